@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -70,44 +73,121 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
     return data;
 }
 
+std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath)
+{
+    namespace fs = std::filesystem;
+    fs::path path = aPath;
+    // The kernel's own limit on links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t     n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            throwErrno(errno, aPath);
+        const fs::path next(std::string(target.data(), static_cast<std::size_t>(n)));
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    throwErrno(ELOOP, aPath);
+}
+
+namespace
+{
+/// Opens a new file of a name no one else has beside aTarget, exclusively and without following
+/// a link at that name. New files get 0666 less the umask (applied by the kernel).
+int openUniqueTemp(const std::filesystem::path& aTarget, std::filesystem::path& aTemp)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device    seed;
+    std::mt19937_64       random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        std::string suffix = ".kxtmp-";
+        for (int i = 0; i < 10; ++i)
+            suffix += kLetters[random() % (sizeof kLetters - 1)];
+        aTemp = aTarget;
+        aTemp += suffix;
+        const int fd = ::open(aTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/// Gives the new file the owner, group and permissions of the file it replaces. Where the group
+/// cannot be kept, the group gets no rights, so the data is never opened to another group.
+void takeOverAccess(int aFd, const struct stat& aOld)
+{
+    mode_t mode = aOld.st_mode & 0777;
+    if (::fchown(aFd, aOld.st_uid, aOld.st_gid) != 0 && ::fchown(aFd, static_cast<uid_t>(-1), aOld.st_gid) != 0)
+    {
+        struct stat now;
+        if (::fstat(aFd, &now) == 0 && now.st_gid != aOld.st_gid)
+            mode &= ~static_cast<mode_t>(0070);
+    }
+    ::fchmod(aFd, mode);
+}
+
+/// A file the user may not write is refused, as a read-only file is; the superuser, whom the
+/// system lets write anything, is refused a file that has no write permission at all.
+bool isWritable(const std::filesystem::path& aPath, const struct stat& aStat)
+{
+    if ((aStat.st_mode & 0222) == 0)
+        return false;
+    return ::faccessat(AT_FDCWD, aPath.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+void syncFolder(const std::filesystem::path& aFolder)
+{
+    Fd dir{::open(aFolder.empty() ? "." : aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+} // namespace
+
 void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std::uint8_t> aData)
 {
-    std::filesystem::path temp = aPath;
-    temp += ".kxtmp";
-    {
-        Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-        if (f.fd < 0)
-            throwErrno(errno, temp);
-        std::size_t done = 0;
-        while (done < aData.size())
-        {
-            const ssize_t n = ::write(f.fd, aData.data() + done, aData.size() - done);
-            if (n < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-                const int e = errno;
-                ::unlink(temp.c_str());
-                throwErrno(e, aPath);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        const bool synced = ::fsync(f.fd) == 0;
-        int        e = errno;
-        const bool closed = ::close(f.fd) == 0;
-        if (!closed)
-            e = errno;
-        f.fd = -1;
-        if (!synced || !closed)
-        {
-            ::unlink(temp.c_str());
-            throwErrno(e, aPath);
-        }
-    }
-    if (std::rename(temp.c_str(), aPath.c_str()) != 0)
-    {
-        const int e = errno;
+    const std::filesystem::path target = ResolveLinkTarget(aPath);
+
+    struct stat old;
+    const bool  exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !isWritable(target, old))
+        throwErrno(EACCES, aPath);
+
+    std::filesystem::path temp;
+    Fd                    f{openUniqueTemp(target, temp)};
+    if (f.fd < 0)
+        throwErrno(errno, aPath);
+    // From here on every failure removes the temporary file and leaves the target alone.
+    auto fail = [&](int aErrno) {
         ::unlink(temp.c_str());
-        throwErrno(e, aPath);
+        throwErrno(aErrno, aPath);
+    };
+
+    if (exists)
+        takeOverAccess(f.fd, old);
+    std::size_t done = 0;
+    while (done < aData.size())
+    {
+        const ssize_t n = ::write(f.fd, aData.data() + done, aData.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
     }
+    if (::fsync(f.fd) != 0)
+        fail(errno);
+    const int fd = f.fd;
+    f.fd = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+    if (std::rename(temp.c_str(), target.c_str()) != 0)
+        fail(errno);
+    syncFolder(target.parent_path());
 }

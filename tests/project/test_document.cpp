@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -235,7 +236,7 @@ TEST(Document, OpenAndSaveFiles)
     doc.SetModifiedFlag();
     const SProjectFileResult noFolder = doc.OnSaveDocument(folder.path() / "none" / "projekt.DXS");
     EXPECT_FALSE(noFolder.ok);
-    EXPECT_EQ(noFolder.messageId, 61713u);
+    EXPECT_EQ(noFolder.messageId, 61698u);
     EXPECT_EQ(doc.GetPathName(), path);
 
     auto record = std::make_unique<C2DFEMProject25>();  // own calculation, shape never built
@@ -244,7 +245,7 @@ TEST(Document, OpenAndSaveFiles)
     {
         const SProjectFileResult failed = doc.OnSaveDocument(path);
         EXPECT_FALSE(failed.ok);
-        EXPECT_EQ(failed.messageId, 61713u);
+        EXPECT_EQ(failed.messageId, 61698u);
         ASSERT_EQ(failed.messageArgs.size(), 1u);
         EXPECT_EQ(failed.messageArgs[0], CString::FromUtf8(path.string()));
         EXPECT_EQ(readText(path), whole);
@@ -253,6 +254,32 @@ TEST(Document, OpenAndSaveFiles)
         doc.curves.Add(std::unique_ptr<CCoolingCurve25>());
     }
     EXPECT_EQ(prompt.ShownIds().size(), 1u) << "the caller shows the save failure";
+}
+
+TEST(Document, ReadOnlyProjectIsNotSavedOver)
+{
+    TempFolder     folder;
+    const fs::path path = folder.path() / "projekt.DXS";
+    CDurenoxDoc    doc;
+    ASSERT_TRUE(doc.OnSaveDocument(path).ok);
+    const std::string whole = readText(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+    doc.steels[0]->C = 0.3;
+    doc.SetModifiedFlag();
+    const SProjectFileResult refused = doc.OnSaveDocument(path);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.messageId, 61698u);
+    EXPECT_NE(refused.detail.find("Permission denied"), std::string::npos) << refused.detail;
+    EXPECT_TRUE(readText(path) == whole) << "the read-only file was changed";
+    EXPECT_TRUE(doc.IsModified());
+
+    // Made writable again, the same save goes through and the file keeps its permissions.
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(doc.OnSaveDocument(path).ok);
+    EXPECT_FALSE(readText(path) == whole);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(Document, SaveUnderNewNameCarriesTheReport)

@@ -4,8 +4,10 @@
 #include "femfiles/xml/xmldocument.h"
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace
@@ -150,30 +152,17 @@ int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList)
 
 int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList)
 {
-    // Written beside the target and renamed over it, so a failed write keeps the old file.
-    const std::filesystem::path target = aFolder / kTextFile;
-    std::filesystem::path       temp = target;
-    temp += ".tmp";
+    std::ostringstream out(std::ios::binary);
+    for (const auto& m : aList)
+        m->WriteText(out);
+    const std::string text = out.str();
+    try
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 0;
-        for (const auto& m : aList)
-            m->WriteText(out);
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return 0;
-        }
+        WriteFileReplacing(aFolder / kTextFile,
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec)
+    catch (const CFileException&)
     {
-        std::filesystem::remove(temp, ec);
         return 0;
     }
     return 1;

@@ -1,0 +1,215 @@
+// Replacing a file safely: permissions and group kept, read-only files refused, symbolic links
+// followed to the file they name, no fixed temporary name, nothing left behind on failure.
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class FileReplacing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / (std::string("kalorix_file_") + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_dir);
+    }
+
+    static void put(const fs::path& aPath, const std::string& aText)
+    {
+        std::ofstream(aPath, std::ios::binary) << aText;
+    }
+    static std::string get(const fs::path& aPath)
+    {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static void save(const fs::path& aPath, const std::string& aText)
+    {
+        WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size()));
+    }
+    static mode_t modeOf(const fs::path& aPath)
+    {
+        struct stat st;
+        EXPECT_EQ(::lstat(aPath.c_str(), &st), 0) << aPath;
+        return st.st_mode & 07777;
+    }
+    /// The names in the folder, so a test sees any temporary file left behind.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> all;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    fs::path m_dir;
+};
+} // namespace
+
+TEST_F(FileReplacing, KeepsThePermissionsOfTheFileItReplaces)
+{
+    for (const mode_t mode : {0600, 0640, 0664, 0604})
+    {
+        SCOPED_TRACE(mode);
+        const fs::path path = m_dir / "projekt.DXS";
+        put(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        save(path, "new");
+        EXPECT_EQ(get(path), "new");
+        EXPECT_EQ(modeOf(path), mode);
+        EXPECT_EQ(names(), std::vector<std::string>{"projekt.DXS"});
+        fs::remove(path);
+    }
+}
+
+TEST_F(FileReplacing, NewFileGetsTheUmaskOf0666)
+{
+    for (const mode_t mask : {022, 077, 002})
+    {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const fs::path path = m_dir / "new.DXS";
+        save(path, "data");
+        ::umask(before);
+        EXPECT_EQ(modeOf(path), 0666 & ~mask);
+        fs::remove(path);
+    }
+}
+
+TEST_F(FileReplacing, ReadOnlyFileIsRefusedAndKept)
+{
+    const fs::path path = m_dir / "locked.DXS";
+    put(path, "kept");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    try
+    {
+        save(path, "lost");
+        FAIL() << "a read-only file was replaced";
+    }
+    catch (const CFileException& e)
+    {
+        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+        EXPECT_EQ(e.m_fileName, path.string());
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(get(path), "kept");
+    EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_EQ(names(), std::vector<std::string>{"locked.DXS"});
+}
+
+TEST_F(FileReplacing, SavingThroughLinksWritesTheFileTheyName)
+{
+    // One link, a relative one, and a chain of two links into another folder.
+    fs::create_directories(m_dir / "real");
+    const fs::path real = m_dir / "real" / "projekt.DXS";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link name → what it holds
+    };
+    const Case cases[] = {
+        {"absolute", {{"a.DXS", real.string()}}},
+        {"relative", {{"b.DXS", "real/projekt.DXS"}}},
+        {"chain", {{"c1.DXS", "c2.DXS"}, {"c2.DXS", real.string()}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        put(real, "old");
+        ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+        for (const auto& [link, target] : c.links)
+            fs::create_symlink(target, m_dir / link);
+        const fs::path first = m_dir / c.links.front().first;
+        save(first, std::string("through ") + c.name);
+        for (const auto& [link, target] : c.links)
+        {
+            EXPECT_TRUE(fs::is_symlink(m_dir / link));
+            EXPECT_EQ(fs::read_symlink(m_dir / link).string(), target);
+            fs::remove(m_dir / link);
+        }
+        EXPECT_EQ(get(real), std::string("through ") + c.name);
+        EXPECT_EQ(modeOf(real), 0600u);
+        EXPECT_EQ(names(), std::vector<std::string>{"real"});
+    }
+    // A link to a file that does not exist yet creates that file.
+    fs::remove(real);
+    fs::create_symlink("real/projekt.DXS", m_dir / "d.DXS");
+    save(m_dir / "d.DXS", "created");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "d.DXS"));
+    EXPECT_EQ(get(real), "created");
+}
+
+TEST_F(FileReplacing, LinkOrFileAtTheOldTemporaryNameIsLeftAlone)
+{
+    const fs::path path = m_dir / "projekt.DXS";
+    const fs::path victim = m_dir / "victim";
+    put(path, "old");
+    put(victim, "victim's data");
+    fs::create_symlink(victim, m_dir / "projekt.DXS.kxtmp");
+    save(path, "new");
+    EXPECT_EQ(get(path), "new");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "projekt.DXS.kxtmp"));
+    EXPECT_EQ(get(victim), "victim's data");
+
+    fs::remove(m_dir / "projekt.DXS.kxtmp");
+    put(m_dir / "projekt.DXS.kxtmp", "someone's file");
+    save(path, "newer");
+    EXPECT_EQ(get(path), "newer");
+    EXPECT_EQ(get(m_dir / "projekt.DXS.kxtmp"), "someone's file");
+    EXPECT_EQ((std::vector<std::string>{"projekt.DXS", "projekt.DXS.kxtmp", "victim"}), names());
+}
+
+TEST_F(FileReplacing, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    const fs::path path = m_dir / "projekt.DXS";
+    put(path, "the saved project");
+
+    // Writing fails part-way: a file-size limit (which binds the superuser too) stops the
+    // temporary file at 4 KiB.
+    {
+        struct rlimit old;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(save(path, std::string(100000, 'x')), CFileException);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(get(path), "the saved project");
+    EXPECT_EQ(names(), std::vector<std::string>{"projekt.DXS"});
+
+    // The target is a folder: the rename fails after the data was written.
+    fs::create_directories(m_dir / "folder.DXS" / "inside");
+    EXPECT_THROW(save(m_dir / "folder.DXS", "data"), CFileException);
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.DXS" / "inside"));
+    EXPECT_EQ((std::vector<std::string>{"folder.DXS", "projekt.DXS"}), names());
+
+    // A folder that does not exist, and a loop of links.
+    EXPECT_THROW(save(m_dir / "none" / "projekt.DXS", "data"), CFileException);
+    fs::create_symlink("loop2", m_dir / "loop1");
+    fs::create_symlink("loop1", m_dir / "loop2");
+    EXPECT_THROW(save(m_dir / "loop1", "data"), CFileException);
+    EXPECT_EQ((std::vector<std::string>{"folder.DXS", "loop1", "loop2", "projekt.DXS"}), names());
+}
