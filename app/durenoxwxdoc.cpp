@@ -13,8 +13,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CDurenoxWxDoc, wxDocument);
 namespace
 {
 constexpr std::uint32_t kNewTitle = 3187;
-constexpr std::uint32_t kAskToSave = 61712;
-constexpr std::uint32_t kSaveFailed = 61713;
+constexpr std::uint32_t kAskToSave = 61699;
+constexpr std::uint32_t kSaveFailed = 61698;
 constexpr std::uint32_t kReadError = 3394;
 
 std::filesystem::path projectsFolder()

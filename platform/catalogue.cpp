@@ -260,8 +260,10 @@ const CatalogueEntry kMessageCatalogue[] = {
     {3720, "Výpočet byl úspěšně dokončen!"},
     {38132, "Bylo zadáno neplatné číslo !"},
     {57600, "Otevře nový Projekt !\nNový Projekt"},
-    {61712, "Uložit změny v projektu %s?"},
-    {61713, "Projekt se nepodařilo uložit do souboru %s!"},
+    {61698, "Projekt se nepodařilo uložit do souboru %s!"},
+    {61699, "Uložit změny v projektu %s?"},
+    {61712, "Zadejte prosím celé číslo."},
+    {61713, "Zadejte prosím číslo."},
 };
 
 const std::size_t kMessageCatalogueSize = sizeof kMessageCatalogue / sizeof kMessageCatalogue[0];

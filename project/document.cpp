@@ -13,7 +13,7 @@ constexpr std::uint32_t kNewTitle = 3187;       // "Nový"
 constexpr std::uint32_t kNewCurveName = 3080;   // "nová křivka"
 constexpr std::uint32_t kNewRegimeName = 3081;  // "nový režim"
 constexpr std::uint32_t kReadError = 3394;      // "Nastala chyba během čtení souboru!"
-constexpr std::uint32_t kSaveFailed = 61713;    // "Projekt se nepodařilo uložit do souboru %s!"
+constexpr std::uint32_t kSaveFailed = 61698;    // "Projekt se nepodařilo uložit do souboru %s!"
 
 CString fromPath(const std::filesystem::path& aPath)
 {

@@ -108,7 +108,7 @@ public:
     /// On success the document takes the path and the file name as its title.
     SProjectFileResult OnOpenDocument(const std::filesystem::path& aPath);
     /// Writes the project in the current layout to a temporary file beside aPath and renames
-    /// it over aPath; a failure (message 61713) leaves the old file and the document as they
+    /// it over aPath; a failure (message 61698) leaves the old file and the document as they
     /// were. Saved under another name, the project's report is carried to the new name.
     SProjectFileResult OnSaveDocument(const std::filesystem::path& aPath);
 

@@ -364,10 +364,10 @@ TEST(Prompts, CatalogueTextWithArgumentsAndScriptedAnswers)
     CScriptedPrompt script;
     CPromptScope    scope(script);
     script.m_answers = {PromptAnswer::No};
-    EXPECT_EQ(Prompts().Prompt(61712, PromptButtons::YesNoCancel), PromptAnswer::No);
+    EXPECT_EQ(Prompts().Prompt(61699, PromptButtons::YesNoCancel), PromptAnswer::No);
     EXPECT_EQ(Prompts().Prompt(38132), PromptAnswer::Ok);                          // script empty: default
     EXPECT_EQ(Prompts().Prompt(3402, PromptButtons::YesNo), PromptAnswer::Yes);
-    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712, 38132, 3402}));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699, 38132, 3402}));
     EXPECT_FALSE(Prompts().PickFile({}).has_value());
 }
 
@@ -574,7 +574,7 @@ TEST_F(TempFolder, DurenoxProjectFilesThatFail)
     const fs::path        nowhere = m_root / "no" / "such" / "folder.DXS";
     const SDocumentResult failed = project.Save(nowhere);
     EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.messageId, 61713u);
+    EXPECT_EQ(failed.messageId, 61698u);
     EXPECT_EQ(failed.messageArgs, (std::vector<CString>{CString::FromUtf8(nowhere.string())}));
     EXPECT_EQ(fileText(file), whole);
 }

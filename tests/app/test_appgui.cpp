@@ -369,7 +369,7 @@ TEST(ProjectDocument, DamagedFileOpensChangedWithOneMessage)
 
     script.m_answers = {PromptAnswer::No};
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
-    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 61712}));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 61699}));
     settle();
 }
 
@@ -388,7 +388,7 @@ TEST(ProjectDocument, ChangedProjectAsksBeforeClosingAndBusyOneStays)
     CPromptScope    scope(script);
     script.m_answers = {PromptAnswer::Cancel};
     EXPECT_FALSE(doc->Close());
-    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712}));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699}));
 
     project->Document().busy = 1;
     EXPECT_FALSE(doc->Close());
