@@ -1,0 +1,55 @@
+#include "graph2d/labeldata.h"
+
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+KX_IMPLEMENT_ABSTRACT(CLabelData, CObject)
+
+namespace
+{
+constexpr std::uint8_t LabelDataVersion = 1;
+} // namespace
+
+CLabel* CLabelData::GetLabel(int aIndex) const
+{
+    if (aIndex < 0 || aIndex >= GetLabelCount())
+        throw CInvalidArgException("label " + std::to_string(aIndex) + " of " + std::to_string(GetLabelCount()));
+    return m_labels[static_cast<std::size_t>(aIndex)];
+}
+
+void CLabelData::AddLabel(CLabel* aLabel)
+{
+    if (aLabel && std::find(m_labels.begin(), m_labels.end(), aLabel) == m_labels.end())
+        m_labels.push_back(aLabel);
+}
+
+void CLabelData::RemoveLabel(CLabel* aLabel)
+{
+    auto it = std::find(m_labels.begin(), m_labels.end(), aLabel);
+    if (it == m_labels.end())
+        return;
+    m_labels.erase(it);
+    if (m_labels.empty() && m_autoDelete)
+        delete this;
+}
+
+void CLabelData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        // Labels that show the data join the stored form together with the label pages.
+        ar << LabelDataVersion << std::int32_t{0};
+        return;
+    }
+    std::uint8_t version = 0;
+    ar >> version;
+    if (version != LabelDataVersion)
+        ar.ThrowError(CArchiveException::badSchema, "label data version " + std::to_string(version));
+    std::int32_t count = 0;
+    ar >> count;
+    if (count != 0)
+        ar.ThrowError(CArchiveException::badClass, "label data listing " + std::to_string(count) + " labels");
+}

@@ -1,0 +1,43 @@
+// CLabelData: the base of data that several labels of a page show (the graph set derives
+// from it). It keeps the list of labels that show it and, with auto-delete, deletes itself
+// when the last of them leaves.
+//
+// Stored part (written first by every data class): a version byte (1), an int32 count and the
+// labels that show the data. Label pages do not exist yet, so the count is always 0.
+#pragma once
+
+#include "platform/object.h"
+
+#include <vector>
+
+class CLabel;
+
+class CLabelData : public CObject
+{
+    KX_DECLARE_RUNTIME(CLabelData)
+
+public:
+    CLabelData() { m_labels.reserve(5); }
+    CLabelData(const CLabelData&) = delete;
+    CLabelData& operator=(const CLabelData&) = delete;
+    ~CLabelData() override = default;
+
+    int     GetLabelCount() const { return static_cast<int>(m_labels.size()); }
+    CLabel* GetLabel(int aIndex) const;
+
+    /// Lists a label that shows the data (not owned); a label already listed stays once.
+    void AddLabel(CLabel* aLabel);
+    /// Takes a label off the list. When the list becomes empty and auto-delete is set, the
+    /// data deletes itself: the caller must not touch it afterwards.
+    void RemoveLabel(CLabel* aLabel);
+
+    bool GetAutoDelete() const { return m_autoDelete; }
+    void SetAutoDelete(bool aAutoDelete) { m_autoDelete = aAutoDelete; }
+
+    /// The data part: version byte and the labels. Loading accepts only a label count of 0.
+    void Serialize(CArchive& ar) override;
+
+private:
+    std::vector<CLabel*> m_labels;            ///< labels that show the data; not owned
+    bool                 m_autoDelete = true;  ///< delete the data when the last label leaves
+};
