@@ -153,3 +153,19 @@ inline void SetFaceName(LOGFONT& aFont, const char16_t* aName)
     for (; i < 32; ++i)
         aFont.lfFaceName[i] = 0;
 }
+
+// Text layout flags of a text box (cells, labels): horizontal and vertical placement, one line
+// or word-wrapped lines. DT_LEFT and DT_TOP are the zero defaults.
+constexpr unsigned DT_TOP = 0x0;
+constexpr unsigned DT_LEFT = 0x0;
+constexpr unsigned DT_CENTER = 0x1;
+constexpr unsigned DT_RIGHT = 0x2;
+constexpr unsigned DT_VCENTER = 0x4;
+constexpr unsigned DT_BOTTOM = 0x8;
+constexpr unsigned DT_WORDBREAK = 0x10;
+constexpr unsigned DT_SINGLELINE = 0x20;
+constexpr unsigned DT_EXPANDTABS = 0x40;
+constexpr unsigned DT_NOCLIP = 0x100;
+constexpr unsigned DT_CALCRECT = 0x400;
+constexpr unsigned DT_NOPREFIX = 0x800;
+constexpr unsigned DT_END_ELLIPSIS = 0x8000;
