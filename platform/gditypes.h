@@ -169,3 +169,30 @@ constexpr unsigned DT_NOCLIP = 0x100;
 constexpr unsigned DT_CALCRECT = 0x400;
 constexpr unsigned DT_NOPREFIX = 0x800;
 constexpr unsigned DT_END_ELLIPSIS = 0x8000;
+
+// Text alignment flags that stored titles and text rows carry (SetTextAlign): one horizontal
+// choice, one vertical choice, and whether the current position moves.
+constexpr unsigned TA_NOUPDATECP = 0x0;
+constexpr unsigned TA_UPDATECP = 0x1;
+constexpr unsigned TA_LEFT = 0x0;
+constexpr unsigned TA_RIGHT = 0x2;
+constexpr unsigned TA_CENTER = 0x6;
+constexpr unsigned TA_TOP = 0x0;
+constexpr unsigned TA_BOTTOM = 0x8;
+constexpr unsigned TA_BASELINE = 0x18;
+
+// Pen styles as stored with axes and curves.
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
+constexpr int PS_NULL = 5;
+
+// Raster operations a curve may be drawn with: the pen's colour as it is, or XORed.
+constexpr int R2_XORPEN = 7;
+constexpr int R2_COPYPEN = 13;
+
+// Background modes of labels: text cells and pen gaps left as they are, or filled.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
