@@ -137,3 +137,9 @@ bool CDurenoxProject::IsBusy() const
 {
     return m_doc->busy != 0;
 }
+
+bool CDurenoxProject::DeleteProject(const SDeleteProjectHooks& aHooks)
+{
+    takeReportsFolder();
+    return m_doc->OnDeleteProject(aHooks);
+}

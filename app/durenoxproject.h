@@ -43,6 +43,8 @@ public:
     bool IsModified() const override;
     void SetModified(bool aModified) override;
     bool IsBusy() const override;
+    /// The document's OnDeleteProject, with the reports folder of the current settings.
+    bool DeleteProject(const SDeleteProjectHooks& aHooks) override;
 
     /// The document itself, for the input pages (and tests).
     CDurenoxDoc&       Document() { return *m_doc; }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+struct SDeleteProjectHooks;
+
 /// Outcome of reading or writing a project file.
 struct SDocumentResult
 {
@@ -54,6 +56,11 @@ public:
     virtual void SetModified(bool aModified) = 0;
     /// Work on the project is running: its window must not close.
     virtual bool IsBusy() const = 0;
+
+    /// The command "Vymazat": deletes the project file (and its report when the user asks),
+    /// then empties the project's curves, regimes and 2D calculations; the project is left
+    /// unmodified. False when the user cancelled.
+    virtual bool DeleteProject(const SDeleteProjectHooks& aHooks) = 0;
 };
 
 /// The project of a new document window (caller owns it).

@@ -14,6 +14,8 @@ constexpr std::uint32_t kNewCurveName = 3080;   // "nová křivka"
 constexpr std::uint32_t kNewRegimeName = 3081;  // "nový režim"
 constexpr std::uint32_t kReadError = 3394;      // "Nastala chyba během čtení souboru!"
 constexpr std::uint32_t kSaveFailed = 61698;    // "Projekt se nepodařilo uložit do souboru %s!"
+constexpr std::uint32_t kProjectNotDeleted = 3052;  // "Některé součásti projektu se nepodařilo smazat!"
+constexpr std::uint32_t kReportNotDeleted = 3648;   // "Některé součásti reportu se nepodařilo smazat!"
 
 CString fromPath(const std::filesystem::path& aPath)
 {
@@ -577,6 +579,98 @@ bool CDurenoxDoc::FindReportHtml(CString& aName) const
     if (!std::filesystem::is_regular_file(page, error))
         return false;
     aName = fromPath(page);
+    return true;
+}
+
+// --- deleting the project and its report --------------------------------------------------------
+
+CString CDurenoxDoc::ReportProjectName() const
+{
+    return reportName(toPath(m_title));
+}
+
+bool CDurenoxDoc::DeleteReport()
+{
+    namespace fs = std::filesystem;
+    const CString name = ReportProjectName();
+    // A name that is no folder of its own would point at the reports folder or above it.
+    if (m_reportsFolder.empty() || name.IsEmpty() || name == L"." || name == L"..")
+        return true;
+    const fs::path folder = m_reportsFolder / toPath(name);
+    bool           ok = true;
+    auto           removeIfThere = [&ok](const fs::path& aPath) {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(aPath, error)))
+            return;
+        if (!fs::remove(aPath, error) || error)
+            ok = false;
+    };
+    for (const wchar_t* ending : {L".html", L".rep", L".pdf"})
+        removeIfThere(folder / toPath(name + CString(ending)));
+
+    const fs::path  pictures = folder / toPath(name + CString(L"_files"));
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(pictures, error)))
+    {
+        // Files only: a folder inside is not the report's, and keeps the pictures folder too.
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(pictures, error), end; !error && it != end; it.increment(error))
+            entries.push_back(it->path());
+        if (error)
+            ok = false;
+        for (const fs::path& entry : entries)
+        {
+            std::error_code entryError;
+            if (fs::is_directory(fs::symlink_status(entry, entryError)))
+                ok = false;
+            else
+                removeIfThere(entry);
+        }
+    }
+    removeIfThere(pictures);
+    if (fs::is_directory(fs::symlink_status(folder, error)))
+        removeIfThere(folder);
+    return ok;
+}
+
+bool CDurenoxDoc::DeleteProjectFile(const std::filesystem::path& aPath, bool aWithReport)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const bool      isFile = !aPath.empty() && !fs::is_directory(fs::symlink_status(aPath, error)) &&
+                        fs::exists(fs::symlink_status(aPath, error));
+    if (!isFile || !fs::remove(aPath, error) || error)
+    {
+        showMessage(kProjectNotDeleted, PromptIcon::Warning);
+        return false;
+    }
+    if (aWithReport && !DeleteReport())
+    {
+        showMessage(kReportNotDeleted, PromptIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool CDurenoxDoc::OnDeleteProject(const SDeleteProjectHooks& aHooks)
+{
+    CString name = ReportProjectName();
+    const bool report = reportExists || FindReportHtml(name);
+    const std::optional<bool> answer = aHooks.askDelete ? aHooks.askDelete(report) : std::nullopt;
+    if (!answer)
+        return false;
+    DeleteProjectFile(m_pathName, *answer);
+
+    SetModifiedFlag(false);
+    DeleteCurves();
+    DeleteRegimes();
+    DeleteProjects();
+    // The pages index the emptied lists by these.
+    clampConfig();
+    name = ReportProjectName();
+    reportExists = FindReportHtml(name);
+    if (aHooks.closeResultFrames)
+        aHooks.closeResultFrames();
     return true;
 }
 

@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ struct SProjectFileHeader
 /// consumed as a text line, otherwise four bytes are read as the index. Sets the archive's
 /// context. Data too short for either raises CArchiveException.
 SProjectFileHeader ReadProjectFileHeader(std::span<const std::uint8_t> aData, CArchive& ar);
+
+/// What the delete command needs of the windows. Empty functions do nothing; an empty question
+/// counts as cancelled.
+struct SDeleteProjectHooks
+{
+    /// Confirms the deletion (dialog "Smazat projekt"). aReportExists lets the user delete the
+    /// report as well. nullopt: cancelled; otherwise whether the report goes too.
+    std::function<std::optional<bool>(bool aReportExists)> askDelete;
+    /// Closes the project's result windows once the project is emptied.
+    std::function<void()> closeResultFrames;
+};
 
 class CDurenoxDoc
 {
@@ -228,6 +240,23 @@ public:
     /// When the report page reports folder / aName / aName.html exists, aName becomes its full
     /// path and the result is true; otherwise aName stays.
     bool FindReportHtml(CString& aName) const;
+
+    // --- deleting the project and its report ---------------------------------------------------
+    /// The name the project's report goes by: the file name of the title without extension.
+    CString ReportProjectName() const;
+    /// Deletes the project's report in the reports folder: the page, ".rep" and ".pdf" files,
+    /// every file of the pictures folder, then that folder and the report folder. True only when
+    /// every deletion attempted succeeded; nothing to delete is success. Nothing is shown.
+    bool DeleteReport();
+    /// Deletes the project file aPath (a never-saved project has none), then, with aWithReport,
+    /// the report. A project file that cannot be deleted shows 3052 and leaves the report alone;
+    /// a report that cannot be deleted wholly shows 3648. False in both cases.
+    bool DeleteProjectFile(const std::filesystem::path& aPath, bool aWithReport);
+    /// The command "Vymazat": asks (aHooks.askDelete; the report can go too when it exists),
+    /// deletes the project file and the report as chosen and, whatever that gave, empties the
+    /// cooling curves, tempering regimes and 2D calculations (the indexes into them follow),
+    /// clears the modified flag and closes the result windows. False when cancelled.
+    bool OnDeleteProject(const SDeleteProjectHooks& aHooks);
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a

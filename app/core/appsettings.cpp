@@ -21,6 +21,19 @@ CString name(std::uint32_t aId)
 }
 
 CAppSettings* g_current = nullptr;
+
+/// A stored index outside 0..aCount-1 reads as 0.
+std::int32_t indexInList(std::uint32_t aStored, std::uint32_t aCount)
+{
+    return aStored < aCount ? static_cast<std::int32_t>(aStored) : 0;
+}
+
+/// A stored parameter that breaks its rule reads as the default, so that the settings page,
+/// which shows some parameters read-only yet checks them, never holds the user.
+double validOrDefault(double aStored, bool (*aRule)(double), double aDefault)
+{
+    return aRule(aStored) ? aStored : aDefault;
+}
 } // namespace
 
 CString RegGetString(ISettingsStore& aStore, const CString& aName, const CString& aKey)
@@ -124,15 +137,22 @@ bool CAppSettings::Load(ISettingsStore& aStore)
     m_databasesFolder = RegGetString(aStore, name(kDatabases), key);
     m_importsFolder = RegGetString(aStore, name(kImports), key);
     m_reportsFolder = RegGetString(aStore, name(kReports), key);
-    m_temperatureUnit = static_cast<std::int32_t>(RegGetDword(aStore, name(kTemperature), key));
-    m_stressUnit = static_cast<std::int32_t>(RegGetDword(aStore, name(kStress), key));
-    m_defaultHardness = static_cast<std::int32_t>(RegGetDword(aStore, name(kDefaultHardness), key));
-    m_kryomathK = RegGetDouble(aStore, name(kKryomathK), key, m_kryomathK);
-    m_kryomathMinus = RegGetDouble(aStore, name(kKryomathMinus), key, m_kryomathMinus);
-    m_kryomathLimit = RegGetDouble(aStore, name(kKryomathLimit), key, m_kryomathLimit);
-    m_kryomathWeight = RegGetDouble(aStore, name(kKryomathWeight), key, m_kryomathWeight);
-    m_tempDifferenceC = RegGetDouble(aStore, name(kTempDifference), key, m_tempDifferenceC);
-    m_timeStepRatio = RegGetDouble(aStore, name(kTimeStep), key, m_timeStepRatio);
+    m_temperatureUnit = indexInList(RegGetDword(aStore, name(kTemperature), key), 2);
+    m_stressUnit = indexInList(RegGetDword(aStore, name(kStress), key), 2);
+    m_defaultHardness = indexInList(RegGetDword(aStore, name(kDefaultHardness), key), 4);
+    const CAppSettings defaults;
+    m_kryomathK = validOrDefault(RegGetDouble(aStore, name(kKryomathK), key, m_kryomathK),
+                                 IsValidKryomathK, defaults.m_kryomathK);
+    m_kryomathMinus = validOrDefault(RegGetDouble(aStore, name(kKryomathMinus), key, m_kryomathMinus),
+                                     IsValidKryomathMinus, defaults.m_kryomathMinus);
+    m_kryomathLimit = validOrDefault(RegGetDouble(aStore, name(kKryomathLimit), key, m_kryomathLimit),
+                                     IsValidKryomathLimit, defaults.m_kryomathLimit);
+    m_kryomathWeight = validOrDefault(RegGetDouble(aStore, name(kKryomathWeight), key, m_kryomathWeight),
+                                      IsValidKryomathWeight, defaults.m_kryomathWeight);
+    m_tempDifferenceC = validOrDefault(RegGetDouble(aStore, name(kTempDifference), key, m_tempDifferenceC),
+                                       IsValidTempDifference, defaults.m_tempDifferenceC);
+    m_timeStepRatio = validOrDefault(RegGetDouble(aStore, name(kTimeStep), key, m_timeStepRatio),
+                                     IsValidTimeStepRatio, defaults.m_timeStepRatio);
     SetCLocale(false);
 
     if (m_workspace.IsEmpty() || m_reportsFolder.IsEmpty())

@@ -47,6 +47,15 @@ CString GetHelpFileName();
 /// Appends "/" to a non-empty folder text that does not end with one.
 void EnsureTrailingSlash(CString& aPath);
 
+// The rules the model parameters keep. The settings page refuses other values; reading the
+// settings puts the default in place of a stored value that breaks its rule.
+inline bool IsValidKryomathK(double aValue) { return aValue > 0.0; }
+inline bool IsValidKryomathMinus(double aValue) { return aValue < 0.0; }
+inline bool IsValidKryomathWeight(double aValue) { return aValue >= 1.0; }
+inline bool IsValidKryomathLimit(double aValue) { return aValue >= 0.0 && aValue <= 1.0; }
+inline bool IsValidTimeStepRatio(double aValue) { return aValue >= 1.0; }
+inline bool IsValidTempDifference(double aValue) { return aValue >= 1.0; }
+
 /// Settings of one run of the program. Folders end with "/" once loaded.
 class CAppSettings
 {
@@ -56,9 +65,10 @@ public:
     CAppSettings(const CAppSettings& aOther);
     CAppSettings& operator=(const CAppSettings& aOther) = default;
 
-    /// Reads every value (creating the missing ones). False when the workspace or the reports
-    /// folder is empty afterwards; then nothing is written back. On success the derived folders
-    /// are completed and the record is saved.
+    /// Reads every value (creating the missing ones). A unit or hardness scale outside its list
+    /// reads as the first entry, a model parameter that breaks its rule as its default. False
+    /// when the workspace or the reports folder is empty afterwards; then nothing is written
+    /// back. On success the derived folders are completed and the record is saved.
     bool Load(ISettingsStore& aStore);
     /// Writes every value; the projects and databases folders are derived from the workspace.
     void Save(ISettingsStore& aStore);
