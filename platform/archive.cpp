@@ -326,6 +326,26 @@ CObject* CArchive::readObject(const CRuntimeClass* aRequired, bool aOwned)
     return obj.release();
 }
 
+CArchive::RefKind CArchive::PeekObjectReference() const
+{
+    requireLoading("an object reference");
+    CheckAvailable(sizeof(std::uint16_t), "an object reference");
+    std::uint16_t tag = 0;
+    std::memcpy(&tag, m_in.data() + m_pos, sizeof tag);
+    if (tag == kNullTag)
+        return RefKind::Null;
+    if (tag == kNewClassTag)
+        return RefKind::NewObject;
+    if (tag == kBigObjectTag)
+    {
+        CheckAvailable(sizeof tag + sizeof(std::uint32_t), "an object reference");
+        std::uint32_t obTag = 0;
+        std::memcpy(&obTag, m_in.data() + m_pos + sizeof tag, sizeof obTag);
+        return (obTag & kBigClassTag) ? RefKind::NewObject : RefKind::Reference;
+    }
+    return (tag & kClassTag) ? RefKind::NewObject : RefKind::Reference;
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* aRequired)
 {
     return readObject(aRequired, false);

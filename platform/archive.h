@@ -133,6 +133,12 @@ public:
         return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(T::GetThisClass()).release()));
     }
 
+    /// What the next object reference of a loading archive is, without reading it: fields that
+    /// may only refer to objects read before (owners, places) check it first. Fewer bytes
+    /// left than a tag raise endOfFile.
+    enum class RefKind { Null, Reference, NewObject };
+    RefKind PeekObjectReference() const;
+
     /// Schema stored for the object whose Serialize is running (its versionable readers ask).
     std::uint32_t GetObjectSchema() const { return m_objectSchema; }
 
