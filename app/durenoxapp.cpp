@@ -77,6 +77,11 @@ CDurenoxApp::CDurenoxApp() : m_channelTimer(this)
 
 CDurenoxApp::~CDurenoxApp() = default;
 
+ISettingsStore* CDurenoxApp::SettingsStore() const
+{
+    return m_store.get();
+}
+
 void CDurenoxApp::AdoptInstanceLock(std::unique_ptr<CInstanceLock> aLock)
 {
     m_lock = std::move(aLock);

@@ -44,6 +44,8 @@ public:
     CString GetCalcFolder() const { return m_settings.GetCalcFolder(); }
 
     CAppSettings&        Settings() { return m_settings; }
+    /// Where the settings are saved; null before start-up read them.
+    ISettingsStore*      SettingsStore() const;
     wxDocManager*        DocManager() const { return m_docManager; }
     CMainFrame*          GetMainFrame() const { return m_mainFrame; }
     wxHtmlHelpController* HelpController() const { return m_help.get(); }

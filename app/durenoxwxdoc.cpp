@@ -1,10 +1,19 @@
 #include "app/durenoxwxdoc.h"
 
+#include "app/commandids.h"
 #include "app/core/appsettings.h"
 #include "app/core/filehelpers.h"
+#include "app/core/globalsettings.h"
+#include "app/databasepage.h"
+#include "app/dlgglobalsettings.h"
+#include "app/dlghardconvert.h"
+#include "app/dlgprojectdelete.h"
 #include "app/durenoxapp.h"
 #include "app/mainframe.h"
+#include "app/rootview.h"
+#include "app/tabpage.h"
 #include "app/wxtext.h"
+#include "project/document.h"
 
 #include <wx/filename.h>
 
@@ -38,7 +47,13 @@ SProjectTemplateTexts ProjectTemplateTexts()
     return texts;
 }
 
-CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument()) {}
+CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument())
+{
+    // Menus and the toolbar reach the document through the active view.
+    Bind(wxEVT_MENU, &CDurenoxWxDoc::OnHardnessConverter, this, CommandId(32838));
+    Bind(wxEVT_MENU, &CDurenoxWxDoc::OnDeleteProject, this, CommandId(32817));
+    Bind(wxEVT_MENU, &CDurenoxWxDoc::OnGlobalSettings, this, CommandId(32839));
+}
 
 CDurenoxWxDoc::~CDurenoxWxDoc() = default;
 
@@ -165,6 +180,72 @@ void CDurenoxWxDoc::refreshToolbar()
         frame->FillCoolingCurveCombo(m_project.get());
         frame->FillHardnessScaleCombo(m_project.get());
     }
+}
+
+void CDurenoxWxDoc::OnHardnessConverter(wxCommandEvent&)
+{
+    CDlgHardConvert dialog(MainFrame());
+    dialog.ShowModal();
+}
+
+void CDurenoxWxDoc::OnDeleteProject(wxCommandEvent&)
+{
+    SDeleteProjectHooks hooks;
+    hooks.askDelete = [](bool aReportExists) -> std::optional<bool> {
+        CDlgProjectDelete dialog(MainFrame());
+        dialog.m_reportExists = aReportExists;
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return dialog.m_deleteReport && aReportExists;
+    };
+    hooks.closeResultFrames = m_closeResultFrames;
+    if (!m_project->DeleteProject(hooks))
+        return;
+    Modify(false);
+    refreshToolbar();
+    UpdateAllViews();
+}
+
+void CDurenoxWxDoc::OnGlobalSettings(wxCommandEvent&)
+{
+    CDurenoxApp*  app = App();
+    CAppSettings* settings = app ? &app->Settings() : CurrentSettings();
+    if (!settings)
+        return;
+    SGlobalSettingsHooks hooks;
+    hooks.showSheet = [&] {
+        CDlgGlobalSettingsSheet sheet(MainFrame());
+        sheet.EnvironmentPage().m_fields = EnvironmentSettingsOf(*settings);
+        sheet.EnvironmentPage().SetTarget(settings, app ? app->SettingsStore() : nullptr);
+        sheet.ComputingPage().SetSettings(settings);
+        return sheet.ShowModal() == wxID_OK;
+    };
+    hooks.reloadDatabases = [this] { reloadDatabases(); };
+    hooks.refreshShownPage = [this] { refreshShownPage(); };
+    RunGlobalSettingsCommand(*settings, hooks);
+}
+
+void CDurenoxWxDoc::reloadDatabases()
+{
+    std::vector<IDatabasePage*> pages;
+    for (wxView* view : GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView))
+            for (const SInputPageInfo& info : InputPages())
+                if (auto* page = dynamic_cast<IDatabasePage*>(root->GetPage(info.page)))
+                    pages.push_back(page);
+    // Every database is written before any is read again.
+    for (IDatabasePage* page : pages)
+        page->SaveDatabase();
+    for (IDatabasePage* page : pages)
+        page->LoadDatabase();
+}
+
+void CDurenoxWxDoc::refreshShownPage()
+{
+    for (wxView* view : GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView))
+            if (CTabPage* page = root->GetPage(root->GetCurrentPage()))
+                page->OnActivatePage();
 }
 
 wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int aCount, wxString& aPath,

@@ -8,6 +8,7 @@
 
 #include <wx/docview.h>
 
+#include <functional>
 #include <memory>
 
 class CDurenoxWxDoc : public wxDocument
@@ -35,12 +36,29 @@ public:
     /// The file filter of project files.
     static SFileFilter ProjectFileFilter();
 
+    /// Command 32838: the hardness converter, modal over the main window.
+    void OnHardnessConverter(wxCommandEvent& aEvent);
+    /// Command 32817 "&Vymazat": asks (dialog "Smazat projekt"), deletes the project file and,
+    /// when chosen, its report; the project is emptied and left unmodified.
+    void OnDeleteProject(wxCommandEvent& aEvent);
+    /// Command 32839 "Globální nastavení": the settings sheet on the program's settings;
+    /// Cancel puts them back, OK reloads the pages' databases and refreshes the shown page.
+    void OnGlobalSettings(wxCommandEvent& aEvent);
+
+    /// Closes the project's result windows after the project was deleted; set by the result
+    /// windows' owner (nothing while there are none).
+    std::function<void()> m_closeResultFrames;
+
 protected:
     bool DoOpenDocument(const wxString& aFile) override;
     bool DoSaveDocument(const wxString& aFile) override;
 
 private:
     void refreshToolbar();
+    /// The databases of the project window's pages follow the settings' folder.
+    void reloadDatabases();
+    /// The page shown in the project window refreshes itself.
+    void refreshShownPage();
 
     std::unique_ptr<IProjectDocument> m_project;  ///< never null
     wxString                          m_readAtCreate;  ///< file read by OnCreate, not read again

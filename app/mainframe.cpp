@@ -10,6 +10,7 @@
 
 #include <wx/artprov.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/cshelp.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
@@ -33,11 +34,37 @@ constexpr int kToolbarLayout[] = {57600, 57601, 57603, 57669, 0, 32816, kCurveCa
                                   32825, kHardnessCaptionSlot, 32829, 0, 32826, 32823, 32847, 32851, 0, 32820,
                                   32844, 32819, 32824, 32841, 0, 32838, 32845};
 
+/// The hardness converter's picture: the scales' names over each other.
+wxBitmap hardnessConverterBitmap()
+{
+    wxBitmap bitmap(22, 22, 32);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(90, 90, 90)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(0, 0, 22, 22, 3);
+        wxFont font(wxFontInfo(wxSize(0, 9)).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.SetFont(font);
+        dc.SetTextForeground(wxColour(0, 0, 160));
+        const wxSize hv = dc.GetTextExtent(wxS("HV"));
+        dc.DrawText(wxS("HV"), (22 - hv.GetWidth()) / 2, 1);
+        dc.SetTextForeground(wxColour(160, 0, 0));
+        const wxSize hrc = dc.GetTextExtent(wxS("HRC"));
+        dc.DrawText(wxS("HRC"), (22 - hrc.GetWidth()) / 2, 21 - hrc.GetHeight());
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(255, 255, 255);
+    return wxBitmap(image);
+}
+
 wxBitmap toolBitmap(int aId)
 {
     wxArtID art;
     switch (aId)
     {
+    case 32838: return hardnessConverterBitmap();
     case 57600: art = wxART_NEW; break;
     case 57601: art = wxART_FILE_OPEN; break;
     case 57603: art = wxART_FILE_SAVE; break;
@@ -186,9 +213,11 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateHardnessCombo, this, CommandId(kHardnessCombo));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(57603));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(57604));
-    // Commands of the project menu whose work comes later; cascading and tiling do not exist
-    // where project windows are tabs.
-    for (int id : {32817, 32839, 57650, 57651})
+    // The project's own commands: the active project's document handles them.
+    for (int id : {32817, 32838, 32839})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(id));
+    // Cascading and tiling do not exist where project windows are tabs.
+    for (int id : {57650, 57651})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNotYet, this, CommandId(id));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { updateIndicators(); }, m_indicatorTimer.GetId());
     m_indicatorTimer.Start(400);

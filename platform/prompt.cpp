@@ -22,6 +22,7 @@ public:
         return std::nullopt;
     }
     std::optional<std::uint32_t> PickColour(std::uint32_t) override { return std::nullopt; }
+    std::optional<LOGFONT>       PickFont(const LOGFONT&, COLORREF*) override { return std::nullopt; }
 };
 
 CDefaultPrompt g_default;
@@ -126,6 +127,20 @@ std::optional<std::filesystem::path> CScriptedPrompt::PickFolder(const CString&,
 std::optional<std::uint32_t> CScriptedPrompt::PickColour(std::uint32_t)
 {
     return std::nullopt;
+}
+
+std::optional<LOGFONT> CScriptedPrompt::PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut)
+{
+    m_fontRequests.push_back(aInitial);
+    if (m_fonts.empty())
+        return std::nullopt;
+    const std::optional<SFontChoice> choice = m_fonts.front();
+    m_fonts.pop_front();
+    if (!choice)
+        return std::nullopt;
+    if (aColourInOut)
+        *aColourInOut = choice->colour;
+    return choice->font;
 }
 
 std::vector<std::uint32_t> CScriptedPrompt::ShownIds() const

@@ -1,9 +1,10 @@
 // The one way the program asks the user anything: message boxes by catalogue number, and the
-// file, folder and colour pickers. The program installs the wx implementation; tests install
+// file, folder, colour and font pickers. The program installs the wx implementation; tests install
 // CScriptedPrompt, which answers from a script and records what was asked.
 #pragma once
 
 #include "platform/cstr.h"
+#include "platform/gditypes.h"
 
 #include <cstdint>
 #include <deque>
@@ -56,6 +57,10 @@ public:
                                                             const std::filesystem::path& aInitial) = 0;
     /// The chosen colour as 0x00BBGGRR, nullopt when cancelled.
     virtual std::optional<std::uint32_t> PickColour(std::uint32_t aInitial) = 0;
+    /// The chosen font, nullopt when cancelled. The result keeps aInitial's fields that a
+    /// picker does not show (width, angles, charset, ...). aColourInOut (may be null): the text
+    /// colour to start with and, when a font was chosen, the colour chosen.
+    virtual std::optional<LOGFONT> PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut) = 0;
 
     /// Shorthand for a message with the given buttons.
     PromptAnswer Prompt(std::uint32_t aId, PromptButtons aButtons = PromptButtons::Ok,
@@ -83,15 +88,25 @@ public:
     std::optional<std::filesystem::path>  PickFolder(const CString& aTitle,
                                                      const std::filesystem::path& aInitial) override;
     std::optional<std::uint32_t>          PickColour(std::uint32_t aInitial) override;
+    std::optional<LOGFONT>                PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut) override;
     using IPrompt::Prompt;
 
     /// The message numbers asked so far, in order.
     std::vector<std::uint32_t> ShownIds() const;
 
+    /// An answer of the font picker.
+    struct SFontChoice
+    {
+        LOGFONT  font;
+        COLORREF colour = 0;  ///< given back when the caller asked for a colour
+    };
+
     std::deque<PromptAnswer>                         m_answers;
     std::deque<std::optional<std::filesystem::path>> m_files;
+    std::deque<std::optional<SFontChoice>>           m_fonts;         ///< font answers; none left: cancelled
     std::vector<SPromptRequest>                      m_shown;
     std::vector<SFileRequest>                        m_fileRequests;
+    std::vector<LOGFONT>                             m_fontRequests;  ///< the initial fonts asked with
 };
 
 /// Installs a prompt for the lifetime of a scope and puts the previous one back.

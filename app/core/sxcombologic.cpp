@@ -32,10 +32,10 @@ void CSXComboLogic::OnEditChange(const CString& aText)
     m_editedText = aText;
 }
 
-std::optional<CSXComboLogic::SRefill> CSXComboLogic::OnEndEdit(const std::vector<CString>& aItems)
+bool CSXComboLogic::OnEndEdit(const std::vector<CString>& aItems, const std::function<void(const SRefill&)>& aApply)
 {
     if (!m_editing)
-        return std::nullopt;
+        return false;
     SRefill refill;
     refill.items = aItems;
     // The list may have changed under a pending edit; an entry that is gone takes no text.
@@ -45,8 +45,10 @@ std::optional<CSXComboLogic::SRefill> CSXComboLogic::OnEndEdit(const std::vector
         refill.selection = m_editedIndex;
     }
     Reset(refill.selection);
+    if (aApply)
+        aApply(refill);
     notify(SXComboCode::TextEdited);
-    return refill;
+    return true;
 }
 
 CString CSXComboLogic::GetLBText(int aIndex, const CString& aListText) const

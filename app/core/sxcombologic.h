@@ -5,7 +5,7 @@
 
 #include "platform/cstr.h"
 
-#include <optional>
+#include <functional>
 #include <vector>
 
 /// What the editable combo tells its owner.
@@ -50,9 +50,9 @@ public:
     /// none is pending; with no entry selected nothing starts.
     void OnEditChange(const CString& aText);
     /// The list drops down or the combo loses the focus, aItems being the list as it stands.
-    /// With an edit pending: the list to show instead, the edit ends and the owner hears
-    /// TextEdited; nothing otherwise.
-    std::optional<SRefill> OnEndEdit(const std::vector<CString>& aItems);
+    /// With an edit pending: aApply gets the list to show instead, the edit ends, and then the
+    /// owner hears TextEdited (so that it reads the new list). False when no edit was pending.
+    bool OnEndEdit(const std::vector<CString>& aItems, const std::function<void(const SRefill&)>& aApply);
 
     bool IsEditing() const { return m_editing; }
     /// The entry being edited while an edit is pending, else the selected entry.

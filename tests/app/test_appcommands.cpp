@@ -106,6 +106,34 @@ TEST(HardnessConverter, IntegerField)
         EXPECT_EQ(ParseIntegerField(input), expected) << CString(input);
 }
 
+// --- font picker of the scripted prompt ------------------------------------------------------
+
+TEST(Prompts, ScriptedFontPickerAnswersFromItsQueue)
+{
+    CScriptedPrompt script;
+    LOGFONT         initial;
+    initial.lfHeight = -13;
+    SetFaceName(initial, u"DejaVu Sans");
+    COLORREF colour = RGB(1, 2, 3);
+    EXPECT_EQ(script.PickFont(initial, &colour), std::nullopt);  // nothing queued: cancelled
+    EXPECT_EQ(colour, RGB(1, 2, 3));
+
+    LOGFONT chosen = initial;
+    chosen.lfWeight = FW_BOLD;
+    script.m_fonts = {std::nullopt, CScriptedPrompt::SFontChoice{chosen, RGB(200, 0, 0)}};
+    EXPECT_EQ(script.PickFont(initial, &colour), std::nullopt);
+    EXPECT_EQ(colour, RGB(1, 2, 3));
+    EXPECT_EQ(script.PickFont(initial, &colour), std::optional<LOGFONT>(chosen));
+    EXPECT_EQ(colour, RGB(200, 0, 0));
+    ASSERT_EQ(script.m_fontRequests.size(), 3u);
+    EXPECT_EQ(script.m_fontRequests[2], initial);
+
+    // Without a colour to give back.
+    script.m_fonts = {CScriptedPrompt::SFontChoice{chosen, RGB(0, 0, 9)}};
+    EXPECT_EQ(script.PickFont(initial, nullptr), std::optional<LOGFONT>(chosen));
+    EXPECT_EQ(Prompts().PickFont(initial, &colour), std::nullopt);  // the default prompt cancels
+}
+
 // --- editable combo --------------------------------------------------------------------------
 
 namespace
@@ -134,7 +162,11 @@ TEST(SXCombo, EditThenDropDownRenamesTheSelectedEntryOnce)
     EXPECT_EQ(combo.GetLBText(0, L"voda"), L"voda");
     EXPECT_TRUE(listener.m_heard.empty());
 
-    const auto refill = combo.OnEndEdit(items);
+    std::optional<CSXComboLogic::SRefill> refill;
+    EXPECT_TRUE(combo.OnEndEdit(items, [&](const CSXComboLogic::SRefill& aRefill) {
+        EXPECT_TRUE(listener.m_heard.empty());  // the owner hears of it once the list is new
+        refill = aRefill;
+    }));
     ASSERT_TRUE(refill.has_value());
     EXPECT_EQ(refill->items, (std::vector<CString>{L"voda", L"olej 60 °C", L"vzduch"}));
     EXPECT_EQ(refill->selection, 1);
@@ -144,7 +176,7 @@ TEST(SXCombo, EditThenDropDownRenamesTheSelectedEntryOnce)
     EXPECT_EQ(listener.m_heard[0], std::make_pair(1177, SXComboCode::TextEdited));
 
     // Ended: a second drop-down or focus loss changes nothing and tells nobody.
-    EXPECT_FALSE(combo.OnEndEdit(refill->items).has_value());
+    EXPECT_FALSE(combo.OnEndEdit(refill->items, nullptr));
     EXPECT_EQ(listener.m_heard.size(), 1u);
 }
 
@@ -157,7 +189,7 @@ TEST(SXCombo, TypingWithoutSelectionStartsNoEditAndSelectionAlwaysReported)
     combo.OnEditChange(L"nový");
     EXPECT_FALSE(combo.IsEditing());
     EXPECT_EQ(combo.GetCurSel(), -1);
-    EXPECT_FALSE(combo.OnEndEdit({L"a", L"b"}).has_value());
+    EXPECT_FALSE(combo.OnEndEdit({L"a", L"b"}, nullptr));
     EXPECT_TRUE(listener.m_heard.empty());
 
     // A selection change is told also while an edit is pending; the edit keeps its entry.
@@ -165,10 +197,10 @@ TEST(SXCombo, TypingWithoutSelectionStartsNoEditAndSelectionAlwaysReported)
     combo.OnEditChange(L"a2");
     combo.OnSelectionChange(1);
     EXPECT_EQ(combo.GetCurSel(), 0);
-    const auto refill = combo.OnEndEdit({L"a", L"b"});
-    ASSERT_TRUE(refill.has_value());
-    EXPECT_EQ(refill->items, (std::vector<CString>{L"a2", L"b"}));
-    EXPECT_EQ(refill->selection, 0);
+    CSXComboLogic::SRefill refill;
+    EXPECT_TRUE(combo.OnEndEdit({L"a", L"b"}, [&](const CSXComboLogic::SRefill& aRefill) { refill = aRefill; }));
+    EXPECT_EQ(refill.items, (std::vector<CString>{L"a2", L"b"}));
+    EXPECT_EQ(refill.selection, 0);
     EXPECT_EQ(listener.m_heard,
               (std::vector<std::pair<int, SXComboCode>>{{7, SXComboCode::SelectionChanged},
                                                         {7, SXComboCode::SelectionChanged},
@@ -176,10 +208,10 @@ TEST(SXCombo, TypingWithoutSelectionStartsNoEditAndSelectionAlwaysReported)
 
     // An entry that went away under a pending edit takes no text.
     combo.OnEditChange(L"x");
-    const auto shrunk = combo.OnEndEdit({});
-    ASSERT_TRUE(shrunk.has_value());
-    EXPECT_TRUE(shrunk->items.empty());
-    EXPECT_EQ(shrunk->selection, -1);
+    CSXComboLogic::SRefill shrunk;
+    EXPECT_TRUE(combo.OnEndEdit({}, [&](const CSXComboLogic::SRefill& aRefill) { shrunk = aRefill; }));
+    EXPECT_TRUE(shrunk.items.empty());
+    EXPECT_EQ(shrunk.selection, -1);
 }
 
 // --- global settings -------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 // project in a temporary home, and the tests drive its main window, project windows, tab
 // pages and status-bar progress.
 #include "app/commandids.h"
+#include "app/dlgglobalsettings.h"
+#include "app/dlghardconvert.h"
+#include "app/dlgprojectdelete.h"
+#include "app/sxcombo.h"
 #include "platform/prompt.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
@@ -11,12 +15,17 @@
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "app/wxtext.h"
+#include "app/core/numbertext.h"
 #include "platform/exceptions.h"
 #include "project/document.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/docmdi.h>
 #include <wx/html/helpctrl.h>
 #include <wx/toolbar.h>
@@ -92,6 +101,56 @@ public:
     int  m_asked = 0;
     int  m_activated = 0;
 };
+
+/// Runs aCheck on the modal dialog of type Dialog once the command sent next has opened it;
+/// aCheck must end the dialog.
+template <class Dialog> void whileModal(std::function<void(Dialog&)> aCheck)
+{
+    wxTheApp->CallAfter([aCheck] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsModal())
+            {
+                settle();
+                aCheck(*dialog);
+                return;
+            }
+        ADD_FAILURE() << "no modal dialog";
+    });
+}
+
+/// Sends command aId to the main window as its menu or toolbar does.
+void sendCommand(int aId)
+{
+    wxCommandEvent command(wxEVT_MENU, CommandId(aId));
+    command.SetEventObject(&frame());
+    frame().ProcessWindowEvent(command);
+    settle();
+}
+
+/// Presses a button of a dialog.
+void press(wxWindow& aDialog, int aId)
+{
+    wxCommandEvent click(wxEVT_BUTTON, aId);
+    click.SetEventObject(aDialog.FindWindow(aId));
+    aDialog.ProcessWindowEvent(click);
+}
+
+/// With KALORIX_SCREENSHOTS set to a folder: a picture of aWindow as the screen shows it.
+void screenshot(wxWindow& aWindow, const char* aName)
+{
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    aWindow.Raise();
+    aWindow.Update();
+    settle();
+    wxMilliSleep(300);
+    settle();
+    const wxRect r = aWindow.GetScreenRect();
+    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
+                                              r.width, r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
+    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+}
 
 class Sheet : public ::testing::Test
 {
@@ -398,6 +457,249 @@ TEST(ProjectDocument, ChangedProjectAsksBeforeClosingAndBusyOneStays)
     script.m_answers = {PromptAnswer::No};
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     settle();
+}
+
+TEST(ProjectCommands, HardnessConverterOpensConvertsCopiesAndCloses)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    bool            seen = false;
+    whileModal<CDlgHardConvert>([&](CDlgHardConvert& aDialog) {
+        seen = true;
+        EXPECT_EQ(aDialog.GetTitle(), wxS("Konvertor tvrdostí"));
+        EXPECT_EQ(aDialog.GetValueEdit()->GetValue(), wxS("600"));
+        EXPECT_EQ(aDialog.GetScaleCombo()->GetStringSelection(), wxS("HV"));
+        ASSERT_EQ(aDialog.GetRowCount(), 3);
+        const wchar_t* names[] = {L"HB", L"HRC", L"HSH"};
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(aDialog.GetCellText(row, 0), names[row]);
+        EXPECT_EQ(aDialog.GetCellText(1, 1), L"55");
+        screenshot(aDialog, "hardness-converter");
+
+        // HRC as the source.
+        aDialog.GetScaleCombo()->SetSelection(2);
+        wxCommandEvent chosen(wxEVT_CHOICE, CDlgHardConvert::kScale);
+        chosen.SetEventObject(aDialog.GetScaleCombo());
+        chosen.SetInt(2);
+        aDialog.GetScaleCombo()->ProcessWindowEvent(chosen);
+        EXPECT_EQ(aDialog.GetCellText(0, 0), L"HV");
+        EXPECT_EQ(aDialog.GetCellText(1, 0), L"HB");
+        EXPECT_EQ(aDialog.GetCellText(2, 0), L"HSH");
+        EXPECT_EQ(aDialog.GetCellText(0, 1), CStringEx(3541));  // 600 HRC is off the table
+
+        // A value that is no integer keeps the table and tells the user.
+        aDialog.GetValueEdit()->ChangeValue(wxS("55x"));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, CDlgHardConvert::kValue);
+        enter.SetEventObject(aDialog.GetValueEdit());
+        aDialog.GetValueEdit()->ProcessWindowEvent(enter);
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712}));
+        EXPECT_EQ(aDialog.GetCellText(0, 1), CStringEx(3541));
+        aDialog.GetValueEdit()->ChangeValue(wxS("55"));
+        aDialog.GetValueEdit()->ProcessWindowEvent(enter);
+        EXPECT_EQ(aDialog.GetCellText(0, 1), L"595");
+
+        // Only a converted value is copied.
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->SetData(new wxTextDataObject(wxS("před")));
+            wxTheClipboard->Close();
+        }
+        aDialog.SetFocusCell(0, 0);
+        EXPECT_FALSE(aDialog.CopyFocusCell());
+        aDialog.SetFocusCell(0, 1);
+        EXPECT_TRUE(aDialog.CopyFocusCell());
+        wxTextDataObject copied;
+        if (wxTheClipboard->Open())
+        {
+            EXPECT_TRUE(wxTheClipboard->GetData(copied));
+            wxTheClipboard->Close();
+        }
+        EXPECT_EQ(copied.GetText(), wxS("595"));
+
+        press(aDialog, CDlgHardConvert::kClose);
+    });
+    sendCommand(32838);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712}));
+}
+
+TEST(ProjectCommands, DeleteAsksThenDeletesTheSavedProject)
+{
+    CDurenoxWxDoc* doc = frame().ActiveProject();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxProject* project = projectOf(doc);
+    addCurve(*project, L"voda");
+    const fs::path file = g_home / "Kalorix" / "Projects" / "Smazat.DXS";
+    ASSERT_TRUE(doc->OnSaveDocument(PathToWx(file)));
+    ASSERT_TRUE(fs::exists(file));
+    const fs::path report = g_home / "Kalorix" / "Reports" / "Smazat";
+    fs::create_directories(report);
+    std::ofstream(report / "Smazat.html") << "<html/>";
+    addCurve(*project, L"olej");
+    doc->Modify(true);
+
+    // Cancel: nothing happens.
+    whileModal<CDlgProjectDelete>([](CDlgProjectDelete& aDialog) { press(aDialog, wxID_CANCEL); });
+    sendCommand(32817);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(project->CoolingCurveNames().size(), 2u);
+
+    bool offered = false;
+    whileModal<CDlgProjectDelete>([&](CDlgProjectDelete& aDialog) {
+        EXPECT_EQ(aDialog.GetTitle(), wxS("Smazat projekt"));
+        auto* box = wxDynamicCast(aDialog.FindWindow(CDlgProjectDelete::kDeleteReport), wxCheckBox);
+        ASSERT_NE(box, nullptr);
+        offered = box->IsEnabled();
+        box->SetValue(true);
+        press(aDialog, wxID_OK);
+    });
+    sendCommand(32817);
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(report));
+    EXPECT_TRUE(project->CoolingCurveNames().empty());
+    EXPECT_EQ(project->CurrentCoolingCurve(), -1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame().GetCurveCombo()->GetCount(), 0u);
+    project->NewProject();
+}
+
+TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
+{
+    CDurenoxApp&       app = *App();
+    const CAppSettings before(app.Settings());
+    const CString      help = app.Settings().GetHelpFilePath();
+    CScriptedPrompt    script;
+    CPromptScope       scope(script);
+    bool               seen = false;
+    // The installation ships no curve databases yet; the sheet wants them in the workspace.
+    const fs::path database = g_home / "Kalorix" / "Database";
+    for (const char* file : {"RegimeCurves.dxc", "CoolingCurves.dxc"})
+        if (!fs::exists(database / file))
+            std::ofstream(database / file) << "0\n";
+    whileModal<CDlgGlobalSettingsSheet>([&](CDlgGlobalSettingsSheet& aSheet) {
+        seen = true;
+        EXPECT_EQ(aSheet.GetTitle(), CatalogueText(3699));
+        ASSERT_EQ(aSheet.GetPageCount(), 2);
+        EXPECT_EQ(aSheet.GetTabCtrl()->GetPageText(0), wxS("Nastavení prostředí"));
+        EXPECT_EQ(aSheet.GetTabCtrl()->GetPageText(1), wxS("Řídící parametry"));
+        auto* workspace = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kWorkspace), wxTextCtrl);
+        ASSERT_NE(workspace, nullptr);
+        EXPECT_EQ(workspace->GetValue(), ToWx(before.m_workspace));
+        auto* hardness = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kHardness), wxChoice);
+        ASSERT_NE(hardness, nullptr);
+        EXPECT_EQ(hardness->GetCount(), 4u);
+        screenshot(aSheet, "settings-environment");
+
+        // Another unit, then on to the second page: the workspace has its data files.
+        auto* temperature = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kTemperature), wxChoice);
+        temperature->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, CDlgGlobalSettings::kTemperature);
+        chosen.SetEventObject(temperature);
+        temperature->ProcessWindowEvent(chosen);
+        EXPECT_TRUE(aSheet.SetActivePage(1));
+        EXPECT_EQ(app.Settings().m_temperatureUnit, 1);
+        auto* limit = wxDynamicCast(aSheet.FindWindow(CDlgComputingSettingsPage::kEdits[3]), wxTextCtrl);
+        ASSERT_NE(limit, nullptr);
+        EXPECT_FALSE(limit->IsEnabled());
+        screenshot(aSheet, "settings-computing");
+
+        // A temperature difference below 1 keeps the sheet open.
+        auto* difference = wxDynamicCast(aSheet.FindWindow(CDlgComputingSettingsPage::kEdits[5]), wxTextCtrl);
+        ASSERT_NE(difference, nullptr);
+        difference->ChangeValue(wxS("0") + wxString(UserDecimalSeparator()) + wxS("5"));
+        press(aSheet, wxID_OK);
+        settle();
+        EXPECT_TRUE(aSheet.IsModal());
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3715}));
+        press(aSheet, wxID_CANCEL);
+    });
+    sendCommand(32839);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(app.Settings().m_temperatureUnit, before.m_temperatureUnit);
+    EXPECT_DOUBLE_EQ(app.Settings().m_tempDifferenceC, before.m_tempDifferenceC);
+    EXPECT_EQ(app.Settings().m_workspace, before.m_workspace);
+    EXPECT_EQ(app.Settings().GetHelpFilePath(), help);
+    // The first page saved when it was left; the store keeps it until the next save.
+    EXPECT_EQ(app.SettingsStore()->ReadNumber(GetRegistryPathKey(), L"Temperature"), 1u);
+    app.Settings().Save(*app.SettingsStore());
+    EXPECT_EQ(app.SettingsStore()->ReadNumber(GetRegistryPathKey(), L"Temperature"), 0u);
+}
+
+TEST(ProjectCommands, EditableComboRenamesItsEntryOnDropDown)
+{
+    class Owner : public ISXComboListener
+    {
+    public:
+        void OnSXComboNotify(int aId, SXComboCode aCode) override
+        {
+            heard.emplace_back(aId, aCode);
+            if (aCode == SXComboCode::TextEdited)
+                combo->GetLBText(combo->GetCurSel(), textSeen);
+        }
+        CSXCombo*                                combo = nullptr;
+        CString                                  textSeen;
+        std::vector<std::pair<int, SXComboCode>> heard;
+    } owner;
+    auto* dialog = new wxDialog(&frame(), wxID_ANY, wxS("combo"));
+    auto* combo = new CSXCombo(dialog, 1177, &owner, wxSize(200, -1));
+    owner.combo = combo;
+    dialog->Show();
+    combo->SetItems({L"voda", L"olej", L"vzduch"}, 1);
+    settle();
+
+    combo->SetValue(wxS("olej 60 °C"));  // as typing does: the text changes
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 1177);
+    drop.SetEventObject(combo);
+    combo->ProcessWindowEvent(drop);
+    EXPECT_EQ(combo->GetString(1), wxS("olej 60 °C"));
+    EXPECT_EQ(combo->GetCount(), 3u);
+    EXPECT_EQ(combo->GetSelection(), 1);
+    EXPECT_EQ(owner.textSeen, L"olej 60 °C");
+    EXPECT_EQ(owner.heard, (std::vector<std::pair<int, SXComboCode>>{{1177, SXComboCode::TextEdited}}));
+    combo->ProcessWindowEvent(drop);
+    EXPECT_EQ(owner.heard.size(), 1u);
+
+    // With nothing selected, typing starts no edit.
+    combo->SetItems({L"a", L"b"}, -1);
+    combo->SetValue(wxS("nové"));
+    combo->ProcessWindowEvent(drop);
+    EXPECT_EQ(combo->GetString(0), wxS("a"));
+    EXPECT_EQ(owner.heard.size(), 1u);
+    dialog->Destroy();
+    settle();
+}
+
+TEST(Prompts, FontRecordAndWxFontAgree)
+{
+    LOGFONT font;
+    font.lfHeight = -16;
+    font.lfEscapement = 900;  // kept: the picker does not show it
+    font.lfWeight = FW_BOLD;
+    font.lfItalic = 1;
+    font.lfUnderline = 1;
+    font.lfStrikeOut = 1;
+    font.lfCharSet = EASTEUROPE_CHARSET;
+    SetFaceName(font, u"DejaVu Sans");
+    const wxFont wx = FontFromLogFont(font, 96);
+    EXPECT_EQ(wx.GetFaceName(), wxS("DejaVu Sans"));
+    EXPECT_DOUBLE_EQ(wx.GetFractionalPointSize(), 12.0);  // 16 px at 96 per inch
+    EXPECT_EQ(wx.GetNumericWeight(), 700);
+    EXPECT_EQ(wx.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_TRUE(wx.GetUnderlined());
+    EXPECT_TRUE(wx.GetStrikethrough());
+    EXPECT_EQ(LogFontFromFont(wx, font, 96), font);
+
+    // A cell height reads as the same size; the result always gives the character height.
+    LOGFONT cell = font;
+    cell.lfHeight = 16;
+    cell.lfItalic = cell.lfUnderline = cell.lfStrikeOut = 0;
+    cell.lfWeight = FW_NORMAL;
+    const LOGFONT back = LogFontFromFont(FontFromLogFont(cell, 120), cell, 120);
+    EXPECT_EQ(back.lfHeight, -16);
+    EXPECT_EQ(back.lfWeight, FW_NORMAL);
+    EXPECT_EQ(back.lfItalic, 0);
 }
 
 TEST(Help, ContentsAndPageTopicsOnly)

@@ -1,0 +1,192 @@
+#include "app/dlghardconvert.h"
+
+#include "app/core/hardconvert.h"
+#include "app/durenoxapp.h"
+#include "app/wxtext.h"
+#include "platform/prompt.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/grid.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr std::uint32_t kNotAnInteger = 61712;  // "Zadejte prosím celé číslo."
+constexpr int           kRows = static_cast<int>(kHardnessScaleNameIds.size()) - 1;
+} // namespace
+
+CDlgHardConvert::CDlgHardConvert(wxWindow* aParent) : wxDialog(aParent, wxID_ANY, wxS("Konvertor tvrdostí"))
+{
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(new wxStaticText(this, wxID_ANY, wxS("Původní tvrdost")), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* source = new wxBoxSizer(wxHORIZONTAL);
+    m_valueEdit = new wxTextCtrl(this, kValue, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
+                                 wxTE_PROCESS_ENTER | wxTE_RIGHT);
+    m_scaleCombo = new wxChoice(this, kScale, wxDefaultPosition, wxSize(110, -1));
+    for (std::uint32_t id : kHardnessScaleNameIds)
+        m_scaleCombo->Append(CatalogueText(id));
+    source->Add(m_valueEdit, 1, wxRIGHT, 8);
+    source->Add(m_scaleCombo, 1);
+    all->Add(source, 0, wxEXPAND | wxALL, 10);
+
+    all->Add(new wxStaticText(this, wxID_ANY, wxS("Konvertovaná tvrdost")), 0, wxLEFT | wxRIGHT, 10);
+    createTable();
+    all->Add(m_table, 0, wxEXPAND | wxALL, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, kClose, wxS("Zavřít")));
+    all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizerAndFit(all);
+    SetEscapeId(kClose);
+    CentreOnParent();
+
+    m_scaleCombo->SetSelection(m_scale);
+    FillTable();
+    ShowData();
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, kClose);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onScaleChosen(); }, kScale);
+    m_valueEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { onValueEntered(); });
+    m_valueEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
+        aEvent.Skip();
+        // After the focus has settled: the message box of a refused value takes it again.
+        CallAfter([this] {
+            if (IsShown() && !m_checking)
+                onValueEntered();
+        });
+    });
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpContext(kHelpContext); });
+}
+
+void CDlgHardConvert::createTable()
+{
+    m_table = new wxGrid(this, kTable, wxDefaultPosition, wxSize(240, -1), wxBORDER_SUNKEN);
+    m_table->CreateGrid(kRows, 2, wxGrid::wxGridSelectCells);
+    m_table->SetRowLabelSize(0);
+    m_table->SetColLabelSize(0);
+    m_table->EnableEditing(false);
+    m_table->EnableDragGridSize(false);
+    m_table->DisableDragColSize();
+    m_table->DisableDragRowSize();
+    m_table->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    m_table->SetDefaultCellFont(GetFont());
+    m_table->SetDefaultRowSize(m_table->GetCharHeight() + 10, true);
+    m_table->SetMinSize(wxSize(240, kRows * m_table->GetDefaultRowSize() + 4));
+    m_table->SetScrollRate(0, 0);
+    m_table->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
+        aEvent.Skip();
+        layoutColumns();
+    });
+    m_table->GetGridWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& aEvent) {
+        if (aEvent.GetKeyCode() == 'C' && aEvent.ControlDown())
+            CopyFocusCell();
+        else
+            aEvent.Skip();
+    });
+    m_table->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& aEvent) {
+        if (aEvent.GetKeyCode() == 'C' && aEvent.ControlDown())
+            CopyFocusCell();
+        else
+            aEvent.Skip();
+    });
+}
+
+void CDlgHardConvert::layoutColumns()
+{
+    const std::array<int, 2> widths = HardnessConverterColumnWidths(m_table->GetClientSize().GetWidth());
+    m_table->SetColSize(0, widths[0]);
+    m_table->SetColSize(1, widths[1]);
+    m_table->ForceRefresh();
+}
+
+void CDlgHardConvert::FillTable()
+{
+    const std::vector<SHardnessRow> rows = HardnessConverterRows(m_scale, m_value);
+    if (m_table->GetNumberRows() != static_cast<int>(rows.size()))
+    {
+        m_table->DeleteRows(0, m_table->GetNumberRows());
+        m_table->AppendRows(static_cast<int>(rows.size()));
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int row = static_cast<int>(i);
+        m_table->SetCellValue(row, 0, ToWx(rows[i].name));
+        m_table->SetCellValue(row, 1, ToWx(rows[i].text));
+    }
+    layoutColumns();
+}
+
+bool CDlgHardConvert::ReadData()
+{
+    m_scale = std::max(m_scaleCombo->GetSelection(), 0);
+    const std::optional<int> value = ParseIntegerField(FromWx(m_valueEdit->GetValue()));
+    if (!value)
+    {
+        m_checking = true;
+        Prompts().Prompt(kNotAnInteger, PromptButtons::Ok, PromptIcon::Warning);
+        m_checking = false;
+        m_valueEdit->SetFocus();
+        return false;
+    }
+    m_value = *value;
+    return true;
+}
+
+void CDlgHardConvert::ShowData()
+{
+    m_valueEdit->ChangeValue(wxString::Format(wxS("%d"), m_value));
+    m_scaleCombo->SetSelection(m_scale);
+}
+
+void CDlgHardConvert::onValueEntered()
+{
+    if (!ReadData())
+        return;  // the table keeps what it shows
+    FillTable();
+    ShowData();
+}
+
+void CDlgHardConvert::onScaleChosen()
+{
+    // A value that is no integer was refused: the previous one is shown again.
+    ReadData();
+    m_scale = std::max(m_scaleCombo->GetSelection(), 0);
+    FillTable();
+    ShowData();
+}
+
+bool CDlgHardConvert::CopyFocusCell()
+{
+    const int row = m_table->GetGridCursorRow();
+    const int column = m_table->GetGridCursorCol();
+    const CString text = row >= 0 && column >= 0 && row < m_table->GetNumberRows() && column < m_table->GetNumberCols()
+                             ? FromWx(m_table->GetCellValue(row, column))
+                             : CString();
+    const std::optional<CString> copied = HardnessCopyText(row, column, m_table->GetNumberRows(), text);
+    if (!copied || !wxTheClipboard->Open())
+        return false;
+    wxTheClipboard->SetData(new wxTextDataObject(ToWx(*copied)));
+    wxTheClipboard->Close();
+    return true;
+}
+
+int CDlgHardConvert::GetRowCount() const
+{
+    return m_table->GetNumberRows();
+}
+
+CString CDlgHardConvert::GetCellText(int aRow, int aColumn) const
+{
+    return FromWx(m_table->GetCellValue(aRow, aColumn));
+}
+
+void CDlgHardConvert::SetFocusCell(int aRow, int aColumn)
+{
+    m_table->SetGridCursor(aRow, aColumn);
+}

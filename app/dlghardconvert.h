@@ -1,0 +1,61 @@
+// The hardness converter "Konvertor tvrdostí": one hardness value of a scale converted into
+// the program's other three scales; a converted value can be copied to the clipboard. The rows
+// and the copy rule come from app/core/hardconvert.h.
+#pragma once
+
+#include "platform/cstr.h"
+
+#include <wx/dialog.h>
+
+#include <optional>
+
+class wxChoice;
+class wxGrid;
+class wxTextCtrl;
+
+class CDlgHardConvert : public wxDialog
+{
+public:
+    static constexpr int kValue = 1201;  ///< edit "Původní tvrdost"
+    static constexpr int kScale = 1191;  ///< combo of the source scale
+    static constexpr int kTable = 1193;  ///< the converted values
+    static constexpr int kClose = 1203;  ///< "Zavřít"
+    static constexpr std::uint32_t kHelpContext = 0x10000 + 105;
+
+    explicit CDlgHardConvert(wxWindow* aParent);
+
+    /// Reads the source value and scale from the controls; a value that is no integer shows
+    /// 61712 and keeps the previous one (false).
+    bool ReadData();
+    /// Shows the source value and scale.
+    void ShowData();
+    /// Fills the table for the source value and scale.
+    void FillTable();
+    /// Copies the focus cell's text when it is a converted value (column 1); false otherwise
+    /// or when the clipboard cannot be opened.
+    bool CopyFocusCell();
+
+    /// Rows and texts of the table as shown (tests, screenshots).
+    int     GetRowCount() const;
+    CString GetCellText(int aRow, int aColumn) const;
+    /// Moves the table's focus cell.
+    void    SetFocusCell(int aRow, int aColumn);
+    wxTextCtrl* GetValueEdit() const { return m_valueEdit; }
+    wxChoice*   GetScaleCombo() const { return m_scaleCombo; }
+
+    int m_scale = 0;    ///< source scale: 0 HV, 1 HB, 2 HRC, 3 HSH
+    int m_value = 600;  ///< source value
+
+private:
+    // The table behind the converter: made once, then filled and read.
+    void createTable();
+    void layoutColumns();
+
+    void onValueEntered();
+    void onScaleChosen();
+
+    wxTextCtrl* m_valueEdit = nullptr;   ///< Not owned (child window)
+    wxChoice*   m_scaleCombo = nullptr;  ///< Not owned (child window)
+    wxGrid*     m_table = nullptr;       ///< Not owned (child window)
+    bool        m_checking = false;      ///< a check of the value is showing its message
+};

@@ -1,0 +1,37 @@
+// The editable combo of the database pages: the text of the selected entry can be typed over;
+// the new text replaces the entry when the list drops down or the combo loses the focus. The
+// decisions are CSXComboLogic's; this window feeds it the user's actions.
+#pragma once
+
+#include "app/core/sxcombologic.h"
+
+#include <wx/combobox.h>
+
+class CSXCombo : public wxComboBox
+{
+public:
+    /// aOwner (not owned; may be null) hears the edits and selection changes with aId.
+    CSXCombo(wxWindow* aParent, int aId, ISXComboListener* aOwner, const wxSize& aSize = wxDefaultSize);
+
+    /// The entry being edited while an edit is pending, else the selected entry (-1: none).
+    int  GetCurSel() const { return m_logic.GetCurSel(); }
+    /// The edited text of the entry being edited while an edit is pending, else the list text.
+    void GetLBText(int aIndex, CString& aText) const;
+
+    /// Fills the list and selects aSelection (-1: none); a pending edit is dropped.
+    void SetItems(const std::vector<CString>& aItems, int aSelection);
+    /// Selecting by the program tells nobody.
+    void SetSelection(int aIndex) override;
+
+private:
+    void onText(wxCommandEvent& aEvent);
+    void onSelected(wxCommandEvent& aEvent);
+    void onDropDown(wxCommandEvent& aEvent);
+    void onKillFocus(wxFocusEvent& aEvent);
+    /// Puts a pending edit into the list.
+    void endEdit();
+    std::vector<CString> listTexts() const;
+
+    CSXComboLogic m_logic;
+    int           m_quiet = 0;  ///< > 0 while the program changes the list: no events count
+};
