@@ -127,12 +127,14 @@ void sendCommand(int aId)
     settle();
 }
 
-/// Presses a button of a dialog.
+/// Presses a button of a dialog (the click goes up from the button as a real one does).
 void press(wxWindow& aDialog, int aId)
 {
+    wxWindow* button = aDialog.FindWindow(aId);
+    ASSERT_NE(button, nullptr) << aId;
     wxCommandEvent click(wxEVT_BUTTON, aId);
-    click.SetEventObject(aDialog.FindWindow(aId));
-    aDialog.ProcessWindowEvent(click);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
 }
 
 /// With KALORIX_SCREENSHOTS set to a folder: a picture of aWindow as the screen shows it.
@@ -590,6 +592,17 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
         ASSERT_NE(hardness, nullptr);
         EXPECT_EQ(hardness->GetCount(), 4u);
         screenshot(aSheet, "settings-environment");
+
+        // A root picked as the workspace: no data files under "/Database/".
+        script.m_files = {fs::path("/")};
+        press(aSheet, CDlgGlobalSettings::kPickWorkspace);
+        EXPECT_EQ(workspace->GetValue(), wxS("/"));
+        EXPECT_FALSE(aSheet.SetActivePage(1));
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3657}));
+        script.m_files = {fs::path(before.m_workspace.ToUtf8())};
+        press(aSheet, CDlgGlobalSettings::kPickWorkspace);
+        EXPECT_EQ(workspace->GetValue(), ToWx(before.m_workspace));
+        script.m_shown.clear();
 
         // Another unit, then on to the second page: the workspace has its data files.
         auto* temperature = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kTemperature), wxChoice);
