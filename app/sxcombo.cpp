@@ -47,13 +47,13 @@ void CSXCombo::onText(wxCommandEvent& aEvent)
     aEvent.Skip();
     if (m_quiet)
         return;
-    // GTK also reports the text an entry chosen from the list puts into the field; only a text
-    // that differs from the selected entry is typing.
+    // GTK also reports the text an entry chosen from the list puts into the field, before it
+    // reports the choice; only a text that differs from the chosen entry is typing.
     const wxString text = GetValue();
-    const int      selected = m_logic.GetCurSel();
-    if (!m_logic.IsEditing() && selected >= 0 && selected < static_cast<int>(GetCount()) &&
-        GetString(static_cast<unsigned>(selected)) == text)
-        return;
+    if (!m_logic.IsEditing())
+        for (int entry : {wxComboBox::GetSelection(), m_logic.GetCurSel()})
+            if (entry >= 0 && entry < static_cast<int>(GetCount()) && GetString(static_cast<unsigned>(entry)) == text)
+                return;
     m_logic.OnEditChange(FromWx(text));
 }
 

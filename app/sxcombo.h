@@ -22,6 +22,7 @@ public:
     void SetItems(const std::vector<CString>& aItems, int aSelection);
     /// Selecting by the program tells nobody.
     void SetSelection(int aIndex) override;
+    using wxComboBox::SetSelection;
 
 private:
     void onText(wxCommandEvent& aEvent);
