@@ -1,0 +1,562 @@
+#include "ui/table/gridctrl.h"
+
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+wxString toWx(const CString& aText)
+{
+    return wxString(aText.GetString());
+}
+
+CString fromWx(const wxString& aText)
+{
+    return CString(aText.ToStdWstring());
+}
+} // namespace
+
+wxFont FontFromLogFont(const LOGFONT& aFont)
+{
+    wxFontInfo info;
+    if (aFont.lfHeight != 0)
+        info = wxFontInfo(wxSize(0, aFont.lfHeight < 0 ? -aFont.lfHeight : aFont.lfHeight));
+    else
+        info = wxFontInfo(wxNORMAL_FONT->GetPointSize());
+    std::u16string face;
+    for (char16_t c : aFont.lfFaceName)
+    {
+        if (!c)
+            break;
+        face += c;
+    }
+    if (!face.empty())
+    {
+        std::wstring wide(face.begin(), face.end());
+        info.FaceName(wxString(wide));
+    }
+    info.Italic(aFont.lfItalic != 0).Underlined(aFont.lfUnderline != 0).Strikethrough(aFont.lfStrikeOut != 0);
+    wxFont font(info);
+    if (aFont.lfWeight > 0)
+        font.SetNumericWeight(std::clamp(static_cast<int>(aFont.lfWeight), 1, 1000));
+    return font;
+}
+
+LOGFONT LogFontFromFont(const wxFont& aFont)
+{
+    LOGFONT log;
+    if (!aFont.IsOk())
+        return log;
+    const wxSize pixels = aFont.GetPixelSize();
+    log.lfHeight = -pixels.GetHeight();
+    log.lfWeight = aFont.GetNumericWeight();
+    log.lfItalic = aFont.GetStyle() != wxFONTSTYLE_NORMAL ? 1 : 0;
+    log.lfUnderline = aFont.GetUnderlined() ? 1 : 0;
+    log.lfStrikeOut = aFont.GetStrikethrough() ? 1 : 0;
+    log.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring face = aFont.GetFaceName().ToStdWstring();
+    std::u16string     face16;
+    for (wchar_t c : face)
+        if (c < 0x10000)
+            face16 += static_cast<char16_t>(c);
+    SetFaceName(log, face16.c_str());
+    return log;
+}
+
+wxColour ColourFromColorRef(COLORREF aColour, const wxColour& aDefault)
+{
+    if (aColour == CLR_DEFAULT)
+        return aDefault;
+    return wxColour(static_cast<unsigned char>(GetRValue(aColour)), static_cast<unsigned char>(GetGValue(aColour)),
+                    static_cast<unsigned char>(GetBValue(aColour)));
+}
+
+COLORREF ColorRefFromColour(const wxColour& aColour)
+{
+    if (!aColour.IsOk())
+        return CLR_DEFAULT;
+    return RGB(aColour.Red(), aColour.Green(), aColour.Blue());
+}
+
+/// The grid's view of a CTableCells store: texts, and attributes made from the cells' looks.
+class CGridTable : public wxGridTableBase
+{
+public:
+    explicit CGridTable(std::shared_ptr<CTableCells> aCells) : m_cells(std::move(aCells)) {}
+
+    int GetNumberRows() override { return m_cells->GetRowCount(); }
+    int GetNumberCols() override { return m_cells->GetColumnCount(); }
+
+    wxString GetValue(int aRow, int aCol) override
+    {
+        const CGridCell* cell = m_cells->GetCell(aRow, aCol);
+        return cell ? toWx(cell->m_text) : wxString();
+    }
+
+    void SetValue(int aRow, int aCol, const wxString& aValue) override
+    {
+        if (CGridCell* cell = m_cells->GetCell(aRow, aCol))
+            cell->m_text = fromWx(aValue);
+    }
+
+    wxGridCellAttr* GetAttr(int aRow, int aCol, wxGridCellAttr::wxAttrKind) override
+    {
+        const CGridCell* cell = m_cells->GetCell(aRow, aCol);
+        if (!cell)
+            return nullptr;
+        const bool fixed = m_cells->IsFixed(aRow, aCol);
+        auto*      attr = new wxGridCellAttr;
+        if (cell->m_bkColour != CLR_DEFAULT)
+            attr->SetBackgroundColour(ColourFromColorRef(cell->m_bkColour));
+        else if (fixed)
+            attr->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+        if (cell->m_fgColour != CLR_DEFAULT)
+            attr->SetTextColour(ColourFromColorRef(cell->m_fgColour));
+        if (cell->m_font)
+            attr->SetFont(fontOf(*cell->m_font));
+        const std::uint32_t f = cell->m_format;
+        const int h = (f & DT_CENTER) ? wxALIGN_CENTRE : (f & DT_RIGHT) ? wxALIGN_RIGHT : wxALIGN_LEFT;
+        const int v = (f & DT_VCENTER) ? wxALIGN_CENTRE : (f & DT_BOTTOM) ? wxALIGN_BOTTOM : wxALIGN_TOP;
+        attr->SetAlignment(h, v);
+        if (f & DT_WORDBREAK)
+            attr->SetRenderer(new wxGridCellAutoWrapStringRenderer);
+        if (fixed || (cell->m_state & TIS_READONLY))
+            attr->SetReadOnly();
+        return attr;
+    }
+
+    // Row and column changes through wxGrid's own operations.
+    bool AppendRows(size_t aCount) override
+    {
+        m_cells->SetRowCount(m_cells->GetRowCount() + static_cast<int>(aCount));
+        notify(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(aCount));
+        return true;
+    }
+
+    bool InsertRows(size_t aPos, size_t aCount) override
+    {
+        for (size_t i = 0; i < aCount; ++i)
+            m_cells->InsertRow(static_cast<int>(aPos));
+        notify(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(aPos), static_cast<int>(aCount));
+        return true;
+    }
+
+    bool DeleteRows(size_t aPos, size_t aCount) override
+    {
+        const int pos = static_cast<int>(aPos);
+        const int count = std::min(static_cast<int>(aCount), m_cells->GetRowCount() - pos);
+        if (pos < 0 || count <= 0)
+            return false;
+        for (int i = 0; i < count; ++i)
+            m_cells->DeleteRow(pos);
+        notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, pos, count);
+        return true;
+    }
+
+    bool AppendCols(size_t aCount) override
+    {
+        m_cells->SetColumnCount(m_cells->GetColumnCount() + static_cast<int>(aCount));
+        notify(wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(aCount));
+        return true;
+    }
+
+    /// Only the last columns can go: the store keeps no column order of its own.
+    bool DeleteCols(size_t aPos, size_t aCount) override
+    {
+        const int pos = static_cast<int>(aPos);
+        const int count = static_cast<int>(aCount);
+        if (pos < 0 || count <= 0 || pos + count != m_cells->GetColumnCount())
+            return false;
+        m_cells->SetColumnCount(pos);
+        notify(wxGRIDTABLE_NOTIFY_COLS_DELETED, pos, count);
+        return true;
+    }
+
+private:
+    void notify(int aId, int aFirst, int aSecond = -1)
+    {
+        if (wxGrid* grid = GetView())
+        {
+            wxGridTableMessage message(this, aId, aFirst, aSecond);
+            grid->ProcessTableMessage(message);
+        }
+    }
+
+    const wxFont& fontOf(const LOGFONT& aFont)
+    {
+        for (const auto& [log, font] : m_fonts)
+            if (log == aFont)
+                return font;
+        if (m_fonts.size() > 64)
+            m_fonts.clear();
+        m_fonts.emplace_back(aFont, FontFromLogFont(aFont));
+        return m_fonts.back().second;
+    }
+
+    std::shared_ptr<CTableCells>             m_cells;
+    std::vector<std::pair<LOGFONT, wxFont>>  m_fonts;  ///< fonts made so far, by their record
+};
+
+CGridCtrl::CGridCtrl(int aRows, int aCols, int aFixedRows, int aFixedCols)
+    : CGridCtrl(nullptr, aRows, aCols, aFixedRows, aFixedCols)
+{
+}
+
+CGridCtrl::CGridCtrl(CTableCells::Factory aFactory, int aRows, int aCols, int aFixedRows, int aFixedCols)
+    : m_cells(std::make_shared<CTableCells>())
+{
+    m_cells->SetCellFactory(std::move(aFactory));
+    m_cells->SetRowCount(std::max(aRows, aFixedRows));
+    m_cells->SetColumnCount(std::max(aCols, aFixedCols));
+    m_cells->SetFixedRowCount(aFixedRows);
+    m_cells->SetFixedColumnCount(aFixedCols);
+}
+
+CGridCtrl::~CGridCtrl() = default;
+
+bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, const wxSize& aSize, long aStyle)
+{
+    if (!wxGrid::Create(aParent, aId, aPos, aSize, aStyle))
+        return false;
+    m_table = new CGridTable(m_cells);
+    SetTable(m_table, true, wxGridSelectCells);
+    // Row 0 is the first row of the table: wx's own labels would number it again.
+    SetRowLabelSize(0);
+    SetColLabelSize(0);
+    SetDefaultCellOverflow(false);
+    DisableDragRowSize();
+    m_cells->SetDefaultFont(LogFontFromFont(GetDefaultCellFont()));
+
+    Bind(wxEVT_GRID_EDITOR_SHOWN, &CGridCtrl::onEditorShown, this);
+    Bind(wxEVT_GRID_CELL_CHANGING, &CGridCtrl::onCellChanging, this);
+    Bind(wxEVT_GRID_CELL_CHANGED, &CGridCtrl::onCellChanged, this);
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnGridKeyDown(e); });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnGridContextMenu(e); });
+    wxWindow* cells = GetGridWindow();
+    cells->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnGridRightDown(e); });
+    cells->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnGridLeftDown(e); });
+    cells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { OnGridKillFocus(e); });
+    OnGridCreated();
+    return true;
+}
+
+int CGridCtrl::GetRowCount() const
+{
+    return m_cells->GetRowCount();
+}
+
+int CGridCtrl::GetColumnCount() const
+{
+    return m_cells->GetColumnCount();
+}
+
+int CGridCtrl::GetFixedRowCount() const
+{
+    return m_cells->GetFixedRowCount();
+}
+
+int CGridCtrl::GetFixedColumnCount() const
+{
+    return m_cells->GetFixedColumnCount();
+}
+
+bool CGridCtrl::SetRowCount(int aRows)
+{
+    aRows = std::max(aRows, 0);
+    const int old = GetRowCount();
+    if (!m_table)
+    {
+        m_cells->SetRowCount(aRows);
+        return true;
+    }
+    if (aRows > old)
+        return AppendRows(aRows - old);
+    if (aRows < old)
+        return DeleteRows(aRows, old - aRows);
+    return true;
+}
+
+bool CGridCtrl::SetColumnCount(int aColumns)
+{
+    aColumns = std::max(aColumns, 0);
+    const int old = GetColumnCount();
+    if (!m_table)
+    {
+        m_cells->SetColumnCount(aColumns);
+        return true;
+    }
+    if (aColumns > old)
+        return AppendCols(aColumns - old);
+    if (aColumns < old)
+        return DeleteCols(aColumns, old - aColumns);
+    return true;
+}
+
+bool CGridCtrl::SetFixedRowCount(int aRows)
+{
+    aRows = std::max(aRows, 0);
+    if (aRows > GetRowCount())
+        SetRowCount(aRows);
+    m_cells->SetFixedRowCount(aRows);
+    Redraw();
+    return true;
+}
+
+bool CGridCtrl::SetFixedColumnCount(int aColumns)
+{
+    aColumns = std::max(aColumns, 0);
+    if (aColumns > GetColumnCount())
+        SetColumnCount(aColumns);
+    m_cells->SetFixedColumnCount(aColumns);
+    Redraw();
+    return true;
+}
+
+int CGridCtrl::InsertRow(int aRow)
+{
+    if (aRow < 0 || aRow > GetRowCount())
+        aRow = GetRowCount();
+    if (!m_table)
+        return m_cells->InsertRow(aRow);
+    return InsertRows(aRow, 1) ? aRow : -1;
+}
+
+bool CGridCtrl::DeleteRow(int aRow)
+{
+    if (aRow < 0 || aRow >= GetRowCount())
+        return false;
+    if (!m_table)
+        return m_cells->DeleteRow(aRow);
+    return DeleteRows(aRow, 1);
+}
+
+void CGridCtrl::DeleteNonFixedRows()
+{
+    SetRowCount(GetFixedRowCount());
+}
+
+bool CGridCtrl::IsValid(int aRow, int aCol) const
+{
+    return m_cells->IsValid(aRow, aCol);
+}
+
+bool CGridCtrl::IsCellFixed(int aRow, int aCol) const
+{
+    return m_cells->IsFixed(aRow, aCol);
+}
+
+CGridCell* CGridCtrl::GetCell(int aRow, int aCol)
+{
+    return m_cells->GetCell(aRow, aCol);
+}
+
+const CGridCell* CGridCtrl::GetCell(int aRow, int aCol) const
+{
+    return m_cells->GetCell(aRow, aCol);
+}
+
+bool CGridCtrl::SetItem(const STableItem* aItem)
+{
+    if (!aItem || !m_cells->SetItem(*aItem))
+        return false;
+    CellChanged(aItem->row, aItem->col);
+    return true;
+}
+
+bool CGridCtrl::GetItem(STableItem* aItem) const
+{
+    return aItem && m_cells->GetItem(*aItem);
+}
+
+bool CGridCtrl::SetItemText(int aRow, int aCol, const CString& aText)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_text = aText;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+CString CGridCtrl::GetItemText(int aRow, int aCol) const
+{
+    const CGridCell* cell = GetCell(aRow, aCol);
+    return cell ? cell->m_text : CString();
+}
+
+bool CGridCtrl::SetItemState(int aRow, int aCol, std::uint32_t aState)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_state = aState;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+std::uint32_t CGridCtrl::GetItemState(int aRow, int aCol) const
+{
+    const CGridCell* cell = GetCell(aRow, aCol);
+    return cell ? cell->m_state : 0;
+}
+
+bool CGridCtrl::SetItemFormat(int aRow, int aCol, std::uint32_t aFormat)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_format = aFormat;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+bool CGridCtrl::SetItemBkColour(int aRow, int aCol, COLORREF aColour)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_bkColour = aColour;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+bool CGridCtrl::SetItemFgColour(int aRow, int aCol, COLORREF aColour)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_fgColour = aColour;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+bool CGridCtrl::SetItemFont(int aRow, int aCol, const LOGFONT& aFont)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_font = aFont;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+bool CGridCtrl::SetItemData(int aRow, int aCol, std::intptr_t aData)
+{
+    CGridCell* cell = GetCell(aRow, aCol);
+    if (!cell)
+        return false;
+    cell->m_param = aData;
+    return true;
+}
+
+std::intptr_t CGridCtrl::GetItemData(int aRow, int aCol) const
+{
+    const CGridCell* cell = GetCell(aRow, aCol);
+    return cell ? cell->m_param : 0;
+}
+
+LOGFONT CGridCtrl::GetTableFont() const
+{
+    return m_cells->GetDefaultFont();
+}
+
+SCellRef CGridCtrl::GetFocusCell() const
+{
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    if (!IsValid(row, col))
+        return {};
+    return {row, col};
+}
+
+void CGridCtrl::SetFocusCell(int aRow, int aCol)
+{
+    if (m_table && IsValid(aRow, aCol))
+        SetGridCursor(aRow, aCol);
+}
+
+SCellRef CGridCtrl::CellFromPoint(const wxPoint& aClientPoint) const
+{
+    if (!m_table)
+        return {};
+    const wxPoint inCells = aClientPoint - GetGridWindow()->GetPosition();
+    const wxPoint logical = CalcUnscrolledPosition(inCells);
+    SCellRef      cell;
+    if (inCells.x >= 0 && inCells.y >= 0)
+    {
+        cell.row = YToRow(logical.y);
+        cell.col = XToCol(logical.x);
+    }
+    if (cell.row < 0 || cell.row >= GetRowCount())
+        cell.row = -1;
+    if (cell.col < 0 || cell.col >= GetColumnCount())
+        cell.col = -1;
+    return cell;
+}
+
+SCellRef CGridCtrl::CellFromScreen(const wxPoint& aScreenPoint) const
+{
+    return CellFromPoint(ScreenToClient(aScreenPoint));
+}
+
+wxRect CGridCtrl::CellClientRect(int aRow, int aCol) const
+{
+    if (!m_table || !IsValid(aRow, aCol))
+        return wxRect();
+    wxRect rect = CellToRect(aRow, aCol);
+    rect.SetPosition(CalcScrolledPosition(rect.GetPosition()) + GetGridWindow()->GetPosition());
+    return rect;
+}
+
+void CGridCtrl::EnableCellSelection(bool aEnable)
+{
+    ClearSelection();
+    SetSelectionMode(aEnable ? wxGridSelectCells : wxGridSelectNone);
+}
+
+void CGridCtrl::Redraw()
+{
+    if (!m_table)
+        return;
+    ClearAttrCache();
+    ForceRefresh();
+}
+
+void CGridCtrl::CellChanged(int aRow, int aCol)
+{
+    if (!m_table)
+        return;
+    RefreshAttr(aRow, aCol);
+    GetGridWindow()->Refresh();
+}
+
+void CGridCtrl::NotifyListener(int aCode, int aRow, int aCol)
+{
+    if (m_listener)
+        m_listener->OnTableNotify(GetId(), aCode, aRow, aCol);
+}
+
+void CGridCtrl::onEditorShown(wxGridEvent& aEvent)
+{
+    OnEditCell(aEvent.GetRow(), aEvent.GetCol());
+    aEvent.Skip();
+}
+
+void CGridCtrl::onCellChanging(wxGridEvent& aEvent)
+{
+    if (!OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), fromWx(aEvent.GetString())))
+    {
+        aEvent.Veto();
+        return;
+    }
+    aEvent.Skip();
+}
+
+void CGridCtrl::onCellChanged(wxGridEvent& aEvent)
+{
+    if (m_listener)
+        m_listener->OnTableEndEdit(GetId(), aEvent.GetRow(), aEvent.GetCol());
+    aEvent.Skip();
+}

@@ -1,0 +1,136 @@
+// The grid window of the program's tables: a wxGrid that shows a CTableCells store. wx's own
+// row and column labels are hidden, so row 0 is the table's first row as the pages number it;
+// the fixed (header) rows and columns are ordinary rows and columns drawn as headers and never
+// edited. Cells keep text, DT_* format, colours, font, state and parameter; the grid keeps row
+// heights, column widths, the focus cell and the in-place editor.
+#pragma once
+
+#include "ui/table/tablecells.h"
+#include "ui/table/tablelistener.h"
+
+#include <wx/grid.h>
+
+#include <memory>
+
+class CGridTable;
+
+/// LOGFONT <-> wxFont: height in pixels (negative: character height), weight, italic,
+/// underline, strike-out, face name.
+wxFont  FontFromLogFont(const LOGFONT& aFont);
+LOGFONT LogFontFromFont(const wxFont& aFont);
+/// COLORREF <-> wxColour; CLR_DEFAULT gives aDefault.
+wxColour ColourFromColorRef(COLORREF aColour, const wxColour& aDefault = wxNullColour);
+COLORREF ColorRefFromColour(const wxColour& aColour);
+
+class CGridCtrl : public wxGrid
+{
+public:
+    /// A grid of the given shape; its window is made by Create.
+    explicit CGridCtrl(int aRows = 0, int aCols = 0, int aFixedRows = 0, int aFixedCols = 0);
+    ~CGridCtrl() override;
+
+    bool Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos = wxDefaultPosition,
+                const wxSize& aSize = wxDefaultSize, long aStyle = wxWANTS_CHARS | wxBORDER_SIMPLE);
+
+    /// The owner that hears what the user asks for (not owned; nullptr: nobody).
+    void            SetTableListener(ITableListener* aListener) { m_listener = aListener; }
+    ITableListener* GetTableListener() const { return m_listener; }
+
+    // Shape.
+    int  GetRowCount() const;
+    int  GetColumnCount() const;
+    int  GetFixedRowCount() const;
+    int  GetFixedColumnCount() const;
+    bool SetRowCount(int aRows);
+    bool SetColumnCount(int aColumns);
+    bool SetFixedRowCount(int aRows);
+    bool SetFixedColumnCount(int aColumns);
+    /// Inserts a row before aRow (at the end for -1); its index.
+    int  InsertRow(int aRow = -1);
+    bool DeleteRow(int aRow);
+    /// Removes every row that is not fixed.
+    void DeleteNonFixedRows();
+
+    // Cells.
+    bool             IsValid(int aRow, int aCol) const;
+    bool             IsCellFixed(int aRow, int aCol) const;
+    CGridCell*       GetCell(int aRow, int aCol);
+    const CGridCell* GetCell(int aRow, int aCol) const;
+    /// The members named by the mask; false for a null record or a missing cell.
+    virtual bool     SetItem(const STableItem* aItem);
+    virtual bool     GetItem(STableItem* aItem) const;
+    bool             SetItemText(int aRow, int aCol, const CString& aText);
+    CString          GetItemText(int aRow, int aCol) const;
+    bool             SetItemState(int aRow, int aCol, std::uint32_t aState);
+    std::uint32_t    GetItemState(int aRow, int aCol) const;
+    bool             SetItemFormat(int aRow, int aCol, std::uint32_t aFormat);
+    bool             SetItemBkColour(int aRow, int aCol, COLORREF aColour = CLR_DEFAULT);
+    bool             SetItemFgColour(int aRow, int aCol, COLORREF aColour = CLR_DEFAULT);
+    bool             SetItemFont(int aRow, int aCol, const LOGFONT& aFont);
+    bool             SetItemData(int aRow, int aCol, std::intptr_t aData);
+    std::intptr_t    GetItemData(int aRow, int aCol) const;
+    /// The font of cells without one of their own.
+    LOGFONT          GetTableFont() const;
+
+    // Sizes in pixels.
+    int  GetRowHeight(int aRow) const { return GetRowSize(aRow); }
+    void SetRowHeight(int aRow, int aHeight) { SetRowSize(aRow, aHeight); }
+    int  GetColumnWidth(int aCol) const { return GetColSize(aCol); }
+    void SetColumnWidth(int aCol, int aWidth) { SetColSize(aCol, aWidth); }
+
+    // Focus cell and hit test.
+    /// The focus cell; -1, -1 when there is none.
+    SCellRef GetFocusCell() const;
+    /// Moves the focus to a cell (nothing for a cell that does not exist).
+    void     SetFocusCell(int aRow, int aCol);
+    /// The cell under a point of the grid's own client area (fixed cells included; -1 in a
+    /// direction where the point lies outside the cells).
+    SCellRef CellFromPoint(const wxPoint& aClientPoint) const;
+    SCellRef CellFromScreen(const wxPoint& aScreenPoint) const;
+    /// The rectangle of a cell in the grid's client coordinates (as shown, scrolled).
+    wxRect   CellClientRect(int aRow, int aCol) const;
+
+    /// Switches the selection of cells by the mouse and keyboard on or off (off clears it).
+    void EnableCellSelection(bool aEnable);
+    /// Repaints the whole table after changes of its cells.
+    void Redraw();
+
+    /// Start of an in-place edit of an existing cell.
+    virtual void OnEditCell(int aRow, int aCol) {}
+    /// End of an in-place edit with the typed text; false refuses the entry: the cell keeps
+    /// its text, and the override arranges what follows.
+    virtual bool OnEndEditCell(int aRow, int aCol, const CString& aText) { return true; }
+
+protected:
+    /// A grid whose cells come from aFactory (plain text cells for nullptr).
+    CGridCtrl(CTableCells::Factory aFactory, int aRows, int aCols, int aFixedRows, int aFixedCols);
+
+    CTableCells&       Cells() { return *m_cells; }
+    const CTableCells& Cells() const { return *m_cells; }
+    /// After changes of a cell's looks.
+    void               CellChanged(int aRow, int aCol);
+
+    /// The window exists: settings that need it.
+    virtual void OnGridCreated() {}
+
+    // Mouse, key, focus and context events of the cell area, for the variants. The defaults
+    // let the grid handle them.
+    virtual void OnGridRightDown(wxMouseEvent& aEvent) { aEvent.Skip(); }
+    virtual void OnGridLeftDown(wxMouseEvent& aEvent) { aEvent.Skip(); }
+    virtual void OnGridKeyDown(wxKeyEvent& aEvent) { aEvent.Skip(); }
+    virtual void OnGridKillFocus(wxFocusEvent& aEvent) { aEvent.Skip(); }
+    virtual void OnGridContextMenu(wxContextMenuEvent& aEvent) { aEvent.Skip(); }
+
+    /// Sends a notification to the listener, if any.
+    void NotifyListener(int aCode, int aRow, int aCol);
+
+private:
+    void resized(int aOldRows, int aOldCols);
+    void onEditorShown(wxGridEvent& aEvent);
+    void onCellChanging(wxGridEvent& aEvent);
+    void onCellChanged(wxGridEvent& aEvent);
+
+    std::shared_ptr<CTableCells> m_cells;
+    CGridTable*                  m_table = nullptr;     ///< Owned by wxGrid
+    ITableListener*              m_listener = nullptr;  ///< Not owned
+};
