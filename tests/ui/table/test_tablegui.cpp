@@ -18,10 +18,15 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -409,6 +414,21 @@ TEST_F(TableTest, HardCalcColumnZeroFlag)
     EXPECT_EQ(table->GetFocusCell(), (SCellRef{2, 2}));  // the grid saw the click
     click(cellOnScreen(*table, 2, 3));
     EXPECT_EQ(table->GetColumnZeroFlag(), 0);
+
+    // The page keeps the scroll position across a refill.
+    fill(*table, 60, 4);
+    settle();
+    table->ScrollToEnd();
+    const int end = table->SaveScrollPos();
+    EXPECT_GT(end, 0);
+    EXPECT_TRUE(table->IsVisible(59, 0, false));
+    table->Scroll(0, 0);
+    EXPECT_EQ(table->SaveScrollPos(), 0);
+    table->Scroll(0, end / 2);
+    const int middle = table->SaveScrollPos();
+    table->Scroll(0, 0);
+    table->RestoreScrollPos();
+    EXPECT_EQ(table->GetViewStart().y, middle);
 }
 
 TEST_F(TableTest, TableExForwardsOnlyItsOwnMenusCommands)
@@ -680,11 +700,69 @@ public:
     bool OnInit() override { return true; }
 };
 
+namespace
+{
+pid_t g_server = -1;
+
+/// The tests move the pointer and type: other test programs that share a display would take
+/// their clicks. Each run gets an X server of its own when Xvfb is there (-displayfd picks a
+/// free display number, so parallel runs do not collide); otherwise the inherited display.
+void startOwnDisplay()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd      wait{fds[0], POLLIN, 0};
+    while (pid > 0 && ::poll(&wait, 1, 10000) > 0)
+    {
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (pid > 0 && !number.empty())
+    {
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        g_server = pid;
+    }
+    else if (pid > 0)
+    {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+void stopOwnDisplay()
+{
+    if (g_server > 0)
+    {
+        ::kill(g_server, SIGTERM);
+        ::waitpid(g_server, nullptr, 0);
+    }
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    startOwnDisplay();
     wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
                           const wxString& aMsg) {
         ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
@@ -696,11 +774,13 @@ int main(int argc, char** argv)
     if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
     {
         std::fprintf(stderr, "no display\n");
+        stopOwnDisplay();
         return 1;
     }
     wxInitAllImageHandlers();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    stopOwnDisplay();
     return result;
 }
