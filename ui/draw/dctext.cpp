@@ -54,7 +54,8 @@ const CDC::SRealFont& CDC::realFont()
     real.device.underline = lf.lfUnderline != 0;
     real.device.strikeOut = lf.lfStrikeOut != 0;
     real.angleDeg = lf.lfEscapement / 10.0;
-    real.symbol = lf.lfCharSet == SYMBOL_CHARSET;
+    // The Symbol face shows its Greek letters whatever character set the record names.
+    real.symbol = lf.lfCharSet == SYMBOL_CHARSET || IsSymbolFace(faceName(lf));
 
     // The height is a length along y: the mapping's y scale turns it into pixels.
     const double sy = std::abs(scaleY());

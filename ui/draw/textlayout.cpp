@@ -42,6 +42,11 @@ std::wstring InstalledFamily(std::wstring_view aFaceName)
     return std::wstring(aFaceName);
 }
 
+bool IsSymbolFace(std::wstring_view aFaceName)
+{
+    return lowered(aFaceName) == L"symbol";
+}
+
 wchar_t SymbolToUnicode(wchar_t aCode)
 {
     // The Symbol font's letters, a to z and A to Z.

@@ -14,6 +14,9 @@
 /// family; any other name stays as it is (fontconfig finds it or a substitute). Case is ignored.
 std::wstring InstalledFamily(std::wstring_view aFaceName);
 
+/// True for the face name "Symbol" (any case): its text shows the Symbol font's letters.
+bool IsSymbolFace(std::wstring_view aFaceName);
+
 /// The Unicode character that the Symbol font shows for a character code: its Latin letters
 /// are Greek letters (a → α, b → β, q → θ, … A → Α, D → Δ, …) and a few codes above 0x7F are
 /// mathematical signs (0xB0 °, 0xB1 ±, 0xA3 ≤, 0xB3 ≥, …). Other characters stay.

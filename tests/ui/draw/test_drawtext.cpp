@@ -162,6 +162,10 @@ TEST_F(TextFixture, SymbolCharsetShowsGreekAndFacesMapToInstalledFamilies)
     EXPECT_EQ(lastText().text, L"αβγΔΩθ 1°");
     EXPECT_EQ(lastText().font.family, L"Liberation Serif");
 
+    useFont(makeFont(-16, u"symbol"));  // the face alone is enough
+    dc.TextOut(0, 0, L"p");
+    EXPECT_EQ(lastText().text, L"π");
+
     useFont(makeFont(-16, u"Arial"));
     dc.TextOut(0, 0, L"abg");
     EXPECT_EQ(lastText().text, L"abg");
