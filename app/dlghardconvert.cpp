@@ -4,11 +4,11 @@
 #include "app/durenoxapp.h"
 #include "app/wxtext.h"
 #include "platform/prompt.h"
+#include "ui/table/tablevariants.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
-#include <wx/grid.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -65,59 +65,55 @@ CDlgHardConvert::CDlgHardConvert(wxWindow* aParent) : wxDialog(aParent, wxID_ANY
 
 void CDlgHardConvert::createTable()
 {
-    m_table = new wxGrid(this, kTable, wxDefaultPosition, wxSize(240, -1), wxBORDER_SUNKEN);
-    m_table->CreateGrid(kRows, 2, wxGrid::wxGridSelectCells);
-    m_table->SetRowLabelSize(0);
-    m_table->SetColLabelSize(0);
-    m_table->EnableEditing(false);
+    m_table = new CHardnessTable(kRows, 2, 0, 0);
+    m_table->Create(this, kTable, wxDefaultPosition, wxSize(240, -1), wxWANTS_CHARS | wxBORDER_SUNKEN);
+    m_table->SetTableListener(this);
     m_table->EnableDragGridSize(false);
     m_table->DisableDragColSize();
-    m_table->DisableDragRowSize();
-    m_table->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-    m_table->SetDefaultCellFont(GetFont());
     m_table->SetDefaultRowSize(m_table->GetCharHeight() + 10, true);
     m_table->SetMinSize(wxSize(240, kRows * m_table->GetDefaultRowSize() + 4));
-    m_table->SetScrollRate(0, 0);
     m_table->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
         aEvent.Skip();
         layoutColumns();
-    });
-    m_table->GetGridWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& aEvent) {
-        if (aEvent.GetKeyCode() == 'C' && aEvent.ControlDown())
-            CopyFocusCell();
-        else
-            aEvent.Skip();
-    });
-    m_table->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& aEvent) {
-        if (aEvent.GetKeyCode() == 'C' && aEvent.ControlDown())
-            CopyFocusCell();
-        else
-            aEvent.Skip();
     });
 }
 
 void CDlgHardConvert::layoutColumns()
 {
     const std::array<int, 2> widths = HardnessConverterColumnWidths(m_table->GetClientSize().GetWidth());
-    m_table->SetColSize(0, widths[0]);
-    m_table->SetColSize(1, widths[1]);
-    m_table->ForceRefresh();
+    m_table->SetColumnWidth(0, widths[0]);
+    m_table->SetColumnWidth(1, widths[1]);
+    m_table->Redraw();
 }
 
 void CDlgHardConvert::FillTable()
 {
     const std::vector<SHardnessRow> rows = HardnessConverterRows(m_scale, m_value);
-    if (m_table->GetNumberRows() != static_cast<int>(rows.size()))
-    {
-        m_table->DeleteRows(0, m_table->GetNumberRows());
-        m_table->AppendRows(static_cast<int>(rows.size()));
-    }
+    m_table->SetRowCount(static_cast<int>(rows.size()));
+    m_table->SetColumnCount(2);
+    STableItem item;
+    item.state = TIS_READONLY;
+    item.format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    item.font = LogFontFromFont(GetFont());
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        const int row = static_cast<int>(i);
-        m_table->SetCellValue(row, 0, ToWx(rows[i].name));
-        m_table->SetCellValue(row, 1, ToWx(rows[i].text));
+        item.row = static_cast<int>(i);
+        item.col = 0;
+        item.mask = TIF_TEXT | TIF_STATE | TIF_FORMAT | TIF_FONT;
+        item.text = rows[i].name;
+        m_table->SetItem(&item);
+
+        // A converted value is an integer cell; "not defined" a plain text.
+        item.col = 1;
+        item.mask = TIF_VALUE | TIF_STATE | TIF_FORMAT | TIF_FONT;
+        item.value = rows[i].defined ? STableCellValue::Int(rows[i].value) : STableCellValue();
+        if (!rows[i].defined)
+        {
+            item.mask |= TIF_TEXT;
+            item.text = rows[i].text;
+        }
+        m_table->SetItem(&item);
     }
     layoutColumns();
 }
@@ -163,12 +159,9 @@ void CDlgHardConvert::onScaleChosen()
 
 bool CDlgHardConvert::CopyFocusCell()
 {
-    const int row = m_table->GetGridCursorRow();
-    const int column = m_table->GetGridCursorCol();
-    const CString text = row >= 0 && column >= 0 && row < m_table->GetNumberRows() && column < m_table->GetNumberCols()
-                             ? FromWx(m_table->GetCellValue(row, column))
-                             : CString();
-    const std::optional<CString> copied = HardnessCopyText(row, column, m_table->GetNumberRows(), text);
+    const SCellRef focus = m_table->GetFocusCell();
+    const std::optional<CString> copied =
+        HardnessCopyText(focus.row, focus.col, m_table->GetRowCount(), m_table->GetItemText(focus.row, focus.col));
     if (!copied || !wxTheClipboard->Open())
         return false;
     wxTheClipboard->SetData(new wxTextDataObject(ToWx(*copied)));
@@ -176,17 +169,29 @@ bool CDlgHardConvert::CopyFocusCell()
     return true;
 }
 
+void CDlgHardConvert::OnTableNotify(int /*aTableId*/, int aCode, int /*aRow*/, int /*aCol*/)
+{
+    if (aCode == TN_HARDNESS_COPY)
+        CopyFocusCell();
+}
+
+void CDlgHardConvert::OnTableMessage(int /*aTableId*/, int aMessage, int /*aTag*/)
+{
+    if (aMessage == TM_COPY)
+        CopyFocusCell();
+}
+
 int CDlgHardConvert::GetRowCount() const
 {
-    return m_table->GetNumberRows();
+    return m_table->GetRowCount();
 }
 
 CString CDlgHardConvert::GetCellText(int aRow, int aColumn) const
 {
-    return FromWx(m_table->GetCellValue(aRow, aColumn));
+    return m_table->GetItemText(aRow, aColumn);
 }
 
 void CDlgHardConvert::SetFocusCell(int aRow, int aColumn)
 {
-    m_table->SetGridCursor(aRow, aColumn);
+    m_table->SetFocusCell(aRow, aColumn);
 }

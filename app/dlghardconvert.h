@@ -4,16 +4,17 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
 
 #include <optional>
 
+class CHardnessTable;
 class wxChoice;
-class wxGrid;
 class wxTextCtrl;
 
-class CDlgHardConvert : public wxDialog
+class CDlgHardConvert : public wxDialog, private ITableListener
 {
 public:
     static constexpr int kValue = 1201;  ///< edit "Původní tvrdost"
@@ -40,14 +41,18 @@ public:
     CString GetCellText(int aRow, int aColumn) const;
     /// Moves the table's focus cell.
     void    SetFocusCell(int aRow, int aColumn);
-    wxTextCtrl* GetValueEdit() const { return m_valueEdit; }
-    wxChoice*   GetScaleCombo() const { return m_scaleCombo; }
+    wxTextCtrl*     GetValueEdit() const { return m_valueEdit; }
+    wxChoice*       GetScaleCombo() const { return m_scaleCombo; }
+    CHardnessTable* GetTable() const { return m_table; }
 
     int m_scale = 0;    ///< source scale: 0 HV, 1 HB, 2 HRC, 3 HSH
     int m_value = 600;  ///< source value
 
 private:
-    // The table behind the converter: made once, then filled and read.
+    // The table's Ctrl+C and its copy menu both copy.
+    void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
+    void OnTableMessage(int aTableId, int aMessage, int aTag) override;
+
     void createTable();
     void layoutColumns();
 
@@ -56,6 +61,6 @@ private:
 
     wxTextCtrl* m_valueEdit = nullptr;   ///< Not owned (child window)
     wxChoice*   m_scaleCombo = nullptr;  ///< Not owned (child window)
-    wxGrid*     m_table = nullptr;       ///< Not owned (child window)
+    CHardnessTable* m_table = nullptr;   ///< Not owned (child window)
     bool        m_checking = false;      ///< a check of the value is showing its message
 };

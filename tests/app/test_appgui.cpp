@@ -18,6 +18,7 @@
 #include "app/core/numbertext.h"
 #include "platform/exceptions.h"
 #include "project/document.h"
+#include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +518,33 @@ TEST(ProjectCommands, HardnessConverterOpensConvertsCopiesAndCloses)
             wxTheClipboard->Close();
         }
         EXPECT_EQ(copied.GetText(), wxS("595"));
+
+        // The table's Ctrl+C and its copy menu take the same way.
+        auto clipboardText = [] {
+            wxTextDataObject data;
+            if (wxTheClipboard->Open())
+            {
+                wxTheClipboard->GetData(data);
+                wxTheClipboard->Close();
+            }
+            return data.GetText();
+        };
+        CHardnessTable* table = aDialog.GetTable();
+        aDialog.SetFocusCell(2, 1);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'C';
+        key.SetControlDown(true);
+        key.SetEventObject(table);
+        table->ProcessWindowEvent(key);
+        EXPECT_EQ(clipboardText(), wxS("74"));
+        aDialog.SetFocusCell(1, 1);
+        wxCommandEvent copyMenu(wxEVT_MENU, ID_TABLE_COPY);
+        copyMenu.SetEventObject(table);
+        table->ProcessWindowEvent(copyMenu);
+        EXPECT_EQ(clipboardText(), wxS("560"));
+        aDialog.SetFocusCell(1, 0);
+        table->ProcessWindowEvent(key);
+        EXPECT_EQ(clipboardText(), wxS("560"));
 
         press(aDialog, CDlgHardConvert::kClose);
     });
