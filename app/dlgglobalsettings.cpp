@@ -31,7 +31,7 @@ wxChoice* makeChoice(wxWindow* aParent, int aId, std::initializer_list<std::uint
     return choice;
 }
 
-void select(wxChoice* aChoice, int aIndex)
+void selectEntry(wxChoice* aChoice, int aIndex)
 {
     aChoice->SetSelection(ComboSelection(aIndex, static_cast<int>(aChoice->GetCount())));
 }
@@ -106,9 +106,9 @@ bool CDlgGlobalSettings::TransferDataToWindow()
     m_workspaceEdit->ChangeValue(ToWx(m_fields.workspace));
     m_reportsEdit->ChangeValue(ToWx(m_fields.reports));
     // A stored index outside a list selects its first entry.
-    select(m_temperatureCombo, m_fields.temperatureUnit);
-    select(m_stressCombo, m_fields.stressUnit);
-    select(m_hardnessCombo, m_fields.hardnessScale);
+    selectEntry(m_temperatureCombo, m_fields.temperatureUnit);
+    selectEntry(m_stressCombo, m_fields.stressUnit);
+    selectEntry(m_hardnessCombo, m_fields.hardnessScale);
     m_fields.temperatureUnit = selectionOf(m_temperatureCombo);
     m_fields.stressUnit = selectionOf(m_stressCombo);
     m_fields.hardnessScale = selectionOf(m_hardnessCombo);
