@@ -354,8 +354,8 @@ std::vector<double> CAxis::TickValues(double a, double b, double aStep) const
     for (int k = 1; b > t + aStep && k <= MaxWalkedSteps + 2; ++k)
     {
         const double next = m_stepMultiples ? (base + k) * aStep : t + aStep;
-        if (next <= t + aStep / 2)
-            continue;  // a that is a multiple itself, by rounding just above
+        if (next <= t + aStep * 1e-9)
+            continue;  // a multiple of the step itself, met again by rounding
         t = next;
         ticks.push_back(t);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/archive.h"
 #include "platform/stringtable.h"
+#include "ui/draw/dc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,8 @@ bool ReadInt(const std::wstring& aText, std::size_t aPos, int& aValue)
 } // namespace
 
 CLineStyle::CLineStyle(const CLineStyle& aOther)
-    : CObject(), m_name(aOther.m_name), m_solid(aOther.m_solid), m_parts(aOther.m_parts)
+    : CObject(), std::enable_shared_from_this<CLineStyle>(), m_name(aOther.m_name), m_solid(aOther.m_solid),
+      m_parts(aOther.m_parts)
 {
 }
 
@@ -125,6 +127,16 @@ void CLineStyle::WalkSegment(CPoint P, CPoint Q, const std::function<double(int,
     }
     if (m_currentPart < 0 || m_currentPart >= GetPartCount())
         ResetPattern();
+    // A segment of more dashes than any screen or sheet shows (a far point of a damaged file,
+    // an unclipped polygon zoomed far in) is drawn whole rather than walked piece by piece.
+    double cycle = 0.0;
+    for (const LINE_STYLE_PART& part : m_parts)
+        cycle += part.length;
+    if (aLength(Q.x - P.x, Q.y - P.y) / cycle * GetPartCount() > MaxPiecesPerSegment)
+    {
+        aDraw(P, Q);
+        return;
+    }
     double e = 0.0, d = 0.0;
     // A pattern finer than a logical unit stops moving: after a whole cycle of parts without
     // progress the rest of the segment is drawn as the part it ends in.
@@ -183,4 +195,19 @@ void CLineStyle::Serialize(CArchive& ar)
         m_parts.push_back({length, on});
     }
     ResetPattern();
+}
+
+void CLineStyle::DrawLine(CDC* aDC, int x1, int y1, int x2, int y2)
+{
+    WalkSegment(
+        CPoint(x1, y1), CPoint(x2, y2),
+        [aDC](int dx, int dy) {
+            CSize size(dx, dy);
+            aDC->LPtoHIMETRIC(&size);
+            return std::hypot(static_cast<double>(size.cx), static_cast<double>(size.cy));
+        },
+        [aDC](CPoint aFrom, CPoint aTo) {
+            aDC->MoveTo(aFrom);
+            aDC->LineTo(aTo);
+        });
 }

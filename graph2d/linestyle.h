@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDC;
@@ -26,11 +27,15 @@ struct LINE_STYLE_PART
     bool operator==(const LINE_STYLE_PART&) const = default;
 };
 
-class CLineStyle : public CObject
+/// Styles of a graph set are owned by the set (or shared by the whole program); a style that a
+/// curve brought along with it is shared by the curve and its copies (see C2DGraph).
+class CLineStyle : public CObject, public std::enable_shared_from_this<CLineStyle>
 {
     KX_DECLARE_RUNTIME(CLineStyle)
 
 public:
+    /// Segments that would take more pieces than this are drawn whole.
+    static constexpr int MaxPiecesPerSegment = 20000;
     /// Catalogue entries of the dotted, dashed and dash-dotted styles.
     static constexpr std::uint32_t DottedTextId = 40306;
     static constexpr std::uint32_t DashedTextId = 40307;
@@ -74,8 +79,9 @@ public:
     void DrawLine(CDC* aDC, int x1, int y1, int x2, int y2);
 
     /// The pattern walk of DrawLine with the device taken out: aLength gives the HIMETRIC
-    /// length of a logical vector, aDraw draws one line. A solid style, or a pattern with a
-    /// part that is not longer than 0, draws the segment whole.
+    /// length of a logical vector, aDraw draws one line. A solid style, a pattern with a part
+    /// that is not longer than 0, or a segment of more than MaxPiecesPerSegment pieces is
+    /// drawn whole.
     void WalkSegment(CPoint P, CPoint Q, const std::function<double(int dx, int dy)>& aLength,
                      const std::function<void(CPoint from, CPoint to)>& aDraw);
 

@@ -114,6 +114,9 @@ TEST(AxisSteps, AutomaticStepAndTicks)
     EXPECT_EQ(CAxis::AutoStep(0, 100, 0), 0.0);
     EXPECT_EQ(axis.TickValues(0, 100, 16), (std::vector<double>{0, 16, 32, 48, 64, 80, 96, 100}));
     EXPECT_EQ(axis.TickValues(0, 100, 0), (std::vector<double>{0, 100}));
+    EXPECT_EQ(axis.TickValues(-20, 100, 40), (std::vector<double>{-20, 0, 40, 80, 100}));
+    // 0.6 / 0.2 rounds just below 3: the multiple met again at the start is no second tick.
+    EXPECT_EQ(axis.TickValues(0.6, 1.8, 0.2).size(), 7u);
 
     // More than 36 steps: discarded, except on the x axis with number texts.
     EXPECT_FALSE(axis.IsStepDiscarded(0, 100, 20, false));

@@ -126,6 +126,11 @@ TEST(LineStyleWalk, PatternsThatCannotAdvanceDrawSolid)
         {0, 0}, {10, 0}, [](int dx, int dy) { return 1000.0 * std::hypot(double(dx), double(dy)); },
         [&](CPoint a, CPoint b) { lines.emplace_back(a, b); });
     EXPECT_LE(lines.size(), 3u);
+
+    // A segment of more dashes than any sheet shows is drawn whole.
+    CLineStyle dotted;
+    dotted.SetPredefined(1);
+    EXPECT_EQ(Walk(dotted, {0, 0}, {0, 100000000}).size(), 1u);
 }
 
 TEST(LineStyleArchive, StoredFormAndRoundTrip)
