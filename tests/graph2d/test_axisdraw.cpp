@@ -1,0 +1,208 @@
+// Axes drawn on the recording backend: steps and ticks by the label slots, labels that never
+// overlap, decade pieces, degenerate axes, check points; dashed segments through a real DC.
+#include "graph2d/axis.h"
+#include "graph2d/linestyle.h"
+#include "ui/draw/dc.h"
+#include "ui/draw/recorddevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+
+namespace
+{
+using Kind = SDrawRecord::Kind;
+
+/// A label page of 2000 × −2000 logical units on 1000 × 800 pixels; a y axis at x = 400.
+struct AxisFixture : ::testing::Test
+{
+    CRecordingDevice device;
+    CDC              dc{device};
+    CAxis            axis;
+    int              slot = 0;  ///< label height of the DC's font, logical units
+
+    AxisFixture()
+    {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(2000, -2000);
+        dc.SetViewportExt(1000, 800);
+        slot = std::abs(dc.GetTextExtent(CString(L"A")).cy);
+    }
+
+    /// Draws [aMin, aMax] as a y axis over aSlots and a half label slots.
+    bool DrawY(double aMin, double aMax, double aSlots)
+    {
+        axis.SetRange(aMin, aMax);
+        axis.SetDeviceRange(-1600, -1600 + static_cast<int>(aSlots * slot));
+        return axis.DrawVertical(&dc, 400, 400, 1600, 0, 0, 0);
+    }
+
+    /// The label texts drawn, with how often each.
+    std::map<std::wstring, int> Labels() const
+    {
+        std::map<std::wstring, int> labels;
+        for (const SDrawRecord* text : device.Records(Kind::Text))
+            ++labels[text->text];
+        return labels;
+    }
+
+    /// Strokes that are short and horizontal: the ticks of a y axis.
+    int Ticks() const
+    {
+        int n = 0;
+        for (const SDrawRecord* s : device.Records(Kind::Stroke))
+            n += s->points.size() == 2 && s->points[0].y == s->points[1].y && std::fabs(s->points[1].x - s->points[0].x) < 20;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(AxisFixture, TwelveLabelSlotsOverAHundred)
+{
+    ASSERT_GT(slot, 0);
+    ASSERT_TRUE(DrawY(0, 100, 12.5));
+    EXPECT_EQ(axis.GetStep(), 16.0);
+    EXPECT_EQ(Ticks(), 8);  // 0, 16, … 96 and 100
+    // 96 lies less than a slot before the end label and stays unlabelled.
+    const std::map<std::wstring, int> expected = {{L"0.00", 1}, {L"16.00", 1}, {L"32.00", 1}, {L"48.00", 1},
+                                                  {L"64.00", 1}, {L"80.00", 1}, {L"100.0", 1}};
+    EXPECT_EQ(Labels(), expected);
+}
+
+TEST_F(AxisFixture, FiveLabelSlots)
+{
+    ASSERT_TRUE(DrawY(0, 100, 5.5));
+    EXPECT_EQ(axis.GetStep(), 20.0);
+    EXPECT_EQ(Ticks(), 6);
+}
+
+TEST_F(AxisFixture, MoreThanThirtySixStepsLeaveTheEnds)
+{
+    axis.SetStep(1);
+    ASSERT_TRUE(DrawY(0, 100, 12.5));
+    EXPECT_EQ(axis.GetStep(), 0.0);
+    EXPECT_EQ(Ticks(), 2);
+    EXPECT_EQ(Labels().size(), 2u);
+}
+
+TEST_F(AxisFixture, LabelAtStartOff)
+{
+    axis.SetStartLabel(false);
+    ASSERT_TRUE(DrawY(0, 100, 5.5));
+    EXPECT_EQ(Ticks(), 6);
+    EXPECT_EQ(Labels().count(L"0.00"), 0u);
+    EXPECT_EQ(Labels().count(L"20.00"), 1u);
+}
+
+TEST_F(AxisFixture, EqualEndsDrawOneTickAndLabelInTheMiddle)
+{
+    ASSERT_TRUE(DrawY(7, 7, 10));
+    EXPECT_EQ(Ticks(), 1);
+    EXPECT_EQ(Labels(), (std::map<std::wstring, int>{{L"7.00", 1}}));
+}
+
+TEST_F(AxisFixture, DegenerateAxesDrawNothing)
+{
+    axis.SetScale(CAxis::Log10);
+    EXPECT_FALSE(DrawY(0, 100, 10));
+    EXPECT_TRUE(device.m_records.empty());
+    EXPECT_EQ(axis.ValueToDevice(10), (-1600 + -1600 + 10 * slot) / 2);
+    // An inset larger than the axis leaves nothing to draw.
+    axis.SetScale(CAxis::Linear);
+    axis.SetRange(0, 1);
+    axis.SetDeviceRange(0, 100);
+    EXPECT_FALSE(axis.DrawVertical(&dc, 0, 0, 100, 60, 60, 0));
+}
+
+TEST_F(AxisFixture, NumberTextsWithoutValuesBetweenTheEnds)
+{
+    // No text value inside the range: the label slot is 0, and the axis draws its ends.
+    axis.SetNumberTexts(L"500|daleko");
+    axis.SetNumberTextsOn(true);
+    axis.SetStep(1000);
+    ASSERT_TRUE(DrawY(0, 100, 10));
+    EXPECT_EQ(Ticks(), 2);
+}
+
+TEST_F(AxisFixture, DecadesAreLabelledOnce)
+{
+    axis.SetScale(CAxis::Log10);
+    axis.SetRange(1, 1000);
+    axis.SetDeviceRange(400, 1600);
+    ASSERT_TRUE(axis.DrawHorizontal(&dc, -400, -1400, -1400, -1600, 0, 0, false));
+    const auto labels = Labels();
+    EXPECT_EQ(labels.at(L"10.00"), 1);
+    EXPECT_EQ(labels.at(L"100.0"), 1);
+    EXPECT_EQ(labels.at(L"1.00"), 1);
+    EXPECT_EQ(labels.at(L"1000.0"), 1);
+}
+
+TEST_F(AxisFixture, GridsAndCheckPoints)
+{
+    axis.SetGrid(true);
+    axis.SetMainGridColor(RGB(0, 0, 255));
+    axis.AddCheckPoint(50);
+    axis.AddCheckPoint(500);  // outside: not drawn
+    axis.SetCheckPointColor(RGB(255, 0, 0));
+    ASSERT_TRUE(DrawY(-20, 100, 5.5));
+    int zeroLines = 0, gridLines = 0, checkDashes = 0;
+    for (const SDrawRecord* s : device.Records(Kind::Stroke))
+    {
+        const double length = std::fabs(s->points.back().x - s->points.front().x);
+        if (s->stroke.colour == RGB(0, 0, 255) && length > 500)
+            ++gridLines;
+        else if (s->stroke.colour == RGB(0, 0, 0) && length > 500)
+            ++zeroLines;
+        else if (s->stroke.colour == RGB(255, 0, 0))
+            ++checkDashes;
+    }
+    EXPECT_EQ(zeroLines, 1);  // the grid line at 0 is the solid axis pen
+    EXPECT_EQ(gridLines, 4);  // at -20, 40, 80 and 100; the minor ones are dotted black
+    EXPECT_GT(checkDashes, 10);  // a dotted line across the plot
+
+    CPoint  point;
+    double  distance = 0;
+    CString text;
+    const int y50 = axis.ValueToDevice(50);
+    EXPECT_EQ(axis.GetNearestCheckPoint(false, &dc, 1000, y50 + 4, &point, &distance, &text), 50.0);
+    EXPECT_EQ(point, CPoint(1000, y50));
+    EXPECT_EQ(text, L"50.00");
+    EXPECT_LT(distance, 200.0);
+    CAxis none;
+    EXPECT_EQ(none.GetNearestCheckPoint(false, &dc, 0, 0, &point, &distance, &text), DBL_MAX);
+}
+
+TEST_F(AxisFixture, LabelWidthEstimate)
+{
+    // [0, 100] with the default table: exponents −1 to 2; the widest text is "-111.1" or
+    // "-11.11", six characters.
+    axis.SetRange(0, 100);
+    TEXTMETRIC metrics;
+    ASSERT_TRUE(dc.GetTextMetrics(&metrics));
+    EXPECT_EQ(axis.GetLabelWidth(&dc), 6 * metrics.tmAveCharWidth);
+    axis.SetNumberTexts(L"25|dvacet pět|50|x");
+    axis.SetNumberTextsOn(true);
+    axis.SetStep(25);
+    EXPECT_EQ(axis.GetLabelWidth(&dc), std::abs(dc.GetTextExtent(CString(L"dvacet pět")).cx));
+    EXPECT_EQ(axis.GetLabelHeight(&dc), slot);
+    EXPECT_EQ(axis.GetTextHeight(&dc, L"a\nb\n"), 2 * slot);
+}
+
+TEST(LineStyleOnADevice, DashedTenMillimetres)
+{
+    CRecordingDevice device;
+    CDC              dc(device);
+    dc.SetMapMode(MM_HIMETRIC);
+    CLineStyle dashed;
+    dashed.SetPredefined(2);
+    dashed.DrawLine(&dc, 0, 0, 1000, 0);
+    const auto strokes = device.Records(Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 2u);
+    // 7 mm drawn, the last half millimetre after the gap (within a pixel of 0.26 mm).
+    EXPECT_NEAR(strokes[0]->points[1].x - strokes[0]->points[0].x, 700 * 96 / 2540.0, 1.0);
+    EXPECT_NEAR(strokes[1]->points[1].x - strokes[1]->points[0].x, 50 * 96 / 2540.0, 1.5);
+    EXPECT_EQ(dashed.GetCurrentPart(), 0);
+}
