@@ -24,56 +24,7 @@ wxWindow* dialogParent()
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     return top && top->IsShown() ? top : nullptr;
 }
-
-wxColour wxColourOf(COLORREF aColour)
-{
-    return wxColour(static_cast<unsigned char>(GetRValue(aColour)), static_cast<unsigned char>(GetGValue(aColour)),
-                    static_cast<unsigned char>(GetBValue(aColour)));
-}
-
-COLORREF colourOf(const wxColour& aColour)
-{
-    return RGB(aColour.Red(), aColour.Green(), aColour.Blue());
-}
-
-int screenPixelsPerInch()
-{
-    const int ppi = wxScreenDC().GetPPI().GetHeight();
-    return ppi > 0 ? ppi : 96;
-}
 } // namespace
-
-wxFont FontFromLogFont(const LOGFONT& aFont, int aPixelsPerInch)
-{
-    const int ppi = aPixelsPerInch > 0 ? aPixelsPerInch : 96;
-    wxFont    font = *wxNORMAL_FONT;
-    const std::u16string face(aFont.lfFaceName,
-                              std::find(std::begin(aFont.lfFaceName), std::end(aFont.lfFaceName), u'\0'));
-    if (!face.empty())
-        font.SetFaceName(wxString(Utf16ToWide(face)));
-    if (aFont.lfHeight != 0)
-        font.SetFractionalPointSize(std::abs(static_cast<double>(aFont.lfHeight)) * 72.0 / ppi);
-    if (aFont.lfWeight > 0)
-        font.SetNumericWeight(std::clamp(static_cast<int>(aFont.lfWeight), 1, 1000));
-    font.SetStyle(aFont.lfItalic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    font.SetUnderlined(aFont.lfUnderline != 0);
-    font.SetStrikethrough(aFont.lfStrikeOut != 0);
-    return font;
-}
-
-LOGFONT LogFontFromFont(const wxFont& aFont, const LOGFONT& aBase, int aPixelsPerInch)
-{
-    const int ppi = aPixelsPerInch > 0 ? aPixelsPerInch : 96;
-    LOGFONT   result = aBase;
-    const std::u16string face = WideToUtf16(aFont.GetFaceName().ToStdWstring());
-    SetFaceName(result, face.c_str());
-    result.lfHeight = -static_cast<std::int32_t>(std::lround(aFont.GetFractionalPointSize() * ppi / 72.0));
-    result.lfWeight = aFont.GetNumericWeight();
-    result.lfItalic = aFont.GetStyle() != wxFONTSTYLE_NORMAL ? 1 : 0;
-    result.lfUnderline = aFont.GetUnderlined() ? 1 : 0;
-    result.lfStrikeOut = aFont.GetStrikethrough() ? 1 : 0;
-    return result;
-}
 
 PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
 {
@@ -148,12 +99,12 @@ std::optional<std::uint32_t> CWxPrompt::PickColour(std::uint32_t aInitial)
 
 std::optional<LOGFONT> CWxPrompt::PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut)
 {
-    const int  ppi = screenPixelsPerInch();
+    const int  ppi = ScreenPixelsPerInch();
     wxFontData data;
     data.SetInitialFont(FontFromLogFont(aInitial, ppi));
     data.EnableEffects(aColourInOut != nullptr);
     if (aColourInOut)
-        data.SetColour(wxColourOf(*aColourInOut));
+        data.SetColour(ToWxColour(*aColourInOut));
     wxFontDialog dialog(dialogParent(), data);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
@@ -161,6 +112,6 @@ std::optional<LOGFONT> CWxPrompt::PickFont(const LOGFONT& aInitial, COLORREF* aC
     if (!chosen.GetChosenFont().IsOk())
         return std::nullopt;
     if (aColourInOut && chosen.GetColour().IsOk())
-        *aColourInOut = colourOf(chosen.GetColour());
+        *aColourInOut = FromWxColour(chosen.GetColour());
     return LogFontFromFont(chosen.GetChosenFont(), aInitial, ppi);
 }

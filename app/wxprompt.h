@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/prompt.h"
+#include "ui/draw/wxgdi.h"
 
 #include <wx/font.h>
 #include <wx/string.h>
@@ -18,14 +19,6 @@ public:
     std::optional<LOGFONT>               PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut) override;
     using IPrompt::Prompt;
 };
-
-/// The wx font of a font record on a screen of aPixelsPerInch: face name, size (a negative
-/// height is the character height in pixels, a positive one the cell height, taken as the
-/// same; 0 the default size), weight, italic, underline, strike-out.
-wxFont FontFromLogFont(const LOGFONT& aFont, int aPixelsPerInch);
-/// The font record of a wx font: aBase with the face name, the character height in pixels as
-/// a negative height, weight, italic, underline and strike-out of aFont.
-LOGFONT LogFontFromFont(const wxFont& aFont, const LOGFONT& aBase, int aPixelsPerInch);
 
 /// The wildcard text of a file dialog for the given filters.
 wxString FileDialogWildcard(const std::vector<SFileFilter>& aFilters);

@@ -4,15 +4,9 @@
 #include "ui/draw/drawdevice.h"
 #include "ui/draw/pattern.h"
 
-#include <wx/colour.h>
-#include <wx/font.h>
-#include <wx/image.h>
+#include "ui/draw/wxgdi.h"
 
-inline wxColour ToWxColour(COLORREF aColour)
-{
-    return wxColour(static_cast<unsigned char>(GetRValue(aColour)), static_cast<unsigned char>(GetGValue(aColour)),
-                    static_cast<unsigned char>(GetBValue(aColour)));
-}
+#include <wx/image.h>
 
 /// The wx font for a device font at a point size (the caller converts pixels to points at
 /// the resolution its context draws text with).

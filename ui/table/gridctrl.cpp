@@ -18,66 +18,18 @@ CString fromWx(const wxString& aText)
 }
 } // namespace
 
-wxFont FontFromLogFont(const LOGFONT& aFont)
-{
-    wxFontInfo info;
-    if (aFont.lfHeight != 0)
-        info = wxFontInfo(wxSize(0, aFont.lfHeight < 0 ? -aFont.lfHeight : aFont.lfHeight));
-    else
-        info = wxFontInfo(wxNORMAL_FONT->GetPointSize());
-    std::u16string face;
-    for (char16_t c : aFont.lfFaceName)
-    {
-        if (!c)
-            break;
-        face += c;
-    }
-    if (!face.empty())
-    {
-        std::wstring wide(face.begin(), face.end());
-        info.FaceName(wxString(wide));
-    }
-    info.Italic(aFont.lfItalic != 0).Underlined(aFont.lfUnderline != 0).Strikethrough(aFont.lfStrikeOut != 0);
-    wxFont font(info);
-    if (aFont.lfWeight > 0)
-        font.SetNumericWeight(std::clamp(static_cast<int>(aFont.lfWeight), 1, 1000));
-    return font;
-}
-
-LOGFONT LogFontFromFont(const wxFont& aFont)
-{
-    LOGFONT log;
-    if (!aFont.IsOk())
-        return log;
-    const wxSize pixels = aFont.GetPixelSize();
-    log.lfHeight = -pixels.GetHeight();
-    log.lfWeight = aFont.GetNumericWeight();
-    log.lfItalic = aFont.GetStyle() != wxFONTSTYLE_NORMAL ? 1 : 0;
-    log.lfUnderline = aFont.GetUnderlined() ? 1 : 0;
-    log.lfStrikeOut = aFont.GetStrikethrough() ? 1 : 0;
-    log.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = aFont.GetFaceName().ToStdWstring();
-    std::u16string     face16;
-    for (wchar_t c : face)
-        if (c < 0x10000)
-            face16 += static_cast<char16_t>(c);
-    SetFaceName(log, face16.c_str());
-    return log;
-}
-
 wxColour ColourFromColorRef(COLORREF aColour, const wxColour& aDefault)
 {
     if (aColour == CLR_DEFAULT)
         return aDefault;
-    return wxColour(static_cast<unsigned char>(GetRValue(aColour)), static_cast<unsigned char>(GetGValue(aColour)),
-                    static_cast<unsigned char>(GetBValue(aColour)));
+    return ToWxColour(aColour);
 }
 
 COLORREF ColorRefFromColour(const wxColour& aColour)
 {
     if (!aColour.IsOk())
         return CLR_DEFAULT;
-    return RGB(aColour.Red(), aColour.Green(), aColour.Blue());
+    return FromWxColour(aColour);
 }
 
 /// The grid's view of a CTableCells store: texts, and attributes made from the cells' looks.

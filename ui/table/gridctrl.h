@@ -7,6 +7,7 @@
 
 #include "ui/table/tablecells.h"
 #include "ui/table/tablelistener.h"
+#include "ui/draw/wxgdi.h"
 
 #include <wx/grid.h>
 
@@ -14,10 +15,6 @@
 
 class CGridTable;
 
-/// LOGFONT <-> wxFont: height in pixels (negative: character height), weight, italic,
-/// underline, strike-out, face name.
-wxFont  FontFromLogFont(const LOGFONT& aFont);
-LOGFONT LogFontFromFont(const wxFont& aFont);
 /// COLORREF <-> wxColour; CLR_DEFAULT gives aDefault.
 wxColour ColourFromColorRef(COLORREF aColour, const wxColour& aDefault = wxNullColour);
 COLORREF ColorRefFromColour(const wxColour& aColour);
