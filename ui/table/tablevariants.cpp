@@ -70,6 +70,20 @@ ETableKey CTableVariantBase::KeyOf(const wxKeyEvent& aEvent)
     }
 }
 
+void CTableVariantBase::ApplyKeyAction(const STableKeyAction& aAction, wxKeyEvent& aEvent)
+{
+    if (!aAction.consumed)
+    {
+        aEvent.Skip();
+        return;
+    }
+    if (aAction.code)
+    {
+        const SCellRef focus = GetFocusCell();
+        NotifyListener(aAction.code, focus.row, focus.col);
+    }
+}
+
 void CTableVariantBase::HighlightRow(int aRow, bool aKeepButtons)
 {
     if (aRow < 0 || aRow >= GetRowCount())
@@ -184,17 +198,7 @@ std::unique_ptr<wxMenu> CHardnessTable::BuildCopyMenu() const
 
 void CHardnessTable::OnGridKeyDown(wxKeyEvent& aEvent)
 {
-    const STableKeyAction action = HardnessTableKey(KeyOf(aEvent), aEvent.ControlDown());
-    if (!action.consumed)
-    {
-        aEvent.Skip();
-        return;
-    }
-    if (action.code)
-    {
-        const SCellRef focus = GetFocusCell();
-        NotifyListener(action.code, focus.row, focus.col);
-    }
+    ApplyKeyAction(HardnessTableKey(KeyOf(aEvent), aEvent.ControlDown()), aEvent);
 }
 
 void CHardnessTable::OnGridRightDown(wxMouseEvent& aEvent)
@@ -436,17 +440,7 @@ bool CPopupMenuTable::SetPopupMenu(wxMenu* aMenu)
 
 void CPopupMenuTable::OnGridKeyDown(wxKeyEvent& aEvent)
 {
-    const STableKeyAction action = TableExKey(KeyOf(aEvent), aEvent.ShiftDown(), aEvent.ControlDown());
-    if (!action.consumed)
-    {
-        aEvent.Skip();
-        return;
-    }
-    if (action.code)
-    {
-        const SCellRef focus = GetFocusCell();
-        NotifyListener(action.code, focus.row, focus.col);
-    }
+    ApplyKeyAction(TableExKey(KeyOf(aEvent), aEvent.ShiftDown(), aEvent.ControlDown()), aEvent);
 }
 
 bool CPopupMenuTable::CtrlClick(wxMouseEvent& aEvent)
@@ -589,16 +583,10 @@ std::unique_ptr<wxMenu> CTemperingTableCtrlEx::BuildRowMenu() const
 
 void CTemperingTableCtrlEx::OnGridKeyDown(wxKeyEvent& aEvent)
 {
-    const SCellRef        focus = GetFocusCell();
-    const STableKeyAction action =
-        TemperingTableKey(KeyOf(aEvent), aEvent.ControlDown(), activePoints(), m_rowLimit, pointActive(focus.row));
-    if (!action.consumed)
-    {
-        aEvent.Skip();
-        return;
-    }
-    if (action.code)
-        NotifyListener(action.code, focus.row, focus.col);
+    const SCellRef focus = GetFocusCell();
+    ApplyKeyAction(
+        TemperingTableKey(KeyOf(aEvent), aEvent.ControlDown(), activePoints(), m_rowLimit, pointActive(focus.row)),
+        aEvent);
 }
 
 void CTemperingTableCtrlEx::OnGridRightDown(wxMouseEvent& aEvent)

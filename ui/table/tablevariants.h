@@ -40,6 +40,9 @@ protected:
     /// ClickedCell of the hit under a mouse event.
     SCellRef ClickedCellOf(const wxMouseEvent& aEvent, bool aDropFixedRow) const;
     static ETableKey KeyOf(const wxKeyEvent& aEvent);
+    /// Carries out a key decision: a key the table does not take goes on to the grid, a taken
+    /// key with a code notifies the listener with the focus cell.
+    void ApplyKeyAction(const STableKeyAction& aAction, wxKeyEvent& aEvent);
 
     /// Gives the cells of a row the highlight colour (button cells keep theirs when asked).
     void HighlightRow(int aRow, bool aKeepButtons);
