@@ -148,8 +148,12 @@ void CLineStyle::WalkSegment(CPoint P, CPoint Q, const std::function<double(int,
         d = part.length - m_offset;
         if (!(d < e) || stalled > GetPartCount())
             break;
+        // Rounded to the nearest unit: cut toward zero after adding a half, a piece end of a
+        // negative coordinate (the whole lower half of a label page) would move a unit each
+        // time and a dashed line would climb.
         const double f = d / e;
-        const CPoint R(static_cast<int>(P.x + (Q.x - P.x) * f + 0.5), static_cast<int>(P.y + (Q.y - P.y) * f + 0.5));
+        const CPoint R(static_cast<int>(std::floor(P.x + (Q.x - P.x) * f + 0.5)),
+                       static_cast<int>(std::floor(P.y + (Q.y - P.y) * f + 0.5)));
         if (part.on)
             aDraw(P, R);
         stalled = R == P ? stalled + 1 : 0;

@@ -98,6 +98,22 @@ TEST(LineStyleWalk, DashedTenMillimetres)
     EXPECT_EQ(dashed.GetOffset(), 100.0);
 }
 
+TEST(LineStyleWalk, PiecesOfNegativeCoordinatesStayOnTheLine)
+{
+    // Piece ends used to be cut toward zero after adding a half: on the label page, whose y
+    // are negative, every piece of a horizontal dashed line rose by one unit.
+    CLineStyle dotted;
+    dotted.SetPredefined(1);
+    const Lines lines = Walk(dotted, {-2000, -1250}, {-100, -1250});
+    for (const auto& [from, to] : lines)
+    {
+        EXPECT_EQ(from.y, -1250);
+        EXPECT_EQ(to.y, -1250);
+    }
+    EXPECT_EQ(lines.front().second, CPoint(-1875, -1250));
+    EXPECT_EQ(lines.size(), 8u);
+}
+
 TEST(LineStyleWalk, SegmentEndingAtAPartsEnd)
 {
     CLineStyle dotted;
