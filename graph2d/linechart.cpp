@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 KX_IMPLEMENT_SERIAL(CMark, CObject, "CMark", 1)
 KX_IMPLEMENT_ABSTRACT(C2DLineChartSkeleton, C2DPointSkeleton)
@@ -34,8 +35,21 @@ C2DPoint Scaled(const CAxis& aX, const CAxis& aY, const C2DPoint& p)
 
 // --- CMark ---------------------------------------------------------------------------------
 
-const MARK_BITMAP* FindMarkBitmap(int)
+namespace
 {
+/// Pictures of the bitmap marks by type; nothing in the program registers one.
+const std::vector<MARK_BITMAP>& MarkBitmaps()
+{
+    static const std::vector<MARK_BITMAP> registry;
+    return registry;
+}
+} // namespace
+
+const MARK_BITMAP* FindMarkBitmap(int aType)
+{
+    for (const MARK_BITMAP& bitmap : MarkBitmaps())
+        if (bitmap.key == aType)
+            return &bitmap;
     return nullptr;
 }
 
