@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/wxtext.h"
+#include "graph2d/numberformat.h"
 
 #include <wx/cmdline.h>
 #include <wx/config.h>
@@ -135,7 +136,8 @@ bool CDurenoxApp::OnInit()
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { pollInstanceChannel(); }, m_channelTimer.GetId());
         m_channelTimer.Start(250);
     }
-    UserDecimalSeparator();  // read once, before calculation threads exist
+    // Read once, before calculation threads exist; graph labels show numbers the same way.
+    SetGraphDecimalSeparator(UserDecimalSeparator());
 
     if (!loadSettings())
         return false;
