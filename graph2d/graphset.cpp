@@ -629,6 +629,8 @@ void C2DGraphSet::resetDrawingState()
     m_noSelectionHighlight = false;
     m_curvesOnly = false;
     m_layoutValid = false;
+    m_pointMarkShown = false;
+    m_markedArea = 0;
 }
 
 bool C2DGraphSet::AddSubSet(C2DGraphSubSet* aSubSet, bool aAutoDelete, bool aUpperArea)

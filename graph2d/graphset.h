@@ -16,7 +16,9 @@
 #include "graph2d/graph.h"
 #include "graph2d/labeldata.h"
 #include "graph2d/linestyle.h"
+#include "graph2d/symboltext.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -164,6 +166,33 @@ public:
     /// Every curve's text export, in list order.
     virtual void ExportText(CString& aOut, int aFormat) const;
 
+    // --- Drawing (plotdraw.cpp); rectangles in logical units, top above bottom ---
+    /// The y axis and its text at place type 0..5 (0 upper left, 1 upper right, 2 lower left,
+    /// 3 lower left with the x-axis strip, 4 lower right, 5 lower right with the strip).
+    /// False when the subset cannot be drawn or the type is unknown.
+    virtual bool DrawAxis(CDC* aDC, const CRect& aDrawRect, const CRect& aArea, int aType, bool aUpward);
+    /// The curves; aReverse visits them from the last to the first.
+    virtual bool DrawGraphs(CDC* aDC, const CRect& aDrawRect, const CRect& aArea, int aType, bool aUpward,
+                            bool aReverse);
+    /// Fixes the free ends of an unzoomed y axis from the curves over the set's x range, with
+    /// the margins. False when there is no range.
+    bool AutoRange();
+    /// x range of the point curves; true when the minimum is below the maximum.
+    bool GetXDataRange(double* aMin, double* aMax) const;
+
+    // --- Interaction (plotinteract.cpp) ---
+    /// Curves passing through [x1, x2] and the y values at two fractions of the axis.
+    void GetGraphsInRect(CDC* aDC, double x1, double x2, double aLowerFraction, double aUpperFraction,
+                         CObArray& aOut);
+    /// The value of the nearest check point of the y axis, or DBL_MAX.
+    double GetCheckPointToolTip(CDC* aDC, int x, int y, CPoint* aPoint, double* aDistance, const CRect& aArea,
+                                CString& aText);
+    /// The nearest curve of the subset (visible ones, or all when the set shows hidden ones).
+    C2DGraph* FindNearestGraph(CDC* aDC, int x, int y, CPoint* aPoint, double* aDistance, C2DPoint* aValue,
+                               int* aIndex, const CRect& aArea, CString& aText);
+    /// The value text of a tooltip: the number text or the label of aValue, on one line.
+    CString ToolTipValueText(double aValue) const;
+
     /// Stored form: version 1; int32 has-owner and the owning set (a reference to the set being
     /// written); int32 count and the curves (a curve class that cannot be stored goes out as its
     /// stored copy); the C2DAxis; fixed flags, margins, tooltip and visibility flags, y text,
@@ -283,8 +312,12 @@ public:
     void     SetNoSelectionHighlight(bool aOn) { m_noSelectionHighlight = aOn; }
     bool     GetNoSelectionHighlight() const { return m_noSelectionHighlight; }
     void     SetCurvesOnly(bool aOn) { m_curvesOnly = aOn; }
+    bool     IsCurvesOnly() const { return m_curvesOnly; }
     bool     IsLayoutValid() const { return m_layoutValid; }
     bool     GetXAxisStrip() const { return m_xAxisStrip; }
+    void     SetXAxisStrip(bool aOn) { m_xAxisStrip = aOn; }
+    void     SetUpperAxesUpward(bool aOn) { m_upperUpward = aOn; }
+    void     SetLowerAxesUpward(bool aOn) { m_lowerUpward = aOn; }
     bool     GetUpperAxesUpward() const { return m_upperUpward; }
     bool     GetLowerAxesUpward() const { return m_lowerUpward; }
     bool     GetAxesFirst() const { return m_axesFirst; }
@@ -345,6 +378,62 @@ public:
     /// Every curve drawn with R2_XORPEN is marked as changed for a curves-only redraw.
     void MarkXorGraphsChanged();
 
+    // --- Drawing (plotdraw.cpp) ---
+    /// Lays out and draws the whole graph into aRect (logical units, top above bottom): titles,
+    /// the x axis, the y axes and the curves; fixes the ranges of unzoomed axes and keeps the
+    /// layout for zooming and hit tests. A layout that cannot be made ends the drawing quietly
+    /// with an invalid layout. aReverse draws subsets and curves from the last to the first.
+    virtual void Draw(CDC* aDC, const CRect& aRect, bool aReverse = false);
+    const CRect& GetDrawRect() const { return m_drawRect; }
+    const CRect& GetUpperRect() const { return m_upperRect; }
+    const CRect& GetLowerRect() const { return m_lowerRect; }
+    /// Height of "A" in the set's font at the last drawing (logical units).
+    int          GetTextHeight() const { return m_textHeight; }
+    int          GetTitleHeight() const { return m_titleHeight; }
+    int          GetSubtitleHeight() const { return m_subtitleHeight; }
+    /// The subsets drawn at the four places from the last layout.
+    bool         IsPlaceActive(int aPlace) const;
+    wchar_t      GetSymbolOpen() const { return m_symbolOpen; }
+    wchar_t      GetSymbolClose() const { return m_symbolClose; }
+
+    // --- Zoom, hit tests, tooltips and marks (plotinteract.cpp); points in logical units ---
+    /// Zooms into the selection; true when a zoom level was pushed. A range too narrow for
+    /// doubles shows message 40120 and pushes nothing.
+    bool      ZoomIn(int x1, int y1, int x2, int y2);
+    void      GetGraphsInRect(CDC* aDC, int x1, int y1, int x2, int y2, CObArray& aOut);
+    void      SelectGraphsInRect(CDC* aDC, int x1, int y1, int x2, int y2);
+    /// The value of the check point nearest the cursor (x axis, then the y axes under it), or
+    /// DBL_MAX; aText gets its tooltip.
+    double    GetCheckPointToolTip(CDC* aDC, int x, int y, CPoint* aPoint, double* aDistance, CString& aText);
+    /// The curve nearest the cursor with its nearest point, distance (HIMETRIC), values, point
+    /// index and y text; nullptr when no curve answers.
+    C2DGraph* FindNearestGraph(CDC* aDC, int x, int y, CPoint* aPoint, double* aDistance, C2DPoint* aValue,
+                               int* aIndex, CString& aText);
+    /// The interactive curve within 2 mm of the cursor with its tooltip; marks its point.
+    C2DGraph* GetGraphToolTip(CDC* aDC, int x, int y, CPoint* aPoint, C2DPoint* aValue, CString& aText);
+    /// Area 1..6 (titles, x axis, upper-left, upper-right, lower-left, lower-right y axis);
+    /// false when it is not available.
+    bool      GetAreaRect(CDC* aDC, int aArea, CRect* aRect);
+    /// Removes the area mark, then marks and returns the first area under the point, or 0.
+    int       HitArea(CDC* aDC, int x, int y);
+    void      MarkArea(CDC* aDC, int aArea, bool aSave = true);
+    void      RemoveAreaMark(CDC* aDC);
+    void      MarkPoint(CDC* aDC, int x, int y);
+    void      RemovePointMark(CDC* aDC);
+    /// GTK keeps no pixels to put back: the marks are state that the host paints above the
+    /// page (PaintMarks) after every repaint, which these calls ask for.
+    bool         IsPointMarkShown() const { return m_pointMarkShown; }
+    const CRect& GetPointMarkRect() const { return m_pointMarkRect; }  ///< device pixels
+    int          GetMarkedArea() const { return m_markedArea; }
+    const CRect& GetAreaMarkRect(int aCorner) const { return m_areaMarkRects[aCorner & 3]; }  ///< device pixels
+    /// Paints the point mark and the area mark's corner squares in device pixels.
+    void         PaintMarks(CDC* aDC) const;
+    /// Called whenever a mark appears or goes, so the host repaints; may be empty.
+    void         SetMarksChangedCallback(std::function<void()> aCallback) { m_marksChanged = std::move(aCallback); }
+
+    /// The text formats 1 and 2 of every curve (format 2 starts with the curve count).
+    virtual void ExportText(CString& aOut, int aFormat) const;
+
     /// Stored form: the label-data part; version 1; int32 standard-styles flag, int32 count and
     /// the own line styles; int32 count and the subsets; the four places (int32 1 and a
     /// reference to a listed subset, or 0); area flags; title, title font, alignment, colour;
@@ -362,6 +451,13 @@ private:
     /// Curves that use a style of aSource's list now use the style at the same index here.
     void remapLineStyles(const C2DGraphSet& aSource);
     void resetDrawingState();
+    bool layout(CDC* aDC, const CRect& aRect);
+    void drawTitles(CDC* aDC);
+    void drawAxes(CDC* aDC, bool aReverse);
+    void drawCurves(CDC* aDC, bool aReverse);
+    void marksChanged() const;
+    /// The lower area less the x-axis strip's text rows.
+    CRect stripLowerRect() const;
 
     bool                                      m_standardStyles = true;
     std::vector<CLineStyle*>                  m_lineStyles;     ///< the own ones owned, see ownsStyle
@@ -399,4 +495,19 @@ private:
     bool     m_noSelectionHighlight = false;
     bool     m_curvesOnly = false;
     bool     m_layoutValid = false;
+    // The layout of the last drawing (transient).
+    CRect    m_drawRect;
+    CRect    m_upperRect;
+    CRect    m_lowerRect;
+    int      m_textHeight = 0;
+    int      m_titleHeight = 0;
+    int      m_subtitleHeight = 0;
+    bool     m_lowerUsed = false;
+    bool     m_placeActive[4] = {};
+    // Marks (device pixels), painted by the host as an overlay.
+    bool     m_pointMarkShown = false;
+    CRect    m_pointMarkRect;
+    int      m_markedArea = 0;
+    CRect    m_areaMarkRects[4];
+    std::function<void()> m_marksChanged;
 };
