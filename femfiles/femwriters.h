@@ -2,6 +2,8 @@
 // reader's own records. The profile-template generator and the tests' fixtures use them. The XML ones are built with the XML layer's document model.
 #pragma once
 
+#include "femfiles/formingrecords.h"
+#include "femfiles/meshfiles.h"
 #include "femfiles/sectionfiles.h"
 #include "femfiles/xml/analysis.h"
 #include "femfiles/xml/edgeconditions.h"
@@ -10,10 +12,15 @@
 #include "femfiles/xml/pointsfile.h"
 #include "femfiles/xml/textvalue.h"
 #include "femfiles/xml/xmldocument.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -330,5 +337,209 @@ inline void WriteSampleFile(const std::filesystem::path& aPath, const std::vecto
     std::ofstream out(aPath, std::ios::binary);
     for (int node : aNodes)
         out << node << "\n";
+}
+/// A record file: N, then per record a tag, the body's length and the body that the object's
+/// own storing writes (no class record).
+inline void WriteRecordFile(const std::filesystem::path& aPath, const std::vector<const CObject*>& aRecords,
+                            std::int32_t aTag = 7)
+{
+    CArchive file(aPath.string());
+    file << static_cast<std::int32_t>(aRecords.size());
+    for (const CObject* record : aRecords)
+    {
+        CArchive body;
+        const_cast<CObject*>(record)->Serialize(body);
+        file << aTag << static_cast<std::int32_t>(body.Buffer().size());
+        file.Write(body.Buffer().data(), body.Buffer().size());
+    }
+    WriteFileReplacing(aPath, file.Buffer());
+}
+
+/// A step record of class T at aTime with the given bodies (owned by the record).
+template <class T> std::unique_ptr<T> MakeStepRecord(int aStep, double aTime, std::vector<std::unique_ptr<CBodyRecord>> aBodies)
+{
+    auto record = std::make_unique<T>();
+    record->m_step = aStep;
+    record->m_time = aTime;
+    for (auto& body : aBodies)
+        record->m_bodies.Add(std::move(body));
+    return record;
+}
+
+inline std::unique_ptr<CBodyTemperature> MakeBodyTemperature(const std::vector<double>& aValues)
+{
+    auto body = std::make_unique<CBodyTemperature>();
+    body->m_count = static_cast<std::int32_t>(aValues.size());
+    body->m_values = aValues;
+    for (double v : aValues)
+    {
+        body->m_largest = std::max(body->m_largest, v);
+        body->m_smallest = std::min(body->m_smallest, v);
+    }
+    return body;
+}
+
+/// What a fixture of a forming-program run varies.
+struct SFormingFixture
+{
+    int  steps = 3;            ///< records of the step files
+    bool textNodeFile = false; ///< the node file as plain text (another program's)
+    bool withPoints = true;    ///< ".PT" and ".RPT"
+    bool withPower = true;     ///< ".RTF"
+    bool oldPower = false;     ///< ".RTF" records of an older layout (unreadable)
+    int  geometry = 2;         ///< of the ".INP" file; 0 writes none
+    int  analysisType = 2;
+};
+
+/// The nodes of the forming fixture: two quadrilaterals side by side over six nodes.
+inline std::vector<std::pair<double, double>> FormingFixtureNodes()
+{
+    return {{0.0, 0.0}, {0.01, 0.0}, {0.02, 0.0}, {0.0, 0.01}, {0.01, 0.01}, {0.02, 0.01}};
+}
+
+/// Temperature of fixture node j at step i (°C).
+inline double FormingFixtureTemperature(int aStep, int aNode)
+{
+    return 1000.0 - 100.0 * aStep - 10.0 * aNode;
+}
+
+/// Writes a forming-program run aTitle into aFolder: ".ANO", ".JOI", ".ANA", ".RAN", ".RTE"
+/// and, as asked, ".RTF", ".PT", ".RPT", ".INP". Step i lies at time 10 i s.
+inline void WriteFormingRunFixture(const std::filesystem::path& aFolder, const std::string& aTitle,
+                                   const SFormingFixture& aOptions = {})
+{
+    const std::filesystem::path base = aFolder / aTitle;
+    auto withExt = [&](const char* aExtension) { return std::filesystem::path(base.string() + aExtension); };
+    if (aOptions.textNodeFile)
+    {
+        std::ofstream(withExt(".ANO"), std::ios::binary) << "NODES 6\r\n0.0 0.0\r\n";
+    }
+    else
+    {
+        CANOFile nodes;
+        auto     body = std::make_unique<CANOObject>();
+        for (auto [x, y] : FormingFixtureNodes())
+            body->AddNode(std::make_unique<CANONode>(x, y));
+        nodes.AddBody(std::move(body));
+        nodes.Save(withExt(".ANO"));
+    }
+    CJOIFile elements;
+    auto     body = std::make_unique<CJOIObject>();
+    body->AddElement(std::make_unique<CJOIElement>(std::vector<std::uint32_t>{0, 1, 4, 3}, 1));
+    body->AddElement(std::make_unique<CJOIElement>(std::vector<std::uint32_t>{1, 2, 5, 4}, 1));
+    elements.AddBody(std::move(body));
+    elements.Save(withExt(".JOI"));
+
+    CAnalysis analysis;
+    analysis.m_options.m_type = aOptions.analysisType;
+    analysis.m_options.m_dimension = 2;
+    analysis.m_options.m_heat = 1;
+    WriteAnalysis(withExt(".ANA"), analysis);
+
+    std::vector<std::unique_ptr<CStepRecord>> ran, rte, rtf;
+    std::vector<std::unique_ptr<CValuePoints>> rpt;
+    for (int i = 0; i < aOptions.steps; ++i)
+    {
+        const double time = 10.0 * i;
+        auto         bodyElements = std::make_unique<CBodyElements>();
+        ran.push_back(MakeStepRecord<CElements>(i, time, {}));
+        ran.back()->m_bodies.Add(std::move(bodyElements));
+        std::vector<double> temperatures;
+        for (int j = 0; j < 6; ++j)
+            temperatures.push_back(FormingFixtureTemperature(i, j));
+        rte.push_back(MakeStepRecord<CTemperature>(i, time, {}));
+        rte.back()->m_bodies.Add(MakeBodyTemperature(temperatures));
+
+        auto power = std::make_unique<CBodyPower>();
+        power->m_edges.push_back({1, 2, 3, 0, 100.0 * i, -50.0 * i});
+        power->m_macroEdges.push_back({0, 0, 20.0 + i});
+        rtf.push_back(MakeStepRecord<CPower>(i, time, {}));
+        rtf.back()->m_bodies.Add(std::move(power));
+
+        auto values = std::make_unique<CValuePoints>();
+        values->m_step = i;
+        values->m_time = time;
+        auto points = std::make_unique<CBodyValuePoints>();
+        for (int d = 0; d < 2; ++d)
+        {
+            auto p = std::make_unique<CValuePoint>();
+            p->m_index = d;
+            p->m_value = 900.0 - 100.0 * i - d;
+            p->m_after[18] = -1.0;  // the last double of the file is not the value
+            points->m_points.Add(std::move(p));
+        }
+        values->m_bodies.Add(std::move(points));
+        rpt.push_back(std::move(values));
+    }
+    auto asObjects = [](const auto& aRecords) {
+        std::vector<const CObject*> objects;
+        for (const auto& r : aRecords)
+            objects.push_back(r.get());
+        return objects;
+    };
+    WriteRecordFile(withExt(".RAN"), asObjects(ran));
+    WriteRecordFile(withExt(".RTE"), asObjects(rte));
+    if (aOptions.withPower)
+    {
+        if (aOptions.oldPower)
+        {
+            // An older layout: the body stops after its header.
+            std::vector<std::uint8_t> bytes(4 + 8 + 8, 0);
+            bytes[0] = 1;
+            bytes[8] = 8;
+            WriteFileReplacing(withExt(".RTF"), bytes);
+        }
+        else
+            WriteRecordFile(withExt(".RTF"), asObjects(rtf));
+    }
+    if (aOptions.withPoints)
+    {
+        FileLib::CPoint a, b;
+        a.m_name = L"P1";
+        b.m_name = L"P2";
+        WritePoints(withExt(".PT"), {{a, b}});
+        WriteRecordFile(withExt(".RPT"), asObjects(rpt));
+    }
+    if (aOptions.geometry != 0)
+        WriteAssembly(withExt(".INP"), aOptions.geometry, L"fixture", L"", 0, {});
+}
+
+/// Temperatures of the FLUX fixture: node j at step n, in kelvin as the files hold them.
+inline double FluxFixtureKelvin(int aStep, int aNode)
+{
+    return 1173.2 - 100.0 * aStep - aNode;
+}
+
+/// Writes a FLUX run aTitle: the run file in aFolder (one 6-node triangle) and the step files
+/// 1 .. aSteps in aResFolder, with "D" exponents. Step n lies at time 5 n s.
+inline void WriteFluxRunFixture(const std::filesystem::path& aFolder, const std::filesystem::path& aResFolder,
+                                const std::string& aTitle, int aSteps = 3)
+{
+    std::ofstream tra(aFolder / (aTitle + ".TRA"), std::ios::binary);
+    tra << "FLUX2D results\n"
+        << "6 Number of nodes\n"
+        << "1 Number of surface elements\n"
+        << "Coordinates of the nodes\n"
+        << "1 0.0 0.0\n2 0.01 0.0\n3 0.0 0.01\n4 0.005 0.0\n5 0.005 0.005\n6 0.0 0.005\n"
+        << "Description of elements\n"
+        << "1 0\n"
+        << "1 2 3 4 5 6\n";
+    std::filesystem::create_directories(aResFolder);
+    for (int n = 1; n <= aSteps; ++n)
+    {
+        std::ofstream res(aResFolder / (aTitle + ".RES_" + std::to_string(n)), std::ios::binary);
+        char          line[128];
+        std::snprintf(line, sizeof line, "%.4E Time, time step\n", 5.0 * n);
+        std::string text(line);
+        std::replace(text.begin(), text.end(), 'E', 'D');
+        res << text;
+        for (int j = 0; j < 6; ++j)
+        {
+            std::snprintf(line, sizeof line, "%d %.4E %.4E\n", j + 1, FluxFixtureKelvin(n, j), FluxFixtureKelvin(n - 1, j));
+            text = line;
+            std::replace(text.begin(), text.end(), 'E', 'D');
+            res << text;
+        }
+    }
 }
 } // namespace FileLib

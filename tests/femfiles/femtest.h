@@ -36,6 +36,7 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     std::filesystem::path operator/(const std::string& aName) const { return m_path / aName; }
+    const std::filesystem::path& Path() const { return m_path; }
 
     /// Writes aText as it stands (no line-end conversion) to a file of this folder.
     std::filesystem::path Write(const std::string& aName, const std::string& aText) const
