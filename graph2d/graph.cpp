@@ -1,4 +1,5 @@
 #include "graph2d/graph.h"
+#include "graph2d/numberformat.h"
 
 #include "graph2d/graphset.h"
 #include "graph2d/linestyle.h"
@@ -410,7 +411,10 @@ void C2DPointSkeleton::ExportText(CString& aOut, int aFormat) const
     {
         GetPoint(p, i);
         std::snprintf(buffer, sizeof buffer, "%.10g\t%.10g\n", p.GetX(), p.GetY());
-        aOut += CString::FromUtf8(buffer);
+        CString line = CString::FromUtf8(buffer);
+        if (GetGraphDecimalSeparator() != L'.')
+            line.Replace(L'.', GetGraphDecimalSeparator());  // the numbers the user reads and types
+        aOut += line;
     }
     aOut += L"\n";
 }
