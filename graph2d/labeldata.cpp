@@ -1,5 +1,7 @@
 #include "graph2d/labeldata.h"
 
+#include "graph2d/label.h"
+#include "graph2d/labelpage.h"
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -40,8 +42,9 @@ void CLabelData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
     {
-        // Labels that show the data join the stored form together with the label pages.
-        ar << LabelDataVersion << std::int32_t{0};
+        ar << LabelDataVersion << static_cast<std::int32_t>(m_labels.size());
+        for (const CLabel* label : m_labels)
+            ar.WriteObject(label);
         return;
     }
     std::uint8_t version = 0;
@@ -50,6 +53,17 @@ void CLabelData::Serialize(CArchive& ar)
         ar.ThrowError(CArchiveException::badSchema, "label data version " + std::to_string(version));
     std::int32_t count = 0;
     ar >> count;
-    if (count != 0)
+    if (count == 0)
+        return;
+    // Labels exist only in a page: data read on its own lists none.
+    if (count < 0 || !labelpage::Current())
         ar.ThrowError(CArchiveException::badClass, "label data listing " + std::to_string(count) + " labels");
+    ar.CheckAvailable(static_cast<std::uint64_t>(count) * 2, "labels of label data");
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        CLabel* label = labelpage::ReadLabel(ar);
+        if (std::find(m_labels.begin(), m_labels.end(), label) != m_labels.end())
+            ar.ThrowError(CArchiveException::badIndex, "label listed twice by its data");
+        m_labels.push_back(label);
+    }
 }

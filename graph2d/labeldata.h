@@ -3,7 +3,8 @@
 // when the last of them leaves.
 //
 // Stored part (written first by every data class): a version byte (1), an int32 count and the
-// labels that show the data. Label pages do not exist yet, so the count is always 0.
+// labels that show the data. Labels are read only inside the loading of their page; data read
+// on its own (a graph file) holds no labels.
 #pragma once
 
 #include "platform/object.h"
@@ -31,10 +32,14 @@ public:
     /// data deletes itself: the caller must not touch it afterwards.
     void RemoveLabel(CLabel* aLabel);
 
+    const std::vector<CLabel*>& Labels() const { return m_labels; }
+    /// Forgets the labels without touching them (a page refused while loading).
+    void DropLabelsUnchecked() { m_labels.clear(); }
+
     bool GetAutoDelete() const { return m_autoDelete; }
     void SetAutoDelete(bool aAutoDelete) { m_autoDelete = aAutoDelete; }
 
-    /// The data part: version byte and the labels. Loading accepts only a label count of 0.
+    /// The data part: version byte and the labels (references to labels of the page).
     void Serialize(CArchive& ar) override;
 
 private:
