@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/wxtext.h"
+#include "femfiles/recordfile.h"
 #include "graph2d/numberformat.h"
 
 #include <wx/cmdline.h>
@@ -122,6 +123,9 @@ bool CDurenoxApp::OnInit()
     // The single-instance lock is normally taken in main() before wx starts; tests make the
     // application object themselves.
     const std::filesystem::path instanceFolder = InstanceFolder();
+    // The forming program's file manager looks for this file while it runs; failing to make
+    // it changes nothing here.
+    FileLib::OpenFileManagerMutex(instanceFolder);
     if (!m_lock)
     {
         m_lock = std::make_unique<CInstanceLock>(instanceFolder / "kalorix.lock");
@@ -227,6 +231,7 @@ int CDurenoxApp::OnExit()
             m_settings.Save(*m_store);
         m_lock->Release();
     }
+    FileLib::CloseFileManagerMutex();
     SetCurrentSettings(nullptr);
     SetPrompts(nullptr);
     return wxApp::OnExit();

@@ -15,6 +15,7 @@
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "app/wxtext.h"
+#include "femfiles/recordfile.h"
 #include "app/core/numbertext.h"
 #include "platform/exceptions.h"
 #include "project/document.h"
@@ -219,6 +220,13 @@ TEST(MainWindow, StartsWithANewProjectToolbarTabsAndStatusBar)
         EXPECT_TRUE(fs::is_directory(g_home / "Kalorix" / sub)) << sub;
     for (const char* file : {"media_cz.xmed", "CrTool.MPR"})
         EXPECT_TRUE(fs::is_regular_file(g_home / "Kalorix" / "Database" / file)) << file;
+}
+
+TEST(MainWindow, HoldsTheFileManagerFileWhileRunning)
+{
+    // The forming program finds it in the runtime folder; nobody locks it.
+    EXPECT_TRUE(FileLib::IsFileManagerMutexOpen());
+    EXPECT_TRUE(fs::exists(g_home / "run" / "kalorix" / "PlastromFileManager"));
 }
 
 TEST(MainWindow, CombosFollowTheShownPage)
