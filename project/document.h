@@ -237,6 +237,17 @@ public:
     /// from the configuration.
     void ConvertOldShapes();
 
+    /// Reads the steel of group aSteelGroup of the project file aPath, with its computed and
+    /// edited metallurgical records and its corrections, into the four objects the caller
+    /// supplies. The file is read whole into a document of its own, whose messages are
+    /// recorded instead of shown; this document does not change. Older layouts come converted
+    /// as opening them converts them; the layouts of "Durenox 2.0" and "Durenox 2.2" and the
+    /// untagged oldest one carry no corrections, and aCorrections then stays as it was. A file that cannot be read, or that is damaged,
+    /// shows 3394; a file without a steel of the group shows 3395. False in these cases, and
+    /// the four objects stay as they were.
+    bool ImportSteelFromProject(const std::filesystem::path& aPath, int aSteelGroup, CMetalurg& aComputed,
+                                CMetalurg& aEdited, CChem25& aSteel, CCorrections& aCorrections);
+
     /// When the report page reports folder / aName / aName.html exists, aName becomes its full
     /// path and the result is true; otherwise aName stays.
     bool FindReportHtml(CString& aName) const;
