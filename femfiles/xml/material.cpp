@@ -141,6 +141,18 @@ void CFFLMaterial::RemoveAllProperties()
     m_equivalents.RemoveAll();
     m_elastic.RemoveAll();
     m_thermal.RemoveAll();
+    m_hot.RemoveAll();
+    m_cold.RemoveAll();
+}
+
+HOT_PROPERTIES& CFFLMaterial::AddHotProperties()
+{
+    return *m_hot.GetAt(m_hot.Add(std::make_unique<HOT_PROPERTIES>()));
+}
+
+COLD_PROPERTIES& CFFLMaterial::AddColdProperties()
+{
+    return *m_cold.GetAt(m_cold.Add(std::make_unique<COLD_PROPERTIES>()));
 }
 
 thermalProperties& CFFLMaterial::AddThermalProperties()
@@ -217,7 +229,14 @@ void CFFLMaterial::read(const CXmlNode& aElement, int& aOk)
             if (!ReadThermalProperties(child))
                 return;
             break;
-        // The flow-stress groups are not read yet; they are skipped like unknown children.
+        case kGroupHot:
+            if (!ReadHotProperties(child))
+                return;
+            break;
+        case kGroupCold:
+            if (!ReadColdProperties(child))
+                return;
+            break;
         default: break;
         }
     }
@@ -408,6 +427,236 @@ int CFFLMaterial::ReadThermalValue(const CXmlNode& aProperty, thermalValue& aRec
     }
     default: return 0;
     }
+}
+
+// --- flow-stress groups ---------------------------------------------------------------------
+
+namespace
+{
+std::string hotName(int aId)
+{
+    return tag(CFFLMaterial::GetPropertyTagName(aId, kGroupHot));
+}
+
+std::string coldName(int aId)
+{
+    return tag(CFFLMaterial::GetPropertyTagName(aId, kGroupCold));
+}
+
+std::string groupName(int aGroup, int aHotId, int aColdId)
+{
+    return aGroup == kGroupHot ? hotName(aHotId) : coldName(aColdId);
+}
+
+/// The next element after aNode; comments between rows are no rows.
+CXmlNode nextElement(CXmlNode aNode)
+{
+    for (aNode = aNode.GetNextSibling(); aNode && !aNode.IsElement(); aNode = aNode.GetNextSibling())
+    {
+    }
+    return aNode;
+}
+
+CXmlNode firstElement(const CXmlNode& aParent)
+{
+    CXmlNode node = aParent.GetFirstChild();
+    return node && !node.IsElement() ? nextElement(node) : node;
+}
+
+/// The group reader shared by the hot and the cold group.
+int readFlowStressGroup(CFFLMaterial& aMaterial, const CXmlNode& aGroup, int aGroupId)
+{
+    const bool hot = aGroupId == kGroupHot;
+    const std::optional<CString> used = aGroup.GetAttribute(header(195));
+    if (!used)
+        return 0;
+    (hot ? aMaterial.HotModelIndex : aMaterial.ColdModelIndex) = _bstr_t_ex(*used).ToInt();
+    for (CXmlNode model = firstElement(aGroup); model; model = nextElement(model))
+    {
+        HOT_PROPERTIES&              record = hot ? aMaterial.AddHotProperties() : aMaterial.AddColdProperties();
+        const std::optional<CString> name = model.GetAttribute(header(191));
+        const std::optional<CString> kind = model.GetAttribute(header(193));
+        if (!name || !kind)
+            return 0;
+        record.name = throughCodePage(*name);
+        record.kind = _bstr_t_ex(*kind).ToInt();
+        int ok = 1;
+        switch (record.kind)
+        {
+        case kFlowSpittelLaw: ok = ReadSpittelLaw(model, record, aGroupId); break;
+        case kFlowCurveTable: ok = ReadFlowCurveTable(model, record, aGroupId); break;
+        case kFlowShortLaw:
+            if (hot)
+                ok = ReadShortLaw(model, record);
+            break;
+        case kFlowPolynomials:
+            if (!hot)
+                ok = ReadPolynomialTable(model, record);
+            break;
+        case kFlowColdCoefficients:
+            if (!hot)
+                ok = ReadColdCoefficients(model, record);
+            break;
+        default: break;  // kept with its kind and the defaults
+        }
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+/// Reads the coefficient children aNames into the record's coefficients at aSlots.
+int readCoefficients(const CXmlNode& aModel, HOT_PROPERTIES& aRecord, const std::vector<std::pair<std::string, int>>& aNames)
+{
+    CXmlNode found;
+    for (const auto& [name, slot] : aNames)
+        if (!ReadChildDouble(name.c_str(), aRecord.coefficients[slot], found, aModel))
+            return 0;
+    return ReadValidityRanges(aModel, aRecord);
+}
+} // namespace
+
+int CFFLMaterial::ReadHotProperties(const CXmlNode& aGroup)
+{
+    m_hot.RemoveAll();
+    return readFlowStressGroup(*this, aGroup, kGroupHot);
+}
+
+int CFFLMaterial::ReadColdProperties(const CXmlNode& aGroup)
+{
+    m_cold.RemoveAll();
+    return readFlowStressGroup(*this, aGroup, kGroupCold);
+}
+
+int ReadValidityRanges(const CXmlNode& aModel, HOT_PROPERTIES& aRecord)
+{
+    // The hot list's identifiers serve both groups: the names are the same.
+    CXmlNode found;
+    return ReadChildDouble(hotName(50).c_str(), aRecord.Tmin, found, aModel) &&
+           ReadChildDouble(hotName(51).c_str(), aRecord.Tmax, found, aModel) &&
+           ReadChildDouble(hotName(52).c_str(), aRecord.EpsMin, found, aModel) &&
+           ReadChildDouble(hotName(53).c_str(), aRecord.EpsMax, found, aModel) &&
+           ReadChildDouble(hotName(54).c_str(), aRecord.EpsDotMin, found, aModel) &&
+           ReadChildDouble(hotName(55).c_str(), aRecord.EpsDotMax, found, aModel) &&
+           ReadChildInt(hotName(56).c_str(), aRecord.YesNoEpsSS, found, aModel) &&
+           ReadChildDouble(hotName(57).c_str(), aRecord.EpsSS, found, aModel);
+}
+
+int ReadSpittelLaw(const CXmlNode& aModel, HOT_PROPERTIES& aRecord, int aGroup)
+{
+    const int                                 base = aGroup == kGroupHot ? 58 : 98;
+    std::vector<std::pair<std::string, int>> names;
+    for (int i = 0; i < 9; ++i)
+        names.emplace_back(aGroup == kGroupHot ? hotName(base + i) : coldName(base + i), i);
+    return readCoefficients(aModel, aRecord, names);
+}
+
+int ReadShortLaw(const CXmlNode& aModel, HOT_PROPERTIES& aRecord)
+{
+    return readCoefficients(aModel, aRecord, {{hotName(77), 0}, {hotName(78), 1}, {hotName(79), 2}, {hotName(80), 3}});
+}
+
+int ReadColdCoefficients(const CXmlNode& aModel, COLD_PROPERTIES& aRecord)
+{
+    // Read A, K, b, n; stored K, A, b, n.
+    return readCoefficients(aModel, aRecord,
+                            {{coldName(118), 1}, {coldName(117), 0}, {coldName(120), 2}, {coldName(119), 3}});
+}
+
+int ReadPolynomialTable(const CXmlNode& aModel, COLD_PROPERTIES& aRecord)
+{
+    const CXmlNode degreeNode = firstElement(aModel);
+    if (!degreeNode)
+        return 1;
+    const CXmlNode countNode = nextElement(degreeNode);
+    aRecord.Degree = AtoI(degreeNode.GetText().ToUtf8());
+    const int count = countNode ? AtoI(countNode.GetText().ToUtf8()) : 0;
+    if (count < 0)
+        return 0;
+    const bool               five = aRecord.Degree == 5;
+    std::vector<double>*     columns[7] = {&aRecord.T, &aRecord.A, &aRecord.B, &aRecord.C,
+                                           &aRecord.D, &aRecord.E, &aRecord.F};
+    const int                used = five ? 7 : 5;
+    for (auto* column : columns)
+        column->clear();
+    // Rows as they are there: a Count beyond them allocates nothing.
+    int      read = 0;
+    CXmlNode row = countNode ? nextElement(countNode) : CXmlNode();
+    for (; row && read < count; row = nextElement(row), ++read)
+        for (int c = 0; c < used; ++c)
+        {
+            double   value = 0.0;
+            CXmlNode found;
+            if (!ReadChildDouble(coldName(107 + c).c_str(), value, found, row))
+                return 0;
+            columns[c]->push_back(value);
+        }
+    aRecord.Count = read;
+    ReadValidityRanges(aModel, aRecord);
+    return 1;
+}
+
+int ReadFlowCurveTable(const CXmlNode& aModel, HOT_PROPERTIES& aRecord, int aGroup)
+{
+    const auto name = [aGroup](int aHotId) { return groupName(aGroup, aHotId, aHotId + 54); };
+    aRecord.kind = kFlowCurveTable;
+    CXmlNode found;
+    int      regresFlag = 0;
+    if (!ReadChildInt(name(76).c_str(), regresFlag, found, aModel))
+        return 0;
+    if (regresFlag != 0)
+        aRecord.regression = std::make_unique<HOT_PROPERTIES>();
+    CXmlNode countNode;
+    int      count = 0;
+    if (!ReadChildInt(name(67).c_str(), count, countNode, aModel) || count < 0)
+        return 0;
+
+    aRecord.rows.clear();
+    CXmlNode last = countNode;
+    for (CXmlNode row = nextElement(countNode); row && static_cast<int>(aRecord.rows.size()) != count;
+         row = nextElement(row))
+    {
+        flowCurveRow& r = aRecord.rows.emplace_back();
+        if (!ReadChildDouble(name(69).c_str(), r.EpsRate, found, row) ||
+            !ReadChildDouble(name(70).c_str(), r.Temp, found, row))
+            return 0;
+        const CXmlNode slave = row.SelectSingleNode(name(71).c_str());
+        if (!slave)
+            return 0;
+        r.curve = std::make_unique<flowCurve>();
+        CXmlNode pointsCount;
+        int      points = 0;
+        if (!ReadChildInt(name(72).c_str(), points, pointsCount, slave) || points < 0)
+            return 0;
+        for (CXmlNode point = nextElement(pointsCount); point && static_cast<int>(r.curve->Eps.size()) < points;
+             point = nextElement(point))
+        {
+            double eps = 0.0, sig = 0.0;
+            if (!ReadChildDouble(name(74).c_str(), eps, found, point) ||
+                !ReadChildDouble(name(75).c_str(), sig, found, point))
+                return 0;
+            r.curve->Eps.push_back(eps);
+            r.curve->Sig.push_back(sig);
+        }
+        r.curve->Count = static_cast<int>(r.curve->Eps.size());
+        last = row;
+    }
+    aRecord.Count = static_cast<int>(aRecord.rows.size());
+
+    if (regresFlag != 0)
+    {
+        const CXmlNode law = nextElement(last);
+        if (!law)
+            return 0;
+        const std::optional<CString> lawName = law.GetAttribute(header(191));
+        const std::optional<CString> lawKind = law.GetAttribute(header(193));
+        if (!lawName || !lawKind)
+            return 0;
+        aRecord.regression->name = throughCodePage(*lawName);
+        aRecord.regression->kind = _bstr_t_ex(*lawKind).ToInt();
+        return ReadSpittelLaw(law, *aRecord.regression, aGroup);
+    }
+    return 1;
 }
 
 // --- CMaterialManager -----------------------------------------------------------------------

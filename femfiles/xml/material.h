@@ -107,6 +107,59 @@ struct thermalProperties
     std::unique_ptr<thermalValue> expansion;
 };
 
+/// Flow-stress model kinds ("DependencyCode" of a model of the hot or cold group).
+enum : int
+{
+    kFlowSpittelLaw = 22,    ///< coefficients A1, M1 to M5, M7 to M9 of the Hensel-Spittel law
+    kFlowCurveTable = 23,    ///< measured curves by strain rate and temperature, optional fitted law
+    kFlowPolynomials = 24,   ///< cold: polynomial coefficients by temperature
+    kFlowColdCoefficients = 26,  ///< cold: K, A, b, n
+    kFlowShortLaw = 27       ///< hot: A1, M1, M2, M3
+};
+
+/// One measured flow-stress curve: strain and flow stress (MPa), Count points.
+struct flowCurve
+{
+    int                 Count = 0;
+    std::vector<double> Eps;
+    std::vector<double> Sig;
+};
+
+/// One row of a curve table: the strain rate (1/s) and temperature (deg C) of its curve.
+struct flowCurveRow
+{
+    double                     EpsRate = 0.0;
+    double                     Temp = 0.0;
+    std::unique_ptr<flowCurve> curve;  ///< null when the row had none
+};
+
+/// One flow-stress model of the hot or the cold group. Kind 22 and 27 use coefficients in the
+/// order A1, M1, M2, M3, M4, M5, M7, M8, M9; kind 26 stores K, A, b, n there.
+struct HOT_PROPERTIES
+{
+    int     kind = kFlowSpittelLaw;
+    CString name;
+    double  Tmin = 900.0;   ///< deg C
+    double  Tmax = 1100.0;  ///< deg C
+    double  EpsMin = 0.01;
+    double  EpsMax = 1.0;
+    double  EpsDotMin = 0.5;  ///< 1/s
+    double  EpsDotMax = 50.0; ///< 1/s
+    int     YesNoEpsSS = 0;
+    double  EpsSS = 0.1;
+    double  coefficients[9] = {};
+
+    // kind 23
+    int                             Count = 0;  ///< rows read (a shorter table corrects it)
+    std::unique_ptr<HOT_PROPERTIES> regression;  ///< the fitted law, when the file has one
+    std::vector<flowCurveRow>       rows;
+
+    // kind 24
+    int                 Degree = 0;
+    std::vector<double> T, A, B, C, D, E, F;  ///< E and F only for degree 5
+};
+using COLD_PROPERTIES = HOT_PROPERTIES;
+
 /// Name at position aIdentifier - aBase of a "|"-terminated name list; "Unknown" outside it.
 CString GetTagName(int aIdentifier, int aBase, const char* aList);
 
@@ -171,6 +224,19 @@ public:
     int  ReadElasticValues(const CXmlNode& aGroup, elasticProperties& aRecord);
     int  ReadThermalProperties(const CXmlNode& aGroup);
     int  ReadThermalValue(const CXmlNode& aProperty, thermalValue& aRecord, int aPropertyId);
+    /// The hot and cold flow-stress groups: UsedModelIdx into the model index, then one record
+    /// per model element. 0 when a required attribute or value is missing (the records read
+    /// so far stay), or a count is negative.
+    int  ReadHotProperties(const CXmlNode& aGroup);
+    int  ReadColdProperties(const CXmlNode& aGroup);
+
+    HOT_PROPERTIES& AddHotProperties();
+    COLD_PROPERTIES& AddColdProperties();
+    int             GetHotPropertiesCount() const { return m_hot.GetSize(); }
+    int             GetColdPropertiesCount() const { return m_cold.GetSize(); }
+    /// Record i; an index outside raises CInvalidArgException.
+    HOT_PROPERTIES&  GetHotProperties(int aIndex) const { return *m_hot.GetAt(aIndex); }
+    COLD_PROPERTIES& GetColdProperties(int aIndex) const { return *m_cold.GetAt(aIndex); }
 
     // Header. Type and SubType have no value in the file's sense until read: -1 here.
     int           Order = -1;
@@ -199,7 +265,18 @@ private:
     CTypedPtrArray<materEq>           m_equivalents;
     CTypedPtrArray<elasticProperties> m_elastic;
     CTypedPtrArray<thermalProperties> m_thermal;
+    CTypedPtrArray<HOT_PROPERTIES>    m_hot;
+    CTypedPtrArray<COLD_PROPERTIES>   m_cold;
 };
+
+/// Readers of the flow-stress models, each (model element, record) -> 1 or 0; aGroup is
+/// kGroupHot or kGroupCold and selects the names.
+int ReadValidityRanges(const CXmlNode& aModel, HOT_PROPERTIES& aRecord);
+int ReadSpittelLaw(const CXmlNode& aModel, HOT_PROPERTIES& aRecord, int aGroup);
+int ReadShortLaw(const CXmlNode& aModel, HOT_PROPERTIES& aRecord);
+int ReadColdCoefficients(const CXmlNode& aModel, COLD_PROPERTIES& aRecord);
+int ReadPolynomialTable(const CXmlNode& aModel, COLD_PROPERTIES& aRecord);
+int ReadFlowCurveTable(const CXmlNode& aModel, HOT_PROPERTIES& aRecord, int aGroup);
 
 /// The material set of one temperature calculation. Owns its materials.
 class CMaterialManager : public CObject
