@@ -21,6 +21,7 @@ namespace
 constexpr std::uint8_t CoordVersion = 1;
 constexpr std::uint8_t LabelVersion = 2;
 constexpr int HandleSizeHimetric = 140;
+constexpr std::int32_t MaxEdgeValue = 100000;
 
 /// Edge values recurse through anchors; a page is checked for loops, this only stops a
 /// runaway chain of anchors from exhausting the stack.
@@ -102,6 +103,9 @@ void CLabelCoord::Serialize(CArchive& ar)
     }
     std::int32_t value = 0;
     ar >> value;
+    // Edges lie on or near the page (2000 × 2000 units); far values would overflow the mapping.
+    if (value < -MaxEdgeValue || value > MaxEdgeValue)
+        ar.ThrowError(CArchiveException::badSchema, "label edge value " + std::to_string(value));
     if (set)
         SetFixed(value);
     else
@@ -409,7 +413,7 @@ int CLabel::HitTest(CDC* aDC, int x, int y)
 void CLabel::DrawBackground(CDC* aDC)
 {
     m_savedErase = m_erase;
-    const bool paper = aDC->IsPrinting() || aDC->IsMetafile();
+    const bool paper = aDC->IsPrinting() || aDC->IsMetafile() || (m_manager && m_manager->IsDrawingPicture());
     if (paper)
         m_erase = true;
     if (m_bkMode == OPAQUE && (m_erase || (m_manager && m_manager->IsErasePending())))
@@ -428,7 +432,7 @@ void CLabel::DrawBackground(CDC* aDC)
 
 void CLabel::DrawFrame(CDC* aDC)
 {
-    const bool screen = !aDC->IsPrinting() && !aDC->IsMetafile();
+    const bool screen = !aDC->IsPrinting() && !aDC->IsMetafile() && !(m_manager && m_manager->IsDrawingPicture());
     CPen*      oldPen = aDC->SelectObject(GetStockPen(BLACK_PEN));
     CBrush*    oldBrush = aDC->SelectObject(GetStockBrush(HOLLOW_BRUSH));
     aDC->Rectangle(GetRect(aDC));

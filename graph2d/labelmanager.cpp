@@ -7,6 +7,7 @@
 #include "ui/draw/recorddevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -453,6 +454,42 @@ void CLabelManager::Draw(CDC* aDC, const CRect* aViewport)
     }
     else
         m_erase = m_fullRedraw = false;
+}
+
+void CLabelManager::DrawPicture(CDC* aDC, CSize aSizePx)
+{
+    aDC->SetMapMode(MM_ANISOTROPIC);
+    aDC->SetWindowOrg(0, 0);
+    aDC->SetWindowExt(GetLogicalExtent());
+    aDC->SetViewportOrg(0, 0);
+    aDC->SetViewportExt(std::max(aSizePx.cx, 1), std::max(aSizePx.cy, 1));
+    m_picture = true;
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+    {
+        CLabel* label = m_labels[i];
+        if (!label->IsVisible())
+            continue;
+        label->DrawBackground(aDC);
+        label->DrawContents(aDC);
+        label->DrawFrame(aDC);
+    }
+    m_picture = false;
+}
+
+void CLabelManager::CopyMetafile(CSize aHimetric)
+{
+    if (!m_host || !s_copyHook)
+        return;
+    CSize size = aHimetric;
+    if (size.cx == 0 && size.cy == 0)
+        size = m_host->GetClientRect().Size();
+    else
+    {
+        CMeasureDC dc(this);
+        dc->HIMETRICtoDP(&size);
+        size = CSize(std::abs(size.cx), std::abs(size.cy));
+    }
+    s_copyHook(*this, size);
 }
 
 // --- Input -------------------------------------------------------------------------------------------------

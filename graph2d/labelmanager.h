@@ -120,6 +120,18 @@ public:
     /// set by the host's library. Each returns true when it handled the command.
     using CommandHook = bool (*)(CLabelManager& aManager, int aCommand);
     static void SetCommandHook(CommandHook aHook) { s_commandHook = aHook; }
+    /// Puts a picture of the page of a size in pixels on the clipboard.
+    using CopyHook = bool (*)(CLabelManager& aManager, CSize aSizePx);
+    static void SetCopyHook(CopyHook aHook) { s_copyHook = aHook; }
+
+    /// Copies the page to the clipboard at aHimetric (hundredths of a millimetre; 0 × 0: the
+    /// size of the client area).
+    void CopyMetafile(CSize aHimetric);
+    /// Draws every visible label in list order into a picture of aSizePx pixels: no white
+    /// page, no clipping, no handles.
+    void DrawPicture(CDC* aDC, CSize aSizePx);
+    /// True while DrawPicture runs: labels draw as on paper.
+    bool IsDrawingPicture() const { return m_picture; }
 
     /// The page: version byte, the labels, the locked flag. Loading checks that every label,
     /// owner, anchor and data belongs to this page and that no edges follow each other in a
@@ -155,8 +167,10 @@ private:
     CRect                m_dragRect;
     std::array<SGuide, 4> m_guides;
     bool                 m_exclusive = false;
+    bool                 m_picture = false;
 
     static inline CommandHook s_commandHook = nullptr;
+    static inline CopyHook    s_copyHook = nullptr;
 };
 
 /// A device context on the host's measuring device (or a plain one), prepared for the page.
