@@ -3,7 +3,9 @@
 #include "app/childframe.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
+#include "app/durenoxproject.h"
 #include "app/mainframe.h"
+#include "app/steelpage.h"
 #include "app/tabpage.h"
 #include "app/wxtext.h"
 
@@ -48,10 +50,22 @@ bool CRootView::OnCreate(wxDocument* aDoc, long aFlags)
 
 void CRootView::createPages()
 {
+    CDurenoxWxDoc*   doc = GetProjectDocument();
+    CDurenoxProject* project = doc ? dynamic_cast<CDurenoxProject*>(&doc->Project()) : nullptr;
     for (const SInputPageInfo& info : InputPages())
     {
-        auto* page = new CPendingInputPage(info.templateId, info.captionId);
-        page->Create(m_tabs);
+        CTabPage* page = nullptr;
+        if (info.page == ProjectPage::Steel && project)
+        {
+            auto* steel = new CSteelPropertiesPage(project->Document());
+            steel->Create(m_tabs);
+            page = steel;
+        }
+        else
+        {
+            page = new CPendingInputPage(info.templateId, info.captionId);
+            page->Create(m_tabs);
+        }
         m_tabs->AddPage(page, page->GetCaption(), false);
         m_pages[static_cast<size_t>(indexOf(info.page))] = page;
     }

@@ -1,0 +1,185 @@
+// The steel page's window under a display: an entry typed into the composition table is
+// stored, recalculated and drawn; a refused one comes back; the editor hook's diagram shows.
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "app/steelpage.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+void settle(int aRounds = 8)
+{
+    for (int i = 0; i < aRounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+/// The page of a new project in a frame of its own, on the group-17 steel.
+class SteelPageWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetUserDecimalSeparator(L'.');
+        SetCurrentSettings(&m_settings);
+        for (int i = 0; i < m_doc.steels.GetSize(); ++i)
+            if (m_doc.steels[i]->steelGroup == 17)
+                m_doc.config.currentSteel = i;
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Vlastnosti oceli"), wxPoint(10, 10), wxSize(1040, 780));
+        m_page = new CSteelPropertiesPage(m_doc);
+        m_page->Create(m_frame);
+        m_frame->Show();
+        m_frame->Layout();
+        settle();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        settle(2);
+        SetCurrentSettings(nullptr);
+    }
+
+    /// Types aText into the value cell of a composition row and ends the edit.
+    void enter(int aRow, const wxString& aText)
+    {
+        CTableCtrlEx* table = m_page->CompositionTable();
+        table->SetFocus();
+        table->SetGridCursor(aRow, 2);
+        table->EnableCellEditControl();
+        settle(3);
+        ASSERT_TRUE(table->IsCellEditControlShown());
+        wxGridCellEditor* editor = table->GetCellEditor(aRow, 2);
+        dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
+        editor->DecRef();
+        table->DisableCellEditControl();
+        settle(12);
+    }
+
+    void screenshot(const char* aName)
+    {
+        const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+        if (!folder || !*folder)
+            return;
+        m_frame->Raise();
+        m_frame->Refresh();
+        m_frame->Update();
+        settle(20);
+        const wxRect area(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
+        wxBitmap     shot(area.GetSize());
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(shot);
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        const std::filesystem::path path = std::filesystem::path(folder) / (std::string(aName) + ".png");
+        EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+    }
+
+    CScriptedPrompt       m_prompt;
+    CPromptScope          m_scope{m_prompt};
+    CAppSettings          m_settings;
+    CDurenoxDoc           m_doc;
+    wxFrame*              m_frame = nullptr;
+    CSteelPropertiesPage* m_page = nullptr;
+};
+} // namespace
+
+TEST_F(SteelPageWindow, CarbonEntryRecalculatesAndRedraws)
+{
+    const int i17 = m_doc.config.currentSteel;
+    ASSERT_EQ(m_page->CompositionTable()->GetRowCount(), 17);
+    ASSERT_EQ(m_page->AustenitTable()->GetRowCount(), 3);
+    EXPECT_EQ(m_page->CompositionTable()->GetItemText(0, 1), CString(L"[0.060-0.600]"));
+    EXPECT_EQ(m_page->CompositionTable()->GetItemText(0, 2), CString(L"0.06"));
+    const int graphs = m_page->Logic().GraphGeneration();
+
+    enter(0, wxS("0.35"));
+    EXPECT_DOUBLE_EQ(m_doc.steels[i17]->C, 0.35);
+    EXPECT_GT(m_page->Logic().GraphGeneration(), graphs);
+    EXPECT_EQ(m_page->CompositionTable()->GetItemText(0, 2), CString(L"0.35"));
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+
+    // Outside the group's limits: the table refuses it and the old text returns.
+    enter(0, wxS("0.9"));
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30002});
+    EXPECT_DOUBLE_EQ(m_doc.steels[i17]->C, 0.35);
+    m_page->CompositionTable()->DisableCellEditControl();
+    settle();
+    screenshot("steel-page");
+}
+
+TEST_F(SteelPageWindow, EditedDiagramFromTheEditorIsShown)
+{
+    const int i17 = m_doc.config.currentSteel;
+    auto*     check = dynamic_cast<wxCheckBox*>(m_page->FindWindow(CSteelPropertiesPage::kUseEditedDiagram));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(m_page->FindWindow(CSteelPropertiesPage::kEditDiagram)->IsEnabled());
+    wxCommandEvent toggle(wxEVT_CHECKBOX, CSteelPropertiesPage::kUseEditedDiagram);
+    toggle.SetEventObject(check);
+    check->SetValue(true);
+    check->GetEventHandler()->ProcessEvent(toggle);
+    settle();
+    EXPECT_TRUE(m_page->FindWindow(CSteelPropertiesPage::kEditDiagram)->IsEnabled());
+
+    SSteelPageHooks hooks;
+    hooks.runDiagramEditor = [](const SMetContext& aEdited, const SMetContext&, int, int) {
+        SMetContext result = aEdited;
+        result.B_S.Sn += 1.0;  // the bainite nose three times later
+        return std::optional<std::pair<SMetContext, bool>>({result, true});
+    };
+    m_page->SetHooks(hooks);
+    const double sn = m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn;
+    const int    graphs = m_page->Logic().GraphGeneration();
+    wxCommandEvent press(wxEVT_BUTTON, CSteelPropertiesPage::kEditDiagram);
+    press.SetEventObject(m_page->FindWindow(CSteelPropertiesPage::kEditDiagram));
+    m_page->FindWindow(CSteelPropertiesPage::kEditDiagram)->GetEventHandler()->ProcessEvent(press);
+    settle();
+    EXPECT_DOUBLE_EQ(m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn, sn + 1.0);
+    EXPECT_GT(m_page->Logic().GraphGeneration(), graphs);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    wxApp::SetInstance(new TestApp);
+    int   wxArgc = 1;
+    char  name[] = "test_steelgui";
+    char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+        return 1;
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
