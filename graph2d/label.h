@@ -26,6 +26,7 @@ class CLabel;
 class CLabelData;
 class CLabelManager;
 class IDrawDevice;
+class IToolTipHost;
 
 // Edge codes.
 constexpr unsigned EdgeTop = 1;
@@ -180,6 +181,8 @@ public:
     /// top and bottom. aChoice: 0 the first (left, top), 1 the second; in: the preset.
     /// False when the user cancels.
     virtual bool AskFixedBorder(bool aHorizontal, int& aChoice) = 0;
+    /// The tooltip window of the host for the graph labels' tips; nullptr: no tooltips.
+    virtual IToolTipHost* GetToolTipHost() { return nullptr; }
 };
 
 /// One edge of a label: free, a fixed logical value, or an edge of another label.

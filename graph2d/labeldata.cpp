@@ -38,6 +38,22 @@ void CLabelData::RemoveLabel(CLabel* aLabel)
         delete this;
 }
 
+void CLabelData::NotifyLabelsChanged(CLabel* aSender, unsigned aCode, std::intptr_t aParam)
+{
+    const std::vector<CLabel*> labels = m_labels;  // a label may leave while it answers
+    for (CLabel* label : labels)
+        if (label != aSender)
+            label->OnLabelChanged(aSender, aCode, aParam);
+}
+
+void CLabelData::NotifyLabelsDataChanged(CLabel* aSender, unsigned aFlags, std::intptr_t aParam)
+{
+    const std::vector<CLabel*> labels = m_labels;
+    for (CLabel* label : labels)
+        if (label != aSender)
+            label->OnDataChanged(aSender, aFlags, aParam);
+}
+
 void CLabelData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())

@@ -9,6 +9,7 @@
 
 #include "platform/object.h"
 
+#include <cstdint>
 #include <vector>
 
 class CLabel;
@@ -35,6 +36,11 @@ public:
     const std::vector<CLabel*>& Labels() const { return m_labels; }
     /// Forgets the labels without touching them (a page refused while loading).
     void DropLabelsUnchecked() { m_labels.clear(); }
+
+    /// CLabel::OnLabelChanged of every listed label but aSender.
+    void NotifyLabelsChanged(CLabel* aSender, unsigned aCode, std::intptr_t aParam);
+    /// CLabel::OnDataChanged of every listed label but aSender (null: all of them).
+    void NotifyLabelsDataChanged(CLabel* aSender, unsigned aFlags, std::intptr_t aParam);
 
     bool GetAutoDelete() const { return m_autoDelete; }
     void SetAutoDelete(bool aAutoDelete) { m_autoDelete = aAutoDelete; }
