@@ -1,9 +1,10 @@
 #include "app/steelpage.h"
 
 #include "app/core/appsettings.h"
+#include "app/dlgthermosheet.h"
+#include "app/graphplaceholder.h"
 #include "app/wxtext.h"
 #include "graph2d/graphset.h"
-#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxgdi.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/table/tablevariants.h"
@@ -13,7 +14,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -145,14 +145,7 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
     left->Add(new wxButton(this, kImport, wxS("Vložit chemické složení oceli")), 0, wxEXPAND);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    m_graph = new wxPanel(this, kGraph, wxDefaultPosition, wxSize(560, 380), wxBORDER_SUNKEN, wxS("2D-Graph"));
-    m_graph->SetBackgroundColour(*wxWHITE);
-    m_graph->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_graph->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { onPaintGraph(); });
-    m_graph->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
-        aEvent.Skip();
-        m_graph->Refresh();
-    });
+    m_graph = new CGraphPlaceholder(this, kGraph, wxSize(560, 380), [this] { return &m_logic.Graph(); });
     right->Add(m_graph, 1, wxEXPAND | wxBOTTOM, 6);
 
     auto* editBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS(" Úpravy a korekce "));
@@ -211,6 +204,14 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
         m_logic.OnImportSteel();
         Refresh();
     }, kImport);
+
+    SSteelPageHooks hooks;
+    hooks.runPropertySheet = [this](CThermoMechanicalConditions& aConditions, const CChem25& aSteel,
+                                    CCorrections& aCorrections) {
+        CThermoPropertiesSheetWnd sheet(this, aConditions, aSteel, aCorrections);
+        return sheet.ShowModal() == wxID_OK;
+    };
+    m_logic.SetHooks(hooks);
 
     m_logic.OnInitDialog();
     Refresh();
@@ -317,27 +318,4 @@ void CSteelPropertiesPage::Refresh()
     m_editCurves->Enable(m_logic.IsEditCurvesEnabled());
     Layout();
     m_graph->Refresh();
-}
-
-void CSteelPropertiesPage::onPaintGraph()
-{
-    wxPaintDC paint(m_graph);
-    paint.SetBackground(*wxWHITE_BRUSH);
-    paint.Clear();
-    const wxSize size = m_graph->GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    CWindowCanvas canvas(paint);
-    CDC&          dc = canvas.DC();
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(2000, -2000);
-    dc.SetViewportExt(size.x, size.y);
-    try
-    {
-        m_logic.Graph().Draw(&dc, CRect(0, 0, 2000, -2000));
-    }
-    catch (const std::exception&)
-    {
-        // A graph that cannot be laid out leaves the place empty.
-    }
 }

@@ -69,7 +69,6 @@ public:
 private:
     void fillComposition();
     void fillAustenit();
-    void onPaintGraph();
 
     CDurenoxDoc&        m_doc;  ///< Not owned
     CSteelPropertiesDlg m_logic;

@@ -76,6 +76,8 @@ std::optional<std::filesystem::path> CWxPrompt::PickFile(const SFileRequest& aRe
                         style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
+    if (aRequest.chosenFilter)
+        *aRequest.chosenFilter = dialog.GetFilterIndex();
     return PathFromWx(dialog.GetPath());
 }
 

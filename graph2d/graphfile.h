@@ -33,6 +33,9 @@ std::vector<C2DGraph*> CurvesInTreeOrder(const C2DGraphSet& aSet, bool aSelected
 /// The sorted position a new child named aName takes among aNames (after equal names).
 std::size_t SortedInsertPosition(const std::vector<CString>& aNames, const CString& aName);
 
+/// A catalogue filter text "description|pattern|…||" as the filters of a file picker.
+std::vector<struct SFileFilter> FiltersFromText(const CString& aText);
+
 /// A chosen export path with aExtension (".txt", ".gph") added when the file name itself has
 /// no '.'; dots in folder names do not count.
 std::filesystem::path WithExportExtension(const std::filesystem::path& aPath, const std::string& aExtension);

@@ -108,8 +108,16 @@ PromptAnswer CScriptedPrompt::Prompt(const SPromptRequest& aRequest)
 std::optional<std::filesystem::path> CScriptedPrompt::PickFile(const SFileRequest& aRequest)
 {
     m_fileRequests.push_back(aRequest);
+    if (aRequest.chosenFilter)
+        *aRequest.chosenFilter = 0;
     if (m_files.empty())
         return std::nullopt;
+    if (!m_filters.empty())
+    {
+        if (aRequest.chosenFilter)
+            *aRequest.chosenFilter = m_filters.front();
+        m_filters.pop_front();
+    }
     auto file = m_files.front();
     m_files.pop_front();
     return file;

@@ -41,6 +41,7 @@ struct SFileRequest
     std::filesystem::path    folder;        ///< folder to start in; empty: the picker's choice
     CString                  fileName;      ///< proposed name
     std::vector<SFileFilter> filters;
+    int*                     chosenFilter = nullptr;  ///< out, when set: the 0-based filter the user chose
 };
 
 class IPrompt
@@ -103,6 +104,7 @@ public:
 
     std::deque<PromptAnswer>                         m_answers;
     std::deque<std::optional<std::filesystem::path>> m_files;
+    std::deque<int>                                  m_filters;       ///< filters chosen with the files; none left: 0
     std::deque<std::optional<SFontChoice>>           m_fonts;         ///< font answers; none left: cancelled
     std::vector<SPromptRequest>                      m_shown;
     std::vector<SFileRequest>                        m_fileRequests;

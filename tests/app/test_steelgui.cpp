@@ -2,10 +2,12 @@
 // stored, recalculated and drawn; a refused one comes back; the editor hook's diagram shows.
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
+#include "app/dlgthermosheet.h"
 #include "app/steelpage.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "ui/table/tablectrlex.h"
+#include "project/records/corrections.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -158,6 +162,62 @@ TEST_F(SteelPageWindow, EditedDiagramFromTheEditorIsShown)
     EXPECT_DOUBLE_EQ(m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn, sn + 1.0);
     EXPECT_GT(m_page->Logic().GraphGeneration(), graphs);
     EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
+{
+    const int                    i17 = m_doc.config.currentSteel;
+    CThermoMechanicalConditions& conditions = *m_doc.thermoMechanicalConditions[i17];
+    CCorrections&                corrections = *m_doc.corrections[i17];
+    auto* sheet = new CThermoPropertiesSheetWnd(m_frame, conditions, *m_doc.steels[i17], corrections);
+    sheet->Show();
+    settle();
+    // The first tab's empty table was filled by its generator; the others wait for their tab.
+    EXPECT_FALSE(conditions.specificHeat.items.IsEmpty());
+    EXPECT_EQ(sheet->PageWnd(0)->Table()->GetRowCount(), conditions.specificHeat.items.GetSize() + 1);
+    EXPECT_TRUE(conditions.conductivity.items.IsEmpty());
+    ASSERT_TRUE(sheet->SetActivePage(2));
+    settle();
+    EXPECT_FALSE(conditions.conductivity.items.IsEmpty());
+
+    sheet->Field(0)->ChangeValue(wxS("2.5"));  // typed, not taken: the spin button replaces it
+    auto* spin = dynamic_cast<wxSpinButton*>(sheet->FindWindow(CThermoPropertiesSheetWnd::kSpins[0]));
+    ASSERT_NE(spin, nullptr);
+    for (int i = 0; i < 3; ++i)
+    {
+        wxSpinEvent up(wxEVT_SPIN, spin->GetId());
+        up.SetPosition(1);
+        up.SetEventObject(spin);
+        spin->GetEventHandler()->ProcessEvent(up);
+    }
+    EXPECT_NEAR(corrections.hvFerrite, 1.15, 1e-12);
+    EXPECT_EQ(sheet->Field(0)->GetValue(), wxS("1.15"));
+    ASSERT_TRUE(sheet->SetActivePage(0));
+    settle();
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (folder && *folder)
+    {
+        // Without a window manager the frame may stay above its dialog.
+        m_frame->Hide();
+        sheet->Move(0, 0);
+        sheet->Raise();
+        sheet->Refresh();
+        sheet->Update();
+        settle(30);
+        wxMilliSleep(300);
+        settle(10);
+        const wxRect area(sheet->ClientToScreen(wxPoint(0, 0)), sheet->GetClientSize());
+        wxBitmap     shot(area.GetSize());
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(shot);
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        const std::filesystem::path path = std::filesystem::path(folder) / "thermo-sheet.png";
+        EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+    }
+    sheet->Destroy();
+    settle();
 }
 
 class TestApp : public wxApp

@@ -1,0 +1,539 @@
+// The graph library's windows under a display: the tooltip's timing and placement, the tree's
+// drags, the export and import dialogs with files and the clipboard, and the screenshots of a
+// whole graph with a point mark and a shown tooltip (docs/screenshots/).
+#include "graphfixture.h"
+
+#include "graph2d/graphfile.h"
+#include "graph2d/syscolor.h"
+#include "graph2d/wx/graphdialogs.h"
+#include "graph2d/wx/tooltipctrlex.h"
+#include "graph2d/wx/treectrlex.h"
+#include "platform/archive.h"
+#include "platform/prompt.h"
+#include "ui/draw/wxdraw.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/treelist.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+void settle(int aRounds = 4)
+{
+    for (int i = 0; i < aRounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+/// Runs the event loop until aDone or aTimeoutMs; the milliseconds it took.
+template <class F> long waitFor(F aDone, long aTimeoutMs)
+{
+    const auto start = Clock::now();
+    for (;;)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        if (aDone() || ms >= aTimeoutMs)
+            return ms;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+struct Notifications : IToolTipListener
+{
+    std::vector<int> codes;
+    void OnToolTipNotify(CToolTipCtrlEx&, int aCode) override { codes.push_back(aCode); }
+};
+
+class GuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, L"Graf", wxPoint(0, 0), wxSize(600, 400));
+        m_panel = new wxPanel(m_frame, wxID_ANY);
+        m_frame->Show();
+        m_frame->Raise();
+        settle(10);
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        settle();
+    }
+
+    /// A relayed motion over the panel at a client point.
+    wxMouseEvent motion(int x, int y, wxEventType aType = wxEVT_MOTION)
+    {
+        wxMouseEvent event(aType);
+        event.SetEventObject(m_panel);
+        event.SetPosition(wxPoint(x, y));
+        return event;
+    }
+
+    wxFrame*        m_frame = nullptr;
+    wxPanel*        m_panel = nullptr;
+    CScriptedPrompt m_prompt;
+    CPromptScope    m_scope{m_prompt};
+};
+
+std::string ScreenshotFolder()
+{
+    return std::string(KALORIX_SOURCE_DIR) + "/docs/screenshots";
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Tooltip
+
+TEST_F(GuiTest, TooltipShowsAfterHalfASecondAndSwitchesAfterAQuarter)
+{
+    auto* tip = new CToolTipCtrlEx;
+    ASSERT_TRUE(tip->Create(m_panel, 0, true, 240));
+    Notifications notes;
+    tip->SetListener(&notes);
+    const CString first = L"Teplota 850 °C", second = L"Napětí <s>";
+    const CRect   left(0, 0, 100, 100), right(100, 0, 200, 100);
+    tip->AddTool(m_panel, &first, &left, 1);
+    tip->AddTool(m_panel, &second, &right, 2);
+
+    tip->RelayEvent(motion(20, 20));
+    EXPECT_FALSE(tip->IsShown());
+    long ms = waitFor([&] { return tip->IsShown(); }, 2000);
+    EXPECT_TRUE(tip->IsShown());
+    EXPECT_GE(ms, 450);
+    EXPECT_LE(ms, 900);
+    EXPECT_EQ(tip->GetTipText(), first);
+    EXPECT_EQ(notes.codes, std::vector<int>{TTN_EX_SHOWN});
+
+    // Below the cursor by three fifths of the cursor's height.
+    const wxPoint cursor = m_panel->ClientToScreen(wxPoint(20, 20));
+    EXPECT_GT(tip->GetPosition().y, cursor.y);
+
+    // Over the second tool: hidden at once, shown again after 250 ms.
+    tip->RelayEvent(motion(150, 20));
+    settle(1);
+    EXPECT_FALSE(tip->IsShown());
+    ms = waitFor([&] { return tip->IsShown(); }, 2000);
+    EXPECT_GE(ms, 200);
+    EXPECT_LE(ms, 450);
+    EXPECT_EQ(tip->GetTipText(), second);
+
+    // A click hides it; leaving the window forgets the tool.
+    tip->RelayEvent(motion(150, 20, wxEVT_LEFT_DOWN));
+    EXPECT_FALSE(tip->IsShown());
+    tip->RelayEvent(motion(150, 20, wxEVT_LEAVE_WINDOW));
+    EXPECT_EQ(tip->GetCurrentTool(), nullptr);
+    tip->Destroy();
+}
+
+TEST_F(GuiTest, TooltipGoesAboveTheCursorAtTheScreensBottom)
+{
+    auto* tip = new CToolTipCtrlEx;
+    ASSERT_TRUE(tip->Create(m_panel));
+    const CString text = L"x<a>";
+    tip->SetCurrentTool(tip->AddTool(m_panel, &text, nullptr, 1));
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const wxPoint at(300, screen.GetBottom() - 4);
+    tip->ShowAt(at);
+    settle();
+    ASSERT_TRUE(tip->IsShown());
+    EXPECT_EQ(tip->GetPosition().y + tip->GetSize().y, at.y);
+    EXPECT_EQ(tip->GetPosition().x, at.x);
+    tip->Pop();
+    EXPECT_FALSE(tip->IsShown());
+    tip->Destroy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree drags
+
+namespace
+{
+struct TreeFixture : GuiTest
+{
+    CTreeCtrlEx* tree = nullptr;
+    wxTreeItemId axisA, axisB, curve1, curve2, leafAxis;
+    int          data[3] = {};
+
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        tree = new CTreeCtrlEx(m_panel);
+        tree->SetSize(0, 0, 300, 300);
+        const wxTreeItemId top = tree->GetRootItem();
+        axisA = tree->AppendItem(top, L"Teplota");
+        axisB = tree->AppendItem(top, L"Tvrdost");
+        leafAxis = tree->AppendItem(top, L"Prázdná");
+        curve1 = tree->InsertSorted(axisA, L"Povrch", 3, &data[0]);
+        curve2 = tree->InsertSorted(axisA, L"Jádro", 3, &data[1]);
+        tree->InsertSorted(axisB, L"Zkouška", 3, &data[2]);
+        tree->ExpandAll();
+        settle();
+    }
+
+    void drag(const wxTreeItemId& aItem, const wxTreeItemId& aTarget)
+    {
+        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, aItem);
+        begin.Veto();
+        tree->GetEventHandler()->ProcessEvent(begin);
+        ASSERT_TRUE(begin.IsAllowed());
+        wxTreeEvent end(wxEVT_TREE_END_DRAG, tree, aTarget);
+        tree->GetEventHandler()->ProcessEvent(end);
+    }
+
+    std::vector<wxString> children(const wxTreeItemId& aParent)
+    {
+        std::vector<wxString> out;
+        wxTreeItemIdValue     cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(aParent, cookie); c.IsOk(); c = tree->GetNextChild(aParent, cookie))
+            out.push_back(tree->GetItemText(c));
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(TreeFixture, ALeafMovesSortedUnderItsNewParent)
+{
+    EXPECT_EQ(children(axisA), (std::vector<wxString>{L"Jádro", L"Povrch"}));
+    drag(curve1, axisB);
+    EXPECT_EQ(children(axisA), std::vector<wxString>{L"Jádro"});
+    EXPECT_EQ(children(axisB), (std::vector<wxString>{L"Povrch", L"Zkouška"}));
+    wxTreeItemIdValue cookie;
+    EXPECT_EQ(tree->GetItemPointer(tree->GetFirstChild(axisB, cookie)), &data[0]);  // the data came along
+    EXPECT_EQ(tree->GetRefusedDrops(), 0);
+}
+
+TEST_F(TreeFixture, RefusedDropsLeaveTheTreeAsItWas)
+{
+    drag(curve1, curve2);    // onto a leaf
+    drag(curve1, curve1);    // onto itself
+    drag(curve1, axisA);     // onto its own parent
+    drag(curve1, leafAxis);  // onto an item without children
+    EXPECT_EQ(tree->GetRefusedDrops(), 4);
+    EXPECT_EQ(children(axisA), (std::vector<wxString>{L"Jádro", L"Povrch"}));
+    // A parent does not drag (the tree vetoes a drag unless the handler allows it).
+    wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, axisA);
+    begin.Veto();
+    tree->GetEventHandler()->ProcessEvent(begin);
+    EXPECT_FALSE(begin.IsAllowed());
+    EXPECT_FALSE(tree->IsDragging());
+}
+
+TEST_F(TreeFixture, SubtreesMoveWholeWithLongTexts)
+{
+    const wxString longText(L'x', 60);
+    const wxTreeItemId parent = tree->InsertSorted(axisB, L"Skupina", 2, nullptr);
+    tree->InsertSorted(parent, longText, 3, &data[1]);
+    tree->MoveSubtree(parent, axisA);
+    const auto texts = children(axisA);
+    ASSERT_EQ(texts.size(), 3u);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId      moved;
+    for (wxTreeItemId c = tree->GetFirstChild(axisA, cookie); c.IsOk(); c = tree->GetNextChild(axisA, cookie))
+        if (tree->GetItemText(c) == L"Skupina")
+            moved = c;
+    ASSERT_TRUE(moved.IsOk());
+    EXPECT_EQ(children(moved), std::vector<wxString>{longText});  // 60 characters, not 48
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+namespace
+{
+std::unique_ptr<C2DGraphSet> DialogSet()
+{
+    auto set = std::make_unique<C2DGraphSet>();
+    auto* subset = new C2DGraphSubSet;
+    set->SetLeftTopSubSet(subset);
+    set->SetXTitle(L"Čas|s");
+    subset->SetTitle(L"Teplota|°C");
+    for (const wchar_t* name : {L"B", L"A"})
+    {
+        _2D_GRAPH_DATA data;
+        data.name = name;
+        data.points = MakePoints({{0, 1}, {1, 2}});
+        subset->AddGraph(data)->SetSelected(true);
+    }
+    _2D_GRAPH_DATA other;
+    other.name = L"C";
+    other.points = MakePoints({{0, 5}});
+    subset->AddGraph(other);
+    return set;
+}
+} // namespace
+
+TEST_F(GuiTest, ExportDialogWritesTheCheckedCurvesInTreeOrder)
+{
+    auto         set = DialogSet();
+    C2DExportDlg dialog(m_frame, *set);
+    const auto   chosen = dialog.GetChosenCurves();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0]->GetName(), L"A");
+    EXPECT_EQ(chosen[1]->GetName(), L"B");
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kalorix-graph2dgui.v1.2";
+    std::filesystem::create_directories(folder);
+    m_prompt.m_files.push_back(folder / "export");
+    m_prompt.m_filters.push_back(1);  // format 2
+    ASSERT_TRUE(dialog.ExportToFile());
+    std::ifstream in(folder / "export.txt", std::ios::binary);
+    std::string   text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, 6), "2\r\n2\r\n");
+    ASSERT_EQ(m_prompt.m_fileRequests.size(), 1u);
+    EXPECT_EQ(m_prompt.m_fileRequests[0].filters.size(), 3u);
+
+    m_prompt.m_files.push_back(folder / "missing" / "export");
+    m_prompt.m_filters.push_back(2);
+    EXPECT_FALSE(dialog.ExportToFile());
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40141});
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GuiTest, ClipboardRoundTrip)
+{
+    auto set = DialogSet();
+    {
+        C2DExportDlg dialog(m_frame, *set);
+        ASSERT_TRUE(dialog.ExportToClipboard());
+    }
+    settle();
+    ASSERT_TRUE(C2DImportDlg::ClipboardHasGraphs());
+    C2DGraphSet  target;
+    C2DImportDlg dialog(m_frame, target);
+    ASSERT_TRUE(dialog.ImportFromClipboard());
+    EXPECT_EQ(dialog.GetPendingCurveCount(), 2);
+    EXPECT_EQ(target.GetSubSetCount(), 0);  // nothing before OK
+    ASSERT_TRUE(dialog.TransferDataFromWindow());
+    ASSERT_EQ(target.GetSubSetCount(), 1);
+    EXPECT_EQ(target.GetSubSet(0)->GetTitle(), L"Teplota");
+    EXPECT_EQ(target.GetSubSet(0)->GetGraphCount(), 2);
+    EXPECT_EQ(dialog.GetPendingCurveCount(), 0);
+}
+
+TEST_F(GuiTest, ImportKeepsWhatWasReadBeforeADamagedBlock)
+{
+    C2DGraphSet  target;
+    C2DImportDlg dialog(m_frame, target);
+    const std::string text = "t\tA\r\n0\t1\r\n\r\nt\tB\r\n0\tx\r\n";
+    dialog.ImportBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), false, "/data/a.txt");
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{61840});
+    EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{L"/data/a.txt"});
+    EXPECT_EQ(dialog.GetPendingCurveCount(), 1);
+    // Cancel: the set is untouched and the curves go with the dialog.
+    EXPECT_EQ(target.GetSubSetCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screenshots
+
+TEST_F(GuiTest, ScreenshotOfATwoAreaGraphWithTooltip)
+{
+    C2DGraphSet set;
+    set.SetTitle(L"Kalení 42CrMo4 ve vodě");
+    set.SetSubtitle(L"Teploty a napětí v průřezu");
+    set.SetXTitle(L"Čas|s");
+    set.SetXGrid(true);
+    set.AddXCheckPoint(12.0);
+    const wchar_t* titles[] = {L"Teplota|°C", L"Rychlost ochlazování|K/s", L"Napětí <s>|MPa", L"Tvrdost|HV"};
+    C2DGraphSubSet* subsets[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        subsets[i] = new C2DGraphSubSet;
+        subsets[i]->SetTitle(titles[i]);
+        subsets[i]->SetMargins(5, 5);
+    }
+    set.SetLeftTopSubSet(subsets[0]);
+    set.SetRightTopSubSet(subsets[1]);
+    set.SetLeftBottomSubSet(subsets[2]);
+    set.SetRightBottomSubSet(subsets[3]);
+    subsets[0]->SetMainGrid(true);
+    subsets[2]->SetMainGrid(true);
+    subsets[0]->GetYAxis()->AddCheckPoint(300.0);
+    auto curve = [](C2DGraphSubSet* aSubSet, const wchar_t* aName, COLORREF aColour, auto aF) {
+        auto* points = new CObArray;
+        for (int i = 0; i <= 60; ++i)
+            points->Add(new C2DPoint(i * 0.5, aF(i * 0.5)));
+        _2D_GRAPH_DATA data;
+        data.name = aName;
+        data.points = points;
+        data.colour = aColour;
+        data.width = 40;
+        data.markType = 0;
+        return aSubSet->AddGraph(data);
+    };
+    curve(subsets[0], L"Povrch", RGB(200, 0, 0), [](double t) { return 20 + 830 * std::exp(-t / 4); });
+    C2DGraph* core = curve(subsets[0], L"Jádro", RGB(0, 0, 200), [](double t) { return 20 + 830 * std::exp(-t / 10); });
+    curve(subsets[1], L"Povrch", RGB(220, 120, 0), [](double t) { return 830 / 4.0 * std::exp(-t / 4); });
+    curve(subsets[2], L"Povrch", RGB(0, 140, 0), [](double t) { return 400 * std::sin(t / 5) * std::exp(-t / 15); });
+    curve(subsets[3], L"Jádro", RGB(120, 0, 160), [](double t) { return 250 + 300 * (1 - std::exp(-t / 6)); });
+    set.SetXNumberTextToolTips(false);
+    subsets[0]->GetYAxis()->SetFixedDecimals(0);
+    set.GetXAxis()->SetFixedDecimals(1);
+
+    const int     width = 1000, height = 760;
+    CImageCanvas  canvas(width, height);
+    CDC&          dc = canvas.DC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2000, -2000);
+    dc.SetViewportExt(width, height);
+    set.Draw(&dc, CRect(0, 0, 2000, -2000));
+    ASSERT_TRUE(set.IsLayoutValid());
+
+    // A tooltip at the core curve at t = 10 s: its point is marked.
+    C2DGraphSubSet* upper = subsets[0];
+    CAxis&          X = *set.GetXAxis();
+    CAxis&          Y = *upper->GetYAxis();
+    const CRect&    U = set.GetUpperRect();
+    const auto      xb = X.SetDeviceRange(U.left, U.right);
+    const auto      yb = Y.SetDeviceRange(U.bottom, U.top);
+    double          at = 0;
+    core->GetYAt(10.0, at);
+    const CPoint cursor(X.ValueToDevice(10.0), Y.ValueToDevice(at) + 20);
+    X.RestoreDeviceRange(xb);
+    Y.RestoreDeviceRange(yb);
+    CPoint   point;
+    C2DPoint value;
+    CString  text;
+    ASSERT_EQ(set.GetGraphToolTip(&dc, cursor.x, cursor.y, &point, &value, text), core);
+    EXPECT_TRUE(set.IsPointMarkShown());
+    set.PaintMarks(&dc);
+    // The tip as the tooltip window paints it, below the cursor.
+    CPoint device = cursor;
+    dc.LPtoDP(&device);
+    const SToolTipFonts fonts = MakeToolTipFonts(96, L"DejaVu Sans");
+    dc.SaveDC();
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    const CSize tipSize = MeasureToolTip(&dc, text, fonts);
+    dc.SetViewportOrg(device.x, device.y + 19);
+    PaintToolTip(&dc, tipSize, text, fonts, 0, RGB(0, 0, 0), RGB(255, 255, 225));
+    dc.RestoreDC(-1);
+    const wxImage image = canvas.Finish();
+    std::filesystem::create_directories(ScreenshotFolder());
+    ASSERT_TRUE(image.SaveFile(ScreenshotFolder() + "/graph2d-plot.png", wxBITMAP_TYPE_PNG));
+
+    // The tooltip window itself with a symbol run, painted into a picture.
+    CImageCanvas  tipCanvas(240, 60);
+    CDC&          tipDc = tipCanvas.DC();
+    const CString symbolText = L" Napětí <s> = 215 MPa ";
+    const CSize   size = MeasureToolTip(&tipDc, symbolText, fonts);
+    tipDc.SetViewportOrg(20, 20);
+    PaintToolTip(&tipDc, size, symbolText, fonts, 0, RGB(0, 0, 0), RGB(255, 255, 225));
+    ASSERT_TRUE(tipCanvas.Finish().SaveFile(ScreenshotFolder() + "/graph2d-tooltip.png", wxBITMAP_TYPE_PNG));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+namespace
+{
+pid_t g_server = -1;
+
+/// Each run gets an X server of its own when Xvfb is there, so that parallel test programs do
+/// not share the pointer; otherwise the inherited display.
+void startOwnDisplay()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd      wait{fds[0], POLLIN, 0};
+    while (pid > 0 && ::poll(&wait, 1, 10000) > 0)
+    {
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (pid > 0 && !number.empty())
+    {
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        g_server = pid;
+    }
+    else if (pid > 0)
+    {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+void stopOwnDisplay()
+{
+    if (g_server > 0)
+    {
+        ::kill(g_server, SIGTERM);
+        ::waitpid(g_server, nullptr, 0);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    startOwnDisplay();
+    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
+                          const wxString& aMsg) {
+        ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
+    });
+    wxApp::SetInstance(new TestApp);
+    int   wxArgc = 1;
+    char  name[] = "test_graph2dgui";
+    char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "no display\n");
+        stopOwnDisplay();
+        return 1;
+    }
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    stopOwnDisplay();
+    return result;
+}
