@@ -29,7 +29,7 @@ C2DGraphSet* orNewSet(C2DGraphSet* aSet)
 
 void* toolWindow(ILabelHost* aHost)
 {
-    return static_cast<void*>(aHost);
+    return aHost ? aHost->GetToolWindow() : nullptr;
 }
 } // namespace
 
@@ -78,7 +78,13 @@ void C2DLabelRoot::Serialize(CArchive& ar)
 
 C2DLabel::C2DLabel(CLabelManager* aManager, C2DGraphSet* aSet) : C2DLabelRoot(aManager, aSet) {}
 
-C2DLabel::~C2DLabel() = default;
+C2DLabel::~C2DLabel()
+{
+    // The tools call back into this label: they go with it.
+    if (m_toolTip)
+        for (int id : {1, 2, 3})
+            m_toolTip->RemoveTool(toolWindow(GetHost()), id);
+}
 
 void C2DLabel::SetActive(bool aActive, bool aRedraw)
 {
@@ -123,12 +129,10 @@ void C2DLabel::SetupToolTips()
     m_pointToolTipShown = false;
     m_lastCheckPointText = CString();
     m_lastToolTipGraph = nullptr;
-    ILabelHost*   host = GetHost();
-    IToolTipHost* tipHost = host ? host->GetToolTipHost() : nullptr;
-    if (!tipHost)
+    ILabelHost* host = GetHost();
+    m_toolTip = host ? host->GetToolTip() : nullptr;
+    if (!m_toolTip)
         return;
-    m_toolTip = std::make_unique<CToolTipLogic>(*tipHost);
-    m_toolTip->SetActive(true);
     addStandardTools();
 }
 

@@ -89,7 +89,7 @@ public:
     bool GetGraphToolTip(CPoint aPoint, CString& aText);
     /// The tooltip window reports that its tip went away.
     void OnToolTipHidden();
-    CToolTipLogic* GetToolTip() const { return m_toolTip.get(); }
+    CToolTipLogic* GetToolTip() const { return m_toolTip; }
 
     bool HasLegend() const;
     void ClearHighlight();
@@ -118,7 +118,7 @@ private:
     void zoomChanged(bool aChanged);
 
     bool      m_useRegistryFont = true;
-    std::unique_ptr<CToolTipLogic> m_toolTip;
+    CToolTipLogic* m_toolTip = nullptr;  ///< Not owned: the host's tooltip window
     CString   m_lastCheckPointText;
     C2DGraph* m_lastToolTipGraph = nullptr;  ///< Not owned; only compared
     bool      m_pointToolTipShown = false;

@@ -26,7 +26,7 @@ class CLabel;
 class CLabelData;
 class CLabelManager;
 class IDrawDevice;
-class IToolTipHost;
+class CToolTipLogic;
 
 // Edge codes.
 constexpr unsigned EdgeTop = 1;
@@ -181,8 +181,11 @@ public:
     /// top and bottom. aChoice: 0 the first (left, top), 1 the second; in: the preset.
     /// False when the user cancels.
     virtual bool AskFixedBorder(bool aHorizontal, int& aChoice) = 0;
-    /// The tooltip window of the host for the graph labels' tips; nullptr: no tooltips.
-    virtual IToolTipHost* GetToolTipHost() { return nullptr; }
+    /// The decisions of the host's tooltip window, where the graph labels put their tools;
+    /// nullptr: no tooltips.
+    virtual CToolTipLogic* GetToolTip() { return nullptr; }
+    /// The window the tools cover, as the tooltip window knows it.
+    virtual void* GetToolWindow() { return this; }
 };
 
 /// One edge of a label: free, a fixed logical value, or an edge of another label.

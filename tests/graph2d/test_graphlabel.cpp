@@ -55,9 +55,10 @@ public:
 class CTipHost : public CFakeHost
 {
 public:
-    CTipHost() : CFakeHost(1000, 800) {}
-    IToolTipHost* GetToolTipHost() override { return &tips; }
-    CFakeTipHost  tips;
+    CTipHost() : CFakeHost(1000, 800) { logic.SetActive(true); }
+    CToolTipLogic* GetToolTip() override { return &logic; }
+    CFakeTipHost   tips;
+    CToolTipLogic  logic{tips};
 };
 
 /// A page whose graph label covers it: a curve at y = 50 (x 0 … 10) in the upper area and
