@@ -4,7 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 
-#include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,31 +48,20 @@ int openExclusive(const std::filesystem::path& aPath)
     return fd;
 }
 
-bool readAll(int aFd, std::vector<std::uint8_t>& aBytes)
+/// Exactly aSize bytes at aOffset; false when the file holds fewer.
+bool readAt(int aFd, std::uint64_t aOffset, void* aData, std::size_t aSize)
 {
-    struct stat st{};
-    if (::fstat(aFd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    aBytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < aBytes.size())
+    auto* out = static_cast<std::uint8_t*>(aData);
+    while (aSize > 0)
     {
-        const ssize_t got = ::read(aFd, aBytes.data() + done, aBytes.size() - done);
-        if (got < 0)
+        const ssize_t got = ::pread(aFd, out, aSize, static_cast<off_t>(aOffset));
+        if (got <= 0)
             return false;
-        if (got == 0)
-            break;  // shrank meanwhile: keep what is there
-        done += static_cast<std::size_t>(got);
+        out += got;
+        aOffset += static_cast<std::uint64_t>(got);
+        aSize -= static_cast<std::size_t>(got);
     }
-    aBytes.resize(done);
     return true;
-}
-
-std::int32_t int32At(const std::vector<std::uint8_t>& aBytes, std::size_t aPos)
-{
-    std::int32_t v = 0;
-    std::memcpy(&v, aBytes.data() + aPos, sizeof v);
-    return v;
 }
 
 int  g_mutexFd = -1;
@@ -80,41 +69,57 @@ int  g_mutexFd = -1;
 
 CRecordFileReader::CRecordFileReader(const std::filesystem::path& aPath) : m_path(aPath)
 {
-    CFd fd(openExclusive(aPath));
-    if (fd.Get() < 0 || !readAll(fd.Get(), m_bytes))
+    m_fd = openExclusive(aPath);
+    struct stat st{};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
         return;
-    m_open = true;
-    if (m_bytes.size() < 4)
+    }
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    std::int32_t        n = 0;
+    if (size < 4 || !readAt(m_fd, 0, &n, sizeof n))
         return;
-    const std::int32_t n = int32At(m_bytes, 0);
     m_storedCount = n > 0 ? n : 0;
     // Each record needs at least its 8 header bytes: a larger N cannot be true.
-    std::size_t pos = 4;
-    m_bodies.reserve(std::min<std::size_t>(static_cast<std::size_t>(m_storedCount), (m_bytes.size() - 4) / 8));
-    for (int k = 0; k < m_storedCount; ++k)
+    m_records.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(m_storedCount), (size - 4) / 8));
+    std::uint64_t pos = 4;
+    for (int k = 0; k < m_storedCount && size - pos >= 8; ++k)
     {
-        if (m_bytes.size() - pos < 8)
+        std::int32_t header[2] = {0, 0};  // tag (not used), body length
+        if (!readAt(m_fd, pos, header, sizeof header))
             break;
-        const std::int32_t length = int32At(m_bytes, pos + 4);
         pos += 8;
-        if (length < 0 || static_cast<std::size_t>(length) > m_bytes.size() - pos)
+        if (header[1] < 0 || static_cast<std::uint64_t>(header[1]) > size - pos)
             break;
-        m_bodies.emplace_back(m_bytes.data() + pos, static_cast<std::size_t>(length));
-        pos += static_cast<std::size_t>(length);
+        m_records.push_back({pos, static_cast<std::uint32_t>(header[1])});
+        pos += static_cast<std::uint64_t>(header[1]);
     }
 }
 
-std::span<const std::uint8_t> CRecordFileReader::GetBody(int aIndex) const
+CRecordFileReader::~CRecordFileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::vector<std::uint8_t> CRecordFileReader::ReadBody(int aIndex) const
 {
     if (aIndex < 0 || aIndex >= GetCompleteCount())
         throw CArchiveException(CArchiveException::endOfFile, m_path.string(),
                                 "record " + std::to_string(aIndex) + " of " + std::to_string(GetCompleteCount()));
-    return m_bodies[static_cast<std::size_t>(aIndex)];
+    const SRecord&            record = m_records[static_cast<std::size_t>(aIndex)];
+    std::vector<std::uint8_t> body(record.length);
+    if (!readAt(m_fd, record.offset, body.data(), body.size()))
+        throw CArchiveException(CArchiveException::endOfFile, m_path.string(), "record " + std::to_string(aIndex), record.offset);
+    return body;
 }
 
 void CRecordFileReader::ReadInto(CObject& aObject, int aIndex) const
 {
-    CArchive ar(GetBody(aIndex), m_path.string());
+    CArchive ar(ReadBody(aIndex), m_path.string());
     aObject.Serialize(ar);
 }
 

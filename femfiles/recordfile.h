@@ -13,41 +13,48 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <vector>
 
 class CArchive;
 
 namespace FileLib
 {
-/// One opened record file, its bytes read whole under the lock and its records indexed once.
-/// Counts and lengths are checked against the file's size; a record body is read from its
-/// own bytes only.
+/// One record file opened under the lock for the life of the object, its records indexed once
+/// from their headers. Counts and lengths are checked against the file's size before anything
+/// is allocated; a record body is read from its own bytes only, when asked for.
 class CRecordFileReader
 {
 public:
-    /// Opens and reads the file; IsOpen() tells whether that worked (a missing or locked file
-    /// is not open).
+    /// Opens the file and indexes its records; IsOpen() tells whether that worked (a missing
+    /// or locked file is not open).
     explicit CRecordFileReader(const std::filesystem::path& aPath);
+    ~CRecordFileReader();
+    CRecordFileReader(const CRecordFileReader&) = delete;
+    CRecordFileReader& operator=(const CRecordFileReader&) = delete;
 
-    bool IsOpen() const { return m_open; }
+    bool IsOpen() const { return m_fd >= 0; }
     /// The stored N, or 0 when the file is not open or shorter than 4 bytes.
     int  GetStoredCount() const { return m_storedCount; }
     /// Records whose header and body lie inside the file (at most N; stops at the first that
     /// does not fit).
-    int  GetCompleteCount() const { return static_cast<int>(m_bodies.size()); }
-    /// The body of complete record i.
-    std::span<const std::uint8_t> GetBody(int aIndex) const;
+    int  GetCompleteCount() const { return static_cast<int>(m_records.size()); }
+    /// The body of complete record i. Raises CArchiveException for another i or a read error.
+    std::vector<std::uint8_t> ReadBody(int aIndex) const;
     /// Lets aObject read record i's body (its own Serialize, no class record). Raises
     /// CArchiveException when the record is incomplete or the object finds it short or wrong.
     void ReadInto(CObject& aObject, int aIndex) const;
 
 private:
-    std::filesystem::path                      m_path;
-    std::vector<std::uint8_t>                  m_bytes;
-    std::vector<std::span<const std::uint8_t>> m_bodies;
-    int                                        m_storedCount = 0;
-    bool                                       m_open = false;
+    struct SRecord
+    {
+        std::uint64_t offset;
+        std::uint32_t length;
+    };
+
+    std::filesystem::path m_path;
+    int                   m_fd = -1;  ///< open and locked while the object lives
+    std::vector<SRecord>  m_records;
+    int                   m_storedCount = 0;
 };
 
 /// Read access to one record file by path. Keeps no file open between calls.
