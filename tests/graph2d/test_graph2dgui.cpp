@@ -20,6 +20,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/treelist.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <csignal>
@@ -259,6 +260,41 @@ TEST_F(TreeFixture, SubtreesMoveWholeWithLongTexts)
     EXPECT_EQ(children(moved), std::vector<wxString>{longText});  // 60 characters, not 48
 }
 
+TEST_F(TreeFixture, DraggingWithTheMouse)
+{
+    auto centre = [&](const wxTreeItemId& aItem) {
+        wxRect rect;
+        tree->GetBoundingRect(aItem, rect, true);
+        return tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    };
+    wxUIActionSimulator sim;
+    auto                dragTo = [&](const wxTreeItemId& aItem, const wxPoint& aTarget) {
+        sim.MouseMove(centre(aItem));
+        settle();
+        sim.MouseDown();
+        settle();
+        const wxPoint from = centre(aItem);
+        for (int i = 1; i <= 10; ++i)
+        {
+            sim.MouseMove(from + (aTarget - from) * i / 10);
+            settle(2);
+        }
+        sim.MouseUp();
+        settle(6);
+    };
+    dragTo(curve1, centre(axisB));
+    EXPECT_EQ(children(axisB), (std::vector<wxString>{L"Povrch", L"Zkouška"}));
+    EXPECT_EQ(children(axisA), std::vector<wxString>{L"Jádro"});
+    // Released over empty space below the items: dropped on the last item passed over.
+    wxTreeItemIdValue  cookie;
+    const wxTreeItemId jadro = tree->GetFirstChild(axisA, cookie);
+    wxRect             last;
+    tree->GetBoundingRect(leafAxis, last, true);
+    dragTo(jadro, tree->ClientToScreen(wxPoint(last.x + 10, last.GetBottom() + 60)));
+    EXPECT_EQ(tree->GetRefusedDrops(), 1);  // the last item passed over has no children
+    EXPECT_EQ(children(axisA), std::vector<wxString>{L"Jádro"});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dialogs
 
@@ -345,6 +381,25 @@ TEST_F(GuiTest, ImportKeepsWhatWasReadBeforeADamagedBlock)
     EXPECT_EQ(dialog.GetPendingCurveCount(), 1);
     // Cancel: the set is untouched and the curves go with the dialog.
     EXPECT_EQ(target.GetSubSetCount(), 0);
+}
+
+TEST_F(GuiTest, ImportedCurveMovedOntoAnAxisOfTheGraphJoinsIt)
+{
+    auto         set = DialogSet();
+    C2DImportDlg dialog(m_frame, *set);
+    const std::string text = "t\tNový\r\n0\t1\r\n1\t3\r\n";
+    dialog.ImportBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), false, "n.txt");
+    CTreeCtrlEx*       tree = dialog.GetTree();
+    wxTreeItemIdValue  cookie;
+    const wxTreeItemId existing = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    const wxTreeItemId imported = tree->GetNextChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(imported.IsOk());
+    wxTreeItemIdValue  childCookie;
+    tree->MoveSubtree(tree->GetFirstChild(imported, childCookie), existing);
+    ASSERT_TRUE(dialog.TransferDataFromWindow());
+    EXPECT_EQ(set->GetSubSetCount(), 1);  // the emptied imported axis makes no subset
+    ASSERT_EQ(set->GetSubSet(0)->GetGraphCount(), 4);
+    EXPECT_EQ(set->GetSubSet(0)->GetGraph(3)->GetName(), L"Nový");
 }
 
 // ---------------------------------------------------------------------------------------------
