@@ -1,14 +1,17 @@
 // Pictures of a label page under a display: the four picture types at the window's size with
 // white corners and no selection handles, an unknown type refused, and the SVG of the clipboard
 // copy rendered by rsvg-convert at the page's size.
+#include "graph2d/graphset.h"
 #include "graph2d/textlabel.h"
 #include "graph2d/wx/graphexporter.h"
+#include "graph2d/wx/graphsettings.h"
 #include "labelfixture.h"
 #include "platform/prompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -149,6 +152,45 @@ TEST_F(PageExport, ThePageCommandsAskForAFileAndReportFailures)
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{40147});
     EXPECT_TRUE(manager.OnCmdMsg(ID_EXPORT_BMP));  // cancelled: nothing more
     EXPECT_EQ(prompt.ShownIds().size(), 1u);
+}
+
+TEST_F(PageExport, TheGraphFontRoundTripsThroughItsSettingsGroup)
+{
+    const fs::path   file = folder / "settings.ini";
+    wxFileConfig     config(wxEmptyString, wxEmptyString, file.string(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    CGraphFontConfig store(&config);
+    EXPECT_FALSE(store.LoadFont().has_value());  // nothing stored: height 0
+
+    LOGFONT font;
+    font.lfHeight = 11;
+    font.lfWeight = FW_BOLD;
+    font.lfItalic = 1;
+    font.lfCharSet = EASTEUROPE_CHARSET;
+    font.lfPitchAndFamily = 34;
+    SetFaceName(font, u"DejaVu Sans");
+    store.SaveFont(font);
+    EXPECT_EQ(store.LoadFont(), std::optional<LOGFONT>(font));
+    long weight = 0;
+    EXPECT_TRUE(config.Read("/2D font/Weight", &weight));
+    EXPECT_EQ(weight, FW_BOLD);
+    EXPECT_EQ(config.Read("/2D font/FaceName", ""), "DejaVu Sans");
+
+    // Only a height stored: the character set 1 and Arial.
+    config.DeleteGroup("/2D font");
+    config.Write("/2D font/Height", 9L);
+    const std::optional<LOGFONT> partial = store.LoadFont();
+    ASSERT_TRUE(partial.has_value());
+    EXPECT_EQ(partial->lfCharSet, 1);
+    EXPECT_EQ(std::u16string(partial->lfFaceName), u"Arial");
+
+    // A graph label takes it at its first update.
+    C2DLabel::SetFontStore(&store);
+    auto* graph = new C2DLabel(&manager);
+    graph->SetPosition(0, 0, 2000, -2000);
+    graph->OnInitialUpdate();
+    manager.AddLabel(graph, false);
+    EXPECT_EQ(graph->GetGraphSet()->GetFont().lfHeight, 9);
+    C2DLabel::SetFontStore(nullptr);
 }
 
 int main(int argc, char** argv)
