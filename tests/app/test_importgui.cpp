@@ -5,6 +5,8 @@
 #include "app/dlgimportwnd.h"
 #include "femfiles/femwriters.h"
 #include "platform/prompt.h"
+#include "project/document.h"
+#include "apptestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,41 @@ TEST_F(ImportWindow, FolderTypeRunDescriptionAndOk)
     EXPECT_EQ(model.GetRecord().source, 3);
     window->Destroy();
     settle();
+}
+
+TEST_F(ImportWindow, PageCommandThroughTheWindowAddsTheRecordThatTheProjectKeeps)
+{
+    CDurenoxDoc  doc;
+    CAppSettings settings;
+    CMemoryStore store;
+    settings.m_workspace = CString::FromUtf8((m_root / "ws/").string());
+    settings.m_reportsFolder = CString::FromUtf8((m_root / "ws/Reports/").string());
+    settings.m_importsFolder = CString::FromUtf8((m_root / "runs").string());
+    int       fileType = CDlgImport::kFlux;
+    const int before = doc.projects.GetSize();
+    const int added = RunImportCommand(doc, settings, store, fileType, [](CDlgImport& aModel) {
+        auto* window = new CDlgImportWnd(nullptr, aModel);
+        window->Show();
+        settle();
+        window->ChooseRun(1);  // SLAB
+        window->Confirm();
+        const bool ok = window->GetReturnCode() == wxID_OK;
+        window->Destroy();
+        settle();
+        return ok;
+    });
+    ASSERT_EQ(added, 1);
+    ASSERT_EQ(doc.projects.GetSize(), before + 1);
+    EXPECT_EQ(doc.projects[before]->name, CString(L"SLAB"));
+    EXPECT_EQ(store.text(L"Imports").ToUtf8(), (m_root / "runs" / "").string());
+    EXPECT_EQ(fileType, CDlgImport::kFlux);
+
+    ASSERT_TRUE(doc.OnSaveDocument(m_root / "kept.DXS").ok);
+    CDurenoxDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(m_root / "kept.DXS").ok);
+    ASSERT_EQ(reopened.projects.GetSize(), before + 1);
+    EXPECT_EQ(reopened.projects[before]->source, 3);
+    EXPECT_EQ(reopened.projects[before]->nodes[0]->historyCount(), 3);
 }
 
 int main(int argc, char** argv)

@@ -168,6 +168,18 @@ TEST(FormingRecords, TemperatureRecordByteByByte)
     record.m_bodies.Add(std::move(body));
     EXPECT_EQ(bytesOf(record), expected);
 
+    // In a record file: N, the writer's tag and the body's length in front.
+    femtest::ScratchDir         dir;
+    const std::filesystem::path path = dir / "one.RTE";
+    WriteRecordFile(path, {&record}, 0x01020304);
+    std::vector<std::uint8_t> file = {0x01, 0x00, 0x00, 0x00, 0x04, 0x03, 0x02, 0x01,
+                                      static_cast<std::uint8_t>(expected.size()), 0x00, 0x00, 0x00};
+    file.insert(file.end(), expected.begin(), expected.end());
+    EXPECT_EQ(ReadFileBytes(path), file);
+    CTemperature fromFile;
+    ASSERT_EQ(CFileManager(path, false).ReadRecord(fromFile, 0), 1);
+    EXPECT_EQ(bytesOf(fromFile), expected);
+
     auto back = loaded<CTemperature>(expected);
     ASSERT_EQ(back->GetBodyCount(), 1);
     const auto& temperature = dynamic_cast<const CBodyTemperature&>(back->GetBody(0));

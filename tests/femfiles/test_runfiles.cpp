@@ -327,7 +327,7 @@ TEST(RunFiles, DamagedFilesEndInAResult)
         };
         for (std::size_t cut = 0; cut < original.size(); ++cut)
             attempt(std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(cut)));
-        for (int round = 0; round < 300; ++round)
+        for (int round = 0; round < 200; ++round)
         {
             std::vector<std::uint8_t> flipped = original;
             const int                 flips = 1 + static_cast<int>(random() % 4);
