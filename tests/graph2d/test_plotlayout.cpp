@@ -293,3 +293,48 @@ TEST_F(LayoutFixture, ReverseOrderAndAxesFirst)
     set.Draw(&dc, page);
     EXPECT_EQ(firstCurve(), 0u);
 }
+
+TEST_F(LayoutFixture, HiddenCurvesAreDrawnInTheHiddenColourOnlyWhenShown)
+{
+    C2DGraphSubSet* upper = AddSubSet(0, {{0, 0}, {10, 100}});
+    upper->GetGraph(0)->SetHidden(true);
+    set.Draw(&dc, page);
+    EXPECT_FALSE(set.IsLayoutValid());  // nothing to draw
+    set.SetShowHidden(true);
+    device.Clear();
+    set.Draw(&dc, page);
+    ASSERT_TRUE(set.IsLayoutValid());
+    bool grey = false;
+    for (const SDrawRecord* s : device.Records(SDrawRecord::Kind::Stroke))
+        grey = grey || s->stroke.colour == set.GetHiddenColor();
+    EXPECT_TRUE(grey);
+}
+
+TEST_F(LayoutFixture, RatioZeroDrawsOnlyTheLowerArea)
+{
+    C2DGraphSubSet* upper = AddSubSet(0, {{0, 0}, {10, 100}});
+    C2DGraphSubSet* lower = AddSubSet(2, {{0, 5}, {10, 7}});
+    upper->SetTitle(L"Horní");
+    lower->SetTitle(L"Dolní");
+    lower->GetGraph(0)->SetColor(RGB(0, 255, 0));
+    set.SetXRange(0, 10);
+    set.PushXZoom({0, 10, 0.0});
+    set.Draw(&dc, page);
+    ASSERT_TRUE(set.IsLayoutValid());
+    bool red = false, green = false;
+    for (const SDrawRecord* s : device.Records(SDrawRecord::Kind::Stroke))
+    {
+        red = red || s->stroke.colour == RGB(255, 0, 0);
+        green = green || s->stroke.colour == RGB(0, 255, 0);
+    }
+    EXPECT_FALSE(red);
+    EXPECT_TRUE(green);
+    bool upperText = false, lowerText = false;
+    for (const SDrawRecord* t : device.Records(SDrawRecord::Kind::Text))
+    {
+        upperText = upperText || t->text.find(L"Horní") != std::wstring::npos;
+        lowerText = lowerText || t->text.find(L"Dolní") != std::wstring::npos;
+    }
+    EXPECT_FALSE(upperText);
+    EXPECT_TRUE(lowerText);
+}
