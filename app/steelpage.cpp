@@ -1,6 +1,7 @@
 #include "app/steelpage.h"
 
 #include "app/core/appsettings.h"
+#include "app/dlgcctedit.h"
 #include "app/dlgthermosheet.h"
 #include "app/graphplaceholder.h"
 #include "app/wxtext.h"
@@ -210,6 +211,15 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
                                     CCorrections& aCorrections) {
         CThermoPropertiesSheetWnd sheet(this, aConditions, aSteel, aCorrections);
         return sheet.ShowModal() == wxID_OK;
+    };
+    hooks.runDiagramEditor = [this](const SMetContext& aEdited, const SMetContext& aWorking, int aUseEdited,
+                                    int aSteelGroup) -> std::optional<std::pair<SMetContext, bool>> {
+        CCctEditorDialog editor(this, aEdited, aWorking, aUseEdited, aSteelGroup);
+        if (editor.ShowModal() != wxID_OK)
+            return std::nullopt;
+        SMetContext result{};
+        editor.Logic().GetEditedContext(result);
+        return std::pair<SMetContext, bool>(result, editor.Logic().IsModified());
     };
     m_logic.SetHooks(hooks);
 

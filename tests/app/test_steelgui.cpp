@@ -2,6 +2,7 @@
 // stored, recalculated and drawn; a refused one comes back; the editor hook's diagram shows.
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
+#include "app/dlgcctedit.h"
 #include "app/dlgthermosheet.h"
 #include "app/steelpage.h"
 #include "platform/prompt.h"
@@ -20,9 +21,11 @@
 #include <wx/image.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -217,6 +220,119 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
         EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
     }
     sheet->Destroy();
+    settle();
+}
+
+TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
+{
+    const int i17 = m_doc.config.currentSteel;
+    auto*     check = dynamic_cast<wxCheckBox*>(m_page->FindWindow(CSteelPropertiesPage::kUseEditedDiagram));
+    ASSERT_NE(check, nullptr);
+    wxCommandEvent toggle(wxEVT_CHECKBOX, CSteelPropertiesPage::kUseEditedDiagram);
+    toggle.SetEventObject(check);
+    check->SetValue(true);
+    check->GetEventHandler()->ProcessEvent(toggle);
+    settle();
+    const double sn = m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn;
+    const int    graphs = m_page->Logic().GraphGeneration();
+
+    bool edited = false;
+    m_frame->CallAfter([&] {
+        CCctEditorDialog* editor = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<CCctEditorDialog*>(window))
+                editor = found;
+        ASSERT_NE(editor, nullptr);
+        settle();
+        // The bainite-start nose (row 15) half as late.
+        CTableCtrlEx* table = editor->Table();
+        const double  nose = editor->Logic().Cell(15, 3).value;
+        table->SetFocus();
+        table->SetGridCursor(15, 3);
+        table->EnableCellEditControl();
+        settle(3);
+        ASSERT_TRUE(table->IsCellEditControlShown());
+        wxGridCellEditor* cellEditor = table->GetCellEditor(15, 3);
+        dynamic_cast<wxTextCtrl*>(cellEditor->GetControl())->SetValue(wxString::Format("%.6g", nose / 2));
+        cellEditor->DecRef();
+        table->DisableCellEditControl();
+        settle(12);
+        EXPECT_TRUE(editor->Logic().IsModified());
+        EXPECT_TRUE(editor->FindWindow(CCctEditorDialog::kUndo)->IsEnabled());
+        const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+        if (folder && *folder)
+        {
+            wxCommandEvent preview(wxEVT_BUTTON, CCctEditorDialog::kPreview);
+            editor->FindWindow(CCctEditorDialog::kPreview)->GetEventHandler()->ProcessEvent(preview);
+            m_frame->Hide();
+            editor->Move(0, 0);
+            editor->Raise();
+            editor->Update();
+            settle(30);
+            wxMilliSleep(300);
+            settle(10);
+            const wxRect area(editor->ClientToScreen(wxPoint(0, 0)), editor->GetClientSize());
+            wxBitmap     shot(area.GetSize());
+            {
+                wxScreenDC screen;
+                wxMemoryDC memory(shot);
+                memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+            }
+            const std::filesystem::path path = std::filesystem::path(folder) / "cct-editor.png";
+            EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+            m_frame->Show();
+        }
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(editor->FindWindow(wxID_OK));
+        editor->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        edited = true;
+    });
+    wxCommandEvent press(wxEVT_BUTTON, CSteelPropertiesPage::kEditDiagram);
+    press.SetEventObject(m_page->FindWindow(CSteelPropertiesPage::kEditDiagram));
+    m_page->FindWindow(CSteelPropertiesPage::kEditDiagram)->GetEventHandler()->ProcessEvent(press);
+    settle();
+    ASSERT_TRUE(edited);
+    EXPECT_NEAR(m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn, sn - std::log(2.0), 1e-5);
+    EXPECT_EQ(m_doc.editedMetalurgs[i17]->IsDiagramEdited(), 1);
+    EXPECT_GT(m_page->Logic().GraphGeneration(), graphs);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+TEST_F(SteelPageWindow, CheckBoxAndTreeCellsOpenAndCloseBlocks)
+{
+    CMetalurg record;
+    record.Copy(*m_doc.computedMetalurgs[m_doc.config.currentSteel]);
+    m_doc.steels[m_doc.config.currentSteel]->SetToMetal(record);
+    auto* editor = new CCctEditorDialog(m_frame, *record.GetContext(), *record.GetContext(), 0, 17);
+    editor->Show();
+    settle();
+    CTableCtrlEx* table = editor->Table();
+    auto          click = [&](int aRow, int aCol) {
+        const wxRect  rect = table->CellClientRect(aRow, aCol);
+        const wxPoint centre = table->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(centre);
+        settle(3);
+        sim.MouseClick();
+        settle(12);
+    };
+    ASSERT_TRUE(editor->Logic().IsChecked(kCctBS));
+    ASSERT_TRUE(table->IsRowShown(14));
+    const int steps = editor->Logic().Manager()->GetStepCount();
+
+    click(13, kCctColumnCheck);  // bainite start switched off: a step, the block closes
+    EXPECT_FALSE(editor->Logic().IsChecked(kCctBS));
+    EXPECT_EQ(editor->Logic().Manager()->GetStepCount(), steps + 1);
+    EXPECT_FALSE(table->IsRowShown(14));
+    EXPECT_FALSE(table->IsRowShown(16));
+    EXPECT_TRUE(editor->FindWindow(CCctEditorDialog::kUndo)->IsEnabled());
+
+    click(9, kCctColumnTree);  // pearlite finish closes and opens whatever its state
+    EXPECT_FALSE(table->IsRowShown(10));
+    click(9, kCctColumnTree);
+    EXPECT_TRUE(table->IsRowShown(10));
+    editor->Destroy();
     settle();
 }
 

@@ -1,5 +1,9 @@
 #include "ui/table/gridctrl.h"
 
+#include "ui/table/buttoncells.h"
+
+#include <wx/dc.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -16,6 +20,81 @@ CString fromWx(const wxString& aText)
 {
     return CString(aText.ToStdWstring());
 }
+
+/// Background of a cell as wxGrid draws it (selection aside).
+void drawBackground(wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect)
+{
+    aDc.SetBrush(wxBrush(aAttr.GetBackgroundColour()));
+    aDc.SetPen(*wxTRANSPARENT_PEN);
+    aDc.DrawRectangle(aRect);
+}
+
+/// A check box centred in the cell.
+class CCheckCellRenderer : public wxGridCellRenderer
+{
+public:
+    explicit CCheckCellRenderer(bool aChecked) : m_checked(aChecked) {}
+    void Draw(wxGrid& aGrid, wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect, int, int, bool) override
+    {
+        drawBackground(aAttr, aDc, aRect);
+        const wxSize box = wxRendererNative::Get().GetCheckBoxSize(&aGrid);
+        const wxRect where(aRect.x + (aRect.width - box.x) / 2, aRect.y + (aRect.height - box.y) / 2, box.x, box.y);
+        wxRendererNative::Get().DrawCheckBox(&aGrid, aDc, where, m_checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+    }
+    wxSize GetBestSize(wxGrid& aGrid, wxGridCellAttr&, wxDC&, int, int) override
+    {
+        return wxRendererNative::Get().GetCheckBoxSize(&aGrid) + wxSize(6, 6);
+    }
+    wxGridCellRenderer* Clone() const override { return new CCheckCellRenderer(m_checked); }
+
+private:
+    bool m_checked;
+};
+
+/// The tree column: dotted lines in the line colour, indented by level, and for a head row
+/// a box with "+" (closed) or "-" (open).
+class CTreeCellRenderer : public wxGridCellRenderer
+{
+public:
+    explicit CTreeCellRenderer(const CGridTreeCellBaseEx& aCell)
+        : m_level(aCell.m_level), m_children(aCell.m_hasChildren), m_open(aCell.m_expanded),
+          m_colour(ColourFromColorRef(aCell.m_lineColour))
+    {
+    }
+    void Draw(wxGrid&, wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect, int, int, bool) override
+    {
+        drawBackground(aAttr, aDc, aRect);
+        const int step = 12;
+        const int x = aRect.x + 4 + step * std::max(0, m_level - 1) + step / 2;
+        const int y = aRect.y + aRect.height / 2;
+        aDc.SetPen(wxPen(m_colour, 1, wxPENSTYLE_DOT));
+        if (m_level >= 2)
+        {
+            aDc.DrawLine(x - step, aRect.y, x - step, aRect.GetBottom() + 1);
+            aDc.DrawLine(x - step, y, x + 2, y);
+        }
+        if (!m_children)
+            return;
+        if (m_open)
+            aDc.DrawLine(x, y, x, aRect.GetBottom() + 1);
+        const int half = 4;
+        aDc.SetPen(wxPen(m_colour));
+        aDc.SetBrush(*wxWHITE_BRUSH);
+        aDc.DrawRectangle(x - half, y - half, 2 * half + 1, 2 * half + 1);
+        aDc.SetPen(wxPen(*wxBLACK));
+        aDc.DrawLine(x - 2, y, x + 3, y);
+        if (!m_open)
+            aDc.DrawLine(x, y - 2, x, y + 3);
+    }
+    wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int, int) override { return wxSize(16 + 12 * m_level, 16); }
+    wxGridCellRenderer* Clone() const override { return new CTreeCellRenderer(*this); }
+
+private:
+    int      m_level;
+    bool     m_children;
+    bool     m_open;
+    wxColour m_colour;
+};
 } // namespace
 
 wxColour ColourFromColorRef(COLORREF aColour, const wxColour& aDefault)
@@ -74,6 +153,16 @@ public:
         attr->SetAlignment(h, v);
         if (f & DT_WORDBREAK)
             attr->SetRenderer(new wxGridCellAutoWrapStringRenderer);
+        if (const auto* check = dynamic_cast<const CGridCheckCell*>(cell))
+        {
+            attr->SetRenderer(new CCheckCellRenderer(check->m_checked));
+            attr->SetReadOnly();
+        }
+        else if (const auto* tree = dynamic_cast<const CGridTreeCellBaseEx*>(cell))
+        {
+            attr->SetRenderer(new CTreeCellRenderer(*tree));
+            attr->SetReadOnly();
+        }
         if (fixed || (cell->m_state & TIS_READONLY))
             attr->SetReadOnly();
         return attr;
@@ -188,7 +277,15 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnGridContextMenu(e); });
     wxWindow* cells = GetGridWindow();
     cells->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnGridRightDown(e); });
-    cells->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnGridLeftDown(e); });
+    cells->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        onButtonCellClick(e);
+        OnGridLeftDown(e);
+    });
+    // A second quick click on a check box or tree box counts as a click of its own.
+    cells->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        onButtonCellClick(e);
+        e.Skip();
+    });
     cells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { OnGridKillFocus(e); });
     OnGridCreated();
     return true;
@@ -511,4 +608,30 @@ void CGridCtrl::onCellChanged(wxGridEvent& aEvent)
     if (m_listener)
         m_listener->OnTableEndEdit(GetId(), aEvent.GetRow(), aEvent.GetCol());
     aEvent.Skip();
+}
+
+bool CGridCtrl::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell)
+{
+    if (!m_cells->ReplaceCell(aRow, aCol, std::move(aCell)))
+        return false;
+    CellChanged(aRow, aCol);
+    return true;
+}
+
+void CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
+{
+    const SCellRef hit = CellFromScreen(GetGridWindow()->ClientToScreen(aEvent.GetPosition()));
+    CGridCell*     cell = m_cells->GetCell(hit.row, hit.col);
+    if (auto* check = dynamic_cast<CGridCheckCell*>(cell))
+    {
+        check->m_checked = !check->m_checked;
+        CellChanged(hit.row, hit.col);
+    }
+    else if (!dynamic_cast<CGridTreeCellBaseEx*>(cell) || !static_cast<CGridTreeCellBaseEx*>(cell)->m_hasChildren)
+        return;
+    // After the grid has moved its cursor: the owner may hide rows.
+    CallAfter([this, hit] {
+        if (m_listener)
+            m_listener->OnTableButtonClick(GetId(), hit.row, hit.col);
+    });
 }

@@ -49,6 +49,8 @@ public:
     void DeleteNonFixedRows();
 
     // Cells.
+    /// Puts aCell (a check-box or tree cell, say) in place of a cell; false outside the table.
+    bool             ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell);
     bool             IsValid(int aRow, int aCol) const;
     bool             IsCellFixed(int aRow, int aCol) const;
     CGridCell*       GetCell(int aRow, int aCol);
@@ -126,6 +128,8 @@ private:
     void onEditorShown(wxGridEvent& aEvent);
     void onCellChanging(wxGridEvent& aEvent);
     void onCellChanged(wxGridEvent& aEvent);
+    /// A left click on a check-box cell toggles it; on one or on a tree box the listener hears.
+    void onButtonCellClick(const wxMouseEvent& aEvent);
 
     std::shared_ptr<CTableCells> m_cells;
     CGridTable*                  m_table = nullptr;     ///< Owned by wxGrid

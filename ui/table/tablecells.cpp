@@ -230,3 +230,11 @@ bool GetTableItem(const CTableCells& aCells, STableItem* aItem)
     }
     return aCells.GetItem(*aItem);
 }
+
+bool CTableCells::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell)
+{
+    if (!aCell || !IsValid(aRow, aCol))
+        return false;
+    m_rows[static_cast<std::size_t>(aRow)][static_cast<std::size_t>(aCol)] = std::move(aCell);
+    return true;
+}

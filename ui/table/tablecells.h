@@ -152,6 +152,8 @@ public:
     bool IsFixed(int aRow, int aCol) const { return aRow < m_fixedRows || aCol < m_fixedColumns; }
     /// Not fixed and not read-only.
     bool IsEditable(int aRow, int aCol) const;
+    /// Puts aCell in place of the cell at (aRow, aCol); false (aCell dropped) outside the table.
+    bool             ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell);
     /// nullptr outside the table.
     CGridCell*       GetCell(int aRow, int aCol);
     const CGridCell* GetCell(int aRow, int aCol) const;

@@ -40,6 +40,8 @@ public:
     virtual void OnTableMessage(int aTableId, int aMessage, int aTag) {}
     /// A command of the owner's popup menu (CTableEx, CTableHardCalc), with the clicked cell.
     virtual void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) {}
+    /// A left click on a check-box cell (already toggled) or on the box of a tree cell.
+    virtual void OnTableButtonClick(int aTableId, int aRow, int aCol) {}
     /// CZEBTableCtrl's context request (right click or menu key).
     virtual void OnTableContextMenu(int aTableId, const STableContext& aContext) {}
 };

@@ -1,0 +1,32 @@
+// Cells that draw a control instead of a text: a check box (the line of a diagram exists or
+// not) and the tree column of a table whose rows form blocks that open and close. They carry
+// only their state; the grid draws them and reports clicks on them to the table's listener,
+// and the owner decides what a click does.
+#pragma once
+
+#include "ui/table/tablecells.h"
+
+/// A check box in a cell; a click toggles it and is reported (OnTableButtonClick).
+class CGridCheckCell : public CTableCellEx
+{
+public:
+    bool IsButtonCell() const override { return true; }
+    void Reset() override;
+
+    bool m_checked = false;
+};
+
+/// A cell of the tree column: its level (0 at the left), and for a block's head row a box that
+/// shows whether the block is open. The owner opens and closes blocks (hiding their rows); a
+/// click on the box is only reported.
+class CGridTreeCellBaseEx : public CTableCellEx
+{
+public:
+    bool IsButtonCell() const override { return true; }
+    void Reset() override;
+
+    int      m_level = 0;
+    bool     m_hasChildren = false;  ///< a head row: draws the box
+    bool     m_expanded = true;
+    COLORREF m_lineColour = RGB(0, 0, 255);
+};
