@@ -7,6 +7,8 @@
 #include "platform/stringtable.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -353,4 +355,47 @@ TEST_F(SteelPage, AusteniteValuesComeFromTheFirstGroup17Steel)
     EXPECT_DOUBLE_EQ(page.GetAustenitCell(1), CelsiusToFahrenheit(880.0));
     page.OnAustenitEdited(1, 1652.0);
     EXPECT_NEAR(m_doc.steels[i17]->austenitizingTemperature, 900.0, 1e-9);
+}
+
+TEST_F(SteelPage, ImportTakesTheOtherSteelAndKeepsTheAustenite)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "kalorix_steelpage_import";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        CDurenoxDoc other;
+        other.SetPrompt(&m_prompt);
+        other.steels[steelOf(17)]->C = 0.42;
+        other.steels[steelOf(17)]->Cr = 1.05;
+        other.steels[steelOf(17)]->grainSize = 150.0;
+        other.corrections[steelOf(17)]->hvFerrite = 0.8;
+        ASSERT_TRUE(other.OnSaveDocument(folder / "other.DXS").ok);
+    }
+    std::ofstream(folder / "broken.DXS") << "no project";
+
+    CSteelPropertiesDlg& page = open(17);
+    const int            i17 = steelOf(17);
+    const double         grain = m_doc.steels[i17]->grainSize;
+
+    // A file that cannot be read: 3394, then 3392; the steel stays.
+    m_prompt.m_files.push_back(folder / "broken.DXS");
+    page.OnImportSteel();
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{3394, 3392}));
+    EXPECT_DOUBLE_EQ(m_doc.steels[i17]->C, 0.06);
+    ASSERT_EQ(m_prompt.m_fileRequests.size(), 1u);
+    EXPECT_EQ(m_prompt.m_fileRequests[0].filters.at(0).patterns, CString(L"*.DXS;*.dxs"));
+
+    m_prompt.m_shown.clear();
+    m_prompt.m_files.push_back(folder / "other.DXS");
+    page.OnImportSteel();
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    EXPECT_DOUBLE_EQ(m_doc.steels[i17]->C, 0.42);
+    EXPECT_DOUBLE_EQ(m_doc.steels[i17]->Cr, 1.05);
+    EXPECT_DOUBLE_EQ(m_doc.steels[i17]->grainSize, grain);
+    EXPECT_DOUBLE_EQ(m_doc.corrections[i17]->hvFerrite, 0.8);
+    EXPECT_DOUBLE_EQ(page.GetCompositionCell(0), 0.42);
+    EXPECT_DOUBLE_EQ(m_doc.computedMetalurgs[i17]->GetContext()->C, 0.42);
+    EXPECT_TRUE(m_doc.IsModified());
+    fs::remove_all(folder);
 }
