@@ -3,6 +3,8 @@
 // centred on the sheet.
 #include "graph2d/graphlabel.h"
 #include "graph2d/labelmanager.h"
+#include "graph2d/textlabel.h"
+#include "graph2d/wx/labelsdlg.h"
 #include "graph2d/wx/labelview.h"
 #include "graph2d/wx/labelwnd.h"
 
@@ -11,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/listctrl.h>
 
 TEST(LabelView, AGraphViewFillsItsFrameAndPrintsCentred)
 {
@@ -55,6 +58,44 @@ TEST(LabelView, AGraphViewFillsItsFrameAndPrintsCentred)
     EXPECT_LT(image.GetRed(100, 140 + height / 2) + image.GetRed(101, 140 + height / 2), 300);
     EXPECT_EQ(image.GetRed(50, 140 + height / 2), 255);
     delete view;
+    frame->Destroy();
+    wxYield();
+}
+
+TEST(LabelsDialog, ListsNamedLabelsAndShowsOrHidesThem)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Okna", wxDefaultPosition, wxSize(400, 300));
+    auto* window = new C2DGraphWnd(frame);
+    CLabelManager* page = window->GetManager();
+    C2DLabel* graph = window->GetGraphLabel();
+    graph->SetName(L"Graf");
+    auto* owned = new CTextLabel(page);
+    owned->SetOwner(graph);
+    owned->SetName(L"Legenda");
+    owned->SetPosition(100, -100, 500, -300);
+    page->AddLabel(owned, false);
+    auto* unnamed = new CTextLabel(page);
+    unnamed->SetPosition(600, -100, 900, -300);
+    page->AddLabel(unnamed, false);
+
+    {
+        CLabelsDlg all(frame, page);
+        ASSERT_EQ(all.GetList()->GetItemCount(), 2);
+        EXPECT_EQ(all.GetList()->GetItemText(0), "Graf");
+        EXPECT_TRUE(all.GetList()->IsItemChecked(1));
+        all.GetList()->CheckItem(1, false);
+        all.TransferDataFromWindow();
+        EXPECT_FALSE(owned->IsVisible());
+        EXPECT_TRUE(graph->IsVisible());
+
+        CLabelsDlg ofGraph(frame, nullptr, graph);
+        ASSERT_EQ(ofGraph.GetList()->GetItemCount(), 1);
+        EXPECT_EQ(ofGraph.GetList()->GetItemText(0), "Legenda");
+        EXPECT_FALSE(ofGraph.GetList()->IsItemChecked(0));
+        ofGraph.GetList()->CheckItem(0, true);
+        ofGraph.TransferDataFromWindow();
+        EXPECT_TRUE(owned->IsVisible());
+    }  // the dialogs go before their parent
     frame->Destroy();
     wxYield();
 }
