@@ -38,6 +38,8 @@ public:
     /// Records whose header and body lie inside the file (at most N; stops at the first that
     /// does not fit).
     int  GetCompleteCount() const { return static_cast<int>(m_records.size()); }
+    /// Length of complete record i's body in bytes.
+    std::uint32_t GetBodyLength(int aIndex) const { return m_records.at(static_cast<std::size_t>(aIndex)).length; }
     /// The body of complete record i. Raises CArchiveException for another i or a read error.
     std::vector<std::uint8_t> ReadBody(int aIndex) const;
     /// Lets aObject read record i's body (its own Serialize, no class record). Raises

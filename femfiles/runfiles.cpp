@@ -128,11 +128,18 @@ void loadTemperatures(const std::filesystem::path& aRtePath, SRunData& aRun)
                                     std::to_string(values->size()) + " temperatures for " + std::to_string(nodeCount) +
                                         " nodes");
         if (taken == 0)
+        {
+            // Room for the records whose bodies can hold a value per node: bounded by the
+            // file's size, not by a count it claims.
+            int room = 0;
+            for (int k = i; k < count; ++k)
+                room += reader.GetBodyLength(k) / 8 >= nodeCount ? 1 : 0;
             for (SRunNode& node : aRun.nodes)
             {
-                node.temperatures.SetSize(count);
-                node.times.SetSize(count);
+                node.temperatures.SetSize(room);
+                node.times.SetSize(room);
             }
+        }
         for (std::size_t j = 0; j < nodeCount; ++j)
         {
             const double t = (*values)[j];
@@ -450,15 +457,13 @@ int ImportFluxRun(const std::filesystem::path& aResFolder, const std::filesystem
             const double tk = doubles[0], t0 = doubles[1];
             if (n == 1)
             {
-                node.temperatures.SetSize(m);
-                node.times.SetSize(m);
-                node.temperatures[0] = t0 - kKelvinOffset;
-                node.times[0] = 0.0;
+                node.temperatures.Add(t0 - kKelvinOffset);
+                node.times.Add(0.0);
                 largest = std::max(largest, t0);
                 smallest = std::min(smallest, t0);
             }
-            node.temperatures[n] = tk - kKelvinOffset;
-            node.times[n] = *t;
+            node.temperatures.Add(tk - kKelvinOffset);
+            node.times.Add(*t);
             largest = std::max(largest, tk);
             smallest = std::min(smallest, tk);
         }
