@@ -1,6 +1,7 @@
 #include "app/dlgcctedit.h"
 
 #include "app/core/appsettings.h"
+#include "app/durenoxapp.h"
 #include "app/graphplaceholder.h"
 #include "app/steelpage.h"
 #include "app/wxtext.h"
@@ -21,6 +22,8 @@ constexpr COLORREF      kGrey = RGB(192, 192, 192);
 constexpr unsigned      kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 /// Column widths in the proportions 13 : 13 : 32 : 25 : 30.
 constexpr int kWeights[5] = {13, 13, 32, 25, 30};
+/// The editor's help topic.
+constexpr std::uint32_t kEditorHelp = 0x10000u + 128;
 } // namespace
 
 CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited, const SMetContext& aWorking,
@@ -97,6 +100,8 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
         else
             Refresh();
     }, wxID_OK);
+
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpContext(kEditorHelp); });
 
     m_logic.OnInitDialog();
     buildTable();

@@ -11,6 +11,16 @@ constexpr std::array<SInputPageInfo, 5> kPages{{
     {ProjectPage::Bodies, 3292, 131, 3293, "bodies.html"},
     {ProjectPage::Tempering, 3194, 115, 3195, "tempering.html"},
 }};
+
+/// Dialogs with a page of their own in the help book, by their help context.
+struct SDialogHelp
+{
+    std::uint32_t context;
+    const char*   page;
+};
+constexpr SDialogHelp kDialogHelp[] = {
+    {0x10000u + 128, "cctedit.html"},  // CCT diagram editor
+};
 } // namespace
 
 std::span<const SInputPageInfo> InputPages()
@@ -31,6 +41,9 @@ const char* HelpPageForContext(std::uint32_t aContext)
     for (const SInputPageInfo& info : kPages)
         if (aContext == 0x10000u + info.templateId)
             return info.helpPage;
+    for (const SDialogHelp& dialog : kDialogHelp)
+        if (aContext == dialog.context)
+            return dialog.page;
     return nullptr;
 }
 

@@ -380,6 +380,7 @@ TEST(ShellRules, InputPagesInTabOrder)
         EXPECT_FALSE(CStringEx(pages[i].statusId).IsEmpty());
     }
     EXPECT_STREQ(HelpPageForContext(0x10000 + 131), "bodies.html");
+    EXPECT_STREQ(HelpPageForContext(0x10000 + 128), "cctedit.html");
     EXPECT_EQ(HelpPageForContext(0x10000 + 32818), nullptr);
 }
 
