@@ -21,6 +21,9 @@
 #include <wx/panel.h>
 #include <wx/treelist.h>
 #include <wx/uiaction.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 
 #include <chrono>
 #include <csignal>
@@ -499,6 +502,91 @@ TEST_F(GuiTest, ScreenshotOfATwoAreaGraphWithTooltip)
     tipDc.SetViewportOrg(20, 20);
     PaintToolTip(&tipDc, size, symbolText, fonts, 0, RGB(0, 0, 0), RGB(255, 255, 225));
     ASSERT_TRUE(tipCanvas.Finish().SaveFile(ScreenshotFolder() + "/graph2d-tooltip.png", wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(GuiTest, ScreenshotOfAWindowWithItsTooltipShown)
+{
+    // A window that paints a graph through the drawing layer, with the tooltip window over it.
+    C2DGraphSet set;
+    set.SetTitle(L"Ochlazovací křivky");
+    set.SetXTitle(L"Čas|s");
+    set.SetXGrid(true);
+    auto* subset = new C2DGraphSubSet;
+    subset->SetTitle(L"Teplota|°C");
+    subset->SetMainGrid(true);
+    set.SetLeftTopSubSet(subset);
+    auto* points = new CObArray;
+    for (int i = 0; i <= 40; ++i)
+        points->Add(new C2DPoint(i, 20 + 830 * std::exp(-i / 8.0)));
+    _2D_GRAPH_DATA data;
+    data.name = L"Povrch";
+    data.points = points;
+    data.width = 40;
+    subset->AddGraph(data);
+    m_frame->SetClientSize(560, 380);
+    // A panel of this test's own: it goes before the graph it paints.
+    wxPanel* panel = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), m_frame->GetClientSize());
+    panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxAutoBufferedPaintDC paint(panel);
+        paint.SetBackground(*wxWHITE_BRUSH);
+        paint.Clear();
+        CWindowCanvas canvas(paint);
+        CDC&          dc = canvas.DC();
+        const wxSize  size = panel->GetClientSize();
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(2000, -2000);
+        dc.SetViewportExt(size.x, size.y);
+        set.Draw(&dc, CRect(0, 0, 2000, -2000));
+        set.PaintMarks(&dc);
+    });
+    panel->Refresh();
+    settle(10);
+    ASSERT_TRUE(set.IsLayoutValid());
+
+    // The tooltip of the curve at 8 s, as the graph label would show it.
+    wxClientDC    client(panel);
+    CWindowCanvas canvas(client);
+    CDC&          dc = canvas.DC();
+    const wxSize  size = panel->GetClientSize();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2000, -2000);
+    dc.SetViewportExt(size.x, size.y);
+    CAxis&       X = *set.GetXAxis();
+    CAxis&       Y = *subset->GetYAxis();
+    const CRect& U = set.GetUpperRect();
+    const auto   xb = X.SetDeviceRange(U.left, U.right);
+    const auto   yb = Y.SetDeviceRange(U.bottom, U.top);
+    const CPoint cursor(X.ValueToDevice(8.0), Y.ValueToDevice(20 + 830 * std::exp(-1.0)));
+    X.RestoreDeviceRange(xb);
+    Y.RestoreDeviceRange(yb);
+    CPoint   point;
+    C2DPoint value;
+    CString  text;
+    ASSERT_NE(set.GetGraphToolTip(&dc, cursor.x, cursor.y, &point, &value, text), nullptr);
+    panel->Refresh();
+    settle(10);
+
+    auto* tip = new CToolTipCtrlEx;
+    ASSERT_TRUE(tip->Create(panel, 0, true, 240));
+    tip->SetCurrentTool(tip->AddTool(panel, &text, nullptr, 1));
+    CPoint device = point;
+    dc.LPtoDP(&device);
+    tip->ShowAt(panel->ClientToScreen(wxPoint(device.x, device.y)));
+    settle(20);
+    ASSERT_TRUE(tip->IsShown());
+
+    const wxRect area(m_frame->GetScreenPosition(), m_frame->GetSize());
+    wxBitmap     shot(area.width, area.height);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    ASSERT_TRUE(shot.SaveFile(ScreenshotFolder() + "/graph2d-window-tooltip.png", wxBITMAP_TYPE_PNG));
+    tip->Destroy();
+    panel->Destroy();
+    settle();
 }
 
 // ---------------------------------------------------------------------------------------------
