@@ -103,9 +103,13 @@ protected:
     CPromptScope    m_scope{m_prompt};
 };
 
+/// docs/screenshots/ of the source tree, or KALORIX_SCREENSHOT_DIR when set.
 std::string ScreenshotFolder()
 {
-    return std::string(KALORIX_SOURCE_DIR) + "/docs/screenshots";
+    const char* folder = std::getenv("KALORIX_SCREENSHOT_DIR");
+    const std::string path = folder ? folder : std::string(KALORIX_SOURCE_DIR) + "/docs/screenshots";
+    std::filesystem::create_directories(path);
+    return path;
 }
 } // namespace
 
