@@ -455,12 +455,21 @@ void C2DGraphSet::MarkArea(CDC* aDC, int aArea, bool)
     aDC->LPtoDP(&rect);
     rect.NormalizeRect();
     const CSize s = HimetricToDevice(aDC, 120);
-    m_areaMarkRects[0] = CRect(rect.left, rect.top, rect.left + s.cx, rect.top + s.cy);
-    m_areaMarkRects[1] = CRect(rect.right - s.cx, rect.top, rect.right, rect.top + s.cy);
-    m_areaMarkRects[2] = CRect(rect.left, rect.bottom - s.cy, rect.left + s.cx, rect.bottom);
-    m_areaMarkRects[3] = CRect(rect.right - s.cx, rect.bottom - s.cy, rect.right, rect.bottom);
+    const CRect corners[4] = {CRect(rect.left, rect.top, rect.left + s.cx, rect.top + s.cy),
+                              CRect(rect.right - s.cx, rect.top, rect.right, rect.top + s.cy),
+                              CRect(rect.left, rect.bottom - s.cy, rect.left + s.cx, rect.bottom),
+                              CRect(rect.right - s.cx, rect.bottom - s.cy, rect.right, rect.bottom)};
+    // Marked again by every drawing: only a change asks for a repaint, or repaints would
+    // never end.
+    bool changed = m_markedArea != aArea;
+    for (int i = 0; i < 4; ++i)
+    {
+        changed = changed || m_areaMarkRects[i] != corners[i];
+        m_areaMarkRects[i] = corners[i];
+    }
     m_markedArea = aArea;
-    marksChanged();
+    if (changed)
+        marksChanged();
 }
 
 void C2DGraphSet::RemoveAreaMark(CDC*)
@@ -476,7 +485,10 @@ void C2DGraphSet::MarkPoint(CDC* aDC, int x, int y)
     CPoint p(x, y);
     aDC->LPtoDP(&p);
     const CSize s = HimetricToDevice(aDC, 150);
-    m_pointMarkRect = CRect(p.x - s.cx / 2, p.y - s.cy / 2, p.x - s.cx / 2 + s.cx, p.y - s.cy / 2 + s.cy);
+    const CRect mark(p.x - s.cx / 2, p.y - s.cy / 2, p.x - s.cx / 2 + s.cx, p.y - s.cy / 2 + s.cy);
+    if (m_pointMarkShown && mark == m_pointMarkRect)
+        return;
+    m_pointMarkRect = mark;
     m_pointMarkShown = true;
     marksChanged();
 }

@@ -260,6 +260,15 @@ TEST_F(PlotFixture, AreasAndTheirMarks)
     EXPECT_EQ(set.GetAreaMarkRect(0), CRect(titles.left, titles.top, titles.left + 5, titles.top + 5));
     EXPECT_EQ(set.GetAreaMarkRect(3).BottomRight(), titles.BottomRight());
 
+    // Every drawing marks the area again; only a change asks the host to repaint.
+    int changes = 0;
+    set.SetMarksChangedCallback([&] { ++changes; });
+    set.Draw(&dc, page);
+    set.Draw(&dc, page);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(set.GetMarkedArea(), 1);
+    set.SetMarksChangedCallback({});
+
     // An invalid layout: the titles still answer, the axes do not.
     set.Draw(&dc, CRect(0, 0, 100, -2000));
     ASSERT_FALSE(set.IsLayoutValid());
