@@ -136,7 +136,8 @@ void CFileManager::SetFile(const std::filesystem::path& aPath, bool aCreate)
     CFd probe(openExclusive(m_path));
     if (probe.Get() >= 0 || !aCreate)
         return;
-    CFd out(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Only a missing file is created: one that another program holds is never emptied.
+    CFd out(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     const std::int32_t zero = 0;
     if (out.Get() < 0 || ::flock(out.Get(), LOCK_EX | LOCK_NB) != 0 ||
         ::write(out.Get(), &zero, sizeof zero) != static_cast<ssize_t>(sizeof zero))

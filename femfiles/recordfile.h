@@ -68,7 +68,8 @@ public:
     CFileManager(const std::filesystem::path& aPath, bool aCreate);
 
     /// Stores the path. When the file cannot be opened and aCreate is set, creates it as an
-    /// empty record file; a failure there shows message 3016.
+    /// empty record file when it does not exist; otherwise (a file another program holds, a
+    /// folder that cannot be written) shows message 3016 and leaves the file as it is.
     void SetFile(const std::filesystem::path& aPath, bool aCreate);
     const std::filesystem::path& GetFile() const { return m_path; }
 

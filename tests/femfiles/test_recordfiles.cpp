@@ -109,6 +109,9 @@ TEST(RecordFile, LockedOrMissingFile)
     CTemperature record;
     EXPECT_EQ(manager.ReadRecord(record, 0), 0);
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3016});
+    // Asked to create it meanwhile, the held file is not emptied.
+    CFileManager again(path, true);
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3016, 3016}));
     ::close(other);
     EXPECT_EQ(manager.GetRecordCount(), 2);
 
