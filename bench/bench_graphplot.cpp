@@ -91,6 +91,23 @@ static void BM_DrawFourSubsetsOfTenCurvesOf2000Points(benchmark::State& state)
 }
 BENCHMARK(BM_DrawFourSubsetsOfTenCurvesOf2000Points)->Unit(benchmark::kMillisecond);
 
+// The same on the recording backend: the layout, axes and curve walks without the pixels.
+static void BM_DrawFourSubsetsOfTenCurvesOf2000PointsRecorded(benchmark::State& state)
+{
+    auto set = MakeSet(4, 10, 2000);
+    for (auto _ : state)
+    {
+        CRecordingDevice device;
+        device.m_keep = false;
+        CDC dc(device);
+        MapPage(dc, 1200, 900);
+        set->Draw(&dc, CRect(0, 0, 2000, -2000));
+        benchmark::DoNotOptimize(device.m_calls);
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * 10 * 2000);
+}
+BENCHMARK(BM_DrawFourSubsetsOfTenCurvesOf2000PointsRecorded)->Unit(benchmark::kMillisecond);
+
 static void BM_FindNearestGraphOver100000Points(benchmark::State& state)
 {
     auto             set = MakeSet(1, 10, 10000);
