@@ -277,3 +277,28 @@ TEST_F(PlotFixture, AreasAndTheirMarks)
     EXPECT_FALSE(set.GetAreaRect(&dc, 2, nullptr));
     EXPECT_FALSE(set.GetAreaRect(&dc, 3, nullptr));
 }
+
+TEST_F(PlotFixture, DownwardAxesZoomFromTheirTop)
+{
+    // The upper axes grow downwards: the top of the area is the axis minimum.
+    set.SetUpperAxesUpward(false);
+    set.Draw(&dc, page);
+    const CRect U = set.GetUpperRect();
+    const int   h = U.top - U.bottom;
+    ASSERT_TRUE(set.ZoomIn(U.left + 10, U.top, U.right - 10, U.top - h / 4));
+    EXPECT_NEAR(upper->GetYMin(), 0.0, 0.2);
+    EXPECT_NEAR(upper->GetYMax(), 25.0, 0.2);
+    set.ZoomOut();
+    set.Draw(&dc, page);
+    // A curve at y = 20 lies a fifth of the area below its top, where its tooltip is found.
+    _2D_GRAPH_DATA data;
+    data.points = MakePoints({{0, 20}, {10, 20}});
+    C2DGraph* low = upper->AddGraph(data);
+    set.Draw(&dc, page);
+    CPoint   point;
+    C2DPoint value;
+    CString  text;
+    EXPECT_EQ(set.GetGraphToolTip(&dc, (U.left + U.right) / 2, U.top - h / 5, &point, &value, text), low);
+    EXPECT_DOUBLE_EQ(value.GetY(), 20.0);
+    EXPECT_EQ(set.GetGraphToolTip(&dc, (U.left + U.right) / 2, U.bottom + h / 5, &point, &value, text), nullptr);
+}
