@@ -25,10 +25,16 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -342,20 +348,82 @@ public:
     bool OnInit() override { return true; }
 };
 
+namespace
+{
+pid_t g_server = -1;
+
+/// The tests type into tables and click: other test programs that share a display would take
+/// the focus. Each run gets an X server of its own when Xvfb is there (-displayfd picks a free
+/// display number); otherwise the inherited display.
+void startOwnDisplay()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd      wait{fds[0], POLLIN, 0};
+    while (pid > 0 && ::poll(&wait, 1, 10000) > 0)
+    {
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (pid > 0 && !number.empty())
+    {
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        g_server = pid;
+    }
+    else if (pid > 0)
+    {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+void stopOwnDisplay()
+{
+    if (g_server > 0)
+    {
+        ::kill(g_server, SIGTERM);
+        ::waitpid(g_server, nullptr, 0);
+    }
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    startOwnDisplay();
     wxApp::SetInstance(new TestApp);
     int   wxArgc = 1;
     char  name[] = "test_steelgui";
     char* wxArgv[] = {name, nullptr};
     if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        stopOwnDisplay();
         return 1;
+    }
     wxInitAllImageHandlers();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    stopOwnDisplay();
     return result;
 }
