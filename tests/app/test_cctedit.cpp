@@ -229,3 +229,16 @@ TEST_F(CctEditor, EditedContextKeepsTheSteelOfTheWorkingRecord)
     EXPECT_EQ(out.Grain, 55.0);
     EXPECT_EQ(out.M_S.T0, 333.0);
 }
+
+TEST_F(CctEditor, DiagramTheModelRefusesCannotBeTakenWithOK)
+{
+    // The lines pass every rule, but no alloying at all: the model refuses every calculation,
+    // so OK must not hand the diagram to the steel.
+    SMetContext context = contextOf(17);
+    context.Mn = context.Si = context.Cr = context.Ni = context.Mo = context.V = context.W = 0.0;
+    CDlgEdit& dlg = open(context, 1);
+    EXPECT_GE(shownCount(3036), 1);
+    m_prompt.m_shown.clear();
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_GE(shownCount(3036), 1);
+}
