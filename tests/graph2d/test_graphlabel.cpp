@@ -379,4 +379,11 @@ TEST(GraphLabelArchive, APageWithAGraphLabelKeepsItsBytes)
     for (std::size_t n = 0; n < golden.size(); n += 3)
         EXPECT_NE(LoadFails(Bytes(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(n))),
                   CArchiveException::none);
+    // Every byte changed once: an archive error or a whole page, never a crash or a leak.
+    for (std::size_t i = 0; i < golden.size(); ++i)
+    {
+        Bytes damaged = golden;
+        damaged[i] ^= 0xFF;
+        LoadFails(damaged);
+    }
 }
