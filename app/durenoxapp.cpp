@@ -10,6 +10,8 @@
 #include "app/wxtext.h"
 #include "femfiles/recordfile.h"
 #include "graph2d/numberformat.h"
+#include "graph2d/wx/graphsettings.h"
+#include "graph2d/wx/labelwnd.h"
 
 #include <wx/cmdline.h>
 #include <wx/config.h>
@@ -146,6 +148,8 @@ bool CDurenoxApp::OnInit()
     if (!loadSettings())
         return false;
     SetCurrentSettings(&m_settings);
+    InitializeOle(&m_store->Config());
+    C2DGraphWnd::RegisterWindowClass();
 
     m_docManager = new CDocManagerEx;
     const SProjectTemplateTexts texts = ProjectTemplateTexts();
@@ -232,6 +236,7 @@ int CDurenoxApp::OnExit()
         m_lock->Release();
     }
     FileLib::CloseFileManagerMutex();
+    UninitializeOle();
     SetCurrentSettings(nullptr);
     SetPrompts(nullptr);
     return wxApp::OnExit();

@@ -24,6 +24,10 @@ public:
     void WriteNumber(const CString& aKey, const CString& aName, std::uint32_t aValue) override;
     bool Flush() override;
 
+    /// The settings file itself, for the parts of the program that keep groups of their own
+    /// in it (the graph font).
+    wxFileConfig& Config() { return *m_config; }
+
 private:
     std::unique_ptr<wxFileConfig> m_config;
 };

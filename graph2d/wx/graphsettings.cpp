@@ -96,9 +96,10 @@ void CGraphFontConfig::SaveFont(const LOGFONT& aFont)
     cfg->Flush();
 }
 
-long InitializeOle()
+long InitializeOle(wxConfigBase* aConfig)
 {
     static CGraphFontConfig store;
+    store = CGraphFontConfig(aConfig);
     InstallPageCommands();
     C2DLabel::SetFontStore(&store);
     g_initialised = true;
@@ -109,6 +110,7 @@ void UninitializeOle()
 {
     if (!g_initialised)
         return;
+    C2DLabel::SetFontStore(nullptr);
     if (wxTheClipboard)
         wxTheClipboard->Flush();
     g_initialised = false;

@@ -27,7 +27,9 @@ private:
     wxConfigBase* m_config;  ///< Not owned
 };
 
-/// Start-up of the graph library: page commands hooked, the font store installed. Returns 0.
-long InitializeOle();
-/// Exit: what the program put on the clipboard stays there after it ends.
+/// Start-up of the graph library: page commands hooked, the font store installed on aConfig
+/// (not owned; must stay until UninitializeOle; nullptr: wxConfigBase::Get). Returns 0.
+long InitializeOle(wxConfigBase* aConfig = nullptr);
+/// Exit: the font store is taken away, and what the program put on the clipboard stays there
+/// after it ends.
 void UninitializeOle();
