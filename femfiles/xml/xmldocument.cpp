@@ -325,20 +325,20 @@ CXmlNode CXmlDocument::CreateDocumentElement(std::string_view aName)
     return CXmlNode(root);
 }
 
-std::string CXmlDocument::SaveXml() const
+std::string CXmlDocument::SaveXml(bool aIndent) const
 {
     if (!m_doc)
         return {};
     xmlChar* text = nullptr;
     int      size = 0;
-    xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, "UTF-8", 1);
+    xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, "UTF-8", aIndent ? 1 : 0);
     std::string result(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
     xmlFree(text);
     return result;
 }
 
-void CXmlDocument::Save(const std::filesystem::path& aPath) const
+void CXmlDocument::Save(const std::filesystem::path& aPath, bool aIndent) const
 {
-    const std::string text = SaveXml();
+    const std::string text = SaveXml(aIndent);
     WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -105,10 +105,11 @@ public:
     // --- building ---------------------------------------------------------------------------
     /// Starts a new document (the old tree is dropped) with a document element of that name.
     CXmlNode CreateDocumentElement(std::string_view aName);
-    /// The document as UTF-8 text with an XML declaration, indented.
-    std::string SaveXml() const;
-    /// Writes SaveXml() beside aPath and renames it over aPath. Raises CFileException.
-    void Save(const std::filesystem::path& aPath) const;
+    /// The document as UTF-8 text with an XML declaration, indented unless aIndent is false
+    /// (then nothing is added between elements).
+    std::string SaveXml(bool aIndent = true) const;
+    /// Writes SaveXml(aIndent) beside aPath and renames it over aPath. Raises CFileException.
+    void Save(const std::filesystem::path& aPath, bool aIndent = true) const;
 
     /// The libxml2 document, for the schema validation; null when nothing is loaded.
     _xmlDoc* GetHandle() const { return m_doc; }

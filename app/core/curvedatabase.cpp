@@ -1,0 +1,202 @@
+#include "app/core/curvedatabase.h"
+
+#include "femfiles/xml/xmldocument.h"
+#include "femfiles/xml/xmlschema.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+namespace
+{
+/// The notice's lines: split at line feeds, each without the carriage return before it (a bare
+/// line feed keeps the character before it).
+std::vector<CString> SplitNotice(const CString& aNotice)
+{
+    std::vector<CString> lines;
+    std::wstring         rest = aNotice.str();
+    for (;;)
+    {
+        const std::size_t lf = rest.find(L'\n');
+        if (lf == std::wstring::npos)
+        {
+            lines.emplace_back(rest);
+            return lines;
+        }
+        std::wstring line = rest.substr(0, lf);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.emplace_back(line);
+        rest.erase(0, lf + 1);
+    }
+}
+
+/// The value of the node's first child; empty when it has none.
+CString FirstChildText(const CXmlNode& aNode)
+{
+    return aNode && aNode.HasChildNodes() ? aNode.GetText() : CString();
+}
+
+/// An xs:double attribute as a finite number; nothing when it is missing, not a number or not
+/// finite ("INF" and "NaN" pass the schema but no curve can use them).
+std::optional<double> ReadFiniteNumber(const CXmlNode& aPoint, const char* aName)
+{
+    const std::optional<CString> text = aPoint.GetAttribute(aName);
+    if (!text)
+        return std::nullopt;
+    std::string s = text->ToUtf8();
+    const std::size_t first = s.find_first_not_of(" \t\r\n");
+    const std::size_t last = s.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::nullopt;
+    s = s.substr(first, last - first + 1);
+    const char* begin = s.data();
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto result = std::from_chars(begin, s.data() + s.size(), value);
+    if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+std::string FormatCurveNumber(double aValue)
+{
+    char       buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::scientific, 15);
+    std::string text(buffer, result.ptr);
+    // The exponent gets three digits at least, as the file format has always had them.
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos && e + 2 < text.size())
+    {
+        const std::size_t digits = text.size() - (e + 2);
+        if (digits < 3)
+            text.insert(e + 2, 3 - digits, '0');
+    }
+    return text;
+}
+
+SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve)
+{
+    SCurveDatabaseEntry entry;
+    entry.name = aCurve.name;
+    entry.note = aCurve.note;
+    const int n = std::min(aCurve.times.GetSize(), aCurve.temperatures.GetSize());
+    for (int i = 0; i < n; ++i)
+    {
+        entry.times.push_back(aCurve.times[i]);
+        entry.temperatures.push_back(aCurve.temperatures[i]);
+    }
+    return entry;
+}
+
+std::string CurveDatabaseXmlText(const std::vector<SCurveDatabaseEntry>& aEntries)
+{
+    CXmlDocument document;
+    CXmlNode     root = document.CreateDocumentElement("curveDatabase");
+    root.SetAttribute("xmlns:xsi", L"http://www.w3.org/2001/XMLSchema-instance");
+    root.SetAttribute("xsi:noNamespaceSchemaLocation", L"curve.xsd");
+    root.SetAttribute("version", L"1.0");
+    for (const SCurveDatabaseEntry& e : aEntries)
+    {
+        CXmlNode curve = root.AppendElement("curve");
+        curve.AppendElement("name").SetText(e.name);
+        CXmlNode notice = curve.AppendElement("notice");
+        for (const CString& line : SplitNotice(e.note))
+            notice.AppendElement("line").SetText(line);
+        CXmlNode points = curve.AppendElement("points");
+        for (std::size_t i = 0; i < e.times.size() && i < e.temperatures.size(); ++i)
+        {
+            if (!std::isfinite(e.times[i]) || !std::isfinite(e.temperatures[i]))
+                continue;
+            CXmlNode point = points.AppendElement("point");
+            point.SetAttribute("time", CString::FromUtf8(FormatCurveNumber(e.times[i])));
+            point.SetAttribute("temperature", CString::FromUtf8(FormatCurveNumber(e.temperatures[i])));
+        }
+    }
+    return document.SaveXml(false);
+}
+
+bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                 std::vector<SCurveDatabaseEntry>& aEntries)
+{
+    try
+    {
+        CXmlSchema schema;
+        if (!schema.Load(aFolder / kCurveSchemaFile))
+            return false;
+        CXmlDocument document;
+        if (!document.Load(aFolder / aFiles.xmlFile) || !schema.Validate(document))
+            return false;
+        const CXmlNode root = document.GetDocumentElement().SelectSingleNode("//curveDatabase");
+        if (!root)
+            return false;
+
+        std::vector<SCurveDatabaseEntry> entries;
+        for (const CXmlNode& node : root.SelectNodes("curve"))
+        {
+            SCurveDatabaseEntry e;
+            e.name = FirstChildText(node.SelectSingleNode("name"));
+            const std::vector<CXmlNode> lines = node.SelectSingleNode("notice").SelectNodes("line");
+            for (std::size_t k = 0; k < lines.size(); ++k)
+            {
+                e.note += FirstChildText(lines[k]);
+                if (k + 1 < lines.size())
+                    e.note += L"\r\n";
+            }
+            for (const CXmlNode& point : node.SelectSingleNode("points").SelectNodes("point"))
+            {
+                const std::optional<double> t = ReadFiniteNumber(point, "time");
+                const std::optional<double> T = ReadFiniteNumber(point, "temperature");
+                if (!t || !T)
+                    return false;
+                e.times.push_back(*t);
+                e.temperatures.push_back(*T);
+            }
+            entries.push_back(std::move(e));
+        }
+        aEntries = std::move(entries);
+        return true;
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+}
+
+bool WriteCurveDatabaseBytes(const std::filesystem::path& aPath, const std::string& aText)
+{
+    try
+    {
+        WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size()));
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                  const std::vector<SCurveDatabaseEntry>& aEntries)
+{
+    std::string text;
+    try
+    {
+        text = CurveDatabaseXmlText(aEntries);
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+    if (!WriteCurveDatabaseBytes(aFolder / aFiles.xmlFile, text))
+        return false;
+    std::error_code ec;
+    std::filesystem::remove(aFolder / aFiles.legacyFile, ec);
+    return true;
+}

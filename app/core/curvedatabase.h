@@ -1,0 +1,230 @@
+// The curve databases of the databases folder: the cooling-curve database and the tempering-
+// regime database. Both are XML files of one layout, validated against "curve.xsd" beside them,
+// with the plain-text files of older installations read when the XML file cannot be read:
+//
+//   <curveDatabase xmlns:xsi=".." xsi:noNamespaceSchemaLocation="curve.xsd" version="1.0">
+//     <curve><name/><notice><line/>..</notice><points><point time=".." temperature=".."/>..
+//     </points></curve>..</curveDatabase>
+//
+// Only a curve's name, notice (lines joined by CR LF) and points are kept; a curve read from a
+// file has every point enabled and the other fields at their defaults. Nothing here shows a
+// message: failures are results with message ids for the page.
+#pragma once
+
+#include "platform/collections.h"
+#include "platform/cstr.h"
+#include "project/records/pointcurve.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/// File names and messages of one database.
+struct SCurveDatabaseFiles
+{
+    const char* xmlFile;          ///< "CoolingCurves_cz.xdxc"
+    const char* legacyFile;       ///< "CoolingCurves.dxc"
+    int         notFoundMessage;  ///< shown when neither file can be read
+};
+
+inline constexpr const char*         kCurveSchemaFile = "curve.xsd";
+inline constexpr SCurveDatabaseFiles kCoolingCurveFiles{"CoolingCurves_cz.xdxc", "CoolingCurves.dxc", 3497};
+inline constexpr SCurveDatabaseFiles kRegimeCurveFiles{"RegimeCurves_cz.xdxc", "RegimeCurves.dxc", 3498};
+/// "Soubor %s nemohl být vytvořen." with the path: neither file of a database could be written.
+inline constexpr int kCurveDatabaseWriteFailed = 40141;
+
+/// aValue as C's "%.15e" with at least three exponent digits: 850 → 8.500000000000000e+002.
+std::string FormatCurveNumber(double aValue);
+
+/// One entry as the files hold it.
+struct SCurveDatabaseEntry
+{
+    CString             name;
+    CString             note;  ///< lines joined by CR LF
+    std::vector<double> times;         ///< s
+    std::vector<double> temperatures;  ///< °C
+};
+
+/// The XML text of a database: declaration, then the elements with nothing between them.
+/// Points with a time or temperature that is not finite are left out (no file could hold them
+/// in a form that reads back).
+std::string CurveDatabaseXmlText(const std::vector<SCurveDatabaseEntry>& aEntries);
+/// Parses and validates the XML file aFolder/aFiles.xmlFile against aFolder/"curve.xsd". False,
+/// with aEntries unchanged, when either cannot be read, the file is not valid, has no
+/// "curveDatabase" element, or holds a number that is not finite.
+bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                 std::vector<SCurveDatabaseEntry>& aEntries);
+/// Writes the XML file through a temporary file; then deletes the legacy file. False when the
+/// file could not be written (the old file is then untouched).
+bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                  const std::vector<SCurveDatabaseEntry>& aEntries);
+/// Replaces aPath's content by aText through a temporary file. False when it cannot be written.
+bool WriteCurveDatabaseBytes(const std::filesystem::path& aPath, const std::string& aText);
+
+/// The entry of a curve record (name, note, points).
+SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve);
+
+// --- the operations on a document list, for either record type ---------------------------------
+
+/// Reads the XML database into aList (replacing it); false leaves aList untouched.
+template <class TCurve>
+bool ReadCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                          CTypedPtrArray<TCurve>& aList)
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    if (!ReadCurveDatabaseXmlEntries(aFolder, aFiles, entries))
+        return false;
+    CTypedPtrArray<TCurve> read;
+    for (SCurveDatabaseEntry& e : entries)
+    {
+        auto curve = std::make_unique<TCurve>();
+        curve->name = e.name;
+        curve->note = e.note;
+        for (std::size_t i = 0; i < e.times.size(); ++i)
+        {
+            curve->times.Add(e.times[i]);
+            curve->temperatures.Add(e.temperatures[i]);
+        }
+        SetActiveFlags(curve->pointFlags, curve->GetPointCount());
+        read.Add(std::move(curve));
+    }
+    aList = std::move(read);
+    return true;
+}
+
+/// Writes aList to the XML file; false when it could not be written.
+template <class TCurve>
+bool WriteCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                           const CTypedPtrArray<TCurve>& aList)
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    for (const auto& curve : aList)
+        entries.push_back(ToCurveDatabaseEntry(*curve));
+    return WriteCurveDatabaseXmlEntries(aFolder, aFiles, entries);
+}
+
+/// Appends the records of the legacy file to aList, up to the first that cannot be read (a
+/// count or number that cannot be read ends reading too). False when the file cannot be opened.
+template <class TCurve>
+bool ReadCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                             CTypedPtrArray<TCurve>& aList)
+{
+    std::ifstream in(aFolder / aFiles.legacyFile, std::ios::binary);
+    if (!in)
+        return false;
+    while (in.good())
+    {
+        auto curve = std::make_unique<TCurve>();
+        if (!curve->ReadText(in))
+            break;
+        aList.Add(std::move(curve));
+    }
+    return true;
+}
+
+/// Writes aList in the legacy form (records "#CURVE i" from 0); false when it cannot be written.
+template <class TCurve>
+bool WriteCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                              const CTypedPtrArray<TCurve>& aList)
+{
+    std::ostringstream out(std::ios::binary);
+    for (int i = 0; i < aList.GetSize(); ++i)
+        aList[i]->WriteText(out, i);
+    return WriteCurveDatabaseBytes(aFolder / aFiles.legacyFile, out.str());
+}
+
+/// What one project window knows of the database it loaded: the folder it came from, which of
+/// its files exist but could not be read, and whether the window changed its copy.
+///
+/// A file that exists but failed to load is never written over: it may be the user's only copy
+/// of what the program could not read. A window that did not change its copy writes nothing, so
+/// that two open projects do not overwrite each other's edits with stale copies.
+class CCurveDatabaseState
+{
+public:
+    explicit CCurveDatabaseState(const SCurveDatabaseFiles& aFiles) : m_files(aFiles) {}
+
+    /// XML, else the legacy file, from aFolder into aList. False with aMessageId = the files'
+    /// not-found message when neither can be read (aList keeps what it held).
+    template <class TCurve>
+    bool Load(const std::filesystem::path& aFolder, CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr)
+    {
+        setMessage(aMessageId, 0);
+        m_folder = aFolder;
+        m_loaded = true;
+        m_changed = false;
+        std::error_code ec;
+        m_xmlBlocked = false;
+        m_legacyBlocked = false;
+        if (ReadCurveDatabaseXml(aFolder, m_files, aList))
+            return true;
+        m_xmlBlocked = std::filesystem::exists(aFolder / m_files.xmlFile, ec);
+        CTypedPtrArray<TCurve> legacy;
+        if (ReadCurveDatabaseLegacy(aFolder, m_files, legacy))
+        {
+            aList = std::move(legacy);
+            return true;
+        }
+        m_legacyBlocked = std::filesystem::exists(aFolder / m_files.legacyFile, ec);
+        setMessage(aMessageId, m_files.notFoundMessage);
+        return false;
+    }
+
+    /// Writes aList to the folder it was loaded from: the XML file, else the legacy file, never
+    /// a file that failed to load. False with aMessageId = kCurveDatabaseWriteFailed and
+    /// aPath = the XML file when nothing could be written. The list is left as it is.
+    template <class TCurve>
+    bool Write(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr)
+    {
+        setMessage(aMessageId, 0);
+        if (!m_xmlBlocked && WriteCurveDatabaseXml(m_folder, m_files, aList))
+        {
+            m_legacyBlocked = false;  // the legacy file is gone
+            return true;
+        }
+        if (!m_legacyBlocked && WriteCurveDatabaseLegacy(m_folder, m_files, aList))
+            return true;
+        setMessage(aMessageId, kCurveDatabaseWriteFailed);
+        if (aPath)
+            *aPath = CString::FromUtf8((m_folder / m_files.xmlFile).string());
+        return false;
+    }
+
+    /// At the end of the window's use: writes aList when this window changed it, then empties
+    /// it. False (with the message of Write) when a changed list could not be written.
+    template <class TCurve>
+    bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr)
+    {
+        setMessage(aMessageId, 0);
+        bool ok = true;
+        if (m_loaded && m_changed)
+            ok = Write(aList, aMessageId, aPath);
+        aList.RemoveAll();
+        m_changed = false;
+        m_loaded = false;
+        return ok;
+    }
+
+    /// The window changed its copy (entry added, renamed, described or removed).
+    void SetChanged() { m_changed = true; }
+    bool IsChanged() const { return m_changed; }
+    bool IsXmlBlocked() const { return m_xmlBlocked; }
+    const std::filesystem::path& GetFolder() const { return m_folder; }
+
+private:
+    static void setMessage(int* aMessageId, int aValue)
+    {
+        if (aMessageId)
+            *aMessageId = aValue;
+    }
+
+    SCurveDatabaseFiles   m_files;
+    std::filesystem::path m_folder;
+    bool                  m_loaded = false;
+    bool                  m_changed = false;
+    bool                  m_xmlBlocked = false;
+    bool                  m_legacyBlocked = false;
+};

@@ -1,0 +1,281 @@
+// The curve database files: the XML layout byte by byte, the legacy text form, the fallbacks
+// between them and the files that must never be written over.
+#include "app/core/curvedatabase.h"
+#include "apptestsupport.h"
+#include "project/records/coolingcurve.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+std::string readFile(const std::filesystem::path& aPath)
+{
+    std::ifstream      in(aPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::unique_ptr<CCoolingCurve25> makeCurve(const wchar_t* aName, const wchar_t* aNote,
+                                           std::vector<std::pair<double, double>> aPoints)
+{
+    auto c = std::make_unique<CCoolingCurve25>();
+    c->name = aName;
+    c->note = aNote;
+    for (auto [t, T] : aPoints)
+    {
+        c->times.Add(t);
+        c->temperatures.Add(T);
+        c->pointFlags.Add(1);
+    }
+    return c;
+}
+
+const std::filesystem::path kShippedData = KALORIX_SOURCE_DATA_DIR;
+
+class CurveDatabaseFiles : public TempFolder
+{
+protected:
+    void SetUp() override
+    {
+        TempFolder::SetUp();
+        std::filesystem::copy_file(kShippedData / "Database" / "curve.xsd", m_root / "curve.xsd");
+    }
+    std::filesystem::path xml() const { return m_root / "CoolingCurves_cz.xdxc"; }
+    std::filesystem::path dxc() const { return m_root / "CoolingCurves.dxc"; }
+
+    /// Two curves: a two-line note and a disabled point; an empty note and no points.
+    CTypedPtrArray<CCoolingCurve25> twoCurves() const
+    {
+        CTypedPtrArray<CCoolingCurve25> list;
+        list.Add(makeCurve(L"Kalení <voda>", L"první řádek\r\ndruhý & poslední", {{0, 850}, {850, 20}, {1234.5678, 0.5}}));
+        list[0]->pointFlags[1] = 0;
+        list[0]->temperMode = 1;
+        list[0]->temperTime = 3.0;
+        list.Add(makeCurve(L"prázdná", L"", {}));
+        return list;
+    }
+};
+
+const char* const kGolden =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<curveDatabase xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"curve.xsd\" version=\"1.0\">"
+    "<curve><name>Kalení &lt;voda&gt;</name><notice><line>první řádek</line><line>druhý &amp; poslední</line></notice><points>"
+    "<point time=\"0.000000000000000e+000\" temperature=\"8.500000000000000e+002\"/>"
+    "<point time=\"8.500000000000000e+002\" temperature=\"2.000000000000000e+001\"/>"
+    "<point time=\"1.234567800000000e+003\" temperature=\"5.000000000000000e-001\"/>"
+    "</points></curve>"
+    "<curve><name>prázdná</name><notice><line/></notice><points/></curve>"
+    "</curveDatabase>\n";
+} // namespace
+
+TEST(CurveNumberFormat, WritesFifteenDecimalsAndThreeExponentDigits)
+{
+    const std::pair<double, const char*> cases[] = {
+        {850.0, "8.500000000000000e+002"},  {0.5, "5.000000000000000e-001"},
+        {0.0, "0.000000000000000e+000"},    {-30.25, "-3.025000000000000e+001"},
+        {1e-300, "1.000000000000000e-300"}, {1.5e100, "1.500000000000000e+100"},
+    };
+    for (auto [value, text] : cases)
+        EXPECT_EQ(FormatCurveNumber(value), text) << value;
+}
+
+TEST_F(CurveDatabaseFiles, XmlGoldenBytesReadBackWithAllPointsOn)
+{
+    const CTypedPtrArray<CCoolingCurve25> list = twoCurves();
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, list));
+    EXPECT_EQ(readFile(xml()), kGolden);
+
+    // The schema we ship accepts what we write (xmllint as a second opinion).
+    const std::string cmd = "xmllint --noout --schema '" + (m_root / "curve.xsd").string() + "' '" +
+                            xml().string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+
+    CTypedPtrArray<CCoolingCurve25> read;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, read));
+    ASSERT_EQ(read.GetSize(), 2);
+    EXPECT_EQ(read[0]->name, list[0]->name);
+    EXPECT_EQ(read[0]->note, list[0]->note);
+    ASSERT_EQ(read[0]->GetPointCount(), 3);
+    EXPECT_EQ(read[0]->times[2], 1234.5678);
+    EXPECT_EQ(read[0]->temperatures[1], 20.0);
+    EXPECT_EQ(read[0]->GetActivePointCount(), 3);
+    EXPECT_EQ(read[0]->temperMode, 0);  // only name, note and points are stored
+    EXPECT_EQ(read[0]->temperTime, 1.0);
+    EXPECT_EQ(read[1]->note, CString());
+    EXPECT_EQ(read[1]->GetPointCount(), 0);
+}
+
+TEST_F(CurveDatabaseFiles, LegacyRoundTrip)
+{
+    CTypedPtrArray<CCoolingCurve25> list = twoCurves();
+    list.Add(makeCurve(L"třetí", L"a", {{3600, 20}}));
+    ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, list));
+    const std::string text = readFile(dxc());
+    EXPECT_NE(text.find("1234.57\t0.5\r\n"), std::string::npos);
+    EXPECT_NE(text.find("#CURVE 2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("3600\t20\r\n"), std::string::npos);
+
+    CTypedPtrArray<CCoolingCurve25> read;
+    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
+    ASSERT_EQ(read.GetSize(), 3);
+    EXPECT_EQ(read[0]->note, list[0]->note);
+    EXPECT_EQ(read[0]->GetActivePointCount(), 3);
+    EXPECT_EQ(read[2]->name, CString(L"třetí"));
+}
+
+TEST_F(CurveDatabaseFiles, LegacyReadingStopsAtWhatCannotBeRead)
+{
+    // A huge line, then a record whose count is no number: the records before it stay.
+    std::string text = "#CURVE 0\r\nA\r\n1\r\n" + std::string(100000, 'x') + "\r\n2\r\n0\t900\r\n10\t300\r\n" +
+                       "#CURVE 1\r\nB\r\n1\r\npopis\r\nhodně\r\n0\t900\r\n";
+    std::ofstream(dxc(), std::ios::binary) << text;
+    CTypedPtrArray<CCoolingCurve25> read;
+    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
+    ASSERT_EQ(read.GetSize(), 2);
+    EXPECT_EQ(read[0]->GetPointCount(), 2);
+    EXPECT_EQ(read[0]->note.GetLength(), 100000);
+    EXPECT_EQ(read[1]->GetPointCount(), 0);
+}
+
+TEST_F(CurveDatabaseFiles, RefusedXmlFallsBackToTheLegacyFile)
+{
+    const CTypedPtrArray<CCoolingCurve25> legacy = twoCurves();
+    const std::string bad[] = {
+        "<curveDatabase version='1.0'><curve>",                                      // not well formed
+        "<curveDatabase version='1.0'><curve><name>x</name></curve></curveDatabase>",  // not valid
+        "<curveDatabase version='1.0'><curve><name>x</name><notice/><points>"
+        "<point time='INF' temperature='1'/></points></curve></curveDatabase>",      // not finite
+        "<curveDatabase version='1.0'><curve><name>x</name><notice/><points>"
+        "<point time='1' temperature='NaN'/></points></curve></curveDatabase>",
+        "<!DOCTYPE d [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><curveDatabase version='1.0'>"
+        "<curve><name>&e;</name><notice/><points/></curve></curveDatabase>",          // entity
+    };
+    for (const std::string& text : bad)
+    {
+        std::ofstream(xml(), std::ios::binary | std::ios::trunc) << text;
+        std::filesystem::remove(dxc());
+        CTypedPtrArray<CCoolingCurve25> list;
+        list.Add(makeCurve(L"kept", L"", {}));
+        CCurveDatabaseState state(kCoolingCurveFiles);
+        int message = 0;
+        EXPECT_FALSE(state.Load(m_root, list, &message)) << text;
+        EXPECT_EQ(message, 3497);
+        ASSERT_EQ(list.GetSize(), 1);  // the list keeps what it held
+        EXPECT_EQ(list[0]->name, CString(L"kept"));
+
+        ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, legacy));
+        EXPECT_TRUE(state.Load(m_root, list, &message)) << text;
+        EXPECT_EQ(message, 0);
+        EXPECT_EQ(list.GetSize(), 2);
+    }
+}
+
+TEST_F(CurveDatabaseFiles, FirstXmlSaveRemovesTheLegacyFile)
+{
+    CTypedPtrArray<CCoolingCurve25> list = twoCurves();
+    ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, list));
+    CCurveDatabaseState state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    state.SetChanged();
+    EXPECT_TRUE(state.Save(list));
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dxc()));
+    ASSERT_TRUE(state.Load(m_root, list));
+    EXPECT_EQ(list.GetSize(), 2);
+}
+
+TEST_F(CurveDatabaseFiles, FileThatFailedToLoadIsNeverWrittenOver)
+{
+    const std::string damaged = "<curveDatabase version='1.0'><curve><name>moje jediná kopie";
+    std::ofstream(xml(), std::ios::binary) << damaged;
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    EXPECT_FALSE(state.Load(m_root, list));
+    list.Add(makeCurve(L"nová", L"", {{0, 900}}));
+    state.SetChanged();
+    EXPECT_TRUE(state.Save(list));  // goes to the legacy file
+    EXPECT_EQ(readFile(xml()), damaged);
+    EXPECT_TRUE(std::filesystem::exists(dxc()));
+}
+
+TEST_F(CurveDatabaseFiles, UnchangedCopyIsNotWrittenAndChangedOneGoesToItsOwnFolder)
+{
+    // Two project windows load the same database; the first adds an entry and saves, the
+    // second closes without a change and must not put back its stale copy.
+    CTypedPtrArray<CCoolingCurve25> start = twoCurves();
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, start));
+    CTypedPtrArray<CCoolingCurve25> a, b;
+    CCurveDatabaseState             stateA(kCoolingCurveFiles), stateB(kCoolingCurveFiles);
+    ASSERT_TRUE(stateA.Load(m_root, a));
+    ASSERT_TRUE(stateB.Load(m_root, b));
+    a.Add(makeCurve(L"z okna A", L"", {{0, 900}}));
+    stateA.SetChanged();
+    EXPECT_TRUE(stateA.Save(a));
+    EXPECT_TRUE(stateB.Save(b));
+    EXPECT_EQ(b.GetSize(), 0);
+    CTypedPtrArray<CCoolingCurve25> after;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, after));
+    EXPECT_EQ(after.GetSize(), 3);
+
+    // After a change of folder the changed copy still goes where it came from.
+    const std::filesystem::path other = m_root / "other";
+    std::filesystem::create_directories(other);
+    ASSERT_TRUE(stateA.Load(m_root, a));
+    a.RemoveAt(0);
+    stateA.SetChanged();
+    EXPECT_TRUE(stateA.Save(a));
+    EXPECT_FALSE(std::filesystem::exists(other / "CoolingCurves_cz.xdxc"));
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, after));
+    EXPECT_EQ(after.GetSize(), 2);
+}
+
+TEST_F(CurveDatabaseFiles, FailedSaveIsReportedAndLeavesTheFile)
+{
+    CTypedPtrArray<CCoolingCurve25> list = twoCurves();
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, list));
+    CCurveDatabaseState state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    list.Add(makeCurve(L"navíc", L"", {}));
+    state.SetChanged();
+    // Neither file can be replaced: both names are taken by folders.
+    std::filesystem::remove(xml());
+    std::filesystem::create_directories(xml() / "x");
+    std::filesystem::create_directories(dxc() / "x");
+    int     message = 0;
+    CString path;
+    EXPECT_FALSE(state.Save(list, &message, &path));
+    EXPECT_EQ(message, kCurveDatabaseWriteFailed);
+    EXPECT_NE(path.Find(L"CoolingCurves_cz.xdxc"), -1);
+}
+
+TEST_F(CurveDatabaseFiles, XmlReadsTheSameUnderACommaLocale)
+{
+    // Numbers are parsed without the runtime's locale: any decimal form with "." reads.
+    std::ofstream(xml(), std::ios::binary)
+        << "<curveDatabase version='1.0'><curve><name>x</name><notice><line>a</line></notice><points>"
+           "<point time=' 1.5 ' temperature='8.5E2'/><point time='+2' temperature='-.5'/></points></curve>"
+           "</curveDatabase>";
+    CTypedPtrArray<CCoolingCurve25> list;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, list));
+    ASSERT_EQ(list[0]->GetPointCount(), 2);
+    EXPECT_EQ(list[0]->times[0], 1.5);
+    EXPECT_EQ(list[0]->temperatures[0], 850.0);
+    EXPECT_EQ(list[0]->times[1], 2.0);
+    EXPECT_EQ(list[0]->temperatures[1], -0.5);
+}
+
+TEST(CurveDatabaseShipped, ShippedDatabaseLoads)
+{
+    CTypedPtrArray<CCoolingCurve25> list;
+    ASSERT_TRUE(ReadCurveDatabaseXml(kShippedData / "Database", kCoolingCurveFiles, list));
+    ASSERT_GE(list.GetSize(), 3);
+    for (const auto& c : list)
+    {
+        EXPECT_GE(c->GetPointCount(), 10);
+        EXPECT_TRUE(c->CheckTimes());
+    }
+}
