@@ -1,0 +1,106 @@
+// The main program of the window test suites: an application object without windows of its
+// own, wx checks reported as test failures, picture handlers, and an X server of the suite's
+// own. The suites move the pointer and type, so another test program sharing their display
+// would take their clicks: each run starts Xvfb with -displayfd (a free display number, so
+// parallel runs never collide) and falls back to the inherited display where Xvfb is missing.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+class CTestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+pid_t g_server = -1;
+
+void startOwnDisplay()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd      wait{fds[0], POLLIN, 0};
+    while (pid > 0 && ::poll(&wait, 1, 10000) > 0)
+    {
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (pid > 0 && !number.empty())
+    {
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        g_server = pid;
+    }
+    else if (pid > 0)
+    {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+void stopOwnDisplay()
+{
+    if (g_server > 0)
+    {
+        ::kill(g_server, SIGTERM);
+        ::waitpid(g_server, nullptr, 0);
+        g_server = -1;
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    startOwnDisplay();
+    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
+                          const wxString& aMsg) {
+        ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
+    });
+    wxApp::SetInstance(new CTestApp);
+    int   wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "no display\n");
+        stopOwnDisplay();
+        return 1;
+    }
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    stopOwnDisplay();
+    return result;
+}
