@@ -1,0 +1,34 @@
+// Import of cooling curves into a project from a text file of time-temperature pairs or from
+// the columns of an old-style Excel workbook (.xls). Values are taken as s and °C; every point
+// of an imported curve is enabled. The files are the user's and untrusted: anything that is not
+// a number ends or skips what is read, never more than the file holds is kept.
+#pragma once
+
+#include "platform/collections.h"
+#include "project/records/coolingcurve.h"
+
+#include <filesystem>
+
+/// "Soubor %s má neočekávaný formát nebo je poškozen.": a file that gave no curve.
+inline constexpr int kCurveImportFailed = 61840;
+/// Temperatures accepted from a text file, °C (the points table's range).
+inline constexpr double kImportMinTemperatureC = -200.0;
+inline constexpr double kImportMaxTemperatureC = 1600.0;
+
+/// Reads pairs "time temperature" separated by white space, "." as the decimal separator, up to
+/// the first text that is not a number. Pairs with a negative time or a temperature outside
+/// -200…1600 °C are skipped. With at least one point one curve "importovaná křivka" is appended
+/// to aCurves and the result is true.
+bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves);
+
+/// Reads every worksheet with more than one column and at least one row: columns (2j, 2j + 1)
+/// give one curve "importovaná křivka N" (N counts the curves imported so far from 1) of the
+/// rows where both cells hold numbers and the time is not negative. Curves without points are
+/// dropped. True when at least one curve was appended; false also for a file that is not a
+/// readable workbook.
+bool ImportCurveTable(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves);
+
+/// The import command's reader by the file's extension, "txt" or "xls" in any letter case. True
+/// when curves were appended; otherwise aMessageId (when given) is kCurveImportFailed.
+bool ImportCurves(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves,
+                  int* aMessageId = nullptr);
