@@ -114,6 +114,47 @@ double GetHimetricDistance(CDC* aDC, int x1, int y1, int x2, int y2)
     return std::hypot(static_cast<double>(size.cx), static_cast<double>(size.cy));
 }
 
+SHitBox GetHitBox(CDC* aDC, const CAxis& aX, const CAxis& aY, int aLeft, int aTop, int aRight, int aBottom,
+                  int aCursorX, int aCursorY)
+{
+    CSize box(200, 200);
+    aDC->HIMETRICtoLP(&box);
+    const int bx0 = std::max(std::min(aLeft, aRight), aCursorX - std::abs(box.cx));
+    const int bx1 = std::min(std::max(aLeft, aRight), aCursorX + std::abs(box.cx));
+    const int by0 = std::max(std::min(aTop, aBottom), aCursorY - std::abs(box.cy));
+    const int by1 = std::min(std::max(aTop, aBottom), aCursorY + std::abs(box.cy));
+    SHitBox   hit{aX.DeviceToScaled(bx0), aX.DeviceToScaled(bx1), aY.DeviceToScaled(by0), aY.DeviceToScaled(by1)};
+    if (hit.x0 > hit.x1)
+        std::swap(hit.x0, hit.x1);
+    if (hit.y0 > hit.y1)
+        std::swap(hit.y0, hit.y1);
+    return hit;
+}
+
+void HitSegment(const CAxis& aX, const CAxis& aY, C2DPoint a, C2DPoint b, const SHitBox& aBox, int aCursorX,
+                int aCursorY, const std::function<void(CPoint, const C2DPoint&)>& aCandidate)
+{
+    if (!ClipSegment(a, b, aBox.x0, aBox.x1, aBox.y0, aBox.y1))
+        return;
+    const CPoint p0(aX.ScaledToDevice(a.GetX()), aY.ScaledToDevice(a.GetY()));
+    const CPoint p1(aX.ScaledToDevice(b.GetX()), aY.ScaledToDevice(b.GetY()));
+    if (p0 == p1)
+    {
+        aCandidate(p0, a);
+        return;
+    }
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double lambda = (dy * (aCursorY - p0.y) + dx * (aCursorX - p0.x)) / (dy * dy + dx * dx);
+    if (lambda >= 0.0 && lambda <= 1.0)
+    {
+        aCandidate(CPoint(p0.x + static_cast<int>(lambda * dx), p0.y + static_cast<int>(lambda * dy)),
+                   C2DPoint(a.GetX() + lambda * (b.GetX() - a.GetX()), a.GetY() + lambda * (b.GetY() - a.GetY())));
+        return;
+    }
+    aCandidate(p0, a);
+    aCandidate(p1, b);
+}
+
 // --- C2DGraph ------------------------------------------------------------------------------
 
 C2DGraph::C2DGraph() : m_serialId(++g_lastSerialId)

@@ -19,6 +19,7 @@
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 
+#include <functional>
 #include <memory>
 
 class CAxis;
@@ -63,6 +64,21 @@ bool ClipSegment(C2DPoint& aP1, C2DPoint& aP2, double aXMin, double aXMax, doubl
 
 /// Length of the logical vector (x2 − x1, y2 − y1) in hundredths of a millimetre.
 double GetHimetricDistance(CDC* aDC, int x1, int y1, int x2, int y2);
+
+/// Where a hit test looks: 2 mm around the cursor and within the plot rectangle, as scale
+/// coordinates of the two axes (x0 <= x1, y0 <= y1).
+struct SHitBox
+{
+    double x0, x1, y0, y1;
+};
+SHitBox GetHitBox(CDC* aDC, const CAxis& aX, const CAxis& aY, int aLeft, int aTop, int aRight, int aBottom,
+                  int aCursorX, int aCursorY);
+
+/// The points of the segment a–b (scale coordinates) that a hit test weighs: where the segment
+/// is clipped to the box, the foot of the perpendicular from the cursor when it falls on the
+/// segment, else both ends. Each goes to aCandidate(device point, scale point).
+void HitSegment(const CAxis& aX, const CAxis& aY, C2DPoint a, C2DPoint b, const SHitBox& aBox, int aCursorX,
+                int aCursorY, const std::function<void(CPoint, const C2DPoint&)>& aCandidate);
 
 class C2DGraph : public CObject
 {

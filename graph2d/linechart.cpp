@@ -224,19 +224,7 @@ C2DGraph* C2DLineChartSkeleton::HitTest(CDC* aDC, int aLeft, int aTop, int aRigh
     const CAxis& X = *mapping.X();
     const CAxis& Y = *mapping.Y();
 
-    // The search box: 2 mm around the cursor, within the plot.
-    CSize box(200, 200);
-    aDC->HIMETRICtoLP(&box);
-    const int bx0 = std::max(std::min(aLeft, aRight), aCursorX - std::abs(box.cx));
-    const int bx1 = std::min(std::max(aLeft, aRight), aCursorX + std::abs(box.cx));
-    const int by0 = std::max(std::min(aTop, aBottom), aCursorY - std::abs(box.cy));
-    const int by1 = std::min(std::max(aTop, aBottom), aCursorY + std::abs(box.cy));
-    double sx0 = X.DeviceToScaled(bx0), sx1 = X.DeviceToScaled(bx1);
-    double sy0 = Y.DeviceToScaled(by0), sy1 = Y.DeviceToScaled(by1);
-    if (sx0 > sx1)
-        std::swap(sx0, sx1);
-    if (sy0 > sy1)
-        std::swap(sy0, sy1);
+    const SHitBox box = GetHitBox(aDC, X, Y, aLeft, aTop, aRight, aBottom, aCursorX, aCursorY);
     const CSize markSize = m_mark->GetSize();
     const int   m = std::min(markSize.cx, markSize.cy);
 
@@ -256,7 +244,6 @@ C2DGraph* C2DLineChartSkeleton::HitTest(CDC* aDC, int aLeft, int aTop, int aRigh
         if (aIndex)
             *aIndex = aPointIndex;
     };
-    auto device = [&](const C2DPoint& s) { return CPoint(X.ScaledToDevice(s.GetX()), Y.ScaledToDevice(s.GetY())); };
     auto value = [&](const C2DPoint& s) { return C2DPoint(X.FromScale(s.GetX()), Y.FromScale(s.GetY())); };
     auto distance = [&](CPoint aPoint) { return GetHimetricDistance(aDC, aCursorX, aCursorY, aPoint.x, aPoint.y); };
 
@@ -266,31 +253,8 @@ C2DGraph* C2DLineChartSkeleton::HitTest(CDC* aDC, int aLeft, int aTop, int aRigh
     {
         GetPoint(p, i);
         if (m_connected && i > 0)
-        {
-            C2DPoint a = Scaled(X, Y, previous), b = Scaled(X, Y, p);
-            if (ClipSegment(a, b, sx0, sx1, sy0, sy1))
-            {
-                const CPoint p0 = device(a), p1 = device(b);
-                if (p0 == p1)
-                    candidate(p0, distance(p0), value(a), -1);
-                else
-                {
-                    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-                    const double lambda = (dy * (aCursorY - p0.y) + dx * (aCursorX - p0.x)) / (dy * dy + dx * dx);
-                    if (lambda >= 0.0 && lambda <= 1.0)
-                    {
-                        const CPoint foot(p0.x + static_cast<int>(lambda * dx), p0.y + static_cast<int>(lambda * dy));
-                        const C2DPoint at(a.GetX() + lambda * (b.GetX() - a.GetX()), a.GetY() + lambda * (b.GetY() - a.GetY()));
-                        candidate(foot, distance(foot), value(at), -1);
-                    }
-                    else
-                    {
-                        candidate(p0, distance(p0), value(a), -1);
-                        candidate(p1, distance(p1), value(b), -1);
-                    }
-                }
-            }
-        }
+            HitSegment(X, Y, Scaled(X, Y, previous), Scaled(X, Y, p), box, aCursorX, aCursorY,
+                       [&](CPoint aAt, const C2DPoint& aScaled) { candidate(aAt, distance(aAt), value(aScaled), -1); });
         if ((i == 0 || !m_connected) && Finite(p) && X.Contains(p.GetX()) && Y.Contains(p.GetY()))
         {
             const CPoint at(X.ValueToDevice(p.GetX()), Y.ValueToDevice(p.GetY()));

@@ -320,18 +320,7 @@ C2DGraph* C2DRedPolygonChartSkeleton::HitTest(CDC* aDC, int aLeft, int aTop, int
         return nullptr;
     const CAxis& X = *mapping.X();
     const CAxis& Y = *mapping.Y();
-    CSize        box(200, 200);
-    aDC->HIMETRICtoLP(&box);
-    const int bx0 = std::max(std::min(aLeft, aRight), aCursorX - std::abs(box.cx));
-    const int bx1 = std::min(std::max(aLeft, aRight), aCursorX + std::abs(box.cx));
-    const int by0 = std::max(std::min(aTop, aBottom), aCursorY - std::abs(box.cy));
-    const int by1 = std::min(std::max(aTop, aBottom), aCursorY + std::abs(box.cy));
-    double    sx0 = X.DeviceToScaled(bx0), sx1 = X.DeviceToScaled(bx1);
-    double    sy0 = Y.DeviceToScaled(by0), sy1 = Y.DeviceToScaled(by1);
-    if (sx0 > sx1)
-        std::swap(sx0, sx1);
-    if (sy0 > sy1)
-        std::swap(sy0, sy1);
+    const SHitBox box = GetHitBox(aDC, X, Y, aLeft, aTop, aRight, aBottom, aCursorX, aCursorY);
 
     bool   found = false;
     double best = DBL_MAX;
@@ -354,27 +343,8 @@ C2DGraph* C2DRedPolygonChartSkeleton::HitTest(CDC* aDC, int aLeft, int aTop, int
     {
         GetPoint(p, i);
         if (i > 0)
-        {
-            C2DPoint a(X.ToScale(previous.GetX()), Y.ToScale(previous.GetY()));
-            C2DPoint b(X.ToScale(p.GetX()), Y.ToScale(p.GetY()));
-            if (ClipSegment(a, b, sx0, sx1, sy0, sy1))
-            {
-                const CPoint p0(X.ScaledToDevice(a.GetX()), Y.ScaledToDevice(a.GetY()));
-                const CPoint p1(X.ScaledToDevice(b.GetX()), Y.ScaledToDevice(b.GetY()));
-                const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-                const double lambda = p0 == p1 ? -1.0 : (dy * (aCursorY - p0.y) + dx * (aCursorX - p0.x)) / (dy * dy + dx * dx);
-                if (p0 == p1)
-                    candidate(p0, a);
-                else if (lambda >= 0.0 && lambda <= 1.0)
-                    candidate(CPoint(p0.x + static_cast<int>(lambda * dx), p0.y + static_cast<int>(lambda * dy)),
-                              C2DPoint(a.GetX() + lambda * (b.GetX() - a.GetX()), a.GetY() + lambda * (b.GetY() - a.GetY())));
-                else
-                {
-                    candidate(p0, a);
-                    candidate(p1, b);
-                }
-            }
-        }
+            HitSegment(X, Y, C2DPoint(X.ToScale(previous.GetX()), Y.ToScale(previous.GetY())),
+                       C2DPoint(X.ToScale(p.GetX()), Y.ToScale(p.GetY())), box, aCursorX, aCursorY, candidate);
         previous = p;
     }
     return found ? this : nullptr;
