@@ -1,0 +1,713 @@
+#include "app/core/hardeningpage.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/curveimport.h"
+#include "app/core/numbertext.h"
+#include "graph2d/axis.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr std::uint8_t kCentralEuropeanCharset = 238;
+constexpr COLORREF     kGrey = 0x808080;
+constexpr COLORREF     kRed = 0x0000FF;
+constexpr COLORREF     kBlue = 0xFF0000;
+constexpr int          kMostMarkedPoints = 30;
+constexpr double       kMinMinutes = 3.0;
+constexpr double       kMaxMinutes = 7200.0;
+constexpr double       kLowestTemperingC = 100.0;
+
+bool IsEnabled(const CCoolingCurve25& aCurve, int aPoint)
+{
+    return aPoint < aCurve.pointFlags.GetSize() && aCurve.pointFlags[aPoint] != 0;
+}
+
+void InsertPoint(CCoolingCurve25& aCurve, int aAt, double aTime, double aTemperature)
+{
+    aCurve.times.InsertAt(aAt, aTime);
+    aCurve.temperatures.InsertAt(aAt, aTemperature);
+    aCurve.pointFlags.InsertAt(aAt, 1);
+}
+
+void RemovePoint(CCoolingCurve25& aCurve, int aAt)
+{
+    aCurve.times.RemoveAt(aAt);
+    aCurve.temperatures.RemoveAt(aAt);
+    aCurve.pointFlags.RemoveAt(aAt);
+}
+
+void RemoveDisabledPoints(CCoolingCurve25& aCurve)
+{
+    for (int i = aCurve.GetPointCount() - 1; i >= 0; --i)
+        if (!IsEnabled(aCurve, i))
+            RemovePoint(aCurve, i);
+}
+} // namespace
+
+CHardeningPage::CHardeningPage(CDurenoxDoc& aDoc) : m_doc(aDoc) {}
+
+std::unique_ptr<CCoolingCurve25> CHardeningPage::NewCurve()
+{
+    auto curve = std::make_unique<CCoolingCurve25>();
+    curve->name = CStringEx(3228);
+    InsertPoint(*curve, 0, 0.0, 1000.0);
+    InsertPoint(*curve, 1, 3600.0, 200.0);
+    return curve;
+}
+
+void CHardeningPage::changed()
+{
+    m_doc.SetModifiedFlag();
+}
+
+void CHardeningPage::curvesChanged()
+{
+    if (m_curvesChanged)
+        m_curvesChanged();
+}
+
+int CHardeningPage::GetCurveCount() const
+{
+    return m_doc.curves.GetSize();
+}
+
+int CHardeningPage::GetActiveIndex() const
+{
+    const int a = m_doc.config.currentCoolingCurve;
+    return a >= 0 && a < GetCurveCount() ? a : -1;
+}
+
+CCoolingCurve25* CHardeningPage::GetActiveCurve() const
+{
+    const int a = GetActiveIndex();
+    return a < 0 ? nullptr : m_doc.curves[a];
+}
+
+void CHardeningPage::setActive(int aIndex)
+{
+    m_doc.config.currentCoolingCurve = aIndex;
+}
+
+int CHardeningPage::FillCurveList(int aIndex)
+{
+    const int count = GetCurveCount();
+    if (count == 0)
+        setActive(-1);
+    else if (aIndex >= 0 && aIndex < count)
+        setActive(aIndex);
+    else if (aIndex == -1)
+        setActive(0);
+    return GetActiveIndex() + 1;
+}
+
+bool CHardeningPage::ClickCurveRadio(int aRow, const SHardeningTempering& aTempering)
+{
+    const int index = aRow - 1;
+    if (index < 0 || index >= GetCurveCount() || index == GetActiveIndex())
+        return false;
+    // The previous curve's tempering is stored first; while it is out of range the user stays.
+    if (!StoreTemperingMode(aTempering))
+        return false;
+    setActive(index);
+    changed();
+    curvesChanged();
+    return true;
+}
+
+void CHardeningPage::ReadCurveNames(const std::vector<CString>& aNames)
+{
+    for (int i = 0; i < GetCurveCount() && i < static_cast<int>(aNames.size()); ++i)
+        m_doc.curves[i]->name = aNames[static_cast<std::size_t>(i)];
+    changed();
+    curvesChanged();
+}
+
+bool CHardeningPage::ExecuteCurveCommand(int aCommand, int aRow)
+{
+    const int count = GetCurveCount();
+    const int index = aRow - 1;
+    const bool inList = index >= 0 && index < count;
+    int        active = GetActiveIndex();
+    switch (aCommand)
+    {
+    case kCmdCurveAdd:
+        active = m_doc.curves.Add(NewCurve());
+        break;
+    case kCmdCurveInsert:
+        if (!inList)
+            return false;
+        m_doc.curves.InsertAt(index, NewCurve());
+        active = index;
+        break;
+    case kCmdCurveDelete:
+    {
+        if (!inList)
+            return false;
+        if (Prompts().Prompt(3238, PromptButtons::OkCancel, PromptIcon::Warning, {m_doc.curves[index]->name}) !=
+            PromptAnswer::Ok)
+            return false;
+        const int before = active;
+        m_doc.curves.RemoveAt(index);
+        if (before != index)
+            active = before > index ? before - 1 : before;
+        else
+            active = aRow >= 2 ? aRow - 2 : 0;
+        if (GetCurveCount() == 0)
+            active = -1;
+        break;
+    }
+    case kCmdCurveCopy:
+        if (!inList)
+            return false;
+        m_copiedCurve = std::make_unique<CCoolingCurve25>(*m_doc.curves[index]);
+        return false;
+    case kCmdCurvePaste:
+    {
+        if (!m_copiedCurve || index < 0)
+            return false;
+        auto copy = std::make_unique<CCoolingCurve25>(*m_copiedCurve);
+        if (index >= count)
+            active = m_doc.curves.Add(std::move(copy));
+        else
+        {
+            m_doc.curves.InsertAt(index, std::move(copy));
+            active = index;
+        }
+        break;
+    }
+    case kCmdCurveUp:
+    {
+        if (count < 2 || aRow < 2 || aRow > count)
+            return false;
+        auto moved = m_doc.curves.Detach(aRow - 1);
+        m_doc.curves.InsertAt(aRow - 2, std::move(moved));
+        active = aRow - 2;
+        break;
+    }
+    case kCmdCurveDown:
+    {
+        if (aRow < 1 || aRow >= count)
+            return false;
+        auto moved = m_doc.curves.Detach(aRow - 1);
+        m_doc.curves.InsertAt(aRow, std::move(moved));
+        active = aRow;
+        break;
+    }
+    case kCmdTemperingCopy:
+    {
+        if (!inList)
+            return false;
+        const CCoolingCurve25& c = *m_doc.curves[index];
+        m_copiedTempering = SCopiedTempering{c.regimeIndex, c.regimeName, c.temperMode, c.temperTime, c.temperTemperature};
+        return false;
+    }
+    case kCmdTemperingPaste:
+    case kCmdTemperingPasteDown:
+    {
+        if (!m_copiedTempering || !inList)
+            return false;
+        const int last = aCommand == kCmdTemperingPaste ? index : count - 1;
+        for (int i = index; i <= last; ++i)
+        {
+            CCoolingCurve25& c = *m_doc.curves[i];
+            c.regimeIndex = m_copiedTempering->regimeIndex;
+            c.regimeName = m_copiedTempering->regimeName;
+            c.temperMode = m_copiedTempering->mode;
+            c.temperTime = m_copiedTempering->time;
+            c.temperTemperature = m_copiedTempering->temperature;
+        }
+        // The curves changed and are saved with the project: marked like every other change.
+        changed();
+        return true;
+    }
+    default:
+        return false;
+    }
+    FillCurveList(active);
+    if (active == -1)
+        setActive(-1);
+    changed();
+    curvesChanged();
+    return true;
+}
+
+bool CHardeningPage::keepsTwoEnabled(int aPoint) const
+{
+    const CCoolingCurve25* c = GetActiveCurve();
+    return !(c->GetActivePointCount() <= 2 && IsEnabled(*c, aPoint));
+}
+
+bool CHardeningPage::IsPointCommandEnabled(int aCommand, int aRow) const
+{
+    const CCoolingCurve25* c = GetActiveCurve();
+    if (!c)
+        return false;
+    const int n = c->GetPointCount();
+    const int p = aRow - 1;
+    switch (aCommand)
+    {
+    case kCmdPointAdd:
+        return true;
+    case kCmdPointInsert:
+    case kCmdPointDelete:
+    case kCmdPointSwitch:
+        return aRow >= 2 && p < n;
+    case kCmdPointDeleteDisabled:
+        return aRow >= 2 && p < n && n - c->GetActivePointCount() >= 2 && !IsEnabled(*c, p);
+    case kCmdPointSwitchDown:
+    {
+        if (n <= 1 || p < 0 || p >= n)
+            return false;
+        int enabledAfter = 0;
+        for (int i = 0; i < n; ++i)
+            enabledAfter += (i >= p ? !IsEnabled(*c, i) : IsEnabled(*c, i)) ? 1 : 0;
+        return enabledAfter > 1;
+    }
+    default:
+        return false;
+    }
+}
+
+int CHardeningPage::ExecutePointCommand(int aCommand, int aRow)
+{
+    CCoolingCurve25* c = GetActiveCurve();
+    if (!c || !IsPointCommandEnabled(aCommand, aRow))
+        return -1;
+    const int n = c->GetPointCount();
+    const int p = aRow - 1;
+    int       focus = -1;
+    switch (aCommand)
+    {
+    case kCmdPointAdd:
+    {
+        double time = 0, temperature = 1000.0;
+        if (n >= 1)
+        {
+            time = n < 2 ? c->times[n - 1] + 50.0 : 2.0 * c->times[n - 1] - c->times[n - 2];
+            temperature = c->temperatures[n - 1];
+        }
+        InsertPoint(*c, n, time, temperature);
+        focus = n + 1;
+        break;
+    }
+    case kCmdPointInsert:
+        InsertPoint(*c, p, (c->times[p - 1] + c->times[p]) / 2.0, (c->temperatures[p - 1] + c->temperatures[p]) / 2.0);
+        focus = aRow;
+        break;
+    case kCmdPointDelete:
+        if (!keepsTwoEnabled(p))
+        {
+            Prompts().Prompt(3391);
+            return -1;
+        }
+        if (IsEnabled(*c, p))
+        {
+            if (Prompts().Prompt(3496, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+                return -1;
+            RemovePoint(*c, p);
+        }
+        else
+        {
+            const PromptAnswer a = Prompts().Prompt(3495, PromptButtons::YesNoCancel, PromptIcon::Question);
+            if (a == PromptAnswer::Yes)
+                RemoveDisabledPoints(*c);
+            else if (a == PromptAnswer::No)
+                RemovePoint(*c, p);
+            else
+                return -1;
+        }
+        focus = aRow - 1;
+        break;
+    case kCmdPointDeleteDisabled:
+        if (!keepsTwoEnabled(p))
+        {
+            Prompts().Prompt(3391);
+            return -1;
+        }
+        if (Prompts().Prompt(3495, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+            return -1;
+        RemoveDisabledPoints(*c);
+        focus = aRow - 1;
+        break;
+    case kCmdPointSwitch:
+        if (!keepsTwoEnabled(p))
+        {
+            Prompts().Prompt(3391);
+            return -1;
+        }
+        c->pointFlags[p] = IsEnabled(*c, p) ? 0 : 1;
+        focus = aRow;
+        break;
+    case kCmdPointSwitchDown:
+        for (int i = p; i < n; ++i)
+            c->pointFlags[i] = IsEnabled(*c, i) ? 0 : 1;
+        focus = aRow - 1;
+        break;
+    default:
+        return -1;
+    }
+    changed();
+    return std::max(focus, 0);
+}
+
+std::vector<SPointRow> CHardeningPage::GetPointRows() const
+{
+    std::vector<SPointRow> rows;
+    if (const CCoolingCurve25* c = GetActiveCurve())
+        for (int i = 0; i < c->GetPointCount(); ++i)
+            rows.push_back({FormatNumberShort(c->times[i]), FormatNumberShort(ConvertTemperature(c->temperatures[i], true))});
+    return rows;
+}
+
+bool CHardeningPage::ReadPointsTable(const std::vector<SPointRow>& aRows)
+{
+    CCoolingCurve25* c = GetActiveCurve();
+    if (!c)
+        return false;
+    changed();
+    const CCoolingCurve25 before(*c);
+    bool ok = static_cast<int>(aRows.size()) == c->GetPointCount();
+    for (int i = 0; ok && i < c->GetPointCount(); ++i)
+    {
+        const std::optional<double> t = ParseUserNumber(aRows[static_cast<std::size_t>(i)].time);
+        const std::optional<double> T = ParseUserNumber(aRows[static_cast<std::size_t>(i)].temperature);
+        if (!t || !T)
+        {
+            ok = false;
+            break;
+        }
+        c->times[i] = *t;
+        c->temperatures[i] = ConvertTemperature(*T, false);
+    }
+    if (ok && c->CheckTimes())
+        return true;
+    Prompts().Prompt(3130);
+    c->times = before.times;
+    c->temperatures = before.temperatures;
+    return false;
+}
+
+void CHardeningPage::GetTemperingLimits(int* aMin, int* aMax, bool* aHasMax) const
+{
+    const double ac1 = m_doc.metalurg.GetContext()->Ac1;
+    *aMin = static_cast<int>(ConvertTemperature(kLowestTemperingC, true));
+    *aHasMax = ac1 > 0.0;
+    // Without an Ac1 the upper limit shown is the highest temperature of the points table.
+    const double upper = *aHasMax ? std::floor(ConvertTemperature(ac1, true)) : ConvertTemperature(1600.0, true);
+    *aMax = static_cast<int>(upper);
+}
+
+bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields) const
+{
+    if (!(aFields.minutes >= kMinMinutes && aFields.minutes <= kMaxMinutes))
+    {
+        Prompts().Prompt(3529);
+        return false;
+    }
+    int  lo = 0, hi = 0;
+    bool hasMax = false;
+    GetTemperingLimits(&lo, &hi, &hasMax);
+    if (!(aFields.temperature >= lo) || (hasMax && !(aFields.temperature <= hi)))
+    {
+        Prompts().Prompt(3530, PromptButtons::Ok, PromptIcon::Warning,
+                         {CString::FromUtf8(std::to_string(lo)), CString::FromUtf8(std::to_string(hi)),
+                          GetTemperatureUnitLabel()});
+        return false;
+    }
+    return true;
+}
+
+SHardeningTempering CHardeningPage::LoadTempering() const
+{
+    SHardeningTempering f;
+    if (const CCoolingCurve25* c = GetActiveCurve())
+    {
+        f.mode = c->temperMode;
+        f.regimeIndex = c->regimeIndex;
+        f.minutes = c->temperTime * 60.0;
+        f.temperature = ConvertTemperature(c->temperTemperature, true);
+        if (m_doc.regimes.IsEmpty())
+            f.mode = 0;
+    }
+    else
+        f.temperature = ConvertTemperature(500.0, true);
+    return f;
+}
+
+bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
+{
+    if (!CheckTempering(aFields))
+        return false;
+    if (CCoolingCurve25* c = GetActiveCurve())
+    {
+        c->temperMode = aFields.mode;
+        const bool selected = aFields.regimeIndex >= 0 && aFields.regimeIndex < m_doc.regimes.GetSize();
+        c->regimeIndex = selected ? aFields.regimeIndex : 0;
+        c->regimeName = selected ? m_doc.regimes[aFields.regimeIndex]->name : CString();
+    }
+    return true;
+}
+
+bool CHardeningPage::StoreTemperingTime(const SHardeningTempering& aFields)
+{
+    if (!CheckTempering(aFields))
+        return false;
+    if (CCoolingCurve25* c = GetActiveCurve())
+    {
+        const double hours = aFields.minutes / 60.0;
+        const double celsius = ConvertTemperature(aFields.temperature, false);
+        if (hours != c->temperTime)
+        {
+            c->temperTime = hours;
+            changed();
+        }
+        if (celsius != c->temperTemperature)
+        {
+            c->temperTemperature = celsius;
+            changed();
+        }
+    }
+    return true;
+}
+
+void CHardeningPage::GraphYRange(double aMin, double aMax, double* aLow, double* aHigh)
+{
+    // Rounded outward, so that points below 0 °C stay inside the axis.
+    *aLow = std::floor(aMin / 100.0) * 100.0;
+    *aHigh = std::ceil(aMax / 100.0) * 100.0;
+}
+
+void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
+{
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    const bool remembered = aGraph.GetSubSetCount() > 0 && aKeepZoom;
+    if (remembered)
+    {
+        aGraph.GetXRange(&xMin, &xMax);
+        aGraph.GetSubSet(0)->GetYRange(&yMin, &yMax);
+    }
+    const int zoomLevel = aGraph.GetZoomLevel();
+
+    // Subset 0 holds the curves; an empty placeholder is appended at most once.
+    auto showEmpty = [&aGraph]() {
+        aGraph.SetSubtitle(CString());
+        if (aGraph.GetSubSetCount() < 2)
+            aGraph.AddSubSet(new C2DGraphSubSet(C2DAxis::GetThisClass()), true, true);
+    };
+
+    bool allValid = true;
+    for (const auto& c : m_doc.curves)
+        allValid = allValid && c->CheckTimes();
+    if (!allValid)
+    {
+        Prompts().Prompt(3130);
+        showEmpty();
+        return;
+    }
+
+    int h = GetActiveIndex();
+    if (m_override)
+        h = *m_override >= 0 && *m_override < GetCurveCount() ? *m_override : -1;
+
+    C2DGraphSubSet* subset = nullptr;
+    if (aGraph.GetSubSetCount() == 1)
+    {
+        subset = aGraph.GetSubSet(0);
+        subset->RemoveAllGraphs();
+    }
+    else
+    {
+        // No subset yet, or the curves' subset with a placeholder: start again.
+        aGraph.RemoveAllSubSets();
+        subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
+        aGraph.SetLeftTopSubSet(subset, true);
+    }
+    if (h == -1)
+    {
+        showEmpty();
+        return;
+    }
+
+    aGraph.SetXTitle(CStringEx(3047) + CStringEx(3068));
+    subset->SetTitle(CStringEx(3046) + CString(L" |[") + GetTemperatureUnitLabel() + CString(L"]"));
+    aGraph.SetTitleColor(kBlue);
+    aGraph.SetSubtitle(m_doc.curves[h]->name);
+    aGraph.SetSubtitleColor(kRed);
+    subset->SetYStep(100.0);
+    aGraph.SetXMainGrid(true);
+    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
+    subset->SetMainGrid(true);
+    subset->SetMainGridStyle(subset->GetAuxGridStyle());
+    LOGFONT font = aGraph.GetFont();
+    font.lfHeight = 8;
+    font.lfCharSet = kCentralEuropeanCharset;
+    aGraph.SetFont(font);
+
+    double tMin = DBL_MAX, tMax = -DBL_MAX, TMin = DBL_MAX, TMax = -DBL_MAX;
+    auto addCurve = [&](const CCoolingCurve25& aCurve, bool aHighlighted) {
+        auto* points = new CObArray;
+        for (int i = 0; i < aCurve.GetPointCount(); ++i)
+        {
+            if (!IsEnabled(aCurve, i))
+                continue;
+            const double t = aCurve.times[i];
+            const double T = ConvertTemperature(aCurve.temperatures[i], true);
+            points->Add(new C2DPoint(t, T));
+            tMin = std::min(tMin, t);
+            tMax = std::max(tMax, t);
+            TMin = std::min(TMin, T);
+            TMax = std::max(TMax, T);
+        }
+        _2D_GRAPH_DATA data;
+        data.name = aCurve.name;
+        data.points = points;
+        data.ownPoints = true;
+        data.connect = true;
+        data.markWidth = 100;
+        data.markHeight = 100;
+        data.colour = aHighlighted ? kRed : kGrey;
+        data.width = aHighlighted ? 50 : 10;
+        data.markType = aHighlighted && aCurve.GetActivePointCount() <= kMostMarkedPoints ? 1 : 0;
+        subset->AddGraph(data);
+    };
+    for (int i = 0; i < GetCurveCount(); ++i)
+        if (i != h)
+            addCurve(*m_doc.curves[i], false);
+    addCurve(*m_doc.curves[h], true);
+
+    if (tMin <= tMax)
+    {
+        double low = 0, high = 0;
+        GraphYRange(TMin, TMax, &low, &high);
+        aGraph.SetXMin(tMin);
+        aGraph.SetXMax(tMax);
+        subset->SetYMin(low);
+        subset->SetYMax(high);
+        subset->SetYOriginalRange(low, high);
+        aGraph.SetXOriginalRange(tMin, tMax);
+    }
+    if (aKeepZoom && remembered && zoomLevel > 0)
+    {
+        aGraph.SetXRange(xMin, xMax);
+        if (yMin <= yMax)
+            subset->SetYRange(yMin, yMax);
+    }
+}
+
+bool CHardeningPage::LoadCurveDatabase(const std::filesystem::path& aFolder)
+{
+    int message = 0;
+    if (m_database.Load(aFolder, m_doc.curveDatabase, &message))
+        return true;
+    Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error);
+    return false;
+}
+
+bool CHardeningPage::SaveCurveDatabase()
+{
+    int     message = 0;
+    CString path;
+    if (m_database.Save(m_doc.curveDatabase, &message, &path))
+        return true;
+    Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
+    return false;
+}
+
+int CHardeningPage::OnInsertToDatabase()
+{
+    const CCoolingCurve25* c = GetActiveCurve();
+    if (!c)
+        return -1;
+    for (const auto& entry : m_doc.curveDatabase)
+        if (entry->name == c->name)
+        {
+            Prompts().Prompt(3227, PromptButtons::Ok, PromptIcon::Warning, {c->name});
+            return -1;
+        }
+    auto entry = std::make_unique<CCoolingCurve25>();
+    *entry = *c;
+    m_database.SetChanged();
+    return m_doc.curveDatabase.Add(std::move(entry));
+}
+
+bool CHardeningPage::OnAddFromDatabase(int aIndex)
+{
+    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
+        return false;
+    auto curve = std::make_unique<CCoolingCurve25>();
+    *curve = *m_doc.curveDatabase[aIndex];
+    FillCurveList(m_doc.curves.Add(std::move(curve)));
+    changed();
+    curvesChanged();
+    return true;
+}
+
+bool CHardeningPage::OnDeleteFromDatabase(int aIndex)
+{
+    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
+        return false;
+    if (Prompts().Prompt(3238, PromptButtons::OkCancel, PromptIcon::Warning, {m_doc.curveDatabase[aIndex]->name}) !=
+        PromptAnswer::Ok)
+        return false;
+    int     message = 0;
+    CString path;
+    if (!m_database.Write(m_doc.curveDatabase, &message, &path))
+        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
+    m_doc.curveDatabase.RemoveAt(aIndex);
+    m_database.SetChanged();
+    return true;
+}
+
+void CHardeningPage::RenameDatabaseEntry(int aIndex, const CString& aName)
+{
+    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
+        return;
+    m_doc.curveDatabase[aIndex]->name = aName;
+    m_database.SetChanged();
+}
+
+void CHardeningPage::SetDatabaseDescription(int aIndex, const CString& aText)
+{
+    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
+        return;
+    m_doc.curveDatabase[aIndex]->note = aText;
+    m_database.SetChanged();
+}
+
+bool CHardeningPage::EditDatabaseEntry(int aIndex, const CString& aName, const CString& aDescription)
+{
+    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
+        return false;
+    for (int i = 0; i < m_doc.curveDatabase.GetSize(); ++i)
+        if (i != aIndex && m_doc.curveDatabase[i]->name == aName)
+        {
+            Prompts().Prompt(3082);
+            return false;
+        }
+    m_doc.curveDatabase[aIndex]->name = aName;
+    m_doc.curveDatabase[aIndex]->note = aDescription;
+    m_database.SetChanged();
+    return true;
+}
+
+bool CHardeningPage::ImportCurves(const std::filesystem::path& aPath)
+{
+    int message = 0;
+    if (!::ImportCurves(aPath, m_doc.curves, &message))
+    {
+        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Warning,
+                         {CString::FromUtf8(aPath.string())});
+        return false;
+    }
+    FillCurveList(GetActiveIndex());
+    changed();
+    curvesChanged();
+    return true;
+}

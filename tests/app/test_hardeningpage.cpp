@@ -1,0 +1,292 @@
+// The hardening page's decisions on a real project document: the curve list and its active
+// curve, the points of the active curve, the tempering checks, the graph and the database.
+#include "app/core/hardeningpage.h"
+#include "graph2d/linechart.h"
+#include "apptestsupport.h"
+#include "inputtestsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class HardeningPage : public InputPageTest
+{
+protected:
+    HardeningPage()
+    {
+        m_doc.curves.RemoveAll();
+        m_doc.config.currentCoolingCurve = -1;
+    }
+    CCoolingCurve25& addCurve(std::vector<std::pair<double, double>> aPoints, const wchar_t* aName = L"k")
+    {
+        auto c = std::make_unique<CCoolingCurve25>();
+        c->name = aName;
+        for (auto [t, T] : aPoints)
+        {
+            c->times.Add(t);
+            c->temperatures.Add(T);
+            c->pointFlags.Add(1);
+        }
+        CCoolingCurve25& ref = *c;
+        m_page.FillCurveList(m_doc.curves.Add(std::move(c)));
+        return ref;
+    }
+    CHardeningPage m_page{m_doc};
+};
+
+std::vector<double> times(const CCoolingCurve25& aCurve)
+{
+    return std::vector<double>(aCurve.times.begin(), aCurve.times.end());
+}
+} // namespace
+
+TEST_F(HardeningPage, CurveListCommandsAndTheActiveIndex)
+{
+    int refreshed = 0;
+    m_page.SetCurvesChanged([&] { ++refreshed; });
+    struct Step
+    {
+        int          command, row;
+        PromptAnswer answer;
+        int          count, active;
+    };
+    const Step steps[] = {
+        {kCmdCurveAdd, 0, PromptAnswer::Ok, 1, 0},
+        {kCmdCurveAdd, 1, PromptAnswer::Ok, 2, 1},
+        {kCmdCurveInsert, 1, PromptAnswer::Ok, 3, 0},
+        {kCmdCurveInsert, 9, PromptAnswer::Ok, 3, 0},   // no such curve: nothing
+        {kCmdCurveDown, 1, PromptAnswer::Ok, 3, 1},
+        {kCmdCurveUp, 3, PromptAnswer::Ok, 3, 1},
+        {kCmdCurveUp, 1, PromptAnswer::Ok, 3, 1},       // the first cannot go up
+        {kCmdCurveDelete, 3, PromptAnswer::Cancel, 3, 1},
+        {kCmdCurveDelete, 1, PromptAnswer::Ok, 2, 0},   // before the active one: index - 1
+        {kCmdCurveDelete, 1, PromptAnswer::Ok, 1, 0},   // the active first one: 0
+        {kCmdCurveDelete, 1, PromptAnswer::Ok, 0, -1},  // the only one: none
+    };
+    for (const Step& s : steps)
+    {
+        m_prompt.m_answers.push_back(s.answer);
+        m_page.ExecuteCurveCommand(s.command, s.row);
+        m_prompt.m_answers.clear();
+        EXPECT_EQ(m_page.GetCurveCount(), s.count) << s.command << " row " << s.row;
+        EXPECT_EQ(m_page.GetActiveIndex(), s.active) << s.command << " row " << s.row;
+    }
+    EXPECT_GT(refreshed, 0);
+
+    // A new curve: two points, the defaults of the record.
+    m_page.ExecuteCurveCommand(kCmdCurveAdd, 0);
+    const CCoolingCurve25& c = *m_doc.curves[0];
+    EXPECT_EQ(c.name, CString(L"nová křivka"));
+    EXPECT_EQ(times(c), (std::vector<double>{0, 3600}));
+    EXPECT_EQ(c.temperatures[0], 1000.0);
+    EXPECT_EQ(c.GetActivePointCount(), 2);
+}
+
+TEST_F(HardeningPage, CopyAndPasteCurvesAndTempering)
+{
+    addCurve({{0, 900}, {10, 100}}, L"A").temperMode = 1;
+    m_doc.curves[0]->temperTime = 2.0;
+    addCurve({{0, 900}, {20, 100}}, L"B");
+    addCurve({{0, 900}, {30, 100}}, L"C");
+    EXPECT_FALSE(m_page.ExecuteCurveCommand(kCmdCurvePaste, 1));  // nothing kept
+    m_page.ExecuteCurveCommand(kCmdCurveCopy, 1);
+    EXPECT_TRUE(m_page.ExecuteCurveCommand(kCmdCurvePaste, 9));   // past the end: appended
+    EXPECT_EQ(m_doc.curves[3]->name, CString(L"A"));
+    EXPECT_EQ(m_page.GetActiveIndex(), 3);
+
+    m_doc.SetModifiedFlag(false);
+    m_page.ExecuteCurveCommand(kCmdTemperingCopy, 1);
+    EXPECT_TRUE(m_page.ExecuteCurveCommand(kCmdTemperingPasteDown, 2));
+    EXPECT_TRUE(m_doc.IsModified());
+    for (int i = 1; i < 4; ++i)
+    {
+        EXPECT_EQ(m_doc.curves[i]->temperMode, 1);
+        EXPECT_EQ(m_doc.curves[i]->temperTime, 2.0);
+    }
+}
+
+TEST_F(HardeningPage, PointCommands)
+{
+    CCoolingCurve25& c = addCurve({{0, 900}, {10, 800}, {30, 600}});
+    EXPECT_EQ(m_page.ExecutePointCommand(kCmdPointAdd, 1), 4);
+    EXPECT_EQ(times(c), (std::vector<double>{0, 10, 30, 50}));
+    EXPECT_EQ(c.temperatures[3], 600.0);
+
+    EXPECT_EQ(m_page.ExecutePointCommand(kCmdPointInsert, 3), 3);
+    EXPECT_EQ(times(c), (std::vector<double>{0, 10, 20, 30, 50}));
+    EXPECT_EQ(c.temperatures[2], 700.0);
+    EXPECT_FALSE(m_page.IsPointCommandEnabled(kCmdPointInsert, 1));
+
+    CCoolingCurve25& single = addCurve({{0, 900}});
+    m_page.ExecutePointCommand(kCmdPointAdd, 1);
+    EXPECT_EQ(times(single), (std::vector<double>{0, 50}));
+
+    // Two enabled points: neither can be deleted or switched off (3391), nothing changes.
+    for (int command : {kCmdPointDelete, kCmdPointSwitch})
+    {
+        EXPECT_EQ(m_page.ExecutePointCommand(command, 2), -1);
+        EXPECT_EQ(single.GetPointCount(), 2);
+        EXPECT_EQ(single.GetActivePointCount(), 2);
+    }
+    EXPECT_EQ(shownCount(3391), 2);
+
+    // Disabled points: "No" removes only the clicked one, "Yes" every disabled one.
+    m_page.FillCurveList(0);
+    m_page.ExecutePointCommand(kCmdPointSwitch, 2);
+    m_page.ExecutePointCommand(kCmdPointSwitch, 3);
+    EXPECT_TRUE(m_page.IsPointCommandEnabled(kCmdPointDeleteDisabled, 2));
+    m_prompt.m_answers = {PromptAnswer::No};
+    m_page.ExecutePointCommand(kCmdPointDelete, 2);
+    EXPECT_EQ(times(c), (std::vector<double>{0, 20, 30, 50}));
+    m_prompt.m_answers = {PromptAnswer::Yes};
+    m_page.ExecutePointCommand(kCmdPointDelete, 2);
+    EXPECT_EQ(times(c), (std::vector<double>{0, 30, 50}));
+}
+
+TEST_F(HardeningPage, InvalidEditIsUndoneWithMessage3130)
+{
+    CCoolingCurve25& c = addCurve({{0, 900}, {10, 800}, {30, 600}});
+    std::vector<SPointRow> rows = m_page.GetPointRows();
+    rows[2].time = L"5";
+    EXPECT_FALSE(m_page.ReadPointsTable(rows));
+    EXPECT_EQ(shownCount(3130), 1);
+    EXPECT_EQ(times(c), (std::vector<double>{0, 10, 30}));
+    rows[2].time = L"abc";
+    EXPECT_FALSE(m_page.ReadPointsTable(rows));
+    EXPECT_EQ(times(c), (std::vector<double>{0, 10, 30}));
+
+    // A disabled point does not take part in the check; temperatures come from the display unit.
+    useFahrenheit();
+    c.pointFlags[1] = 0;
+    rows = m_page.GetPointRows();
+    rows[1].time = L"50";
+    rows[2].temperature = L"212";
+    EXPECT_TRUE(m_page.ReadPointsTable(rows));
+    EXPECT_EQ(times(c), (std::vector<double>{0, 50, 30}));
+    EXPECT_NEAR(c.temperatures[2], 100.0, 1e-9);
+}
+
+TEST_F(HardeningPage, GraphYRangeRoundsOutward)
+{
+    const struct
+    {
+        double min, max, low, high;
+    } cases[] = {{20, 860, 0, 900}, {-30, 850, -100, 900}, {100, 800, 100, 800}, {-200, 1600, -200, 1600}};
+    for (const auto& c : cases)
+    {
+        double low = 0, high = 0;
+        CHardeningPage::GraphYRange(c.min, c.max, &low, &high);
+        EXPECT_EQ(low, c.low) << c.min;
+        EXPECT_EQ(high, c.high) << c.max;
+    }
+}
+
+TEST_F(HardeningPage, GraphHighlightsTheActiveCurveWithMarksUpToThirtyPoints)
+{
+    std::vector<std::pair<double, double>> thirty, thirtyOne;
+    for (int i = 0; i < 31; ++i)
+        (i < 30 ? thirty : thirtyOne).emplace_back(i, 850.0 - i);
+    thirtyOne.insert(thirtyOne.begin(), thirty.begin(), thirty.end());
+    addCurve(thirty, L"třicet");
+    addCurve({{0, -30}, {100, 20}}, L"studená");
+    m_page.FillCurveList(0);
+
+    C2DGraphSet graph;
+    m_page.UpdateGraph(graph, false);
+    ASSERT_EQ(graph.GetSubSetCount(), 1);
+    C2DGraphSubSet* s = graph.GetSubSet(0);
+    ASSERT_EQ(s->GetGraphCount(), 2);
+    EXPECT_EQ(s->GetGraph(1)->GetName(), CString(L"třicet"));  // highlighted, drawn last
+    EXPECT_EQ(dynamic_cast<C2DLineChart&>(*s->GetGraph(1)).GetMarkType(), 1);
+    EXPECT_EQ(graph.GetSubtitle(), CString(L"třicet"));
+    EXPECT_EQ(s->GetYMin(), -100.0);
+    EXPECT_EQ(s->GetYMax(), 900.0);
+
+    addCurve(thirtyOne, L"31");
+    m_page.UpdateGraph(graph, false);
+    ASSERT_EQ(m_page.GetActiveIndex(), 2);
+    EXPECT_EQ(dynamic_cast<C2DLineChart&>(*s->GetGraph(2)).GetMarkType(), 0);
+}
+
+TEST_F(HardeningPage, EmptyPlaceholderIsAddedOnce)
+{
+    addCurve({{0, 900}, {10, 800}});
+    C2DGraphSet graph;
+    m_page.UpdateGraph(graph, false);
+    m_doc.curves[0]->times[1] = 0;  // not valid
+    for (int i = 0; i < 3; ++i)
+        m_page.UpdateGraph(graph, true);
+    EXPECT_EQ(shownCount(3130), 3);
+    EXPECT_EQ(graph.GetSubSetCount(), 2);
+
+    m_prompt.m_answers = {PromptAnswer::Ok};
+    m_page.ExecuteCurveCommand(kCmdCurveDelete, 1);
+    EXPECT_EQ(m_page.GetActiveIndex(), -1);
+    for (int i = 0; i < 3; ++i)
+        m_page.UpdateGraph(graph, true);
+    EXPECT_EQ(graph.GetSubSetCount(), 2);
+    EXPECT_EQ(graph.GetSubSet(0)->GetGraphCount(), 0);
+    EXPECT_EQ(graph.GetSubtitle(), CString());
+
+    addCurve({{0, 900}, {10, 800}});
+    m_page.UpdateGraph(graph, true);
+    EXPECT_EQ(graph.GetSubSetCount(), 1);
+    EXPECT_EQ(graph.GetSubSet(0)->GetGraphCount(), 1);
+}
+
+TEST_F(HardeningPage, TemperingRangeChecks)
+{
+    addCurve({{0, 900}, {10, 800}});
+    m_doc.metalurg.GetContext()->Ac1 = 730.0;
+    SHardeningTempering f = m_page.LoadTempering();
+    EXPECT_EQ(f.minutes, 60.0);
+    for (double minutes : {2.0, 7201.0})
+    {
+        f.minutes = minutes;
+        EXPECT_FALSE(m_page.StoreTemperingMode(f)) << minutes;
+    }
+    EXPECT_EQ(shownCount(3529), 2);
+    f.minutes = 3.0;
+    EXPECT_TRUE(m_page.StoreTemperingMode(f));
+
+    useFahrenheit();
+    int  lo = 0, hi = 0;
+    bool hasMax = false;
+    m_page.GetTemperingLimits(&lo, &hi, &hasMax);
+    EXPECT_EQ(lo, 212);
+    EXPECT_EQ(hi, 1346);
+    f.temperature = 1347;
+    EXPECT_FALSE(m_page.CheckTempering(f));
+    ASSERT_EQ(m_prompt.m_shown.back().id, 3530u);
+    EXPECT_EQ(m_prompt.m_shown.back().args[1], CString(L"1346"));
+
+    // Without an Ac1 only the lower bound holds: the page can be left.
+    m_doc.metalurg.GetContext()->Ac1 = 0.0;
+    EXPECT_TRUE(m_page.CheckTempering(f));
+    f.temperature = 211;
+    EXPECT_FALSE(m_page.CheckTempering(f));
+}
+
+TEST_F(HardeningPage, DatabaseEntries)
+{
+    addCurve({{0, 900}, {10, 800}}, L"Voda");
+    m_doc.curves[0]->temperTime = 4.0;
+    EXPECT_EQ(m_page.OnInsertToDatabase(), 0);
+    EXPECT_EQ(m_page.OnInsertToDatabase(), -1);  // same name
+    EXPECT_EQ(shownCount(3227), 1);
+    m_doc.curves[0]->name = L"voda";
+    EXPECT_EQ(m_page.OnInsertToDatabase(), 1);   // differs in letter case
+    EXPECT_TRUE(m_page.GetDatabaseState().IsChanged());
+
+    EXPECT_TRUE(m_page.OnAddFromDatabase(0));
+    EXPECT_EQ(m_page.GetActiveIndex(), 1);
+    EXPECT_EQ(m_doc.curves[1]->temperTime, 1.0);
+    EXPECT_EQ(m_doc.curves[1]->temperTemperature, 500.0);
+
+    // The rename dialog's check: own name kept, other letter case, another entry's name.
+    EXPECT_TRUE(m_page.EditDatabaseEntry(0, L"Voda", L"popis"));
+    EXPECT_TRUE(m_page.EditDatabaseEntry(0, L"VODA", L"popis"));
+    EXPECT_FALSE(m_page.EditDatabaseEntry(0, L"voda", L"jiný"));
+    EXPECT_EQ(shownCount(3082), 1);
+    EXPECT_EQ(m_doc.curveDatabase[0]->note, CString(L"popis"));
+}
