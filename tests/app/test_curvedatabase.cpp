@@ -3,6 +3,7 @@
 #include "app/core/curvedatabase.h"
 #include "apptestsupport.h"
 #include "project/records/coolingcurve.h"
+#include "project/records/temperingcurve.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +279,25 @@ TEST(CurveDatabaseShipped, ShippedDatabaseLoads)
         EXPECT_GE(c->GetPointCount(), 10);
         EXPECT_TRUE(c->CheckTimes());
     }
+}
+
+TEST_F(CurveDatabaseFiles, RegimeDatabaseUsesTheSameFiles)
+{
+    CTypedPtrArray<CTemperingCurve20> regimes;
+    auto r = std::make_unique<CTemperingCurve20>();
+    r->name = L"popouštění 600 °C";
+    r->times.Add(0);
+    r->temperatures.Add(600);
+    r->pointFlags.Add(0);
+    regimes.Add(std::move(r));
+    CCurveDatabaseState state(kRegimeCurveFiles);
+    EXPECT_FALSE(state.Load(m_root, regimes));  // no files yet: the list keeps its regime
+    ASSERT_EQ(regimes.GetSize(), 1);
+    state.SetChanged();
+    ASSERT_TRUE(state.Save(regimes));
+    EXPECT_TRUE(std::filesystem::exists(m_root / "RegimeCurves_cz.xdxc"));
+    ASSERT_TRUE(state.Load(m_root, regimes));
+    ASSERT_EQ(regimes.GetSize(), 1);
+    EXPECT_EQ(regimes[0]->name, CString(L"popouštění 600 °C"));
+    EXPECT_EQ(regimes[0]->GetActivePointCount(), 1);
 }
