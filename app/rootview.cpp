@@ -5,6 +5,7 @@
 #include "app/durenoxwxdoc.h"
 #include "app/durenoxproject.h"
 #include "app/mainframe.h"
+#include "app/hardeningpage.h"
 #include "app/steelpage.h"
 #include "app/tabpage.h"
 #include "app/wxtext.h"
@@ -60,6 +61,15 @@ void CRootView::createPages()
             auto* steel = new CSteelPropertiesPage(project->Document());
             steel->Create(m_tabs);
             page = steel;
+        }
+        else if (info.page == ProjectPage::CoolingCurves && project)
+        {
+            const CAppSettings* settings = CurrentSettings();
+            auto* hardening = new CHardeningDlg(
+                project->Document(),
+                settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path());
+            hardening->Create(m_tabs);
+            page = hardening;
         }
         else
         {

@@ -16,6 +16,12 @@ public:
     bool m_checked = false;
 };
 
+/// A radio button in a cell: one of a column is checked. A click checks it and is reported
+/// (OnTableButtonClick); the owner unchecks the others.
+class CGridRadioCell : public CGridCheckCell
+{
+};
+
 /// A cell of the tree column: its level (0 at the left), and for a block's head row a box that
 /// shows whether the block is open. The owner opens and closes blocks (hiding their rows); a
 /// click on the box is only reported.

@@ -51,6 +51,28 @@ private:
     bool m_checked;
 };
 
+/// A radio button centred in the cell.
+class CRadioCellRenderer : public wxGridCellRenderer
+{
+public:
+    explicit CRadioCellRenderer(bool aChecked) : m_checked(aChecked) {}
+    void Draw(wxGrid& aGrid, wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect, int, int, bool) override
+    {
+        drawBackground(aAttr, aDc, aRect);
+        const wxSize box = wxRendererNative::Get().GetCheckBoxSize(&aGrid);
+        const wxRect where(aRect.x + (aRect.width - box.x) / 2, aRect.y + (aRect.height - box.y) / 2, box.x, box.y);
+        wxRendererNative::Get().DrawRadioBitmap(&aGrid, aDc, where, m_checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+    }
+    wxSize GetBestSize(wxGrid& aGrid, wxGridCellAttr&, wxDC&, int, int) override
+    {
+        return wxRendererNative::Get().GetCheckBoxSize(&aGrid) + wxSize(6, 6);
+    }
+    wxGridCellRenderer* Clone() const override { return new CRadioCellRenderer(m_checked); }
+
+private:
+    bool m_checked;
+};
+
 /// The tree column: dotted lines in the line colour, indented by level, and for a head row
 /// a box with "+" (closed) or "-" (open).
 class CTreeCellRenderer : public wxGridCellRenderer
@@ -153,7 +175,12 @@ public:
         attr->SetAlignment(h, v);
         if (f & DT_WORDBREAK)
             attr->SetRenderer(new wxGridCellAutoWrapStringRenderer);
-        if (const auto* check = dynamic_cast<const CGridCheckCell*>(cell))
+        if (const auto* radio = dynamic_cast<const CGridRadioCell*>(cell))
+        {
+            attr->SetRenderer(new CRadioCellRenderer(radio->m_checked));
+            attr->SetReadOnly();
+        }
+        else if (const auto* check = dynamic_cast<const CGridCheckCell*>(cell))
         {
             attr->SetRenderer(new CCheckCellRenderer(check->m_checked));
             attr->SetReadOnly();
@@ -622,7 +649,12 @@ void CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
 {
     const SCellRef hit = CellFromScreen(GetGridWindow()->ClientToScreen(aEvent.GetPosition()));
     CGridCell*     cell = m_cells->GetCell(hit.row, hit.col);
-    if (auto* check = dynamic_cast<CGridCheckCell*>(cell))
+    if (auto* radio = dynamic_cast<CGridRadioCell*>(cell))
+    {
+        radio->m_checked = true;
+        CellChanged(hit.row, hit.col);
+    }
+    else if (auto* check = dynamic_cast<CGridCheckCell*>(cell))
     {
         check->m_checked = !check->m_checked;
         CellChanged(hit.row, hit.col);

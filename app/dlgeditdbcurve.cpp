@@ -1,0 +1,44 @@
+#include "app/dlgeditdbcurve.h"
+
+#include "app/core/hardeningpage.h"
+#include "app/wxtext.h"
+#include "project/document.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+CDlgEditDBCoolingCurve::CDlgEditDBCoolingCurve(wxWindow* aParent, CHardeningPage& aPage, int aIndex)
+    : wxDialog(aParent, wxID_ANY, wxS("Přejmenovat Ochlazovací křivku")), m_page(aPage), m_index(aIndex)
+{
+    const CCoolingCurve25& entry = *aPage.GetDocument().curveDatabase[aIndex];
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(new wxStaticText(this, wxID_ANY, wxS("Jméno")), 0, wxLEFT | wxTOP, 8);
+    m_name = new wxTextCtrl(this, 1046, ToWx(entry.name), wxDefaultPosition, wxSize(300, -1));
+    all->Add(m_name, 0, wxEXPAND | wxALL, 8);
+    all->Add(new wxStaticText(this, wxID_ANY, wxS("Popis")), 0, wxLEFT, 8);
+    m_description = new wxTextCtrl(this, 1047, ToWx(entry.note), wxDefaultPosition, wxSize(300, 90),
+                                   wxTE_MULTILINE | wxTE_PROCESS_ENTER);
+    all->Add(m_description, 1, wxEXPAND | wxALL, 8);
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
+    buttons->Realize();
+    all->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(all);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryOk(); }, wxID_OK);
+}
+
+bool CDlgEditDBCoolingCurve::TryOk()
+{
+    // The description keeps CR LF line ends, as every stored text does.
+    wxString note = m_description->GetValue();
+    note.Replace(wxS("\r\n"), wxS("\n"));
+    note.Replace(wxS("\n"), wxS("\r\n"));
+    if (!m_page.EditDatabaseEntry(m_index, FromWx(m_name->GetValue()), FromWx(note)))
+        return false;
+    if (IsModal())
+        EndModal(wxID_OK);
+    return true;
+}

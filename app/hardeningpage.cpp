@@ -1,0 +1,481 @@
+#include "app/hardeningpage.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "app/dlgeditdbcurve.h"
+#include "app/wxtext.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/labelmanager.h"
+#include "graph2d/wx/graphexporter.h"
+#include "graph2d/wx/labelwnd.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+#include "ui/table/buttoncells.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cfloat>
+#include <map>
+#include <system_error>
+
+namespace
+{
+constexpr COLORREF kGreyText = RGB(128, 128, 128);
+// wx menu ids stay below 0x7fff: the page's command numbers are shifted down by this.
+constexpr int kMenuIdShift = 30000;
+
+CTableEx* makeTable(wxWindow* aParent, int aId, ITableListener* aListener, const wxSize& aSize)
+{
+    auto* table = new CTableEx(1, 2, 1, 0);
+    table->Create(aParent, aId, wxDefaultPosition, aSize, wxWANTS_CHARS | wxBORDER_SUNKEN);
+    table->SetTableListener(aListener);
+    table->EnableCellSelection(false);
+    table->EnableDragGridSize(false);
+    table->SetGridLineColour(wxColour(128, 128, 128));
+    return table;
+}
+
+std::optional<double> numberOf(const wxTextCtrl* aEdit)
+{
+    return ParseUserNumber(FromWx(aEdit->GetValue()));
+}
+} // namespace
+
+CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
+    : CTabPage(129, 3196), m_doc(aDoc), m_logic(aDoc), m_databaseFolder(std::move(aDatabaseFolder))
+{
+}
+
+CHardeningDlg::~CHardeningDlg()
+{
+    // The window goes with its project: the database copy goes back to its file.
+    m_logic.SaveCurveDatabase();
+}
+
+bool CHardeningDlg::Create(wxWindow* aParent)
+{
+    if (!CTabPage::Create(aParent))
+        return false;
+
+    // Left column: the curve list and the active curve.
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Seznam ochlazovacích křivek "));
+    m_curveList = makeTable(listBox->GetStaticBox(), kCurveList, this, wxSize(260, 140));
+    listBox->Add(m_curveList, 1, wxEXPAND | wxALL, 4);
+    left->Add(listBox, 1, wxEXPAND | wxBOTTOM, 6);
+
+    auto* activeBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Aktivní ochlazovací křivka "));
+    m_description = new wxTextCtrl(activeBox->GetStaticBox(), kDescription, wxEmptyString, wxDefaultPosition,
+                                   wxSize(-1, 48), wxTE_MULTILINE);
+    activeBox->Add(m_description, 0, wxEXPAND | wxALL, 4);
+    m_points = makeTable(activeBox->GetStaticBox(), kPointsTable, this, wxSize(260, 200));
+    activeBox->Add(m_points, 1, wxEXPAND | wxALL, 4);
+    activeBox->Add(new wxButton(activeBox->GetStaticBox(), kInsertToDatabase, wxS("Vložit křivku do DB >>")), 0,
+                   wxEXPAND | wxALL, 4);
+    left->Add(activeBox, 2, wxEXPAND);
+
+    // Right column: the graph, the database and the tempering.
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    m_graph = new C2DGraphWnd(this, kGraph, wxDefaultPosition, wxSize(560, 360));
+    right->Add(m_graph, 1, wxEXPAND | wxBOTTOM, 6);
+
+    auto*     bottom = new wxBoxSizer(wxHORIZONTAL);
+    auto*     dbBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Databáze ochlazovacích křivek "));
+    wxWindow* db = dbBox->GetStaticBox();
+    m_database = new wxChoice(db, kDatabaseCombo);
+    dbBox->Add(m_database, 0, wxEXPAND | wxALL, 3);
+    m_databaseText = new wxTextCtrl(db, kDatabaseDescription, wxEmptyString, wxDefaultPosition, wxSize(-1, 44),
+                                    wxTE_MULTILINE | wxTE_READONLY);
+    dbBox->Add(m_databaseText, 0, wxEXPAND | wxALL, 3);
+    dbBox->Add(new wxButton(db, kAddFromDatabase, wxS("<< Přidat křivku z DB")), 0, wxEXPAND | wxALL, 2);
+    dbBox->Add(new wxButton(db, kDeleteFromDatabase, wxS("Zrušit křivku z DB")), 0, wxEXPAND | wxALL, 2);
+    dbBox->Add(new wxButton(db, kRenameDatabaseEntry, wxS("Přejmenovat křivku z DB")), 0, wxEXPAND | wxALL, 2);
+    bottom->Add(dbBox, 1, wxEXPAND | wxRIGHT, 6);
+
+    auto*     temperBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Popouštění po kalení"));
+    wxWindow* tb = temperBox->GetStaticBox();
+    m_modes[0] = new wxRadioButton(tb, kModeNone, wxS("bez popouštění"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_modes[1] = new wxRadioButton(tb, kModeMinutes, wxS("popouštění"));
+    m_modes[2] = new wxRadioButton(tb, kModeRegime, wxS("popouštění ze seznamu předepsaných režimů"));
+    temperBox->Add(m_modes[0], 0, wxALL, 2);
+    auto* minutesLine = new wxBoxSizer(wxHORIZONTAL);
+    minutesLine->Add(m_modes[1], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_minutes = new wxTextCtrl(tb, kMinutes, wxEmptyString, wxDefaultPosition, wxSize(60, -1));
+    minutesLine->Add(m_minutes, 0, wxRIGHT, 4);
+    minutesLine->Add(new wxStaticText(tb, 1197, wxS("minut na teplotě")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    m_temperature = new wxTextCtrl(tb, kTemperature, wxEmptyString, wxDefaultPosition, wxSize(60, -1));
+    minutesLine->Add(m_temperature, 0, wxRIGHT, 4);
+    minutesLine->Add(new wxStaticText(tb, 1198, ToWx(GetTemperatureUnitLabel())), 0, wxALIGN_CENTER_VERTICAL);
+    temperBox->Add(minutesLine, 0, wxALL, 2);
+    temperBox->Add(m_modes[2], 0, wxALL, 2);
+    m_regimes = new wxChoice(tb, kRegimeCombo);
+    temperBox->Add(m_regimes, 0, wxEXPAND | wxALL, 2);
+    bottom->Add(temperBox, 1, wxEXPAND);
+    right->Add(bottom, 0, wxEXPAND);
+
+    auto* all = new wxBoxSizer(wxHORIZONTAL);
+    all->Add(left, 0, wxEXPAND | wxALL, 8);
+    all->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
+    SetSizer(all);
+
+    // Menus of the two tables.
+    for (std::uint32_t id : {3201u, 3202u, 3204u, 3233u, 3574u, 3234u, 3035u})
+    {
+        static const std::map<std::uint32_t, int> commands{{3201, kCmdCurveAdd},  {3202, kCmdCurveInsert},
+                                                           {3204, kCmdCurveDelete}, {3233, kCmdCurveCopy},
+                                                           {3574, kCmdCurvePaste},  {3234, kCmdCurveUp},
+                                                           {3035, kCmdCurveDown}};
+        m_curveMenu.Append(commands.at(id) - kMenuIdShift, ToWx(CStringEx(id)));
+    }
+    m_curveMenu.AppendSeparator();
+    m_curveMenu.Append(kCmdTemperingCopy - kMenuIdShift, ToWx(CStringEx(3575)));
+    m_curveMenu.Append(kCmdTemperingPaste - kMenuIdShift, ToWx(CStringEx(3576)));
+    m_curveMenu.Append(kCmdTemperingPasteDown - kMenuIdShift, ToWx(CStringEx(3659)));
+    m_curveMenu.AppendSeparator();
+    m_curveMenu.Append(kCmdCurveImport - kMenuIdShift, ToWx(CStringEx(3203)));
+    m_curveList->SetPopupMenu(&m_curveMenu);
+    const std::pair<int, std::uint32_t> pointItems[] = {{kCmdPointAdd, 3448},           {kCmdPointInsert, 3449},
+                                                        {kCmdPointDelete, 3450},        {kCmdPointDeleteDisabled, 3451},
+                                                        {kCmdPointSwitch, 3452},        {kCmdPointSwitchDown, 3453}};
+    for (const auto& [command, text] : pointItems)
+        m_pointMenu.Append(command - kMenuIdShift, ToWx(CStringEx(text)));
+    m_points->SetPopupMenu(&m_pointMenu);
+
+    // Controls.
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (m_filling)
+            return;
+        if (CCoolingCurve25* c = m_logic.GetActiveCurve())
+        {
+            c->note = FromWx(m_description->GetValue());
+            m_doc.SetModifiedFlag();
+        }
+    }, kDescription);
+    for (int id : {kModeNone, kModeMinutes, kModeRegime})
+        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+            m_logic.StoreTemperingMode(readTempering());
+            m_doc.SetModifiedFlag();
+            showTempering();
+        }, id);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_logic.StoreTemperingMode(readTempering());
+        m_doc.SetModifiedFlag();
+    }, kRegimeCombo);
+    for (wxTextCtrl* edit : {m_minutes, m_temperature})
+        edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
+            aEvent.Skip();
+            if (!MayValidate() || m_filling)
+                return;
+            CallAfter([this] {
+                m_logic.StoreTemperingTime(readTempering());
+                showTempering();
+            });
+        });
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateDatabaseControls(); }, kDatabaseCombo);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int added = m_logic.OnInsertToDatabase();
+        if (added >= 0)
+            FillDatabaseCombo(added);
+    }, kInsertToDatabase);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_logic.OnAddFromDatabase(m_database->GetSelection()))
+            refreshAll();
+    }, kAddFromDatabase);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_logic.OnDeleteFromDatabase(m_database->GetSelection()))
+            FillDatabaseCombo(-1);
+    }, kDeleteFromDatabase);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int index = m_database->GetSelection();
+        if (index < 0)
+            return;
+        CDlgEditDBCoolingCurve dialog(this, m_logic, index);
+        if (dialog.ShowModal() == wxID_OK)
+            FillDatabaseCombo(index);
+    }, kRenameDatabaseEntry);
+
+    // The graph's fonts, then the data.
+    if (C2DGraphSet* set = m_graph->GetGraphSet())
+    {
+        set->RemoveAllSubSets();
+        LOGFONT title = set->GetTitleFont();
+        title.lfHeight = -12;
+        title.lfWeight = 700;
+        title.lfCharSet = 238;
+        set->SetTitleFont(title);
+        LOGFONT subtitle = set->GetSubtitleFont();
+        subtitle.lfHeight = -10;
+        subtitle.lfWeight = 700;
+        subtitle.lfCharSet = 238;
+        set->SetSubtitleFont(subtitle);
+    }
+    m_logic.LoadCurveDatabase(m_databaseFolder);
+    FillDatabaseCombo(-1);
+    FillCurveList(m_doc.config.currentCoolingCurve);
+    UpdateGraph(false);
+    return true;
+}
+
+void CHardeningDlg::refreshAll()
+{
+    FillCurveList(m_logic.GetActiveIndex());
+    UpdateGraph(true);
+}
+
+void CHardeningDlg::FillCurveList(int aIndex)
+{
+    const int checked = m_logic.FillCurveList(aIndex);
+    const int count = m_logic.GetCurveCount();
+    m_filling = true;
+    m_curveList->SetRowCount(count + 1);
+    m_curveList->SetColumnCount(2);
+    m_curveList->SetFixedRowCount(1);
+    m_curveList->SetItemText(0, 1, CStringEx(3198));
+    m_curveList->SetColumnWidth(0, 24);
+    m_curveList->SetColumnWidth(1, std::max(60, m_curveList->GetClientSize().GetWidth() - 26));
+    for (int i = 0; i < count; ++i)
+    {
+        auto radio = std::make_unique<CGridRadioCell>();
+        radio->m_checked = i + 1 == checked;
+        m_curveList->ReplaceCell(i + 1, 0, std::move(radio));
+        STableItem item;
+        item.row = i + 1;
+        item.col = 1;
+        item.mask = TIF_VALUE | TIF_TEXT | TIF_FORMAT;
+        item.value = STableCellValue::Text(30);
+        item.text = m_doc.curves[i]->name;
+        item.format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+        m_curveList->SetItem(&item);
+    }
+    m_curveList->Redraw();
+    fillPoints();
+    showTempering();
+    m_filling = false;
+}
+
+void CHardeningDlg::fillPoints()
+{
+    const CCoolingCurve25*       c = m_logic.GetActiveCurve();
+    const std::vector<SPointRow> rows = m_logic.GetPointRows();
+    m_points->SetRowCount(static_cast<int>(rows.size()) + 1);
+    m_points->SetColumnCount(2);
+    m_points->SetFixedRowCount(1);
+    m_points->SetRowHeight(0, 35);
+    m_points->SetItemText(0, 0, CStringEx(3199));
+    m_points->SetItemText(0, 1, FormatPromptText(3200, {GetTemperatureUnitLabel()}));
+    for (int col = 0; col < 2; ++col)
+        m_points->SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    const int width = m_points->GetClientSize().GetWidth();
+    m_points->SetColumnWidth(0, std::max(60, width * 4 / 10));
+    m_points->SetColumnWidth(1, std::max(60, width - width * 4 / 10 - 2));
+    for (int i = 0; c && i < static_cast<int>(rows.size()); ++i)
+    {
+        const bool enabled = c->pointFlags[i] != 0;
+        const double values[2] = {c->times[i], ConvertTemperature(c->temperatures[i], true)};
+        for (int col = 0; col < 2; ++col)
+        {
+            STableItem item;
+            item.row = i + 1;
+            item.col = col;
+            item.mask = TIF_VALUE | TIF_FORMAT | TIF_FGCOLOUR;
+            item.format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+            item.fgColour = enabled ? CLR_DEFAULT : kGreyText;
+            item.value = col == 0 ? STableCellValue::Real(values[0], 5, true, 0.0, DBL_MAX)
+                                  : STableCellValue::Real(values[1], 5, true, ConvertTemperature(-200.0, true),
+                                                          ConvertTemperature(1600.0, true));
+            m_points->SetItem(&item);
+        }
+    }
+    if (c && !rows.empty())
+        m_points->SetItemState(1, 0, TIS_READONLY);
+    m_points->Redraw();
+}
+
+void CHardeningDlg::showTempering()
+{
+    m_filling = true;
+    const CCoolingCurve25*    c = m_logic.GetActiveCurve();
+    const SHardeningTempering f = m_logic.LoadTempering();
+    m_description->ChangeValue(c ? ToWx(c->note) : wxString());
+    m_description->Enable(c != nullptr);
+    m_regimes->Clear();
+    for (const auto& r : m_doc.regimes)
+        m_regimes->Append(ToWx(r->name));
+    if (!m_doc.regimes.IsEmpty())
+        m_regimes->SetSelection(f.regimeIndex >= 0 && f.regimeIndex < m_doc.regimes.GetSize() ? f.regimeIndex : 0);
+    for (int m = 0; m < 3; ++m)
+    {
+        m_modes[m]->Enable(c != nullptr && (m < 2 || !m_doc.regimes.IsEmpty()));
+        m_modes[m]->SetValue(f.mode == m);
+    }
+    m_minutes->ChangeValue(ToWx(FormatNumberShort(f.minutes)));
+    m_temperature->ChangeValue(ToWx(FormatNumberShort(f.temperature)));
+    m_minutes->Enable(c && f.mode == 1);
+    m_temperature->Enable(c && f.mode == 1);
+    m_regimes->Enable(c && f.mode == 2);
+    m_filling = false;
+}
+
+SHardeningTempering CHardeningDlg::readTempering() const
+{
+    SHardeningTempering f = m_logic.LoadTempering();
+    for (int m = 0; m < 3; ++m)
+        if (m_modes[m]->GetValue())
+            f.mode = m;
+    f.regimeIndex = m_regimes->GetSelection();
+    f.minutes = numberOf(m_minutes).value_or(-1.0);
+    f.temperature = numberOf(m_temperature).value_or(-DBL_MAX);
+    return f;
+}
+
+void CHardeningDlg::FillDatabaseCombo(int aSelection)
+{
+    m_database->Clear();
+    for (const auto& entry : m_doc.curveDatabase)
+        m_database->Append(ToWx(entry->name).Left(20));
+    if (aSelection >= 0 && aSelection < static_cast<int>(m_database->GetCount()))
+        m_database->SetSelection(aSelection);
+    else if (m_database->GetCount() > 0)
+        m_database->SetSelection(0);
+    UpdateDatabaseControls();
+}
+
+void CHardeningDlg::UpdateDatabaseControls()
+{
+    const int  index = m_database->GetSelection();
+    const bool any = !m_doc.curveDatabase.IsEmpty();
+    m_databaseText->ChangeValue(index >= 0 && index < m_doc.curveDatabase.GetSize()
+                                    ? ToWx(m_doc.curveDatabase[index]->note)
+                                    : wxString());
+    for (int id : {kDeleteFromDatabase, kAddFromDatabase, kDatabaseCombo, kDatabaseDescription, kRenameDatabaseEntry})
+        if (wxWindow* w = FindWindow(id))
+            w->Enable(any);
+}
+
+void CHardeningDlg::UpdateGraph(bool aKeepZoom)
+{
+    if (C2DGraphSet* set = m_graph->GetGraphSet())
+        m_logic.UpdateGraph(*set, aKeepZoom);
+    // The window keeps the page as last drawn: the graph label draws itself again.
+    if (C2DLabel* label = m_graph->GetGraphLabel())
+        label->Redraw(true);
+    m_graph->Refresh();
+}
+
+bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCurve)
+{
+    m_logic.SetGraphOverride(aCurve == -1 ? m_logic.GetActiveIndex() : aCurve);
+    UpdateGraph(true);
+    C2DGraphExporter exporter;
+    exporter.SetType(3);
+    const wxSize size = m_graph->GetClientSize();
+    exporter.SetSize(static_cast<int>(size.GetWidth() * 0.8), static_cast<int>(size.GetHeight() * 0.8));
+    std::error_code ec;
+    if (aPath.has_parent_path())
+        std::filesystem::create_directories(aPath.parent_path(), ec);
+    const bool ok = exporter.Export(aPath, m_graph->GetManager());
+    if (!ok)
+        Prompts().Prompt(40147, PromptButtons::Ok, PromptIcon::Error);
+    m_logic.SetGraphOverride(std::nullopt);
+    UpdateGraph(true);
+    return ok;
+}
+
+bool CHardeningDlg::OnActivatePage()
+{
+    refreshAll();
+    return true;
+}
+
+bool CHardeningDlg::MayLeave()
+{
+    if (!m_logic.StoreTemperingMode(readTempering()))
+        return false;
+    m_logic.StoreTemperingTime(readTempering());
+    refreshAll();
+    return true;
+}
+
+bool CHardeningDlg::UpdatePage()
+{
+    if (!m_logic.StoreTemperingTime(readTempering()))
+        return false;
+    refreshAll();
+    return true;
+}
+
+void CHardeningDlg::OnTableEndEdit(int aTableId, int, int)
+{
+    // The grid is still ending its edit: the page works once it is done.
+    CallAfter([this, aTableId] {
+        if (aTableId == kCurveList)
+        {
+            std::vector<CString> names;
+            for (int i = 0; i < m_logic.GetCurveCount(); ++i)
+                names.push_back(m_curveList->GetItemText(i + 1, 1));
+            m_logic.ReadCurveNames(names);
+            UpdateGraph(true);
+            return;
+        }
+        std::vector<SPointRow> rows;
+        for (int r = 1; r < m_points->GetRowCount(); ++r)
+            rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
+        m_logic.ReadPointsTable(rows);
+        fillPoints();
+        UpdateGraph(true);
+    });
+}
+
+void CHardeningDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)
+{
+    if (aCode != TN_RIGHT_CLICK || aTableId != kPointsTable)
+        return;
+    for (const wxMenuItem* item : m_pointMenu.GetMenuItems())
+        m_pointMenu.Enable(item->GetId(), m_logic.IsPointCommandEnabled(item->GetId() + kMenuIdShift, aRow));
+}
+
+void CHardeningDlg::OnTableCommand(int aTableId, int aMenuId, int aRow, int)
+{
+    const int aCommandId = aMenuId + kMenuIdShift;
+    if (aTableId == kPointsTable)
+    {
+        const int focus = m_logic.ExecutePointCommand(aCommandId, aRow);
+        if (focus < 0)
+            return;
+        fillPoints();
+        if (focus < m_points->GetRowCount())
+            m_points->SetFocusCell(focus, 0);
+        UpdateGraph(true);
+        return;
+    }
+    if (aCommandId == kCmdCurveImport)
+    {
+        SFileRequest request;
+        request.fileName = CString(L"*.txt");
+        request.filters = {{CString(L"Text file (*.txt)"), CString(L"*.txt")},
+                           {CString(L"Excel file (*.xls)"), CString(L"*.xls")}};
+        const std::optional<std::filesystem::path> path = Prompts().PickFile(request);
+        if (path && m_logic.ImportCurves(*path))
+            refreshAll();
+        return;
+    }
+    if (m_logic.ExecuteCurveCommand(aCommandId, aRow))
+        refreshAll();
+}
+
+void CHardeningDlg::OnTableButtonClick(int aTableId, int aRow, int)
+{
+    if (aTableId != kCurveList)
+        return;
+    m_logic.ClickCurveRadio(aRow, readTempering());
+    refreshAll();
+}

@@ -1,0 +1,94 @@
+// Tab page 1 "Ochlazovací křivky": the controls of the hardening page bound to CHardeningPage,
+// which decides everything: the curve list with its radio cells, the points of the active
+// curve, the graph of all curves, the tempering after quenching and the curve database.
+#pragma once
+
+#include "app/core/hardeningpage.h"
+#include "app/tabpage.h"
+#include "ui/table/tablelistener.h"
+
+#include <wx/menu.h>
+
+#include <filesystem>
+
+class C2DGraphWnd;
+class CTableEx;
+class wxButton;
+class wxChoice;
+class wxRadioButton;
+class wxTextCtrl;
+
+class CHardeningDlg : public CTabPage, public ITableListener
+{
+public:
+    static constexpr int kPointsTable = 1080;
+    static constexpr int kCurveList = 1088;
+    static constexpr int kGraph = 1087;
+    static constexpr int kDescription = 1084;
+    static constexpr int kDatabaseCombo = 1085;
+    static constexpr int kDatabaseDescription = 1086;
+    static constexpr int kInsertToDatabase = 1081;
+    static constexpr int kAddFromDatabase = 1082;
+    static constexpr int kDeleteFromDatabase = 1083;
+    static constexpr int kRenameDatabaseEntry = 1033;
+    static constexpr int kModeNone = 1094;
+    static constexpr int kModeMinutes = 1095;
+    static constexpr int kModeRegime = 1096;
+    static constexpr int kRegimeCombo = 1154;
+    static constexpr int kMinutes = 1052;
+    static constexpr int kTemperature = 1053;
+
+    /// The page of aDoc (not owned; must outlive the page); the database is read from
+    /// aDatabaseFolder when the window is created and written back when it is destroyed.
+    CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder);
+    ~CHardeningDlg() override;
+
+    bool Create(wxWindow* aParent);
+
+    bool OnActivatePage() override;
+    bool MayLeave() override;
+    bool UpdatePage() override;
+
+    CHardeningPage& Logic() { return m_logic; }
+    CTableEx*       CurveList() const { return m_curveList; }
+    CTableEx*       PointsTable() const { return m_points; }
+    C2DGraphWnd*    GraphWindow() const { return m_graph; }
+
+    /// Fills the list, the points, the tempering fields and the graph from the document.
+    void FillCurveList(int aIndex);
+    void FillDatabaseCombo(int aSelection);
+    void UpdateDatabaseControls();
+    void UpdateGraph(bool aKeepZoom = true);
+    /// Writes the graph, curve aCurve highlighted (-1: the active one), as a PNG of 0.8 × the
+    /// graph window's client size. False (message 40147 shown) when it could not be written.
+    bool ExportGraphImage(const std::filesystem::path& aPath, int aCurve);
+
+    // ITableListener
+    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
+    void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
+    void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
+
+private:
+    void fillPoints();
+    void showTempering();
+    SHardeningTempering readTempering() const;
+    void refreshAll();
+
+    CDurenoxDoc&          m_doc;  ///< Not owned
+    CHardeningPage        m_logic;
+    std::filesystem::path m_databaseFolder;
+    CTableEx*             m_curveList = nullptr;  ///< child windows, owned by the page
+    CTableEx*             m_points = nullptr;
+    C2DGraphWnd*          m_graph = nullptr;
+    wxTextCtrl*           m_description = nullptr;
+    wxChoice*             m_database = nullptr;
+    wxTextCtrl*           m_databaseText = nullptr;
+    wxRadioButton*        m_modes[3] = {};
+    wxChoice*             m_regimes = nullptr;
+    wxTextCtrl*           m_minutes = nullptr;
+    wxTextCtrl*           m_temperature = nullptr;
+    wxMenu                m_curveMenu;
+    wxMenu                m_pointMenu;
+    bool                  m_filling = false;
+};

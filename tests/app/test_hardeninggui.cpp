@@ -1,0 +1,192 @@
+// The hardening page's window under a display: three curves, one made active by its radio
+// cell, a point edited in the table, the graph's picture for the report, the rename dialog.
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "app/dlgeditdbcurve.h"
+#include "app/hardeningpage.h"
+#include "graph2d/wx/labelwnd.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "ui/table/tablevariants.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+void settle(int aRounds = 8)
+{
+    for (int i = 0; i < aRounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+class HardeningWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetUserDecimalSeparator(L'.');
+        SetCurrentSettings(&m_settings);
+        m_folder = std::filesystem::temp_directory_path() / ("kalorix_hardening_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        for (const char* name : {"curve.xsd", "CoolingCurves_cz.xdxc"})
+            std::filesystem::copy_file(std::filesystem::path(KALORIX_SOURCE_DATA_DIR) / "Database" / name, m_folder / name);
+        m_doc.curves.RemoveAll();
+        const double tau[] = {15.0, 60.0, 600.0};
+        const wchar_t* names[] = {L"voda", L"olej", L"vzduch"};
+        for (int c = 0; c < 3; ++c)
+        {
+            auto curve = std::make_unique<CCoolingCurve25>();
+            curve->name = names[c];
+            for (int i = 0; i <= 10; ++i)
+            {
+                curve->times.Add(i * tau[c] / 2);
+                curve->temperatures.Add(20 + 830 * std::exp(-i / 2.0));
+                curve->pointFlags.Add(1);
+            }
+            m_doc.curves.Add(std::move(curve));
+        }
+        m_doc.config.currentCoolingCurve = 0;
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Ochlazovací křivky"), wxPoint(10, 10), wxSize(1100, 760));
+        m_page = new CHardeningDlg(m_doc, m_folder);
+        m_page->Create(m_frame);
+        m_frame->Show();
+        m_frame->Layout();
+        m_page->FillCurveList(0);
+        settle();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        settle(2);
+        SetCurrentSettings(nullptr);
+        std::filesystem::remove_all(m_folder);
+    }
+    void click(CTableEx* aTable, int aRow, int aCol)
+    {
+        const wxRect  rect = aTable->CellClientRect(aRow, aCol);
+        const wxPoint centre = aTable->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(centre);
+        settle(3);
+        sim.MouseClick();
+        settle(12);
+    }
+    void enter(CTableEx* aTable, int aRow, int aCol, const wxString& aText)
+    {
+        aTable->SetFocus();
+        aTable->SetGridCursor(aRow, aCol);
+        aTable->EnableCellEditControl();
+        settle(3);
+        ASSERT_TRUE(aTable->IsCellEditControlShown());
+        wxGridCellEditor* editor = aTable->GetCellEditor(aRow, aCol);
+        dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
+        editor->DecRef();
+        aTable->DisableCellEditControl();
+        settle(12);
+    }
+    void screenshot(const char* aName)
+    {
+        const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+        if (!folder || !*folder)
+            return;
+        m_frame->Raise();
+        m_frame->Refresh();
+        m_frame->Update();
+        settle(20);
+        const wxRect area(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
+        wxBitmap     shot(area.GetSize());
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(shot);
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        const std::filesystem::path path = std::filesystem::path(folder) / (std::string(aName) + ".png");
+        EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+    }
+
+    CScriptedPrompt       m_prompt;
+    CPromptScope          m_scope{m_prompt};
+    CAppSettings          m_settings;
+    CDurenoxDoc           m_doc;
+    std::filesystem::path m_folder;
+    wxFrame*              m_frame = nullptr;
+    CHardeningDlg*        m_page = nullptr;
+};
+} // namespace
+
+TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
+{
+    EXPECT_EQ(m_doc.curveDatabase.GetSize(), 3);  // the shipped database was loaded
+    click(m_page->CurveList(), 2, 0);
+    EXPECT_EQ(m_page->Logic().GetActiveIndex(), 1);
+    C2DGraphSet* set = m_page->GraphWindow()->GetGraphSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetSubtitle(), CString(L"olej"));
+    EXPECT_EQ(set->GetSubSet(0)->GetGraphCount(), 3);
+
+    enter(m_page->PointsTable(), 3, 1, wxS("700"));
+    EXPECT_DOUBLE_EQ(m_doc.curves[1]->temperatures[2], 700.0);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    screenshot("hardening-page");
+
+    const std::filesystem::path picture = m_folder / "report" / "graph.png";
+    ASSERT_TRUE(m_page->ExportGraphImage(picture, 2));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG));
+    const wxSize client = m_page->GraphWindow()->GetClientSize();
+    EXPECT_EQ(image.GetWidth(), static_cast<int>(client.GetWidth() * 0.8));
+    EXPECT_EQ(image.GetHeight(), static_cast<int>(client.GetHeight() * 0.8));
+    EXPECT_EQ(set->GetSubtitle(), CString(L"olej"));  // the highlight is back
+}
+
+TEST_F(HardeningWindow, RenameDialogRefusesAnotherEntrysName)
+{
+    CDlgEditDBCoolingCurve dialog(m_frame, m_page->Logic(), 0);
+    const CString other = m_doc.curveDatabase[1]->name;
+    dialog.NameEdit()->SetValue(wxString(other.str()));
+    EXPECT_FALSE(dialog.TryOk());
+    ASSERT_EQ(m_prompt.ShownIds().size(), 1u);
+    EXPECT_EQ(m_prompt.ShownIds()[0], 3082u);
+    dialog.NameEdit()->SetValue(wxS("nové jméno"));
+    dialog.DescriptionEdit()->SetValue(wxS("a\nb"));
+    EXPECT_TRUE(dialog.TryOk());
+    EXPECT_EQ(m_doc.curveDatabase[0]->name, CString(L"nové jméno"));
+    EXPECT_EQ(m_doc.curveDatabase[0]->note, CString(L"a\r\nb"));
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    wxApp::SetInstance(new wxApp);
+    int   wxArgc = 1;
+    char  name[] = "kalorix";
+    char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+        return 1;
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
