@@ -390,6 +390,19 @@ bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCu
     return ok;
 }
 
+void CHardeningDlg::SaveDatabase()
+{
+    m_logic.SaveCurveDatabase();
+}
+
+void CHardeningDlg::LoadDatabase()
+{
+    if (const CAppSettings* settings = CurrentSettings())
+        m_databaseFolder = std::filesystem::path(settings->m_databasesFolder.ToUtf8());
+    m_logic.LoadCurveDatabase(m_databaseFolder);
+    FillDatabaseCombo(-1);
+}
+
 bool CHardeningDlg::OnActivatePage()
 {
     refreshAll();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/core/hardeningpage.h"
+#include "app/databasepage.h"
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
@@ -18,7 +19,7 @@ class wxChoice;
 class wxRadioButton;
 class wxTextCtrl;
 
-class CHardeningDlg : public CTabPage, public ITableListener
+class CHardeningDlg : public CTabPage, public ITableListener, public IDatabasePage
 {
 public:
     static constexpr int kPointsTable = 1080;
@@ -62,6 +63,11 @@ public:
     /// Writes the graph, curve aCurve highlighted (-1: the active one), as a PNG of 0.8 × the
     /// graph window's client size. False (message 40147 shown) when it could not be written.
     bool ExportGraphImage(const std::filesystem::path& aPath, int aCurve);
+
+    // IDatabasePage: the global-settings command writes the database, then reads it from the
+    // databases folder of the settings.
+    void SaveDatabase() override;
+    void LoadDatabase() override;
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

@@ -68,6 +68,11 @@ void CRootView::createPages()
             auto* hardening = new CHardeningDlg(
                 project->Document(),
                 settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path());
+            // Every change of the curves or of the active one refills the toolbar's curve combo.
+            hardening->Logic().SetCurvesChanged([project] {
+                if (CMainFrame* frame = MainFrame())
+                    frame->FillCoolingCurveCombo(project);
+            });
             hardening->Create(m_tabs);
             page = hardening;
         }

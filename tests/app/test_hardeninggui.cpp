@@ -173,6 +173,23 @@ TEST_F(HardeningWindow, RenameDialogRefusesAnotherEntrysName)
     EXPECT_EQ(m_doc.curveDatabase[0]->note, CString(L"a\r\nb"));
 }
 
+TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
+{
+    m_page->Logic().RenameDatabaseEntry(0, L"přejmenovaná");
+    const std::filesystem::path other = m_folder / "jinde";
+    std::filesystem::create_directories(other);
+    std::filesystem::copy_file(m_folder / "curve.xsd", other / "curve.xsd");
+    m_settings.m_databasesFolder = CString::FromUtf8(other.string() + "/");
+    m_page->SaveDatabase();
+    m_page->LoadDatabase();
+    EXPECT_EQ(m_doc.curveDatabase.GetSize(), 0);
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3497});
+    CTypedPtrArray<CCoolingCurve25> written;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_folder, kCoolingCurveFiles, written));
+    EXPECT_EQ(written[0]->name, CString(L"přejmenovaná"));
+    EXPECT_FALSE(std::filesystem::exists(other / "CoolingCurves_cz.xdxc"));
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
