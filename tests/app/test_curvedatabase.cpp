@@ -301,3 +301,14 @@ TEST_F(CurveDatabaseFiles, RegimeDatabaseUsesTheSameFiles)
     EXPECT_EQ(regimes[0]->name, CString(L"popouštění 600 °C"));
     EXPECT_EQ(regimes[0]->GetActivePointCount(), 1);
 }
+
+TEST_F(CurveDatabaseFiles, BareLineFeedKeepsTheCharacterBeforeIt)
+{
+    CTypedPtrArray<CCoolingCurve25> list;
+    list.Add(makeCurve(L"x", L"ab\ncd\r\nef", {}));
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, list));
+    EXPECT_NE(readFile(xml()).find("<line>ab</line><line>cd</line><line>ef</line>"), std::string::npos);
+    CTypedPtrArray<CCoolingCurve25> read;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, read));
+    EXPECT_EQ(read[0]->note, CString(L"ab\r\ncd\r\nef"));
+}
