@@ -250,9 +250,9 @@ void C2DColumnChartSkeleton::GetXRange(double& aXMin, double& aXMax) const
         IncludeZero(aXMin, aXMax);
 }
 
-void C2DColumnChartSkeleton::copyColumnFields(C2DColumnChartSkeleton& aCopy) const
+void C2DColumnChartSkeleton::copyFields(C2DColumnChartSkeleton& aCopy) const
 {
-    copyFilledFields(aCopy);
+    C2DPolygonChartSkeleton::copyFields(aCopy);
     aCopy.m_vertical = m_vertical;
     aCopy.m_pairedSeries = m_pairedSeries;
 }
@@ -260,7 +260,7 @@ void C2DColumnChartSkeleton::copyColumnFields(C2DColumnChartSkeleton& aCopy) con
 C2DGraph* C2DColumnChartSkeleton::CreateStored() const
 {
     auto copy = std::make_unique<C2DColumnChart>();
-    copyColumnFields(*copy);
+    copyFields(*copy);
     copy->m_maxBarWidth = m_maxBarWidth;
     auto*    points = new CObArray;
     C2DPoint p;
@@ -318,22 +318,3 @@ void C2DColumnChartSkeleton::Serialize(CArchive& ar)
 
 // --- C2DColumnChart ------------------------------------------------------------------------
 
-void C2DColumnChart::Init(const _2D_GRAPH_DATA& aData)
-{
-    C2DColumnChartSkeleton::Init(aData);
-    m_points.Attach(aData.points, aData.ownPoints);
-}
-
-C2DGraph* C2DColumnChart::Clone() const
-{
-    auto copy = std::make_unique<C2DColumnChart>();
-    copyColumnFields(*copy);
-    copy->m_points.Assign(m_points);
-    return copy.release();
-}
-
-void C2DColumnChart::Serialize(CArchive& ar)
-{
-    C2DColumnChartSkeleton::Serialize(ar);
-    m_points.Serialize(ar);
-}

@@ -56,7 +56,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 protected:
-    void copyColumnFields(C2DColumnChartSkeleton& aCopy) const;
+    void copyFields(C2DColumnChartSkeleton& aCopy) const;
 
 private:
     bool   m_vertical = true;
@@ -68,19 +68,7 @@ private:
     std::unique_ptr<C2DGraph> m_loadedPartner;  ///< see ClaimLoadedPartner
 };
 
-class C2DColumnChart : public C2DColumnChartSkeleton
+class C2DColumnChart : public TOwnPointsChart<C2DColumnChart, C2DColumnChartSkeleton>
 {
     KX_DECLARE_RUNTIME(C2DColumnChart)
-
-public:
-    void      Init(const _2D_GRAPH_DATA& aData) override;
-    C2DGraph* Clone() const override;
-    int       GetPointCount() const override { return m_points.GetCount(); }
-    void      GetPoint(C2DPoint& aPoint, int aIndex) const override { m_points.GetAt(aPoint, aIndex); }
-    C2DPoints& GetPoints() { return m_points; }
-
-    void Serialize(CArchive& ar) override;
-
-private:
-    C2DPoints m_points;
 };

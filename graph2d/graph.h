@@ -266,3 +266,36 @@ private:
     CObArray* m_points = nullptr;  ///< owned with the points when m_owned
     bool      m_owned = false;
 };
+
+/// A curve kind that keeps its points itself: the skeleton draws, hit-tests and stores the
+/// curve's own fields, the point list follows them in the stored record. Derived is the stored
+/// class (its run-time class names the record); the skeleton gives copyFields.
+template <class Derived, class Skeleton>
+class TOwnPointsChart : public Skeleton
+{
+public:
+    void Init(const _2D_GRAPH_DATA& aData) override
+    {
+        Skeleton::Init(aData);
+        m_points.Attach(aData.points, aData.ownPoints);
+    }
+    C2DGraph* Clone() const override
+    {
+        auto copy = std::make_unique<Derived>();
+        this->copyFields(*copy);
+        copy->GetPoints().Assign(m_points);
+        return copy.release();
+    }
+    int        GetPointCount() const override { return m_points.GetCount(); }
+    void       GetPoint(C2DPoint& aPoint, int aIndex) const override { m_points.GetAt(aPoint, aIndex); }
+    C2DPoints& GetPoints() { return m_points; }
+
+    void Serialize(CArchive& ar) override
+    {
+        Skeleton::Serialize(ar);
+        m_points.Serialize(ar);
+    }
+
+private:
+    C2DPoints m_points;
+};

@@ -315,7 +315,7 @@ void C2DLineChartSkeleton::DrawLegendSample(CDC* aDC, int aLeft, int aTop, int a
     SetSelectionChanged(changed);
 }
 
-void C2DLineChartSkeleton::copyLineFields(C2DLineChartSkeleton& aCopy) const
+void C2DLineChartSkeleton::copyFields(C2DLineChartSkeleton& aCopy) const
 {
     aCopy.Copy(*this);
     aCopy.m_connected = m_connected;
@@ -326,7 +326,7 @@ void C2DLineChartSkeleton::copyLineFields(C2DLineChartSkeleton& aCopy) const
 C2DGraph* C2DLineChartSkeleton::CreateStored() const
 {
     auto copy = std::make_unique<C2DLineChart>();
-    copyLineFields(*copy);
+    copyFields(*copy);
     auto*    points = new CObArray;
     C2DPoint p;
     points->Reserve(GetPointCount());
@@ -366,22 +366,3 @@ void C2DLineChartSkeleton::Serialize(CArchive& ar)
 
 // --- C2DLineChart --------------------------------------------------------------------------
 
-void C2DLineChart::Init(const _2D_GRAPH_DATA& aData)
-{
-    C2DLineChartSkeleton::Init(aData);
-    m_points.Attach(aData.points, aData.ownPoints);
-}
-
-C2DGraph* C2DLineChart::Clone() const
-{
-    auto copy = std::make_unique<C2DLineChart>();
-    copyLineFields(*copy);
-    copy->m_points.Assign(m_points);
-    return copy.release();
-}
-
-void C2DLineChart::Serialize(CArchive& ar)
-{
-    C2DLineChartSkeleton::Serialize(ar);
-    m_points.Serialize(ar);
-}

@@ -107,7 +107,7 @@ public:
 
 protected:
     /// This curve's own fields into aCopy (a line chart that gets its points apart).
-    void copyLineFields(C2DLineChartSkeleton& aCopy) const;
+    void copyFields(C2DLineChartSkeleton& aCopy) const;
 
 private:
     /// A pen of the curve's draw colour and width, selected while it lives.
@@ -118,21 +118,7 @@ private:
     int                    m_reserved = 0;  ///< kept and stored, not used
 };
 
-class C2DLineChart : public C2DLineChartSkeleton
+class C2DLineChart : public TOwnPointsChart<C2DLineChart, C2DLineChartSkeleton>
 {
     KX_DECLARE_RUNTIME(C2DLineChart)
-
-public:
-    C2DLineChart() = default;
-
-    void      Init(const _2D_GRAPH_DATA& aData) override;
-    C2DGraph* Clone() const override;
-    int       GetPointCount() const override { return m_points.GetCount(); }
-    void      GetPoint(C2DPoint& aPoint, int aIndex) const override { m_points.GetAt(aPoint, aIndex); }
-    C2DPoints& GetPoints() { return m_points; }
-
-    void Serialize(CArchive& ar) override;
-
-private:
-    C2DPoints m_points;
 };

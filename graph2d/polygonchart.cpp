@@ -69,7 +69,7 @@ void C2DPolygonChartSkeleton::Init(const _2D_GRAPH_DATA& aData)
     m_clip = aData.clip;
 }
 
-void C2DPolygonChartSkeleton::copyFilledFields(C2DPolygonChartSkeleton& aCopy) const
+void C2DPolygonChartSkeleton::copyFields(C2DPolygonChartSkeleton& aCopy) const
 {
     aCopy.Copy(*this);
     aCopy.m_brush = m_brush;
@@ -237,7 +237,7 @@ void C2DPolygonChartSkeleton::DrawLegendSample(CDC* aDC, int aLeft, int aTop, in
 C2DGraph* C2DPolygonChartSkeleton::CreateStored() const
 {
     auto copy = std::make_unique<C2DPolygonChart>();
-    copyFilledFields(*copy);
+    copyFields(*copy);
     copy->GetPoints().Attach(CopyPoints(*this), true);
     return copy.release();
 }
@@ -275,25 +275,6 @@ void C2DPolygonChartSkeleton::Serialize(CArchive& ar)
 
 // --- C2DPolygonChart -----------------------------------------------------------------------
 
-void C2DPolygonChart::Init(const _2D_GRAPH_DATA& aData)
-{
-    C2DPolygonChartSkeleton::Init(aData);
-    m_points.Attach(aData.points, aData.ownPoints);
-}
-
-C2DGraph* C2DPolygonChart::Clone() const
-{
-    auto copy = std::make_unique<C2DPolygonChart>();
-    copyFilledFields(*copy);
-    copy->m_points.Assign(m_points);
-    return copy.release();
-}
-
-void C2DPolygonChart::Serialize(CArchive& ar)
-{
-    C2DPolygonChartSkeleton::Serialize(ar);
-    m_points.Serialize(ar);
-}
 
 // --- C2DRedPolygonChartSkeleton ------------------------------------------------------------
 
@@ -371,29 +352,10 @@ bool C2DRedPolygonChartSkeleton::IntersectsRect(CDC*, CAxis*, CAxis*, double x1,
 C2DGraph* C2DRedPolygonChartSkeleton::CreateStored() const
 {
     auto copy = std::make_unique<C2DRedPolygonChart>();
-    copyFilledFields(*copy);
+    copyFields(*copy);
     copy->GetPoints().Attach(CopyPoints(*this), true);
     return copy.release();
 }
 
 // --- C2DRedPolygonChart --------------------------------------------------------------------
 
-void C2DRedPolygonChart::Init(const _2D_GRAPH_DATA& aData)
-{
-    C2DRedPolygonChartSkeleton::Init(aData);
-    m_points.Attach(aData.points, aData.ownPoints);
-}
-
-C2DGraph* C2DRedPolygonChart::Clone() const
-{
-    auto copy = std::make_unique<C2DRedPolygonChart>();
-    copyFilledFields(*copy);
-    copy->m_points.Assign(m_points);
-    return copy.release();
-}
-
-void C2DRedPolygonChart::Serialize(CArchive& ar)
-{
-    C2DRedPolygonChartSkeleton::Serialize(ar);
-    m_points.Serialize(ar);
-}

@@ -40,7 +40,7 @@ public:
 
 protected:
     /// Copies the curve and the filled part's fields.
-    void copyFilledFields(C2DPolygonChartSkeleton& aCopy) const;
+    void copyFields(C2DPolygonChartSkeleton& aCopy) const;
     /// The polygon of all points with finite coordinates (data units).
     void buildPolygon(CPolygon& aPolygon) const;
     /// Fills and outlines pieces given in data units, with the axes mapped.
@@ -54,21 +54,9 @@ private:
     bool     m_clip = true;
 };
 
-class C2DPolygonChart : public C2DPolygonChartSkeleton
+class C2DPolygonChart : public TOwnPointsChart<C2DPolygonChart, C2DPolygonChartSkeleton>
 {
     KX_DECLARE_RUNTIME(C2DPolygonChart)
-
-public:
-    void      Init(const _2D_GRAPH_DATA& aData) override;
-    C2DGraph* Clone() const override;
-    int       GetPointCount() const override { return m_points.GetCount(); }
-    void      GetPoint(C2DPoint& aPoint, int aIndex) const override { m_points.GetAt(aPoint, aIndex); }
-    C2DPoints& GetPoints() { return m_points; }
-
-    void Serialize(CArchive& ar) override;
-
-private:
-    C2DPoints m_points;
 };
 
 class C2DRedPolygonChartSkeleton : public C2DPolygonChartSkeleton
@@ -86,19 +74,7 @@ public:
     C2DGraph* CreateStored() const override;
 };
 
-class C2DRedPolygonChart : public C2DRedPolygonChartSkeleton
+class C2DRedPolygonChart : public TOwnPointsChart<C2DRedPolygonChart, C2DRedPolygonChartSkeleton>
 {
     KX_DECLARE_RUNTIME(C2DRedPolygonChart)
-
-public:
-    void      Init(const _2D_GRAPH_DATA& aData) override;
-    C2DGraph* Clone() const override;
-    int       GetPointCount() const override { return m_points.GetCount(); }
-    void      GetPoint(C2DPoint& aPoint, int aIndex) const override { m_points.GetAt(aPoint, aIndex); }
-    C2DPoints& GetPoints() { return m_points; }
-
-    void Serialize(CArchive& ar) override;
-
-private:
-    C2DPoints m_points;
 };
