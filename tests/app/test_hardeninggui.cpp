@@ -189,21 +189,3 @@ TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
     EXPECT_EQ(written[0]->name, CString(L"přejmenovaná"));
     EXPECT_FALSE(std::filesystem::exists(other / "CoolingCurves_cz.xdxc"));
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-    wxApp::SetInstance(new wxApp);
-    int   wxArgc = 1;
-    char  name[] = "kalorix";
-    char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
-        return 1;
-    wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
-}
