@@ -579,33 +579,21 @@ void CSteelPropertiesDlg::OnSteelChanged(int aIndex)
 
 void CSteelPropertiesDlg::OnCompositionEdited(int aTableRow, double aValue)
 {
-    if (aTableRow < 0 || static_cast<std::size_t>(aTableRow) >= m_compositionCells.size())
-        return;
-    m_compositionCells[static_cast<std::size_t>(aTableRow)] = aValue;
-    const CChem25 before = steel();
-    if (storeComposition())
-    {
-        prepareWorkingRecord();
-        if (Recalculate())
-            drawDiagram();
-        else
-        {
-            steel() = before;
-            prepareWorkingRecord();
-            loadFromDocument(true);
-        }
-    }
-    storePropertyFlags();
-    updateControls();
+    takeEntry(m_compositionCells, aTableRow, aValue);
 }
 
 void CSteelPropertiesDlg::OnAustenitEdited(int aTableRow, double aValue)
 {
-    if (aTableRow < 0 || static_cast<std::size_t>(aTableRow) >= m_austenitCells.size())
+    takeEntry(m_austenitCells, aTableRow, aValue);
+}
+
+void CSteelPropertiesDlg::takeEntry(std::vector<double>& aCells, int aTableRow, double aValue)
+{
+    if (aTableRow < 0 || static_cast<std::size_t>(aTableRow) >= aCells.size())
         return;
-    m_austenitCells[static_cast<std::size_t>(aTableRow)] = aValue;
-    // An entry the model refuses goes back like a composition entry: the project never keeps
-    // a steel that no calculation accepts.
+    aCells[static_cast<std::size_t>(aTableRow)] = aValue;
+    // An entry the model refuses goes back: the project never keeps a steel that no
+    // calculation accepts.
     const CChem25 before = steel();
     if (storeComposition())
     {

@@ -174,6 +174,8 @@ private:
     bool storeComposition();
     void prepareWorkingRecord();
     void storePropertyFlags();
+    /// Stores an edited cell and recalculates; an entry the model refuses goes back whole.
+    void takeEntry(std::vector<double>& aCells, int aTableRow, double aValue);
     void updateControls();
     void recalculateAndDraw();
     void drawDiagram();
