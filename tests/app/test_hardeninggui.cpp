@@ -1,5 +1,6 @@
 // The hardening page's window under a display: three curves, one made active by its radio
 // cell, a point edited in the table, the graph's picture for the report, the rename dialog.
+#include "tests/support/wxtestsupport.h"
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/dlgeditdbcurve.h"
@@ -28,12 +29,7 @@ namespace
 {
 void settle(int aRounds = 8)
 {
-    for (int i = 0; i < aRounds; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    SettleWindows(aRounds);
 }
 
 class HardeningWindow : public ::testing::Test
@@ -89,37 +85,14 @@ protected:
         sim.MouseClick();
         settle(12);
     }
-    void enter(CTableEx* aTable, int aRow, int aCol, const wxString& aText)
-    {
-        aTable->SetFocus();
-        aTable->SetGridCursor(aRow, aCol);
-        aTable->EnableCellEditControl();
-        settle(3);
-        ASSERT_TRUE(aTable->IsCellEditControlShown());
-        wxGridCellEditor* editor = aTable->GetCellEditor(aRow, aCol);
-        dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
-        editor->DecRef();
-        aTable->DisableCellEditControl();
-        settle(12);
-    }
+    void enter(CTableEx* aTable, int aRow, int aCol, const wxString& aText) { TypeIntoCell(*aTable, aRow, aCol, aText); }
     void screenshot(const char* aName)
     {
-        const char* folder = std::getenv("KALORIX_SCREENSHOTS");
-        if (!folder || !*folder)
-            return;
         m_frame->Raise();
         m_frame->Refresh();
         m_frame->Update();
         settle(20);
-        const wxRect area(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
-        wxBitmap     shot(area.GetSize());
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
-        const std::filesystem::path path = std::filesystem::path(folder) / (std::string(aName) + ".png");
-        EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+        SaveScreenshot(*m_frame, aName);
     }
 
     CScriptedPrompt       m_prompt;

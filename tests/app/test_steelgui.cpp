@@ -1,5 +1,6 @@
 // The steel page's window under a display: an entry typed into the composition table is
 // stored, recalculated and drawn; a refused one comes back; the editor hook's diagram shows.
+#include "tests/support/wxtestsupport.h"
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/dlgcctedit.h"
@@ -40,12 +41,7 @@ namespace
 {
 void settle(int aRounds = 8)
 {
-    for (int i = 0; i < aRounds; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    SettleWindows(aRounds);
 }
 
 /// The page of a new project in a frame of its own, on the group-17 steel.
@@ -74,39 +70,15 @@ protected:
     }
 
     /// Types aText into the value cell of a composition row and ends the edit.
-    void enter(int aRow, const wxString& aText)
-    {
-        CTableCtrlEx* table = m_page->CompositionTable();
-        table->SetFocus();
-        table->SetGridCursor(aRow, 2);
-        table->EnableCellEditControl();
-        settle(3);
-        ASSERT_TRUE(table->IsCellEditControlShown());
-        wxGridCellEditor* editor = table->GetCellEditor(aRow, 2);
-        dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
-        editor->DecRef();
-        table->DisableCellEditControl();
-        settle(12);
-    }
+    void enter(int aRow, const wxString& aText) { TypeIntoCell(*m_page->CompositionTable(), aRow, 2, aText); }
 
     void screenshot(const char* aName)
     {
-        const char* folder = std::getenv("KALORIX_SCREENSHOTS");
-        if (!folder || !*folder)
-            return;
         m_frame->Raise();
         m_frame->Refresh();
         m_frame->Update();
         settle(20);
-        const wxRect area(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
-        wxBitmap     shot(area.GetSize());
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
-        const std::filesystem::path path = std::filesystem::path(folder) / (std::string(aName) + ".png");
-        EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+        SaveScreenshot(*m_frame, aName);
     }
 
     CScriptedPrompt       m_prompt;
@@ -215,15 +187,7 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
         settle(30);
         wxMilliSleep(300);
         settle(10);
-        const wxRect area(sheet->ClientToScreen(wxPoint(0, 0)), sheet->GetClientSize());
-        wxBitmap     shot(area.GetSize());
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
-        const std::filesystem::path path = std::filesystem::path(folder) / "thermo-sheet.png";
-        EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+        SaveScreenshot(*sheet, "thermo-sheet");
     }
     sheet->Destroy();
     settle();
@@ -253,16 +217,7 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
         // The bainite-start nose (row 15) half as late.
         CTableCtrlEx* table = editor->Table();
         const double  nose = editor->Logic().Cell(15, 3).value;
-        table->SetFocus();
-        table->SetGridCursor(15, 3);
-        table->EnableCellEditControl();
-        settle(3);
-        ASSERT_TRUE(table->IsCellEditControlShown());
-        wxGridCellEditor* cellEditor = table->GetCellEditor(15, 3);
-        dynamic_cast<wxTextCtrl*>(cellEditor->GetControl())->SetValue(wxString::Format("%.6g", nose / 2));
-        cellEditor->DecRef();
-        table->DisableCellEditControl();
-        settle(12);
+        TypeIntoCell(*table, 15, 3, wxString::Format("%.6g", nose / 2));
         EXPECT_TRUE(editor->Logic().IsModified());
         EXPECT_TRUE(editor->FindWindow(CCctEditorDialog::kUndo)->IsEnabled());
         const char* folder = std::getenv("KALORIX_SCREENSHOTS");
@@ -277,15 +232,7 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
             settle(30);
             wxMilliSleep(300);
             settle(10);
-            const wxRect area(editor->ClientToScreen(wxPoint(0, 0)), editor->GetClientSize());
-            wxBitmap     shot(area.GetSize());
-            {
-                wxScreenDC screen;
-                wxMemoryDC memory(shot);
-                memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-            }
-            const std::filesystem::path path = std::filesystem::path(folder) / "cct-editor.png";
-            EXPECT_TRUE(shot.ConvertToImage().SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+            SaveScreenshot(*editor, "cct-editor");
             m_frame->Show();
         }
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

@@ -1,6 +1,7 @@
 // The graph library's windows under a display: the tooltip's timing and placement, the tree's
 // drags, the export and import dialogs with files and the clipboard, and the screenshots of a
 // whole graph with a point mark and a shown tooltip (docs/screenshots/).
+#include "tests/support/wxtestsupport.h"
 #include "graphfixture.h"
 
 #include "graph2d/graphfile.h"
@@ -580,13 +581,7 @@ TEST_F(GuiTest, ScreenshotOfAWindowWithItsTooltipShown)
     settle(20);
     ASSERT_TRUE(tip->IsShown());
 
-    const wxRect area(m_frame->GetScreenPosition(), m_frame->GetSize());
-    wxBitmap     shot(area.width, area.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
+    const wxImage shot = GrabScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize()));
     ASSERT_TRUE(shot.SaveFile(ScreenshotFolder() + "/graph2d-window-tooltip.png", wxBITMAP_TYPE_PNG));
     tip->Destroy();
     panel->Destroy();

@@ -1,6 +1,7 @@
 // The table controls under a display, driven through wxUIActionSimulator: in-place edits that
 // are refused or accepted, the variants' clicks, keys and row menus, the table view and the
 // proportional widths, and a screenshot of a small table.
+#include "tests/support/wxtestsupport.h"
 #include "app/core/numbertext.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
@@ -32,12 +33,7 @@ namespace
 {
 void settle(int aRounds = 8)
 {
-    for (int i = 0; i < aRounds; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    SettleWindows(aRounds);
 }
 
 /// Everything a table told its owner, one line per call.
@@ -672,14 +668,7 @@ TEST_F(TableTest, Screenshot)
     m_frame->Raise();
     settle(20);
 
-    const wxRect area(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
-    wxBitmap     shot(area.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
-    const wxImage image = shot.ConvertToImage();
+    const wxImage image = GrabClientArea(*m_frame);
     // The highlighted row shows yellow somewhere in its cells.
     const wxRect row = table->CellClientRect(3, 1);
     const wxPoint probe = table->GetPosition() + row.GetPosition() + wxPoint(4, row.height / 2);

@@ -1,0 +1,74 @@
+// What the window suites do as a user would: let the event loop run, type into a table cell,
+// and look at the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+/// Handles the waiting events and gives the display time to answer, aRounds times, 10 ms apart.
+inline void SettleWindows(int aRounds = 8)
+{
+    for (int i = 0; i < aRounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+/// What the screen shows in aArea (screen coordinates).
+inline wxImage GrabScreen(const wxRect& aArea)
+{
+    wxBitmap shot(aArea.GetSize());
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, aArea.width, aArea.height, &screen, aArea.x, aArea.y);
+    }
+    return shot.ConvertToImage();
+}
+
+/// The client area of a window as the screen shows it.
+inline wxImage GrabClientArea(wxWindow& aWindow)
+{
+    return GrabScreen(wxRect(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize()));
+}
+
+/// Saves the client area of aWindow as <KALORIX_SCREENSHOTS>/<aName>.png when that variable
+/// names a folder; nothing otherwise.
+inline void SaveScreenshot(wxWindow& aWindow, const std::string& aName)
+{
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    const std::filesystem::path path = std::filesystem::path(folder) / (aName + ".png");
+    EXPECT_TRUE(GrabClientArea(aWindow).SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) << path;
+}
+
+/// Opens the in-place editor on a cell, replaces its text and ends the edit as leaving the
+/// cell does.
+inline void TypeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+{
+    aGrid.SetFocus();
+    aGrid.SetGridCursor(aRow, aCol);
+    aGrid.EnableCellEditControl();
+    SettleWindows(3);
+    ASSERT_TRUE(aGrid.IsCellEditControlShown());
+    wxGridCellEditor* editor = aGrid.GetCellEditor(aRow, aCol);
+    dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
+    editor->DecRef();
+    aGrid.DisableCellEditControl();
+    SettleWindows(12);
+}
