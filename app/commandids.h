@@ -8,3 +8,9 @@ constexpr int CommandId(int aCommand)
 {
     return aCommand & 0x7FFF;
 }
+
+/// The program's number back from the id of a command numbered 0x8000 or above.
+constexpr int CommandOfHighId(int aId)
+{
+    return aId | 0x8000;
+}

@@ -1,5 +1,7 @@
 #include "app/hardeningpage.h"
 
+#include "app/commandids.h"
+
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/dlgeditdbcurve.h"
@@ -27,11 +29,12 @@
 #include <map>
 #include <system_error>
 
+// Menu ids are the command numbers folded below 0x8000; every command of the page lies above it.
+static_assert(kCmdPointAdd >= 0x8000 && kCmdTemperingPasteDown >= 0x8000);
+
 namespace
 {
 constexpr COLORREF kGreyText = RGB(128, 128, 128);
-// wx menu ids stay below 0x7fff: the page's command numbers are shifted down by this.
-constexpr int kMenuIdShift = 30000;
 
 CTableEx* makeTable(wxWindow* aParent, int aId, ITableListener* aListener, const wxSize& aSize)
 {
@@ -134,20 +137,20 @@ bool CHardeningDlg::Create(wxWindow* aParent)
                                                            {3204, kCmdCurveDelete}, {3233, kCmdCurveCopy},
                                                            {3574, kCmdCurvePaste},  {3234, kCmdCurveUp},
                                                            {3035, kCmdCurveDown}};
-        m_curveMenu.Append(commands.at(id) - kMenuIdShift, ToWx(CStringEx(id)));
+        m_curveMenu.Append(CommandId(commands.at(id)), ToWx(CStringEx(id)));
     }
     m_curveMenu.AppendSeparator();
-    m_curveMenu.Append(kCmdTemperingCopy - kMenuIdShift, ToWx(CStringEx(3575)));
-    m_curveMenu.Append(kCmdTemperingPaste - kMenuIdShift, ToWx(CStringEx(3576)));
-    m_curveMenu.Append(kCmdTemperingPasteDown - kMenuIdShift, ToWx(CStringEx(3659)));
+    m_curveMenu.Append(CommandId(kCmdTemperingCopy), ToWx(CStringEx(3575)));
+    m_curveMenu.Append(CommandId(kCmdTemperingPaste), ToWx(CStringEx(3576)));
+    m_curveMenu.Append(CommandId(kCmdTemperingPasteDown), ToWx(CStringEx(3659)));
     m_curveMenu.AppendSeparator();
-    m_curveMenu.Append(kCmdCurveImport - kMenuIdShift, ToWx(CStringEx(3203)));
+    m_curveMenu.Append(CommandId(kCmdCurveImport), ToWx(CStringEx(3203)));
     m_curveList->SetPopupMenu(&m_curveMenu);
     const std::pair<int, std::uint32_t> pointItems[] = {{kCmdPointAdd, 3448},           {kCmdPointInsert, 3449},
                                                         {kCmdPointDelete, 3450},        {kCmdPointDeleteDisabled, 3451},
                                                         {kCmdPointSwitch, 3452},        {kCmdPointSwitchDown, 3453}};
     for (const auto& [command, text] : pointItems)
-        m_pointMenu.Append(command - kMenuIdShift, ToWx(CStringEx(text)));
+        m_pointMenu.Append(CommandId(command), ToWx(CStringEx(text)));
     m_points->SetPopupMenu(&m_pointMenu);
 
     // Controls.
@@ -453,12 +456,12 @@ void CHardeningDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)
     if (aCode != TN_RIGHT_CLICK || aTableId != kPointsTable)
         return;
     for (const wxMenuItem* item : m_pointMenu.GetMenuItems())
-        m_pointMenu.Enable(item->GetId(), m_logic.IsPointCommandEnabled(item->GetId() + kMenuIdShift, aRow));
+        m_pointMenu.Enable(item->GetId(), m_logic.IsPointCommandEnabled(CommandOfHighId(item->GetId()), aRow));
 }
 
 void CHardeningDlg::OnTableCommand(int aTableId, int aMenuId, int aRow, int)
 {
-    const int aCommandId = aMenuId + kMenuIdShift;
+    const int aCommandId = CommandOfHighId(aMenuId);
     if (aTableId == kPointsTable)
     {
         const int focus = m_logic.ExecutePointCommand(aCommandId, aRow);

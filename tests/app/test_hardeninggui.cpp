@@ -1,6 +1,7 @@
 // The hardening page's window under a display: three curves, one made active by its radio
 // cell, a point edited in the table, the graph's picture for the report, the rename dialog.
 #include "tests/support/wxtestsupport.h"
+#include "app/commandids.h"
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/dlgeditdbcurve.h"
@@ -129,6 +130,15 @@ TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
     EXPECT_EQ(image.GetWidth(), static_cast<int>(client.GetWidth() * 0.8));
     EXPECT_EQ(image.GetHeight(), static_cast<int>(client.GetHeight() * 0.8));
     EXPECT_EQ(set->GetSubtitle(), CString(L"olej"));  // the highlight is back
+}
+
+TEST_F(HardeningWindow, PointMenuCommandReachesThePageUnderItsMenuId)
+{
+    // The table forwards the id its menu item carries: the command number folded below 0x8000.
+    const int before = m_doc.curves[0]->times.GetSize();
+    m_page->OnTableCommand(CHardeningDlg::kPointsTable, CommandId(kCmdPointAdd), 1, 0);
+    settle();
+    EXPECT_EQ(m_doc.curves[0]->times.GetSize(), before + 1);
 }
 
 TEST_F(HardeningWindow, RenameDialogRefusesAnotherEntrysName)
