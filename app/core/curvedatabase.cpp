@@ -13,34 +13,6 @@
 
 namespace
 {
-/// The notice's lines: split at line feeds, each without the carriage return before it (a bare
-/// line feed keeps the character before it).
-std::vector<CString> SplitNotice(const CString& aNotice)
-{
-    std::vector<CString> lines;
-    std::wstring         rest = aNotice.str();
-    for (;;)
-    {
-        const std::size_t lf = rest.find(L'\n');
-        if (lf == std::wstring::npos)
-        {
-            lines.emplace_back(rest);
-            return lines;
-        }
-        std::wstring line = rest.substr(0, lf);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        lines.emplace_back(line);
-        rest.erase(0, lf + 1);
-    }
-}
-
-/// The value of the node's first child; empty when it has none.
-CString FirstChildText(const CXmlNode& aNode)
-{
-    return aNode && aNode.HasChildNodes() ? aNode.GetText() : CString();
-}
-
 /// An xs:double attribute as a finite number; nothing when it is missing, not a number or not
 /// finite ("INF" and "NaN" pass the schema but no curve can use them).
 std::optional<double> ReadFiniteNumber(const CXmlNode& aPoint, const char* aName)
@@ -107,7 +79,7 @@ std::string CurveDatabaseXmlText(const std::vector<SCurveDatabaseEntry>& aEntrie
         CXmlNode curve = root.AppendElement("curve");
         curve.AppendElement("name").SetText(e.name);
         CXmlNode notice = curve.AppendElement("notice");
-        for (const CString& line : SplitNotice(e.note))
+        for (const CString& line : SplitNoteLines(e.note))
             notice.AppendElement("line").SetText(line);
         CXmlNode points = curve.AppendElement("points");
         for (std::size_t i = 0; i < e.times.size() && i < e.temperatures.size(); ++i)

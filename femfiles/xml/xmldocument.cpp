@@ -342,3 +342,28 @@ void CXmlDocument::Save(const std::filesystem::path& aPath, bool aIndent) const
     const std::string text = SaveXml(aIndent);
     WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
+
+CString FirstChildText(const CXmlNode& aNode)
+{
+    return aNode && aNode.HasChildNodes() ? aNode.GetText() : CString();
+}
+
+std::vector<CString> SplitNoteLines(const CString& aNote)
+{
+    std::vector<CString> lines;
+    std::wstring         rest = aNote.str();
+    for (;;)
+    {
+        const std::size_t lf = rest.find(L'\n');
+        if (lf == std::wstring::npos)
+        {
+            lines.emplace_back(rest);
+            return lines;
+        }
+        std::wstring line = rest.substr(0, lf);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.emplace_back(line);
+        rest.erase(0, lf + 1);
+    }
+}

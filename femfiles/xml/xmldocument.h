@@ -121,3 +121,10 @@ private:
     _xmlDoc*    m_doc = nullptr;  ///< owned
     std::string m_error;
 };
+
+/// The text of a node's first child; empty for a null node or one without children.
+CString FirstChildText(const CXmlNode& aNode);
+/// A note of several lines as the lines the database files keep in elements of their own: split
+/// at line feeds, each without the carriage return before it (a bare line feed keeps the
+/// character before it).
+std::vector<CString> SplitNoteLines(const CString& aNote);

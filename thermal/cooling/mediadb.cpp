@@ -20,33 +20,6 @@ CString FormatNumber(double aValue)
 {
     return FileLib::_bstr_t_ex(aValue).GetText();
 }
-
-/// The notice's lines: split at line feeds, each without the carriage return before it.
-std::vector<CString> SplitNotice(const CString& aNotice)
-{
-    std::vector<CString> lines;
-    std::wstring         rest = aNotice.str();
-    for (;;)
-    {
-        const size_t lf = rest.find(L'\n');
-        if (lf == std::wstring::npos)
-        {
-            lines.emplace_back(rest);
-            return lines;
-        }
-        std::wstring line = rest.substr(0, lf);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        lines.emplace_back(line);
-        rest.erase(0, lf + 1);
-    }
-}
-
-/// The value of the node's first child; empty when it has none.
-CString FirstChildText(const CXmlNode& aNode)
-{
-    return aNode && aNode.HasChildNodes() ? aNode.GetText() : CString();
-}
 } // namespace
 
 int LoadMediaDatabase(const std::filesystem::path& aFolder, CMediaList& aList)
@@ -111,7 +84,7 @@ int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aL
             CXmlNode medium = root.AppendElement("medium");
             medium.AppendElement("name").SetText(m->name);
             CXmlNode notice = medium.AppendElement("notice");
-            for (const CString& line : SplitNotice(m->note))
+            for (const CString& line : SplitNoteLines(m->note))
                 notice.AppendElement("line").SetText(line);
             CXmlNode points = medium.AppendElement("points");
             for (int k = 0; k < m->alphas.GetSize() && k < m->alphaTemperatures.GetSize(); ++k)
