@@ -27,6 +27,8 @@ stop_first() {
 }
 
 start_first
+# The socket is up before the settings are read; the workspace follows a moment later.
+for _ in $(seq 300); do [ -d "$HOME/Kalorix/Projects" ] && break; sleep 0.1; done
 [ -d "$HOME/Kalorix/Projects" ] || fail "no workspace after the first start"
 mkdir -p "$calc/sub" && echo 1 >"$calc/node.tmp"
 
