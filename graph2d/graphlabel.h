@@ -14,6 +14,7 @@
 #include <optional>
 
 class C2DGraphSet;
+class C2DGraphSubSet;
 class C2DGraph;
 class CToolTipLogic;
 
@@ -50,6 +51,11 @@ public:
 
     void         SetData(CLabelData* aData) override;
     C2DGraphSet* GetGraphSet() const { return m_set; }
+
+    /// The property sheet of one y axis (its axis page, its curves, the preview) on a copy of
+    /// the set; OK copies the copy back. aSubSet is a subset of this label's set. True on OK.
+    /// (graph2d/sheetcommands.cpp)
+    bool OpenPropertySheet(C2DGraphSubSet* aSubSet, int aActivePage, int aOptions);
 
     /// The label part, version byte 1 and the set again (a reference to the label's data).
     void Serialize(CArchive& ar) override;
@@ -90,6 +96,9 @@ public:
     /// The tooltip window reports that its tip went away.
     void OnToolTipHidden();
     CToolTipLogic* GetToolTip() const { return m_toolTip; }
+
+    /// Command 40109: the page's graphs into a new workbook. (graph2d/workbookexport.cpp)
+    void OnExportExcel();
 
     bool HasLegend() const;
     void ClearHighlight();

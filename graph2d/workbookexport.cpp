@@ -1,0 +1,5 @@
+#include "graph2d/graphlabel.h"
+
+void C2DLabel::OnExportExcel()
+{
+}
