@@ -132,9 +132,14 @@ std::optional<std::filesystem::path> CScriptedPrompt::PickFolder(const CString&,
     return folder;
 }
 
-std::optional<std::uint32_t> CScriptedPrompt::PickColour(std::uint32_t)
+std::optional<std::uint32_t> CScriptedPrompt::PickColour(std::uint32_t aInitial)
 {
-    return std::nullopt;
+    m_colourRequests.push_back(aInitial);
+    if (m_colours.empty())
+        return std::nullopt;
+    const std::optional<std::uint32_t> colour = m_colours.front();
+    m_colours.pop_front();
+    return colour;
 }
 
 std::optional<LOGFONT> CScriptedPrompt::PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut)

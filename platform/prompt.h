@@ -106,6 +106,8 @@ public:
     std::deque<std::optional<std::filesystem::path>> m_files;
     std::deque<int>                                  m_filters;       ///< filters chosen with the files; none left: 0
     std::deque<std::optional<SFontChoice>>           m_fonts;         ///< font answers; none left: cancelled
+    std::deque<std::optional<std::uint32_t>>         m_colours;       ///< colour answers; none left: cancelled
+    std::vector<std::uint32_t>                       m_colourRequests;  ///< the initial colours asked with
     std::vector<SPromptRequest>                      m_shown;
     std::vector<SFileRequest>                        m_fileRequests;
     std::vector<LOGFONT>                             m_fontRequests;  ///< the initial fonts asked with
