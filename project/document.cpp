@@ -558,8 +558,11 @@ void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
     const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
     const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
 
-    // Failures leave a copy out and are not reported; nothing existing is overwritten.
+    // Only a report that exists is carried; failures leave a copy out and are not reported;
+    // nothing existing is overwritten.
     std::error_code error;
+    if (aOldName.IsEmpty() || !fs::is_directory(oldFolder, error))
+        return;
     fs::create_directories(newFiles, error);
     if (!aOldName.IsEmpty() && fs::is_directory(oldFiles, error))
         for (const fs::directory_entry& entry : fs::directory_iterator(oldFiles, error))
@@ -597,6 +600,12 @@ bool CDurenoxDoc::DeleteReport()
     if (m_reportsFolder.empty() || name.IsEmpty() || name == L"." || name == L"..")
         return true;
     const fs::path folder = m_reportsFolder / toPath(name);
+    {
+        // A linked report folder leads out of the reports folder: nothing there is deleted.
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(folder, error)))
+            return false;
+    }
     bool           ok = true;
     auto           removeIfThere = [&ok](const fs::path& aPath) {
         std::error_code error;
@@ -659,7 +668,15 @@ bool CDurenoxDoc::OnDeleteProject(const SDeleteProjectHooks& aHooks)
     const std::optional<bool> answer = aHooks.askDelete ? aHooks.askDelete(report) : std::nullopt;
     if (!answer)
         return false;
-    DeleteProjectFile(m_pathName, *answer);
+    const bool hadFile = !m_pathName.empty();
+    if (!DeleteProjectFile(m_pathName, *answer))
+    {
+        // A file that is still there, or a project never saved, keeps its data; only a report
+        // that could not go leaves the emptying to happen.
+        std::error_code error;
+        if (!hadFile || std::filesystem::exists(std::filesystem::symlink_status(m_pathName, error)))
+            return false;
+    }
 
     SetModifiedFlag(false);
     DeleteCurves();

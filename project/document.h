@@ -48,8 +48,11 @@
 #include <vector>
 
 class CArchive;
+class IDocumentViews;
+class IResultWindows;
 class IStructureRunHost;
 struct SCurveCalcMessage;
+enum class ResultViewKind;
 
 /// Outcome of opening or saving a project file.
 struct SProjectFileResult
@@ -85,6 +88,18 @@ struct SDeleteProjectHooks
     std::function<void()> closeResultFrames;
 };
 
+/// The chooser of the body import: the names of the matching bodies, in file order; the
+/// position of the body chosen, nullopt when the user cancelled.
+using BodyChooser = std::function<std::optional<int>(const std::vector<CString>& aNames)>;
+
+/// What the body import takes from the other project's chosen record.
+struct SImportedBody
+{
+    CString             name;          ///< the record's name
+    std::vector<double> temperatures;  ///< °C, the last stored temperature of every node
+    CString             profileName;   ///< of the record's shape; empty without a point record
+};
+
 class CDurenoxDoc
 {
 public:
@@ -106,6 +121,18 @@ public:
     /// The reports folder of the settings; empty: the project has no report to look for.
     void SetReportsFolder(const std::filesystem::path& aFolder) { m_reportsFolder = aFolder; }
     const std::filesystem::path& GetReportsFolder() const { return m_reportsFolder; }
+    /// The project's result windows; null (the default): none can be shown.
+    void SetResultWindows(IResultWindows* aWindows) { m_resultWindows = aWindows; }
+    IResultWindows* GetResultWindows() const { return m_resultWindows; }
+    /// The project's views in general; null (the default): nothing to check or repaint.
+    void SetViews(IDocumentViews* aViews) { m_views = aViews; }
+    /// The application's report settings; null (the default): the document's own.
+    void SetReportSettings(CReportSettings* aSettings) { m_reportSettings = aSettings; }
+    CReportSettings& ReportSettings() { return m_reportSettings ? *m_reportSettings : m_ownReportSettings; }
+    const CReportSettings& ReportSettings() const { return m_reportSettings ? *m_reportSettings : m_ownReportSettings; }
+    /// Runs the structure and property run: the progress dialog in the program; null (the
+    /// default): on the calling thread, taking every finished run.
+    void SetStructureRunHost(IStructureRunHost* aHost) { m_runHost = aHost; }
 
     // --- document operations ------------------------------------------------------------------
     /// Makes this document a new project (the constructor's contents; loaded databases stay),
@@ -247,6 +274,24 @@ public:
     /// the four objects stay as they were.
     bool ImportSteelFromProject(const std::filesystem::path& aPath, int aSteelGroup, CMetalurg& aComputed,
                                 CMetalurg& aEdited, CChem25& aSteel, CCorrections& aCorrections);
+    /// Reads the tempering curves of the steels of group aSteelGroup of the project file aPath
+    /// whose edited curves are used, through a document of its own, into aCurves: each of
+    /// their curves 0 to 2 in use replaces the same curve of aCurves (a later steel over an
+    /// earlier one); a "Durenox 2.5.1" file first gives aCurves the whole record. Layouts
+    /// before "Durenox 2.5.1" hold no curves. When none was copied, 3543 is shown ("Durenox
+    /// 2.5.1" without a matching steel: 3395). False, with 3394 and aCurves unchanged, when the
+    /// file cannot be read or is damaged. aCopied (may be null) receives the number of curves
+    /// copied.
+    bool ImportTemperingCurvesFromProject(const std::filesystem::path& aPath, int aSteelGroup,
+                                          CTemperingCurves& aCurves, int* aCopied = nullptr);
+
+    /// Takes the final node temperatures of a 2D calculation of the project file aPath whose
+    /// body matches aTarget and its mesh of aNodeCount nodes (MatchBodyShape). One match is
+    /// taken; several go to aChooser (a cancelled choice takes nothing). A file that cannot be
+    /// read or is damaged shows 3394, a file without a matching body 3692; false then, and when
+    /// the choice was cancelled; aBody changes only on success. This document does not change.
+    bool ImportBodiesFromProject(const std::filesystem::path& aPath, const CShape3153& aTarget, int aNodeCount,
+                                 const BodyChooser& aChooser, SImportedBody& aBody);
 
     /// When the report page reports folder / aName / aName.html exists, aName becomes its full
     /// path and the result is true; otherwise aName stays.
@@ -263,11 +308,120 @@ public:
     /// the report. A project file that cannot be deleted shows 3052 and leaves the report alone;
     /// a report that cannot be deleted wholly shows 3648. False in both cases.
     bool DeleteProjectFile(const std::filesystem::path& aPath, bool aWithReport);
-    /// The command "Vymazat": asks (aHooks.askDelete; the report can go too when it exists),
-    /// deletes the project file and the report as chosen and, whatever that gave, empties the
-    /// cooling curves, tempering regimes and 2D calculations (the indexes into them follow),
-    /// clears the modified flag and closes the result windows. False when cancelled.
+    /// The command "Vymazat": asks (aHooks.askDelete; the report can go too when it exists) and
+    /// deletes the project file and the report as chosen. Only once the file is gone are the cooling curves, tempering regimes and 2D calculations
+    /// emptied (the indexes into them follow), the modified flag cleared and the result windows
+    /// closed: a project whose file stays keeps its data, so that no later save writes an
+    /// emptied project over it. False when cancelled or when the file stays.
     bool OnDeleteProject(const SDeleteProjectHooks& aHooks);
+
+    // --- report commands (doccommands.cpp) --------------------------------------------------------
+    /// A new report builder for this project from the installed factory; null without one.
+    std::unique_ptr<IProjectReport> CreateReportBuilder();
+    /// 32819: one entry for the active view (aActive); nothing without a builder factory.
+    void OnAddReportEntry(std::optional<ResultViewKind> aActive);
+    /// 32824: clears the section of the active view; the report goes when none remains (3648
+    /// when that fails, and the views are not updated then).
+    void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
+    /// 32820: opens the existing page when nothing is pending, else generates and opens it.
+    void OnShowReport();
+    /// 32841: asks 3630, deletes the report (3648 on failure) and resets the report settings.
+    void OnDeleteReport();
+    /// 32819: a builder factory is installed.
+    bool OnUpdateAddReportEntry() const;
+    /// 32820 and 32844: a factory is installed and either a section is pending or the page exists.
+    bool OnUpdateShowReport() const;
+
+    // --- input pages and toolbar combos -----------------------------------------------------------
+    bool IsBodyPageShown() const { return pageFlags[1] != 0; }
+    bool IsHardeningPageShown() const { return pageFlags[2] != 0; }
+    bool IsTemperingPageShown() const { return pageFlags[3] != 0; }
+    /// 32828: the toolbar's curve aIndex becomes the current one (an index outside the curves
+    /// is ignored); a shown single-curve result is calculated again for it.
+    void OnCurveComboChange(int aIndex);
+    /// 32829: the hardness scale aScale (0 to 3; others ignored) goes to every result window.
+    void OnHardnessComboChange(int aScale);
+
+    // --- enabling of the result commands ----------------------------------------------------------
+    /// 32827: body page and a valid current 2D calculation, or hardening page and a valid
+    /// current cooling curve, or tempering page and a current regime with points.
+    bool OnUpdateCalcStructure() const;
+    /// 32823: hardening page with a current cooling curve, or body page with a record whose
+    /// results are valid for its tempering, with a cut and no rail shape; and the window or
+    /// dialog the command needs exists.
+    bool OnUpdateCurveResults() const;
+    /// 32825: body page, a record with valid results and some phase.
+    bool OnUpdateStructureContours() const;
+    /// 32826: body page, a record with valid results for its tempering and some hardness value.
+    bool OnUpdatePropertyContours() const;
+    /// 32847: a contour or body-point view is active; aChecked while the pick mode is on.
+    bool OnUpdatePickPoint(std::optional<ResultViewKind> aActive, bool& aChecked) const;
+    /// 32851: the body-point view is active.
+    bool OnUpdateCopyPointCurve(std::optional<ResultViewKind> aActive) const;
+
+    // --- calculation and result commands (doccommands.cpp) ----------------------------------------
+    /// 32827 on the hardening page (the current curve again) and the body page (the run).
+    void OnCalcStructure();
+    /// 32823: the results of all curves (hardening page) or the properties along a cut (body page).
+    void OnCurveResults();
+    /// Quenches and tempers every cooling curve and hands the results to the all-curves window.
+    /// False, with no window opened, when a run failed (ShowRunError) or a tempering mode is
+    /// unknown. A regime index outside the regimes shows 3130 and ends it as a missing regime.
+    bool CalcAllCurveResults();
+    /// The properties along cut aCut of aRecord to the cut window; aWhat 0 both, 1 quenching,
+    /// 2 tempering; depths in m. An index outside the cuts or nodes raises CInvalidArgException.
+    void CalcCutProperties(const C2DFEMProject25& aRecord, int aCut, int aWhat, int aSide, double aDepthFrom,
+                           double aDepthTo);
+    /// Button "teploty pod povrchem" of the body page at stored step aStep.
+    void ShowCutTemperatures(int aStep);
+    /// The temperatures along cut aCut at step aStep to the temperature-cut window.
+    void CalcCutTemperatures(const C2DFEMProject25& aRecord, int aCut, int aStep);
+    /// Shows the log text of the run codes -5, -7, -9, -12 and -13; true when it did.
+    bool ShowRunError(int aCode);
+    /// 32825, 32826, 32847, 32851.
+    void OnStructureContours();
+    void OnPropertyContours();
+    void OnPickPoint();
+    void OnCopyPointCurve();
+
+    /// Depth below the surface of a node at (aX, aY) on a cut whose largest coordinates are
+    /// aMaxX and aMaxY, by shape type and side switch; nullopt for the profiles (no depth).
+    static std::optional<double> NodeDepth(int aShapeType, bool aSide, double aX, double aY, double aMaxX,
+                                           double aMaxY);
+    /// The catalogue text of the depth axis by shape type and side switch; 0 for none.
+    static std::uint32_t DepthAxisTitleId(int aShapeType, bool aSide);
+    /// The largest depth of the nodes of cut aCut (from the lowest double on). A cut or node
+    /// index outside the record raises CInvalidArgException.
+    static double GetCutDepth(const C2DFEMProject25& aRecord, int aCut, bool aSide);
+    /// The checked phases (codes 0 to 4) spread over the structure frames: up to three in one,
+    /// four two and two, five three and two.
+    static std::vector<std::vector<int>> SplitStructurePhases(const std::vector<int>& aPhases);
+
+    // --- single-curve runs (curveruns.cpp) ----------------------------------------------------------
+    /// Quenches aCurve with the document's calculation object and shows it in the curve result
+    /// window (unless aReturnOnly). Sets quenchResult (and muchAustenite) when it counts as shown.
+    int  QuenchCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
+                     const CCoolingCurve25* aCurve, int aKeepLines);
+    /// Quenches, then tempers along aRegime; the result is in quenchResult and temperResult.
+    void QuenchAndTemperCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
+                              const CCoolingCurve25* aCurve, const CTemperingCurve20* aRegime, int aKeepLines);
+    /// The same for a curve at a point of aRecord with the record's steel, shown in the
+    /// body-point window, which receives a calculation object of its own.
+    int  QuenchBodyPoint(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve);
+    void QuenchAndTemperBodyPoint(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve,
+                                  const CTemperingCurve20* aRegime);
+    /// By aCurve's temperMode: 0 quench, 1 quench and temper with its own time and temperature,
+    /// 2 with the regime at its regimeIndex (outside the regimes: 3130 and -12, no result
+    /// shown); another mode m gives m - 2.
+    int  CalcTemperingCondition(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve);
+    /// The same for the project's cooling curve aIndex with the current steel; an index outside
+    /// the curves raises CInvalidArgException.
+    int  RecalcTemperingCondition(bool aReturnOnly, int aIndex);
+
+    /// Flags of the last single-curve run.
+    std::int32_t quenchResult = 0;
+    std::int32_t temperResult = 0;
+    std::int32_t muchAustenite = 0;  ///< more than 25 % retained austenite
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a
@@ -376,6 +530,11 @@ private:
     /// Reads a whole project file (header included) into this emptied document; true when it
     /// was damaged. Raises for a missing header or an unread layout.
     bool loadProject(std::span<const std::uint8_t> aData, const std::string& aFileName);
+    /// Another project file read whole into a document of its own whose messages go to aQuiet
+    /// (not shown); aHeader receives its header. Null, with 3394 shown, when the file cannot be
+    /// read or is damaged.
+    std::unique_ptr<CDurenoxDoc> readOtherProject(const std::filesystem::path& aPath, IPrompt& aQuiet,
+                                                  SProjectFileHeader& aHeader);
     int  readProject3x(CArchive& ar, bool aMicrostructure, bool aConditions);
     void readProjects(CArchive& ar);
     /// Reads an object array of 2D records under the progress display, which aAnnounced (the
@@ -408,16 +567,37 @@ private:
     /// The current steel's switch for its own tempering curves.
     int  currentMechOption() const;
     IProgress& progress() const { return m_progress ? *m_progress : StatusProgress(); }
+    IPrompt&   prompt() const { return m_prompt ? *m_prompt : Prompts(); }
+    /// The regime of the project's list at aIndex; null (after message 3130) outside it.
+    const CTemperingCurve20* regimeAt(int aIndex, bool aShowMessage);
+    /// Shows a single-curve result or closes its window.
+    void showCurveResult(bool aShown);
+    void updateAllViews();
+    /// The current 2D calculation; null when the index is outside the list.
+    C2DFEMProject25* currentRecord() const;
 
     /// Set by a reader that recovered from damage and still returned 1.
     bool                  m_recoveredDamage = false;
     IPrompt*              m_prompt = nullptr;    ///< Not owned; null: Prompts()
     IProgress*            m_progress = nullptr;  ///< Not owned; null: StatusProgress()
+    IResultWindows*       m_resultWindows = nullptr;  ///< Not owned
+    IDocumentViews*       m_views = nullptr;          ///< Not owned
+    CReportSettings*      m_reportSettings = nullptr; ///< Not owned; null: m_ownReportSettings
+    CReportSettings       m_ownReportSettings;
+    IStructureRunHost*    m_runHost = nullptr;        ///< Not owned; null: inline
     std::filesystem::path m_reportsFolder;
     std::filesystem::path m_pathName;  ///< the project file, empty until opened or saved
     CString               m_title;
     bool                  m_modified = false;
 };
+
+/// True when aShape has a point selection whose profile name equals aProfileName ignoring case
+/// and aCount equals aStoredCount: a stored non-uniform initial temperature still fits.
+bool MatchNamedObject(const CShape3153* aShape, int aCount, const CString& aProfileName, int aStoredCount);
+/// True when a candidate body of another project fits aTarget: equal node counts, types and
+/// symmetry flags, profile names equal ignoring case, and every side of aTarget present in the
+/// candidate with a value no more than the machine epsilon apart.
+bool MatchBodyShape(const CShape3153* aTarget, int aNodeCount, const CShape3153* aCandidate, int aCandidateNodes);
 
 /// Index of the steel of an oldest-layout file by its group: 17 → 1, 21 → 0, 31 → 2, else 0.
 int OldSteelGroupToIndex(int aGroup);

@@ -54,6 +54,18 @@ public:
     explicit RecordingReport(std::vector<std::string>& aCalls) : m_calls(aCalls) {}
     void SetFilesFolderName(const CString& aName) override { m_calls.push_back("files " + aName.ToUtf8()); }
     void SetProjectName(const CString& aName) override { m_calls.push_back("project " + aName.ToUtf8()); }
+    void CreateFilesFolder() override {}
+    void AddMechSingleCurveGraph() override {}
+    void AddMechAllCurvesGraph() override {}
+    void AddCutGraphs() override {}
+    void AddTempCutGraphs() override {}
+    void AddMechanicalContours() override {}
+    void AddStructureContours() override {}
+    void AddActualTempContours() override {}
+    void AddCoolingCurvesGraph() override {}
+    void Generate() override {}
+    void Open() override {}
+    void OpenFile(const std::filesystem::path&) override {}
 
 private:
     std::vector<std::string>& m_calls;
@@ -317,15 +329,16 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
     EXPECT_TRUE(calls.empty());
 
-    // A project never saved has no report to carry: only the new picture folder is made.
+    // A project never saved has no report to carry: no report folder is made for it, nor for a
+    // saved project without a report.
     CDurenoxDoc fresh;
     fresh.SetReportsFolder(reports);
     EXPECT_TRUE(fresh.OnNewDocument());
     EXPECT_FALSE(fresh.reportExists);
     ASSERT_TRUE(fresh.OnSaveDocument(projects / "fresh.DXS").ok);
-    EXPECT_TRUE(fs::is_directory(reports / "fresh" / "fresh_files"));
-    EXPECT_TRUE(fs::is_empty(reports / "fresh" / "fresh_files"));
-    EXPECT_FALSE(fs::exists(reports / "fresh" / "fresh.html"));
+    ASSERT_TRUE(fresh.OnSaveDocument(projects / "fresh2.DXS").ok);
+    EXPECT_FALSE(fs::exists(reports / "fresh"));
+    EXPECT_FALSE(fs::exists(reports / "fresh2"));
 }
 
 TEST(Document, FindReportHtml)
