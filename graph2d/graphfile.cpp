@@ -68,50 +68,6 @@ bool IsValidUtf8(std::span<const std::uint8_t> aData)
     return true;
 }
 
-/// One number as the text formats write it: sign, digits with the decimal separator, an
-/// exponent. Anything else, and values that are not finite, give false.
-bool ScanNumber(const std::wstring& aLine, std::size_t& aPos, double& aValue, wchar_t aSeparator)
-{
-    std::size_t i = aPos;
-    while (i < aLine.size() && (aLine[i] == L' ' || aLine[i] == L'\t'))
-        ++i;
-    std::string text;
-    if (i < aLine.size() && (aLine[i] == L'+' || aLine[i] == L'-'))
-        text += static_cast<char>(aLine[i++]);
-    int digits = 0;
-    while (i < aLine.size() && aLine[i] >= L'0' && aLine[i] <= L'9' && text.size() < 400)
-        text += static_cast<char>(aLine[i++]), ++digits;
-    if (i < aLine.size() && aLine[i] == aSeparator)
-    {
-        text += '.';
-        ++i;
-        while (i < aLine.size() && aLine[i] >= L'0' && aLine[i] <= L'9' && text.size() < 800)
-            text += static_cast<char>(aLine[i++]), ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < aLine.size() && (aLine[i] == L'e' || aLine[i] == L'E'))
-    {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < aLine.size() && (aLine[j] == L'+' || aLine[j] == L'-'))
-            exponent += static_cast<char>(aLine[j++]);
-        int expDigits = 0;
-        while (j < aLine.size() && aLine[j] >= L'0' && aLine[j] <= L'9' && exponent.size() < 12)
-            exponent += static_cast<char>(aLine[j++]), ++expDigits;
-        if (expDigits > 0)
-        {
-            text += exponent;
-            i = j;
-        }
-    }
-    aValue = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(aValue))
-        return false;
-    aPos = i;
-    return true;
-}
-
 CString Trimmed(const std::wstring& aLine)
 {
     CString line(aLine);
@@ -305,7 +261,7 @@ void ReadGraphText(std::span<const std::uint8_t> aData, const std::string& aFile
                 break;
             std::size_t pos = 0;
             double      x = 0, y = 0;
-            if (!ScanNumber(line.str(), pos, x, separator) || !ScanNumber(line.str(), pos, y, separator))
+            if (!ScanGraphNumber(line.str(), pos, x, separator) || !ScanGraphNumber(line.str(), pos, y, separator))
             {
                 freePoints();
                 fail("line " + std::to_string(i + 1) + ": two numbers expected");

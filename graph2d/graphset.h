@@ -101,6 +101,12 @@ public:
     void           SetTitle(const CString& aText);
     const CString& GetTitle() const { return m_title; }
     const CString& GetUnits() const { return m_units; }
+    /// Text and units as typed, each kept whole.
+    void SetTitleParts(const CString& aText, const CString& aUnits)
+    {
+        m_title = aText;
+        m_units = aUnits;
+    }
 
     // --- State ---
     /// The hidden flag is set, or no curve is visible (an empty subset is hidden).
@@ -303,6 +309,12 @@ public:
     void           SetXTitle(const CString& aText);
     const CString& GetXTitle() const { return m_xTitle; }
     const CString& GetXUnits() const { return m_xUnits; }
+    /// Text and units as typed, each kept whole.
+    void SetXTitleParts(const CString& aText, const CString& aUnits)
+    {
+        m_xTitle = aText;
+        m_xUnits = aUnits;
+    }
 
     // --- Display flags ---
     void     SetShowHidden(bool aOn) { m_showHidden = aOn; }

@@ -1,6 +1,8 @@
 #include "graph2d/numberformat.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,4 +126,60 @@ wchar_t GetGraphDecimalSeparator()
 void SetGraphDecimalSeparator(wchar_t aSeparator)
 {
     g_decimalSeparator = aSeparator ? aSeparator : L'.';
+}
+
+bool ScanGraphNumber(const std::wstring& aLine, std::size_t& aPos, double& aValue, wchar_t aSeparator)
+{
+    std::size_t i = aPos;
+    while (i < aLine.size() && (aLine[i] == L' ' || aLine[i] == L'\t'))
+        ++i;
+    std::string text;
+    if (i < aLine.size() && (aLine[i] == L'+' || aLine[i] == L'-'))
+        text += static_cast<char>(aLine[i++]);
+    int digits = 0;
+    while (i < aLine.size() && aLine[i] >= L'0' && aLine[i] <= L'9' && text.size() < 400)
+        text += static_cast<char>(aLine[i++]), ++digits;
+    if (i < aLine.size() && aLine[i] == aSeparator)
+    {
+        text += '.';
+        ++i;
+        while (i < aLine.size() && aLine[i] >= L'0' && aLine[i] <= L'9' && text.size() < 800)
+            text += static_cast<char>(aLine[i++]), ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < aLine.size() && (aLine[i] == L'e' || aLine[i] == L'E'))
+    {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < aLine.size() && (aLine[j] == L'+' || aLine[j] == L'-'))
+            exponent += static_cast<char>(aLine[j++]);
+        int expDigits = 0;
+        while (j < aLine.size() && aLine[j] >= L'0' && aLine[j] <= L'9' && exponent.size() < 12)
+            exponent += static_cast<char>(aLine[j++]), ++expDigits;
+        if (expDigits > 0)
+        {
+            text += exponent;
+            i = j;
+        }
+    }
+    aValue = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(aValue))
+        return false;
+    aPos = i;
+    return true;
+}
+
+std::optional<double> ParseGraphNumber(const CString& aText)
+{
+    const std::wstring& text = aText.str();
+    std::size_t         pos = 0;
+    double              value = 0.0;
+    if (!ScanGraphNumber(text, pos, value, g_decimalSeparator))
+        return std::nullopt;
+    while (pos < text.size() && (text[pos] == L' ' || text[pos] == L'\t'))
+        ++pos;
+    if (pos != text.size())
+        return std::nullopt;
+    return value;
 }

@@ -8,6 +8,10 @@
 
 #include "platform/cstr.h"
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
 /// aValue formatted by aFormat under the rules above.
 CString FormatGraphNumber(const CString& aFormat, double aValue);
 /// Whether aFormat is one that FormatGraphNumber applies as it is.
@@ -16,3 +20,11 @@ bool IsValidGraphNumberFormat(const CString& aFormat);
 /// The decimal separator of graph labels ('.' until the program sets the user's).
 wchar_t GetGraphDecimalSeparator();
 void    SetGraphDecimalSeparator(wchar_t aSeparator);
+
+/// One number as the graph's texts write it, from aPos on: blanks, a sign, digits with the
+/// separator aSeparator, an exponent. False for anything else and for values that are not
+/// finite numbers; on success aPos stands after the number.
+bool ScanGraphNumber(const std::wstring& aLine, std::size_t& aPos, double& aValue, wchar_t aSeparator);
+/// A whole text typed as one number with the graph's decimal separator (blanks around it
+/// allowed); nullopt when it is no number.
+std::optional<double> ParseGraphNumber(const CString& aText);
