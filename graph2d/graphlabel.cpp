@@ -3,8 +3,12 @@
 #include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
 #include "graph2d/labelpage.h"
+#include "graph2d/legend.h"
+#include "graph2d/sheetcommands.h"
+#include "graph2d/syscolor.h"
 #include "graph2d/tooltiplogic.h"
 #include "platform/archive.h"
+#include "platform/prompt.h"
 #include "ui/draw/dc.h"
 
 #include <cfloat>
@@ -31,7 +35,25 @@ void* toolWindow(ILabelHost* aHost)
 {
     return aHost ? aHost->GetToolWindow() : nullptr;
 }
+
+constexpr std::uint32_t CopyFailed = 40146;
 } // namespace
+
+int FontPointsToPixels(int aPoints, int aPixelsPerInch)
+{
+    // MulDiv rounds halves away from zero.
+    const long long product = static_cast<long long>(aPoints) * aPixelsPerInch;
+    const long long pixels = product >= 0 ? (product + 36) / 72 : -((-product + 36) / 72);
+    return static_cast<int>(-pixels);
+}
+
+int FontPixelsToPoints(int aHeight, int aPixelsPerInch)
+{
+    if (aPixelsPerInch <= 0)
+        return 0;
+    const long long sign = aHeight < 1 ? -1 : 1;
+    return static_cast<int>(-((sign * aPixelsPerInch / 2 + static_cast<long long>(aHeight) * 72) / aPixelsPerInch));
+}
 
 // --- C2DLabelRoot --------------------------------------------------------------------------------
 
@@ -229,8 +251,7 @@ bool C2DLabel::HasLegend() const
     for (int i = 0; i < manager->GetLabelCount(); ++i)
     {
         CLabel* label = manager->GetLabel(i);
-        if (label != this && label->IsKindOf(C2DLabelRoot::GetThisClass()) &&
-            !label->IsKindOf(C2DLabel::GetThisClass()) && static_cast<C2DLabelRoot*>(label)->GetGraphSet() == m_set)
+        if (label->IsKindOf(C2DLegend::GetThisClass()) && static_cast<C2DLegend*>(label)->GetGraphSet() == m_set)
             return true;
     }
     return false;
@@ -543,6 +564,8 @@ bool C2DLabel::WndProc(const SLabelEvent& aEvent)
         return false;
     case Kind::LButtonDown: return leftButtonDown(aEvent);
     case Kind::LButtonUp: return leftButtonUp(aEvent);
+    case Kind::LButtonDblClk: return doubleClick();
+    case Kind::RButtonUp: return rightButtonUp(aEvent);
     default: return false;
     }
 }
@@ -556,8 +579,226 @@ bool C2DLabel::IsCommandEnabled(int aCommand) const
     case ID_GRAPH_ZOOM_IN: return m_set && m_set->IsLayoutValid() && !(m_options & GraphNoZoomIn);
     case ID_GRAPH_ZOOM_OUT:
     case ID_GRAPH_ZOOM_RESET: return m_set && m_set->GetZoomLevel() > 0;
+    case ID_GRAPH_PROPERTIES: return m_set && m_set->GetSelectedCount() > 0;
     default: return false;
     }
+}
+
+std::optional<SLabelMenu> C2DLabel::GetMenu() const
+{
+    if (!m_set)
+        return std::nullopt;
+    SLabelMenu menu;
+    auto item = [&menu](int aId, const wchar_t* aText, bool aEnabled = true, bool aChecked = false, int aSubmenu = -1) {
+        menu.items.push_back({aId, CString(aText), aChecked, aEnabled, aSubmenu});
+    };
+    auto separator = [&menu](int aSubmenu = -1) { menu.items.push_back({0, CString(), false, true, aSubmenu}); };
+    if (!m_set->IsLayoutValid())
+    {
+        // Without a layout only the font and the axes can be put right.
+        menu.resource = 1602;
+        item(ID_GRAPH_FONT, L"Písmo...");
+        item(ID_GRAPH_AXES_LAYOUT, L"Rozmístění os...");
+        item(ID_GRAPH_X_AXIS, L"Osa x...");
+        item(ID_GRAPH_Y_AXES, L"Osy y...");
+        return menu;
+    }
+    if ((m_options & GraphNoMenu) || m_bandActive || m_zoomMode)
+        return std::nullopt;
+    ILabelHost* host = GetHost();
+    const bool  view = host && s_windows && s_windows->IsView(*host);
+    menu.resource = 1601;
+    menu.submenus = {CString(L"Export")};
+    item(ID_GRAPH_ZOOM_IN, L"Zvětšit", IsCommandEnabled(ID_GRAPH_ZOOM_IN));
+    item(ID_GRAPH_ZOOM_OUT, L"Zmenšit", IsCommandEnabled(ID_GRAPH_ZOOM_OUT));
+    item(ID_GRAPH_ZOOM_RESET, L"Původní velikost", IsCommandEnabled(ID_GRAPH_ZOOM_RESET));
+    separator();
+    item(ID_GRAPH_FONT, L"Písmo...");
+    item(ID_GRAPH_AXES_LAYOUT, L"Rozmístění os...");
+    item(ID_GRAPH_X_AXIS, L"Osa x...");
+    item(ID_GRAPH_Y_AXES, L"Osy y...");
+    item(ID_GRAPH_GRID, L"Mřížka...");
+    item(ID_GRAPH_TITLES, L"Nadpisy...");
+    item(ID_GRAPH_PROPERTIES, L"Vlastnosti...", IsCommandEnabled(ID_GRAPH_PROPERTIES));
+    separator();
+    item(ID_GRAPH_LEGEND, L"Legenda", true, HasLegend());
+    item(ID_GRAPH_WINDOWS, L"Okna");
+    separator();
+    item(ID_GRAPH_COPY, L"Zkopírovat");
+    item(ID_LABEL_COPY_METAFILE, L"Zkopírovat jako metafile");
+    item(ID_GRAPH_EXPORT, L"Export...");
+    item(ID_GRAPH_IMPORT, L"Import...");
+    item(ID_GRAPH_EXPORT_EXCEL, L"Export do Excelu...");
+    item(ID_EXPORT_BMP, L"Export do bmp", true, false, 0);
+    item(ID_EXPORT_JPEG, L"Export do jpeg", true, false, 0);
+    item(ID_EXPORT_GIF, L"Export do gif", true, false, 0);
+    item(ID_EXPORT_PNG, L"Export do png", true, false, 0);
+    separator();
+    item(ID_GRAPH_PRINT_PREVIEW, L"Náhled...", view);
+    item(ID_GRAPH_PRINT, L"Tisk...", view);
+    return menu;
+}
+
+bool C2DLabel::rightButtonUp(const SLabelEvent& aEvent)
+{
+    ILabelHost* host = GetHost();
+    const std::optional<SLabelMenu> menu = GetMenu();
+    if (!menu)
+        return false;
+    m_popupOpen = true;
+    host->SendSetCursor();
+    const int command = host->TrackPopupMenu(*menu, host->ClientToScreen(aEvent.point));
+    m_popupOpen = false;
+    host->SendSetCursor();
+    if (command != 0)
+        runMenuCommand(command);
+    return true;
+}
+
+void C2DLabel::runMenuCommand(int aCommand)
+{
+    switch (aCommand)
+    {
+    case ID_GRAPH_PRINT:
+    case ID_GRAPH_PRINT_PREVIEW:
+        if (ILabelHost* host = GetHost(); host && s_windows && s_windows->IsView(*host))
+            s_windows->RunViewCommand(*host, aCommand);
+        return;
+    case ID_LABEL_COPY_METAFILE:
+    case ID_EXPORT_BMP:
+    case ID_EXPORT_JPEG:
+    case ID_EXPORT_GIF:
+    case ID_EXPORT_PNG:
+        if (CLabelManager* manager = GetManager())
+            manager->OnCmdMsg(aCommand);
+        return;
+    default:
+        OnCmdMsg(aCommand);
+        return;
+    }
+}
+
+C2DGraphSubSet* C2DLabel::subsetOfArea(int aArea) const
+{
+    switch (aArea)
+    {
+    case 3: return m_set->GetLeftTopSubSet();
+    case 4: return m_set->GetRightTopSubSet();
+    case 5: return m_set->GetLeftBottomSubSet();
+    case 6: return m_set->GetRightBottomSubSet();
+    default: return nullptr;
+    }
+}
+
+C2DGraph* C2DLabel::lastToolTipGraph() const
+{
+    // The tooltip only remembers the curve; it may have left the set since.
+    if (!m_lastToolTipGraph || !m_set)
+        return nullptr;
+    for (int i = 0; i < m_set->GetSubSetCount(); ++i)
+        for (const auto& graph : m_set->GetSubSet(i)->GetGraphs())
+            if (graph.get() == m_lastToolTipGraph)
+                return graph.get();
+    return nullptr;
+}
+
+bool C2DLabel::doubleClick()
+{
+    const int area = m_set->GetMarkedArea();
+    switch (area)
+    {
+    case 0:
+    {
+        C2DGraph* graph = lastToolTipGraph();
+        if (!graph || !graph->GetOwner())
+            return false;
+        graph->SetSelected(true);
+        OpenPropertySheet(graph->GetOwner(), 1, m_options);
+        return true;
+    }
+    case 1: OnCmdMsg(ID_GRAPH_TITLES); return true;
+    case 2: OnCmdMsg(ID_GRAPH_X_AXIS); return true;
+    default:
+        if (C2DGraphSubSet* subset = subsetOfArea(area))
+            OpenPropertySheet(subset, 0, m_options);
+        return true;
+    }
+}
+
+void C2DLabel::OnFont()
+{
+    CLabelManager* manager = GetManager();
+    if (!m_set || !manager)
+        return;
+    int ppi = 96;
+    {
+        CLabelManager::CMeasureDC dc(manager);
+        ppi = dc->GetDeviceCaps(LOGPIXELSY);
+    }
+    LOGFONT font = m_set->GetFont();
+    font.lfHeight = FontPointsToPixels(font.lfHeight, ppi);
+    std::optional<LOGFONT> chosen = Prompts().PickFont(font, nullptr);
+    if (!chosen)
+        return;
+    chosen->lfHeight = FontPixelsToPoints(chosen->lfHeight, ppi);
+    manager->NotifyLabels(this, LabelCode(LabelContents, 0x2), 0);
+    m_set->SetFont(*chosen);
+    Redraw(true);
+    m_set->NotifyLabelsDataChanged(this, 2, 0);
+    manager->SetModified();
+    SaveFontToRegistry();
+}
+
+void C2DLabel::OnLegend()
+{
+    CLabelManager* manager = GetManager();
+    if (!manager || !m_set)
+        return;
+    if (HasLegend())
+    {
+        for (int i = manager->GetLabelCount(); i-- > 0;)
+        {
+            CLabel* label = manager->GetLabel(i);
+            if (label->IsKindOf(C2DLegend::GetThisClass()) && static_cast<C2DLegend*>(label)->GetGraphSet() == m_set)
+                manager->RemoveLabel(i);
+        }
+        manager->SetModified();
+        return;
+    }
+    auto* legend = new C2DLegend(manager, m_set, nullptr);
+    legend->SetOwner(this);
+    {
+        // In the graph's top-right corner, at its natural size.
+        CLabelManager::CMeasureDC dc(manager);
+        legend->SetTop(GetTop(dc.get()));
+        legend->FreeLeft();
+        legend->FreeBottom();
+        legend->SetRight(GetRight(dc.get()));
+    }
+    legend->SetBkColor(GetSysColor(COLOR_INFOBK));
+    manager->AddLabel(legend, true);
+    manager->SetModified();
+}
+
+void C2DLabel::OnCopy()
+{
+    CLabelManager* manager = GetManager();
+    bool           copied = false;
+    if (manager && s_windows)
+    {
+        try
+        {
+            CArchive ar(std::string("clipboard"));
+            ar.WriteObject(manager);
+            copied = s_windows->CopyPage(*manager, ar.TakeBuffer());
+        }
+        catch (const CException&)
+        {
+            copied = false;
+        }
+    }
+    if (!copied)
+        Prompts().Prompt(CopyFailed, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 bool C2DLabel::OnCmdMsg(int aCommand)
@@ -582,6 +823,39 @@ bool C2DLabel::OnCmdMsg(int aCommand)
     case ID_GRAPH_ZOOM_RESET:
         if (IsCommandEnabled(aCommand))
             zoomChanged(m_set->ZoomReset());
+        return true;
+    case ID_GRAPH_FONT: OnFont(); return true;
+    case ID_GRAPH_LEGEND: OnLegend(); return true;
+    case ID_GRAPH_COPY: OnCopy(); return true;
+    case ID_GRAPH_WINDOWS:
+        if (s_windows)
+            s_windows->ShowLabelsDialog(*this);
+        return true;
+    case ID_GRAPH_EXPORT:
+        if (s_windows && m_set)
+            s_windows->ShowExportDialog(*this);
+        return true;
+    case ID_GRAPH_IMPORT:
+        if (s_windows && m_set && s_windows->ShowImportDialog(*this))
+        {
+            Redraw(true);
+            // The page holds new curves: it asks to be saved.
+            if (GetManager())
+                GetManager()->SetModified();
+        }
+        return true;
+    case ID_GRAPH_EXPORT_EXCEL: OnExportExcel(); return true;
+    case ID_GRAPH_PROPERTIES:
+        if (IsCommandEnabled(aCommand))
+            Run2DLabelSheetCommand(*this, aCommand);
+        return true;
+    case ID_GRAPH_AXES_LAYOUT:
+    case ID_GRAPH_X_AXIS:
+    case ID_GRAPH_Y_AXES:
+    case ID_GRAPH_GRID:
+    case ID_GRAPH_TITLES:
+        if (m_set)
+            Run2DLabelSheetCommand(*this, aCommand);
         return true;
     default:
         return C2DLabelRoot::OnCmdMsg(aCommand);

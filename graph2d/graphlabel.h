@@ -6,12 +6,18 @@
 //
 // The rubber band of the zoom and of the selection is state (GetBandRect) that the host paints
 // over the page; the tooltips run on the host's tooltip window through CToolTipLogic.
+//
+// The context menus 1601 and 1602, the double click and the menu commands live here too; what
+// they need of windows (the windows list, the export and import dialogs, the clipboard, the
+// hosting view's printing) goes through IGraphLabelWindows, which the window layer installs.
 #pragma once
 
 #include "graph2d/label.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class C2DGraphSet;
 class C2DGraphSubSet;
@@ -22,6 +28,22 @@ class CToolTipLogic;
 constexpr int ID_GRAPH_ZOOM_IN = 40100;
 constexpr int ID_GRAPH_ZOOM_OUT = 40101;
 constexpr int ID_GRAPH_ZOOM_RESET = 40102;
+constexpr int ID_GRAPH_FONT = 40103;
+constexpr int ID_GRAPH_AXES_LAYOUT = 40104;
+constexpr int ID_GRAPH_LEGEND = 40105;
+constexpr int ID_GRAPH_COPY = 40106;
+constexpr int ID_GRAPH_EXPORT = 40107;
+constexpr int ID_GRAPH_IMPORT = 40108;
+constexpr int ID_GRAPH_EXPORT_EXCEL = 40109;
+constexpr int ID_GRAPH_X_AXIS = 40110;
+constexpr int ID_GRAPH_Y_AXES = 40111;
+constexpr int ID_GRAPH_GRID = 40112;
+constexpr int ID_GRAPH_TITLES = 40113;
+constexpr int ID_GRAPH_PROPERTIES = 40114;
+constexpr int ID_GRAPH_WINDOWS = 40147;
+// Printing of the hosting view.
+constexpr int ID_GRAPH_PRINT = 57607;
+constexpr int ID_GRAPH_PRINT_PREVIEW = 57609;
 
 // Options of a graph label.
 constexpr int GraphNoToolTips = 0x1;
@@ -39,6 +61,37 @@ public:
     /// The stored font, nullopt when its height reads 0.
     virtual std::optional<LOGFONT> LoadFont() = 0;
     virtual void                   SaveFont(const LOGFONT& aFont) = 0;
+};
+
+/// A font height in points as pixels of a device of aPixelsPerInch: −MulDiv(points, ppi, 72)
+/// (the character height, negative).
+int FontPointsToPixels(int aPoints, int aPixelsPerInch);
+/// A font height in pixels back to points, rounded to the nearest point:
+/// −((sign · ppi / 2 + height · 72) / ppi), sign −1 for heights below 1.
+int FontPixelsToPoints(int aHeight, int aPixelsPerInch);
+
+class C2DLabel;
+class CLabelManager;
+
+/// What the graph label's commands need of the window layer. Installed by the program
+/// (graph2d/wx/graphsettings); without one these commands do nothing (40106 reports failure).
+class IGraphLabelWindows
+{
+public:
+    virtual ~IGraphLabelWindows() = default;
+    /// 40147: the windows list of aLabel's page with aLabel as owner filter, modal.
+    virtual void ShowLabelsDialog(C2DLabel& aLabel) = 0;
+    /// 40107: the export dialog of aLabel's set, modal.
+    virtual void ShowExportDialog(C2DLabel& aLabel) = 0;
+    /// 40108: the import dialog of aLabel's set, modal; true when it ended with OK.
+    virtual bool ShowImportDialog(C2DLabel& aLabel) = 0;
+    /// 40106: the stored page aPage under the program's private clipboard format, beside the
+    /// page's pictures; false when nothing could be put on the clipboard.
+    virtual bool CopyPage(CLabelManager& aManager, const std::vector<std::uint8_t>& aPage) = 0;
+    /// Whether aHost is a document view (which prints).
+    virtual bool IsView(ILabelHost& aHost) = 0;
+    /// Hands a print command (57607, 57609) to the view that aHost is.
+    virtual void RunViewCommand(ILabelHost& aHost, int aCommand) = 0;
 };
 
 class C2DLabelRoot : public CLabel
@@ -100,6 +153,19 @@ public:
     /// Command 40109: the page's graphs into a new workbook. (graph2d/workbookexport.cpp)
     void OnExportExcel();
 
+    /// The context menu the right button shows now: 1601 with its states, 1602 while the
+    /// layout is not valid, nullopt when no menu is offered.
+    std::optional<SLabelMenu> GetMenu() const;
+    /// 40103: the set's font through the font picker.
+    void OnFont();
+    /// 40105: removes every legend of the set, or adds one in the graph's top-right corner.
+    void OnLegend();
+    /// 40106: the stored page on the clipboard; message 40146 when that fails.
+    void OnCopy();
+    static void SetWindows(IGraphLabelWindows* aWindows) { s_windows = aWindows; }
+    static IGraphLabelWindows* GetWindows() { return s_windows; }
+
+    /// Whether a legend (C2DLegend) of this set is on the page.
     bool HasLegend() const;
     void ClearHighlight();
     static void SetFontStore(IGraphFontStore* aStore) { s_fontStore = aStore; }
@@ -125,6 +191,15 @@ private:
     bool leftButtonUp(const SLabelEvent& aEvent);
     void invalidateHandles();
     void zoomChanged(bool aChanged);
+    bool rightButtonUp(const SLabelEvent& aEvent);
+    bool doubleClick();
+    /// A command chosen in the context menu: print commands to the view, page commands to
+    /// the page, the rest here.
+    void runMenuCommand(int aCommand);
+    /// The subset at marked area 3 to 6 (the four y-axis places), nullptr when none.
+    C2DGraphSubSet* subsetOfArea(int aArea) const;
+    /// The curve of the last curve tooltip when it is still a curve of the set.
+    C2DGraph* lastToolTipGraph() const;
 
     bool      m_useRegistryFont = true;
     CToolTipLogic* m_toolTip = nullptr;  ///< Not owned: the host's tooltip window
@@ -144,5 +219,6 @@ private:
     bool      m_initialised = false;
     bool      m_reversePending = false;
 
-    static inline IGraphFontStore* s_fontStore = nullptr;
+    static inline IGraphFontStore*    s_fontStore = nullptr;
+    static inline IGraphLabelWindows* s_windows = nullptr;
 };

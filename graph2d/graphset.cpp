@@ -1,5 +1,7 @@
 #include "graph2d/graphset.h"
 
+#include "graph2d/labelpage.h"
+
 #include "graph2d/columnchart.h"
 #include "graph2d/linechart.h"
 #include "graph2d/polygonchart.h"
@@ -987,7 +989,17 @@ void C2DGraphSet::load(CArchive& ar)
     ar.CheckAvailable(std::uint64_t(subsets) * 2, "subsets");
     for (std::int32_t i = 0; i < subsets; ++i)
     {
-        std::unique_ptr<C2DGraphSubSet> subset = ar.ReadOwned<C2DGraphSubSet>();
+        std::unique_ptr<C2DGraphSubSet> subset;
+        if (ar.PeekObjectReference() == CArchive::RefKind::Reference)
+        {
+            // A legend of this set, stored in its list of labels, may have read the subset first.
+            CObject* earlier = ar.ReadObject(C2DGraphSubSet::GetThisClass());
+            subset.reset(static_cast<C2DGraphSubSet*>(labelpage::TakeHeld(earlier).release()));
+            if (!subset || subset->GetOwner() != this)
+                ar.ThrowError(CArchiveException::badIndex, "subset that belongs elsewhere");
+        }
+        else
+            subset = ar.ReadOwned<C2DGraphSubSet>();
         if (!subset)
             ar.ThrowError(CArchiveException::badSchema, "missing subset");
         subset->SetAutoDelete(true);

@@ -65,6 +65,34 @@ CLabelData* ReadData(CArchive& ar)
         load->datas.push_back(data);
     return data;
 }
+
+void Hold(std::unique_ptr<CObject> aObject)
+{
+    if (SLoad* load = Current(); load && aObject)
+        load->held.push_back(std::move(aObject));
+}
+
+bool IsHeld(const CObject* aObject)
+{
+    SLoad* load = Current();
+    return load && aObject &&
+           std::any_of(load->held.begin(), load->held.end(), [&](const auto& aHeld) { return aHeld.get() == aObject; });
+}
+
+std::unique_ptr<CObject> TakeHeld(const CObject* aObject)
+{
+    SLoad* load = Current();
+    if (!load || !aObject)
+        return nullptr;
+    for (auto it = load->held.begin(); it != load->held.end(); ++it)
+        if (it->get() == aObject)
+        {
+            std::unique_ptr<CObject> taken = std::move(*it);
+            load->held.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
 } // namespace labelpage
 
 // --- Measuring device context -------------------------------------------------------------------
@@ -912,6 +940,8 @@ void CLabelManager::loadPage(CArchive& ar)
         ar >> locked;
 
         // Everything the page refers to belongs to it.
+        if (!load.held.empty())
+            ar.ThrowError(CArchiveException::badClass, "object read ahead of an owner that never took it");
         if (load.labels.size() != list.size() ||
             !std::all_of(load.labels.begin(), load.labels.end(), [&](const CLabel* l) { return inList.count(l) != 0; }))
             ar.ThrowError(CArchiveException::badClass, "label not listed by its page");
