@@ -1,4 +1,4 @@
-// Taking a steel over from another project file.
+// Taking a steel, or the tempering curves of a steel group, over from another project file.
 #include "project/document.h"
 
 #include "platform/archive.h"
@@ -8,46 +8,51 @@ namespace
 {
 constexpr std::uint32_t kReadError = 3394;    // "Nastala chyba během čtení souboru!"
 constexpr std::uint32_t kNoSuchSteel = 3395;  // "Projektový soubor neobsahuje vybranou ocel!"
+constexpr std::uint32_t kNoCurves = 3543;     // "Ve vybraném projektu nejsou k dispozci žádné popouštěcí křivky!"
 } // namespace
+
+std::unique_ptr<CDurenoxDoc> CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, IPrompt& aQuiet,
+                                                           SProjectFileHeader& aHeader)
+{
+    // The loader's own messages speak of a project the user did not open: they are kept, not
+    // shown, and the import says what went wrong.
+    auto other = std::make_unique<CDurenoxDoc>();
+    other->SetPrompt(&aQuiet);
+    other->SetProgress(m_progress);
+    try
+    {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
+        {
+            CArchive probe(bytes, aPath.string());
+            aHeader = ReadProjectFileHeader(bytes, probe);
+        }
+        other->DeleteContents();
+        if (!other->loadProject(bytes, aPath.string()))
+            return other;
+        // Damaged: what was read before the damage is made consistent with defaults, which
+        // must not pass for that project's data.
+    }
+    catch (const std::exception&)
+    {
+    }
+    showMessage(kReadError, PromptIcon::Warning);
+    return nullptr;
+}
 
 bool CDurenoxDoc::ImportSteelFromProject(const std::filesystem::path& aPath, int aSteelGroup, CMetalurg& aComputed,
                                          CMetalurg& aEdited, CChem25& aSteel, CCorrections& aCorrections)
 {
-    // The loader's own messages speak of a project the user did not open: they are kept, not
-    // shown, and this import says what went wrong.
-    CScriptedPrompt quiet;
-    auto             other = std::make_unique<CDurenoxDoc>();
-    other->SetPrompt(&quiet);
-    other->SetProgress(m_progress);
-    bool withCorrections = true;
-    try
-    {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
-        // Files before "Durenox 2.5" (tagged 0 and 1, and the untagged oldest ones) hold no
-        // corrections; what the loader gives them are defaults, not the steel's own.
-        {
-            CArchive                 probe(bytes, aPath.string());
-            const SProjectFileHeader header = ReadProjectFileHeader(bytes, probe);
-            const bool binary = header.headerKind == 0;
-            const bool currentBinary = binary && header.versionIndex >= kKalorix_3_1_5_3 &&
-                                       header.versionIndex <= kKalorix_3_4_0_1;
-            if ((binary && !currentBinary) || (!binary && header.versionIndex < kDurenox_2_3))
-                withCorrections = false;
-        }
-        other->DeleteContents();
-        if (other->loadProject(bytes, aPath.string()))
-        {
-            // Damaged: what was read before the damage is made consistent with defaults,
-            // which must not pass for the steel of that project.
-            showMessage(kReadError, PromptIcon::Warning);
-            return false;
-        }
-    }
-    catch (const std::exception&)
-    {
-        showMessage(kReadError, PromptIcon::Warning);
+    CScriptedPrompt              quiet;
+    SProjectFileHeader           header;
+    std::unique_ptr<CDurenoxDoc> other = readOtherProject(aPath, quiet, header);
+    if (!other)
         return false;
-    }
+    // Files before "Durenox 2.5" (tagged 0 and 1, and the untagged oldest ones) hold no
+    // corrections; what the loader gives them are defaults, not the steel's own.
+    const bool binary = header.headerKind == 0;
+    const bool currentBinary =
+        binary && header.versionIndex >= kKalorix_3_1_5_3 && header.versionIndex <= kKalorix_3_4_0_1;
+    const bool withCorrections = !((binary && !currentBinary) || (!binary && header.versionIndex < kDurenox_2_3));
 
     for (int i = 0; i < other->computedMetalurgs.GetSize(); ++i)
     {
@@ -62,4 +67,58 @@ bool CDurenoxDoc::ImportSteelFromProject(const std::filesystem::path& aPath, int
     }
     showMessage(kNoSuchSteel, PromptIcon::Warning);
     return false;
+}
+
+bool CDurenoxDoc::ImportTemperingCurvesFromProject(const std::filesystem::path& aPath, int aSteelGroup,
+                                                   CTemperingCurves& aCurves, int* aCopied)
+{
+    if (aCopied)
+        *aCopied = 0;
+    CScriptedPrompt              quiet;
+    SProjectFileHeader           header;
+    std::unique_ptr<CDurenoxDoc> other = readOtherProject(aPath, quiet, header);
+    if (!other)
+        return false;
+    // Tempering curves are stored from "Durenox 2.5.1" on; older files get defaults on loading,
+    // which are no curves of that project.
+    const bool binary = header.headerKind == 0;
+    const bool withCurves = binary ? header.versionIndex >= kKalorix_3_1_5_3 && header.versionIndex <= kKalorix_3_4_0_1
+                                   : header.versionIndex >= kDurenox_2_5_1 && header.versionIndex <= kKalorix_3_4_0_1;
+    if (!withCurves)
+    {
+        showMessage(kNoCurves, PromptIcon::Warning);
+        return true;
+    }
+    const bool wholeRecord = !binary && header.versionIndex == kDurenox_2_5_1;
+    const int  steels = std::min(other->editedMetalurgs.GetSize(), other->temperingCurves.GetSize());
+    int        copied = 0;
+    bool       found = false;
+    for (int i = 0; i < steels; ++i)
+    {
+        const CTemperingCurves& source = *other->temperingCurves[i];
+        if (other->editedMetalurgs[i]->GetContext()->MetalurgType != aSteelGroup || source.useEditedCurves == 0)
+            continue;
+        found = true;
+        if (wholeRecord)
+            aCurves = source;
+        for (int c = 0; c < CTemperingCurves::kFerrite; ++c)
+        {
+            const STemperCurve& curve = source.phaseCurves[static_cast<std::size_t>(c)];
+            if (curve.defined == 0)
+                continue;
+            STemperCurve& target = aCurves.phaseCurves[static_cast<std::size_t>(c)];
+            target.points = curve.points;
+            target.temperTime = curve.temperTime;
+            target.defined = curve.defined;
+            target.hardnessScale = curve.hardnessScale;
+            ++copied;
+        }
+    }
+    if (aCopied)
+        *aCopied = copied;
+    if (wholeRecord && !found)
+        showMessage(kNoSuchSteel, PromptIcon::Warning);
+    else if (copied == 0)
+        showMessage(kNoCurves, PromptIcon::Warning);
+    return true;
 }

@@ -51,7 +51,10 @@ void RemoveDisabledPoints(CCoolingCurve25& aCurve)
 }
 } // namespace
 
-CHardeningPage::CHardeningPage(CDurenoxDoc& aDoc) : m_doc(aDoc) {}
+CHardeningPage::CHardeningPage(CDurenoxDoc& aDoc)
+    : m_doc(aDoc), m_database(aDoc.curveDatabase, kCoolingCurveFiles, kCoolingCurveMessages)
+{
+}
 
 std::unique_ptr<CCoolingCurve25> CHardeningPage::NewCurve()
 {
@@ -603,46 +606,25 @@ void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
 
 bool CHardeningPage::LoadCurveDatabase(const std::filesystem::path& aFolder)
 {
-    int message = 0;
-    if (m_database.Load(aFolder, m_doc.curveDatabase, &message))
-        return true;
-    Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error);
-    return false;
+    return m_database.Load(aFolder);
 }
 
 bool CHardeningPage::SaveCurveDatabase()
 {
-    int     message = 0;
-    CString path;
-    if (m_database.Save(m_doc.curveDatabase, &message, &path))
-        return true;
-    Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
-    return false;
+    return m_database.Save();
 }
 
 int CHardeningPage::OnInsertToDatabase()
 {
     const CCoolingCurve25* c = GetActiveCurve();
-    if (!c)
-        return -1;
-    for (const auto& entry : m_doc.curveDatabase)
-        if (entry->name == c->name)
-        {
-            Prompts().Prompt(3227, PromptButtons::Ok, PromptIcon::Warning, {c->name});
-            return -1;
-        }
-    auto entry = std::make_unique<CCoolingCurve25>();
-    *entry = *c;
-    m_database.SetChanged();
-    return m_doc.curveDatabase.Add(std::move(entry));
+    return c ? m_database.InsertCopy(*c) : -1;
 }
 
 bool CHardeningPage::OnAddFromDatabase(int aIndex)
 {
-    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
+    std::unique_ptr<CCoolingCurve25> curve = m_database.CopyOf(aIndex);
+    if (!curve)
         return false;
-    auto curve = std::make_unique<CCoolingCurve25>();
-    *curve = *m_doc.curveDatabase[aIndex];
     FillCurveList(m_doc.curves.Add(std::move(curve)));
     changed();
     curvesChanged();
@@ -651,50 +633,22 @@ bool CHardeningPage::OnAddFromDatabase(int aIndex)
 
 bool CHardeningPage::OnDeleteFromDatabase(int aIndex)
 {
-    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
-        return false;
-    if (Prompts().Prompt(3238, PromptButtons::OkCancel, PromptIcon::Warning, {m_doc.curveDatabase[aIndex]->name}) !=
-        PromptAnswer::Ok)
-        return false;
-    int     message = 0;
-    CString path;
-    if (!m_database.Write(m_doc.curveDatabase, &message, &path))
-        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
-    m_doc.curveDatabase.RemoveAt(aIndex);
-    m_database.SetChanged();
-    return true;
+    return m_database.Delete(aIndex);
 }
 
 void CHardeningPage::RenameDatabaseEntry(int aIndex, const CString& aName)
 {
-    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
-        return;
-    m_doc.curveDatabase[aIndex]->name = aName;
-    m_database.SetChanged();
+    m_database.Rename(aIndex, aName);
 }
 
 void CHardeningPage::SetDatabaseDescription(int aIndex, const CString& aText)
 {
-    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
-        return;
-    m_doc.curveDatabase[aIndex]->note = aText;
-    m_database.SetChanged();
+    m_database.SetNote(aIndex, aText);
 }
 
 bool CHardeningPage::EditDatabaseEntry(int aIndex, const CString& aName, const CString& aDescription)
 {
-    if (aIndex < 0 || aIndex >= m_doc.curveDatabase.GetSize())
-        return false;
-    for (int i = 0; i < m_doc.curveDatabase.GetSize(); ++i)
-        if (i != aIndex && m_doc.curveDatabase[i]->name == aName)
-        {
-            Prompts().Prompt(3082);
-            return false;
-        }
-    m_doc.curveDatabase[aIndex]->name = aName;
-    m_doc.curveDatabase[aIndex]->note = aDescription;
-    m_database.SetChanged();
-    return true;
+    return m_database.Edit(aIndex, aName, aDescription);
 }
 
 bool CHardeningPage::ImportCurves(const std::filesystem::path& aPath)

@@ -4,7 +4,7 @@
 // holds and hands it the user's requests; the project document is the only store.
 #pragma once
 
-#include "app/core/curvedatabase.h"
+#include "app/core/curvedatabaselist.h"
 #include "graph2d/graphset.h"
 #include "project/records/coolingcurve.h"
 
@@ -155,7 +155,7 @@ public:
     /// The check of the rename dialog: no other entry has exactly aName (3082 shown otherwise);
     /// on success the entry takes the name and description.
     bool EditDatabaseEntry(int aIndex, const CString& aName, const CString& aDescription);
-    CCurveDatabaseState& GetDatabaseState() { return m_database; }
+    CCurveDatabaseState& GetDatabaseState() { return m_database.GetState(); }
 
     // --- import -----------------------------------------------------------------------------
     /// Curves from a .txt or .xls file appended to the project; a message when none came.
@@ -171,7 +171,7 @@ private:
     bool keepsTwoEnabled(int aPoint) const;
 
     CDurenoxDoc&                     m_doc;
-    CCurveDatabaseState              m_database{kCoolingCurveFiles};
+    CCurveDatabaseList<CCoolingCurve25> m_database;
     std::unique_ptr<CCoolingCurve25> m_copiedCurve;
     std::optional<SCopiedTempering>  m_copiedTempering;
     std::optional<int>               m_override;

@@ -150,3 +150,87 @@ TEST_F(SteelImport, DamagedForeignAndMissingFilesShow3394)
         EXPECT_DOUBLE_EQ(m_steel.C, 0.33);
     }
 }
+
+// --- tempering curves ------------------------------------------------------------------------------
+
+TEST_F(SteelImport, TemperingCurvesOfADurenox251FileComeAsWholeRecords)
+{
+    // Both steels carry curve sets whose four curves are in use, 2 h, without points.
+    const fs::path path = writeBytes(OlderProjectFixture(kDurenox_2_5_1), "old251.DXS");
+    CTemperingCurves curves;
+    int              copied = -1;
+    ASSERT_TRUE(m_doc.ImportTemperingCurvesFromProject(path, 17, curves, &copied));
+    EXPECT_EQ(copied, 3);
+    for (const STemperCurve& c : curves.phaseCurves)  // the fourth one too: the whole record
+    {
+        EXPECT_EQ(c.defined, 1);
+        EXPECT_DOUBLE_EQ(c.temperTime, 2.0);
+        EXPECT_TRUE(c.points.empty());
+    }
+    EXPECT_EQ(curves.useEditedCurves, 1);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+
+    // A group the file does not hold.
+    CTemperingCurves other;
+    ASSERT_TRUE(m_doc.ImportTemperingCurvesFromProject(path, 41, other, &copied));
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3395});
+    EXPECT_EQ(other.phaseCurves[0].points.size(), 2u);
+}
+
+TEST_F(SteelImport, TemperingCurvesOfACurrentFileOnlyTheCurvesInUse)
+{
+    CDurenoxDoc other;
+    other.SetPrompt(&m_prompt);
+    CTemperingCurves& set = *other.temperingCurves[1];  // group 17
+    set.useEditedCurves = 1;
+    set.phaseCurves[0].defined = 1;
+    set.phaseCurves[0].hardnessScale = 2;
+    set.phaseCurves[0].temperTime = 1.5;
+    set.phaseCurves[0].points = {{200, 58, 1}, {400, 50, 0}, {600, 35, 1}};
+    set.phaseCurves[1].points = {{300, 400, 1}};  // not in use
+    set.phaseCurves[3].defined = 1;               // the fourth is never taken
+    set.phaseCurves[3].temperTime = 7.0;
+    const fs::path path = m_folder / "current.DXS";
+    ASSERT_TRUE(other.OnSaveDocument(path).ok);
+
+    CTemperingCurves curves;
+    int              copied = 0;
+    ASSERT_TRUE(m_doc.ImportTemperingCurvesFromProject(path, 17, curves, &copied));
+    EXPECT_EQ(copied, 1);
+    const STemperCurve& m = curves.phaseCurves[0];
+    ASSERT_EQ(m.points.size(), 3u);
+    EXPECT_DOUBLE_EQ(m.points[2].temperature, 600.0);
+    EXPECT_EQ(m.points[1].active, 0);
+    EXPECT_EQ(m.hardnessScale, 2);
+    EXPECT_DOUBLE_EQ(m.temperTime, 1.5);
+    EXPECT_EQ(curves.phaseCurves[1].points.size(), 2u);
+    EXPECT_DOUBLE_EQ(curves.phaseCurves[3].temperTime, 1.0);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+
+    // The same steel no longer using its curves, and a layout before "Durenox 2.5.1": nothing.
+    set.useEditedCurves = 0;
+    ASSERT_TRUE(other.OnSaveDocument(path).ok);
+    const fs::path old25 = writeBytes(OlderProjectFixture(kDurenox_2_5_1 - 1), "old25.DXS");
+    for (const fs::path& p : {path, old25})
+    {
+        SCOPED_TRACE(p.filename().string());
+        m_prompt.m_shown.clear();
+        CTemperingCurves none;
+        ASSERT_TRUE(m_doc.ImportTemperingCurvesFromProject(p, 17, none, &copied));
+        EXPECT_EQ(copied, 0);
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3543});
+        EXPECT_EQ(none.phaseCurves[0].defined, 0);
+    }
+
+    // Damaged or missing: 3394, false.
+    const std::vector<std::uint8_t> whole = ReadFileBytes(path);
+    const fs::path half = writeBytes(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)), "half.DXS");
+    for (const fs::path& p : {half, m_folder / "missing.DXS"})
+    {
+        m_prompt.m_shown.clear();
+        CTemperingCurves kept;
+        EXPECT_FALSE(m_doc.ImportTemperingCurvesFromProject(p, 17, kept));
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3394});
+    }
+}

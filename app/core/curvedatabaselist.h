@@ -1,0 +1,147 @@
+// One page's copy of a curve database (cooling curves on the hardening page, tempering regimes
+// on the tempering page): the document's list, the state of the files it came from, and the
+// page's edits of the entries with the messages they show. The two databases differ only in
+// their files, their record type and their message numbers.
+#pragma once
+
+#include "app/core/curvedatabase.h"
+#include "platform/prompt.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+/// The messages of one database that CCurveDatabaseState does not know.
+struct SCurveDatabaseMessages
+{
+    std::uint32_t deleteQuestion;  ///< "… bude vymazán(a) !" with the entry's name
+    std::uint32_t duplicateName;   ///< the rename dialog's refusal of a name another entry has
+};
+
+inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "Databáze obsahuje … "%s" !"
+inline constexpr SCurveDatabaseMessages kCoolingCurveMessages{3238, 3082};
+inline constexpr SCurveDatabaseMessages kRegimeCurveMessages{3239, 3083};
+
+template <class TCurve>
+class CCurveDatabaseList
+{
+public:
+    /// Works on aList (the document's, not owned; must outlive this object).
+    CCurveDatabaseList(CTypedPtrArray<TCurve>& aList, const SCurveDatabaseFiles& aFiles,
+                       const SCurveDatabaseMessages& aMessages)
+        : m_list(aList), m_state(aFiles), m_messages(aMessages)
+    {
+    }
+
+    int  GetSize() const { return m_list.GetSize(); }
+    bool IsEntry(int aIndex) const { return aIndex >= 0 && aIndex < m_list.GetSize(); }
+    /// nullptr outside the list.
+    TCurve* GetEntry(int aIndex) const { return IsEntry(aIndex) ? m_list[aIndex] : nullptr; }
+
+    /// Reads the database of aFolder into the list; the not-found message (error icon) when
+    /// neither of its files can be read.
+    bool Load(const std::filesystem::path& aFolder)
+    {
+        int message = 0;
+        if (m_state.Load(aFolder, m_list, &message))
+            return true;
+        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+
+    /// Writes the list when this page changed it, to the folder it came from, then empties it.
+    /// A failure is shown.
+    bool Save()
+    {
+        int     message = 0;
+        CString path;
+        if (m_state.Save(m_list, &message, &path))
+            return true;
+        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
+        return false;
+    }
+
+    /// A copy of aCurve appended; -1 with message 3227 when an entry has exactly its name.
+    int InsertCopy(const TCurve& aCurve)
+    {
+        for (const auto& entry : m_list)
+            if (entry->name == aCurve.name)
+            {
+                Prompts().Prompt(kDatabaseNameTaken, PromptButtons::Ok, PromptIcon::Warning, {aCurve.name});
+                return -1;
+            }
+        auto entry = std::make_unique<TCurve>();
+        *entry = aCurve;
+        m_state.SetChanged();
+        return m_list.Add(std::move(entry));
+    }
+
+    /// A new record assigned from entry aIndex; nullptr outside the list.
+    std::unique_ptr<TCurve> CopyOf(int aIndex) const
+    {
+        if (!IsEntry(aIndex))
+            return nullptr;
+        auto copy = std::make_unique<TCurve>();
+        *copy = *m_list[aIndex];
+        return copy;
+    }
+
+    /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
+    bool Delete(int aIndex)
+    {
+        if (!IsEntry(aIndex))
+            return false;
+        if (Prompts().Prompt(m_messages.deleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning,
+                             {m_list[aIndex]->name}) != PromptAnswer::Ok)
+            return false;
+        int     message = 0;
+        CString path;
+        if (!m_state.Write(m_list, &message, &path))
+            Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
+        m_list.RemoveAt(aIndex);
+        m_state.SetChanged();
+        return true;
+    }
+
+    /// The combo's in-place edit of an entry's name.
+    void Rename(int aIndex, const CString& aName)
+    {
+        if (!IsEntry(aIndex))
+            return;
+        m_list[aIndex]->name = aName;
+        m_state.SetChanged();
+    }
+
+    void SetNote(int aIndex, const CString& aNote)
+    {
+        if (!IsEntry(aIndex) || m_list[aIndex]->note == aNote)
+            return;
+        m_list[aIndex]->note = aNote;
+        m_state.SetChanged();
+    }
+
+    /// The rename dialog's OK: refused (duplicate-name message) while another entry has exactly
+    /// aName; otherwise the entry takes the name and the note.
+    bool Edit(int aIndex, const CString& aName, const CString& aNote)
+    {
+        if (!IsEntry(aIndex))
+            return false;
+        for (int i = 0; i < m_list.GetSize(); ++i)
+            if (i != aIndex && m_list[i]->name == aName)
+            {
+                Prompts().Prompt(m_messages.duplicateName);
+                return false;
+            }
+        m_list[aIndex]->name = aName;
+        m_list[aIndex]->note = aNote;
+        m_state.SetChanged();
+        return true;
+    }
+
+    CCurveDatabaseState& GetState() { return m_state; }
+
+private:
+    CTypedPtrArray<TCurve>& m_list;  ///< Not owned: the document's
+    CCurveDatabaseState     m_state;
+    SCurveDatabaseMessages  m_messages;
+};
