@@ -11,6 +11,7 @@
 #include "project/document.h"
 #include "project/fem2d/femrecordadapter.h"
 #include "thermal/cooling/keywordfile.h"
+#include "thermal/cooling/pointfields.h"
 #include "thermal/solver/airhtc.h"
 #include "thermal/solver/depthmapping.h"
 #include "thermal/solver/tempfemsolver.h"
@@ -22,11 +23,9 @@
 
 namespace
 {
-/// A catalogue text, or the text as the calculation names it where the catalogue lacks it.
-CString Text(std::uint32_t aId, const wchar_t* aFallback)
+CString Text(std::uint32_t aId)
 {
-    CString text = LoadCatalogueText(aId);
-    return text.IsEmpty() ? CString(aFallback) : text;
+    return LoadCatalogueText(aId);
 }
 
 std::string ToNarrow(const CString& aText)
@@ -46,7 +45,6 @@ struct NodePointDef
     const char*    keyword;
     int            tick;  ///< 1-based flag
     std::uint32_t  textId;
-    const wchar_t* text;
 };
 
 /// A point below a face on a node list, at sign (d[dimension]/2 - depth)/1000 along the list.
@@ -55,8 +53,7 @@ struct BelowPointDef
     const char*    keyword;
     int            tick;   ///< 1-based flag
     int            depth;  ///< 1-based depth
-    std::uint32_t  textId;
-    const wchar_t* format;
+    std::uint32_t  textId;  ///< a format with the depth, e.g. "%.3lf mm A"
     int            dimension;
     double         sign;   ///< -1 below the lower face of a non-symmetric body
 };
@@ -66,7 +63,6 @@ struct SimpleCollector
     int                         type;
     int                         symmetric;  ///< -1: either
     std::uint32_t               prefixId;
-    const wchar_t*              prefix;
     std::vector<const char*>    cuts;
     std::vector<NodePointDef>   nodes;
     std::vector<BelowPointDef>  below;
@@ -75,84 +71,70 @@ struct SimpleCollector
 const std::vector<SimpleCollector>& SimpleCollectors()
 {
     static const std::vector<SimpleCollector> collectors = {
-        {0, 1, 3468, L"ObdTyč", {"#BELOW_A", "#BELOW_B"},
-         {{"#CENTER", 1, 3255, L"střed"}, {"#CORNER", 2, 3256, L"roh"}, {"#MIDDLE_A", 3, 3257, L"střed A"},
-          {"#MIDDLE_B", 4, 3258, L"střed B"}},
-         {{"#BELOW_A", 5, 1, 3259, L"%.3lf mm A", 1, 1.0}, {"#BELOW_A", 6, 2, 3259, L"%.3lf mm A", 1, 1.0},
-          {"#BELOW_B", 7, 3, 3260, L"%.3lf mm B", 0, 1.0}, {"#BELOW_B", 8, 4, 3260, L"%.3lf mm B", 0, 1.0}}},
-        {0, 0, 3468, L"ObdTyč", {"#BELOW_A", "#BELOW_B"},
-         {{"#CENTER", 1, 3255, L"střed"}, {"#CORNER_A", 2, 3261, L"horní hrana"},
-          {"#CORNER_C", 3, 3262, L"spodní hrana"}, {"#MIDDLE_A", 4, 3263, L"střed horní strany A"},
-          {"#MIDDLE_B", 5, 3258, L"střed B"}, {"#MIDDLE_C", 6, 3264, L"střed dolní strany A"}},
-         {{"#BELOW_A", 7, 1, 3265, L"%.3lf mm horní strana A", 1, 1.0},
-          {"#BELOW_A", 8, 2, 3265, L"%.3lf mm horní strana A", 1, 1.0},
-          {"#BELOW_B", 9, 3, 3260, L"%.3lf mm B", 0, 1.0}, {"#BELOW_B", 10, 4, 3260, L"%.3lf mm B", 0, 1.0},
-          {"#BELOW_A", 11, 5, 3266, L"%.3lf mm spodní strana A", 1, -1.0},
-          {"#BELOW_A", 12, 6, 3266, L"%.3lf mm spodní strana A", 1, -1.0}}},
-        {1, 1, 3469, L"Válec", {"#BELOW_TOP", "#BELOW_SIDE"},
-         {{"#CENTER", 1, 3255, L"střed"}, {"#EDGE", 2, 3267, L"hrana"}, {"#TOP", 3, 3268, L"podstava"},
-          {"#SIDE", 4, 3269, L"plášť"}},
-         {{"#BELOW_TOP", 5, 3, 3270, L"%.3lf mm podstava", 1, 1.0},
-          {"#BELOW_TOP", 6, 4, 3270, L"%.3lf mm podstava", 1, 1.0},
-          {"#BELOW_SIDE", 7, 1, 3271, L"%.3lf mm plášť", 0, 1.0},
-          {"#BELOW_SIDE", 8, 2, 3271, L"%.3lf mm plášť", 0, 1.0}}},
-        {1, 0, 3469, L"Válec", {"#BELOW_A", "#BELOW_B"},
-         {{"#CENTER", 1, 3255, L"střed"}, {"#MIDDLE_A", 2, 3272, L"horní podstava"},
-          {"#MIDDLE_B", 3, 3269, L"plášť"}, {"#MIDDLE_C", 4, 3273, L"dolní podstava"},
-          {"#CORNER_A", 5, 3274, L"horní hrana"}, {"#CORNER_C", 6, 3275, L"dolní hrana"}},
-         {{"#BELOW_A", 7, 1, 3276, L"%.3lf mm horní podstava", 1, 1.0},
-          {"#BELOW_A", 8, 2, 3276, L"%.3lf mm horní podstava", 1, 1.0},
-          {"#BELOW_B", 9, 3, 3271, L"%.3lf mm plášť", 0, 1.0}, {"#BELOW_B", 10, 4, 3271, L"%.3lf mm plášť", 0, 1.0},
-          {"#BELOW_A", 11, 5, 3277, L"%.3lf mm dolní podstava", 1, -1.0},
-          {"#BELOW_A", 12, 6, 3277, L"%.3lf mm dolní podstava", 1, -1.0}}},
-        {2, -1, 3470, L"KruhTyč", {"#BELOW_SURFACE"},
-         {{"#CENTER", 1, 3255, L"střed"}, {"#SURFACE", 2, 3278, L"povrch"}},
-         {{"#BELOW_SURFACE", 3, 1, 3279, L"%.3lf mm povrch", 0, 1.0},
-          {"#BELOW_SURFACE", 4, 2, 3279, L"%.3lf mm povrch", 0, 1.0}}},
-        {3, 1, 3471, L"Prsten", {"#BELOW_TOP", "#BELOW_SIDE"},
-         {{"#INNER_SIDE", 5, 3280, L"vnitřní plášť"}, {"#OUTER_SIDE", 6, 3281, L"vnější plášť"},
-          {"#TOP", 7, 3268, L"podstava"}},
-         {{"#BELOW_TOP", 3, 3, 3270, L"%.3lf mm podstava", 2, 1.0},
-          {"#BELOW_TOP", 4, 4, 3270, L"%.3lf mm podstava", 2, 1.0},
-          {"#BELOW_SIDE", 1, 1, 3283, L"%.3lf mm vnější plášť", 1, 1.0},
-          {"#BELOW_SIDE", 2, 2, 3283, L"%.3lf mm vnější plášť", 1, 1.0}}},
-        {3, 0, 3471, L"Prsten", {"#BELOW_TOP", "#BELOW_SIDE"},
-         {{"#TOP", 1, 3272, L"horní podstava"}, {"#INNER_SIDE", 2, 3280, L"vnitřní plášť"},
-          {"#OUTER_SIDE", 3, 3281, L"vnější plášť"}, {"#BOTTOM", 4, 3273, L"dolní podstava"}},
-         {{"#BELOW_TOP", 5, 1, 3276, L"%.3lf mm horní podstava", 2, 1.0},
-          {"#BELOW_TOP", 6, 2, 3276, L"%.3lf mm horní podstava", 2, 1.0},
-          {"#BELOW_SIDE", 7, 3, 3283, L"%.3lf mm vnější plášť", 1, 1.0},
-          {"#BELOW_SIDE", 8, 4, 3283, L"%.3lf mm vnější plášť", 1, 1.0},
-          {"#BELOW_TOP", 9, 5, 3277, L"%.3lf mm dolní podstava", 2, -1.0},
-          {"#BELOW_TOP", 10, 6, 3277, L"%.3lf mm dolní podstava", 2, -1.0}}},
-        {4, -1, 3472, L"Trubka", {"#BELOW_SURFACE"},
-         {{"#INNER_SURFACE", 3, 3284, L"vnitřní povrch"}, {"#OUTER_SURFACE", 4, 3285, L"vnější povrch"}},
-         {{"#BELOW_SURFACE", 1, 1, 3286, L"%.3lf mm vnější povrch", 1, 1.0},
-          {"#BELOW_SURFACE", 2, 2, 3286, L"%.3lf mm vnější povrch", 1, 1.0}}},
+        {0, 1, 3468, {"#BELOW_A", "#BELOW_B"},
+         {{"#CENTER", 1, 3255}, {"#CORNER", 2, 3256}, {"#MIDDLE_A", 3, 3257},
+          {"#MIDDLE_B", 4, 3258}},
+         {{"#BELOW_A", 5, 1, 3259, 1, 1.0}, {"#BELOW_A", 6, 2, 3259, 1, 1.0},
+          {"#BELOW_B", 7, 3, 3260, 0, 1.0}, {"#BELOW_B", 8, 4, 3260, 0, 1.0}}},
+        {0, 0, 3468, {"#BELOW_A", "#BELOW_B"},
+         {{"#CENTER", 1, 3255}, {"#CORNER_A", 2, 3261},
+          {"#CORNER_C", 3, 3262}, {"#MIDDLE_A", 4, 3263},
+          {"#MIDDLE_B", 5, 3258}, {"#MIDDLE_C", 6, 3264}},
+         {{"#BELOW_A", 7, 1, 3265, 1, 1.0},
+          {"#BELOW_A", 8, 2, 3265, 1, 1.0},
+          {"#BELOW_B", 9, 3, 3260, 0, 1.0}, {"#BELOW_B", 10, 4, 3260, 0, 1.0},
+          {"#BELOW_A", 11, 5, 3266, 1, -1.0},
+          {"#BELOW_A", 12, 6, 3266, 1, -1.0}}},
+        {1, 1, 3469, {"#BELOW_TOP", "#BELOW_SIDE"},
+         {{"#CENTER", 1, 3255}, {"#EDGE", 2, 3267}, {"#TOP", 3, 3268},
+          {"#SIDE", 4, 3269}},
+         {{"#BELOW_TOP", 5, 3, 3270, 1, 1.0},
+          {"#BELOW_TOP", 6, 4, 3270, 1, 1.0},
+          {"#BELOW_SIDE", 7, 1, 3271, 0, 1.0},
+          {"#BELOW_SIDE", 8, 2, 3271, 0, 1.0}}},
+        {1, 0, 3469, {"#BELOW_A", "#BELOW_B"},
+         {{"#CENTER", 1, 3255}, {"#MIDDLE_A", 2, 3272},
+          {"#MIDDLE_B", 3, 3269}, {"#MIDDLE_C", 4, 3273},
+          {"#CORNER_A", 5, 3274}, {"#CORNER_C", 6, 3275}},
+         {{"#BELOW_A", 7, 1, 3276, 1, 1.0},
+          {"#BELOW_A", 8, 2, 3276, 1, 1.0},
+          {"#BELOW_B", 9, 3, 3271, 0, 1.0}, {"#BELOW_B", 10, 4, 3271, 0, 1.0},
+          {"#BELOW_A", 11, 5, 3277, 1, -1.0},
+          {"#BELOW_A", 12, 6, 3277, 1, -1.0}}},
+        {2, -1, 3470, {"#BELOW_SURFACE"},
+         {{"#CENTER", 1, 3255}, {"#SURFACE", 2, 3278}},
+         {{"#BELOW_SURFACE", 3, 1, 3279, 0, 1.0},
+          {"#BELOW_SURFACE", 4, 2, 3279, 0, 1.0}}},
+        {3, 1, 3471, {"#BELOW_TOP", "#BELOW_SIDE"},
+         {{"#INNER_SIDE", 5, 3280}, {"#OUTER_SIDE", 6, 3281},
+          {"#TOP", 7, 3268}},
+         {{"#BELOW_TOP", 3, 3, 3270, 2, 1.0},
+          {"#BELOW_TOP", 4, 4, 3270, 2, 1.0},
+          {"#BELOW_SIDE", 1, 1, 3283, 1, 1.0},
+          {"#BELOW_SIDE", 2, 2, 3283, 1, 1.0}}},
+        {3, 0, 3471, {"#BELOW_TOP", "#BELOW_SIDE"},
+         {{"#TOP", 1, 3272}, {"#INNER_SIDE", 2, 3280},
+          {"#OUTER_SIDE", 3, 3281}, {"#BOTTOM", 4, 3273}},
+         {{"#BELOW_TOP", 5, 1, 3276, 2, 1.0},
+          {"#BELOW_TOP", 6, 2, 3276, 2, 1.0},
+          {"#BELOW_SIDE", 7, 3, 3283, 1, 1.0},
+          {"#BELOW_SIDE", 8, 4, 3283, 1, 1.0},
+          {"#BELOW_TOP", 9, 5, 3277, 2, -1.0},
+          {"#BELOW_TOP", 10, 6, 3277, 2, -1.0}}},
+        {4, -1, 3472, {"#BELOW_SURFACE"},
+         {{"#INNER_SURFACE", 3, 3284}, {"#OUTER_SURFACE", 4, 3285}},
+         {{"#BELOW_SURFACE", 1, 1, 3286, 1, 1.0},
+          {"#BELOW_SURFACE", 2, 2, 3286, 1, 1.0}}},
     };
     return collectors;
 }
 
-/// The flags and depths of a selection of the simple shapes, whatever its class.
-template <int F, int D, bool First>
-bool TakeFields(const CShapePointsData* aData, std::vector<int>& aFlags, std::vector<double>& aDepths)
-{
-    const auto* fields = dynamic_cast<const CShapePointsFields<F, D, First>*>(aData);
-    if (!fields)
-        return false;
-    aFlags.assign(fields->flags.begin(), fields->flags.end());
-    aDepths.assign(fields->depths.begin(), fields->depths.end());
-    return true;
-}
-
+/// The flags and depths of a selection, whatever its class.
 void SelectionFields(const CShapePointsData* aData, std::vector<int>& aFlags, std::vector<double>& aDepths)
 {
-    aFlags.clear();
-    aDepths.clear();
-    TakeFields<8, 4, false>(aData, aFlags, aDepths) || TakeFields<12, 6, false>(aData, aFlags, aDepths) ||
-        TakeFields<7, 4, false>(aData, aFlags, aDepths) || TakeFields<10, 6, false>(aData, aFlags, aDepths) ||
-        TakeFields<4, 2, false>(aData, aFlags, aDepths) || TakeFields<4, 2, true>(aData, aFlags, aDepths) ||
-        TakeFields<7, 0, false>(aData, aFlags, aDepths);
+    const SPointFieldsView view = PointFields(const_cast<CShapePointsData*>(aData));
+    aFlags.assign(view.flags.begin(), view.flags.end());
+    aDepths.assign(view.depths.begin(), view.depths.end());
 }
 
 // --- monitoring points of the profiles and rails ---------------------------------------------
@@ -162,16 +144,15 @@ struct NamedPointDef
     const char*    name;  ///< as the points file names it (UTF-8)
     int            tick;  ///< 1-based flag; 0 for the rails (every point)
     std::uint32_t  textId;
-    const wchar_t* text;
 };
 
 const std::vector<NamedPointDef>& ProfilePoints()
 {
     static const std::vector<NamedPointDef> points = {
-        {"Hlava - outer", 1, 3612, L"hlava vnější povrch"},  {"Hlava - inner", 2, 3613, L"hlava vnitřní povrch"},
-        {"Hlava - centre", 3, 3614, L"hlava střed"},         {"Patka - centre", 4, 3615, L"patka střed"},
-        {"Stěna - outer", 5, 3616, L"stěna vnější povrch"},  {"Stěna - inner", 6, 3617, L"stěna vnitřní povrch"},
-        {"Stěna - centre", 7, 3618, L"stěna střed"},
+        {"Hlava - outer", 1, 3612},  {"Hlava - inner", 2, 3613},
+        {"Hlava - centre", 3, 3614},         {"Patka - centre", 4, 3615},
+        {"Stěna - outer", 5, 3616},  {"Stěna - inner", 6, 3617},
+        {"Stěna - centre", 7, 3618},
     };
     return points;
 }
@@ -185,21 +166,21 @@ std::vector<NamedPointDef> RailPoints(int aType)
         names = {"RS", "RS1", "RS3", "1P", "2P", "4P"};
     std::vector<NamedPointDef> points;
     for (const char* n : names)
-        points.push_back({n, 0, 3666, L"bod"});
+        points.push_back({n, 0, 3666});
     return points;
 }
 
-std::pair<std::uint32_t, const wchar_t*> NamedPrefix(int aType)
+std::uint32_t NamedPrefix(int aType)
 {
     switch (aType)
     {
-    case kShapeTH29: return {3429, L"TH29"};
-    case kShapeTH34: return {3430, L"TH34"};
-    case kShapeTH36: return {3431, L"TH36"};
-    case kShapeTK24: return {3432, L"TK24"};
-    case kShapeRail60E1: return {3638, L"60E1"};
-    case kShapeRail60E2: return {3639, L"60E2"};
-    default: return {3640, L"136RE"};
+    case kShapeTH29: return 3429;
+    case kShapeTH34: return 3430;
+    case kShapeTH36: return 3431;
+    case kShapeTK24: return 3432;
+    case kShapeRail60E1: return 3638;
+    case kShapeRail60E2: return 3639;
+    default: return 3640;
     }
 }
 
@@ -222,9 +203,20 @@ std::filesystem::path GetProfileFolder(const std::filesystem::path& aDataFolder)
     return aDataFolder / "FEM" / "Profiles";
 }
 
-CCoolingCalc::CCoolingCalc(CDurenoxDoc& aDoc, const CShape3153& aShape, SCoolingCalcSettings aSettings)
-    : m_doc(aDoc), m_shape(aShape.Clone()), m_settings(std::move(aSettings))
+CCoolingCalc::CCoolingCalc(const CDurenoxDoc& aDoc, const CShape3153& aShape, SCoolingCalcSettings aSettings)
+    : m_shape(aShape.Clone()), m_settings(std::move(aSettings))
 {
+    // The run works on copies: the GUI thread keeps the document while the worker computes.
+    const int steel = aDoc.config.currentSteel;
+    if (steel >= 0 && steel < aDoc.steels.GetSize() && steel < aDoc.thermoMechanicalConditions.GetSize())
+    {
+        m_steelIndex = steel;
+        m_steel = *aDoc.steels[steel];
+        m_tables = *aDoc.thermoMechanicalConditions[steel];
+    }
+    m_metalurg.Copy(aDoc.metalurg);
+    if (steel >= 0 && steel < aDoc.corrections.GetSize())
+        m_corrections.Copy(*aDoc.corrections[steel]);
 }
 
 CCoolingCalc::~CCoolingCalc() = default;
@@ -420,9 +412,10 @@ int CCoolingCalc::SetInitialRates(std::vector<double>& aRates, int aNodeCount)
 
 int CCoolingCalc::LoadMaterialProperties(STempFemProblem& aProblem)
 {
-    const CChem25& steel = *m_doc.steels.GetAt(m_doc.config.currentSteel);
-    if (steel.steelGroup == 41 || steel.steelGroup == 51)
-        return LoadMaterialFile(aProblem, steel.steelGroup);
+    if (m_steelIndex < 0)
+        return 0;
+    if (m_steel.steelGroup == 41 || m_steel.steelGroup == 51)
+        return LoadMaterialFile(aProblem, m_steel.steelGroup);
     return BuildGeneratedMaterial(aProblem);
 }
 
@@ -436,26 +429,28 @@ int CCoolingCalc::LoadMaterialFile(STempFemProblem& aProblem, int aSteelGroup) c
 
 int CCoolingCalc::BuildGeneratedMaterial(STempFemProblem& aProblem)
 {
-    const int                     current = m_doc.config.currentSteel;
-    const CChem25&                steel = *m_doc.steels.GetAt(current);
-    CThermoMechanicalConditions&  tables = *m_doc.thermoMechanicalConditions.GetAt(current);
+    if (m_steelIndex < 0)
+        return 0;
+    const CChem25&               steel = m_steel;
+    CThermoMechanicalConditions& tables = m_tables;
 
-    // A table the project asks for but has not filled is computed from the composition and
-    // kept in the project.
+    // A table the project asks for but has not filled is computed from the composition; the
+    // project keeps it when the results are stored.
     try
     {
         const auto fill = [&](AbstractThermoMechanicalPropertiesGenerator&& aGenerator,
-                              CThermoMechanicalProperties& aTable) {
+                              CThermoMechanicalProperties& aTable, bool& aGenerated) {
             if (aTable.temperatureDependent && aTable.items.GetSize() == 0)
             {
                 aGenerator.steel = &steel;
                 aGenerator.maxTableTemperature = 1500.0;
                 aGenerator.Generate(aTable);
+                aGenerated = true;
             }
         };
-        fill(CSpecificHeatGenerator(), tables.specificHeat);
-        fill(CConductivityGenerator(), tables.conductivity);
-        fill(CMassDensityGenerator(), tables.density);
+        fill(CSpecificHeatGenerator(), tables.specificHeat, m_generated[0]);
+        fill(CConductivityGenerator(), tables.conductivity, m_generated[1]);
+        fill(CMassDensityGenerator(), tables.density, m_generated[2]);
     }
     catch (const CException&)
     {
@@ -617,7 +612,7 @@ void CCoolingCalc::collectKeywordPoints(const CShape3153& aShape, const std::vec
     std::vector<double> depths;
     SelectionFields(aShape.pointsData.get(), flags, depths);
     const auto ticked = [&](int aTick) { return aTick >= 1 && aTick <= static_cast<int>(flags.size()) && flags[aTick - 1]; };
-    const CString prefix = Text(collector->prefixId, collector->prefix);
+    const CString prefix = Text(collector->prefixId);
     const int     nodeCount = static_cast<int>(aNodes.size());
 
     for (const NodePointDef& def : collector->nodes)
@@ -628,7 +623,7 @@ void CCoolingCalc::collectKeywordPoints(const CShape3153& aShape, const std::vec
         if (!node || *node < 0 || *node >= nodeCount)
             continue;
         PTPoint p;
-        p.name = PointName(prefix, Text(def.textId, def.text));
+        p.name = PointName(prefix, Text(def.textId));
         p.x = aNodes[*node].x;
         p.y = aNodes[*node].y;
         p.node = *node;
@@ -647,7 +642,7 @@ void CCoolingCalc::collectKeywordPoints(const CShape3153& aShape, const std::vec
         if (!FindPointOnNodeLine(aNodes, *list, coordinate, p.x, p.y))
             continue;
         CString suffix;
-        suffix.Format(Text(def.textId, def.format).str().c_str(), depth);
+        suffix.Format(Text(def.textId).str().c_str(), depth);
         p.name = PointName(prefix, suffix);
         aPoints.push_back(p);
     }
@@ -663,8 +658,7 @@ void CCoolingCalc::collectNamedPoints(const CShape3153& aShape, std::vector<PTPo
     std::vector<int>    flags;
     std::vector<double> depths;
     SelectionFields(aShape.pointsData.get(), flags, depths);
-    const auto [prefixId, prefixText] = NamedPrefix(aShape.type);
-    const CString prefix = Text(prefixId, prefixText);
+    const CString prefix = Text(NamedPrefix(aShape.type));
 
     const FileLib::CObjectPoints& object = file.GetObject(0);
     const size_t first = aPoints.size();
@@ -677,7 +671,7 @@ void CCoolingCalc::collectNamedPoints(const CShape3153& aShape, std::vector<PTPo
                 continue;
             if (!rail && !(def.tick <= static_cast<int>(flags.size()) && flags[def.tick - 1]))
                 continue;
-            CString suffix = Text(def.textId, def.text);
+            CString suffix = Text(def.textId);
             if (rail)
             {
                 suffix += L' ';
@@ -821,35 +815,68 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
     record->timeStamp =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 
-    if (m_settings.replaceCurves && m_shape->pointsData && m_shape->pointsData->HasSelection())
-    {
-        m_doc.curves.RemoveAll();
-        m_doc.config.currentCoolingCurve = -1;
-    }
-    const C2DFEMProject25& stored = *record;
-    m_doc.projects.InsertAt(0, std::move(record));
-    AddMonitoringPointCurves(stored);
-    m_doc.config.currentBody = 0;
-    m_doc.SetModifiedFlag(true);
+    m_curves.clear();
+    AddMonitoringPointCurves(*record);
+    m_record = std::move(record);
     return 1;
 }
 
 int CCoolingCalc::AddMonitoringPointCurves(const C2DFEMProject25& aRecord)
 {
-    const bool wasEmpty = m_doc.curves.GetSize() == 0;
     for (const auto& point : aRecord.monitoringPoints)
-    {
-        auto curve = std::make_unique<CCoolingCurve25>();
-        curve->name = point->name;
-        curve->times = point->times;
-        curve->temperatures = point->temperatures;
-        for (int k = 0; k < point->times.GetSize(); ++k)
-            curve->pointFlags.Add(1);
-        m_doc.curves.Add(std::move(curve));
-    }
-    if (wasEmpty && m_doc.curves.GetSize() > 0)
-        m_doc.config.currentCoolingCurve = 0;
+        m_curves.push_back(CurveFromMonitoringPoint(*point));
     return 1;
+}
+
+std::unique_ptr<CCoolingCurve25> CurveFromMonitoringPoint(const MonitoringPoint& aPoint)
+{
+    auto curve = std::make_unique<CCoolingCurve25>();
+    curve->name = aPoint.name;
+    curve->times = aPoint.times;
+    curve->temperatures = aPoint.temperatures;
+    for (int k = 0; k < aPoint.times.GetSize(); ++k)
+        curve->pointFlags.Add(1);
+    return curve;
+}
+
+void CCoolingCalc::discardResults()
+{
+    m_steps.clear();
+    m_record.reset();
+    m_curves.clear();
+}
+
+bool CCoolingCalc::StoreResults(CDurenoxDoc& aDoc)
+{
+    if (!m_record)
+        return false;
+    // Generated tables go to the steel they were made for, where it still lacks them.
+    if (m_steelIndex >= 0 && m_steelIndex < aDoc.thermoMechanicalConditions.GetSize())
+    {
+        CThermoMechanicalConditions& target = *aDoc.thermoMechanicalConditions[m_steelIndex];
+        CThermoMechanicalProperties* to[] = {&target.specificHeat, &target.conductivity, &target.density};
+        const CThermoMechanicalProperties* from[] = {&m_tables.specificHeat, &m_tables.conductivity,
+                                                     &m_tables.density};
+        for (size_t k = 0; k < 3; ++k)
+            if (m_generated[k] && to[k]->items.GetSize() == 0)
+                *to[k] = *from[k];
+    }
+    if (m_settings.replaceCurves && m_shape->pointsData && m_shape->pointsData->HasSelection())
+    {
+        aDoc.curves.RemoveAll();
+        aDoc.config.currentCoolingCurve = -1;
+    }
+    aDoc.projects.InsertAt(0, std::move(m_record));
+    const bool wasEmpty = aDoc.curves.GetSize() == 0;
+    for (auto& curve : m_curves)
+        aDoc.curves.Add(std::move(curve));
+    m_curves.clear();
+    if (wasEmpty && aDoc.curves.GetSize() > 0)
+        aDoc.config.currentCoolingCurve = 0;
+    aDoc.config.currentBody = 0;
+    m_generated = {};
+    aDoc.SetModifiedFlag(true);
+    return true;
 }
 
 // --- the run ----------------------------------------------------------------------------------
@@ -876,10 +903,11 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     const auto fail = [&](int aMessage) {
         result.status = SCoolingRunResult::kFailed;
         result.messageId = aMessage;
-        m_steps.clear();
+        discardResults();
         return result;
     };
-    m_steps.clear();
+    discardResults();
+    m_generated = {};
     if (m_shape->GetSideCount() == 0)
         return fail(kCoolingMsgSections);
 
@@ -911,13 +939,9 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     }
     catch (const CException&)
     {
-        // A shape without the sides its template needs, or a current steel outside the list.
+        // A shape without the sides its template needs.
         return fail(kCoolingMsgTemplate);
     }
-
-    m_metalurg.Copy(m_doc.metalurg);
-    if (m_doc.config.currentSteel >= 0 && m_doc.config.currentSteel < m_doc.corrections.GetSize())
-        m_corrections.Copy(*m_doc.corrections[m_doc.config.currentSteel]);
 
     const CSide22& first = *m_shape->GetSide(0);
     int            active = 0;
@@ -936,7 +960,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         if (!section.active)
             continue;
         CString text;
-        text.Format(Text(kCoolingMsgSectionText, L"Počítám - sekvence %d").str().c_str(), i + 1);
+        text.Format(Text(kCoolingMsgSectionText).str().c_str(), i + 1);
         aProgress.Start(100, text);
         aProgress.SetPosition(static_cast<int>(position));
 
@@ -969,7 +993,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         if (code == kTempFemCancelled)
         {
             aProgress.End();
-            m_steps.clear();
+            discardResults();
             result.status = SCoolingRunResult::kCancelled;
             return result;
         }
@@ -986,7 +1010,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     }
 
     SaveCalcResults(data, totalTime, totalSteps);
-    aProgress.Start(100, Text(kCoolingMsgFinished, L"Výpočet byl úspěšně dokončen!"));
+    aProgress.Start(100, Text(kCoolingMsgFinished));
     aProgress.SetPosition(100);
     aProgress.End();
     m_steps.clear();

@@ -4,9 +4,12 @@
 // new C2DFEMProject25 with the node histories, time steps, cuts and monitoring points, and one
 // cooling curve per monitoring point, in the project document.
 //
-// Use: construct with the document, the shape to calculate and the settings, then Run (from a
-// worker thread while the caller keeps the user out of the document). The set-up steps are
-// public so that tests can drive them one by one on a solver record of their own.
+// Use: construct on the GUI thread with the document, the shape to calculate and the settings
+// (the object copies what it needs of the document: the current steel, its property tables, the
+// metallurgical block and the corrections), then Run, typically on a worker thread, and, when
+// the run is done, StoreResults on the GUI thread. Run never touches the document, so the GUI
+// thread may paint and refresh from it meanwhile. The set-up steps are public so that tests
+// can drive them one by one on a solver record of their own.
 //
 // Failures are returned as message ids, never shown: the caller shows the text of the id.
 #pragma once
@@ -16,8 +19,12 @@
 #include "platform/progress.h"
 #include "project/bodies/shape.h"
 #include "project/fem2d/femproject.h"
+#include "project/records/chem.h"
+#include "project/records/coolingcurve.h"
+#include "project/records/thermomechanical.h"
 #include "thermal/solver/tempfemdata.h"
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -62,6 +69,9 @@ std::filesystem::path GetCalcFolder(const std::filesystem::path& aWorkspace);
 /// The profile-template folder under the data folder.
 std::filesystem::path GetProfileFolder(const std::filesystem::path& aDataFolder);
 
+/// A cooling curve of a monitoring point's history, every point active.
+std::unique_ptr<CCoolingCurve25> CurveFromMonitoringPoint(const MonitoringPoint& aPoint);
+
 /// Outcome of Run.
 struct SCoolingRunResult
 {
@@ -90,17 +100,25 @@ struct PTPoint
 class CCoolingCalc
 {
 public:
-    /// aDoc must outlive the object; the shape is copied (the calculation shape).
-    CCoolingCalc(CDurenoxDoc& aDoc, const CShape3153& aShape, SCoolingCalcSettings aSettings);
+    /// Copies the shape (the calculation shape) and the document's current steel data; keeps
+    /// no reference to aDoc.
+    CCoolingCalc(const CDurenoxDoc& aDoc, const CShape3153& aShape, SCoolingCalcSettings aSettings);
     ~CCoolingCalc();
     CCoolingCalc(const CCoolingCalc&) = delete;
     CCoolingCalc& operator=(const CCoolingCalc&) = delete;
 
     /// The whole run over every active section of the shape's first side. Reports per section
-    /// through aProgress (range 100); aCancel is polled after every time step. On success the
-    /// document holds the new record at position 0 and the new curves and is marked modified;
-    /// a cancelled or failed run leaves the document unchanged.
+    /// through aProgress (range 100); aCancel is polled after every time step. Touches no
+    /// document: a run that is done keeps the new record, its curves and any property table it
+    /// generated for StoreResults; a cancelled or failed run keeps nothing.
     SCoolingRunResult Run(IProgress& aProgress, const std::atomic<bool>& aCancel);
+    /// True after a run that is done and before StoreResults.
+    bool HasResults() const { return static_cast<bool>(m_record); }
+    /// On the GUI thread after a run that is done: the generated property tables the project
+    /// still lacks, the new record at position 0 (made current), its curves (replacing the old
+    /// ones when the settings say so and points were chosen), and the modified mark. False, with
+    /// aDoc unchanged, when there is nothing to store. The results move into aDoc.
+    bool StoreResults(CDurenoxDoc& aDoc);
 
     // --- steps of the run, in order ----------------------------------------------------------
     /// Empties the record's model and step settings and its callbacks.
@@ -120,8 +138,9 @@ public:
                                const CShape3153& aShape) const;
     /// aNodeCount zero rates; always 1.
     static int SetInitialRates(std::vector<double>& aRates, int aNodeCount);
-    /// The material set of the document's current steel: the material file of groups 41 and
-    /// 51, else one material built from the steel's property tables.
+    /// The material set of the current steel: the material file of groups 41 and 51, else one
+    /// material built from the steel's property tables (an empty table that the steel asks for
+    /// is generated from its composition and kept for StoreResults). 0 without a current steel.
     int LoadMaterialProperties(STempFemProblem& aProblem);
     int LoadMaterialFile(STempFemProblem& aProblem, int aSteelGroup) const;
     int BuildGeneratedMaterial(STempFemProblem& aProblem);
@@ -129,14 +148,19 @@ public:
     /// multipliers. 1 when every side was built.
     int SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape) const;
     int SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection) const;
-    /// Stores the results of the kept steps as a new record and its curves in the document.
+    /// Makes the new record of the kept steps and its curves (kept for StoreResults).
     int SaveCalcResults(const STempFemData& aData, double aTotalTime, int aTotalSteps);
     /// Points and cuts of the shape's selection, from its keyword or points file; 0 for a
     /// shape type above 11.
     int CollectMonitoringPoints(const CShape3153& aShape, const std::vector<STempFemNode>& aNodes,
                                 std::vector<PTPoint>& aPoints, CTypedPtrArray<C2DCut>& aCuts) const;
-    /// Appends one cooling curve per monitoring point of aRecord to the document.
+    /// One cooling curve per monitoring point of aRecord, kept for StoreResults.
     int AddMonitoringPointCurves(const C2DFEMProject25& aRecord);
+    /// The record and curves of a run that is done, before StoreResults; null / empty else.
+    const C2DFEMProject25* GetRecord() const { return m_record.get(); }
+    const std::vector<std::unique_ptr<CCoolingCurve25>>& GetCurves() const { return m_curves; }
+    /// The current steel's property tables as the run uses them (generated where empty).
+    const CThermoMechanicalConditions& GetPropertyTables() const { return m_tables; }
     /// Releases every array of the record.
     static void FreeCalcData(STempFemData& aData);
 
@@ -157,11 +181,19 @@ private:
                               std::vector<PTPoint>& aPoints, CTypedPtrArray<C2DCut>& aCuts) const;
     void collectNamedPoints(const CShape3153& aShape, std::vector<PTPoint>& aPoints) const;
 
-    CDurenoxDoc&                    m_doc;       ///< Not owned
+    void discardResults();
+
     std::unique_ptr<CShape3153>     m_shape;     ///< the calculation shape
     SCoolingCalcSettings            m_settings;
     std::vector<SCoolingStepResult> m_steps;
-    // Taken just before the section loop, stored with the results.
-    CMetalurg    m_metalurg;
-    CCorrections m_corrections;
+    // The document's current steel, copied at construction.
+    int                         m_steelIndex = -1;  ///< -1: the document has no current steel
+    CChem25                     m_steel;
+    CThermoMechanicalConditions m_tables;
+    std::array<bool, 3>         m_generated{};      ///< specific heat, conductivity, density
+    CMetalurg                   m_metalurg;
+    CCorrections                m_corrections;
+    // Results of a run that is done.
+    std::unique_ptr<C2DFEMProject25>              m_record;
+    std::vector<std::unique_ptr<CCoolingCurve25>> m_curves;
 };

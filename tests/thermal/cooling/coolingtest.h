@@ -87,6 +87,19 @@ inline void SetConstantSteel(CDurenoxDoc& aDoc, double aCp = 470.0, double aRho 
     set(t.conductivity, aLambda);
 }
 
+/// Runs aCalc on this thread and, when it is done, stores its results in aDoc as the GUI
+/// thread does after the run.
+inline SCoolingRunResult RunAndStore(CCoolingCalc& aCalc, CDurenoxDoc& aDoc, IProgress& aProgress,
+                                     const std::atomic<bool>& aCancel)
+{
+    const SCoolingRunResult result = aCalc.Run(aProgress, aCancel);
+    if (result.status == SCoolingRunResult::kDone)
+    {
+        EXPECT_TRUE(aCalc.StoreResults(aDoc));
+    }
+    return result;
+}
+
 /// Records what a run reports.
 class RecordingProgress : public IProgress
 {

@@ -56,7 +56,7 @@ std::vector<PointError> RunCylinder(int aSteps)
     CCoolingCalc            calc(doc, cyl, Settings());
     RecordingProgress       progress;
     const std::atomic<bool> cancel{false};
-    EXPECT_EQ(calc.Run(progress, cancel).status, SCoolingRunResult::kDone);
+    EXPECT_EQ(RunAndStore(calc, doc, progress, cancel).status, SCoolingRunResult::kDone);
     if (doc.projects.GetSize() != 1)
         return {};
 

@@ -242,8 +242,9 @@ TEST(CoolingMaterial, EmptyTableIsGeneratedAndKeptInTheProject)
     CCoolingCalc calc(doc, Bar(40, 30), Settings());
     STempFemData data;
     ASSERT_EQ(calc.LoadMaterialProperties(data.problem), 1);
-    // 0 to 1500 deg C by 50 K.
-    EXPECT_EQ(doc.thermoMechanicalConditions[0]->specificHeat.items.GetSize(), 31);
+    // 0 to 1500 deg C by 50 K, in the run's copy; the project gets it with the results.
+    EXPECT_EQ(calc.GetPropertyTables().specificHeat.items.GetSize(), 31);
+    EXPECT_EQ(doc.thermoMechanicalConditions[0]->specificHeat.items.GetSize(), 0);
     EXPECT_EQ(data.problem.materials.GetMaterial(0).GetThermalProperties(0).specHeat->values.size(), 31u);
 }
 

@@ -28,7 +28,7 @@ struct RunFixture : ::testing::Test
     {
         CCoolingCalc            calc(doc, aShape, std::move(aSettings));
         const std::atomic<bool> cancel{aCancel};
-        return calc.Run(progress, cancel);
+        return RunAndStore(calc, doc, progress, cancel);
     }
 
     CDurenoxDoc       doc;
@@ -142,7 +142,7 @@ TEST_F(RunFixture, OnlyActiveSectionsAreComputed)
         SetConstantSteel(local);
         CCoolingCalc            calc(local, bar, Settings());
         const std::atomic<bool> cancel{false};
-        ASSERT_EQ(calc.Run(progress, cancel).status, SCoolingRunResult::kDone);
+        ASSERT_EQ(RunAndStore(calc, local, progress, cancel).status, SCoolingRunResult::kDone);
         const C2DFEMProject25& record = *local.projects[0];
         EXPECT_EQ(record.nodes[0]->historyCount(), c.history);
         EXPECT_EQ(record.timeSteps.GetSize(), c.history);

@@ -73,7 +73,7 @@ TEST_P(ShapeKinds, RunStoresARecordThatLoadsBack)
     CCoolingCalc            calc(doc, shape, Settings());
     RecordingProgress       progress;
     const std::atomic<bool> cancel{false};
-    const SCoolingRunResult result = calc.Run(progress, cancel);
+    const SCoolingRunResult result = RunAndStore(calc, doc, progress, cancel);
     ASSERT_EQ(result.status, SCoolingRunResult::kDone) << "message " << result.messageId << " section "
                                                        << result.section;
     ASSERT_EQ(doc.projects.GetSize(), 1);

@@ -51,7 +51,7 @@ TEST(StructureEndToEnd, RodCooledInWaterThenAirQuenchedAndTempered)
         CCoolingCalc            calc(doc, quenchedRod(), Settings());
         RecordingProgress       progress;
         const std::atomic<bool> cancel{false};
-        const SCoolingRunResult cooled = calc.Run(progress, cancel);
+        const SCoolingRunResult cooled = RunAndStore(calc, doc, progress, cancel);
         ASSERT_EQ(cooled.status, SCoolingRunResult::kDone) << cooled.messageId;
         ASSERT_EQ(doc.config.currentBody, 0);
 
