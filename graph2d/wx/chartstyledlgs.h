@@ -14,6 +14,7 @@
 #include "graph2d/chartstyle.h"
 
 #include <wx/panel.h>
+#include <wx/string.h>
 
 #include <functional>
 
@@ -104,5 +105,7 @@ private:
     CFunctionStyleLogic m_logic;
     wxTextCtrl*         m_min = nullptr;
     wxTextCtrl*         m_max = nullptr;
-    bool                m_checking = false;  ///< a refusal message is up: focus changes wait
+    wxString            m_shownMin;          ///< the texts last shown: leaving them unchanged changes nothing
+    wxString            m_shownMax;
+    bool                m_checking = false;  ///< a message is up: focus changes meanwhile take nothing
 };
