@@ -70,7 +70,7 @@ void CStyleComboBox::OnDrawItem(wxDC& aDc, const wxRect& aRect, int aItem, int a
     // The closed combo shows its value plainly; the open list highlights the item under the
     // pointer.
     state.selected = (aFlags & wxODCB_PAINTING_SELECTED) && !(aFlags & wxODCB_PAINTING_CONTROL);
-    state.disabled = !IsThisEnabled();
+    state.disabled = !IsEnabled();
     const LOGFONT  font = LogFontFromFont(GetFont());
     CWindowCanvas  canvas(aDc);
     DrawStyleItem(canvas.DC(), m_kind, CRect(aRect.x, aRect.y, aRect.x + aRect.width, aRect.y + aRect.height),
