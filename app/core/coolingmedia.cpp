@@ -1,0 +1,477 @@
+#include "app/core/coolingmedia.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/hardeningpage.h"
+#include "app/core/numbertext.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+#include "thermal/cooling/coolingcalc.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+constexpr double kHighestTableValue = 500000.0;
+constexpr double kHighestPowerKW = 100000.0;
+constexpr int    kMostAdaptiveSteps = 2000;  // twentieths: a coefficient of 100
+
+bool IsShapeWithActiveLength(int aType)
+{
+    return aType == kShapeBar || aType == kShapeRod || (aType >= kShapeTube && aType <= kShapeRail136RE);
+}
+
+bool SameArray(const CArray<double>& aA, const CArray<double>& aB)
+{
+    if (aA.GetSize() != aB.GetSize())
+        return false;
+    for (int i = 0; i < aA.GetSize(); ++i)
+        if (aA[i] != aB[i])
+            return false;
+    return true;
+}
+
+/// The fields the database keeps of a medium.
+bool SameDatabaseMedium(const CCoolingMedium22& aA, const CCoolingMedium22& aB)
+{
+    return aA.name == aB.name && aA.note == aB.note && aA.startTemperature == aB.startTemperature &&
+           SameArray(aA.alphas, aB.alphas) && SameArray(aA.alphaTemperatures, aB.alphaTemperatures);
+}
+
+CMediaList CopyList(const CMediaList& aList)
+{
+    CMediaList copy;
+    for (const auto& m : aList)
+        copy.Add(std::make_unique<CCoolingMedium22>(*m));
+    return copy;
+}
+} // namespace
+
+// --- coefficient table -------------------------------------------------------------------------
+
+SHtcTable HtcTableOf(const CCoolingMedium22& aMedium)
+{
+    SHtcTable table;
+    const int n = std::min(aMedium.alphas.GetSize(), aMedium.alphaTemperatures.GetSize());
+    for (int i = 0; i < n; ++i)
+    {
+        table.temperatures.push_back(aMedium.alphaTemperatures[i]);
+        table.coefficients.push_back(aMedium.alphas[i]);
+    }
+    return table;
+}
+
+void SetHtcTable(CCoolingMedium22& aMedium, const SHtcTable& aTable)
+{
+    aMedium.alphas.RemoveAll();
+    aMedium.alphaTemperatures.RemoveAll();
+    for (int i = 0; i < aTable.Count(); ++i)
+    {
+        aMedium.alphaTemperatures.Add(aTable.temperatures[static_cast<size_t>(i)]);
+        aMedium.alphas.Add(aTable.coefficients[static_cast<size_t>(i)]);
+    }
+}
+
+SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit)
+{
+    SHtcTable table;
+    for (const HtcRowTexts& row : aRows)
+    {
+        table.temperatures.push_back(ConvertTemperature(ParseUserNumber(row.first).value_or(0.0), false, aUnit));
+        table.coefficients.push_back(ParseUserNumber(row.second).value_or(0.0));
+    }
+    return table;
+}
+
+bool SortHtcTable(SHtcTable& aTable)
+{
+    const size_t n = aTable.temperatures.size();
+    bool         unsorted = false;
+    for (size_t i = 1; i < n; ++i)
+        if (aTable.temperatures[i] < aTable.temperatures[i - 1])
+            unsorted = true;
+    if (!unsorted)
+        return false;
+    Prompts().Prompt(3182);
+    // Neighbours exchange only when the later is strictly lower: equal temperatures keep
+    // their order, and each coefficient moves with its temperature.
+    for (size_t pass = 0; pass < n; ++pass)
+        for (size_t i = 1; i < n; ++i)
+            if (aTable.temperatures[i] < aTable.temperatures[i - 1])
+            {
+                std::swap(aTable.temperatures[i], aTable.temperatures[i - 1]);
+                std::swap(aTable.coefficients[i], aTable.coefficients[i - 1]);
+            }
+    return true;
+}
+
+std::pair<CString, CString> HtcHeaderTexts(int aUnit)
+{
+    CString temperature = CStringEx(3046);
+    temperature += L"\n[";
+    temperature += GetTemperatureUnitLabel(aUnit);
+    temperature += L"]";
+    CString htc = CStringEx(3114);
+    htc += L"\n[Wm-2K-1]";
+    return {temperature, htc};
+}
+
+std::vector<std::pair<STableCellValue, STableCellValue>> HtcCells(const SHtcTable& aTable, int aUnit)
+{
+    std::vector<std::pair<STableCellValue, STableCellValue>> cells;
+    const double low = ConvertTemperature(0.0, true, aUnit);
+    const double high = ConvertTemperature(kHighestTableValue, true, aUnit);
+    for (int i = 0; i < aTable.Count(); ++i)
+        cells.push_back(
+            {STableCellValue::Real(ConvertTemperature(aTable.temperatures[static_cast<size_t>(i)], true, aUnit), 8,
+                                   true, low, high),
+             STableCellValue::Real(aTable.coefficients[static_cast<size_t>(i)], 8, true, 0.0, kHighestTableValue)});
+    return cells;
+}
+
+int AppendHtcPoint(SHtcTable& aTable)
+{
+    const size_t n = aTable.temperatures.size();
+    double       t = 0.0;
+    if (n == 1)
+        t = 100.0;
+    else if (n >= 2)
+    {
+        const double last = aTable.temperatures[n - 1];
+        const double step = last - aTable.temperatures[n - 2];
+        t = last + (step > 0.0 ? step : 100.0);
+    }
+    aTable.temperatures.push_back(t);
+    aTable.coefficients.push_back(0.0);
+    return aTable.Count();
+}
+
+int InsertHtcPoint(SHtcTable& aTable, int aRow)
+{
+    const int n = aTable.Count();
+    if (aRow < 1 || aRow > n)
+        return AppendHtcPoint(aTable);
+    const double t = aRow == 1 ? 0.0
+                               : (aTable.temperatures[static_cast<size_t>(aRow - 2)] +
+                                  aTable.temperatures[static_cast<size_t>(aRow - 1)]) /
+                                     2.0;
+    aTable.temperatures.insert(aTable.temperatures.begin() + (aRow - 1), t);
+    aTable.coefficients.insert(aTable.coefficients.begin() + (aRow - 1), 0.0);
+    return aRow;
+}
+
+int DeleteHtcPoint(SHtcTable& aTable, int aRow)
+{
+    const int n = aTable.Count();
+    if (n == 0)
+        return 0;
+    if (aRow < 1 || aRow > n)
+        aRow = n;
+    aTable.temperatures.erase(aTable.temperatures.begin() + (aRow - 1));
+    aTable.coefficients.erase(aTable.coefficients.begin() + (aRow - 1));
+    return std::min(aRow, n - 1);
+}
+
+void ResetHtcTable(SHtcTable& aTable)
+{
+    aTable.temperatures = {0.0, 1000.0};
+    aTable.coefficients = {1000.0, 1000.0};
+}
+
+double StepAdaptiveCoefficient(double aCoefficient, int aDelta)
+{
+    // Twentieths cut toward zero; a hair below a whole twentieth counts as it.
+    const int c = static_cast<int>(std::trunc(aCoefficient * 20.0 + 1e-9));
+    int       next = c;
+    if (aDelta <= 0 && c + aDelta > 0)
+        next = c + aDelta;
+    else if (aDelta > 0 && c + aDelta <= kMostAdaptiveSteps)
+        next = c + aDelta;
+    return next / 20.0;
+}
+
+// --- editor page -------------------------------------------------------------------------------
+
+SMediumEditorEnabling GetMediumEditorEnabling(int aModel, bool aSpecial, int aShapeType, int aSide,
+                                              int aDatabaseCount)
+{
+    const bool air = aModel == CCoolingMedium::kFreeAir || aModel == CCoolingMedium::kForcedAir;
+    const bool any = aModel != CCoolingMedium::kNoTransfer;
+    const bool innerSurface = (aShapeType == kShapeRing || aShapeType == kShapeTube) && aSide == 0;
+    SMediumEditorEnabling e;
+    e.emissivity = air;
+    e.speed = aModel == CCoolingMedium::kForcedAir;
+    e.temperatures = any && !aSpecial;
+    e.special = any;
+    e.temperatureDialog = any && aSpecial;
+    e.tableExtras = aModel == CCoolingMedium::kCoefficients;
+    e.flowDirection = aModel == CCoolingMedium::kForcedAir && !innerSurface;
+    e.bodyPosition = aShapeType < kShapeTH29 && aModel == CCoolingMedium::kFreeAir;
+    e.activeLength = any && IsShapeWithActiveLength(aShapeType);
+    e.databaseBox = aDatabaseCount >= 1;
+    e.table = aModel == CCoolingMedium::kCoefficients;
+    return e;
+}
+
+// --- medium-temperature dialog -----------------------------------------------------------------
+
+SMediumTempValues MediumTempValuesOf(const CCoolingMedium22& aMedium, bool aFirstSequence, int aUnit)
+{
+    const CTransferedHeatEnergy& e = aMedium.heatEnergy;
+    SMediumTempValues            v;
+    v.dependence = aMedium.mediumTemperatureKind;
+    v.airTemperature = ConvertTemperature(aMedium.airTemperature, true, aUnit);
+    v.fromPrevious = e.fromPreviousSection != 0;
+    v.firstSequence = aFirstSequence;
+    v.mass = e.mass;
+    v.massFlow = e.massFlow;
+    v.initialTemperature = e.initialTemperature;
+    v.powerKW = e.heatPower / 1000.0;
+    v.efficiency = e.efficiency;
+    v.specificHeat = e.specificHeat;
+    v.useMassFlow = e.useMassFlow;
+    v.modelSet = aMedium.heatTransferModel != CCoolingMedium::kNoTransfer;
+    return v;
+}
+
+void StoreMediumTempValues(const SMediumTempValues& aValues, CCoolingMedium22& aMedium, int aUnit)
+{
+    CTransferedHeatEnergy& e = aMedium.heatEnergy;
+    aMedium.mediumTemperatureKind = aValues.dependence;
+    aMedium.airTemperature = ConvertTemperature(aValues.airTemperature, false, aUnit);
+    e.fromPreviousSection = aValues.fromPrevious ? 1 : 0;
+    e.mass = aValues.mass;
+    e.massFlow = aValues.massFlow;
+    e.initialTemperature = aValues.initialTemperature;
+    e.heatPower = aValues.powerKW * 1000.0;
+    e.efficiency = aValues.efficiency;
+    e.specificHeat = aValues.specificHeat;
+    e.useMassFlow = aValues.useMassFlow;
+}
+
+void InitMediumTempValues(SMediumTempValues& aValues)
+{
+    if (!aValues.modelSet)
+        aValues.dependence = 1;
+    if (aValues.firstSequence)
+        aValues.fromPrevious = false;
+}
+
+std::vector<SMediumTempRow> MediumTempRows(const SMediumTempValues& aValues, int aUnit)
+{
+    const bool flow = aValues.useMassFlow == 1;
+    const auto real = [](double aValue, double aMin, double aMax) {
+        return STableCellValue::Real(aValue, 8, true, aMin, aMax);
+    };
+    std::vector<SMediumTempRow> rows = {
+        {CStringEx(flow ? 3605 : 3604), flow ? L"kg/s" : L"kg", real(flow ? aValues.massFlow : aValues.mass, 0.0, DBL_MAX)},
+        {CStringEx(3622), GetTemperatureUnitLabel(aUnit),
+         real(ConvertTemperature(aValues.initialTemperature, true, aUnit), 0.0, DBL_MAX)},
+        {CStringEx(3606), L"kW", real(aValues.powerKW, -kHighestPowerKW, kHighestPowerKW)},
+        {CStringEx(3607), L"-", real(aValues.efficiency, 0.0, DBL_MAX)},
+        {CStringEx(3608), L"J/kg/K", real(aValues.specificHeat, 0.0, DBL_MAX)},
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const bool locked = aValues.dependence != 1 || (i == 1 && aValues.fromPrevious);
+        rows[i].readOnly = locked;
+        rows[i].silver = locked;
+    }
+    return rows;
+}
+
+bool StoreMediumTempCell(SMediumTempValues& aValues, int aRow, const CString& aText, int aUnit)
+{
+    const std::optional<double> v = ParseUserNumber(aText);
+    if (!v)
+        return false;
+    // Mass, mass flow and specific heat divide the heat balance: 0 is refused like any value
+    // at an excluded lower bound.
+    switch (aRow)
+    {
+    case 1:
+        if (!(*v > 0.0))
+            return false;
+        (aValues.useMassFlow == 1 ? aValues.massFlow : aValues.mass) = *v;
+        return true;
+    case 2:
+        if (*v < 0.0)
+            return false;
+        aValues.initialTemperature = ConvertTemperature(*v, false, aUnit);
+        return true;
+    case 3:
+        if (!CheckDoubleInRange(*v, -kHighestPowerKW, kHighestPowerKW))
+            return false;
+        aValues.powerKW = *v;
+        return true;
+    case 4:
+        if (*v < 0.0)
+            return false;
+        aValues.efficiency = *v;
+        return true;
+    case 5:
+        if (!(*v > 0.0))
+            return false;
+        aValues.specificHeat = *v;
+        return true;
+    default: return false;
+    }
+}
+
+SMediumTempEnabling GetMediumTempEnabling(const SMediumTempValues& aValues)
+{
+    SMediumTempEnabling e;
+    e.surfaceDependence = aValues.modelSet;
+    e.heatDependence = true;
+    e.airTemperature = aValues.modelSet && aValues.dependence == 0;
+    e.massOrFlow = aValues.dependence == 1;
+    e.fromPrevious = aValues.dependence == 1 && !aValues.firstSequence;
+    return e;
+}
+
+// --- database ----------------------------------------------------------------------------------
+
+CMediaDatabaseState::CMediaDatabaseState(std::filesystem::path aFolder) : m_database(std::move(aFolder)) {}
+
+bool CMediaDatabaseState::Load()
+{
+    int        message = 0;
+    const bool ok = m_database.Load(&message) != 0;
+    if (!ok)
+        Prompts().Prompt(message ? static_cast<std::uint32_t>(message) : 3179u);
+    m_loaded = CopyList(m_database.GetMedia());
+    m_selection = GetCount() > 0 ? 0 : -1;
+    return ok;
+}
+
+bool CMediaDatabaseState::IsChanged() const
+{
+    const CMediaList& now = m_database.GetMedia();
+    if (now.GetSize() != m_loaded.GetSize())
+        return true;
+    for (int i = 0; i < now.GetSize(); ++i)
+        if (!SameDatabaseMedium(*now[i], *m_loaded[i]))
+            return true;
+    return false;
+}
+
+bool CMediaDatabaseState::Save()
+{
+    // Rewriting an unchanged list would only make an unwritable folder block every medium.
+    if (!IsChanged())
+        return true;
+    int message = 0;
+    if (!m_database.Save(&message))
+    {
+        Prompts().Prompt(message ? static_cast<std::uint32_t>(message) : 3016u, PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    m_loaded = CopyList(m_database.GetMedia());
+    return true;
+}
+
+void CMediaDatabaseState::Select(int aIndex)
+{
+    if (aIndex >= -1 && aIndex < GetCount())
+        m_selection = aIndex;
+}
+
+CCoolingMedium22* CMediaDatabaseState::GetSelected() const
+{
+    const CMediaList& media = m_database.GetMedia();
+    return m_selection >= 0 && m_selection < media.GetSize() ? media[m_selection] : nullptr;
+}
+
+bool CMediaDatabaseState::MayLeave(bool aRequireTwoPoints)
+{
+    const CCoolingMedium22* shown = GetSelected();
+    if (aRequireTwoPoints && shown && shown->alphas.GetSize() < 2)
+    {
+        Prompts().Prompt(3291);
+        return false;
+    }
+    return Save();
+}
+
+int CMediaDatabaseState::AddNew()
+{
+    auto medium = std::make_unique<CCoolingMedium22>(GetCount() + 1);
+    SHtcTable table;
+    ResetHtcTable(table);
+    SetHtcTable(*medium, table);
+    medium->name = CStringEx(3417);
+    GetMedia().Add(std::move(medium));
+    m_selection = GetCount() - 1;
+    return m_selection;
+}
+
+int CMediaDatabaseState::AddCopy(const CCoolingMedium22& aMedium)
+{
+    auto medium = std::make_unique<CCoolingMedium22>(aMedium);
+    medium->ApplyAdaptiveCoefficient();
+    GetMedia().Add(std::move(medium));
+    m_selection = GetCount() - 1;
+    return m_selection;
+}
+
+bool CMediaDatabaseState::DeleteSelected()
+{
+    const CCoolingMedium22* shown = GetSelected();
+    if (!shown || !CanDelete())
+        return false;
+    if (Prompts().Prompt(3129, PromptButtons::YesNo, PromptIcon::Question, {shown->name}) == PromptAnswer::No)
+        return false;
+    GetMedia().RemoveAt(m_selection);
+    m_selection = m_selection > 0 ? m_selection - 1 : 0;
+    return true;
+}
+
+void CMediaDatabaseState::Rename(const CString& aName)
+{
+    if (CCoolingMedium22* shown = GetSelected())
+        shown->name = aName;
+}
+
+void CMediaDatabaseState::ReadTable(const SHtcTable& aTable, double aStartTemperatureC)
+{
+    CCoolingMedium22* shown = GetSelected();
+    if (!shown)
+        return;
+    SHtcTable table = aTable;
+    SortHtcTable(table);
+    SetHtcTable(*shown, table);
+    shown->startTemperature = aStartTemperatureC;
+}
+
+void CMediaDatabaseState::SetNotice(const CString& aText)
+{
+    if (CCoolingMedium22* shown = GetSelected())
+        shown->note = aText;
+}
+
+// --- monitoring points -------------------------------------------------------------------------
+
+void MonitoringGraphYRange(double aMin, double aMax, double* aLow, double* aHigh)
+{
+    // The old dialog cut toward zero and lost curves below 0 °C (media reach -273 °C).
+    CHardeningPage::GraphYRange(aMin, aMax, aLow, aHigh);
+}
+
+int CopyMonitoringCurves(const C2DFEMProject25& aRecord, int aPoint, CDurenoxDoc& aDoc)
+{
+    const int count = aRecord.monitoringPoints.GetSize();
+    const int first = aPoint < 0 ? 0 : aPoint;
+    const int last = aPoint < 0 ? count - 1 : aPoint;
+    int       added = 0;
+    for (int i = first; i <= last && i < count; ++i, ++added)
+        aDoc.curves.Add(CurveFromMonitoringPoint(*aRecord.monitoringPoints[i]));
+    if (added > 0)
+    {
+        if (aDoc.config.currentCoolingCurve < 0)
+            aDoc.config.currentCoolingCurve = 0;
+        // New curves in the project must be saved like any other change.
+        aDoc.SetModifiedFlag(true);
+    }
+    return added;
+}

@@ -1,0 +1,200 @@
+// The cooling media's dialogs without windows: the heat-transfer coefficient table shared by the
+// medium editor and the database dialogs (read, sort, rows, row commands), the adaptive
+// coefficient's spin, the enabling of the editor page, the medium-temperature dialog's table and
+// checks, the database list as both database dialogs keep it, and the monitoring-point graph's
+// axis and curve copies.
+#pragma once
+
+#include "platform/cstr.h"
+#include "thermal/cooling/mediadb.h"
+#include "ui/table/tablecells.h"
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class CDurenoxDoc;
+class C2DFEMProject25;
+
+// --- coefficient table -------------------------------------------------------------------------
+
+/// A table of the heat-transfer coefficient (W m-2 K-1) against temperature (°C).
+struct SHtcTable
+{
+    std::vector<double> temperatures;
+    std::vector<double> coefficients;
+
+    int  Count() const { return static_cast<int>(temperatures.size()); }
+    bool operator==(const SHtcTable&) const = default;
+};
+
+/// A data row of the table control: temperature and coefficient texts.
+using HtcRowTexts = std::pair<CString, CString>;
+
+SHtcTable HtcTableOf(const CCoolingMedium22& aMedium);
+void      SetHtcTable(CCoolingMedium22& aMedium, const SHtcTable& aTable);
+
+/// Reads the data rows: temperatures from the display unit aUnit to °C; a text that is no
+/// number reads as 0.
+SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit);
+/// Sorts by temperature, each coefficient staying with its temperature and equal temperatures
+/// keeping their order. With at least two points out of order, message 3182 is shown once.
+/// True when the table was out of order.
+bool SortHtcTable(SHtcTable& aTable);
+/// The header texts of the two columns: "Teplota\n[°C]" and "HTC\n[Wm-2K-1]".
+std::pair<CString, CString> HtcHeaderTexts(int aUnit);
+/// The cells of the data rows: temperature (display unit) and coefficient, precision 8,
+/// range 0 to 500000 (converted for the temperatures).
+std::vector<std::pair<STableCellValue, STableCellValue>> HtcCells(const SHtcTable& aTable, int aUnit);
+
+/// "Přidat řádek": the next temperature (0 in an empty table, 100 after one point, else the
+/// last plus the last step, or plus 100 when that step is not positive), coefficient 0.
+/// Returns the new data row (1-based).
+int AppendHtcPoint(SHtcTable& aTable);
+/// "Vložit řádek" with data row aRow focused (1-based; outside the rows: append): a point with
+/// coefficient 0 before it, at 0 before the first row, else midway between its neighbours.
+/// Returns the row to focus.
+int InsertHtcPoint(SHtcTable& aTable, int aRow);
+/// "Vymazat řádek" of data row aRow (outside the rows: the last row). Returns the row to focus,
+/// 0 when the table became empty.
+int DeleteHtcPoint(SHtcTable& aTable, int aRow);
+/// "Obnovit řádky": (0 °C, 1000) and (1000 °C, 1000).
+void ResetHtcTable(SHtcTable& aTable);
+
+/// One step of the adaptive coefficient's spin by aDelta (in twentieths): the step is taken only
+/// while the coefficient stays within (0, 100].
+double StepAdaptiveCoefficient(double aCoefficient, int aDelta);
+
+// --- editor page -------------------------------------------------------------------------------
+
+/// Which controls of the medium editor page are enabled.
+struct SMediumEditorEnabling
+{
+    bool emissivity = false;      ///< 1067 and label 1129
+    bool speed = false;           ///< 1066 and label 1130
+    bool temperatures = false;    ///< 1065, 1005 and labels 1131, 1132
+    bool special = false;         ///< check box 1241 and the name 1073
+    bool temperatureDialog = false;  ///< 1097 "Teplota média"
+    bool tableExtras = false;     ///< notice 1157 and adaptive coefficient 1006
+    bool flowDirection = false;   ///< 1245 and label 1360
+    bool bodyPosition = false;    ///< 1246 and label 1361
+    bool activeLength = false;    ///< 1069 and label 1377
+    bool databaseBox = false;     ///< 1062
+    bool table = false;           ///< 1064
+};
+
+/// The enabling for a medium of model aModel on side aSide of a shape of type aShapeType.
+SMediumEditorEnabling GetMediumEditorEnabling(int aModel, bool aSpecial, int aShapeType, int aSide,
+                                              int aDatabaseCount);
+
+// --- medium-temperature dialog -----------------------------------------------------------------
+
+/// The values of the medium-temperature dialog.
+struct SMediumTempValues
+{
+    int    dependence = 0;          ///< 0 on the surface temperature, 1 on the transferred heat
+    double airTemperature = 20.0;   ///< display unit
+    bool   fromPrevious = false;
+    bool   firstSequence = false;
+    double mass = 100.0;            ///< kg
+    double massFlow = 100.0;        ///< kg/s
+    double initialTemperature = 20.0;  ///< °C
+    double powerKW = 0.0;
+    double efficiency = 1.0;
+    double specificHeat = 4180.0;   ///< J/kg/K
+    int    useMassFlow = 0;
+    bool   modelSet = true;         ///< the medium has a heat-transfer model
+};
+
+/// The values of aMedium for the dialog (air temperature in the display unit, power in kW).
+SMediumTempValues MediumTempValuesOf(const CCoolingMedium22& aMedium, bool aFirstSequence, int aUnit);
+/// OK: the values back into aMedium (°C, W).
+void StoreMediumTempValues(const SMediumTempValues& aValues, CCoolingMedium22& aMedium, int aUnit);
+/// The dialog's start: without a model only the heat balance applies; the first sequence has
+/// no previous one to take a temperature from.
+void InitMediumTempValues(SMediumTempValues& aValues);
+
+/// One value row of the dialog's table (rows 1 to 5).
+struct SMediumTempRow
+{
+    CString         name;
+    CString         unit;
+    STableCellValue value;
+    bool            readOnly = false;
+    bool            silver = false;  ///< drawn in silver (RGB 192, 192, 192)
+};
+std::vector<SMediumTempRow> MediumTempRows(const SMediumTempValues& aValues, int aUnit);
+/// An ended edit of row aRow (1 to 5): the text into its value. Mass, mass flow, efficiency
+/// and specific heat must be above 0, the power within ±100000 kW, the initial temperature at
+/// or above absolute zero; false, with the value kept, otherwise or for a text that is no number.
+bool StoreMediumTempCell(SMediumTempValues& aValues, int aRow, const CString& aText, int aUnit);
+
+struct SMediumTempEnabling
+{
+    bool surfaceDependence = true;  ///< radio 1361
+    bool heatDependence = true;     ///< radio 1362: the solver has the heat balance
+    bool airTemperature = false;    ///< 1002 and label 1145
+    bool massOrFlow = false;        ///< 1363
+    bool fromPrevious = false;      ///< 1376
+};
+SMediumTempEnabling GetMediumTempEnabling(const SMediumTempValues& aValues);
+
+// --- database ----------------------------------------------------------------------------------
+
+/// The database list as the database page and the stand-alone database dialog keep it: loaded
+/// when they open, written when they are confirmed, but only when the list differs from what
+/// was loaded, so an unchanged list never needs a writable folder.
+class CMediaDatabaseState
+{
+public:
+    explicit CMediaDatabaseState(std::filesystem::path aFolder);
+
+    /// Reads the database; 3179 shown and an empty list when neither file can be read. The
+    /// first medium is shown (-1 for an empty list).
+    bool Load();
+    /// Writes the list when it changed since Load (3016 shown on failure). True when nothing
+    /// needed writing or the write succeeded.
+    bool Save();
+    bool IsChanged() const;
+
+    CMediaList& GetMedia() { return m_database.GetMedia(); }
+    int         GetCount() const { return m_database.GetMedia().GetSize(); }
+    int         GetSelection() const { return m_selection; }
+    void        Select(int aIndex);
+    CCoolingMedium22* GetSelected() const;
+
+    /// The leave check of the database page: the shown medium needs at least two points
+    /// (3291), then the list is saved. The stand-alone dialog saves without the two-point rule.
+    bool MayLeave(bool aRequireTwoPoints);
+    /// "Nové": a medium "nové médium" with (0, 1000) and (1000, 1000), shown. Returns its index.
+    int AddNew();
+    /// Appends a copy of aMedium with its adaptive coefficient applied, shown (the editor's
+    /// "Přidat ochlazovací médium do DB >>"). Returns its index.
+    int AddCopy(const CCoolingMedium22& aMedium);
+    /// "Vymazat": asks 3129; on any answer but No the shown medium goes and the one before it
+    /// (or the new first) is shown. Refused with fewer than two media.
+    bool DeleteSelected();
+    /// The name box's text becomes the shown medium's name.
+    void Rename(const CString& aName);
+    /// The shown medium's table and start temperature (°C) from the controls; sorted (3182).
+    void ReadTable(const SHtcTable& aTable, double aStartTemperatureC);
+    void SetNotice(const CString& aText);
+
+    /// "Vymazat" is enabled with at least two media; name, notice and rename with one.
+    bool CanDelete() const { return GetCount() >= 2; }
+    bool HasMedia() const { return GetCount() >= 1; }
+
+private:
+    CMediaDatabase m_database;
+    CMediaList     m_loaded;  ///< what Load read, to tell a changed list
+    int            m_selection = -1;
+};
+
+// --- monitoring points -------------------------------------------------------------------------
+
+/// The temperature axis of the monitoring-point graph: aMin down and aMax up to hundreds.
+void MonitoringGraphYRange(double aMin, double aMax, double* aLow, double* aHigh);
+/// Copies monitoring point aPoint of aRecord (-1: every point, in record order) into the
+/// project's cooling curves, every point active. Returns the number of curves added.
+int CopyMonitoringCurves(const C2DFEMProject25& aRecord, int aPoint, CDurenoxDoc& aDoc);

@@ -1,0 +1,530 @@
+#include "app/core/coolingpage.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+constexpr double kLowestInitialC = 0.0;     // excluded
+constexpr double kHighestInitialC = 1500.0; // included
+constexpr int    kSettingRows = 5;          // rows of a block before its side rows
+
+CString Catalogue(std::uint32_t aId)
+{
+    return CStringEx(aId);
+}
+
+SSequenceCell TextCell(const CString& aText)
+{
+    SSequenceCell cell;
+    cell.kind = ESequenceCell::Text;
+    cell.text = aText;
+    return cell;
+}
+
+/// The sections of every side, in side order, for sequence aSequence.
+template <class F> void ForEachSide(CShape3153& aShape, F&& aDo)
+{
+    for (int s = 0; s < aShape.GetSideCount(); ++s)
+        aDo(*aShape.GetSide(s));
+}
+
+std::unique_ptr<CCoolingSection22> CopySection(const CCoolingSection22& aSection)
+{
+    return std::make_unique<CCoolingSection22>(aSection);
+}
+} // namespace
+
+SCoolingCopySlots& AppCoolingCopySlots()
+{
+    static SCoolingCopySlots slots;
+    return slots;
+}
+
+CString FormatSequenceEndTime(double aSeconds)
+{
+    const double whole = std::fabs(std::trunc(aSeconds));
+    int          digits = 1;
+    for (double v = whole; v >= 10.0; v /= 10.0)
+        ++digits;
+    // Beyond seven digits the count would go negative: the seconds are shown whole.
+    return FormatUserNumber(aSeconds, std::max(7 - digits, 0));
+}
+
+CCoolingPage::CCoolingPage(CDurenoxDoc& aDoc, SCoolingCopySlots& aSlots) : m_doc(aDoc), m_slots(aSlots) {}
+
+void CCoolingPage::modified()
+{
+    m_doc.SetModifiedFlag(true);
+}
+
+int CCoolingPage::GetSlot() const
+{
+    const int i = m_doc.config.currentShape;
+    return i >= 0 && i < m_doc.shapes.GetCount() ? i : 0;
+}
+
+CShape3153* CCoolingPage::symmetricOf(int aSlot) const
+{
+    const CShapeLists& lists = m_doc.shapes;
+    return aSlot >= 0 && aSlot < lists.symmetricShapes.GetSize() ? lists.symmetricShapes[aSlot] : nullptr;
+}
+
+CShape3153* CCoolingPage::nonSymmetricOf(int aSlot) const
+{
+    const CShapeLists& lists = m_doc.shapes;
+    return aSlot >= 0 && aSlot < lists.nonSymmetricShapes.GetSize() ? lists.nonSymmetricShapes[aSlot] : nullptr;
+}
+
+bool CCoolingPage::Load()
+{
+    m_shape = nullptr;
+    // A new project brings the five default bodies; a document made without them gets them
+    // here, as part of its defaults (no change for the user to save).
+    if (m_doc.shapes.GetCount() == 0)
+        m_doc.CreateDefaultShapes();
+    if (m_doc.shapes.GetCount() == 0)
+        return false;
+    const int   slot = GetSlot();
+    CShape3153* symmetric = symmetricOf(slot);
+    CShape3153* other = nonSymmetricOf(slot);
+    const bool  useSymmetric = m_doc.shapes.variantFlags[slot] != 0 || !other;
+    m_shape = useSymmetric ? symmetric : other;
+    if (!m_shape)
+        return false;
+    m_fields.nonSymmetric = !useSymmetric;
+    m_fields.nonUniform = m_shape->nonuniformInitTemp && m_shape->nonuniformInitTemp->enabled != 0;
+    m_fields.initialTemperature = FormatNumberShort(ConvertTemperature(m_shape->initialTemperature, true));
+    if (m_selected >= GetSequenceCount())
+        m_selected = -1;
+    return true;
+}
+
+bool CCoolingPage::Save(bool aValidate)
+{
+    if (!m_shape)
+        return true;
+    const int slot = GetSlot();
+    const int symmetric = m_fields.nonSymmetric && nonSymmetricOf(slot) ? 0 : 1;
+    if (m_doc.shapes.variantFlags[slot] != symmetric)
+    {
+        m_doc.shapes.variantFlags[slot] = symmetric;
+        modified();
+    }
+    if (m_shape->nonuniformInitTemp && (m_shape->nonuniformInitTemp->enabled != 0) != m_fields.nonUniform)
+    {
+        // The old page changed the flag without the mark; a change the user makes is saved.
+        m_shape->nonuniformInitTemp->enabled = m_fields.nonUniform ? 1 : 0;
+        modified();
+    }
+
+    const std::optional<double> value = ParseUserNumber(m_fields.initialTemperature);
+    const double                low = ConvertTemperature(kLowestInitialC, true);
+    const double                high = ConvertTemperature(kHighestInitialC, true);
+    if (!value)
+    {
+        if (aValidate)
+            Prompts().Prompt(38132);
+        return false;
+    }
+    if (!CheckDoubleAboveMin(*value, low, high))
+    {
+        if (aValidate)
+        {
+            const CString unit = GetTemperatureUnitLabel();
+            CString       from, to;
+            from.Format(L"%.0lf %s", low, unit.GetString());
+            to.Format(L"%.0lf %s", high, unit.GetString());
+            Prompts().Prompt(3221, PromptButtons::Ok, PromptIcon::Warning, {from, to});
+        }
+        // The old page stored the refused value all the same; the last valid one stays.
+        return false;
+    }
+    const double celsius = ConvertTemperature(*value, false);
+    if (celsius != m_shape->initialTemperature)
+    {
+        m_shape->initialTemperature = celsius;
+        modified();
+    }
+    return true;
+}
+
+std::vector<CString> CCoolingPage::GetSlotNames() const
+{
+    std::vector<CString> names;
+    for (int i = 0; i < m_doc.shapes.GetCount(); ++i)
+    {
+        const CShape3153* shown = m_doc.shapes.variantFlags[i] ? symmetricOf(i) : nonSymmetricOf(i);
+        if (!shown)
+            shown = symmetricOf(i);
+        names.push_back(shown ? shown->name : CString());
+    }
+    return names;
+}
+
+void CCoolingPage::SelectSlot(int aSlot)
+{
+    if (aSlot < 0 || aSlot >= m_doc.shapes.GetCount())
+        return;
+    Save(true);
+    m_doc.config.currentShape = aSlot;
+    m_selected = -1;
+    modified();
+    Load();
+}
+
+void CCoolingPage::SwitchVariant(bool aNonSymmetric)
+{
+    m_fields.nonSymmetric = aNonSymmetric;
+    Save(true);
+    modified();
+    Load();
+}
+
+CString CCoolingPage::InitialTemperatureLabel()
+{
+    CString label;
+    label.Format(Catalogue(3557).GetString(), GetTemperatureUnitLabel().GetString());
+    return label;
+}
+
+SCoolingPageEnabling CCoolingPage::GetEnabling(bool aTemperatureDialog) const
+{
+    SCoolingPageEnabling e;
+    e.initialTemperature = !m_fields.nonUniform;
+    e.temperatureDialog = m_fields.nonUniform && aTemperatureDialog;
+    const int slot = GetSlot();
+    e.nonSymmetric = m_shape && symmetricOf(slot) && nonSymmetricOf(slot);
+    return e;
+}
+
+// --- dimensions ---------------------------------------------------------------------------------
+
+std::vector<SDimensionRow> CCoolingPage::GetDimensionRows()
+{
+    std::vector<SDimensionRow> rows;
+    if (!m_shape)
+        return rows;
+    m_shape->SeparateRingSides();
+    for (int i = 0; i < m_shape->dimensionNames.GetSize() && i < m_shape->GetSideCount(); ++i)
+    {
+        const CSide22& side = *m_shape->GetSide(i);
+        rows.push_back({m_shape->dimensionNames[i], side.value, side.lowerLimit, side.upperLimit});
+    }
+    return rows;
+}
+
+void CCoolingPage::StoreDimensions(const std::vector<double>& aValues)
+{
+    if (!m_shape)
+        return;
+    const int slot = GetSlot();
+    for (CShape3153* record : {symmetricOf(slot), nonSymmetricOf(slot)})
+    {
+        if (!record)
+            continue;
+        for (size_t i = 0; i < aValues.size() && static_cast<int>(i) < record->GetSideCount(); ++i)
+            record->GetSide(static_cast<int>(i))->value = aValues[i];
+        record->SeparateRingSides();
+        if (record->pointsData)
+            record->pointsData->SetDepthLimits(*record);
+    }
+    modified();
+}
+
+// --- sequence grid ------------------------------------------------------------------------------
+
+int CCoolingPage::GetSequenceCount() const
+{
+    return m_shape && m_shape->GetSideCount() > 0 ? m_shape->GetSide(0)->GetSectionCount() : 0;
+}
+
+int CCoolingPage::GetSideCount() const
+{
+    return m_shape ? m_shape->GetSideCount() : 0;
+}
+
+SSequencePlace CCoolingPage::Locate(int aRow) const
+{
+    SSequencePlace place;
+    const int      block = GetSideCount() + kSettingRows;
+    if (aRow < 0 || aRow >= block * GetSequenceCount())
+        return place;
+    place.sequence = aRow / block;
+    place.rowInBlock = aRow % block;
+    place.side = place.rowInBlock >= kSettingRows ? place.rowInBlock - kSettingRows : -1;
+    return place;
+}
+
+double CCoolingPage::endTime(int aSequence) const
+{
+    double sum = 0.0;
+    const CSide22& first = *m_shape->GetSide(0);
+    for (int k = 0; k <= aSequence; ++k)
+        if (first.GetSectionAt(k)->active)
+            sum += first.GetSectionAt(k)->duration;
+    return sum;
+}
+
+std::vector<SSequenceRow> CCoolingPage::GetSequenceRows() const
+{
+    std::vector<SSequenceRow> rows;
+    const int                 m = GetSequenceCount();
+    const int                 n = GetSideCount();
+    for (int k = 0; k < m; ++k)
+    {
+        const CCoolingSection22& section = *m_shape->GetSide(0)->GetSectionAt(k);
+        const bool               active = section.active != 0;
+        for (int r = 0; r < n + kSettingRows; ++r)
+        {
+            SSequenceRow row;
+            row.place = {k, r, r >= kSettingRows ? r - kSettingRows : -1};
+            row.treeLevel = r == 0 ? 1 : r < kSettingRows ? 2 : 3;
+            auto& c = row.cells;
+            switch (r)
+            {
+            case 0:
+            {
+                c[1] = TextCell(Catalogue(3588));
+                CString number;
+                number.Format(L"%d", k + 1);
+                c[2] = TextCell(number);
+                c[3] = TextCell(CString());
+                const COLORREF bk = k == m_selected ? kSequenceSelected : active ? kSequenceActive : kSequenceInactive;
+                for (int col = 1; col <= 3; ++col)
+                    c[col].background = bk;
+                break;
+            }
+            case 1:
+                c[1] = TextCell(Catalogue(3589));
+                c[2].kind = ESequenceCell::CheckBox;
+                c[2].checked = active;
+                c[3] = TextCell(CString());
+                break;
+            case 2:
+                c[1] = TextCell(Catalogue(3590));
+                c[2].kind = ESequenceCell::Value;
+                c[2].value = STableCellValue::Real(section.duration, 8, true, 0.0, DBL_MAX);
+                if (active)
+                {
+                    CString total;
+                    total.Format(Catalogue(3060).GetString(), FormatSequenceEndTime(endTime(k)).GetString());
+                    c[3] = TextCell(total);
+                }
+                else
+                    c[3] = TextCell(CString());
+                break;
+            case 3:
+                c[1] = TextCell(Catalogue(3591));
+                if (m_fields.automaticSteps)
+                    c[2] = TextCell(Catalogue(3704));
+                else
+                {
+                    c[2].kind = ESequenceCell::Value;
+                    c[2].value = STableCellValue::Int(m_shape->GetMaxSectionValue(k), true, 0, INT_MAX);
+                }
+                c[3] = TextCell(CString());
+                break;
+            case 4:
+                c[1] = TextCell(Catalogue(3592));
+                c[2] = TextCell(CString());
+                c[3] = TextCell(CString());
+                for (int col = 1; col <= 3; ++col)
+                    c[col].background = active ? kSequenceMediaActive : kSequenceInactive;
+                break;
+            default:
+            {
+                const CSide22& side = *m_shape->GetSide(r - kSettingRows);
+                c[1] = TextCell(side.name);
+                c[2].kind = ESequenceCell::Button;
+                c[2].text = Catalogue(3587);
+                c[3] = TextCell(side.GetSectionAt(k)->medium.name);
+                break;
+            }
+            }
+            for (SSequenceCell& cell : c)
+                cell.foreground = active ? kSequenceTextActive : kSequenceTextInactive;
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+bool CCoolingPage::fits(const CShape3153* aCopy) const
+{
+    // A type's two variants differ in their sides (the non-symmetric bar has an upper and a
+    // lower side A): a copy of the other variant would leave sides without sections.
+    return aCopy && m_shape && aCopy->type == m_shape->type && aCopy->GetSideCount() == m_shape->GetSideCount();
+}
+
+std::vector<SMenuEntry> CCoolingPage::OpenMenu(int aRow)
+{
+    const SSequencePlace place = Locate(aRow);
+    if (place.sequence < 0)
+        return {};
+    m_selected = place.sequence;
+    std::vector<SMenuEntry> menu;
+    const auto add = [&](int aCommand, std::uint32_t aText) {
+        menu.push_back({aCommand, aText, IsCommandEnabled(aCommand, aRow)});
+    };
+    if (place.side >= 0)
+    {
+        add(kCmdMediumCopy, 3578);
+        add(kCmdMediumPaste, 3579);
+        return menu;
+    }
+    add(kCmdSequenceAdd, 3580);
+    add(kCmdSequenceInsert, 3581);
+    add(kCmdSequenceDelete, 3584);
+    menu.push_back({});
+    add(kCmdSequenceCopy, 3582);
+    add(kCmdSequencePaste, 3583);
+    menu.push_back({});
+    add(kCmdSequenceCopyAll, 3712);
+    add(kCmdSequencePasteAll, 3713);
+    menu.push_back({});
+    add(kCmdSequenceUp, 3585);
+    add(kCmdSequenceDown, 3586);
+    return menu;
+}
+
+bool CCoolingPage::IsCommandEnabled(int aCommand, int aRow) const
+{
+    const SSequencePlace place = Locate(aRow);
+    if (place.sequence < 0)
+        return false;
+    const int k = place.sequence;
+    const int m = GetSequenceCount();
+    if (place.side >= 0)
+        return aCommand == kCmdMediumCopy || (aCommand == kCmdMediumPaste && m_slots.medium);
+    switch (aCommand)
+    {
+    case kCmdSequenceAdd:
+    case kCmdSequenceInsert:
+    case kCmdSequenceCopy:
+    case kCmdSequenceCopyAll: return true;
+    case kCmdSequenceDelete: return m >= 2;
+    case kCmdSequencePaste: return fits(m_slots.sequence.get());
+    case kCmdSequencePasteAll: return fits(m_slots.allSequences.get());
+    case kCmdSequenceUp: return k > 0;
+    case kCmdSequenceDown: return k < m - 1;
+    default: return false;
+    }
+}
+
+unsigned CCoolingPage::ExecuteCommand(int aCommand, int aRow)
+{
+    if (!IsCommandEnabled(aCommand, aRow))
+        return kCoolingNothing;
+    const SSequencePlace place = Locate(aRow);
+    const int            k = place.sequence;
+    CShape3153&          shape = *m_shape;
+    const auto           newSection = [] {
+        auto section = std::make_unique<CCoolingSection22>();
+        InitDefaultCoolingSection(*section);
+        return section;
+    };
+    const auto swap = [&](int aFirst) {
+        ForEachSide(shape, [&](CSide22& aSide) {
+            auto moved = CopySection(*aSide.GetSectionAt(aFirst + 1));
+            aSide.RemoveSectionAt(aFirst + 1);
+            aSide.InsertSectionAt(aFirst, std::move(moved));
+        });
+    };
+    unsigned result = kCoolingModified | kCoolingRefill;
+    switch (aCommand)
+    {
+    case kCmdSequenceAdd:
+        ForEachSide(shape, [&](CSide22& aSide) { aSide.AddSection(newSection()); });
+        result |= kCoolingScrollEnd;
+        break;
+    case kCmdSequenceInsert:
+        ForEachSide(shape, [&](CSide22& aSide) { aSide.InsertSectionAt(k, newSection()); });
+        break;
+    case kCmdSequenceDelete:
+        ForEachSide(shape, [&](CSide22& aSide) { aSide.RemoveSectionAt(k); });
+        if (m_selected >= GetSequenceCount())
+            m_selected = -1;
+        result |= kCoolingEnabling;
+        break;
+    case kCmdSequenceCopy: m_slots.sequence = shape.CloneWithSection(k); return kCoolingNothing;
+    case kCmdSequencePaste: shape.InsertSection(*m_slots.sequence, k + 1); break;
+    case kCmdSequenceCopyAll: m_slots.allSequences = shape.Clone(); return kCoolingNothing;
+    case kCmdSequencePasteAll: shape.CopySections(*m_slots.allSequences); break;
+    case kCmdSequenceUp: swap(k - 1); break;
+    case kCmdSequenceDown: swap(k); break;
+    case kCmdMediumCopy:
+        m_slots.medium =
+            std::make_unique<CCoolingMedium22>(shape.GetSide(place.side)->GetSectionAt(k)->medium);
+        return kCoolingNothing;
+    case kCmdMediumPaste: shape.GetSide(place.side)->GetSectionAt(k)->medium.Assign(*m_slots.medium); break;
+    default: return kCoolingNothing;
+    }
+    modified();
+    return result;
+}
+
+unsigned CCoolingPage::SetSequenceActive(int aSequence, bool aActive)
+{
+    if (!m_shape || aSequence < 0 || aSequence >= GetSequenceCount())
+        return kCoolingNothing;
+    ForEachSide(*m_shape, [&](CSide22& aSide) { aSide.GetSectionAt(aSequence)->active = aActive ? 1 : 0; });
+    modified();
+    return kCoolingModified | kCoolingRefill | kCoolingEnabling;
+}
+
+unsigned CCoolingPage::SetSequenceDuration(int aSequence, double aSeconds)
+{
+    if (!m_shape || aSequence < 0 || aSequence >= GetSequenceCount() || !(aSeconds >= 0.0) || !std::isfinite(aSeconds))
+        return kCoolingNothing;
+    ForEachSide(*m_shape, [&](CSide22& aSide) { aSide.GetSectionAt(aSequence)->duration = aSeconds; });
+    modified();
+    return kCoolingModified | kCoolingRefill;
+}
+
+unsigned CCoolingPage::SetSequenceSteps(int aSequence, int aSteps)
+{
+    if (!m_shape || aSequence < 0 || aSequence >= GetSequenceCount() || aSteps < 0)
+        return kCoolingNothing;
+    m_shape->SetSectionValue(aSequence, aSteps);
+    modified();
+    return kCoolingModified;
+}
+
+std::optional<SConditionTarget> CCoolingPage::GetConditionTarget(int aRow) const
+{
+    const SSequencePlace place = Locate(aRow);
+    if (place.side < 0)
+        return std::nullopt;
+    SConditionTarget target;
+    target.side = place.side;
+    target.sequence = place.sequence;
+    target.title.Format(Catalogue(3131).GetString(), place.sequence + 1);
+    target.title += m_shape->GetSide(place.side)->name;
+    return target;
+}
+
+// --- the calculation ----------------------------------------------------------------------------
+
+std::optional<std::uint32_t> CCoolingPage::GetRunQuestion() const
+{
+    if (!m_shape || !m_shape->pointsData || !m_shape->pointsData->HasSelection())
+        return std::nullopt;
+    return m_fields.deleteCurves ? 3245u : 3244u;
+}
+
+std::unique_ptr<CCoolingCalc> CCoolingPage::CreateCalculation(SCoolingCalcSettings aSettings) const
+{
+    if (!m_shape)
+        return nullptr;
+    aSettings.adaptiveSteps = m_fields.automaticSteps;
+    aSettings.replaceCurves = m_fields.deleteCurves;
+    return std::make_unique<CCoolingCalc>(m_doc, *m_shape, std::move(aSettings));
+}

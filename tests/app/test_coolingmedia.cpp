@@ -1,0 +1,349 @@
+// The media dialogs' rules: the coefficient table and its row commands, the adaptive
+// coefficient's spin, the editor's enabling, the medium-temperature dialog, the database list
+// that is written only when it changed, and the monitoring-point graph and curve copies.
+#include "app/core/coolingmedia.h"
+#include "inputtestsupport.h"
+
+#include "project/bodies/shape.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+SHtcTable Table(std::vector<double> aTemperatures, std::vector<double> aCoefficients = {})
+{
+    if (aCoefficients.empty())
+        aCoefficients.assign(aTemperatures.size(), 500.0);
+    return {std::move(aTemperatures), std::move(aCoefficients)};
+}
+
+std::string ReadFile(const fs::path& aPath)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CoolingMedia : public InputPageTest
+{
+};
+
+/// A database folder in the temporary folder, with the shipped files or a damaged XML file.
+class MediaFolder : public InputPageTest
+{
+protected:
+    MediaFolder() : m_folder(fs::temp_directory_path() / ("kx_media_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        fs::copy_file(fs::path(KALORIX_SOURCE_DATA) / "Database" / "media.xsd", m_folder / "media.xsd");
+    }
+    ~MediaFolder() override
+    {
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_folder);
+    }
+    void shipped() { fs::copy_file(fs::path(KALORIX_SOURCE_DATA) / "Database" / "media_cz.xmed", m_folder / "media_cz.xmed"); }
+
+    fs::path m_folder;
+};
+} // namespace
+
+TEST_F(CoolingMedia, RowCommandsOfTheCoefficientTable)
+{
+    const struct
+    {
+        const char*         what;
+        SHtcTable           table;
+        int                 command;  // 0 append, 1 insert, 2 delete
+        int                 row;
+        std::vector<double> temperatures;
+        int                 focus;
+    } cases[] = {
+        {"append to empty", Table({}), 0, 0, {0.0}, 1},
+        {"append to one", Table({300}), 0, 0, {300, 100}, 2},
+        {"append after a step", Table({100, 300}), 0, 0, {100, 300, 500}, 3},
+        {"append after equal", Table({100, 100}), 0, 0, {100, 100, 200}, 3},
+        {"insert before the first", Table({100, 200}), 1, 1, {0, 100, 200}, 1},
+        {"insert midway", Table({100, 200, 400}), 1, 3, {100, 200, 300, 400}, 3},
+        {"insert without focus", Table({100, 200}), 1, 0, {100, 200, 300}, 3},
+        {"delete a middle row", Table({100, 200, 400}), 2, 2, {100, 400}, 2},
+        {"delete the last row", Table({100, 200, 400}), 2, 3, {100, 200}, 2},
+        {"delete without focus", Table({100, 200}), 2, 0, {100}, 1},
+        {"delete the only row", Table({100}), 2, 1, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SHtcTable t = c.table;
+        const int focus = c.command == 0 ? AppendHtcPoint(t) : c.command == 1 ? InsertHtcPoint(t, c.row) : DeleteHtcPoint(t, c.row);
+        EXPECT_EQ(t.temperatures, c.temperatures);
+        EXPECT_EQ(t.coefficients.size(), c.temperatures.size());
+        EXPECT_EQ(focus, c.focus);
+        if (c.command != 2 && !t.coefficients.empty())
+        {
+            EXPECT_EQ(t.coefficients[static_cast<size_t>(focus - 1)], 0.0);
+        }
+    }
+    SHtcTable reset = Table({5, 6, 7});
+    ResetHtcTable(reset);
+    EXPECT_EQ(reset, Table({0, 1000}, {1000, 1000}));
+}
+
+TEST_F(CoolingMedia, UnsortedTableIsReportedOnceAndSortedWithItsCoefficients)
+{
+    SHtcTable t = Table({800, 200, 500, 200}, {1, 2, 3, 4});
+    EXPECT_TRUE(SortHtcTable(t));
+    EXPECT_EQ(shownCount(3182), 1);
+    EXPECT_EQ(t, Table({200, 200, 500, 800}, {2, 4, 3, 1}));
+    EXPECT_FALSE(SortHtcTable(t));
+    SHtcTable one = Table({800});
+    EXPECT_FALSE(SortHtcTable(one));
+    EXPECT_EQ(shownCount(3182), 1);
+}
+
+TEST_F(CoolingMedia, TableRowsAreReadAndShownInTheDisplayUnit)
+{
+    useFahrenheit();
+    const SHtcTable t = ReadHtcRows({{L"212", L"1500"}, {L"x", L"y"}}, 1);
+    EXPECT_DOUBLE_EQ(t.temperatures[0], 100.0);
+    EXPECT_DOUBLE_EQ(t.coefficients[0], 1500.0);
+    EXPECT_NEAR(t.temperatures[1], -17.7778, 1e-4);  // no number reads as 0 °F
+    EXPECT_DOUBLE_EQ(t.coefficients[1], 0.0);
+    const auto cells = HtcCells(Table({100}), 1);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_DOUBLE_EQ(cells[0].first.realValue, 212.0);
+    EXPECT_DOUBLE_EQ(cells[0].first.realMin, 32.0);
+    EXPECT_EQ(cells[0].second.precision, 8);
+    EXPECT_DOUBLE_EQ(cells[0].second.realMax, 500000.0);
+    EXPECT_EQ(HtcHeaderTexts(1).first.ToUtf8(), "Teplota\n[°F]");
+    EXPECT_EQ(HtcHeaderTexts(1).second.ToUtf8(), "HTC\n[Wm-2K-1]");
+}
+
+TEST_F(CoolingMedia, AdaptiveCoefficientSpinsWithinItsRange)
+{
+    const struct
+    {
+        double value;
+        int    delta;
+        double result;
+    } cases[] = {{0.05, -1, 0.05}, {0.1, -1, 0.05}, {100.0, 1, 100.0}, {99.95, 1, 100.0}, {1.0, 1, 1.05}, {0.35, -1, 0.3}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(StepAdaptiveCoefficient(c.value, c.delta), c.result) << c.value << " " << c.delta;
+}
+
+TEST_F(CoolingMedia, EditorEnablingByModelAndShape)
+{
+    // Forced air on the inner side of a ring: no flow direction; on its outer side: yes.
+    EXPECT_FALSE(GetMediumEditorEnabling(2, false, kShapeRing, 0, 1).flowDirection);
+    EXPECT_TRUE(GetMediumEditorEnabling(2, false, kShapeRing, 1, 1).flowDirection);
+    EXPECT_FALSE(GetMediumEditorEnabling(2, false, kShapeTube, 0, 1).flowDirection);
+    // Still air: body position except on the profiles and rails.
+    EXPECT_TRUE(GetMediumEditorEnabling(1, false, kShapeBar, 0, 1).bodyPosition);
+    EXPECT_FALSE(GetMediumEditorEnabling(1, false, kShapeTH29, 0, 1).bodyPosition);
+    // Active length for bars, rods and tubes, not for cylinders and rings.
+    EXPECT_TRUE(GetMediumEditorEnabling(1, false, kShapeRod, 0, 1).activeLength);
+    EXPECT_FALSE(GetMediumEditorEnabling(1, false, kShapeCylinder, 0, 1).activeLength);
+    const SMediumEditorEnabling none = GetMediumEditorEnabling(0, true, kShapeBar, 0, 0);
+    EXPECT_FALSE(none.temperatures || none.special || none.temperatureDialog || none.table || none.databaseBox);
+    const SMediumEditorEnabling table = GetMediumEditorEnabling(3, true, kShapeBar, 0, 2);
+    EXPECT_TRUE(table.table && table.tableExtras && table.temperatureDialog && table.databaseBox);
+    EXPECT_FALSE(table.temperatures || table.emissivity || table.speed);
+}
+
+TEST_F(CoolingMedia, MediumTemperatureDialog)
+{
+    useFahrenheit();
+    CCoolingMedium22 medium;
+    medium.heatTransferModel = CCoolingMedium::kCoefficients;
+    medium.heatEnergy.fromPreviousSection = 1;
+    medium.heatEnergy.heatPower = 2500.0;
+    SMediumTempValues v = MediumTempValuesOf(medium, true, 1);
+    InitMediumTempValues(v);
+    EXPECT_FALSE(v.fromPrevious);  // the first sequence has no previous one
+    EXPECT_DOUBLE_EQ(v.airTemperature, 68.0);
+    EXPECT_DOUBLE_EQ(v.powerKW, 2.5);
+
+    // The surface dependence: every value locked in silver.
+    for (const SMediumTempRow& row : MediumTempRows(v, 1))
+        EXPECT_TRUE(row.readOnly && row.silver);
+    v.dependence = 1;
+    v.firstSequence = false;
+    v.fromPrevious = true;
+    v.useMassFlow = 1;
+    const std::vector<SMediumTempRow> rows = MediumTempRows(v, 1);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].name.ToUtf8(), "Hmotnostní tok");
+    EXPECT_EQ(rows[0].unit.ToUtf8(), "kg/s");
+    EXPECT_FALSE(rows[0].readOnly);
+    EXPECT_TRUE(rows[1].readOnly && rows[1].silver);  // taken from the previous sequence
+    EXPECT_DOUBLE_EQ(rows[1].value.realValue, 68.0);
+    EXPECT_EQ(rows[1].unit.ToUtf8(), "°F");
+    const SMediumTempEnabling e = GetMediumTempEnabling(v);
+    EXPECT_TRUE(e.heatDependence && e.massOrFlow && e.fromPrevious);
+    EXPECT_FALSE(e.airTemperature);
+
+    // Cells: mass flow and specific heat above 0; power within ±100000 kW.
+    const struct
+    {
+        int         row;
+        const char* text;
+        bool        taken;
+    } cells[] = {{1, "0", false}, {1, "2.5", true}, {5, "0", false}, {5, "4000", true}, {3, "-100001", false},
+                 {3, "-5", true}, {4, "0", true}, {2, "212", true}, {2, "abc", false}};
+    for (const auto& c : cells)
+        EXPECT_EQ(StoreMediumTempCell(v, c.row, CString::FromUtf8(c.text), 1), c.taken) << c.row << " " << c.text;
+    EXPECT_DOUBLE_EQ(v.massFlow, 2.5);
+    EXPECT_DOUBLE_EQ(v.mass, 100.0);
+    EXPECT_DOUBLE_EQ(v.specificHeat, 4000.0);
+    EXPECT_DOUBLE_EQ(v.initialTemperature, 100.0);
+
+    // Confirmed unchanged, the air temperature stays 20 °C; the power goes back to W.
+    StoreMediumTempValues(v, medium, 1);
+    EXPECT_DOUBLE_EQ(medium.airTemperature, 20.0);
+    EXPECT_DOUBLE_EQ(medium.heatEnergy.heatPower, -5000.0);
+    EXPECT_EQ(medium.heatEnergy.useMassFlow, 1);
+
+    // Without a model only the heat balance applies.
+    medium.heatTransferModel = CCoolingMedium::kNoTransfer;
+    SMediumTempValues none = MediumTempValuesOf(medium, false, 1);
+    InitMediumTempValues(none);
+    EXPECT_EQ(none.dependence, 1);
+    EXPECT_FALSE(GetMediumTempEnabling(none).surfaceDependence);
+}
+
+TEST_F(MediaFolder, UnchangedListIsNotWrittenAndAChangedOneIs)
+{
+    shipped();
+    const std::string before = ReadFile(m_folder / "media_cz.xmed");
+    CMediaDatabaseState state(m_folder);
+    ASSERT_TRUE(state.Load());
+    ASSERT_GT(state.GetCount(), 0);
+    EXPECT_EQ(state.GetSelection(), 0);
+
+    // An unwritable folder does not block a list that did not change.
+    fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_TRUE(state.MayLeave(true));
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    state.Rename(L"přejmenované");
+    EXPECT_TRUE(state.IsChanged());
+    if (::geteuid() != 0)  // root writes anyway
+    {
+        EXPECT_FALSE(state.Save());
+        EXPECT_EQ(shownCount(3016), 1);
+    }
+    fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_TRUE(state.Save());
+    EXPECT_FALSE(state.IsChanged());
+    EXPECT_NE(ReadFile(m_folder / "media_cz.xmed"), before);
+    CMediaDatabaseState again(m_folder);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.GetSelected()->name.ToUtf8(), "přejmenované");
+}
+
+TEST_F(MediaFolder, DamagedDatabaseIsReportedAndNeverWrittenOver)
+{
+    {
+        std::ofstream out(m_folder / "media_cz.xmed");
+        out << "<mediumDatabase><medium><name>";
+    }
+    const std::string damaged = ReadFile(m_folder / "media_cz.xmed");
+    CMediaDatabaseState state(m_folder);
+    EXPECT_FALSE(state.Load());
+    EXPECT_EQ(shownCount(3179), 1);
+    EXPECT_EQ(state.GetSelection(), -1);
+    EXPECT_FALSE(state.CanDelete());
+    // "Nové" twice on the empty list: two media, each with the two default points.
+    EXPECT_EQ(state.AddNew(), 0);
+    EXPECT_EQ(state.AddNew(), 1);
+    for (const auto& m : state.GetMedia())
+    {
+        EXPECT_EQ(m->name.ToUtf8(), "nové médium");
+        EXPECT_EQ(HtcTableOf(*m), Table({0, 1000}, {1000, 1000}));
+    }
+    EXPECT_TRUE(state.Save());
+    EXPECT_EQ(ReadFile(m_folder / "media_cz.xmed"), damaged);
+    EXPECT_TRUE(fs::exists(m_folder / "media.med"));
+}
+
+TEST_F(MediaFolder, DeletingShowsTheNeighbourAndKeepsTheLast)
+{
+    CMediaDatabaseState state(m_folder);
+    state.Load();
+    for (const wchar_t* name : {L"a", L"b", L"c"})
+    {
+        state.AddNew();
+        state.Rename(name);
+    }
+    state.Select(0);
+    EXPECT_TRUE(state.DeleteSelected());  // the first of three: the former second is shown
+    EXPECT_EQ(state.GetSelected()->name.ToUtf8(), "b");
+    state.Select(1);
+    m_prompt.m_answers.push_back(PromptAnswer::No);
+    EXPECT_FALSE(state.DeleteSelected());
+    EXPECT_TRUE(state.DeleteSelected());  // the last: the one before is shown
+    EXPECT_EQ(state.GetSelected()->name.ToUtf8(), "b");
+    EXPECT_FALSE(state.CanDelete());
+    EXPECT_FALSE(state.DeleteSelected());
+    EXPECT_EQ(state.GetCount(), 1);
+
+    // The page's leave check wants two points; the table is sorted when it is read.
+    state.ReadTable(Table({500}), 20.0);
+    EXPECT_FALSE(state.MayLeave(true));
+    EXPECT_EQ(shownCount(3291), 1);
+    state.ReadTable(Table({500, 100}, {1, 2}), 30.0);
+    EXPECT_EQ(HtcTableOf(*state.GetSelected()), Table({100, 500}, {2, 1}));
+    EXPECT_EQ(shownCount(3182), 1);
+    EXPECT_TRUE(state.MayLeave(true));
+
+    // A medium from the editor comes with its adaptive coefficient applied.
+    CCoolingMedium22 water;
+    SetHtcTable(water, Table({0, 100}, {1000, 2000}));
+    water.adaptiveCoefficient = 1.5;
+    EXPECT_EQ(state.AddCopy(water), 1);
+    EXPECT_EQ(HtcTableOf(*state.GetSelected()), Table({0, 100}, {1500, 3000}));
+    EXPECT_DOUBLE_EQ(state.GetSelected()->adaptiveCoefficient, 1.0);
+}
+
+TEST_F(CoolingMedia, MonitoringGraphAndCurveCopies)
+{
+    double low = 0, high = 0;
+    MonitoringGraphYRange(23.0, 851.0, &low, &high);
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, 900.0);
+    MonitoringGraphYRange(-196.0, 850.0, &low, &high);
+    EXPECT_EQ(low, -200.0);
+    EXPECT_EQ(high, 900.0);
+
+    C2DFEMProject25 record;
+    for (const wchar_t* name : {L"střed", L"roh"})
+    {
+        auto p = std::make_unique<MonitoringPoint>();
+        p->name = name;
+        p->times.Add(0.0);
+        p->times.Add(10.0);
+        p->temperatures.Add(850.0);
+        p->temperatures.Add(600.0);
+        record.monitoringPoints.Add(std::move(p));
+    }
+    m_doc.curves.RemoveAll();
+    m_doc.config.currentCoolingCurve = -1;
+    m_doc.SetModifiedFlag(false);
+    EXPECT_EQ(CopyMonitoringCurves(record, 1, m_doc), 1);
+    EXPECT_EQ(CopyMonitoringCurves(record, -1, m_doc), 2);
+    EXPECT_EQ(CopyMonitoringCurves(record, 5, m_doc), 0);
+    ASSERT_EQ(m_doc.curves.GetSize(), 3);
+    EXPECT_EQ(m_doc.curves[0]->name.ToUtf8(), "roh");
+    EXPECT_EQ(m_doc.curves[1]->name.ToUtf8(), "střed");
+    EXPECT_EQ(m_doc.curves[2]->pointFlags.GetSize(), 2);
+    EXPECT_EQ(m_doc.config.currentCoolingCurve, 0);
+    EXPECT_TRUE(m_doc.IsModified());
+}
