@@ -2,6 +2,7 @@
 // document to the GUI thread, and how failures, exceptions and cancelling end at the thread.
 #include "coolingtest.h"
 
+#include "platform/stringtable.h"
 #include "thermal/cooling/coolingworker.h"
 
 #include <algorithm>
@@ -176,4 +177,13 @@ TEST_F(WorkerFixture, DroppingARunningThreadCancelsAndWaits)
     }
     ASSERT_EQ(listener.ends.size(), 1u);
     EXPECT_EQ(listener.ends[0].status, SCoolingRunResult::kCancelled);
+}
+
+TEST(CoolingMessages, EveryIdARunReportsHasItsText)
+{
+    for (const int id : std::initializer_list<int>{kCoolingMsgTemplate, kCoolingMsgSections, kCoolingMsgInitialTemps, kCoolingMsgMaterial,
+                         kCoolingMsgSectionText, kCoolingMsgFinished, kCoolingMsgInternal, kTempFemMsgNodes,
+                         kTempFemMsgJacobian, kTempFemMsgMaterials, kTempFemMsgElements, kTempFemMsgNodeValues,
+                         kTempFemMsgBoundary})
+        EXPECT_FALSE(LoadCatalogueText(static_cast<std::uint32_t>(id)).IsEmpty()) << id;
 }
