@@ -393,7 +393,9 @@ void writeSeries(lxw_chart* aChart, const char* aSheet, const SWorkbookSeries& a
     chart_series_set_marker_fill(series, &fill);
 }
 
-void writeChart(lxw_workbook* aBook, const char* aDataSheet, const SWorkbookChart& aPlan, CTextKeeper& aText)
+/// Adds the chart sheet and returns it.
+lxw_chartsheet* writeChart(lxw_workbook* aBook, const char* aDataSheet, const SWorkbookChart& aPlan,
+                           CTextKeeper& aText)
 {
     lxw_chartsheet* sheet = workbook_add_chartsheet(aBook, aText(aPlan.sheetName));
     if (!sheet)
@@ -436,6 +438,7 @@ void writeChart(lxw_workbook* aBook, const char* aDataSheet, const SWorkbookChar
 
     if (const lxw_error error = chartsheet_set_chart(sheet, chart); error != LXW_NO_ERROR)
         fail("chart sheet " + aPlan.sheetName.ToUtf8(), error);
+    return sheet;
 }
 
 void check(lxw_error aError)
@@ -467,7 +470,8 @@ void writeBook(const SWorkbookPlan& aPlan, const std::string& aFile)
     lxw_workbook* book = workbook_new(aFile.c_str());
     if (!book)
         throw CWorkbookError("the workbook could not be created");
-    CTextKeeper text;
+    CTextKeeper     text;
+    lxw_chartsheet* firstChart = nullptr;
     try
     {
         for (const SWorkbookSheet& sheet : aPlan.sheets)
@@ -479,8 +483,15 @@ void writeBook(const SWorkbookPlan& aPlan, const std::string& aFile)
             for (const SWorkbookColumns& columns : sheet.data)
                 writeData(data, columns, text);
             for (const SWorkbookChart& chart : sheet.charts)
-                writeChart(book, name, chart, text);
+            {
+                lxw_chartsheet* added = writeChart(book, name, chart, text);
+                if (!firstChart)
+                    firstChart = added;
+            }
         }
+        // The workbook opens on its first chart.
+        if (firstChart)
+            chartsheet_activate(firstChart);
     }
     catch (...)
     {

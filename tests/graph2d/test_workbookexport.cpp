@@ -4,6 +4,7 @@
 #include "graph2d/function.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/labelmanager.h"
+#include "graph2d/legend.h"
 #include "graph2d/workbookexport.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
@@ -38,6 +39,7 @@ P = '{http://schemas.openxmlformats.org/package/2006/relationships}'
 
 book = openpyxl.load_workbook(path)
 print('sheets=' + '|'.join(book.sheetnames))
+print('active=' + book.active.title)
 for ws in book.worksheets:
     print(ws.title + '!rows=' + str(ws.max_row))
     print(ws.title + '!columns=' + str(ws.max_column))
@@ -294,6 +296,7 @@ TEST_F(WorkbookFixture, OneLabelWritesItsCurvesAsColumnPairsAndOneChartOfTheirSe
 
     Facts f = ExportAndRead(label);
     EXPECT_EQ(f["sheets"], "Data|Charts 1");
+    EXPECT_EQ(f["active"], "Charts 1");
     // The hidden curve takes no columns: the next one moves into C and D.
     EXPECT_EQ(f["Data!A1"], "Čas");
     EXPECT_EQ(f["Data!B1"], "Povrch");
@@ -342,6 +345,7 @@ TEST_F(WorkbookFixture, SeveralLabelsGetLetteredSheetsInPageOrder)
 
     Facts f = ExportAndRead(first);
     EXPECT_EQ(f["sheets"], "Data A|Charts A1|Data B|Charts B1");
+    EXPECT_EQ(f["active"], "Charts A1");
     EXPECT_EQ(f["Data B!B1"], "B");
     EXPECT_EQ(f["Charts B1/s0/y"], "'Data B'!$B$2:$B$3");
 }
@@ -419,6 +423,18 @@ TEST_F(WorkbookFixture, OnlyALowerAreaMakesNoEmptyChartSheet)
     Line(lower, L"d", {{0, 0}, {1, 1}});
 
     EXPECT_EQ(ExportAndRead(label)["sheets"], "Data|Charts 1");
+}
+
+TEST_F(WorkbookFixture, ALegendOfTheGraphShowsTheChartsLegendAndMakesNoSheet)
+{
+    C2DGraphSubSet* subset = nullptr;
+    C2DLabel*       label = AddLabel(&subset);
+    Line(subset, L"k", {{0, 1}, {1, 2}});
+    page.AddLabel(new C2DLegend(&page, label->GetGraphSet()), false);
+
+    Facts f = ExportAndRead(label);
+    EXPECT_EQ(f["sheets"], "Data|Charts 1");
+    EXPECT_EQ(f["Charts 1/legend"], "on");
 }
 
 TEST_F(WorkbookFixture, SeriesKeepKindsWeightsDashesAndMarkers)
