@@ -37,6 +37,14 @@ bool isFinite(double aValue)
     return std::isfinite(aValue);
 }
 
+/// A range a graph has been given: finite ends above each other, neither of them the marks of
+/// "no range yet" (DBL_MAX, -DBL_MAX).
+bool isSetRange(double aMin, double aMax)
+{
+    return isFinite(aMin) && isFinite(aMax) && std::fabs(aMin) != DBL_MAX && std::fabs(aMax) != DBL_MAX &&
+           aMax > aMin;
+}
+
 /// A spreadsheet's letters of a 0-based index: A … Z, AA, AB, …
 std::string lettersOf(int aIndex)
 {
@@ -61,8 +69,7 @@ std::vector<std::pair<double, double>> curveRows(const C2DGraph& aGraph, const C
         double xMax = 0.0;
         aSet.GetXRange(&xMin, &xMax);
         // A graph never drawn has no range yet: the function's own range stands in.
-        if (!isFinite(xMin) || !isFinite(xMax) || xMax < xMin || std::fabs(xMin) == DBL_MAX ||
-            std::fabs(xMax) == DBL_MAX)
+        if (!isSetRange(xMin, xMax))
             function->GetXRange(&xMin, &xMax);
         rows.reserve(WorkbookFunctionSamples);
         for (int k = 0; k < WorkbookFunctionSamples; ++k)
@@ -83,8 +90,10 @@ std::vector<std::pair<double, double>> curveRows(const C2DGraph& aGraph, const C
         points->GetPoint(point, i);
         rows.emplace_back(point.GetX(), point.GetY());
     }
-    if (dynamic_cast<const C2DPolygonChartSkeleton*>(&aGraph) && !dynamic_cast<const C2DColumnChartSkeleton*>(&aGraph) &&
-        !rows.empty())
+    // A polygon's outline ends where it started; column bars are no outline.
+    const bool polygon = dynamic_cast<const C2DPolygonChartSkeleton*>(&aGraph) &&
+                         !dynamic_cast<const C2DColumnChartSkeleton*>(&aGraph);
+    if (polygon && !rows.empty())
         rows.push_back(rows.front());
     return rows;
 }
@@ -132,58 +141,49 @@ bool seriesOf(const C2DGraph& aGraph, const C2DGraphSet& aSet, SWorkbookSeries& 
     return true;
 }
 
-/// The x axis of the set: title, range, scale, units and grids; a column chart's category
-/// axis keeps only its title and grids.
-SWorkbookAxis xAxisOf(const C2DGraphSet& aSet, bool aCategories)
+/// An axis with its title, grids, scale, its current range [aMin, aMax] and its step as the
+/// major unit (none on a logarithmic scale).
+SWorkbookAxis axisOf(const CAxis& aAxis, const CString& aTitle, double aMin, double aMax)
 {
     SWorkbookAxis axis;
-    axis.title = aSet.GetXTitle();
-    const CAxis* x = aSet.GetXAxis();
-    axis.mainGrid = x->GetMainGrid();
-    axis.mainGridDash = GridDash(x->GetMainGridStyle());
-    axis.auxGrid = x->GetAuxGrid();
-    axis.auxGridDash = GridDash(x->GetAuxGridStyle());
-    if (aCategories)
-        return axis;
+    axis.title = aTitle;
+    axis.mainGrid = aAxis.GetMainGrid();
+    axis.mainGridDash = GridDash(aAxis.GetMainGridStyle());
+    axis.auxGrid = aAxis.GetAuxGrid();
+    axis.auxGridDash = GridDash(aAxis.GetAuxGridStyle());
+    axis.log = aAxis.GetScale() != CAxis::Linear;
+    if (isSetRange(aMin, aMax) && (!axis.log || aMin > 0.0))
+    {
+        axis.hasRange = true;
+        axis.min = aMin;
+        axis.max = aMax;
+    }
+    if (!axis.log && aAxis.GetStep() > 0.0 && isFinite(aAxis.GetStep()))
+        axis.majorUnit = aAxis.GetStep();
+    return axis;
+}
+
+/// The set's x axis; a column chart's category axis keeps only its title and grids.
+SWorkbookAxis xAxisOf(const C2DGraphSet& aSet, bool aCategories)
+{
     double min = 0.0;
     double max = 0.0;
     aSet.GetXRange(&min, &max);
-    axis.log = x->GetScale() != CAxis::Linear;
-    if (max > min && isFinite(min) && isFinite(max) && std::fabs(min) != DBL_MAX && std::fabs(max) != DBL_MAX &&
-        (!axis.log || min > 0.0))
+    SWorkbookAxis axis = axisOf(*aSet.GetXAxis(), aSet.GetXTitle(), min, max);
+    if (aCategories)
     {
-        axis.hasRange = true;
-        axis.min = min;
-        axis.max = max;
+        axis.hasRange = axis.log = false;
+        axis.majorUnit = 0.0;
     }
-    if (!axis.log && x->GetStep() > 0.0 && isFinite(x->GetStep()))
-        axis.majorUnit = x->GetStep();
     return axis;
 }
 
 SWorkbookAxis yAxisOf(const C2DGraphSubSet& aSubSet)
 {
-    SWorkbookAxis axis;
-    axis.title = aSubSet.GetTitle();
-    const CAxis* y = aSubSet.GetYAxis();
-    axis.mainGrid = y->GetMainGrid();
-    axis.mainGridDash = GridDash(y->GetMainGridStyle());
-    axis.auxGrid = y->GetAuxGrid();
-    axis.auxGridDash = GridDash(y->GetAuxGridStyle());
     double min = 0.0;
     double max = 0.0;
     aSubSet.GetYRange(&min, &max);
-    axis.log = y->GetScale() != CAxis::Linear;
-    if (max > min && isFinite(min) && isFinite(max) && std::fabs(min) != DBL_MAX && std::fabs(max) != DBL_MAX &&
-        (!axis.log || min > 0.0))
-    {
-        axis.hasRange = true;
-        axis.min = min;
-        axis.max = max;
-    }
-    if (!axis.log && y->GetStep() > 0.0 && isFinite(y->GetStep()))
-        axis.majorUnit = y->GetStep();
-    return axis;
+    return axisOf(*aSubSet.GetYAxis(), aSubSet.GetTitle(), min, max);
 }
 
 /// A chart of one y axis with the set's title and x axis and the label's legend.
@@ -219,7 +219,9 @@ void planLabel(const C2DLabel& aLabel, const std::string& aLetter, SWorkbookPlan
             {
                 if (graph->IsHidden())
                     continue;
-                if (!dynamic_cast<const C2DPointSkeleton*>(graph.get()) && !dynamic_cast<const C2DFunction*>(graph.get()))
+                // Only curves of points or of a function have values to write.
+                if (!dynamic_cast<const C2DPointSkeleton*>(graph.get()) &&
+                    !dynamic_cast<const C2DFunction*>(graph.get()))
                     continue;
                 if (column + 1 >= WorkbookColumnLimit)
                 {
@@ -311,24 +313,21 @@ private:
     throw CWorkbookError(aWhat + ": " + lxw_strerror(aError));
 }
 
-void writeAxis(lxw_chart_axis* aAxis, const SWorkbookAxis& aPlan, bool aCategories, CTextKeeper& aText)
+void writeAxis(lxw_chart_axis* aAxis, const SWorkbookAxis& aPlan, CTextKeeper& aText)
 {
     chart_axis_set_name(aAxis, aText(aPlan.title));
-    if (!aCategories)
+    if (aPlan.hasRange)
     {
-        if (aPlan.hasRange)
-        {
-            chart_axis_set_min(aAxis, aPlan.min);
-            chart_axis_set_max(aAxis, aPlan.max);
-            chart_axis_set_crossing(aAxis, aPlan.min);
-        }
-        if (aPlan.log)
-            chart_axis_set_log_base(aAxis, 10);
-        else if (aPlan.majorUnit > 0.0)
-        {
-            chart_axis_set_major_unit(aAxis, aPlan.majorUnit);
-            chart_axis_set_minor_unit(aAxis, aPlan.majorUnit * 0.5);
-        }
+        chart_axis_set_min(aAxis, aPlan.min);
+        chart_axis_set_max(aAxis, aPlan.max);
+        chart_axis_set_crossing(aAxis, aPlan.min);
+    }
+    if (aPlan.log)
+        chart_axis_set_log_base(aAxis, 10);
+    else if (aPlan.majorUnit > 0.0)
+    {
+        chart_axis_set_major_unit(aAxis, aPlan.majorUnit);
+        chart_axis_set_minor_unit(aAxis, aPlan.majorUnit * 0.5);
     }
     chart_axis_major_gridlines_set_visible(aAxis, aPlan.mainGrid);
     if (aPlan.mainGrid)
@@ -431,8 +430,8 @@ lxw_chartsheet* writeChart(lxw_workbook* aBook, const char* aDataSheet, const SW
     }
     else
         chart_title_off(chart);
-    writeAxis(chart->x_axis, aPlan.x, aPlan.columns, aText);
-    writeAxis(chart->y_axis, aPlan.y, false, aText);
+    writeAxis(chart->x_axis, aPlan.x, aText);
+    writeAxis(chart->y_axis, aPlan.y, aText);
     if (!aPlan.legend)
         chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
 

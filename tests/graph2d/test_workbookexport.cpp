@@ -401,6 +401,7 @@ TEST_F(WorkbookFixture, EachYAxisHasChartSheetsOfItsOwnInAreaOrderAndNoneStaysEm
     EXPECT_EQ(f["Charts 5/bardir"], "col");
     EXPECT_EQ(f["Charts 5/y/title"], "Dolní");
     EXPECT_EQ(f["Charts 5/x/axis"], "catAx");
+    EXPECT_EQ(f["Charts 5/x/max"], "");  // categories have no value range
     EXPECT_EQ(f["Charts 5/s0/name"], "sloupce");
     EXPECT_EQ(f["Charts 5/s0/fill"], "008000");
     EXPECT_EQ(f["Charts 5/s1/name"], "");
