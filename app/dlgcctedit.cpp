@@ -2,9 +2,9 @@
 
 #include "app/core/appsettings.h"
 #include "app/durenoxapp.h"
-#include "app/graphplaceholder.h"
 #include "app/steelpage.h"
 #include "app/wxtext.h"
+#include "graph2d/wx/labelwnd.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablectrlex.h"
 
@@ -51,7 +51,7 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
             used += w;
         }
     });
-    m_preview = new CGraphPlaceholder(this, kPreviewGraph, wxSize(520, 560), [this] { return &m_logic.Graph(); });
+    m_preview.Create(this, kPreviewGraph, wxSize(520, 560), m_logic.Graph());
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kPreview, wxS("Náhled Diagramu")), 0, wxRIGHT, 6);
@@ -70,7 +70,7 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(m_table, 0, wxEXPAND | wxRIGHT, 8);
-    top->Add(m_preview, 1, wxEXPAND);
+    top->Add(m_preview.Window(), 1, wxEXPAND);
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(top, 1, wxEXPAND | wxALL, 8);
     all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
@@ -107,6 +107,12 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
     buildTable();
     Refresh();
     CentreOnParent();
+}
+
+CCctEditorDialog::~CCctEditorDialog()
+{
+    // The preview window outlives the logic's diagram by a moment: its label leaves it now.
+    m_preview.Release();
 }
 
 void CCctEditorDialog::buildTable()
@@ -201,7 +207,6 @@ void CCctEditorDialog::Refresh()
     m_undo->Enable(m_logic.CanUndo());
     m_redo->Enable(m_logic.CanRedo());
     m_table->Redraw();
-    m_preview->Refresh();
 }
 
 void CCctEditorDialog::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)

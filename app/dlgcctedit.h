@@ -1,13 +1,15 @@
 // Dialog 128 "Úprava ARA diagramu": the tree table of the diagram lines, the preview and the
-// buttons, bound to CDlgEdit, which decides everything. The preview graph (1075) is a
-// placeholder that paints the editor's graph model until the graph window exists.
+// buttons, bound to CDlgEdit, which decides everything; the preview graph window 1075 shows the
+// diagram that the logic builds.
 #pragma once
 
 #include "app/core/cctedit.h"
+#include "app/graphhost.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
 
+class C2DGraphWnd;
 class CTableCtrlEx;
 
 class CCctEditorDialog : public wxDialog, public ITableListener
@@ -24,9 +26,11 @@ public:
     /// CDlgEdit::SetContexts), with the use-edited flag and the steel group.
     CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited, const SMetContext& aWorking, int aUseEdited,
                      int aSteelGroup);
+    ~CCctEditorDialog() override;
 
     CDlgEdit&     Logic() { return m_logic; }
     CTableCtrlEx* Table() const { return m_table; }
+    C2DGraphWnd*  PreviewWindow() const { return m_preview.Window(); }
 
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
@@ -40,8 +44,8 @@ private:
 
     CDlgEdit      m_logic;
     CTableCtrlEx* m_table = nullptr;  ///< child windows, owned by the dialog
-    wxWindow*     m_preview = nullptr;
     wxWindow*     m_undo = nullptr;
     wxWindow*     m_redo = nullptr;
     int           m_shownTable = -1;
+    CGraphSetLink m_preview;  ///< window 1075 on the logic's diagram; after m_logic
 };

@@ -1,7 +1,9 @@
 #include "app/dlgthermosheet.h"
 
-#include "app/graphplaceholder.h"
 #include "app/wxtext.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/labelmanager.h"
+#include "graph2d/wx/labelwnd.h"
 #include "ui/table/tablevariants.h"
 #include "ui/table/width.h"
 
@@ -42,7 +44,7 @@ void CThermoPropertiesPageWnd::BuildControls()
         m_table->SetColumnWidth(0, width / 2);
         m_table->SetColumnWidth(1, width - width / 2);
     });
-    m_graph = new CGraphPlaceholder(this, kGraph, wxSize(420, 300), [this] { return &m_logic.Graph(); });
+    m_graph.Create(this, kGraph, wxSize(420, 300), m_logic.Graph());
 
     m_dependent = new wxRadioButton(this, kTemperatureDependent, wxS("teplotní závislost"), wxDefaultPosition,
                                     wxDefaultSize, wxRB_GROUP);
@@ -51,7 +53,7 @@ void CThermoPropertiesPageWnd::BuildControls()
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(m_table, 0, wxEXPAND | wxRIGHT, 8);
-    top->Add(m_graph, 1, wxEXPAND);
+    top->Add(m_graph.Window(), 1, wxEXPAND);
     auto* mode = new wxBoxSizer(wxHORIZONTAL);
     mode->Add(m_dependent, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
     mode->Add(m_constant, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -121,7 +123,24 @@ void CThermoPropertiesPageWnd::Refresh()
     m_dependent->SetValue(m_logic.GetMode() == 0);
     m_constant->SetValue(m_logic.GetMode() == 1);
     m_value->Enable(m_logic.IsConstantEnabled());
-    m_graph->Refresh();
+    if (m_shownGraph != m_logic.GraphGeneration())
+    {
+        placeGraphLabel();
+        m_shownGraph = m_logic.GraphGeneration();
+    }
+}
+
+void CThermoPropertiesPageWnd::placeGraphLabel()
+{
+    C2DGraphWnd* window = m_graph.Window();
+    if (!window || !window->GetGraphLabel())
+        return;
+    CLabelManager* manager = window->GetManager();
+    for (int i = manager->GetLabelCount() - 1; i >= 0; --i)
+        if (manager->GetLabel(i) != window->GetGraphLabel())
+            manager->RemoveLabel(i);
+    const CSize extent = CLabelManager::GetLogicalExtent();
+    window->GetGraphLabel()->SetPosition(0, 0, extent.cx, extent.cy);
 }
 
 void CThermoPropertiesPageWnd::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
@@ -220,6 +239,15 @@ CThermoPropertiesSheetWnd::CThermoPropertiesSheetWnd(wxWindow* aParent, CThermoM
     }, wxID_OK);
     Fit();
     CentreOnParent();
+}
+
+CThermoPropertiesSheetWnd::~CThermoPropertiesSheetWnd()
+{
+    // The pages' graph windows die with the sheet's window, after the logic that owns their
+    // graphs: their labels leave the graphs now.
+    for (CThermoPropertiesPageWnd* page : m_pageWnds)
+        if (page)
+            page->ReleaseGraph();
 }
 
 void CThermoPropertiesSheetWnd::readFields()

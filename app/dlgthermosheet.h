@@ -1,15 +1,17 @@
 // Dialog 338 "Korekce vlastností oceli": three tab pages with the steel's property tables and,
 // below them, the six correction factors with spin buttons; the controls bound to
-// CDlgThermoMechanicalPropertiesSheet, which decides everything. The graph of each page is a
-// placeholder that paints the page's graph model until the graph window exists.
+// CDlgThermoMechanicalPropertiesSheet, which decides everything; the graph window of each page
+// shows the graph that the page's logic builds.
 #pragma once
 
 #include "app/core/thermosheet.h"
+#include "app/graphhost.h"
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
 #include <array>
 
+class C2DGraphWnd;
 class CZEBTableCtrl;
 class wxRadioButton;
 class wxSpinButton;
@@ -37,20 +39,27 @@ public:
     void OnTableContextMenu(int aTableId, const STableContext& aContext) override;
 
     CZEBTableCtrl*                      Table() const { return m_table; }
+    C2DGraphWnd*                        GraphWindow() const { return m_graph.Window(); }
+    /// Takes the graph window's labels off the logic's graph; the sheet does it before its
+    /// logic (and the graph with it) dies.
+    void                                ReleaseGraph() { m_graph.Release(); }
     CDlgThermoMechanicalPropertiesPage& Logic() { return m_logic; }
     /// Shows what the logic holds.
     void Refresh();
 
 private:
     void fillTable();
+    /// After each rebuild the graph label alone covers the whole page.
+    void placeGraphLabel();
 
     CDlgThermoMechanicalPropertiesPage& m_logic;  ///< Not owned
     CZEBTableCtrl* m_table = nullptr;             ///< child windows, owned by the page
-    wxWindow*      m_graph = nullptr;
     wxRadioButton* m_dependent = nullptr;
     wxRadioButton* m_constant = nullptr;
     wxTextCtrl*    m_value = nullptr;
     int            m_shownTable = -1;
+    int            m_shownGraph = -1;
+    CGraphSetLink  m_graph;  ///< window 1030 on the logic's graph
 };
 
 class CThermoPropertiesSheetWnd : public CTabSheet
@@ -63,6 +72,7 @@ public:
     /// The sheet on the steel's records (not owned; they must outlive the dialog).
     CThermoPropertiesSheetWnd(wxWindow* aParent, CThermoMechanicalConditions& aConditions, const CChem25& aSteel,
                               CCorrections& aCorrections);
+    ~CThermoPropertiesSheetWnd() override;
 
     CDlgThermoMechanicalPropertiesSheet& Logic() { return m_logic; }
     CThermoPropertiesPageWnd*            PageWnd(int aIndex) const { return m_pageWnds.at(static_cast<std::size_t>(aIndex)); }

@@ -3,9 +3,9 @@
 #include "app/core/appsettings.h"
 #include "app/dlgcctedit.h"
 #include "app/dlgthermosheet.h"
-#include "app/graphplaceholder.h"
 #include "app/wxtext.h"
 #include "graph2d/graphset.h"
+#include "graph2d/wx/labelwnd.h"
 #include "ui/draw/wxgdi.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/table/tablevariants.h"
@@ -114,7 +114,11 @@ wxBitmapBundle PictureBundle(const char* aName)
 
 CSteelPropertiesPage::CSteelPropertiesPage(CDurenoxDoc& aDoc) : CTabPage(112, 3044), m_doc(aDoc), m_logic(aDoc) {}
 
-CSteelPropertiesPage::~CSteelPropertiesPage() = default;
+CSteelPropertiesPage::~CSteelPropertiesPage()
+{
+    // The graph window outlives the logic's diagram by a moment: its label leaves it now.
+    m_graph.Release();
+}
 
 void CSteelPropertiesPage::SetHooks(SSteelPageHooks aHooks)
 {
@@ -146,8 +150,7 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
     left->Add(new wxButton(this, kImport, wxS("Vložit chemické složení oceli")), 0, wxEXPAND);
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    m_graph = new CGraphPlaceholder(this, kGraph, wxSize(560, 380), [this] { return &m_logic.Graph(); });
-    right->Add(m_graph, 1, wxEXPAND | wxBOTTOM, 6);
+    right->Add(m_graph.Create(this, kGraph, wxSize(560, 380), m_logic.Graph()), 1, wxEXPAND | wxBOTTOM, 6);
 
     auto* editBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS(" Úpravy a korekce "));
     wxWindow* box = editBox->GetStaticBox();
@@ -327,5 +330,4 @@ void CSteelPropertiesPage::Refresh()
     m_editProperties->Enable(m_logic.IsEditPropertiesEnabled());
     m_editCurves->Enable(m_logic.IsEditCurvesEnabled());
     Layout();
-    m_graph->Refresh();
 }

@@ -1,9 +1,9 @@
 // Tab page 0 "Vlastnosti oceli": the controls of the steel page bound to CSteelPropertiesDlg,
-// which decides everything. Until the graph window exists, the diagram's place (control 1018)
-// is a panel that paints the page's graph model.
+// which decides everything; the graph window 1018 shows the diagram that the logic builds.
 #pragma once
 
 #include "app/core/steelproperties.h"
+#include "app/graphhost.h"
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class C2DGraphWnd;
 class CDurenoxDoc;
 class CInitAustenitTable;
 class CTableCtrlEx;
@@ -18,7 +19,6 @@ class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxPanel;
 
 /// The picture of data/pictures/aName.svg at 16 × 16 pixels; an empty bundle when the file is
 /// not there.
@@ -56,7 +56,7 @@ public:
     CSteelPropertiesDlg& Logic() { return m_logic; }
     CTableCtrlEx*        CompositionTable() const { return m_composition; }
     CInitAustenitTable*  AustenitTable() const { return m_austenit; }
-    wxPanel*             GraphPanel() const { return m_graph; }
+    C2DGraphWnd*         GraphWindow() const { return m_graph.Window(); }
     /// The windows the page opens; the default ones run the program's dialogs.
     void SetHooks(SSteelPageHooks aHooks);
 
@@ -75,7 +75,6 @@ private:
     wxChoice*           m_steelList = nullptr;  ///< child windows, owned by the page
     CTableCtrlEx*       m_composition = nullptr;
     CInitAustenitTable* m_austenit = nullptr;
-    wxPanel*            m_graph = nullptr;
     wxCheckBox*         m_useEditedDiagram = nullptr;
     wxCheckBox*         m_useEditedProperties = nullptr;
     wxCheckBox*         m_useEditedCurves = nullptr;
@@ -83,4 +82,5 @@ private:
     wxButton*           m_editProperties = nullptr;
     wxBitmapButton*     m_editCurves = nullptr;
     int                 m_shownTables = -1;  ///< table generation the grids show
+    CGraphSetLink       m_graph;             ///< window 1018 on the logic's diagram; after m_logic
 };

@@ -1,6 +1,7 @@
 #include "app/core/steeldiagram.h"
 
 #include "app/core/appsettings.h"
+#include "app/core/pagegraph.h"
 #include "graph2d/axis.h"
 #include "graph2d/graphset.h"
 #include "platform/stringtable.h"
@@ -58,7 +59,7 @@ double DiagramYMinimum(double aMfDisplay)
 
 void BuildSteelDiagram(C2DGraphSet& aGraph, const CMetal& aMetal, const SMetContext& aContext)
 {
-    aGraph.RemoveAllSubSets();
+    StartGraphRebuild(aGraph);
     auto* subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
 
     aGraph.SetXTitle(CStringEx(3047) + CStringEx(3068));
@@ -89,4 +90,5 @@ void BuildSteelDiagram(C2DGraphSet& aGraph, const CMetal& aMetal, const SMetCont
     if (aContext.Ac1 > 0 && aMetal.DiagramAcLists.size() > 1 && aMetal.DiagramAcLists[1])
         addCurve(*subset, *aMetal.DiagramAcLists[1], kAc1Look);
     // A diagram calculation samples no cooling curve: its list stays empty and is not drawn.
+    AnnounceGraphRebuilt(aGraph);
 }

@@ -15,5 +15,6 @@ double DiagramYMinimum(double aMfDisplay);
 /// Ac3, Ac1 and Mf values of aContext: time axis 0.1 to 100000 s logarithmic, temperature axis
 /// up to 1000 °C, one curve per non-empty list (F, P_S, P_F, B_S, B_F, M_S, M_F, Ac3 when Ac3 > 0,
 /// Ac1 when Ac1 > 0). The curves own copies of the points, converted to the display unit:
-/// aMetal's lists stay as they are and may be rebuilt or freed afterwards.
+/// aMetal's lists stay as they are and may be rebuilt or freed afterwards. The zoom of the old
+/// diagram goes; the labels that show aGraph draw it again.
 void BuildSteelDiagram(C2DGraphSet& aGraph, const CMetal& aMetal, const SMetContext& aContext);

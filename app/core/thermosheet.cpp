@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
+#include "app/core/pagegraph.h"
 #include "graph2d/axis.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
@@ -129,7 +130,7 @@ void CDlgThermoMechanicalPropertiesPage::fillTable()
 
 void CDlgThermoMechanicalPropertiesPage::drawGraph()
 {
-    m_graph.RemoveAllSubSets();
+    StartGraphRebuild(m_graph);
     auto* subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
 
     auto* points = new CObArray;
@@ -165,6 +166,7 @@ void CDlgThermoMechanicalPropertiesPage::drawGraph()
     font.lfCharSet = kCentralEuropeanCharset;
     m_graph.SetFont(font);
     ++m_graphGeneration;
+    AnnounceGraphRebuilt(m_graph);
 }
 
 void CDlgThermoMechanicalPropertiesPage::resetFromGenerator()

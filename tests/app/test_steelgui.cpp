@@ -1,11 +1,16 @@
 // The steel page's window under a display: an entry typed into the composition table is
-// stored, recalculated and drawn; a refused one comes back; the editor hook's diagram shows.
+// stored, recalculated and drawn in the graph window; a refused one comes back; the editor's
+// diagram shows on the page; closed windows leave no label on the graphs of their logic.
 #include "tests/support/wxtestsupport.h"
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/dlgcctedit.h"
 #include "app/dlgthermosheet.h"
 #include "app/steelpage.h"
+#include "graph2d/graph.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "ui/table/tablectrlex.h"
@@ -19,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/image.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
@@ -30,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -42,6 +49,64 @@ namespace
 void settle(int aRounds = 8)
 {
     SettleWindows(aRounds);
+}
+
+/// The graph window's page as it paints it (its kept picture and what lies over it).
+wxImage pictureOf(C2DGraphWnd& aWindow)
+{
+    return aWindow.Snapshot().ConvertToImage();
+}
+
+/// Pixels in which two pictures of one size differ; every pixel when the sizes differ.
+int differingPixels(const wxImage& aFirst, const wxImage& aSecond)
+{
+    if (aFirst.GetSize() != aSecond.GetSize())
+        return aFirst.GetWidth() * aFirst.GetHeight();
+    const unsigned char* a = aFirst.GetData();
+    const unsigned char* b = aSecond.GetData();
+    int                  count = 0;
+    for (int i = 0; i < aFirst.GetWidth() * aFirst.GetHeight(); ++i)
+        if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2])
+            ++count;
+    return count;
+}
+
+/// The points of every curve of a graph, curve by curve.
+std::vector<std::vector<std::pair<double, double>>> curvesOf(const C2DGraphSet& aGraph)
+{
+    std::vector<std::vector<std::pair<double, double>>> curves;
+    for (int s = 0; s < aGraph.GetSubSetCount(); ++s)
+        for (int g = 0; g < aGraph.GetSubSet(s)->GetGraphCount(); ++g)
+        {
+            auto* points = dynamic_cast<C2DPointSkeleton*>(aGraph.GetSubSet(s)->GetGraph(g));
+            curves.emplace_back();
+            for (int i = 0; points && i < points->GetPointCount(); ++i)
+            {
+                C2DPoint p;
+                points->GetPoint(p, i);
+                curves.back().emplace_back(p.GetX(), p.GetY());
+            }
+        }
+    return curves;
+}
+
+/// Checks, when aWindow's own part of its destruction has run (its class's destructor and
+/// members gone, its child windows not yet), that none of aGraphs' labels still names a graph:
+/// the graphs belonged to the members that are gone.
+void expectNoLabelOnGraphAtDestruction(wxWindow* aWindow, std::vector<C2DGraphWnd*> aGraphs, bool& aChecked)
+{
+    aWindow->Bind(wxEVT_DESTROY, [aWindow, aGraphs, &aChecked](wxWindowDestroyEvent& aEvent) {
+        aEvent.Skip();
+        if (aEvent.GetEventObject() != aWindow)
+            return;
+        for (C2DGraphWnd* graph : aGraphs)
+        {
+            ASSERT_NE(graph->GetGraphLabel(), nullptr);
+            EXPECT_EQ(graph->GetGraphLabel()->GetData(), nullptr);
+            EXPECT_EQ(graph->GetGraphLabel()->GetGraphSet(), nullptr);
+        }
+        aChecked = true;
+    });
 }
 
 /// The page of a new project in a frame of its own, on the group-17 steel.
@@ -98,17 +163,34 @@ TEST_F(SteelPageWindow, CarbonEntryRecalculatesAndRedraws)
     EXPECT_EQ(m_page->CompositionTable()->GetItemText(0, 1), CString(L"[0.060-0.600]"));
     EXPECT_EQ(m_page->CompositionTable()->GetItemText(0, 2), CString(L"0.06"));
     const int graphs = m_page->Logic().GraphGeneration();
+    C2DGraphWnd* graph = m_page->GraphWindow();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetId(), CSteelPropertiesPage::kGraph);
+    EXPECT_EQ(graph->GetGraphSet(), &m_page->Logic().Graph());
+    EXPECT_FALSE(m_page->Logic().Graph().GetAutoDelete());
+    const wxImage before = pictureOf(*graph);
+    auto paints = std::make_shared<int>(0);  // the window paints its new picture on screen
+    graph->Bind(wxEVT_PAINT, [paints](wxPaintEvent& aEvent) {
+        ++*paints;
+        aEvent.Skip();
+    });
 
     enter(0, wxS("0.35"));
     EXPECT_DOUBLE_EQ(m_doc.steels[i17]->C, 0.35);
     EXPECT_GT(m_page->Logic().GraphGeneration(), graphs);
     EXPECT_EQ(m_page->CompositionTable()->GetItemText(0, 2), CString(L"0.35"));
     EXPECT_TRUE(m_prompt.ShownIds().empty());
+    // The window draws the new diagram and paints it; the diagram still knows its label.
+    const wxImage after = pictureOf(*graph);
+    EXPECT_GT(differingPixels(before, after), 200);
+    EXPECT_GT(*paints, 0);
+    EXPECT_EQ(m_page->Logic().Graph().Labels(), std::vector<CLabel*>{graph->GetGraphLabel()});
 
     // Outside the group's limits: the table refuses it and the old text returns.
     enter(0, wxS("0.9"));
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30002});
     EXPECT_DOUBLE_EQ(m_doc.steels[i17]->C, 0.35);
+    EXPECT_EQ(differingPixels(after, pictureOf(*graph)), 0);
     m_page->CompositionTable()->DisableCellEditControl();
     settle();
     screenshot("steel-page");
@@ -175,6 +257,29 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
     EXPECT_EQ(sheet->Field(0)->GetValue(), wxS("1.15"));
     ASSERT_TRUE(sheet->SetActivePage(0));
     settle();
+
+    // Constant mode: the page's graph window draws the line at once.
+    CThermoPropertiesPageWnd* page = sheet->PageWnd(0);
+    ASSERT_NE(page->GraphWindow(), nullptr);
+    EXPECT_EQ(page->GraphWindow()->GetGraphSet(), &page->Logic().Graph());
+    const wxImage curve = pictureOf(*page->GraphWindow());
+    auto* constant = dynamic_cast<wxRadioButton*>(page->FindWindow(CThermoPropertiesPageWnd::kConstant));
+    ASSERT_NE(constant, nullptr);
+    constant->SetValue(true);
+    wxCommandEvent choose(wxEVT_RADIOBUTTON, CThermoPropertiesPageWnd::kConstant);
+    choose.SetEventObject(constant);
+    constant->GetEventHandler()->ProcessEvent(choose);
+    settle();
+    EXPECT_EQ(conditions.specificHeat.temperatureDependent, 0);
+    EXPECT_GT(differingPixels(curve, pictureOf(*page->GraphWindow())), 200);
+    auto* dependent = dynamic_cast<wxRadioButton*>(page->FindWindow(CThermoPropertiesPageWnd::kTemperatureDependent));
+    dependent->SetValue(true);
+    wxCommandEvent back(wxEVT_RADIOBUTTON, CThermoPropertiesPageWnd::kTemperatureDependent);
+    back.SetEventObject(dependent);
+    dependent->GetEventHandler()->ProcessEvent(back);
+    settle();
+    EXPECT_EQ(differingPixels(curve, pictureOf(*page->GraphWindow())), 0);
+
     const char* folder = std::getenv("KALORIX_SCREENSHOTS");
     if (folder && *folder)
     {
@@ -189,8 +294,14 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
         settle(10);
         SaveScreenshot(*sheet, "thermo-sheet");
     }
+    // The sheet's logic owns the three graphs; the page windows die after it.
+    bool checked = false;
+    expectNoLabelOnGraphAtDestruction(
+        sheet, {sheet->PageWnd(0)->GraphWindow(), sheet->PageWnd(1)->GraphWindow(), sheet->PageWnd(2)->GraphWindow()},
+        checked);
     sheet->Destroy();
     settle();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
@@ -203,10 +314,13 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
     check->SetValue(true);
     check->GetEventHandler()->ProcessEvent(toggle);
     settle();
-    const double sn = m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn;
-    const int    graphs = m_page->Logic().GraphGeneration();
+    const double  sn = m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn;
+    const int     graphs = m_page->Logic().GraphGeneration();
+    const wxImage before = pictureOf(*m_page->GraphWindow());
 
-    bool edited = false;
+    bool                                                edited = false;
+    bool                                                checked = false;
+    std::vector<std::vector<std::pair<double, double>>> previewCurves;
     m_frame->CallAfter([&] {
         CCctEditorDialog* editor = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
@@ -214,17 +328,27 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
                 editor = found;
         ASSERT_NE(editor, nullptr);
         settle();
+        C2DGraphWnd* previewWindow = editor->PreviewWindow();
+        ASSERT_NE(previewWindow, nullptr);
+        EXPECT_EQ(previewWindow->GetId(), CCctEditorDialog::kPreviewGraph);
+        EXPECT_EQ(previewWindow->GetGraphSet(), &editor->Logic().Graph());
+        const wxImage previewBefore = pictureOf(*previewWindow);
         // The bainite-start nose (row 15) half as late.
         CTableCtrlEx* table = editor->Table();
         const double  nose = editor->Logic().Cell(15, 3).value;
         TypeIntoCell(*table, 15, 3, wxString::Format("%.6g", nose / 2));
         EXPECT_TRUE(editor->Logic().IsModified());
         EXPECT_TRUE(editor->FindWindow(CCctEditorDialog::kUndo)->IsEnabled());
+        // "Náhled Diagramu": the preview window draws the edited diagram.
+        wxCommandEvent preview(wxEVT_BUTTON, CCctEditorDialog::kPreview);
+        editor->FindWindow(CCctEditorDialog::kPreview)->GetEventHandler()->ProcessEvent(preview);
+        settle();
+        EXPECT_GT(differingPixels(previewBefore, pictureOf(*previewWindow)), 50);
+        previewCurves = curvesOf(editor->Logic().Graph());
+        expectNoLabelOnGraphAtDestruction(editor, {previewWindow}, checked);
         const char* folder = std::getenv("KALORIX_SCREENSHOTS");
         if (folder && *folder)
         {
-            wxCommandEvent preview(wxEVT_BUTTON, CCctEditorDialog::kPreview);
-            editor->FindWindow(CCctEditorDialog::kPreview)->GetEventHandler()->ProcessEvent(preview);
             m_frame->Hide();
             editor->Move(0, 0);
             editor->Raise();
@@ -250,6 +374,18 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
     EXPECT_GT(m_page->Logic().GraphGeneration(), graphs);
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_prompt.ShownIds().empty());
+    // The page draws the diagram the editor showed; the editor left its diagram on closing.
+    EXPECT_EQ(curvesOf(m_page->Logic().Graph()), previewCurves);
+    EXPECT_GT(differingPixels(before, pictureOf(*m_page->GraphWindow())), 50);
+    EXPECT_TRUE(checked);
+
+    // Closing the page: the page's logic owns the diagram, the graph window dies after it.
+    bool pageChecked = false;
+    expectNoLabelOnGraphAtDestruction(m_page, {m_page->GraphWindow()}, pageChecked);
+    delete m_page;  // as its frame deletes it (Destroy would announce it before the destructor)
+    m_page = nullptr;
+    settle(2);
+    EXPECT_TRUE(pageChecked);
 }
 
 TEST_F(SteelPageWindow, CheckBoxAndTreeCellsOpenAndCloseBlocks)

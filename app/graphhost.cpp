@@ -1,0 +1,27 @@
+#include "app/graphhost.h"
+
+#include "graph2d/graphset.h"
+#include "graph2d/label.h"
+#include "graph2d/wx/labelwnd.h"
+
+C2DGraphWnd* CGraphSetLink::Create(wxWindow* aParent, wxWindowID aId, const wxSize& aSize, C2DGraphSet& aSet)
+{
+    Release();
+    m_window = new C2DGraphWnd(aParent, aId, wxDefaultPosition, aSize);
+    aSet.SetAutoDelete(false);
+    m_window->SetGraphSet(&aSet);  // the window's own empty set deletes itself
+    m_set = &aSet;
+    return m_window;
+}
+
+void CGraphSetLink::Release()
+{
+    if (!m_set)
+        return;
+    // The graph label and whatever the user added on the same set (a legend) leave it: their
+    // windows may outlive the set by a moment.
+    const std::vector<CLabel*> labels = m_set->Labels();
+    for (CLabel* label : labels)
+        label->SetData(nullptr);
+    m_set = nullptr;
+}
