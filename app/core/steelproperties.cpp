@@ -1,13 +1,16 @@
 #include "app/core/steelproperties.h"
 
 #include "app/core/appsettings.h"
+#include "app/core/filehelpers.h"
 #include "app/core/numbertext.h"
 #include "app/core/steeldiagram.h"
+#include "graph2d/graphfile.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -15,6 +18,7 @@ namespace
 constexpr std::uint32_t kNoTemperingCurve = 3535;  // "Nebyla vytvořena žádná popouštěcí křivka!"
 constexpr std::uint32_t kBadChemistry = 3036;      // "Nesprávné chemické složení !"
 constexpr std::uint32_t kImportFailed = 3392;      // "Ocel nelze importovat!"
+constexpr std::uint32_t kProjectFilter = 3651;     // "%s projekt (*.DXS)|*.DXS||"
 
 /// Group names by list index (21, 17, 31, 61, 41, 51).
 constexpr std::uint32_t kGroupNames[6] = {3137, 3138, 3139, 3252, 3254, 3034};
@@ -326,6 +330,17 @@ void CSteelPropertiesDlg::OnInitDialog()
     m_useEditedDiagram = editedRecord().GetUseEditedDiagram() != 0;
     m_useEditedCurves = curves().useEditedCurves != 0;
     m_useEditedProperties = m_useEditedCorrections = conditions().useEdited != 0;
+
+    // The diagram's titles: 12 points bold, both in the Central European character set.
+    m_graph.RemoveAllSubSets();
+    LOGFONT title = m_graph.GetTitleFont();
+    title.lfHeight = -12;
+    title.lfWeight = 700;
+    title.lfCharSet = 238;
+    m_graph.SetTitleFont(title);
+    LOGFONT subtitle = m_graph.GetSubtitleFont();
+    subtitle.lfCharSet = 238;
+    m_graph.SetSubtitleFont(subtitle);
 
     SetSteelRows(m_composition, m_austenit, steel().steelGroup);
     loadFromDocument(true);
@@ -699,11 +714,36 @@ void CSteelPropertiesDlg::OnEditProperties()
     corrections() = correctionsBefore;
 }
 
+std::vector<SFileFilter> ProjectFileFilters()
+{
+    std::vector<SFileFilter> filters = FiltersFromText(FormatPromptText(kProjectFilter, {CString(L"Kalorix")}));
+    for (SFileFilter& filter : filters)
+    {
+        // The picker shows the patterns after the description itself.
+        if (const int open = filter.description.Find(L'('); open > 0)
+            filter.description = filter.description.Left(open).TrimRight();
+        // File names keep their case here: each extension is offered in both spellings.
+        std::vector<CString> spellings;
+        for (const CString& pattern : SplitText(filter.patterns, CString(L";")))
+        {
+            CString lower = pattern;
+            lower.MakeLower();
+            for (const CString& spelling : {pattern, lower})
+                if (!spelling.IsEmpty() && std::find(spellings.begin(), spellings.end(), spelling) == spellings.end())
+                    spellings.push_back(spelling);
+        }
+        filter.patterns = CString();
+        for (const CString& spelling : spellings)
+            filter.patterns += (filter.patterns.IsEmpty() ? CString() : CString(L";")) + spelling;
+    }
+    return filters;
+}
+
 void CSteelPropertiesDlg::OnImportSteel()
 {
     SFileRequest request;
     request.fileName = CString(L"*.DXS");
-    request.filters.push_back({CString(L"Kalorix projekt (*.DXS)"), CString(L"*.DXS;*.dxs")});
+    request.filters = ProjectFileFilters();
     const std::optional<std::filesystem::path> path = Prompts().PickFile(request);
     if (!path)
         return;

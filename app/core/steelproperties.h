@@ -7,6 +7,7 @@
 
 #include "graph2d/graphset.h"
 #include "metallurgy/metal.h"
+#include "platform/prompt.h"
 #include "metallurgy/model/metalurg.h"
 #include "project/records/steeltempering.h"
 
@@ -69,6 +70,11 @@ double  SteelAlloySum(const CChem25& aSteel);
 /// The message of the first chemistry rule of the steel's group that refuses it; 0 when it
 /// passes.
 std::uint32_t SteelChemistryRule(const CChem25& aSteel);
+
+/// The file picker's filters for projects to import from: catalogue filter 3651 with the
+/// program's name, the patterns in the description left to the picker and each extension in
+/// both spellings ("Kalorix projekt" with "*.DXS;*.dxs").
+std::vector<SFileFilter> ProjectFileFilters();
 
 /// What the page asks of the windows it opens and of its own controls. An empty function
 /// counts as refused or cancelled (a missing takeDialogData as success).

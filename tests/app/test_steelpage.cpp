@@ -3,6 +3,7 @@
 #include "app/core/steeldiagram.h"
 #include "app/core/steelproperties.h"
 #include "graph2d/graphset.h"
+#include "graph2d/label.h"
 #include "inputtestsupport.h"
 #include "platform/stringtable.h"
 
@@ -40,6 +41,20 @@ protected:
     }
 
     std::unique_ptr<CSteelPropertiesDlg> m_page;
+};
+
+/// A label that counts the data changes its graph announces to it.
+class CChangeProbe : public CLabel
+{
+public:
+    explicit CChangeProbe(CLabelData* aData) : CLabel(nullptr, aData) {}
+    void OnDataChanged(CLabel*, unsigned aFlags, std::intptr_t) override
+    {
+        ++changes;
+        flags = aFlags;
+    }
+    int      changes = 0;
+    unsigned flags = 0;
 };
 
 CChem25 steel17(double aC)
@@ -246,6 +261,48 @@ TEST_F(SteelPage, DiagramCurvesAreCopiesInTheDisplayUnitAndNoAc1WithoutAc1)
     metal.DiagramLists.clear();
     dynamic_cast<C2DPointSkeleton&>(*subset->GetGraph(0)).GetPoint(shown, 0);
     EXPECT_DOUBLE_EQ(shown.GetY(), 212.0);
+}
+
+TEST_F(SteelPage, RebuiltDiagramKeepsItsLabelsDropsItsZoomAndTellsItsLabels)
+{
+    CSteelPropertiesDlg& page = open(17);
+    page.Graph().SetAutoDelete(false);  // the page's member: as the graph window's link sets it
+    CChangeProbe probe(&page.Graph());
+    page.Graph().PushXZoom({1.0, 10.0, 1.0});  // the user zoomed in on the old diagram
+    ASSERT_EQ(page.Graph().GetZoomLevel(), 1);
+
+    page.OnCompositionEdited(tableRowOf(kRowC), 0.3);
+    ASSERT_TRUE(m_prompt.ShownIds().empty());
+    // The window's picture is drawn again: a change that is not "curve names only" (0x20),
+    // which a graph label would leave as it is.
+    EXPECT_EQ(probe.changes, 1);
+    EXPECT_EQ(probe.flags & 0x20u, 0u);
+    EXPECT_NE(probe.flags, 0u);
+    EXPECT_EQ(page.Graph().Labels(), std::vector<CLabel*>{&probe});
+    // The zoom of the old diagram went with it: the new one shows its whole time axis.
+    EXPECT_EQ(page.Graph().GetZoomLevel(), 0);
+    EXPECT_DOUBLE_EQ(page.Graph().GetXMin(), 0.1);
+    EXPECT_DOUBLE_EQ(page.Graph().GetXMax(), 100000.0);
+
+    // A graph made a copy of another keeps its own labels.
+    C2DGraphSet other;
+    BuildSteelDiagram(other, CMetal(), *page.WorkingRecord().GetContext());
+    page.Graph().Assign(other);
+    EXPECT_EQ(page.Graph().Labels(), std::vector<CLabel*>{&probe});
+
+    // A refused entry leaves the diagram and its picture alone.
+    page.OnCompositionEdited(tableRowOf(kRowC), 0.5);
+    page.OnCompositionEdited(tableRowOf(kRowTi), 0.02);
+    ASSERT_EQ(shownCount(3545), 1);
+    EXPECT_EQ(probe.changes, 2);
+}
+
+TEST_F(SteelPage, ProjectFilesToImportFromAreOfferedInBothSpellings)
+{
+    const std::vector<SFileFilter> filters = ProjectFileFilters();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].description, CString(L"Kalorix projekt"));
+    EXPECT_EQ(filters[0].patterns, CString(L"*.DXS;*.dxs"));
 }
 
 TEST_F(SteelPage, SwitchingOnTheEditedDiagramStartsFromTheCalculatedOne)
