@@ -8,6 +8,7 @@
 #include "app/hardeningpage.h"
 #include "app/steelpage.h"
 #include "app/tabpage.h"
+#include "app/temperingpage.h"
 #include "app/wxtext.h"
 
 #include <wx/panel.h>
@@ -75,6 +76,15 @@ void CRootView::createPages()
             });
             hardening->Create(m_tabs);
             page = hardening;
+        }
+        else if (info.page == ProjectPage::Tempering && project)
+        {
+            const CAppSettings* settings = CurrentSettings();
+            auto* tempering = new CTemperAnnealPage(
+                project->Document(),
+                settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path());
+            tempering->Create(m_tabs);
+            page = tempering;
         }
         else
         {

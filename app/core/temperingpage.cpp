@@ -1,0 +1,595 @@
+#include "app/core/temperingpage.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "graph2d/axis.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+constexpr std::uint8_t  kCentralEuropeanCharset = 238;
+constexpr COLORREF      kGrey = 0x808080;
+constexpr COLORREF      kRed = 0x0000FF;
+constexpr COLORREF      kBlue = 0xFF0000;
+constexpr COLORREF      kAc1Colour = 0x50509E;
+constexpr std::uint32_t kInvalidRegime = 3130;    // "Nesprávná ochlazovací křivka !"
+constexpr std::uint32_t kLoweredToAc1 = 3396;
+constexpr std::uint32_t kTwoActivePoints = 3397;
+constexpr std::uint32_t kDeleteInactive = 3495;
+constexpr std::uint32_t kDeleteRow = 3496;
+
+bool IsActive(const CTemperingCurve20& aRegime, int aPoint)
+{
+    return aPoint >= 0 && aPoint < aRegime.pointFlags.GetSize() && aRegime.pointFlags[aPoint] != 0;
+}
+
+void InsertPoint(CTemperingCurve20& aRegime, int aAt, double aTime, double aTemperature)
+{
+    aRegime.times.InsertAt(aAt, aTime);
+    aRegime.temperatures.InsertAt(aAt, aTemperature);
+    aRegime.pointFlags.InsertAt(aAt, 1);
+}
+
+void RemovePoint(CTemperingCurve20& aRegime, int aAt)
+{
+    aRegime.times.RemoveAt(aAt);
+    aRegime.temperatures.RemoveAt(aAt);
+    aRegime.pointFlags.RemoveAt(aAt);
+}
+} // namespace
+
+CTemperAnnealDlg::CTemperAnnealDlg(CDurenoxDoc& aDoc)
+    : m_doc(aDoc), m_database(aDoc.regimeDatabase, kRegimeCurveFiles, kRegimeCurveMessages)
+{
+}
+
+CTemperAnnealDlg::~CTemperAnnealDlg() = default;
+
+std::unique_ptr<CTemperingCurve20> CTemperAnnealDlg::NewRegime()
+{
+    auto regime = std::make_unique<CTemperingCurve20>();
+    regime->name = CStringEx(3416);
+    const double points[4][2] = {{0.0, 400.0}, {3600.0, 600.0}, {18000.0, 600.0}, {21600.0, 400.0}};
+    for (int i = 0; i < 4; ++i)
+        InsertPoint(*regime, i, points[i][0], points[i][1]);
+    return regime;
+}
+
+void CTemperAnnealDlg::changed()
+{
+    m_doc.SetModifiedFlag();
+}
+
+int CTemperAnnealDlg::GetRegimeCount() const
+{
+    return m_doc.regimes.GetSize();
+}
+
+CTemperingCurve20* CTemperAnnealDlg::GetActiveRegime() const
+{
+    return m_active >= 0 && m_active < GetRegimeCount() ? m_doc.regimes[m_active] : nullptr;
+}
+
+void CTemperAnnealDlg::setActive(int aIndex)
+{
+    m_active = aIndex;
+    m_doc.config.currentRegime = aIndex;
+}
+
+int CTemperAnnealDlg::FillRegimeTable(int aIndex)
+{
+    if (GetRegimeCount() == 0)
+        m_active = -1;
+    else if (aIndex >= 0 && aIndex < GetRegimeCount())
+        m_active = aIndex;
+    return m_active;
+}
+
+bool CTemperAnnealDlg::SelectRegimeByRadio(int aRow)
+{
+    const int index = aRow - 1;
+    if (index < 0 || index >= GetRegimeCount() || index == m_active)
+        return false;
+    setActive(index);
+    changed();
+    return true;
+}
+
+void CTemperAnnealDlg::ReadRegimeNames(const std::vector<CString>& aNames)
+{
+    for (int i = 0; i < GetRegimeCount() && i < static_cast<int>(aNames.size()); ++i)
+        m_doc.regimes[i]->name = aNames[static_cast<std::size_t>(i)];
+    changed();
+}
+
+void CTemperAnnealDlg::SetActiveNote(const CString& aNote)
+{
+    if (CTemperingCurve20* r = GetActiveRegime(); r && r->note != aNote)
+    {
+        r->note = aNote;
+        changed();
+    }
+}
+
+void CTemperAnnealDlg::remapRegimeUsers(const std::vector<int>& aNewIndexOf)
+{
+    const auto follow = [&aNewIndexOf](std::int32_t& aIndex) {
+        if (aIndex >= 0 && aIndex < static_cast<int>(aNewIndexOf.size()))
+            aIndex = aNewIndexOf[static_cast<std::size_t>(aIndex)];
+    };
+    for (const auto& curve : m_doc.curves)
+        follow(curve->regimeIndex);
+    for (const auto& body : m_doc.projects)
+    {
+        follow(body->regimeIndex);
+        follow(body->resultRegimeIndex);
+    }
+}
+
+bool CTemperAnnealDlg::ExecuteRegimeCommand(int aCommand, int aRow)
+{
+    const int  count = GetRegimeCount();
+    const int  index = aRow - 1;
+    const bool inList = index >= 0 && index < count;
+    int        active = m_active;
+    // Where each regime ends up: the identity, changed below by inserts, deletes and moves.
+    std::vector<int> newIndexOf(static_cast<std::size_t>(count));
+    std::iota(newIndexOf.begin(), newIndexOf.end(), 0);
+    const auto insertedAt = [&newIndexOf](int aAt) {
+        for (int& n : newIndexOf)
+            if (n >= aAt)
+                ++n;
+    };
+    switch (aCommand)
+    {
+    case kCmdRegimeAdd:
+        active = m_doc.regimes.Add(NewRegime());
+        break;
+    case kCmdRegimeInsert:
+        if (!inList)
+            return false;
+        m_doc.regimes.InsertAt(index, NewRegime());
+        insertedAt(index);
+        active = index;
+        break;
+    case kCmdRegimeDelete:
+    {
+        if (!inList)
+            return false;
+        if (Prompts().Prompt(3239, PromptButtons::OkCancel, PromptIcon::Warning, {m_doc.regimes[index]->name}) !=
+            PromptAnswer::Ok)
+            return false;
+        m_doc.regimes.RemoveAt(index);
+        for (int& n : newIndexOf)
+            n = n == index ? -1 : n > index ? n - 1 : n;
+        if (active == index)
+            active = index > 0 ? index - 1 : 0;
+        else if (active > index)
+            --active;
+        if (GetRegimeCount() == 0)
+            active = -1;
+        break;
+    }
+    case kCmdRegimeCopy:
+        if (!inList)
+            return false;
+        m_copied = std::make_unique<CTemperingCurve20>(*m_doc.regimes[index]);
+        return false;
+    case kCmdRegimePaste:
+    {
+        if (!m_copied || index < 0)
+            return false;
+        auto copy = std::make_unique<CTemperingCurve20>(*m_copied);
+        if (index >= count)
+            active = m_doc.regimes.Add(std::move(copy));
+        else
+        {
+            m_doc.regimes.InsertAt(index, std::move(copy));
+            insertedAt(index);
+            active = index;
+        }
+        break;
+    }
+    case kCmdRegimeUp:
+        if (count < 2 || index < 1 || index >= count)
+            return false;
+        m_doc.regimes.InsertAt(index - 1, m_doc.regimes.Detach(index));
+        std::swap(newIndexOf[static_cast<std::size_t>(index)], newIndexOf[static_cast<std::size_t>(index - 1)]);
+        active = index - 1;
+        break;
+    case kCmdRegimeDown:
+        if (index < 0 || index >= count - 1)
+            return false;
+        m_doc.regimes.InsertAt(index + 1, m_doc.regimes.Detach(index));
+        std::swap(newIndexOf[static_cast<std::size_t>(index)], newIndexOf[static_cast<std::size_t>(index + 1)]);
+        active = index + 1;
+        break;
+    default:
+        return false;
+    }
+    remapRegimeUsers(newIndexOf);
+    setActive(active);
+    changed();
+    return true;
+}
+
+// --- points --------------------------------------------------------------------------------------
+
+bool CTemperAnnealDlg::keepsTwoActive(int aPoint) const
+{
+    const CTemperingCurve20* r = GetActiveRegime();
+    return !(r->GetActivePointCount() <= 2 && IsActive(*r, aPoint));
+}
+
+bool CTemperAnnealDlg::IsPointCommandEnabled(int aCommand, int aRow) const
+{
+    const CTemperingCurve20* r = GetActiveRegime();
+    if (!r)
+        return false;
+    const int n = r->GetPointCount();
+    const int p = aRow - 1;
+    const bool pointRow = aRow >= 2 && p < n;
+    switch (aCommand)
+    {
+    case kCmdRegimePointAdd:
+        return true;
+    case kCmdRegimePointInsert:
+    case kCmdRegimePointDelete:
+    case kCmdRegimePointSwitch:
+        return pointRow;
+    case kCmdRegimePointDeleteInactive:
+        return pointRow && n - r->GetActivePointCount() >= 2 && !IsActive(*r, p);
+    case kCmdRegimePointSwitchDown:
+    {
+        if (n <= 1 || p < 0 || p >= n)
+            return false;
+        int activeAfter = 0;
+        for (int i = 0; i < n; ++i)
+            activeAfter += (i >= p ? !IsActive(*r, i) : IsActive(*r, i)) ? 1 : 0;
+        return activeAfter > 1;
+    }
+    default:
+        return false;
+    }
+}
+
+int CTemperAnnealDlg::ExecutePointCommand(int aCommand, int aRow)
+{
+    CTemperingCurve20* r = GetActiveRegime();
+    if (!r || !IsPointCommandEnabled(aCommand, aRow))
+        return -1;
+    const int n = r->GetPointCount();
+    const int p = aRow - 1;
+    int       focus = -1;
+    switch (aCommand)
+    {
+    case kCmdRegimePointAdd:
+    {
+        if (n == 0)
+            return -1;
+        const double time = n >= 2 ? 2.0 * r->times[n - 1] - r->times[n - 2] : 2.0 * r->times[0] + 3600.0;
+        InsertPoint(*r, n, time, r->temperatures[n - 1]);
+        focus = n;
+        break;
+    }
+    case kCmdRegimePointInsert:
+        InsertPoint(*r, p, (r->times[p - 1] + r->times[p]) / 2.0, (r->temperatures[p - 1] + r->temperatures[p]) / 2.0);
+        focus = p;
+        break;
+    case kCmdRegimePointDelete:
+        if (!keepsTwoActive(p))
+        {
+            Prompts().Prompt(kTwoActivePoints);
+            return -1;
+        }
+        if (Prompts().Prompt(kDeleteRow, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
+            RemovePoint(*r, p);
+        focus = p - 1;
+        break;
+    case kCmdRegimePointDeleteInactive:
+        if (!keepsTwoActive(p))
+        {
+            Prompts().Prompt(kTwoActivePoints);
+            return -1;
+        }
+        if (Prompts().Prompt(kDeleteInactive, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
+            for (int i = n - 1; i >= 0; --i)
+                if (!IsActive(*r, i))
+                    RemovePoint(*r, i);
+        focus = p - 1;
+        break;
+    case kCmdRegimePointSwitch:
+        if (!keepsTwoActive(p))
+        {
+            Prompts().Prompt(kTwoActivePoints);
+            return -1;
+        }
+        r->pointFlags[p] = IsActive(*r, p) ? 0 : 1;
+        focus = p;
+        break;
+    case kCmdRegimePointSwitchDown:
+        for (int i = p; i < n; ++i)
+            r->pointFlags[i] = IsActive(*r, i) ? 0 : 1;
+        focus = p - 1;
+        setActive(m_active);
+        break;
+    default:
+        return -1;
+    }
+    changed();
+    return std::clamp(focus, 0, std::max(0, r->GetPointCount() - 1));
+}
+
+double CTemperAnnealDlg::GetAc1() const
+{
+    const int steel = m_doc.config.currentSteel;
+    const CTypedPtrArray<CMetalurg>& list = m_doc.useEditedDiagram ? m_doc.editedMetalurgs : m_doc.computedMetalurgs;
+    if (steel < 0 || steel >= list.GetSize())
+        return 0.0;
+    const double ac1 = list[steel]->GetContext()->Ac1;
+    return std::isfinite(ac1) && ac1 > 0.0 ? ac1 : 0.0;
+}
+
+int CTemperAnnealDlg::GetSteelGroup() const
+{
+    const int steel = m_doc.config.currentSteel;
+    if (steel < 0 || steel >= m_doc.computedMetalurgs.GetSize())
+        return 0;
+    return m_doc.computedMetalurgs[steel]->GetContext()->MetalurgType;
+}
+
+double CTemperAnnealDlg::lowTemperatureBound() const
+{
+    switch (GetSteelGroup())
+    {
+    case 17:
+    case 21:
+    case 31:
+    case 61:
+        return ConvertTemperature(20.0, true);
+    default:
+        return 0.0;
+    }
+}
+
+std::vector<SRegimePointRow> CTemperAnnealDlg::FillPointTable()
+{
+    std::vector<SRegimePointRow> rows;
+    CTemperingCurve20*           r = GetActiveRegime();
+    if (!r)
+        return rows;
+    // Without an Ac1 the steel sets no upper limit: lowering to floor(0) would wipe the regimes.
+    const double ac1 = std::floor(GetAc1());
+    const bool   capped = ac1 > 0.0;
+    const double low = lowTemperatureBound();
+    const double high = capped ? ConvertTemperature(ac1, true) : DBL_MAX;
+    bool         lowered = false;
+    for (int j = 0; j < r->GetPointCount(); ++j)
+    {
+        if (capped && r->temperatures[j] > ac1)
+        {
+            r->temperatures[j] = ac1;
+            if (!lowered)
+                Prompts().Prompt(kLoweredToAc1, PromptButtons::Ok, PromptIcon::Warning);
+            lowered = true;
+        }
+        SRegimePointRow row;
+        row.minutes = r->times[j] / 60.0;
+        row.temperature = ConvertTemperature(r->temperatures[j], true);
+        row.lowTemperature = low;
+        row.highTemperature = high;
+        row.active = IsActive(*r, j);
+        row.timeReadOnly = j == 0;
+        rows.push_back(row);
+    }
+    if (lowered)
+        changed();
+    return rows;
+}
+
+bool CTemperAnnealDlg::ReadPointTable(const std::vector<SRegimePointText>& aRows)
+{
+    CTemperingCurve20* r = GetActiveRegime();
+    if (!r)
+        return false;
+    changed();
+    const CTemperingCurve20 before(*r);
+    bool ok = static_cast<int>(aRows.size()) == r->GetPointCount();
+    for (int i = 0; ok && i < r->GetPointCount(); ++i)
+    {
+        const std::optional<double> minutes = ParseUserNumber(aRows[static_cast<std::size_t>(i)].minutes);
+        const std::optional<double> T = ParseUserNumber(aRows[static_cast<std::size_t>(i)].temperature);
+        ok = minutes && T;
+        if (ok)
+        {
+            r->times[i] = *minutes * 60.0;
+            r->temperatures[i] = ConvertTemperature(*T, false);
+        }
+    }
+    if (ok && r->CheckTimes())
+        return true;
+    Prompts().Prompt(kInvalidRegime);
+    *r = before;
+    return false;
+}
+
+// --- graph ---------------------------------------------------------------------------------------
+
+void CTemperAnnealDlg::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
+{
+    double     xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    const bool remembered = aGraph.GetSubSetCount() > 0 && aKeepZoom;
+    if (remembered)
+    {
+        aGraph.GetXRange(&xMin, &xMax);
+        aGraph.GetSubSet(0)->GetYRange(&yMin, &yMax);
+    }
+    const int zoomLevel = aGraph.GetZoomLevel();
+
+    // Subset 0 holds the curves; the empty placeholder is appended once, not at every redraw.
+    const auto showEmpty = [&aGraph]() {
+        aGraph.SetSubtitle(CString());
+        if (aGraph.GetSubSetCount() < 2)
+            aGraph.AddSubSet(new C2DGraphSubSet(C2DAxis::GetThisClass()), true, true);
+    };
+
+    for (const auto& r : m_doc.regimes)
+        if (!r->CheckTimes())
+        {
+            Prompts().Prompt(kInvalidRegime);
+            showEmpty();
+            return;
+        }
+
+    C2DGraphSubSet* subset = nullptr;
+    if (aGraph.GetSubSetCount() == 1)
+    {
+        subset = aGraph.GetSubSet(0);
+        subset->RemoveAllGraphs();
+    }
+    else
+    {
+        // No subset yet, or the curves' subset with a placeholder: start again.
+        aGraph.RemoveAllSubSets();
+        subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
+        aGraph.SetLeftTopSubSet(subset, true);
+    }
+    const CTemperingCurve20* activeRegime = GetActiveRegime();
+    if (!activeRegime)
+    {
+        showEmpty();
+        return;
+    }
+
+    aGraph.SetXTitle(CStringEx(3047) + CStringEx(3111));
+    subset->SetTitle(CStringEx(3046) + CString(L" |[") + GetTemperatureUnitLabel() + CString(L"]"));
+    aGraph.SetSubtitle(activeRegime->name);
+    aGraph.SetSubtitleColor(kRed);
+    aGraph.SetTitleColor(kBlue);
+    subset->SetYStep(100.0);
+    aGraph.SetXMainGrid(true);
+    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
+    subset->SetMainGrid(true);
+    subset->SetMainGridStyle(subset->GetAuxGridStyle());
+    LOGFONT font = aGraph.GetFont();
+    font.lfHeight = 8;
+    font.lfCharSet = kCentralEuropeanCharset;
+    aGraph.SetFont(font);
+
+    double     yLow = DBL_MAX, yHigh = -DBL_MAX;
+    const auto addCurve = [&](const CTemperingCurve20& aRegime, COLORREF aColour) {
+        auto* points = new CObArray;
+        for (int i = 0; i < aRegime.GetPointCount(); ++i)
+        {
+            if (!IsActive(aRegime, i))
+                continue;
+            const double y = ConvertTemperature(aRegime.temperatures[i], true);
+            points->Add(new C2DPoint(aRegime.times[i] / 60.0, y));
+            yLow = std::min(yLow, y);
+            yHigh = std::max(yHigh, y);
+        }
+        _2D_GRAPH_DATA data;
+        data.name = aRegime.name;
+        data.points = points;
+        data.ownPoints = true;
+        data.connect = true;
+        data.colour = aColour;
+        data.width = 50;
+        data.markType = 0;
+        data.markWidth = 100;
+        data.markHeight = 100;
+        subset->AddGraph(data);
+    };
+    double tMin = DBL_MAX, tMax = -DBL_MAX;
+    for (int i = 0; i < GetRegimeCount(); ++i)
+    {
+        const CTemperingCurve20& r = *m_doc.regimes[i];
+        if (r.GetActivePointCount() > 0)
+        {
+            tMin = std::min(tMin, r.GetMinActiveTime());
+            tMax = std::max(tMax, r.GetMaxActiveTime());
+        }
+        if (i != m_active)
+            addCurve(r, kGrey);
+    }
+    addCurve(*activeRegime, kRed);
+    if (tMin > tMax)
+        return;  // no active point anywhere: nothing to scale to
+
+    // The Ac1 line spans the active times of all regimes; a steel without Ac1 has none.
+    const double ac1 = std::floor(GetAc1());
+    double       top = yHigh;
+    if (ac1 > 0.0)
+    {
+        const double A = ConvertTemperature(ac1, true);
+        auto*        points = new CObArray;
+        points->Add(new C2DPoint(tMin / 60.0, A));
+        points->Add(new C2DPoint(tMax / 60.0, A));
+        _2D_GRAPH_DATA data;
+        data.name = CStringEx(3459);
+        data.points = points;
+        data.ownPoints = true;
+        data.connect = true;
+        data.colour = kAc1Colour;
+        data.width = 50;
+        data.markType = 0;
+        data.markWidth = 100;
+        data.markHeight = 100;
+        subset->AddGraph(data);
+        top = std::max(top, A);
+    }
+    const double high = 100.0 * std::trunc((top + 99.0) / 100.0);
+    const double low = 100.0 * std::trunc(yLow / 100.0);
+    aGraph.SetXMin(tMin / 60.0);
+    aGraph.SetXMax(tMax / 60.0);
+    subset->SetYMin(low);
+    subset->SetYMax(high);
+    subset->SetYOriginalRange(low, high);
+    aGraph.SetXOriginalRange(tMin / 60.0, tMax / 60.0);
+    if (aKeepZoom && remembered && zoomLevel > 0)
+    {
+        aGraph.SetXRange(xMin, xMax);
+        if (yMin <= yMax)
+            subset->SetYRange(yMin, yMax);
+    }
+}
+
+// --- database ------------------------------------------------------------------------------------
+
+bool CTemperAnnealDlg::LoadRegimeDatabase(const std::filesystem::path& aFolder)
+{
+    return m_database.Load(aFolder);
+}
+
+bool CTemperAnnealDlg::SaveRegimeDatabase()
+{
+    return m_database.Save();
+}
+
+int CTemperAnnealDlg::OnInsertToDatabase()
+{
+    const CTemperingCurve20* r = GetActiveRegime();
+    return r ? m_database.InsertCopy(*r) : -1;
+}
+
+bool CTemperAnnealDlg::OnAddFromDatabase(int aIndex)
+{
+    std::unique_ptr<CTemperingCurve20> regime = m_database.CopyOf(aIndex);
+    if (!regime)
+        return false;
+    setActive(m_doc.regimes.Add(std::move(regime)));
+    changed();
+    return true;
+}
+
+bool CTemperAnnealDlg::OnDeleteFromDatabase(int aIndex)
+{
+    return m_database.Delete(aIndex);
+}

@@ -1,0 +1,382 @@
+#include "app/temperingpage.h"
+
+#include "app/commandids.h"
+
+#include "app/core/appsettings.h"
+#include "app/dlgeditdbcurve.h"
+#include "app/sxcombo.h"
+#include "app/wxtext.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/wx/labelwnd.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+#include "ui/table/buttoncells.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include <cfloat>
+
+// Menu ids are the command numbers folded below 0x8000; every command of the page lies above it.
+static_assert(kCmdRegimePointAdd >= 0x8000 && kCmdRegimeDown >= 0x8000);
+
+namespace
+{
+constexpr COLORREF kGreyText = RGB(128, 128, 128);
+
+CTableEx* makeTable(wxWindow* aParent, int aId, ITableListener* aListener, const wxSize& aSize)
+{
+    auto* table = new CTableEx(1, 2, 1, 0);
+    table->Create(aParent, aId, wxDefaultPosition, aSize, wxWANTS_CHARS | wxBORDER_SUNKEN);
+    table->SetTableListener(aListener);
+    table->EnableCellSelection(false);
+    table->EnableDragGridSize(false);
+    table->SetGridLineColour(wxColour(128, 128, 128));
+    return table;
+}
+} // namespace
+
+CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
+    : CTabPage(115, 3194), m_doc(aDoc), m_logic(aDoc), m_databaseFolder(std::move(aDatabaseFolder))
+{
+}
+
+CTemperAnnealPage::~CTemperAnnealPage()
+{
+    // The window goes with its project: the database copy goes back to its file.
+    m_logic.SaveRegimeDatabase();
+}
+
+bool CTemperAnnealPage::Create(wxWindow* aParent)
+{
+    if (!CTabPage::Create(aParent))
+        return false;
+
+    // Left column: the regime list and the active regime.
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Seznam teplotních režimů "));
+    m_regimes = makeTable(listBox->GetStaticBox(), kRegimeTable, this, wxSize(260, 140));
+    listBox->Add(m_regimes, 1, wxEXPAND | wxALL, 4);
+    left->Add(listBox, 1, wxEXPAND | wxBOTTOM, 6);
+
+    auto* activeBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Aktivní teplotní režim "));
+    m_note = new wxTextCtrl(activeBox->GetStaticBox(), kNote, wxEmptyString, wxDefaultPosition, wxSize(-1, 48),
+                            wxTE_MULTILINE);
+    activeBox->Add(m_note, 0, wxEXPAND | wxALL, 4);
+    m_points = makeTable(activeBox->GetStaticBox(), kPointTable, this, wxSize(260, 200));
+    activeBox->Add(m_points, 1, wxEXPAND | wxALL, 4);
+    activeBox->Add(new wxButton(activeBox->GetStaticBox(), kInsertToDatabase, wxS("Vložit režim do DB >>")), 0,
+                   wxEXPAND | wxALL, 4);
+    left->Add(activeBox, 2, wxEXPAND);
+
+    // Right column: the graph, under it the database.
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    m_graph = new C2DGraphWnd(this, kGraph, wxDefaultPosition, wxSize(560, 360));
+    right->Add(m_graph, 1, wxEXPAND | wxBOTTOM, 6);
+    auto*     dbBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Databáze teplotních režimů "));
+    wxWindow* db = dbBox->GetStaticBox();
+    auto*     dbLine = new wxBoxSizer(wxHORIZONTAL);
+    auto*     dbLeft = new wxBoxSizer(wxVERTICAL);
+    m_database = new CSXCombo(db, kDatabaseCombo, this);
+    dbLeft->Add(m_database, 0, wxEXPAND | wxALL, 3);
+    m_databaseNote = new wxTextCtrl(db, kDatabaseNote, wxEmptyString, wxDefaultPosition, wxSize(-1, 52),
+                                    wxTE_MULTILINE | wxTE_READONLY);
+    dbLeft->Add(m_databaseNote, 1, wxEXPAND | wxALL, 3);
+    dbLine->Add(dbLeft, 1, wxEXPAND);
+    auto* dbButtons = new wxBoxSizer(wxVERTICAL);
+    dbButtons->Add(new wxButton(db, kAddFromDatabase, wxS("<< Přidat režim z DB")), 0, wxEXPAND | wxALL, 2);
+    dbButtons->Add(new wxButton(db, kDeleteFromDatabase, wxS("Zrušit režim z DB")), 0, wxEXPAND | wxALL, 2);
+    dbButtons->Add(new wxButton(db, kRenameDatabaseEntry, wxS("Přejmenovat režim z DB")), 0, wxEXPAND | wxALL, 2);
+    dbLine->Add(dbButtons, 0, wxEXPAND | wxLEFT, 6);
+    dbBox->Add(dbLine, 1, wxEXPAND);
+    right->Add(dbBox, 0, wxEXPAND);
+
+    auto* all = new wxBoxSizer(wxHORIZONTAL);
+    all->Add(left, 0, wxEXPAND | wxALL, 8);
+    all->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
+    SetSizer(all);
+
+    // Menus of the two tables: the regime menu with every item, the point menu enabled per row.
+    const std::pair<int, std::uint32_t> regimeItems[] = {
+        {kCmdRegimeAdd, 3205},  {kCmdRegimeInsert, 3206}, {kCmdRegimeDelete, 3207}, {kCmdRegimeCopy, 3208},
+        {kCmdRegimePaste, 3037}, {kCmdRegimeUp, 3235},     {kCmdRegimeDown, 3236}};
+    for (const auto& [command, text] : regimeItems)
+        m_regimeMenu.Append(CommandId(command), ToWx(CStringEx(text)));
+    m_regimes->SetPopupMenu(&m_regimeMenu);
+    const std::pair<int, std::uint32_t> pointItems[] = {
+        {kCmdRegimePointAdd, 3229},    {kCmdRegimePointInsert, 3230}, {kCmdRegimePointDelete, 3231},
+        {kCmdRegimePointDeleteInactive, 3232}, {kCmdRegimePointSwitch, 3226}, {kCmdRegimePointSwitchDown, 3222}};
+    for (const auto& [command, text] : pointItems)
+        m_pointMenu.Append(CommandId(command), ToWx(CStringEx(text)));
+    m_points->SetPopupMenu(&m_pointMenu);
+
+    // Controls.
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_filling)
+            m_logic.SetActiveNote(FromWx(m_note->GetValue()));
+    }, kNote);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int added = m_logic.OnInsertToDatabase();
+        if (added >= 0)
+            FillDatabaseCombo(added);
+    }, kInsertToDatabase);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_logic.OnAddFromDatabase(m_database->GetCurSel()))
+            Refill();
+    }, kAddFromDatabase);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_logic.OnDeleteFromDatabase(m_database->GetCurSel()))
+            FillDatabaseCombo(-1);
+    }, kDeleteFromDatabase);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int index = m_database->GetCurSel();
+        if (!m_logic.Database().IsEntry(index))
+            return;
+        CDlgEditDBTemperingCurve dialog(this, m_logic, index);
+        if (dialog.ShowModal() == wxID_OK)
+            FillDatabaseCombo(index);
+    }, kRenameDatabaseEntry);
+
+    // The graph's fonts, then the data.
+    if (C2DGraphSet* set = m_graph->GetGraphSet())
+    {
+        set->RemoveAllSubSets();
+        LOGFONT title = set->GetTitleFont();
+        title.lfHeight = -12;
+        title.lfWeight = 700;
+        title.lfCharSet = 238;
+        set->SetTitleFont(title);
+        LOGFONT subtitle = set->GetSubtitleFont();
+        subtitle.lfHeight = -10;
+        subtitle.lfWeight = 700;
+        subtitle.lfCharSet = 238;
+        set->SetSubtitleFont(subtitle);
+    }
+    m_logic.LoadRegimeDatabase(m_databaseFolder);
+    FillDatabaseCombo(-1);
+    m_logic.SetupRegimeTable();
+    fillRegimeTable(m_doc.config.currentRegime);
+    showActiveRegime();
+    UpdateGraph(false);
+    return true;
+}
+
+void CTemperAnnealPage::Refill()
+{
+    const int active = m_logic.GetActiveIndex();
+    m_logic.SetupRegimeTable();
+    fillRegimeTable(active);
+    showActiveRegime();
+    UpdateGraph(true);
+}
+
+void CTemperAnnealPage::fillRegimeTable(int aIndex)
+{
+    const int active = m_logic.FillRegimeTable(aIndex);
+    const int count = m_logic.GetRegimeCount();
+    m_filling = true;
+    m_regimes->SetRowCount(count + 1);
+    m_regimes->SetColumnCount(2);
+    m_regimes->SetFixedRowCount(1);
+    m_regimes->SetItemText(0, 1, CStringEx(3240));
+    m_regimes->SetColumnWidth(0, 24);
+    m_regimes->SetColumnWidth(1, std::max(60, m_regimes->GetClientSize().GetWidth() - 26));
+    for (int i = 0; i < count; ++i)
+    {
+        auto radio = std::make_unique<CGridRadioCell>();
+        radio->m_checked = i == active;
+        m_regimes->ReplaceCell(i + 1, 0, std::move(radio));
+        m_regimes->SetItemState(i + 1, 0, TIS_READONLY);
+        STableItem item;
+        item.row = i + 1;
+        item.col = 1;
+        item.mask = TIF_VALUE | TIF_TEXT | TIF_FORMAT;
+        item.value = STableCellValue::Text(20);
+        item.text = m_doc.regimes[i]->name;
+        item.format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+        m_regimes->SetItem(&item);
+    }
+    if (active >= 0)
+        m_regimes->MakeCellVisible(active + 1, 1);
+    m_regimes->Redraw();
+    m_filling = false;
+}
+
+void CTemperAnnealPage::showActiveRegime()
+{
+    m_filling = true;
+    const CTemperingCurve20* r = m_logic.GetActiveRegime();
+    m_note->ChangeValue(r ? ToWx(r->note) : wxString());
+    m_note->Enable(r != nullptr);
+    m_filling = false;
+    fillPointTable(0);
+}
+
+void CTemperAnnealPage::fillPointTable(int aFocusPoint)
+{
+    const std::vector<SRegimePointRow> rows = m_logic.FillPointTable();
+    m_points->SetRowCount(static_cast<int>(rows.size()) + 1);
+    m_points->SetColumnCount(2);
+    m_points->SetFixedRowCount(1);
+    m_points->SetRowHeight(0, 35);
+    m_points->SetItemText(0, 0, CStringEx(3454));
+    m_points->SetItemText(0, 1, FormatPromptText(3455, {GetTemperatureUnitLabel()}));
+    for (int col = 0; col < 2; ++col)
+        m_points->SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    const int width = m_points->GetClientSize().GetWidth();
+    m_points->SetColumnWidth(0, std::max(60, width * 5 / 10));
+    m_points->SetColumnWidth(1, std::max(60, width - width * 5 / 10 - 2));
+    for (int j = 0; j < static_cast<int>(rows.size()); ++j)
+    {
+        const SRegimePointRow& row = rows[static_cast<std::size_t>(j)];
+        for (int col = 0; col < 2; ++col)
+        {
+            STableItem item;
+            item.row = j + 1;
+            item.col = col;
+            item.mask = TIF_VALUE | TIF_FORMAT | TIF_FGCOLOUR;
+            item.format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+            item.fgColour = row.active ? CLR_DEFAULT : kGreyText;
+            item.value = col == 0 ? STableCellValue::Real(row.minutes, 8, true, 0.0, DBL_MAX)
+                                  : STableCellValue::Real(row.temperature, 8, true, row.lowTemperature,
+                                                          row.highTemperature);
+            m_points->SetItem(&item);
+        }
+        if (row.timeReadOnly)
+            m_points->SetItemState(j + 1, 0, TIS_READONLY);
+    }
+    const int focus = aFocusPoint + 1;
+    if (focus < m_points->GetRowCount())
+    {
+        m_points->SetFocusCell(focus, 0);
+        m_points->MakeCellVisible(focus, 0);
+    }
+    m_points->Redraw();
+}
+
+void CTemperAnnealPage::FillDatabaseCombo(int aSelection)
+{
+    std::vector<CString> names;
+    for (const auto& entry : m_doc.regimeDatabase)
+        names.push_back(entry->name.Left(20));
+    const int count = static_cast<int>(names.size());
+    m_database->SetItems(names, aSelection >= 0 && aSelection < count ? aSelection : (count > 0 ? 0 : -1));
+    UpdateDatabaseControls();
+}
+
+void CTemperAnnealPage::UpdateDatabaseControls()
+{
+    const CTemperingCurve20* entry = m_logic.Database().GetEntry(m_database->GetCurSel());
+    m_databaseNote->ChangeValue(entry ? ToWx(entry->note) : wxString());
+    const bool any = !m_doc.regimeDatabase.IsEmpty();
+    for (int id : {kDeleteFromDatabase, kAddFromDatabase, kDatabaseNote, kDatabaseCombo, kRenameDatabaseEntry})
+        if (wxWindow* w = FindWindow(id))
+            w->Enable(any);
+}
+
+void CTemperAnnealPage::UpdateGraph(bool aKeepZoom)
+{
+    if (C2DGraphSet* set = m_graph->GetGraphSet())
+        m_logic.UpdateGraph(*set, aKeepZoom);
+    // The window keeps the page as last drawn: the graph label draws itself again.
+    if (C2DLabel* label = m_graph->GetGraphLabel())
+        label->Redraw(true);
+    m_graph->Refresh();
+}
+
+void CTemperAnnealPage::SaveDatabase()
+{
+    m_logic.SaveRegimeDatabase();
+}
+
+void CTemperAnnealPage::LoadDatabase()
+{
+    if (const CAppSettings* settings = CurrentSettings())
+        m_databaseFolder = std::filesystem::path(settings->m_databasesFolder.ToUtf8());
+    m_logic.LoadRegimeDatabase(m_databaseFolder);
+    FillDatabaseCombo(-1);
+}
+
+bool CTemperAnnealPage::OnActivatePage()
+{
+    // Another page or an import may have changed the regimes.
+    m_logic.SetupRegimeTable();
+    fillRegimeTable(m_doc.config.currentRegime);
+    showActiveRegime();
+    UpdateGraph(true);
+    return true;
+}
+
+void CTemperAnnealPage::OnTableEndEdit(int aTableId, int, int)
+{
+    // The grid is still ending its edit: the page works once it is done.
+    CallAfter([this, aTableId] {
+        if (aTableId == kRegimeTable)
+        {
+            std::vector<CString> names;
+            for (int i = 0; i < m_logic.GetRegimeCount(); ++i)
+                names.push_back(m_regimes->GetItemText(i + 1, 1));
+            m_logic.ReadRegimeNames(names);
+            UpdateGraph(true);
+            return;
+        }
+        std::vector<SRegimePointText> rows;
+        for (int r = 1; r < m_points->GetRowCount(); ++r)
+            rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
+        const SCellRef focus = m_points->GetFocusCell();
+        m_logic.ReadPointTable(rows);
+        fillPointTable(std::max(0, focus.row - 1));
+        UpdateGraph(true);
+    });
+}
+
+void CTemperAnnealPage::OnTableNotify(int aTableId, int aCode, int aRow, int)
+{
+    if (aCode != TN_RIGHT_CLICK || aTableId != kPointTable)
+        return;
+    for (const wxMenuItem* item : m_pointMenu.GetMenuItems())
+        m_pointMenu.Enable(item->GetId(), m_logic.IsPointCommandEnabled(CommandOfHighId(item->GetId()), aRow));
+}
+
+void CTemperAnnealPage::OnTableCommand(int aTableId, int aMenuId, int aRow, int)
+{
+    const int command = CommandOfHighId(aMenuId);
+    if (aTableId == kPointTable)
+    {
+        const int focus = m_logic.ExecutePointCommand(command, aRow);
+        if (focus < 0)
+            return;
+        fillPointTable(focus);
+        UpdateGraph(true);
+        return;
+    }
+    if (m_logic.ExecuteRegimeCommand(command, aRow))
+        Refill();
+}
+
+void CTemperAnnealPage::OnTableButtonClick(int aTableId, int aRow, int)
+{
+    if (aTableId != kRegimeTable)
+        return;
+    m_logic.SelectRegimeByRadio(aRow);
+    // A click never leaves no regime checked: the radios show the active one again.
+    Refill();
+}
+
+void CTemperAnnealPage::OnSXComboNotify(int aControlId, SXComboCode aCode)
+{
+    if (aControlId != kDatabaseCombo)
+        return;
+    const int index = m_database->GetCurSel();
+    if (aCode == SXComboCode::TextEdited)
+    {
+        CString text;
+        m_database->GetLBText(index, text);
+        m_logic.Database().Rename(index, text.Left(20));
+    }
+    UpdateDatabaseControls();
+}

@@ -1,0 +1,87 @@
+// Tab page 4 "Popouštění": the controls of the tempering page bound to CTemperAnnealDlg, which
+// decides everything: the regime list with its radio cells, the points of the active regime,
+// the graph of all regimes with the steel's Ac1, and the tempering-regime database.
+#pragma once
+
+#include "app/core/sxcombologic.h"
+#include "app/core/temperingpage.h"
+#include "app/databasepage.h"
+#include "app/tabpage.h"
+#include "ui/table/tablelistener.h"
+
+#include <wx/menu.h>
+
+#include <filesystem>
+
+class C2DGraphWnd;
+class CSXCombo;
+class CTableEx;
+class wxTextCtrl;
+
+class CTemperAnnealPage : public CTabPage, public ITableListener, public IDatabasePage, public ISXComboListener
+{
+public:
+    static constexpr int kRegimeTable = 1079;
+    static constexpr int kNote = 1089;
+    static constexpr int kPointTable = 1152;
+    static constexpr int kInsertToDatabase = 1148;
+    static constexpr int kGraph = 1092;
+    static constexpr int kDatabaseCombo = 1153;
+    static constexpr int kDatabaseNote = 1144;
+    static constexpr int kAddFromDatabase = 1186;
+    static constexpr int kDeleteFromDatabase = 1185;
+    static constexpr int kRenameDatabaseEntry = 1034;
+
+    /// The page of aDoc (not owned; must outlive the page); the database is read from
+    /// aDatabaseFolder when the window is created and written back when it is destroyed.
+    CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder);
+    ~CTemperAnnealPage() override;
+
+    bool Create(wxWindow* aParent);
+
+    bool OnActivatePage() override;
+
+    CTemperAnnealDlg& Logic() { return m_logic; }
+    CTableEx*         RegimeTable() const { return m_regimes; }
+    CTableEx*         PointTable() const { return m_points; }
+    C2DGraphWnd*      GraphWindow() const { return m_graph; }
+    CSXCombo*         DatabaseCombo() const { return m_database; }
+
+    /// The regime table, the active regime's note and points, and the graph, from the document.
+    void Refill();
+    void FillDatabaseCombo(int aSelection);
+    void UpdateDatabaseControls();
+    void UpdateGraph(bool aKeepZoom = true);
+
+    // IDatabasePage: the global-settings command writes the database, then reads it from the
+    // databases folder of the settings.
+    void SaveDatabase() override;
+    void LoadDatabase() override;
+
+    // ITableListener
+    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
+    void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
+    void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
+
+    // ISXComboListener
+    void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
+
+private:
+    void fillRegimeTable(int aIndex);
+    void fillPointTable(int aFocusPoint);
+    void showActiveRegime();
+
+    CDurenoxDoc&          m_doc;  ///< Not owned
+    CTemperAnnealDlg      m_logic;
+    std::filesystem::path m_databaseFolder;
+    CTableEx*             m_regimes = nullptr;  ///< child windows, owned by the page
+    CTableEx*             m_points = nullptr;
+    C2DGraphWnd*          m_graph = nullptr;
+    wxTextCtrl*           m_note = nullptr;
+    CSXCombo*             m_database = nullptr;
+    wxTextCtrl*           m_databaseNote = nullptr;
+    wxMenu                m_regimeMenu;
+    wxMenu                m_pointMenu;
+    bool                  m_filling = false;
+};
