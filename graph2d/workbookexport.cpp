@@ -664,6 +664,8 @@ void C2DLabel::OnExportExcel()
             names += L"…\n";
         Prompts().Prompt(ID_WORKBOOK_LEFT_OUT, PromptButtons::Ok, PromptIcon::Warning, {names});
     }
-    if (g_opener)
-        g_opener(path);
+    // The file is written either way; the user learns where when nothing shows it.
+    if (g_opener && !g_opener(path))
+        Prompts().Prompt(ID_WORKBOOK_NOT_OPENED, PromptButtons::Ok, PromptIcon::Information,
+                         {CString::FromUtf8(path.string())});
 }

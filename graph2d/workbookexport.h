@@ -32,6 +32,7 @@ class CLineStyle;
 constexpr std::uint32_t ID_WORKBOOK_FILTER = 40156;      ///< the save picker's filter
 constexpr std::uint32_t ID_WORKBOOK_FAILED = 40157;      ///< path, the library's or system's reason
 constexpr std::uint32_t ID_WORKBOOK_LEFT_OUT = 40158;    ///< the curves that did not fit
+constexpr std::uint32_t ID_WORKBOOK_NOT_OPENED = 40159;  ///< path; no program opened it
 
 /// A worksheet's size: columns A to XFD, rows 1 to 1,048,576.
 constexpr int WorkbookColumnLimit = 16384;
@@ -162,7 +163,7 @@ SWorkbookPlan PlanWorkbook(const std::vector<const C2DLabel*>& aLabels);
 /// failure aPath is left as it was, no temporary file stays, and CWorkbookError tells why.
 void WriteWorkbook(const SWorkbookPlan& aPlan, const std::filesystem::path& aPath);
 
-/// Opens a written workbook in the desktop's default application. The program installs one at
-/// start-up; without one (tests) nothing is opened.
-using WorkbookOpener = std::function<void(const std::filesystem::path&)>;
+/// Opens a written workbook in the desktop's default application; false when none could be
+/// started. The program installs one at start-up; without one (tests) nothing is opened.
+using WorkbookOpener = std::function<bool(const std::filesystem::path&)>;
 void SetWorkbookOpener(WorkbookOpener aOpener);

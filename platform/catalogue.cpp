@@ -508,6 +508,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {40156, "Sešit Excel (*.xlsx)|*.xlsx||"},
     {40157, "Sešit %s se nepodařilo zapsat.\n\n%s"},
     {40158, "Do sešitu se nevešly tyto křivky nebo jejich body:\n\n%s"},
+    {40159, "Sešit %s byl uložen, ale žádný program jej nemohl otevřít."},
     {40303, "0|0|0|černá|255|0|0|červená|0|255|0|zelená|0|0|255|modrá|255|0|255|fialová|0|255|255|světle modrá|255|255|0|žlutá|255|255|255|bílá"},
     {40304, "více barev..."},
     {40305, "0|0.00 mm|25|0.25 mm|50|0.50 mm|75|0.75 mm|100|1.00 mm|150|1.50 mm"},

@@ -182,6 +182,7 @@ struct WorkbookFixture : ::testing::Test
     CScriptedPrompt prompts;
     fs::path        folder;
     std::vector<fs::path> opened;
+    bool                  opens = true;  ///< whether the desktop finds a program for the file
 
     WorkbookFixture()
     {
@@ -190,7 +191,10 @@ struct WorkbookFixture : ::testing::Test
                  ("kalorix-workbook-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        SetWorkbookOpener([this](const fs::path& aPath) { opened.push_back(aPath); });
+        SetWorkbookOpener([this](const fs::path& aPath) {
+            opened.push_back(aPath);
+            return opens;
+        });
     }
     ~WorkbookFixture() override
     {
@@ -688,6 +692,18 @@ TEST_F(WorkbookFixture, AFailureShowsTheReasonAndLeavesNoFile)
     EXPECT_EQ(content, "old");
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"graf.xlsx"});
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(WorkbookFixture, AWorkbookNoProgramOpensIsKeptAndItsPlaceShown)
+{
+    C2DGraphSubSet* subset = nullptr;
+    C2DLabel*       label = AddLabel(&subset);
+    Line(subset, L"k", {{0, 1}});
+    opens = false;
+    Export(label, folder / "graf.xlsx");
+    ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_WORKBOOK_NOT_OPENED});
+    EXPECT_EQ(prompts.m_shown[0].args.at(0).ToUtf8(), (folder / "graf.xlsx").string());
+    EXPECT_TRUE(fs::exists(folder / "graf.xlsx"));
 }
 
 TEST_F(WorkbookFixture, ACancelledPickerWritesNothing)
