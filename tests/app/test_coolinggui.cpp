@@ -1,0 +1,152 @@
+// The cooling calculation behind its progress dialog, on the shipped templates: what the worker
+// posts and the dialog shows, "Zavřít" after a run whose results the window thread stored,
+// "Storno" during the second active sequence, and a failure that closes the dialog and shows
+// its message.
+#include "app/cooling/dlgtempcalcprogress.h"
+#include "tests/support/wxtestsupport.h"
+#include "tests/thermal/cooling/coolingtest.h"
+
+#include "platform/prompt.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace coolingtest;
+
+namespace
+{
+/// A 40 x 30 bar with three sequences: water 30 s, still air (inactive), still air 300 s with
+/// aLastSteps fixed steps; two points chosen.
+CShape3153 ThreeSequenceBar(int aLastSteps = 10)
+{
+    CShape3153 bar = DefaultShape(kShapeBar, 1);
+    bar.GetSide(0)->value = 40.0;
+    bar.GetSide(1)->value = 30.0;
+    dynamic_cast<CShapePointsBarData&>(*bar.pointsData).flags = {1, 1, 0, 0, 0, 0, 0, 0};
+    for (int s = 0; s < bar.GetSideCount(); ++s)
+    {
+        CSide22& side = *bar.GetSide(s);
+        side.AddSection(std::make_unique<CCoolingSection22>(*side.GetSectionAt(1)));
+        side.GetSectionAt(1)->active = 0;
+        side.GetSectionAt(2)->stepCount = aLastSteps;
+    }
+    return bar;
+}
+
+class CoolingProgress : public ::testing::Test
+{
+protected:
+    CoolingProgress() : m_scope(m_prompt) { SetConstantSteel(m_doc); }
+
+    /// Runs the calculation behind the dialog; aWatch is called every 20 ms while it is open.
+    SCoolingRunResult run(const CShape3153& aShape, SCoolingCalcSettings aSettings,
+                          std::function<void(CDlgTempCalcProgress&)> aWatch)
+    {
+        SCoolingRunResult result;
+        wxTimer           timer;
+        int               ticks = 0;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (m_dialog)
+                aWatch(*m_dialog);
+            if (++ticks > 3000 && m_dialog && !m_dialog->IsWorkerRunning())
+                m_dialog->EndModal(wxID_CANCEL);  // a test that went wrong must not hang
+        });
+        timer.Start(20);
+        auto calc = std::make_unique<CCoolingCalc>(m_doc, aShape, std::move(aSettings));
+        {
+            CDlgTempCalcProgress dialog(nullptr, std::move(calc), [this](CCoolingCalc& aCalc) {
+                EXPECT_TRUE(aCalc.StoreResults(m_doc));
+            });
+            m_dialog = &dialog;
+            m_answer = dialog.ShowModal();
+            m_dialog = nullptr;
+            result = dialog.GetResult();
+            m_texts = dialog.GetTexts();
+            m_positions = dialog.GetPositions();
+        }
+        timer.Stop();
+        return result;
+    }
+
+    CScriptedPrompt       m_prompt;
+    CPromptScope          m_scope;
+    CDurenoxDoc           m_doc;
+    CDlgTempCalcProgress* m_dialog = nullptr;
+    int                   m_answer = 0;
+    std::vector<wxString> m_texts;
+    std::vector<int>      m_positions;
+};
+} // namespace
+
+TEST_F(CoolingProgress, RunPostsItsSectionsAndEndsWithClose)
+{
+    bool closed = false;
+    const SCoolingRunResult result = run(ThreeSequenceBar(), Settings(), [&](CDlgTempCalcProgress& aDialog) {
+        if (!aDialog.IsFinished() || closed)
+            return;
+        // Stored while the dialog still shows "Zavřít".
+        EXPECT_EQ(m_doc.projects.GetSize(), 1);
+        EXPECT_EQ(aDialog.GetButton()->GetLabel(), wxString(L"Zavřít"));
+        EXPECT_EQ(aDialog.GetTitle(), wxString(L"Výpočet byl úspěšně dokončen!"));
+        EXPECT_EQ(aDialog.GetGauge()->GetValue(), 100);
+        SettleWindows();
+        SaveScreenshot(aDialog, "cooling-progress");
+        closed = true;
+        aDialog.PressButton();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(m_answer, wxID_OK);
+    EXPECT_EQ(result.status, SCoolingRunResult::kDone);
+    EXPECT_EQ(m_texts, (std::vector<wxString>{L"Počítám - sekvence 1", L"Počítám - sekvence 3",
+                                              L"Výpočet byl úspěšně dokončen!"}));
+    std::vector<int> positions = m_positions;
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    EXPECT_EQ(positions, (std::vector<int>{2, 50, 97, 100}));
+    EXPECT_EQ(m_doc.curves.GetSize(), 2);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+TEST_F(CoolingProgress, StornoInTheSecondActiveSequenceLeavesTheDocumentUnmodified)
+{
+    int presses = 0;
+    const SCoolingRunResult result =
+        run(ThreeSequenceBar(200000), Settings(), [&](CDlgTempCalcProgress& aDialog) {
+            const auto& texts = aDialog.GetTexts();
+            if (presses == 0 && std::find(texts.begin(), texts.end(), wxString(L"Počítám - sekvence 3")) != texts.end())
+            {
+                // Pressed twice: the request stays, the dialog closes once the worker ends.
+                for (; presses < 2; ++presses)
+                {
+                    aDialog.PressButton();
+                    EXPECT_TRUE(aDialog.IsCancelRequested());
+                    EXPECT_TRUE(aDialog.IsShown());
+                }
+            }
+        });
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(m_answer, wxID_CANCEL);
+    EXPECT_EQ(result.status, SCoolingRunResult::kCancelled);
+    EXPECT_EQ(m_doc.projects.GetSize(), 0);
+    EXPECT_EQ(m_doc.curves.GetSize(), 0);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(CoolingProgress, MissingTemplateClosesTheDialogAndShowsItsMessage)
+{
+    SCoolingCalcSettings settings = Settings();
+    settings.dataFolder = "/nonexistent";
+    const SCoolingRunResult result = RunCoolingCalculation(
+        nullptr, std::make_unique<CCoolingCalc>(m_doc, ThreeSequenceBar(), settings),
+        [](CCoolingCalc&) { ADD_FAILURE() << "a failed run has nothing to store"; });
+    EXPECT_EQ(result.status, SCoolingRunResult::kFailed);
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3384});
+    EXPECT_EQ(m_doc.projects.GetSize(), 0);
+    EXPECT_FALSE(m_doc.IsModified());
+}
