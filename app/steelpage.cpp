@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/dlgcctedit.h"
+#include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
 #include "app/wxtext.h"
 #include "graph2d/graphset.h"
@@ -223,6 +224,10 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
         SMetContext result{};
         editor.Logic().GetEditedContext(result);
         return std::pair<SMetContext, bool>(result, editor.Logic().IsModified());
+    };
+    hooks.runTemperingEditor = [this] {
+        CTempCurveDialog editor(this, m_doc);
+        return editor.ShowModal() == wxID_OK;
     };
     m_logic.SetHooks(hooks);
 

@@ -6,6 +6,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/dlgtempcurve.h"
+#include "app/steelpage.h"
 #include "app/sxcombo.h"
 #include "app/temperingpage.h"
 #include "graph2d/wx/labelwnd.h"
@@ -207,21 +208,42 @@ TEST_F(TemperingWindow, EditorAddsAPointAndOkStoresIt)
     EXPECT_DOUBLE_EQ(stored.phaseCurves[0].points[5].temperature, 800.0);
     EXPECT_EQ(stored.useEditedCurves, 1);
 
-    // Run modally, OK ends the dialog with its result.
+    // From the steel page's button 1022: the editor runs modally, a point added, OK stores it.
     stored.phaseCurves[0].defined = 0;
+    auto* steelFrame = new wxFrame(nullptr, wxID_ANY, wxS("Vlastnosti oceli"), wxPoint(10, 10), wxSize(1100, 760));
+    auto* steelPage = new CSteelPropertiesPage(m_doc);
+    steelPage->Create(steelFrame);
+    steelFrame->Show();
+    settle();
+    m_doc.SetModifiedFlag(false);
     bool seen = false;
-    m_frame->CallAfter([&] {
+    steelFrame->CallAfter([&] {
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* editor = dynamic_cast<CTempCurveDialog*>(window); editor && editor->IsModal())
             {
                 seen = true;
+                settle();
+                EXPECT_EQ(editor->Logic().GetCurrentCurve(), 1);  // bainite is the first curve in use
                 wxCheckBox* inUse = wxDynamicCast(editor->FindWindow(CTempCurveDialog::kInUse), wxCheckBox);
-                EXPECT_TRUE(inUse->GetValue());  // bainite is the first curve in use
-                EXPECT_TRUE(editor->TryOk());
+                EXPECT_TRUE(inUse->GetValue());
+                wxCommandEvent addRow(wxEVT_MENU, ID_TABLE_ADD_ROW);
+                editor->Table()->ProcessWindowEvent(addRow);
+                settle();
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                ok.SetEventObject(editor->FindWindow(wxID_OK));
+                editor->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
             }
     });
-    CTempCurveDialog modal(m_frame, m_doc);
-    EXPECT_EQ(modal.ShowModal(), wxID_OK);
+    wxCommandEvent press(wxEVT_BUTTON, CSteelPropertiesPage::kEditCurves);
+    press.SetEventObject(steelPage->FindWindow(CSteelPropertiesPage::kEditCurves));
+    steelPage->FindWindow(CSteelPropertiesPage::kEditCurves)->GetEventHandler()->ProcessEvent(press);
+    settle();
+    steelFrame->Destroy();
+    settle(2);
+    ASSERT_EQ(stored.phaseCurves[1].points.size(), 4u);
+    EXPECT_DOUBLE_EQ(stored.phaseCurves[1].points[3].temperature, 800.0);  // 700 + 200, capped
+    EXPECT_DOUBLE_EQ(stored.phaseCurves[1].points[3].hardness, 360.0);     // 240 + 120
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(seen);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
