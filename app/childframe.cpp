@@ -42,6 +42,24 @@ CChildFrame::CChildFrame(wxDocument* aDoc, wxView* aView, wxMDIParentFrame* aPar
 {
     SetMenuBar(CreateProjectMenuBar());
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
+}
+
+void CChildFrame::onClose(wxCloseEvent& aEvent)
+{
+    // The project decides first; the frame's own closing then asks nothing more.
+    auto* doc = wxDynamicCast(GetDocument(), CDurenoxWxDoc);
+    if (doc && !doc->CanCloseFrame(this))
+    {
+        if (aEvent.CanVeto())
+        {
+            aEvent.Veto();
+            return;
+        }
+    }
+    else if (doc)
+        doc->PreCloseFrame(this);
+    aEvent.Skip();
 }
 
 void CChildFrame::onActivate(wxActivateEvent& aEvent)

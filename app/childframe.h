@@ -10,6 +10,9 @@ public:
 
 private:
     void onActivate(wxActivateEvent& aEvent);
+    /// The project's rules: the input frame stays while work runs or its pages refuse, and
+    /// asks whether to save before its result windows go.
+    void onClose(wxCloseEvent& aEvent);
 };
 
 /// The menu bar shown while a project window is active.

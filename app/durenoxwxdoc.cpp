@@ -7,14 +7,17 @@
 #include "app/databasepage.h"
 #include "app/dlgglobalsettings.h"
 #include "app/dlghardconvert.h"
+#include "app/dlgprogress.h"
 #include "app/dlgprojectdelete.h"
 #include "app/durenoxapp.h"
+#include "app/durenoxproject.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "app/wxtext.h"
 #include "project/document.h"
 
+#include <wx/docmdi.h>
 #include <wx/filename.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDurenoxWxDoc, wxDocument);
@@ -47,12 +50,32 @@ SProjectTemplateTexts ProjectTemplateTexts()
     return texts;
 }
 
+CReportSettings& AppReportSettings()
+{
+    static CReportSettings settings;
+    return settings;
+}
+
+bool CDialogRunHost::Execute(CStructureRun& aRun)
+{
+    CDlgProgress dialog(MainFrame());
+    return dialog.Execute(aRun);
+}
+
 CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument())
 {
     // Menus and the toolbar reach the document through the active view.
     Bind(wxEVT_MENU, &CDurenoxWxDoc::OnHardnessConverter, this, CommandId(32838));
     Bind(wxEVT_MENU, &CDurenoxWxDoc::OnDeleteProject, this, CommandId(32817));
     Bind(wxEVT_MENU, &CDurenoxWxDoc::OnGlobalSettings, this, CommandId(32839));
+    m_closeResultFrames = [this] { CloseResultFrames(true); };
+    if (CDurenoxDoc* doc = Document())
+    {
+        doc->SetViews(this);
+        doc->SetReportSettings(&AppReportSettings());
+        doc->SetStructureRunHost(&m_runHost);
+    }
+    bindCommands();
 }
 
 CDurenoxWxDoc::~CDurenoxWxDoc() = default;
@@ -68,6 +91,8 @@ bool CDurenoxWxDoc::OnNewDocument()
     if (!wxDocument::OnNewDocument())
         return false;
     m_project->NewProject();
+    if (const CDurenoxDoc* doc = Document())
+        AppReportSettings().reportExists = doc->reportExists;
     SetTitle(CatalogueText(kNewTitle));
     SetFilename(GetFilename(), true);  // the windows take the new title
     refreshToolbar();
@@ -78,6 +103,8 @@ bool CDurenoxWxDoc::OnOpenDocument(const wxString& aFile)
 {
     if (!wxDocument::OnOpenDocument(aFile))
         return false;
+    if (const CDurenoxDoc* doc = Document())
+        AppReportSettings().reportExists = doc->reportExists;
     refreshToolbar();
     return true;
 }
@@ -198,9 +225,20 @@ void CDurenoxWxDoc::OnDeleteProject(wxCommandEvent&)
             return std::nullopt;
         return dialog.m_deleteReport && aReportExists;
     };
+    bool reportChosen = false;
+    hooks.askDelete = [ask = hooks.askDelete, &reportChosen](bool aReportExists) {
+        const std::optional<bool> answer = ask(aReportExists);
+        reportChosen = answer.value_or(false);
+        return answer;
+    };
     hooks.closeResultFrames = m_closeResultFrames;
     if (!m_project->DeleteProject(hooks))
         return;
+    // The report went with the project: nothing of it is pending any more.
+    if (reportChosen)
+        AppReportSettings().Reset();
+    if (const CDurenoxDoc* doc = Document())
+        AppReportSettings().reportExists = doc->reportExists;
     Modify(false);
     refreshToolbar();
     UpdateAllViews();
@@ -264,4 +302,259 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
     aPath = PathToWx(*chosen);
     SetLastDirectory(wxPathOnly(aPath));
     return aTemplates[0];
+}
+
+// --- the project's windows ---------------------------------------------------------------------------
+
+CDurenoxDoc* CDurenoxWxDoc::Document() const
+{
+    auto* project = dynamic_cast<CDurenoxProject*>(m_project.get());
+    return project ? &project->Document() : nullptr;
+}
+
+void CDurenoxWxDoc::SetResultWindows(IResultWindows* aWindows)
+{
+    if (CDurenoxDoc* doc = Document())
+        doc->SetResultWindows(aWindows);
+}
+
+std::optional<ResultViewKind> CDurenoxWxDoc::kindOf(wxView* aView) const
+{
+    if (wxDynamicCast(aView, CRootView))
+        return ResultViewKind::Root;
+    if (auto* result = dynamic_cast<IResultView*>(aView))
+        return result->ResultKind();
+    return std::nullopt;
+}
+
+std::vector<SProjectViewInfo> CDurenoxWxDoc::Views() const
+{
+    std::vector<SProjectViewInfo> views;
+    const wxViewVector            all = GetViewsVector();
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        wxWindow* frame = all[i]->GetFrame();
+        if (const auto kind = kindOf(all[i]); kind && frame)
+            views.push_back({static_cast<int>(i), frame->GetId(), *kind});
+    }
+    return views;
+}
+
+wxWindow* CDurenoxWxDoc::frameById(int aFrame) const
+{
+    for (wxView* view : GetViewsVector())
+        if (wxWindow* frame = view->GetFrame(); frame && frame->GetId() == aFrame)
+            return frame;
+    return nullptr;
+}
+
+bool CDurenoxWxDoc::IsThermalBalanceFrame(int) const
+{
+    // The cooling calculation's balance frame is no view of the project.
+    return false;
+}
+
+void CDurenoxWxDoc::DestroyFrame(int aFrame)
+{
+    // A view takes its frame along when it goes; the input frame never goes this way.
+    for (wxView* view : GetViewsVector())
+        if (view->GetFrame() && view->GetFrame()->GetId() == aFrame && kindOf(view) != ResultViewKind::Root)
+            delete view;
+}
+
+void CDurenoxWxDoc::SendClose(int aFrame)
+{
+    // The input frame does not close on this request; a result frame closes as its close box does.
+    wxWindow* frame = frameById(aFrame);
+    if (frame && FrameViewKind(*this, aFrame) != ResultViewKind::Root)
+        frame->Close();
+}
+
+void CDurenoxWxDoc::HideFrame(int aFrame)
+{
+    if (wxWindow* frame = frameById(aFrame))
+        frame->Hide();
+}
+
+void CDurenoxWxDoc::ReleasePlot(int aView)
+{
+    const wxViewVector all = GetViewsVector();
+    if (aView >= 0 && aView < static_cast<int>(all.size()))
+        if (auto* result = dynamic_cast<IResultView*>(all[static_cast<std::size_t>(aView)]))
+            result->ReleasePlot();
+}
+
+bool CDurenoxWxDoc::RootViewAccepts(int aFrame)
+{
+    for (wxView* view : GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView); root && root->GetFrame() && root->GetFrame()->GetId() == aFrame)
+            return root->CommitSteelPage();
+    return true;
+}
+
+bool CDurenoxWxDoc::SaveModified()
+{
+    return OnSaveModified();
+}
+
+wxView* CDurenoxWxDoc::FindView(const wxClassInfo* aClass) const
+{
+    for (wxView* view : GetViewsVector())
+        if (view->IsKindOf(aClass))
+            return view;
+    return nullptr;
+}
+
+void CDurenoxWxDoc::ActivateView(const wxClassInfo* aClass)
+{
+    wxView* view = FindView(aClass);
+    auto*   frame = view ? wxDynamicCast(view->GetFrame(), wxMDIChildFrame) : nullptr;
+    if (!frame)
+        return;
+    frame->Show();
+    frame->Activate();
+}
+
+void CDurenoxWxDoc::CloseResultFrames(bool aClose, std::optional<ResultViewKind> aKind)
+{
+    ::CloseResultFrames(*this, aClose, aKind);
+}
+
+void CDurenoxWxDoc::DestroyFramesOfView(wxWindow* aKeep)
+{
+    if (aKeep)
+        ::DestroyFramesOfView(*this, aKeep->GetId());
+}
+
+void CDurenoxWxDoc::CloseAllButRootView()
+{
+    ::CloseAllButRootView(*this);
+}
+
+void CDurenoxWxDoc::SendMdiNext()
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->ActivateNext();
+}
+
+bool CDurenoxWxDoc::CanCloseFrame(wxWindow* aFrame)
+{
+    return !aFrame || ::CanCloseFrame(*this, aFrame->GetId(), IsBusy());
+}
+
+void CDurenoxWxDoc::PreCloseFrame(wxWindow* aFrame)
+{
+    // The question was asked before the pages and windows went: closing asks nothing more.
+    if (aFrame && FrameViewKind(*this, aFrame->GetId()) == ResultViewKind::Root)
+        Modify(false);
+}
+
+bool CDurenoxWxDoc::ValidateInput()
+{
+    CValidityHint hint;
+    wxDocument::UpdateAllViews(nullptr, &hint);
+    return hint.m_valid;
+}
+
+void CDurenoxWxDoc::ShowInputFrame()
+{
+    ActivateView(wxCLASSINFO(CRootView));
+}
+
+std::optional<ResultViewKind> CDurenoxWxDoc::ActiveView() const
+{
+    CMainFrame* main = MainFrame();
+    auto*       frame = main ? wxDynamicCast(main->GetActiveChild(), wxDocMDIChildFrame) : nullptr;
+    if (!frame || frame->GetDocument() != this)
+        return std::nullopt;
+    return kindOf(frame->GetView());
+}
+
+void CDurenoxWxDoc::OnCurveComboChange(int aIndex)
+{
+    if (CDurenoxDoc* doc = Document())
+        doc->OnCurveComboChange(aIndex);
+    else
+        m_project->SetCurrentCoolingCurve(aIndex);
+}
+
+void CDurenoxWxDoc::OnHardnessComboChange(int aScale)
+{
+    if (CDurenoxDoc* doc = Document())
+        doc->OnHardnessComboChange(aScale);
+    else
+        m_project->SetHardnessScale(aScale);
+}
+
+// --- commands of the toolbar ----------------------------------------------------------------------------
+
+namespace
+{
+/// The commands of the project that the document handles here.
+constexpr int kDocumentCommands[] = {32816, 32819, 32820, 32823, 32824, 32825, 32826,
+                                     32827, 32841, 32844, 32847, 32851};
+} // namespace
+
+void CDurenoxWxDoc::bindCommands()
+{
+    for (int id : kDocumentCommands)
+    {
+        Bind(wxEVT_MENU, &CDurenoxWxDoc::onCommand, this, CommandId(id));
+        Bind(wxEVT_UPDATE_UI, &CDurenoxWxDoc::onUpdateCommand, this, CommandId(id));
+    }
+}
+
+void CDurenoxWxDoc::onCommand(wxCommandEvent& aEvent)
+{
+    CDurenoxDoc* doc = Document();
+    if (!doc)
+        return;
+    switch (CommandOfHighId(aEvent.GetId()))
+    {
+    case 32816: ShowInputFrame(); break;
+    case 32819: doc->OnAddReportEntry(ActiveView()); break;
+    case 32820: doc->OnShowReport(); break;
+    case 32823: doc->OnCurveResults(); break;
+    case 32824: doc->OnRemoveReportEntry(ActiveView()); break;
+    case 32825: doc->OnStructureContours(); break;
+    case 32826: doc->OnPropertyContours(); break;
+    case 32827: doc->OnCalcStructure(); break;
+    case 32841: doc->OnDeleteReport(); break;
+    case 32847: doc->OnPickPoint(); break;
+    case 32851: doc->OnCopyPointCurve(); break;
+    default: aEvent.Skip(); return;  // 32844 belongs to the report
+    }
+    refreshToolbar();
+}
+
+void CDurenoxWxDoc::onUpdateCommand(wxUpdateUIEvent& aEvent)
+{
+    const CDurenoxDoc* doc = Document();
+    if (!doc || IsBusy())
+    {
+        aEvent.Enable(false);
+        return;
+    }
+    switch (CommandOfHighId(aEvent.GetId()))
+    {
+    case 32816:
+    case 32824:
+    case 32841: aEvent.Enable(true); break;
+    case 32819: aEvent.Enable(doc->OnUpdateAddReportEntry()); break;
+    case 32820:
+    case 32844: aEvent.Enable(doc->OnUpdateShowReport()); break;
+    case 32823: aEvent.Enable(doc->OnUpdateCurveResults()); break;
+    case 32825: aEvent.Enable(doc->OnUpdateStructureContours()); break;
+    case 32826: aEvent.Enable(doc->OnUpdatePropertyContours()); break;
+    case 32827: aEvent.Enable(doc->OnUpdateCalcStructure()); break;
+    case 32847:
+    {
+        bool checked = false;
+        aEvent.Enable(doc->OnUpdatePickPoint(ActiveView(), checked));
+        aEvent.Check(checked);
+        break;
+    }
+    case 32851: aEvent.Enable(doc->OnUpdateCopyPointCurve(ActiveView())); break;
+    default: aEvent.Skip(); break;
+    }
 }

@@ -5,13 +5,41 @@
 
 #include "platform/prompt.h"
 #include "app/projectdocument.h"
+#include "project/projectreport.h"
+#include "project/projectwindows.h"
+#include "project/resultwindows.h"
+#include "project/structurerun.h"
 
 #include <wx/docview.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class CDurenoxWxDoc : public wxDocument
+class CDurenoxDoc;
+
+/// What a result view of a project tells the project's windows about itself (the result-view
+/// library's views implement it).
+class IResultView
+{
+public:
+    virtual ~IResultView() = default;
+    virtual ResultViewKind ResultKind() const = 0;
+    /// A contour view lets go of its plot before its frame is destroyed.
+    virtual void ReleasePlot() {}
+};
+
+/// Runs the structure run behind the progress dialog, modal over the main window.
+class CDialogRunHost : public IStructureRunHost
+{
+public:
+    bool Execute(CStructureRun& aRun) override;
+};
+
+/// The report settings the program keeps while it runs.
+CReportSettings& AppReportSettings();
+
+class CDurenoxWxDoc : public wxDocument, public IDocumentViews, private IProjectFrames
 {
 public:
     CDurenoxWxDoc();
@@ -45,15 +73,65 @@ public:
     /// Cancel puts them back, OK reloads the pages' databases and refreshes the shown page.
     void OnGlobalSettings(wxCommandEvent& aEvent);
 
-    /// Closes the project's result windows after the project was deleted; set by the result
-    /// windows' owner (nothing while there are none).
+    /// Closes the project's result windows after the project was deleted: the project's own
+    /// CloseResultFrames unless a test replaces it.
     std::function<void()> m_closeResultFrames;
+
+    /// The project document behind the seam; null for another kind of project.
+    CDurenoxDoc* Document() const;
+    /// The result windows of the project (the result-view library); null: none can be shown.
+    void SetResultWindows(IResultWindows* aWindows);
+
+    // --- the project's windows ------------------------------------------------------------------
+    /// The first view of the class aClass or derived from it; null when none is.
+    wxView* FindView(const wxClassInfo* aClass) const;
+    /// Shows and activates the frame of FindView(aClass).
+    void    ActivateView(const wxClassInfo* aClass);
+    /// See ::CloseResultFrames: without a kind, every result window goes (and the input frame,
+    /// which does not close on that request, stays).
+    void CloseResultFrames(bool aClose, std::optional<ResultViewKind> aKind = std::nullopt);
+    void DestroyFramesOfView(wxWindow* aKeep);
+    void CloseAllButRootView();
+    /// The next project window becomes the active one.
+    void SendMdiNext();
+    /// Whether aFrame (a frame of one of the project's views) may close now (::CanCloseFrame).
+    bool CanCloseFrame(wxWindow* aFrame);
+    /// Once a frame is allowed to close: closing the input frame asked its question already.
+    void PreCloseFrame(wxWindow* aFrame);
+
+    // --- IDocumentViews ---------------------------------------------------------------------------
+    bool ValidateInput() override;
+    void UpdateViews() override { wxDocument::UpdateAllViews(); }
+    void ShowInputFrame() override;
+    void ActivateNext() override { SendMdiNext(); }
+    std::optional<ResultViewKind> ActiveView() const override;
+    void RefreshCombos() override { refreshToolbar(); }
+
+    /// The toolbar combos 32828 and 32829.
+    void OnCurveComboChange(int aIndex);
+    void OnHardnessComboChange(int aScale);
 
 protected:
     bool DoOpenDocument(const wxString& aFile) override;
     bool DoSaveDocument(const wxString& aFile) override;
 
 private:
+    // IProjectFrames over the views and their frames.
+    std::vector<SProjectViewInfo> Views() const override;
+    bool IsThermalBalanceFrame(int aFrame) const override;
+    void DestroyFrame(int aFrame) override;
+    void SendClose(int aFrame) override;
+    void HideFrame(int aFrame) override;
+    void ReleasePlot(int aView) override;
+    bool RootViewAccepts(int aFrame) override;
+    bool SaveModified() override;
+    wxWindow* frameById(int aFrame) const;
+    std::optional<ResultViewKind> kindOf(wxView* aView) const;
+
+    void bindCommands();
+    void onCommand(wxCommandEvent& aEvent);
+    void onUpdateCommand(wxUpdateUIEvent& aEvent);
+
     void refreshToolbar();
     /// The databases of the project window's pages follow the settings' folder.
     void reloadDatabases();
@@ -61,6 +139,7 @@ private:
     void refreshShownPage();
 
     std::unique_ptr<IProjectDocument> m_project;  ///< never null
+    CDialogRunHost                    m_runHost;
     wxString                          m_readAtCreate;  ///< file read by OnCreate, not read again
 
     wxDECLARE_DYNAMIC_CLASS(CDurenoxWxDoc);

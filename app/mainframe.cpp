@@ -6,6 +6,7 @@
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/rootview.h"
+#include "app/steelpage.h"
 #include "app/wxtext.h"
 
 #include <wx/artprov.h>
@@ -59,8 +60,34 @@ wxBitmap hardnessConverterBitmap()
     return wxBitmap(image);
 }
 
+/// The picture of a command of the project from data/pictures; none for another command.
+const char* toolPicture(int aId)
+{
+    switch (aId)
+    {
+    case 32816: return "input-pages";
+    case 32819: return "add-report-entry";
+    case 32820: return "show-report";
+    case 32823: return "curve-results";
+    case 32824: return "remove-report-entry";
+    case 32825: return "structure-contours";
+    case 32826: return "property-contours";
+    case 32827: return "calc-structure";
+    case 32841: return "delete-report";
+    case 32844: return "save-report";
+    case 32847: return "pick-point";
+    case 32851: return "copy-point-curve";
+    default: return nullptr;
+    }
+}
+
 wxBitmap toolBitmap(int aId)
 {
+    if (const char* picture = toolPicture(aId))
+    {
+        const wxBitmapBundle bundle = PictureBundle(picture);
+        return bundle.IsOk() ? bundle.GetBitmap(wxSize(22, 22)) : wxNullBitmap;
+    }
     wxArtID art;
     switch (aId)
     {
@@ -211,6 +238,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_CHOICE, &CMainFrame::onHardnessChosen, this, CommandId(kHardnessCombo));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateCurveCombo, this, CommandId(kCurveCombo));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateHardnessCombo, this, CommandId(kHardnessCombo));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateExit, this, CommandId(57665));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(57603));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(57604));
     // The project's own commands: the active project's document handles them.
@@ -273,7 +301,8 @@ void CMainFrame::createToolBar()
         beforeItem();
         wxString tooltip, status;
         toolTexts(id, tooltip, status);
-        bar->AddTool(CommandId(id), tooltip, bitmap, tooltip, wxITEM_NORMAL);
+        // The pick mode stays pressed while it is on.
+        bar->AddTool(CommandId(id), tooltip, bitmap, tooltip, id == 32847 ? wxITEM_CHECK : wxITEM_NORMAL);
         bar->SetToolLongHelp(CommandId(id), status);
     }
     bar->Realize();
@@ -427,13 +456,24 @@ void CMainFrame::onAbout(wxCommandEvent&)
 void CMainFrame::onCurveChosen(wxCommandEvent& aEvent)
 {
     if (CDurenoxWxDoc* doc = ActiveProject())
-        doc->Project().SetCurrentCoolingCurve(aEvent.GetSelection());
+        doc->OnCurveComboChange(aEvent.GetSelection());
 }
 
 void CMainFrame::onHardnessChosen(wxCommandEvent& aEvent)
 {
     if (CDurenoxWxDoc* doc = ActiveProject())
-        doc->Project().SetHardnessScale(aEvent.GetSelection());
+        doc->OnHardnessComboChange(aEvent.GetSelection());
+}
+
+void CMainFrame::onUpdateExit(wxUpdateUIEvent& aEvent)
+{
+    // Not while work on a project runs.
+    bool busy = false;
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* document : manager->GetDocumentsVector())
+            if (auto* doc = wxDynamicCast(document, CDurenoxWxDoc); doc && doc->IsBusy())
+                busy = true;
+    aEvent.Enable(!busy);
 }
 
 void CMainFrame::onUpdateCurveCombo(wxUpdateUIEvent& aEvent)

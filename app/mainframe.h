@@ -91,6 +91,7 @@ private:
     void onUpdateHardnessCombo(wxUpdateUIEvent&);
     void onUpdateNeedsProject(wxUpdateUIEvent&);
     void onUpdateNotYet(wxUpdateUIEvent&);
+    void onUpdateExit(wxUpdateUIEvent&);
 
     wxChoice*          m_curveCombo = nullptr;     ///< Not owned (toolbar control 32828)
     wxChoice*          m_hardnessCombo = nullptr;  ///< Not owned (toolbar control 32829)

@@ -30,7 +30,7 @@ const CTemperingCurve20* CDurenoxDoc::regimeAt(int aIndex, bool aShowMessage)
 void CDurenoxDoc::updateAllViews()
 {
     if (m_views)
-        m_views->UpdateAllViews();
+        m_views->UpdateViews();
 }
 
 void CDurenoxDoc::showCurveResult(bool aShown)

@@ -178,7 +178,7 @@ public:
     /// The input pages check what the user typed; false when one refuses (it told the user).
     virtual bool ValidateInput() = 0;
     /// Every view reloads from the document.
-    virtual void UpdateAllViews() = 0;
+    virtual void UpdateViews() = 0;
     /// The input frame comes to the front.
     virtual void ShowInputFrame() = 0;
     /// The next project window becomes the active one.

@@ -633,13 +633,16 @@ TEST_F(DeleteProject, NeverSavedProjectTellsItsFileWasNotDeleted)
     m_project->NewProject();
     m_project->Document().CreateDefaultCurve();
     m_project->Document().SetModifiedFlag();
-    EXPECT_TRUE(run(true));
+    // Nothing was deleted, so the project keeps its data: emptied, it could be saved later
+    // over a file of the same name.
+    EXPECT_FALSE(run(true));
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3052}));
     EXPECT_EQ(script.m_shown[0].icon, PromptIcon::Warning);
     EXPECT_TRUE(fs::exists(m_file));                       // another project's file
     EXPECT_TRUE(fs::exists(m_root / "Reports" / "Hřídel"));  // and its report
-    EXPECT_EQ(m_project->Document().curves.GetSize(), 0);
-    EXPECT_FALSE(m_project->IsModified());
+    EXPECT_EQ(m_project->Document().curves.GetSize(), 1);
+    EXPECT_TRUE(m_project->IsModified());
+    EXPECT_EQ(m_closed, 0);
 }
 
 TEST_F(DeleteProject, ReportThatCannotBeRemovedWhollyTellsSo)

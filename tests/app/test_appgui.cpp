@@ -378,8 +378,11 @@ TEST(ProjectDocument, SavedProjectOpensInASecondWindow)
     EXPECT_FALSE(doc->IsModified());
     ASSERT_EQ(script.m_fileRequests.size(), 1u);
     EXPECT_EQ(script.m_fileRequests[0].folder, g_home / "Kalorix" / "Projects" / "");
-    // The document knows the reports folder of the settings: the report has a place.
-    EXPECT_TRUE(fs::is_directory(g_home / "Kalorix" / "Reports" / "Hřídel"));
+    // The document knows the reports folder of the settings; a project without a report gets
+    // no empty report folder when it is saved.
+    ASSERT_NE(doc->Document(), nullptr);
+    EXPECT_TRUE(fs::equivalent(doc->Document()->GetReportsFolder(), g_home / "Kalorix" / "Reports"));
+    EXPECT_FALSE(fs::exists(g_home / "Kalorix" / "Reports" / "Hřídel"));
 
     const fs::path copy = g_home / "Kalorix" / "Projects" / "Kopie.DXS";
     fs::copy_file(file, copy);
@@ -465,6 +468,96 @@ TEST(ProjectDocument, ChangedProjectAsksBeforeClosingAndBusyOneStays)
     EXPECT_EQ(script.m_shown.size(), 1u);  // busy: not even asked
     project->Document().busy = 0;
 
+    script.m_answers = {PromptAnswer::No};
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    settle();
+}
+
+TEST(ProjectDocument, InputFrameClosesByTheProjectsRules)
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    const size_t  before = manager->GetDocumentsVector().size();
+    wxDocument*   doc = manager->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    settle();
+    CDurenoxProject* project = projectOf(doc);
+    wxWindow*        input = viewOf(doc)->GetFrame();
+    ASSERT_NE(input, nullptr);
+    project->Document().CreateDefaultCurve();
+    project->Document().SetModifiedFlag();
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    // Busy: the input frame stays and nothing is asked.
+    project->Document().busy = 1;
+    input->Close();
+    settle();
+    EXPECT_TRUE(script.ShownIds().empty());
+    EXPECT_EQ(manager->GetDocumentsVector().size(), before + 1);
+    project->Document().busy = 0;
+
+    // Cancel keeps it.
+    script.m_answers = {PromptAnswer::Cancel, PromptAnswer::No};
+    input->Close();
+    settle();
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699}));
+    EXPECT_EQ(manager->GetDocumentsVector().size(), before + 1);
+
+    // No: the question comes first and only once; the frame may then go without another one.
+    auto* wxDoc = wxDynamicCast(doc, CDurenoxWxDoc);
+    EXPECT_TRUE(wxDoc->CanCloseFrame(input));
+    wxDoc->PreCloseFrame(input);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(manager->CloseDocument(doc));
+    settle();
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699, 61699}));
+    EXPECT_EQ(manager->GetDocumentsVector().size(), before);
+}
+
+TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
+{
+    wxDocument* doc = frame().GetDocumentManager()->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    settle();
+    CDurenoxProject* project = projectOf(doc);
+    CDurenoxDoc&     data = project->Document();
+    auto             enabled = [](int aId) {
+        wxUpdateUIEvent update(CommandId(aId));
+        update.SetEventObject(&frame());
+        frame().ProcessWindowEvent(update);
+        return update.GetSetEnabled() && update.GetEnabled();
+    };
+    // The toolbar shows the commands with their own pictures.
+    for (int id : {32816, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32841, 32844, 32847, 32851})
+        EXPECT_NE(frame().GetToolBar()->FindById(CommandId(id)), nullptr) << id;
+
+    // The steel page: no result command; the input pages always.
+    EXPECT_TRUE(enabled(32816));
+    EXPECT_FALSE(enabled(32827));
+    // The body page with a record: the run. Without a result-view library nothing opens, and
+    // without a report builder the report stays closed.
+    auto record = std::make_unique<C2DFEMProject25>();
+    data.projects.Add(std::move(record));
+    data.config.currentBody = 0;
+    project->SetActivePage(ProjectPage::Bodies);
+    EXPECT_TRUE(enabled(32827));
+    EXPECT_FALSE(enabled(32823));
+    EXPECT_FALSE(enabled(32825));
+    EXPECT_FALSE(enabled(32819));
+    EXPECT_FALSE(enabled(32820));
+    EXPECT_TRUE(enabled(32841));
+    data.config.currentBody = -1;
+    EXPECT_FALSE(enabled(32827));
+    // Busy: nothing, and the program does not end.
+    data.config.currentBody = 0;
+    data.busy = 1;
+    EXPECT_FALSE(enabled(32827));
+    EXPECT_FALSE(enabled(57665));
+    data.busy = 0;
+    EXPECT_TRUE(enabled(57665));
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
     script.m_answers = {PromptAnswer::No};
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     settle();

@@ -442,7 +442,7 @@ class RecordingViews : public IDocumentViews
 {
 public:
     bool ValidateInput() override { return valid; }
-    void UpdateAllViews() override { log.push_back("update"); }
+    void UpdateViews() override { log.push_back("update"); }
     void ShowInputFrame() override { log.push_back("input"); }
     void ActivateNext() override { log.push_back("next"); }
     std::optional<ResultViewKind> ActiveView() const override { return ResultViewKind::Root; }
