@@ -486,3 +486,35 @@ TEST(RegimeDatabaseShipped, ShippedRegimesLoadAndAFirstStartWorkspaceIsAccepted)
     EXPECT_TRUE(script.ShownIds().empty());
     fs::remove_all(root);
 }
+
+TEST_F(RegimeDatabase, AnUnreadableFileIsKeptAndAnUnchangedCopyIsNotWritten)
+{
+    // A regime file that does not pass the schema: the page works without it and never
+    // writes over it; what it changed goes to the legacy file.
+    const std::string damaged = "<curveDatabase version=\"1.0\"><curve><name>x</name></curve></curveDatabase>";
+    std::ofstream(m_root / "RegimeCurves_cz.xdxc") << damaged;
+    EXPECT_FALSE(m_page.LoadRegimeDatabase(m_root));
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3498});
+    add({{0, 400}, {60, 500}}, L"nový");
+    ASSERT_EQ(m_page.OnInsertToDatabase(), 0);
+    EXPECT_TRUE(m_page.SaveRegimeDatabase());
+    std::ifstream      in(m_root / "RegimeCurves_cz.xdxc");
+    const std::string  kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, damaged);
+    CTypedPtrArray<CTemperingCurve20> legacy;
+    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kRegimeCurveFiles, legacy));
+    ASSERT_EQ(legacy.GetSize(), 1);
+    EXPECT_EQ(legacy[0]->name, CString(L"nový"));
+
+    // A page that only looked at the database writes nothing.
+    fs::remove(m_root / "RegimeCurves_cz.xdxc");
+    fs::remove(m_root / "RegimeCurves.dxc");
+    fs::copy_file(kShippedData / "Database" / "RegimeCurves_cz.xdxc", m_root / "RegimeCurves_cz.xdxc");
+    const auto stamp = fs::last_write_time(m_root / "RegimeCurves_cz.xdxc");
+    CTemperAnnealDlg reader(m_doc);
+    ASSERT_TRUE(reader.LoadRegimeDatabase(m_root));
+    EXPECT_TRUE(reader.OnAddFromDatabase(1));  // the project changes, the database does not
+    EXPECT_TRUE(reader.SaveRegimeDatabase());
+    EXPECT_EQ(fs::last_write_time(m_root / "RegimeCurves_cz.xdxc"), stamp);
+    EXPECT_TRUE(m_doc.regimeDatabase.IsEmpty());
+}
