@@ -4,6 +4,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
+#include "app/core/pagegraph.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/wxtext.h"
 #include "graph2d/graphlabel.h"
@@ -366,12 +367,12 @@ void CHardeningDlg::UpdateDatabaseControls()
 
 void CHardeningDlg::UpdateGraph(bool aKeepZoom)
 {
+    // The window keeps the page as last drawn: the labels that show the graph draw it again.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
+    {
         m_logic.UpdateGraph(*set, aKeepZoom);
-    // The window keeps the page as last drawn: the graph label draws itself again.
-    if (C2DLabel* label = m_graph->GetGraphLabel())
-        label->Redraw(true);
-    m_graph->Refresh();
+        AnnounceGraphRebuilt(*set);
+    }
 }
 
 bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCurve)

@@ -10,6 +10,7 @@
 #include "graph2d/graph.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
@@ -263,6 +264,10 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
     ASSERT_NE(page->GraphWindow(), nullptr);
     EXPECT_EQ(page->GraphWindow()->GetGraphSet(), &page->Logic().Graph());
     const wxImage curve = pictureOf(*page->GraphWindow());
+    // A label the user added on the page goes with the next drawing; the graph fills the page.
+    CLabelManager* labels = page->GraphWindow()->GetManager();
+    labels->AddLabel(new CLabel(labels), false);
+    page->GraphWindow()->GetGraphLabel()->SetPosition(100, -100, 1500, -1500);
     auto* constant = dynamic_cast<wxRadioButton*>(page->FindWindow(CThermoPropertiesPageWnd::kConstant));
     ASSERT_NE(constant, nullptr);
     constant->SetValue(true);
@@ -272,6 +277,13 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
     settle();
     EXPECT_EQ(conditions.specificHeat.temperatureDependent, 0);
     EXPECT_GT(differingPixels(curve, pictureOf(*page->GraphWindow())), 200);
+    ASSERT_EQ(labels->GetLabelCount(), 1);
+    EXPECT_EQ(labels->GetLabel(0), page->GraphWindow()->GetGraphLabel());
+    {
+        CLabelManager::CMeasureDC dc(labels);
+        const CSize extent = CLabelManager::GetLogicalExtent();
+        EXPECT_EQ(labels->GetLabel(0)->GetRect(dc.get()), CRect(0, 0, extent.cx, extent.cy));
+    }
     auto* dependent = dynamic_cast<wxRadioButton*>(page->FindWindow(CThermoPropertiesPageWnd::kTemperatureDependent));
     dependent->SetValue(true);
     wxCommandEvent back(wxEVT_RADIOBUTTON, CThermoPropertiesPageWnd::kTemperatureDependent);
