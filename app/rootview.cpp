@@ -1,6 +1,7 @@
 #include "app/rootview.h"
 
 #include "app/childframe.h"
+#include "app/cooling/coolingcalcdlg.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/durenoxproject.h"
@@ -76,6 +77,34 @@ void CRootView::createPages()
             });
             hardening->Create(m_tabs);
             page = hardening;
+        }
+        else if (info.page == ProjectPage::CoolingCalc && project)
+        {
+            auto* cooling = new CCoolingCalcDlg(project->Document());
+            cooling->SetRunSettings([] {
+                SCoolingCalcSettings s;
+                if (const CAppSettings* settings = CurrentSettings())
+                {
+                    s.dataFolder = settings->GetDataFolder().ToUtf8();
+                    s.databaseFolder = settings->m_databasesFolder.ToUtf8();
+                    s.allowedTemperatureChange = settings->m_tempDifferenceC;
+                    s.growthRatio = settings->m_timeStepRatio;
+                }
+#ifdef KALORIX_SOURCE_DATA
+                if (s.dataFolder.empty())
+                    s.dataFolder = KALORIX_SOURCE_DATA;
+#endif
+                return s;
+            });
+            // A run's new curves reach the toolbar's combo and every view of the project.
+            cooling->SetAfterRun([this, project] {
+                if (CMainFrame* frame = MainFrame())
+                    frame->FillCoolingCurveCombo(project);
+                if (CDurenoxWxDoc* doc = GetProjectDocument())
+                    doc->UpdateAllViews();
+            });
+            cooling->Create(m_tabs);
+            page = cooling;
         }
         else if (info.page == ProjectPage::Tempering && project)
         {

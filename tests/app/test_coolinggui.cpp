@@ -150,3 +150,124 @@ TEST_F(CoolingProgress, MissingTemplateClosesTheDialogAndShowsItsMessage)
     EXPECT_EQ(m_doc.projects.GetSize(), 0);
     EXPECT_FALSE(m_doc.IsModified());
 }
+
+// --- the page ---------------------------------------------------------------------------------
+
+#include "app/cooling/coolingcalcdlg.h"
+#include "app/commandids.h"
+#include "app/core/appsettings.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+class CoolingPageWindow : public CoolingProgress
+{
+protected:
+    CoolingPageWindow() { SetCurrentSettings(&m_settings); }
+    /// The page in a frame of its own, on the document as the test prepared it.
+    void open()
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Výpočet ochlazování"), wxDefaultPosition, wxSize(1100, 560));
+        m_page = new CCoolingCalcDlg(m_doc);
+        m_page->SetRunSettings([] { return Settings(); });
+        m_page->Create(m_frame);
+        m_frame->Show();
+        SettleWindows();
+    }
+    ~CoolingPageWindow() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        SettleWindows(2);
+        SetCurrentSettings(nullptr);
+    }
+    /// Lets the window paint fully before its picture is taken (no window manager here).
+    void picture(const std::string& aName)
+    {
+        if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); !folder || !*folder)
+            return;
+        m_frame->Move(0, 0);
+        m_frame->Raise();
+        m_frame->Refresh();
+        m_frame->Update();
+        SettleWindows(30);
+        wxMilliSleep(300);
+        SettleWindows(10);
+        SaveScreenshot(*m_frame, aName);
+    }
+    COLORREF background(int aRow, int aCol) const
+    {
+        STableItem item;
+        item.row = aRow;
+        item.col = aCol;
+        item.mask = TIF_BKCOLOUR;
+        m_page->SequenceGrid()->GetItem(&item);
+        return item.bkColour;
+    }
+
+    CAppSettings     m_settings;
+    wxFrame*         m_frame = nullptr;
+    CCoolingCalcDlg* m_page = nullptr;
+};
+} // namespace
+
+TEST_F(CoolingPageWindow, GridFollowsTheBodyAndItsSequences)
+{
+    open();
+    CTableHardCalc& grid = *m_page->SequenceGrid();
+    EXPECT_EQ(m_page->ShapeCombo()->GetCount(), 5u);
+    EXPECT_EQ(grid.GetRowCount(), 1 * (2 + 5));  // the bar: one sequence, two sides
+    EXPECT_EQ(m_page->DimensionGrid()->GetRowCount(), 3);
+    EXPECT_EQ(background(0, 1), kSequenceActive);
+
+    // A right click on a sequence row opens its menu; "Přidat novou sekvenci" appends one.
+    m_page->OnTableNotify(CCoolingCalcDlg::kSequenceGrid, TN_RIGHT_CLICK, 2, 1);
+    EXPECT_EQ(background(0, 1), kSequenceSelected);
+    m_page->OnTableCommand(CCoolingCalcDlg::kSequenceGrid, CommandId(kCmdSequenceAdd), 2, 1);
+    SettleWindows();
+    EXPECT_EQ(grid.GetRowCount(), 2 * (2 + 5));
+    EXPECT_EQ(grid.GetItemText(7 + 2, 3).ToUtf8(), "Celkový čas: 200.0000 s");
+    EXPECT_TRUE(m_doc.IsModified());
+    picture("cooling-page-bar");
+
+}
+
+TEST_F(CoolingPageWindow, NonSymmetricRingHasFourSides)
+{
+    m_doc.CreateDefaultShapes();
+    m_doc.config.currentShape = 3;
+    m_doc.shapes.variantFlags[3] = 0;
+    open();
+    EXPECT_EQ(m_page->ShapeCombo()->GetStringSelection(), wxString(L"Prstenec"));
+    EXPECT_EQ(m_page->SequenceGrid()->GetRowCount(), 1 * (4 + 5));
+    EXPECT_EQ(m_page->DimensionGrid()->GetRowCount(), 4);
+    picture("cooling-page-ring");
+}
+
+TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
+{
+    open();
+    auto& points = dynamic_cast<CShapePointsBarData&>(*m_page->Logic().GetShape()->pointsData);
+    points.flags = {1, 1, 0, 0, 0, 0, 0, 0};
+    m_prompt.m_answers.push_back(PromptAnswer::Ok);  // "Stávající ochlazovací křivky budou ... smazány"
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CDlgTempCalcProgress*>(w); dialog && dialog->IsFinished())
+                dialog->PressButton();
+    });
+    timer.Start(20);
+    m_page->OnCalcCoolingCurves();
+    timer.Stop();
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3245});
+    ASSERT_EQ(m_doc.projects.GetSize(), 1);
+    EXPECT_EQ(m_doc.curves.GetSize(), 2);
+    EXPECT_TRUE(m_doc.IsModified());
+}
