@@ -1,5 +1,6 @@
 #include "app/graphhost.h"
 
+#include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/label.h"
 #include "graph2d/wx/labelwnd.h"
@@ -10,6 +11,9 @@ C2DGraphWnd* CGraphSetLink::Create(wxWindow* aParent, wxWindowID aId, const wxSi
     m_window = new C2DGraphWnd(aParent, aId, wxDefaultPosition, aSize);
     aSet.SetAutoDelete(false);
     m_window->SetGraphSet(&aSet);  // the window's own empty set deletes itself
+    // The user's graph font, which the label gave its own set at its initial update.
+    if (C2DLabel* label = m_window->GetGraphLabel(); label && label->GetUseRegistryFont())
+        label->LoadFontFromRegistry();
     m_set = &aSet;
     return m_window;
 }

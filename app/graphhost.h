@@ -21,7 +21,8 @@ public:
 
     /// Makes graph control aId on aParent (owned by aParent) showing aSet (not owned; must
     /// outlive the link or its release). The set no longer deletes itself when its last label
-    /// leaves it: its owner deletes it.
+    /// leaves it: its owner deletes it. The set takes the user's graph font, as the label's
+    /// own set did.
     C2DGraphWnd* Create(wxWindow* aParent, wxWindowID aId, const wxSize& aSize, C2DGraphSet& aSet);
     /// Takes every label that shows the set off it; nothing after the first call.
     void Release();

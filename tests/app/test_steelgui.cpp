@@ -38,6 +38,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -433,6 +435,33 @@ TEST_F(SteelPageWindow, CheckBoxAndTreeCellsOpenAndCloseBlocks)
     EXPECT_FALSE(table->IsRowShown(10));
     click(9, kCctColumnTree);
     EXPECT_TRUE(table->IsRowShown(10));
+    editor->Destroy();
+    settle();
+}
+
+TEST_F(SteelPageWindow, GraphsOfTheLogicTakeTheUsersGraphFont)
+{
+    struct CStore : IGraphFontStore
+    {
+        std::optional<LOGFONT> LoadFont() override
+        {
+            LOGFONT font{};
+            font.lfHeight = 11;
+            SetFaceName(font, u"DejaVu Serif");
+            return font;
+        }
+        void SaveFont(const LOGFONT&) override {}
+    } store;
+    CMetalurg record;
+    record.Copy(*m_doc.computedMetalurgs[m_doc.config.currentSteel]);
+    m_doc.steels[m_doc.config.currentSteel]->SetToMetal(record);
+    C2DLabel::SetFontStore(&store);
+    auto* editor = new CCctEditorDialog(m_frame, *record.GetContext(), *record.GetContext(), 0, 17);
+    C2DLabel::SetFontStore(nullptr);
+    // The face is the user's; the diagram sets its own size.
+    const LOGFONT font = editor->Logic().Graph().GetFont();
+    EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
+    EXPECT_EQ(font.lfHeight, 8);
     editor->Destroy();
     settle();
 }
