@@ -7,6 +7,7 @@
 #include "platform/stringtable.h"
 #include "project/document.h"
 #include "thermal/cooling/coolingcalc.h"
+#include "thermal/solver/airhtc.h"
 
 #include <cfloat>
 #include <cmath>
@@ -212,6 +213,152 @@ SMediumEditorEnabling GetMediumEditorEnabling(int aModel, bool aSpecial, int aSh
     e.databaseBox = aDatabaseCount >= 1;
     e.table = aModel == CCoolingMedium::kCoefficients;
     return e;
+}
+
+CMediumEditor::CMediumEditor(CShape3153& aShape, int aSide, int aSequence, int aUnit)
+    : m_shape(aShape), m_side(aSide), m_sequence(aSequence), m_unit(aUnit),
+      m_medium(aShape.GetSide(aSide)->GetSectionAt(aSequence)->medium),
+      m_previousModel(m_medium.heatTransferModel), m_savedTableName(m_medium.tableName)
+{
+}
+
+bool CMediumEditor::IsInnerSurface() const
+{
+    return (m_shape.type == kShapeRing || m_shape.type == kShapeTube) && m_side == 0;
+}
+
+SMediumEditorEnabling CMediumEditor::GetEnabling(int aDatabaseCount) const
+{
+    return GetMediumEditorEnabling(m_medium.heatTransferModel, m_medium.specialDependence != 0, m_shape.type, m_side,
+                                   aDatabaseCount);
+}
+
+SMediumEditorFields CMediumEditor::GetFields() const
+{
+    SMediumEditorFields f;
+    f.model = m_medium.heatTransferModel;
+    f.name = f.model == CCoolingMedium::kCoefficients ? m_medium.tableName : m_medium.name;
+    f.notice = m_medium.note;
+    f.emissivity = FormatNumberShort(m_medium.emissivity);
+    f.speed = FormatNumberShort(m_medium.flowSpeed);
+    f.startTemperature = FormatNumberShort(ConvertTemperature(m_medium.startTemperature, true, m_unit));
+    f.endTemperature = FormatNumberShort(ConvertTemperature(m_medium.endTemperature, true, m_unit));
+    f.adaptive = FormatNumberShort(m_medium.adaptiveCoefficient);
+    f.activeLength = FormatNumberShort(m_shape.HasActiveLength() ? m_medium.activeLength : 1.0);
+    return f;
+}
+
+std::optional<int> CMediumEditor::TakeFields(const SMediumEditorFields& aFields, bool aValidate)
+{
+    const bool   withLength = m_shape.HasActiveLength();
+    const double lowest = ConvertTemperature(-273.0, true, m_unit);
+    const double highest = ConvertTemperature(1300.0, true, m_unit);
+    struct Field
+    {
+        int            control;
+        const CString* text;
+        double         low, high;
+        bool           lowExcluded;
+        double         value = 0.0;
+    };
+    Field fields[] = {{kMediumStartTemperature, &aFields.startTemperature, lowest, highest, false},
+                      {kMediumEndTemperature, &aFields.endTemperature, lowest, highest, false},
+                      {kMediumSpeed, &aFields.speed, 1.0, 100.0, false},
+                      {kMediumEmissivity, &aFields.emissivity, 0.0, 1.0, false},
+                      {kMediumActiveLength, &aFields.activeLength, 0.0, 100.0, true},
+                      {kMediumAdaptive, &aFields.adaptive, 0.0, 100.0, true}};
+    for (Field& f : fields)
+    {
+        if (f.control == kMediumActiveLength && !withLength)
+        {
+            f.value = 1.0;
+            continue;
+        }
+        const std::optional<double> v = ParseUserNumber(*f.text);
+        if (!v)
+        {
+            if (aValidate)
+                Prompts().Prompt(38132);
+            return f.control;  // no number can be taken, checked or not
+        }
+        f.value = *v;
+        const bool inside = f.lowExcluded ? CheckDoubleAboveMin(*v, f.low, f.high) : CheckDoubleInRange(*v, f.low, f.high);
+        if (aValidate && !inside)
+        {
+            Prompts().Prompt(3464, PromptButtons::Ok, PromptIcon::Warning, {FormatUserNumber(*v, 2)});
+            return f.control;
+        }
+    }
+    // A table medium's name box holds its table name; the air models' names are made anew.
+    if (m_previousModel == CCoolingMedium::kCoefficients)
+    {
+        m_medium.tableName = aFields.name;
+        m_savedTableName = aFields.name;
+    }
+    m_previousModel = aFields.model;
+    m_medium.name = aFields.name;
+    m_medium.note = aFields.notice;
+    m_medium.heatTransferModel = aFields.model;
+    m_medium.startTemperature = ConvertTemperature(fields[0].value, false, m_unit);
+    m_medium.endTemperature = ConvertTemperature(fields[1].value, false, m_unit);
+    m_medium.flowSpeed = fields[2].value;
+    m_medium.emissivity = fields[3].value;
+    m_medium.activeLength = fields[4].value;
+    m_medium.adaptiveCoefficient = fields[5].value;
+    return std::nullopt;
+}
+
+std::optional<int> CMediumEditor::ChangeModel(const SMediumEditorFields& aFields, int aModel)
+{
+    SMediumEditorFields fields = aFields;
+    fields.model = aModel;
+    if (const std::optional<int> refused = TakeFields(fields, true))
+        return refused;
+    if (aModel == CCoolingMedium::kNoTransfer)
+        m_medium.specialDependence = 0;
+    RegenerateName();
+    return std::nullopt;
+}
+
+void CMediumEditor::RegenerateName()
+{
+    m_medium.FormatDescription(m_unit);
+}
+
+void CMediumEditor::TakeDatabaseMedium(const CCoolingMedium22& aMedium)
+{
+    m_medium.Assign(aMedium);
+    m_medium.adaptiveCoefficient = 1.0;
+    m_medium.heatTransferModel = CCoolingMedium::kCoefficients;
+    m_medium.tableName = aMedium.name;
+    m_savedTableName = aMedium.name;
+    // The next take must not read the name box as the table name of the previous medium.
+    m_previousModel = CCoolingMedium::kForcedAir;
+    m_medium.endTemperature = aMedium.startTemperature;
+}
+
+std::vector<double> CMediumEditor::AirCurve() const
+{
+    std::vector<double> values;
+    const int           model = m_medium.heatTransferModel;
+    if (model != CCoolingMedium::kFreeAir && model != CCoolingMedium::kForcedAir)
+        return values;
+    const auto side = [&](int aIndex) { return aIndex < m_shape.GetSideCount() ? m_shape.GetSideValue(aIndex) : 0.0; };
+    int          kind = 0;
+    const double length = CalcEquivalentDimension(m_shape.type, side(0), side(1), side(2), m_side, m_medium.flowDirection,
+                                                  m_medium.bodyPosition, model, m_medium.activeLength, kind);
+    const double air = (m_medium.startTemperature + m_medium.endTemperature) / 2.0;
+    const double speed = model == CCoolingMedium::kForcedAir ? m_medium.flowSpeed : 0.0;
+    for (int i = 0; i <= 60; ++i)
+        values.push_back(CalcAirHtc(20.0 * i, air, length, m_medium.emissivity, speed, kAirModeBoth, model, kind));
+    return values;
+}
+
+void CMediumEditor::Commit()
+{
+    if (m_medium.heatTransferModel == CCoolingMedium::kNoTransfer)
+        m_medium.specialDependence = 0;
+    m_shape.GetSide(m_side)->GetSectionAt(m_sequence)->medium.Assign(m_medium);
 }
 
 // --- medium-temperature dialog -----------------------------------------------------------------

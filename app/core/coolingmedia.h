@@ -16,6 +16,7 @@
 
 class CDurenoxDoc;
 class C2DFEMProject25;
+class CShape3153;
 
 // --- coefficient table -------------------------------------------------------------------------
 
@@ -87,6 +88,77 @@ struct SMediumEditorEnabling
 /// The enabling for a medium of model aModel on side aSide of a shape of type aShapeType.
 SMediumEditorEnabling GetMediumEditorEnabling(int aModel, bool aSpecial, int aShapeType, int aSide,
                                               int aDatabaseCount);
+
+/// The editor page's fields as the user sees them (numbers in the display unit, user's separator).
+struct SMediumEditorFields
+{
+    int     model = 1;
+    CString name;               ///< 1073: the table name with model 3, else the name
+    CString notice;             ///< 1157
+    CString emissivity;         ///< 1067
+    CString speed;              ///< 1066, m/s
+    CString startTemperature;   ///< 1065
+    CString endTemperature;     ///< 1005
+    CString adaptive;           ///< 1006
+    CString activeLength;       ///< 1069, m
+};
+
+/// Control ids of the editor page that a check can refuse.
+enum : int
+{
+    kMediumEndTemperature = 1005,
+    kMediumAdaptive = 1006,
+    kMediumStartTemperature = 1065,
+    kMediumSpeed = 1066,
+    kMediumEmissivity = 1067,
+    kMediumActiveLength = 1069,
+};
+
+/// The working copy that the medium editor page edits: filled from the section's medium of one
+/// side and sequence, shown and taken back through the fields, and copied back on OK.
+class CMediumEditor
+{
+public:
+    /// A copy of the medium of side aSide in sequence aSequence of aShape (not owned; must
+    /// outlive the editor). An index outside the shape raises CInvalidArgException.
+    CMediumEditor(CShape3153& aShape, int aSide, int aSequence, int aUnit);
+
+    const CCoolingMedium22& GetMedium() const { return m_medium; }
+    CCoolingMedium22&       GetMedium() { return m_medium; }
+    bool IsFirstSequence() const { return m_sequence == 0; }
+    /// The side is the inner surface of a ring or tube (no flow direction there).
+    bool IsInnerSurface() const;
+    SMediumEditorEnabling GetEnabling(int aDatabaseCount) const;
+
+    /// The working copy as the controls show it.
+    SMediumEditorFields GetFields() const;
+    /// Takes the fields into the working copy. With aValidate every number is checked first
+    /// (38132 for no number, 3464 for a value outside its range) and the first refused control
+    /// is returned with nothing taken. A table medium's name box is its table name.
+    std::optional<int> TakeFields(const SMediumEditorFields& aFields, bool aValidate);
+    /// A radio of the model clicked: the fields are taken with their checks, the model changes
+    /// (no heat transfer clears the special dependence) and the air models' name is made anew.
+    std::optional<int> ChangeModel(const SMediumEditorFields& aFields, int aModel);
+    /// Regenerates the name of an air or no-transfer model from its temperature and speed.
+    void RegenerateName();
+
+    /// "<< Vložit ochlazovací médium z DB": a database medium becomes the working copy's table.
+    void TakeDatabaseMedium(const CCoolingMedium22& aMedium);
+    /// The coefficients of the air models at 0, 20, …, 1200 °C for the graph (61 values).
+    std::vector<double> AirCurve() const;
+    /// The sheet's OK: the working copy (the special dependence cleared without a model)
+    /// replaces the section's medium.
+    void Commit();
+
+private:
+    CShape3153&      m_shape;
+    int              m_side;
+    int              m_sequence;
+    int              m_unit;
+    CCoolingMedium22 m_medium;
+    int              m_previousModel;
+    CString          m_savedTableName;
+};
 
 // --- medium-temperature dialog -----------------------------------------------------------------
 

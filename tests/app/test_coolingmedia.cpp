@@ -347,3 +347,111 @@ TEST_F(CoolingMedia, MonitoringGraphAndCurveCopies)
     EXPECT_EQ(m_doc.config.currentCoolingCurve, 0);
     EXPECT_TRUE(m_doc.IsModified());
 }
+
+TEST_F(CoolingMedia, EditorKeepsATableNameApartFromTheAirNames)
+{
+    CShape3153 bar;
+    ASSERT_TRUE(bar.BuildDefault(kShapeBar, 1));
+    CCoolingMedium22& section = bar.GetSide(1)->GetSectionAt(0)->medium;
+    section.heatTransferModel = CCoolingMedium::kCoefficients;
+    section.name = section.tableName = L"Voda";
+    section.startTemperature = section.endTemperature = 20.0;
+    CMediumEditor editor(bar, 1, 0, 0);
+    EXPECT_EQ(editor.GetFields().name.ToUtf8(), "Voda");
+
+    EXPECT_FALSE(editor.ChangeModel(editor.GetFields(), CCoolingMedium::kFreeAir));
+    EXPECT_EQ(editor.GetFields().name.ToUtf8(), "vzduch 20 °C klid");
+    EXPECT_FALSE(editor.ChangeModel(editor.GetFields(), CCoolingMedium::kCoefficients));
+    EXPECT_EQ(editor.GetFields().name.ToUtf8(), "Voda");
+    // A renamed table medium keeps its new name through the air models.
+    SMediumEditorFields f = editor.GetFields();
+    f.name = L"Voda 40";
+    EXPECT_FALSE(editor.ChangeModel(f, CCoolingMedium::kForcedAir));
+    EXPECT_FALSE(editor.ChangeModel(editor.GetFields(), CCoolingMedium::kCoefficients));
+    EXPECT_EQ(editor.GetFields().name.ToUtf8(), "Voda 40");
+
+    // Nothing reaches the section before the sheet's OK.
+    EXPECT_EQ(section.tableName.ToUtf8(), "Voda");
+    editor.GetMedium().specialDependence = 1;
+    EXPECT_FALSE(editor.ChangeModel(editor.GetFields(), CCoolingMedium::kNoTransfer));
+    EXPECT_EQ(editor.GetMedium().specialDependence, 0);
+    EXPECT_EQ(editor.GetFields().name.ToUtf8(), "žádný přestup tepla");
+    editor.Commit();
+    EXPECT_EQ(section.heatTransferModel, CCoolingMedium::kNoTransfer);
+    EXPECT_EQ(section.tableName.ToUtf8(), "Voda 40");
+}
+
+TEST_F(CoolingMedia, EditorChecksItsNumbers)
+{
+    useFahrenheit();
+    CShape3153 cylinder;
+    ASSERT_TRUE(cylinder.BuildDefault(kShapeCylinder, 1));
+    CShape3153 bar;
+    ASSERT_TRUE(bar.BuildDefault(kShapeBar, 1));
+    const struct
+    {
+        CShape3153*         shape;
+        int                 field;  // index into the texts below
+        const char*         text;
+        std::optional<int>  refused;
+        std::uint32_t       message;
+    } cases[] = {
+        {&bar, 2, "0.5", kMediumSpeed, 3464},       {&bar, 2, "100", std::nullopt, 0},
+        {&bar, 3, "x", kMediumEmissivity, 38132},   {&bar, 3, "1.01", kMediumEmissivity, 3464},
+        {&bar, 4, "0", kMediumActiveLength, 3464},  {&cylinder, 4, "0", std::nullopt, 0},
+        {&bar, 5, "0", kMediumAdaptive, 3464},      {&bar, 0, "-459.4", std::nullopt, 0},
+        {&bar, 0, "-460", kMediumStartTemperature, 3464}, {&bar, 1, "2373", kMediumEndTemperature, 3464},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        m_prompt.m_shown.clear();
+        CMediumEditor       editor(*c.shape, 0, 0, 1);
+        SMediumEditorFields f = editor.GetFields();
+        CString* texts[] = {&f.startTemperature, &f.endTemperature, &f.speed, &f.emissivity, &f.activeLength, &f.adaptive};
+        *texts[c.field] = CString::FromUtf8(c.text);
+        EXPECT_EQ(editor.TakeFields(f, true), c.refused);
+        if (c.refused)
+        {
+            EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{c.message});
+        }
+    }
+    // The display unit goes back to °C; a shape without an active length stores 1.
+    CMediumEditor       editor(cylinder, 0, 0, 1);
+    SMediumEditorFields f = editor.GetFields();
+    EXPECT_EQ(f.startTemperature.ToUtf8(), "68");
+    f.startTemperature = L"212";
+    f.activeLength = L"7";
+    EXPECT_FALSE(editor.TakeFields(f, true));
+    EXPECT_DOUBLE_EQ(editor.GetMedium().startTemperature, 100.0);
+    EXPECT_DOUBLE_EQ(editor.GetMedium().activeLength, 1.0);
+}
+
+TEST_F(CoolingMedia, EditorTakesADatabaseMediumAndDrawsTheAir)
+{
+    CShape3153 bar;
+    ASSERT_TRUE(bar.BuildDefault(kShapeBar, 1));
+    CMediumEditor editor(bar, 0, 0, 0);
+    const std::vector<double> still = editor.AirCurve();
+    ASSERT_EQ(still.size(), 61u);
+    EXPECT_GT(still[60], still[10]);  // radiation grows with the surface temperature
+    SMediumEditorFields f = editor.GetFields();
+    f.speed = L"10";
+    EXPECT_FALSE(editor.ChangeModel(f, CCoolingMedium::kForcedAir));
+    EXPECT_GT(editor.AirCurve()[25], still[25]);
+
+    CCoolingMedium22 oil;
+    oil.name = L"olej";
+    oil.startTemperature = 60.0;
+    SetHtcTable(oil, Table({0, 500}, {800, 1200}));
+    editor.GetMedium().adaptiveCoefficient = 2.0;
+    editor.TakeDatabaseMedium(oil);
+    EXPECT_EQ(editor.GetMedium().heatTransferModel, CCoolingMedium::kCoefficients);
+    EXPECT_DOUBLE_EQ(editor.GetMedium().adaptiveCoefficient, 1.0);
+    EXPECT_DOUBLE_EQ(editor.GetMedium().endTemperature, 60.0);
+    EXPECT_EQ(editor.GetFields().name.ToUtf8(), "olej");
+    EXPECT_TRUE(editor.AirCurve().empty());
+    // Taking the fields keeps the table name.
+    EXPECT_FALSE(editor.TakeFields(editor.GetFields(), true));
+    EXPECT_EQ(editor.GetMedium().tableName.ToUtf8(), "olej");
+}
