@@ -3,6 +3,10 @@
 #include "app/core/appsettings.h"
 #include "app/core/hardeningpage.h"
 #include "app/core/numbertext.h"
+#include "app/core/pagegraph.h"
+#include "graph2d/axis.h"
+#include "graph2d/graphset.h"
+#include "graph2d/linechart.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
@@ -129,6 +133,63 @@ std::vector<std::pair<STableCellValue, STableCellValue>> HtcCells(const SHtcTabl
                                    true, low, high),
              STableCellValue::Real(aTable.coefficients[static_cast<size_t>(i)], 8, true, 0.0, kHighestTableValue)});
     return cells;
+}
+
+void DrawHtcGraph(C2DGraphSet& aGraph, const std::vector<std::pair<double, double>>& aPoints, bool aMarks,
+                  bool aXFromZero, int aUnit)
+{
+    StartGraphRebuild(aGraph);
+    aGraph.RemoveAllSubSets();
+    auto* subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
+    if (aPoints.empty())
+    {
+        aGraph.AddSubSet(subset, true, true);
+        AnnounceGraphRebuilt(aGraph);
+        return;
+    }
+    CString xTitle = CStringEx(3046);
+    xTitle += L" |[";
+    xTitle += GetTemperatureUnitLabel(aUnit);
+    xTitle += L"]";
+    aGraph.SetXTitle(xTitle);
+    subset->SetTitle(CStringEx(3114) + CString(L" |[Wm-2K-1]"));
+    if (aXFromZero)
+        aGraph.SetXMin(0.0);
+    else
+        aGraph.SetXAutoMin();
+    aGraph.SetXMainGrid(true);
+    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
+    subset->SetMainGrid(true);
+    subset->SetMainGridStyle(subset->GetAuxGridStyle());
+    LOGFONT font = aGraph.GetFont();
+    font.lfHeight = 8;
+    font.lfCharSet = 238;  // Central European
+    aGraph.SetFont(font);
+    auto* points = new CObArray;
+    for (const auto& [x, y] : aPoints)
+        points->Add(new C2DPoint(x, y));
+    _2D_GRAPH_DATA data;
+    data.name = CStringEx(3116);
+    data.points = points;
+    data.ownPoints = true;
+    data.connect = true;
+    data.colour = RGB(255, 0, 0);
+    data.width = 50;
+    data.markWidth = 100;
+    data.markHeight = 100;
+    data.markType = aMarks ? 1 : 0;
+    subset->AddGraph(data);
+    aGraph.SetLeftTopSubSet(subset, true);
+    AnnounceGraphRebuilt(aGraph);
+}
+
+std::vector<std::pair<double, double>> HtcGraphPoints(const SHtcTable& aTable, double aAdaptive, int aUnit)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < aTable.Count(); ++i)
+        points.emplace_back(ConvertTemperature(aTable.temperatures[static_cast<size_t>(i)], true, aUnit),
+                            aAdaptive * aTable.coefficients[static_cast<size_t>(i)]);
+    return points;
 }
 
 int AppendHtcPoint(SHtcTable& aTable)

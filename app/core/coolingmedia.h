@@ -17,6 +17,7 @@
 class CDurenoxDoc;
 class C2DFEMProject25;
 class CShape3153;
+class C2DGraphSet;
 
 // --- coefficient table -------------------------------------------------------------------------
 
@@ -48,6 +49,14 @@ std::pair<CString, CString> HtcHeaderTexts(int aUnit);
 /// The cells of the data rows: temperature (display unit) and coefficient, precision 8,
 /// range 0 to 500000 (converted for the temperatures).
 std::vector<std::pair<STableCellValue, STableCellValue>> HtcCells(const SHtcTable& aTable, int aUnit);
+
+/// The coefficient graph of the media dialogs: "Součinitel přestupu tepla" in red through the
+/// points (x display temperature, y W m-2 K-1), marks on aMarks, the x axis from 0 when
+/// aXFromZero. Without points (no heat transfer) one empty axis and nothing else.
+void DrawHtcGraph(C2DGraphSet& aGraph, const std::vector<std::pair<double, double>>& aPoints, bool aMarks,
+                  bool aXFromZero, int aUnit);
+/// The points of a table medium's graph: (display temperature, adaptive coefficient × value).
+std::vector<std::pair<double, double>> HtcGraphPoints(const SHtcTable& aTable, double aAdaptive, int aUnit);
 
 /// "Přidat řádek": the next temperature (0 in an empty table, 100 after one point, else the
 /// last plus the last step, or plus 100 when that step is not positive), coefficient 0.

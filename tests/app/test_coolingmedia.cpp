@@ -4,6 +4,8 @@
 #include "app/core/coolingmedia.h"
 #include "inputtestsupport.h"
 
+#include "graph2d/graphset.h"
+#include "graph2d/linechart.h"
 #include "project/bodies/shape.h"
 
 #include <gtest/gtest.h>
@@ -454,4 +456,24 @@ TEST_F(CoolingMedia, EditorTakesADatabaseMediumAndDrawsTheAir)
     // Taking the fields keeps the table name.
     EXPECT_FALSE(editor.TakeFields(editor.GetFields(), true));
     EXPECT_EQ(editor.GetMedium().tableName.ToUtf8(), "olej");
+}
+
+TEST_F(CoolingMedia, CoefficientGraphOfATableAndOfNoTransfer)
+{
+    useFahrenheit();
+    C2DGraphSet graph;
+    DrawHtcGraph(graph, HtcGraphPoints(Table({100, 200}, {1000, 3000}), 1.5, 1), true, false, 1);
+    ASSERT_EQ(graph.GetSubSetCount(), 1);
+    ASSERT_EQ(graph.GetSubSet(0)->GetGraphCount(), 1);
+    const auto& line = dynamic_cast<C2DLineChart&>(*graph.GetSubSet(0)->GetGraph(0));
+    EXPECT_EQ(line.GetName().ToUtf8(), "Součinitel přestupu tepla");
+    EXPECT_EQ(line.GetMarkType(), 1);
+    const auto points = HtcGraphPoints(Table({100}, {1000}), 1.5, 1);
+    EXPECT_DOUBLE_EQ(points[0].first, 212.0);
+    EXPECT_DOUBLE_EQ(points[0].second, 1500.0);
+    // No heat transfer: one empty axis, drawn again without piling up axes.
+    DrawHtcGraph(graph, {}, false, true, 1);
+    DrawHtcGraph(graph, {}, false, true, 1);
+    ASSERT_EQ(graph.GetSubSetCount(), 1);
+    EXPECT_EQ(graph.GetSubSet(0)->GetGraphCount(), 0);
 }
