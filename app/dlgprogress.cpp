@@ -77,7 +77,13 @@ CDlgProgress::CDlgProgress(wxWindow* aParent)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStop(); }, kButtonId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancelRequest(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancelRequest(); });
-    SetEscapeId(wxID_CANCEL);
+    // Esc gives the run up whatever the button offers.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& aEvent) {
+        if (aEvent.GetKeyCode() == WXK_ESCAPE)
+            OnCancelRequest();
+        else
+            aEvent.Skip();
+    });
 }
 
 CDlgProgress::~CDlgProgress()

@@ -15,6 +15,7 @@
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <atomic>
 #include <functional>
@@ -185,9 +186,22 @@ TEST_F(ProgressDialog, FailingNodeEndsWithItsLine)
 
 TEST_F(ProgressDialog, EscapeAfterTheRunGivesItUp)
 {
+    // The user presses Esc once the run offers OK: the results are not taken.
     CDlgProgress dialog(nullptr);
     CWhenReady   esc([&] { return !dialog.IsRunning() && dialog.Button()->GetLabel() == wxS("OK"); },
-                   [&] { dialog.OnCancelRequest(); });
+                   [&] {
+                       dialog.Raise();
+                       dialog.Button()->SetFocus();
+                       SettleWindows(4);
+                       wxUIActionSimulator keys;
+                       keys.Char(WXK_ESCAPE);
+                       SettleWindows(8);
+                       if (dialog.IsModal())
+                       {
+                           ADD_FAILURE() << "Esc did not end the dialog";
+                           dialog.OnCancelRequest();
+                       }
+                   });
     EXPECT_EQ(doc.RunStructureCalculation(dialog), 0);
     EXPECT_EQ(record().resultsValid, 0);
 }
