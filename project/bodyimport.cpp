@@ -2,13 +2,10 @@
 // the tests whether a stored body still fits a shape.
 #include "project/document.h"
 
-#include "platform/archive.h"
 #include "platform/exceptions.h"
-#include "platform/file.h"
 
 namespace
 {
-constexpr std::uint32_t kReadError = 3394;  // "Nastala chyba během čtení souboru!"
 constexpr std::uint32_t kNoBody = 3692;     // "Projektový soubor neobsahuje žádné vhodné těleso!"
 constexpr double        kMachineEpsilon = 2.220446e-16;
 
@@ -60,38 +57,17 @@ bool MatchBodyShape(const CShape3153* aTarget, int aNodeCount, const CShape3153*
 bool CDurenoxDoc::ImportBodiesFromProject(const std::filesystem::path& aPath, const CShape3153& aTarget,
                                           int aNodeCount, const BodyChooser& aChooser, SImportedBody& aBody)
 {
-    // The loader's own messages speak of a project the user did not open: they are kept, not
-    // shown, and this import says what went wrong.
-    CScriptedPrompt quiet;
-    auto            other = std::make_unique<CDurenoxDoc>();
-    other->SetPrompt(&quiet);
-    other->SetProgress(m_progress);
-    try
-    {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
-        {
-            // Only the layouts that store 2D calculations of the current bodies hold candidates.
-            CArchive                 probe(bytes, aPath.string());
-            const SProjectFileHeader header = ReadProjectFileHeader(bytes, probe);
-            const bool               binary = header.headerKind == 0;
-            const bool current = binary ? header.versionIndex >= kKalorix_3_1_5_3 &&
-                                              header.versionIndex <= kKalorix_3_4_0_1
-                                        : header.versionIndex >= kDurenox_2_5_1;
-            if (!current)
-                return false;
-        }
-        other->DeleteContents();
-        if (other->loadProject(bytes, aPath.string()))
-        {
-            showMessage(kReadError, PromptIcon::Warning);
-            return false;
-        }
-    }
-    catch (const std::exception&)
-    {
-        showMessage(kReadError, PromptIcon::Warning);
+    CScriptedPrompt              quiet;
+    SProjectFileHeader           header;
+    std::unique_ptr<CDurenoxDoc> other = readOtherProject(aPath, quiet, header);
+    if (!other)
         return false;
-    }
+    // Only the layouts that store 2D calculations of the current bodies hold candidates.
+    const bool current = header.headerKind == 0
+                             ? header.versionIndex >= kKalorix_3_1_5_3 && header.versionIndex <= kKalorix_3_4_0_1
+                             : header.versionIndex >= kDurenox_2_5_1;
+    if (!current)
+        return false;
 
     std::vector<const C2DFEMProject25*> candidates;
     for (const auto& record : other->projects)
