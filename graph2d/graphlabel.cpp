@@ -767,6 +767,7 @@ void C2DLabel::OnLegend()
     }
     auto* legend = new C2DLegend(manager, m_set, nullptr);
     legend->SetOwner(this);
+    legend->SetName(CString(L"Legenda"));  // so that the windows list can show and hide it
     {
         // In the graph's top-right corner, at its natural size.
         CLabelManager::CMeasureDC dc(manager);

@@ -1,6 +1,7 @@
 #include "graph2d/wx/graphexporter.h"
 
 #include "graph2d/labelmanager.h"
+#include "graph2d/wx/graphwindows.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "ui/draw/wxdraw.h"
@@ -185,7 +186,8 @@ std::string RenderPageSvg(CLabelManager& aManager, int aWidthPx, int aHeightPx)
     return svg;
 }
 
-bool CopyPageToClipboard(CLabelManager& aManager, int aWidthPx, int aHeightPx)
+bool CopyPageToClipboard(CLabelManager& aManager, int aWidthPx, int aHeightPx,
+                         const std::vector<std::uint8_t>* aStoredPage)
 {
     const std::string svg = RenderPageSvg(aManager, aWidthPx, aHeightPx);
     if (svg.empty())
@@ -204,6 +206,12 @@ bool CopyPageToClipboard(CLabelManager& aManager, int aWidthPx, int aHeightPx)
     svgData->SetData(svg.size(), svg.data());
     both->Add(svgData, true);
     both->Add(new wxBitmapDataObject(wxBitmap(image)));
+    if (aStoredPage && !aStoredPage->empty())
+    {
+        auto* page = new wxCustomDataObject(wxDataFormat(LabelPageClipboardFormat));
+        page->SetData(aStoredPage->size(), aStoredPage->data());
+        both->Add(page);
+    }
     return wxTheClipboard->SetData(both);
 }
 

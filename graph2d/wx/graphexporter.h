@@ -58,8 +58,10 @@ int GetEncoderClsid(const std::wstring& aMime, wxImageHandler** aHandler);
 std::string RenderPageSvg(CLabelManager& aManager, int aWidthPx, int aHeightPx);
 
 /// Puts the page on the clipboard as SVG ("image/svg+xml") and a PNG bitmap of aWidthPx ×
-/// aHeightPx. False when the clipboard cannot be opened or the picture not made.
-bool CopyPageToClipboard(CLabelManager& aManager, int aWidthPx, int aHeightPx);
+/// aHeightPx, with aStoredPage (when given) under LabelPageClipboardFormat beside them. False,
+/// and the clipboard left as it was, when it cannot be opened or the picture not made.
+bool CopyPageToClipboard(CLabelManager& aManager, int aWidthPx, int aHeightPx,
+                         const std::vector<std::uint8_t>* aStoredPage = nullptr);
 
 /// Hooks the page commands (copy, picture export) into every label manager.
 void InstallPageCommands();

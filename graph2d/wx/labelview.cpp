@@ -50,6 +50,7 @@ bool CLabelView::CreateCanvas()
     if (m_canvas || !frame)
         return m_canvas != nullptr;
     m_canvas = new CLabelWnd(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
+    m_canvas->SetView(this);
     m_sizedWindow = frame;
     frame->Bind(wxEVT_SIZE, &CLabelView::onFrameSize, this);
     CreateLabels();

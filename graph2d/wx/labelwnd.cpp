@@ -158,29 +158,43 @@ IDrawDevice& CLabelWnd::GetMeasureDevice()
 
 int CLabelWnd::TrackPopupMenu(const SLabelMenu& aMenu, const CPoint& aScreenPoint)
 {
-    wxMenu                menu;
-    std::vector<wxMenu*>  submenus;
-    for (const CString& title : aMenu.submenus)
+    // Menu items take identifiers below 0x7FFF: each entry gets its index above a base, and
+    // the choice is mapped back to the entry's command.
+    constexpr int         FirstItemId = 1000;
+    // A submenu takes its place in the menu where its first entry comes.
+    wxMenu               menu;
+    std::vector<wxMenu*> submenus(aMenu.submenus.size(), nullptr);
+    for (std::size_t i = 0; i < aMenu.items.size(); ++i)
     {
-        submenus.push_back(new wxMenu);
-        menu.AppendSubMenu(submenus.back(), wxString(title.str()));
-    }
-    for (const SLabelMenuItem& item : aMenu.items)
-    {
-        wxMenu* into = item.submenu >= 0 && item.submenu < static_cast<int>(submenus.size())
-                           ? submenus[static_cast<std::size_t>(item.submenu)] : &menu;
+        const SLabelMenuItem& item = aMenu.items[i];
+        wxMenu*               into = &menu;
+        if (item.submenu >= 0 && item.submenu < static_cast<int>(submenus.size()))
+        {
+            wxMenu*& submenu = submenus[static_cast<std::size_t>(item.submenu)];
+            if (!submenu)
+            {
+                submenu = new wxMenu;
+                menu.AppendSubMenu(submenu, wxString(aMenu.submenus[static_cast<std::size_t>(item.submenu)].str()));
+            }
+            into = submenu;
+        }
         if (item.id == 0)
         {
             into->AppendSeparator();
             continue;
         }
-        wxMenuItem* added = into->AppendCheckItem(item.id, wxString(item.text.str()));
-        added->Check(item.checked);
+        const int   id = FirstItemId + static_cast<int>(i);
+        wxMenuItem* added = item.checked ? into->AppendCheckItem(id, wxString(item.text.str()))
+                                         : into->Append(id, wxString(item.text.str()));
+        if (item.checked)
+            added->Check(true);
         added->Enable(item.enabled);
     }
     const wxPoint at = ScreenToClient(wxPoint(aScreenPoint.x, aScreenPoint.y));
-    const int     chosen = GetPopupMenuSelectionFromUser(menu, at);
-    return chosen == wxID_NONE ? 0 : chosen;
+    const int     chosen = GetPopupMenuSelectionFromUser(menu, at) - FirstItemId;
+    if (chosen < 0 || chosen >= static_cast<int>(aMenu.items.size()))
+        return 0;
+    return aMenu.items[static_cast<std::size_t>(chosen)].id;
 }
 
 bool CLabelWnd::AskFixedBorder(bool aHorizontal, int& aChoice)

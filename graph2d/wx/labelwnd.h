@@ -55,6 +55,10 @@ public:
     /// The page as the window shows it, overlay included (for pictures of the screen).
     wxBitmap Snapshot();
 
+    /// The document view the window fills (it prints), nullptr for a window of a dialog.
+    wxEvtHandler* GetView() const { return m_view; }
+    void          SetView(wxEvtHandler* aView) { m_view = aView; }
+
 private:
     void OnToolTipNotify(CToolTipCtrlEx& aTip, int aCode) override;
     bool offer(SLabelEvent::Kind aKind, const wxPoint& aPoint, unsigned aFlags, int aKey = 0);
@@ -74,6 +78,7 @@ private:
     wxBitmap                       m_measureBitmap{8, 8};
     wxMemoryDC                     m_measureDc;
     std::unique_ptr<CWindowCanvas> m_measure;
+    wxEvtHandler*                  m_view = nullptr;  ///< Not owned; the view destroys this window
 };
 
 /// The graph control: a label page with one graph label over the whole page.

@@ -115,6 +115,7 @@ TEST_F(GraphMenus, LegendCommandAddsOneInTheTopRightCornerAndRemovesEveryLegendO
     EXPECT_TRUE(manager.IsModified());
     auto* legend = static_cast<C2DLegend*>(manager.GetLabel(1));
     EXPECT_EQ(legend->GetOwner(), label);
+    EXPECT_EQ(manager.GetListedLabels(label), (std::vector<CLabel*>{legend}));  // in the windows list
     EXPECT_EQ(legend->GetGraphSet(), set);
     EXPECT_EQ(legend->GetSubSet(), nullptr);
     EXPECT_EQ(legend->GetBkColor(), GetSysColor(COLOR_INFOBK));

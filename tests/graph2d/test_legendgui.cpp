@@ -1,0 +1,241 @@
+// The graph label's menu and the legend under a display of their own, driven by
+// wxUIActionSimulator: menu 1601 shown by a right click with a command chosen from it by the
+// keyboard, the legend's in-place rename ended with Enter and with Escape, the stored page on
+// the clipboard beside its pictures, and a screenshot of a graph with its legend.
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
+#include "graph2d/legend.h"
+#include "graph2d/wx/graphwindows.h"
+#include "graph2d/wx/labelwnd.h"
+#include "graph2d/wx/legenddlgs.h"
+#include "graphfixture.h"
+#include "platform/archive.h"
+#include "platform/prompt.h"
+#include "tests/support/wxtestsupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace
+{
+C2DGraph* AddCurve(C2DGraphSubSet* aSubSet, const wchar_t* aName, std::initializer_list<std::pair<double, double>> aPoints,
+                   COLORREF aColour)
+{
+    _2D_GRAPH_DATA data;
+    data.points = MakePoints(aPoints);
+    C2DGraph* graph = aSubSet->AddGraph(data);
+    graph->SetName(aName);
+    graph->SetColor(aColour);
+    graph->SetWidth(40);
+    return graph;
+}
+
+/// Keys typed into whatever holds the keyboard after a pause (a popup menu grabs it while the
+/// right click waits for the choice).
+class CDelayedKeys : public wxTimer
+{
+public:
+    explicit CDelayedKeys(std::vector<int> aKeys) : m_keys(std::move(aKeys)) {}
+    void Notify() override
+    {
+        wxUIActionSimulator sim;
+        for (int key : m_keys)
+        {
+            sim.Char(key);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+    }
+
+private:
+    std::vector<int> m_keys;
+};
+
+struct LegendWindows : ::testing::Test
+{
+    wxDialog*           dialog = nullptr;
+    C2DGraphWnd*        wnd = nullptr;
+    C2DLabel*           label = nullptr;
+    C2DGraphSet*        set = nullptr;
+    C2DGraph*           surface = nullptr;
+    C2DGraph*           middle = nullptr;
+    C2DGraph*           core = nullptr;
+    C2DGraph*           hardness = nullptr;
+    wxUIActionSimulator sim;
+    CScriptedPrompt     prompts;
+    CGraphWindows       windows;
+
+    LegendWindows()
+    {
+        SetPrompts(&prompts);
+        C2DLabel::SetWindows(&windows);
+        C2DLegend::SetWindows(&windows);
+        dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Ochlazování"), wxPoint(20, 20), wxSize(760, 540));
+        wnd = new C2DGraphWnd(dialog, 100, wxPoint(10, 10), wxSize(720, 480));
+        label = wnd->GetGraphLabel();
+        set = wnd->GetGraphSet();
+        auto* temperature = new C2DGraphSubSet;
+        auto* hardnessAxis = new C2DGraphSubSet;
+        set->SetLeftTopSubSet(temperature);
+        set->SetRightBottomSubSet(hardnessAxis);
+        set->SetTitle(wxString::FromUTF8("Kalení do oleje").ToStdWstring());
+        set->SetXTitle(L"Čas|s");
+        temperature->SetTitle(L"Teplota|°C");
+        hardnessAxis->SetTitle(L"Tvrdost|HV");
+        surface = AddCurve(temperature, L"Povrch", {{0, 850}, {20, 420}, {60, 180}, {120, 90}}, RGB(200, 0, 0));
+        middle = AddCurve(temperature, L"Střed", {{0, 850}, {20, 610}, {60, 320}, {120, 150}}, RGB(0, 130, 0));
+        core = AddCurve(temperature, L"Jádro", {{0, 850}, {20, 700}, {60, 430}, {120, 210}}, RGB(0, 0, 200));
+        hardness = AddCurve(hardnessAxis, L"Tvrdost po kalení", {{0, 610}, {120, 380}}, RGB(120, 60, 0));
+        temperature->SetYMin(0);
+        temperature->SetYMax(900);
+        hardnessAxis->SetYMin(300);
+        hardnessAxis->SetYMax(700);
+        dialog->Show();
+        dialog->Raise();
+        SettleWindows(20);
+    }
+    ~LegendWindows() override
+    {
+        sim.MouseUp();
+        dialog->Destroy();
+        SettleWindows();
+        C2DLegend::SetWindows(nullptr);
+        C2DLabel::SetWindows(nullptr);
+        SetPrompts(nullptr);
+    }
+
+    wxPoint Screen(CPoint aLogical)
+    {
+        CLabelManager::CMeasureDC dc(wnd->GetManager());
+        dc->LPtoDP(&aLogical);
+        return wnd->ClientToScreen(wxPoint(aLogical.x, aLogical.y));
+    }
+    C2DLegend* Legend()
+    {
+        for (int i = 0; i < wnd->GetManager()->GetLabelCount(); ++i)
+            if (auto* legend = dynamic_cast<C2DLegend*>(wnd->GetManager()->GetLabel(i)))
+                return legend;
+        return nullptr;
+    }
+    C2DLegendEdit* Editor()
+    {
+        for (wxWindow* child : wnd->GetChildren())
+            if (auto* edit = dynamic_cast<C2DLegendEdit*>(child))
+                return edit;
+        return nullptr;
+    }
+    /// A right click in the upper area with the menu answered by aKeys.
+    void RightClickAndType(std::vector<int> aKeys)
+    {
+        const CRect& U = set->GetUpperRect();
+        sim.MouseMove(Screen(CPoint((U.left + U.right) / 2, U.bottom + (U.top - U.bottom) / 3)));
+        SettleWindows(3);
+        CDelayedKeys keys(std::move(aKeys));
+        keys.StartOnce(500);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        SettleWindows(30);
+    }
+    void ClickName(int aEntry)
+    {
+        sim.MouseMove(Screen(Legend()->GetEntries().at(static_cast<std::size_t>(aEntry)).rect.CenterPoint()));
+        SettleWindows(3);
+        sim.MouseClick();
+        SettleWindows(10);
+        // The next click on the name is a new click, not the second half of a double click.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        SettleWindows(3);
+    }
+};
+} // namespace
+
+TEST_F(LegendWindows, RightClickShowsMenu1601AndRunsTheChosenCommand)
+{
+    ASSERT_TRUE(set->IsLayoutValid());
+    // The first entry, "Zvětšit".
+    RightClickAndType({WXK_DOWN, WXK_RETURN});
+    EXPECT_TRUE(label->IsZoomMode());
+    wnd->SetFocus();
+    sim.Char(WXK_ESCAPE);
+    SettleWindows();
+    EXPECT_FALSE(label->IsZoomMode());
+
+    // Disabled entries are passed over: "Legenda" is the eighth that can be chosen.
+    RightClickAndType({WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    EXPECT_TRUE(label->HasLegend());
+    EXPECT_TRUE(wnd->GetManager()->IsModified());
+}
+
+TEST_F(LegendWindows, InPlaceRenameEndsWithEnterOrEscape)
+{
+    label->OnLegend();
+    wnd->Refresh();
+    SettleWindows(10);
+    ASSERT_NE(Legend(), nullptr);
+    ASSERT_EQ(Legend()->GetEntries().size(), 4u);
+
+    ClickName(1);
+    EXPECT_TRUE(middle->IsSelected());
+    EXPECT_EQ(Editor(), nullptr);
+    ClickName(1);
+    C2DLegendEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), wxString::FromUTF8("Střed"));
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    sim.Text("Okraj");
+    SettleWindows(5);
+    sim.Char(WXK_RETURN);
+    SettleWindows(10);
+    EXPECT_EQ(middle->GetName(), CString(L"Okraj"));
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+
+    ClickName(1);
+    ASSERT_NE(Editor(), nullptr);
+    sim.Text("Nic");
+    SettleWindows(5);
+    sim.Char(WXK_ESCAPE);
+    SettleWindows(10);
+    EXPECT_EQ(middle->GetName(), CString(L"Okraj"));
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_TRUE(dialog->IsShown());  // Escape ended the edit, not the dialog
+}
+
+TEST_F(LegendWindows, CopyPutsTheStoredPageBesideThePictures)
+{
+    label->OnLegend();
+    wnd->GetManager()->OnCmdMsg(ID_GRAPH_COPY);
+    SettleWindows(5);
+    EXPECT_TRUE(prompts.ShownIds().empty());
+    ASSERT_TRUE(wxTheClipboard->Open());
+    const wxDataFormat format(LabelPageClipboardFormat);
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("image/svg+xml")));
+    ASSERT_TRUE(wxTheClipboard->IsSupported(format));
+    wxCustomDataObject page(format);
+    ASSERT_TRUE(wxTheClipboard->GetData(page));
+    wxTheClipboard->Close();
+    const auto* bytes = static_cast<const std::uint8_t*>(page.GetData());
+    CArchive ar(std::vector<std::uint8_t>(bytes, bytes + page.GetSize()), "clipboard");
+    std::unique_ptr<CLabelManager> copy = ar.ReadOwned<CLabelManager>();
+    ASSERT_EQ(copy->GetLabelCount(), 2);
+    EXPECT_NE(dynamic_cast<C2DLegend*>(copy->GetLabel(1)), nullptr);
+}
+
+TEST_F(LegendWindows, ScreenshotOfAGraphWithItsLegend)
+{
+    label->OnLegend();
+    core->SetSelected(true);
+    wnd->GetManager()->Invalidate(true);
+    wnd->Refresh();
+    SettleWindows(20);
+    ASSERT_NE(Legend(), nullptr);
+    EXPECT_EQ(Legend()->GetEntries().size(), 4u);
+    SaveScreenshot(*dialog, "graph2d-legend");
+}
