@@ -449,3 +449,27 @@ TEST_F(LegendFixture, AStoredLegendKeepsItsSubsetFontAndGap)
         LoadFails(damaged);
     }
 }
+
+TEST_F(LegendFixture, OnlyFontAndPropertiesOfItsSubsetReachALegend)
+{
+    auto* hardnessLegend = new C2DLegend(&manager, set, lower);
+    hardnessLegend->SetTop(-1000);
+    hardnessLegend->SetRight(2000);
+    manager.AddLabel(hardnessLegend, false);
+    auto invalidatedBy = [&](C2DLegend* aLegend, unsigned aHigh, std::intptr_t aParam) {
+        host.invalidated.clear();
+        aLegend->OnLabelChanged(label, LabelCode(LabelContents, aHigh), aParam);
+        return !host.invalidated.empty();
+    };
+    const auto upperParam = reinterpret_cast<std::intptr_t>(upper);
+    const auto lowerParam = reinterpret_cast<std::intptr_t>(lower);
+    EXPECT_TRUE(invalidatedBy(hardnessLegend, 0x02, 0));             // font
+    EXPECT_TRUE(invalidatedBy(hardnessLegend, 0x14, lowerParam));    // its subset's properties
+    EXPECT_FALSE(invalidatedBy(hardnessLegend, 0x14, upperParam));   // another subset's
+    EXPECT_FALSE(invalidatedBy(hardnessLegend, 0x40, 0));            // selection
+    EXPECT_FALSE(invalidatedBy(hardnessLegend, 0x20, 0));            // names announced before
+    EXPECT_TRUE(invalidatedBy(legend, 0x14, upperParam));            // the legend of all subsets
+    Paint();
+    EXPECT_EQ(hardnessLegend->GetListedGraphs(), (std::vector<C2DGraph*>{hardness}));
+    ASSERT_EQ(hardnessLegend->GetEntries().size(), 1u);
+}

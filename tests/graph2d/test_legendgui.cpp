@@ -1,7 +1,8 @@
 // The graph label's menu and the legend under a display of their own, driven by
 // wxUIActionSimulator: menu 1601 shown by a right click with a command chosen from it by the
-// keyboard, the legend's in-place rename ended with Enter and with Escape, the stored page on
-// the clipboard beside its pictures, and a screenshot of a graph with its legend.
+// keyboard, the legend's in-place rename ended with Enter, Escape or a click elsewhere and its
+// editor growing with the text, the name dialogs, the stored page on the clipboard beside its
+// pictures, and a screenshot of a graph with its legend.
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
@@ -15,9 +16,11 @@
 #include "tests/support/wxtestsupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -125,6 +128,7 @@ struct LegendWindows : ::testing::Test
                 return legend;
         return nullptr;
     }
+    wxWindow* dialog_() { return dialog; }
     C2DLegendEdit* Editor()
     {
         for (wxWindow* child : wnd->GetChildren())
@@ -238,4 +242,76 @@ TEST_F(LegendWindows, ScreenshotOfAGraphWithItsLegend)
     ASSERT_NE(Legend(), nullptr);
     EXPECT_EQ(Legend()->GetEntries().size(), 4u);
     SaveScreenshot(*dialog, "graph2d-legend");
+}
+
+TEST_F(LegendWindows, NameDialogsShowTheRequestAndGiveBackTheChoice)
+{
+    SLegendNameRequest replace;
+    replace.find = L"POVRCH";
+    replace.replace = L"Okraj";
+    replace.matchCase = false;
+    replace.noSelection = true;
+    replace.scope = 1;
+    {
+        C2DReplaceDlg dialog(dialog_(), replace);
+        EXPECT_EQ(dialog.GetId(), 1662);
+        EXPECT_EQ(dialog.GetTitle(), wxString::FromUTF8("Nahradit"));
+        dialog.TransferDataToWindow();
+        EXPECT_EQ(dialog.GetTextCtrl()->GetValue(), "POVRCH");
+        EXPECT_EQ(dialog.GetReplaceCtrl()->GetValue(), "Okraj");
+        EXPECT_FALSE(dialog.GetMatchCase()->GetValue());
+        EXPECT_FALSE(dialog.GetSelectedRadio()->IsEnabled());  // nothing selected: all curves only
+        EXPECT_TRUE(dialog.GetAllRadio()->GetValue());
+        dialog.GetTextCtrl()->ChangeValue(wxString::FromUTF8("čas"));
+        dialog.GetMatchCase()->SetValue(true);
+        dialog.TransferDataFromWindow();
+    }
+    EXPECT_EQ(replace.find, CString(L"čas"));
+    EXPECT_TRUE(replace.matchCase);
+    EXPECT_EQ(replace.scope, 1);
+
+    SLegendNameRequest suffix;
+    suffix.kind = SLegendNameRequest::Kind::Suffix;
+    suffix.scope = 0;
+    {
+        C2DSuffixDlg dialog(dialog_(), suffix);
+        EXPECT_EQ(dialog.GetId(), 1664);
+        EXPECT_EQ(dialog.GetTitle(), wxString::FromUTF8("Přidat příponu"));
+        EXPECT_EQ(dialog.GetReplaceCtrl(), nullptr);
+        dialog.TransferDataToWindow();
+        EXPECT_TRUE(dialog.GetSelectedRadio()->IsEnabled());
+        EXPECT_TRUE(dialog.GetSelectedRadio()->GetValue());
+        dialog.GetTextCtrl()->ChangeValue(" [HV]");
+        dialog.GetAllRadio()->SetValue(true);
+        dialog.TransferDataFromWindow();
+    }
+    EXPECT_EQ(suffix.text, CString(L" [HV]"));
+    EXPECT_EQ(suffix.scope, 1);
+    SLegendNameRequest prefix;
+    prefix.kind = SLegendNameRequest::Kind::Prefix;
+    C2DPrefixDlg prefixDialog(dialog_(), prefix);
+    EXPECT_EQ(prefixDialog.GetId(), 1663);
+}
+
+TEST_F(LegendWindows, TheEditorGrowsWithItsTextWithinTheWindow)
+{
+    label->OnLegend();
+    wnd->Refresh();
+    SettleWindows(10);
+    ClickName(0);
+    ClickName(0);
+    C2DLegendEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    const int before = editor->GetSize().x;
+    sim.Text("Povrch kalene tyce o prumeru 60 mm");
+    SettleWindows(10);
+    EXPECT_GT(editor->GetSize().x, before);
+    EXPECT_LE(editor->GetPosition().x + editor->GetSize().x, wnd->GetClientSize().x);
+    // A click elsewhere in the window accepts the name.
+    sim.MouseMove(wnd->ClientToScreen(wxPoint(100, 300)));
+    SettleWindows(3);
+    sim.MouseClick();
+    SettleWindows(10);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(surface->GetName(), CString(L"Povrch kalene tyce o prumeru 60 mm"));
 }
