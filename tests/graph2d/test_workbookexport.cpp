@@ -232,11 +232,11 @@ struct WorkbookFixture : ::testing::Test
         return aSubSet->AddGraph(data);
     }
 
-    /// Exports the page through the label's command, answering the picker with aFile.
+    /// Exports the page through the label's command 40109, answering the picker with aFile.
     void Export(C2DLabel* aLabel, const fs::path& aFile)
     {
         prompts.m_files.push_back(aFile);
-        aLabel->OnExportExcel();
+        EXPECT_TRUE(aLabel->OnCmdMsg(ID_GRAPH_EXPORT_EXCEL));
     }
 
     /// The facts of a written workbook.
