@@ -9,6 +9,8 @@ extern const std::size_t kMessageCatalogueSize;
 const CatalogueEntry kMessageCatalogue[] = {
     {101, "Kalorix - Kalení a popouštění ocelí"},
     {110, "Nastavení prostředí"},
+    {125, "Ochlazovací médium"},
+    {126, "Databáze ochlazovacích médií"},
     {136, "Souřadnice uzlů výpočtového modelu nejsou platné!"},
     {137, "Výpočtový model obsahuje zdeformovaný prvek!"},
     {143, "Vlastnosti materiálu nejsou pro výpočet teplot platné!"},

@@ -1,6 +1,7 @@
 #include "app/cooling/coolingcalcdlg.h"
 
 #include "app/commandids.h"
+#include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "app/wxtext.h"
 #include "platform/prompt.h"
@@ -147,6 +148,17 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     });
     m_deleteCurves->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { takeFields(false); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalcCoolingCurves(); }, kRun);
+    // A side row's "Upravit" (a click) or its name and medium (a double click) open its sheet.
+    m_sequences->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& aEvent) {
+        aEvent.Skip();
+        if (aEvent.GetCol() == 2 && m_logic.Locate(aEvent.GetRow()).side >= 0)
+            CallAfter([this, row = aEvent.GetRow()] { OpenCondition(row); });
+    });
+    m_sequences->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& aEvent) {
+        aEvent.Skip();
+        if ((aEvent.GetCol() == 1 || aEvent.GetCol() == 3) && m_logic.Locate(aEvent.GetRow()).side >= 0)
+            CallAfter([this, row = aEvent.GetRow()] { OpenCondition(row); });
+    });
     for (wxWindow* grid : {static_cast<wxWindow*>(m_dimensions), static_cast<wxWindow*>(m_sequences)})
         grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
             aEvent.Skip();
@@ -322,6 +334,21 @@ void CCoolingCalcDlg::OnCalcCoolingCurves()
     if (!calc)
         return;
     RunCoolingCalculation(this, std::move(calc), [this](CCoolingCalc& aCalc) { OnCalcFinished(aCalc); });
+}
+
+bool CCoolingCalcDlg::OpenCondition(int aRow)
+{
+    const std::optional<SConditionTarget> target = m_logic.GetConditionTarget(aRow);
+    if (!target || !m_logic.GetShape())
+        return false;
+    const SCoolingCalcSettings settings = m_runSettings ? m_runSettings() : SCoolingCalcSettings{};
+    CDlgCoolingCondition sheet(this, ToWx(target->title), *m_logic.GetShape(), target->side, target->sequence,
+                               settings.databaseFolder);
+    if (sheet.ShowModal() != wxID_OK)
+        return false;
+    m_doc.SetModifiedFlag(true);
+    fillSequences();
+    return true;
 }
 
 void CCoolingCalcDlg::OnCalcFinished(CCoolingCalc& aCalc)

@@ -3,7 +3,8 @@
 // sequence grid with its menus, and the start of the calculation behind its progress dialog.
 //
 // Not yet here: the monitoring-point pages (the placeholder stays empty), the pictures, the
-// condition sheet of a side's medium and the non-uniform temperature dialog (button disabled).
+// medium-temperature dialog of the condition sheet and the non-uniform temperature dialog
+// (button disabled).
 #pragma once
 
 #include "app/core/coolingpage.h"
@@ -64,6 +65,8 @@ public:
     void Rebuild();
     /// Button 1251: asks when points are chosen, then runs the calculation.
     void OnCalcCoolingCurves();
+    /// The condition sheet of the side row aRow; true when it changed the medium.
+    bool OpenCondition(int aRow);
     /// The run is done (on the GUI thread, the progress dialog still open): stores its results.
     void OnCalcFinished(CCoolingCalc& aCalc);
 

@@ -271,3 +271,123 @@ TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
     EXPECT_EQ(m_doc.curves.GetSize(), 2);
     EXPECT_TRUE(m_doc.IsModified());
 }
+
+// --- the condition sheet ----------------------------------------------------------------------
+
+#include "app/cooling/dlgcoolingcondition.h"
+#include "app/wxtext.h"
+#include "ui/table/tablevariants.h"
+
+#include <wx/combobox.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+std::string FileText(const std::filesystem::path& aPath)
+{
+    std::ifstream      in(aPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ConditionSheet : public ::testing::Test
+{
+protected:
+    ConditionSheet()
+        : m_scope(m_prompt), m_folder(std::filesystem::temp_directory_path() / ("kx_sheet_" + std::to_string(::getpid())))
+    {
+        SetCurrentSettings(&m_settings);
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        for (const char* name : {"media.xsd", "media_cz.xmed"})
+            std::filesystem::copy_file(DataFolder() / "Database" / name, m_folder / name);
+        EXPECT_TRUE(m_bar.BuildDefault(kShapeBar, 1));
+    }
+    ~ConditionSheet() override
+    {
+        SetCurrentSettings(nullptr);
+        std::filesystem::remove_all(m_folder);
+    }
+    /// Runs the sheet; aWatch is called once, when it is up.
+    int run(std::function<void(CDlgCoolingCondition&)> aWatch)
+    {
+        CDlgCoolingCondition sheet(nullptr, wxS("Způsob ochlazování - Sekvence č. 1 - Strana A"), m_bar, 0, 0, m_folder);
+        wxTimer timer;
+        bool    done = false;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (done || !sheet.IsShown())
+                return;
+            done = true;
+            aWatch(sheet);
+        });
+        timer.Start(50);
+        const int answer = sheet.ShowModal();
+        timer.Stop();
+        return answer;
+    }
+    void picture(wxWindow& aWindow, const std::string& aName)
+    {
+        if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); !folder || !*folder)
+            return;
+        aWindow.Move(0, 0);
+        aWindow.Raise();
+        aWindow.Refresh();
+        aWindow.Update();
+        SettleWindows(30);
+        wxMilliSleep(300);
+        SettleWindows(10);
+        SaveScreenshot(aWindow, aName);
+    }
+
+    CScriptedPrompt       m_prompt;
+    CPromptScope          m_scope;
+    CAppSettings          m_settings;
+    std::filesystem::path m_folder;
+    CShape3153            m_bar;
+};
+} // namespace
+
+TEST_F(ConditionSheet, DatabaseMediumBecomesTheSidesMediumOnOk)
+{
+    const std::string database = FileText(m_folder / "media_cz.xmed");
+    CString           first;
+    const int answer = run([&](CDlgCoolingCondition& aSheet) {
+        CDlgCoolMedium& page = *aSheet.EditorPage();
+        ASSERT_GT(page.DatabaseBox()->GetCount(), 0u);
+        first = FromWx(page.DatabaseBox()->GetString(0));
+        page.TakeFromDatabase();
+        SettleWindows();
+        EXPECT_EQ(page.Table()->GetRowCount(), aSheet.Editor().GetMedium().alphas.GetSize() + 1);
+        picture(aSheet, "cooling-medium-editor");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        aSheet.GetEventHandler()->ProcessEvent(ok);
+    });
+    EXPECT_EQ(answer, wxID_OK);
+    const CCoolingMedium22& medium = m_bar.GetSide(0)->GetSectionAt(0)->medium;
+    EXPECT_EQ(medium.heatTransferModel, CCoolingMedium::kCoefficients);
+    EXPECT_EQ(medium.tableName, first);
+    EXPECT_EQ(m_bar.GetSide(1)->GetSectionAt(0)->medium.heatTransferModel, CCoolingMedium::kFreeAir);
+    // The database did not change: its file was not written.
+    EXPECT_EQ(FileText(m_folder / "media_cz.xmed"), database);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+TEST_F(ConditionSheet, DatabasePageAndCancel)
+{
+    const int answer = run([&](CDlgCoolingCondition& aSheet) {
+        ASSERT_TRUE(aSheet.SetActivePage(1));
+        CDlgDatabaseMedium& page = *aSheet.DatabasePage();
+        EXPECT_GT(page.NameBox()->GetCount(), 0u);
+        EXPECT_GT(page.Table()->GetRowCount(), 2);
+        SettleWindows();
+        picture(aSheet, "cooling-media-database");
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        aSheet.GetEventHandler()->ProcessEvent(cancel);
+    });
+    EXPECT_EQ(answer, wxID_CANCEL);
+    EXPECT_EQ(m_bar.GetSide(0)->GetSectionAt(0)->medium.heatTransferModel, CCoolingMedium::kFreeAir);
+}

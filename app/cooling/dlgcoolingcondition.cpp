@@ -1,0 +1,669 @@
+#include "app/cooling/dlgcoolingcondition.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "app/wxtext.h"
+#include "graph2d/wx/labelwnd.h"
+#include "platform/prompt.h"
+#include "project/bodies/shape.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr std::uint32_t kCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+// Radios of the models 0 to 3, in the page's order.
+constexpr int kModelRadios[4] = {1123, 1125, 1124, 1122};
+
+wxTextCtrl* NumberBox(wxWindow* aParent, int aId)
+{
+    return new wxTextCtrl(aParent, aId, wxEmptyString, wxDefaultPosition, wxSize(70, -1));
+}
+
+void AddRow(wxFlexGridSizer* aGrid, wxWindow* aParent, const wxString& aLabel, wxWindow* aField, int aLabelId = wxID_ANY)
+{
+    aGrid->Add(new wxStaticText(aParent, aLabelId, aLabel), 0, wxALIGN_CENTER_VERTICAL);
+    aGrid->Add(aField, 0, wxEXPAND);
+}
+
+CGridCtrlEx* MakeTable(wxWindow* aParent, ITableListener* aListener, int aMenu)
+{
+    auto* table = new CGridCtrlEx(1, 2, 1, 0);
+    table->Create(aParent, 1064, wxDefaultPosition, wxSize(220, 200), wxWANTS_CHARS | wxBORDER_SUNKEN);
+    table->SetTableListener(aListener);
+    table->SetRowMenu(aMenu);
+    table->EnableCellSelection(false);
+    table->Bind(wxEVT_SIZE, [table](wxSizeEvent& aEvent) {
+        aEvent.Skip();
+        const int width = std::max(100, aEvent.GetSize().GetWidth() - 4);
+        table->SetColumnWidth(0, width / 2);
+        table->SetColumnWidth(1, width - width / 2);
+    });
+    return table;
+}
+
+/// The data row a row command concerns: the focused one, 0 for none.
+int FocusedRow(const CGridCtrlEx& aTable)
+{
+    const SCellRef focus = aTable.GetFocusCell();
+    return focus.row >= 1 ? focus.row : 0;
+}
+} // namespace
+
+void FillHtcTableCtrl(CGridCtrlEx& aControl, const SHtcTable& aTable, int aUnit)
+{
+    const auto cells = HtcCells(aTable, aUnit);
+    aControl.SetRowCount(static_cast<int>(cells.size()) + 1);
+    aControl.SetColumnCount(2);
+    aControl.SetFixedRowCount(1);
+    aControl.SetRowHeight(0, 40);
+    const auto [temperature, htc] = HtcHeaderTexts(aUnit);
+    aControl.SetItemText(0, 0, temperature);
+    aControl.SetItemText(0, 1, htc);
+    for (int col = 0; col < 2; ++col)
+        aControl.SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        const STableCellValue* values[2] = {&cells[i].first, &cells[i].second};
+        for (int col = 0; col < 2; ++col)
+        {
+            STableItem item;
+            item.row = static_cast<int>(i) + 1;
+            item.col = col;
+            item.mask = TIF_VALUE | TIF_FORMAT;
+            item.value = *values[col];
+            item.format = kCentre;
+            aControl.SetItem(&item);
+        }
+    }
+    const int width = std::max(100, aControl.GetClientSize().GetWidth() - 2);
+    aControl.SetColumnWidth(0, width / 2);
+    aControl.SetColumnWidth(1, width - width / 2);
+    aControl.Redraw();
+}
+
+SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit)
+{
+    std::vector<HtcRowTexts> rows;
+    for (int row = 1; row < aControl.GetRowCount(); ++row)
+        rows.emplace_back(aControl.GetItemText(row, 0), aControl.GetItemText(row, 1));
+    return ReadHtcRows(rows, aUnit);
+}
+
+// --- editor page ----------------------------------------------------------------------------
+
+CDlgCoolMedium::CDlgCoolMedium(CMediumEditor& aEditor, CMediaDatabaseState& aDatabase, int aUnit)
+    : CTabPage(125), m_editor(aEditor), m_database(aDatabase), m_unit(aUnit)
+{
+}
+
+void CDlgCoolMedium::BuildControls()
+{
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* modelBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Model přestupu tepla"));
+    const wchar_t* modelTexts[4] = {L"žádný přestup tepla", L"vzduch - volná konvekce a radiace",
+                                    L"vzduch - nucená konvekce a radiace", L"součinitel přestupu tepla"};
+    for (int m = 0; m < 4; ++m)
+    {
+        m_models[m] = new wxRadioButton(modelBox->GetStaticBox(), kModelRadios[m], wxString(modelTexts[m]),
+                                        wxDefaultPosition, wxDefaultSize, m == 0 ? wxRB_GROUP : 0);
+        modelBox->Add(m_models[m], 0, wxALL, 2);
+        m_models[m]->Bind(wxEVT_RADIOBUTTON, [this, m](wxCommandEvent&) { SelectModel(m); });
+    }
+    left->Add(modelBox, 0, wxEXPAND | wxBOTTOM, 6);
+
+    auto* grid = new wxFlexGridSizer(2, wxSize(6, 4));
+    grid->AddGrowableCol(1);
+    m_name = new wxTextCtrl(this, 1073);
+    m_name->SetMaxLength(25);
+    AddRow(grid, this, wxS("Název"), m_name);
+    m_emissivity = NumberBox(this, kMediumEmissivity);
+    AddRow(grid, this, wxS("Emisivita [-]"), m_emissivity, 1129);
+    m_speed = NumberBox(this, kMediumSpeed);
+    AddRow(grid, this, wxS("Rychlost proudění [m/s]"), m_speed, 1130);
+    m_start = NumberBox(this, kMediumStartTemperature);
+    AddRow(grid, this, ToWx(FormatPromptText(3594, {GetTemperatureUnitLabel(m_unit)})), m_start, 1131);
+    m_end = NumberBox(this, kMediumEndTemperature);
+    AddRow(grid, this, ToWx(FormatPromptText(3593, {GetTemperatureUnitLabel(m_unit)})), m_end, 1132);
+    m_activeLength = NumberBox(this, kMediumActiveLength);
+    AddRow(grid, this, wxS("Aktivní délka [m]"), m_activeLength, 1377);
+    m_flowDirection = new wxChoice(this, 1245);
+    AddRow(grid, this, wxS("Směr proudění"), m_flowDirection, 1360);
+    m_bodyPosition = new wxChoice(this, 1246);
+    AddRow(grid, this, wxS("Poloha tělesa"), m_bodyPosition, 1361);
+    auto* adaptiveLine = new wxBoxSizer(wxHORIZONTAL);
+    m_adaptive = NumberBox(this, kMediumAdaptive);
+    m_adaptiveSpin = new wxSpinButton(this, 1184, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    m_adaptiveSpin->SetRange(-1000, 1000);
+    adaptiveLine->Add(m_adaptive, 1);
+    adaptiveLine->Add(m_adaptiveSpin, 0);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxS("Adaptivní koeficient")), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(adaptiveLine, 0, wxEXPAND);
+    left->Add(grid, 0, wxEXPAND | wxBOTTOM, 6);
+    auto* specialLine = new wxBoxSizer(wxHORIZONTAL);
+    m_special = new wxCheckBox(this, 1241, wxS("speciální závislosti"));
+    m_mediumTemperature = new wxButton(this, 1097, wxS("Teplota média"));
+    specialLine->Add(m_special, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    specialLine->Add(m_mediumTemperature, 0);
+    left->Add(specialLine, 0, wxBOTTOM, 6);
+    m_notice = new wxTextCtrl(this, 1157, wxEmptyString, wxDefaultPosition, wxSize(-1, 50), wxTE_MULTILINE);
+    left->Add(m_notice, 0, wxEXPAND);
+
+    auto* middle = new wxBoxSizer(wxVERTICAL);
+    m_table = MakeTable(this, this, MENU_GRID_ROWS);
+    middle->Add(m_table, 1, wxEXPAND | wxBOTTOM, 6);
+    middle->Add(new wxButton(this, 1072, wxS("<< Vložit ochlazovací médium z DB")), 0, wxEXPAND | wxBOTTOM, 4);
+    middle->Add(new wxButton(this, 1071, wxS("Přidat ochlazovací médium do DB >>")), 0, wxEXPAND | wxBOTTOM, 4);
+    m_databaseBox = new wxChoice(this, 1062);
+    middle->Add(m_databaseBox, 0, wxEXPAND | wxBOTTOM, 4);
+    m_databaseNotice = new wxTextCtrl(this, 1093, wxEmptyString, wxDefaultPosition, wxSize(-1, 44), wxTE_MULTILINE);
+    middle->Add(m_databaseNotice, 0, wxEXPAND);
+
+    m_graph = new C2DGraphWnd(this, 1068, wxDefaultPosition, wxSize(360, 320));
+
+    auto* all = new wxBoxSizer(wxHORIZONTAL);
+    all->Add(left, 0, wxEXPAND | wxALL, 6);
+    all->Add(middle, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
+    all->Add(m_graph, 1, wxEXPAND | wxALL, 6);
+    SetSizer(all);
+
+    // Numbers are taken when their box is left; the name and notice as they are typed.
+    for (wxTextCtrl* box : {m_emissivity, m_speed, m_start, m_end, m_adaptive, m_activeLength})
+        box->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
+            aEvent.Skip();
+            if (!m_filling && MayValidate())
+                CallAfter([this] {
+                    if (TakeMedium(true))
+                    {
+                        m_editor.RegenerateName();
+                        showFields(m_editor.GetFields());
+                        drawGraph();
+                    }
+                });
+        });
+    m_notice->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_filling)
+            m_editor.GetMedium().note = FromWx(m_notice->GetValue());
+    });
+    m_adaptiveSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& aEvent) {
+        TakeMedium(false);
+        CCoolingMedium22& m = m_editor.GetMedium();
+        m.adaptiveCoefficient = StepAdaptiveCoefficient(m.adaptiveCoefficient, aEvent.GetPosition() > 0 ? 1 : -1);
+        m_adaptiveSpin->SetValue(0);
+        showFields(m_editor.GetFields());
+        drawGraph();
+    });
+    m_flowDirection->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_editor.GetMedium().flowDirection = std::max(0, m_flowDirection->GetSelection());
+        drawGraph();
+    });
+    m_bodyPosition->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_editor.GetMedium().bodyPosition = std::max(0, m_bodyPosition->GetSelection());
+        drawGraph();
+    });
+    m_special->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        TakeMedium(false);
+        m_editor.GetMedium().specialDependence = m_special->GetValue() ? 1 : 0;
+        updateEnabling();
+    });
+    m_databaseBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_database.Select(m_databaseBox->GetSelection());
+        const CCoolingMedium22* selected = m_database.GetSelected();
+        m_databaseNotice->ChangeValue(selected ? ToWx(selected->note) : wxString());
+    });
+    m_databaseNotice->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_filling && m_database.GetSelected())
+            m_database.SetNotice(FromWx(m_databaseNotice->GetValue()));
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TakeFromDatabase(); }, 1072);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddToDatabase(); }, 1071);
+    // The medium-temperature dialog comes with the next version of this sheet.
+    m_mediumTemperature->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {});
+    ShowMedium();
+}
+
+SMediumEditorFields CDlgCoolMedium::fields() const
+{
+    SMediumEditorFields f;
+    for (int m = 0; m < 4; ++m)
+        if (m_models[m]->GetValue())
+            f.model = m;
+    f.name = FromWx(m_name->GetValue());
+    f.notice = FromWx(m_notice->GetValue());
+    f.emissivity = FromWx(m_emissivity->GetValue());
+    f.speed = FromWx(m_speed->GetValue());
+    f.startTemperature = FromWx(m_start->GetValue());
+    f.endTemperature = FromWx(m_end->GetValue());
+    f.adaptive = FromWx(m_adaptive->GetValue());
+    f.activeLength = FromWx(m_activeLength->GetValue());
+    return f;
+}
+
+void CDlgCoolMedium::showFields(const SMediumEditorFields& aFields)
+{
+    m_filling = true;
+    for (int m = 0; m < 4; ++m)
+        m_models[m]->SetValue(m == aFields.model);
+    m_name->ChangeValue(ToWx(aFields.name));
+    m_notice->ChangeValue(ToWx(aFields.notice));
+    m_emissivity->ChangeValue(ToWx(aFields.emissivity));
+    m_speed->ChangeValue(ToWx(aFields.speed));
+    m_start->ChangeValue(ToWx(aFields.startTemperature));
+    m_end->ChangeValue(ToWx(aFields.endTemperature));
+    m_adaptive->ChangeValue(ToWx(aFields.adaptive));
+    m_activeLength->ChangeValue(ToWx(aFields.activeLength));
+    m_special->SetValue(m_editor.GetMedium().specialDependence != 0);
+    m_filling = false;
+    updateEnabling();
+}
+
+void CDlgCoolMedium::fillDatabaseBox()
+{
+    m_filling = true;
+    m_databaseBox->Clear();
+    for (const auto& m : m_database.GetMedia())
+        m_databaseBox->Append(ToWx(m->name));
+    if (m_database.GetCount() > 0)
+    {
+        m_databaseBox->SetSelection(0);
+        m_database.Select(0);
+    }
+    const CCoolingMedium22* selected = m_database.GetSelected();
+    m_databaseNotice->ChangeValue(selected ? ToWx(selected->note) : wxString());
+    m_filling = false;
+}
+
+void CDlgCoolMedium::ShowMedium()
+{
+    showFields(m_editor.GetFields());
+    FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
+    m_filling = true;
+    m_flowDirection->Set(wxArrayString{});
+    m_flowDirection->Append(wxS("podélně"));
+    if (!m_editor.IsInnerSurface())
+        m_flowDirection->Append(wxS("kolmo"));
+    m_flowDirection->SetSelection(std::min<int>(m_editor.GetMedium().flowDirection, m_flowDirection->GetCount() - 1));
+    m_bodyPosition->Set(wxArrayString{});
+    m_bodyPosition->Append(wxS("vodorovně"));
+    m_bodyPosition->Append(wxS("svisle"));
+    m_bodyPosition->SetSelection(std::clamp(m_editor.GetMedium().bodyPosition, 0, 1));
+    m_filling = false;
+    fillDatabaseBox();
+    drawGraph();
+}
+
+bool CDlgCoolMedium::TakeMedium(bool aValidate)
+{
+    const std::optional<int> refused = m_editor.TakeFields(fields(), aValidate);
+    if (refused && aValidate)
+    {
+        if (wxWindow* box = FindWindow(*refused))
+            box->SetFocus();
+        return false;
+    }
+    SHtcTable table = ReadHtcTableCtrl(*m_table, m_unit);
+    if (SortHtcTable(table))
+        FillHtcTableCtrl(*m_table, table, m_unit);
+    SetHtcTable(m_editor.GetMedium(), table);
+    return !refused;
+}
+
+void CDlgCoolMedium::SelectModel(int aModel)
+{
+    if (m_editor.ChangeModel(fields(), aModel))
+    {
+        showFields(m_editor.GetFields());  // the refused box keeps the old model
+        return;
+    }
+    TakeMedium(false);
+    showFields(m_editor.GetFields());
+    drawGraph();
+}
+
+void CDlgCoolMedium::TakeFromDatabase()
+{
+    const CCoolingMedium22* selected = m_database.GetSelected();
+    if (!selected)
+        return;
+    m_editor.TakeDatabaseMedium(*selected);
+    showFields(m_editor.GetFields());
+    FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
+    drawGraph();
+}
+
+void CDlgCoolMedium::AddToDatabase()
+{
+    if (!TakeMedium(true))
+        return;
+    m_database.AddCopy(m_editor.GetMedium());
+    fillDatabaseBox();
+    m_databaseBox->SetSelection(m_database.GetCount() - 1);
+    m_database.Select(m_database.GetCount() - 1);
+    if (m_sheet)
+        for (int i = 0; i < m_sheet->GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<CDlgDatabaseMedium*>(m_sheet->GetPage(i)))
+                page->MarkModified();
+}
+
+void CDlgCoolMedium::drawGraph()
+{
+    C2DGraphSet* set = m_graph->GetGraphSet();
+    if (!set)
+        return;
+    const CCoolingMedium22& m = m_editor.GetMedium();
+    if (m.heatTransferModel == CCoolingMedium::kCoefficients)
+        DrawHtcGraph(*set, HtcGraphPoints(HtcTableOf(m), m.adaptiveCoefficient, m_unit), true, false, m_unit);
+    else
+    {
+        std::vector<std::pair<double, double>> points;
+        const std::vector<double>              air = m_editor.AirCurve();
+        for (size_t i = 0; i < air.size(); ++i)
+            points.emplace_back(ConvertTemperature(20.0 * static_cast<double>(i), true, m_unit), air[i]);
+        DrawHtcGraph(*set, points, false, true, m_unit);
+    }
+    m_graph->Refresh();
+}
+
+void CDlgCoolMedium::updateEnabling()
+{
+    const SMediumEditorEnabling e = m_editor.GetEnabling(m_database.GetCount());
+    const auto enable = [this](std::initializer_list<int> aIds, bool aOn) {
+        for (int id : aIds)
+            if (wxWindow* w = FindWindow(id))
+                w->Enable(aOn);
+    };
+    enable({1129, kMediumEmissivity}, e.emissivity);
+    enable({1130, kMediumSpeed}, e.speed);
+    enable({1131, 1132, kMediumStartTemperature, kMediumEndTemperature}, e.temperatures);
+    enable({1241, 1073}, e.special);
+    enable({1097}, e.temperatureDialog);
+    enable({1157, kMediumAdaptive, 1184}, e.tableExtras);
+    enable({1360, 1245}, e.flowDirection);
+    enable({1361, 1246}, e.bodyPosition);
+    enable({1377, kMediumActiveLength}, e.activeLength);
+    enable({1062}, e.databaseBox);
+    m_table->Enable(e.table);
+}
+
+bool CDlgCoolMedium::OnActivatePage()
+{
+    fillDatabaseBox();
+    updateEnabling();
+    return true;
+}
+
+bool CDlgCoolMedium::MayLeave()
+{
+    return IsSheetCancelling() || TakeMedium(true);
+}
+
+void CDlgCoolMedium::OnTableEndEdit(int, int, int)
+{
+    CallAfter([this] {
+        TakeMedium(false);
+        FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
+        drawGraph();
+    });
+}
+
+void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
+{
+    SHtcTable table = ReadHtcTableCtrl(*m_table, m_unit);
+    int       focus = FocusedRow(*m_table);
+    switch (aMessage)
+    {
+    case TM_ADD_ROW: focus = AppendHtcPoint(table); break;
+    case TM_INSERT_ROW: focus = InsertHtcPoint(table, focus); break;
+    case TM_DELETE_ROW: focus = DeleteHtcPoint(table, focus); break;
+    case TM_RESET_ROWS:
+        ResetHtcTable(table);
+        m_editor.GetMedium().note.Empty();
+        m_notice->ChangeValue(wxString());
+        focus = 1;
+        break;
+    default: return;
+    }
+    SortHtcTable(table);
+    SetHtcTable(m_editor.GetMedium(), table);
+    FillHtcTableCtrl(*m_table, table, m_unit);
+    if (focus >= 1)
+        m_table->SetFocusCell(focus, 0);
+    drawGraph();
+}
+
+// --- database page --------------------------------------------------------------------------
+
+CDlgDatabaseMedium::CDlgDatabaseMedium(CMediaDatabaseState& aDatabase, int aUnit, bool aRequireTwoPoints)
+    : CTabPage(126), m_database(aDatabase), m_unit(aUnit), m_requireTwoPoints(aRequireTwoPoints)
+{
+}
+
+void CDlgDatabaseMedium::BuildControls()
+{
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    m_names = new wxComboBox(this, 1069, wxEmptyString, wxDefaultPosition, wxSize(220, -1), wxArrayString{},
+                             wxCB_DROPDOWN);
+    left->Add(m_names, 0, wxEXPAND | wxBOTTOM, 4);
+    m_notice = new wxTextCtrl(this, 1156, wxEmptyString, wxDefaultPosition, wxSize(-1, 50), wxTE_MULTILINE);
+    left->Add(m_notice, 0, wxEXPAND | wxBOTTOM, 4);
+    m_table = MakeTable(this, this, MENU_GRID_ROWS_SHORT);
+    left->Add(m_table, 1, wxEXPAND | wxBOTTOM, 4);
+    auto* temperatureLine = new wxBoxSizer(wxHORIZONTAL);
+    temperatureLine->Add(new wxStaticText(this, 1228, ToWx(FormatPromptText(3558, {GetTemperatureUnitLabel(m_unit)}))),
+                         1, wxALIGN_CENTER_VERTICAL);
+    m_temperature = NumberBox(this, 1065);
+    temperatureLine->Add(m_temperature, 0);
+    left->Add(temperatureLine, 0, wxEXPAND | wxBOTTOM, 4);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, 1070, wxS("Nové")), 1, wxRIGHT, 3);
+    buttons->Add(new wxButton(this, 1043, wxS("Vymazat")), 1, wxRIGHT, 3);
+    buttons->Add(new wxButton(this, 1045, wxS("Přejmenovat")), 1);
+    left->Add(buttons, 0, wxEXPAND);
+    m_graph = new C2DGraphWnd(this, 1068, wxDefaultPosition, wxSize(360, 320));
+    auto* all = new wxBoxSizer(wxHORIZONTAL);
+    all->Add(left, 0, wxEXPAND | wxALL, 6);
+    all->Add(m_graph, 1, wxEXPAND | wxALL, 6);
+    SetSizer(all);
+
+    // A typed name becomes the medium's name as soon as the box is left or its list opens.
+    const auto rename = [this] {
+        if (!m_filling && m_database.GetSelected())
+        {
+            m_database.Rename(FromWx(m_names->GetValue()));
+            const int at = m_database.GetSelection();
+            m_filling = true;
+            m_names->SetString(static_cast<unsigned>(at), m_names->GetValue());
+            m_filling = false;
+        }
+    };
+    m_names->Bind(wxEVT_KILL_FOCUS, [rename](wxFocusEvent& aEvent) {
+        aEvent.Skip();
+        rename();
+    });
+    m_names->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, rename](wxCommandEvent&) {
+        rename();
+        TakeSelected(false);
+    });
+    m_names->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        TakeSelected(false);
+        m_database.Select(m_names->GetSelection());
+        ShowSelected();
+    });
+    m_notice->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_filling)
+            m_database.SetNotice(FromWx(m_notice->GetValue()));
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        TakeSelected(false);
+        m_database.AddNew();
+        fillNames();
+    }, 1070);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_database.DeleteSelected())
+            fillNames();
+    }, 1043);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_names->SetFocus(); }, 1045);
+    fillNames();
+}
+
+void CDlgDatabaseMedium::fillNames()
+{
+    m_filling = true;
+    m_names->Clear();
+    for (const auto& m : m_database.GetMedia())
+        m_names->Append(ToWx(m->name));
+    if (m_database.GetSelection() >= 0)
+        m_names->SetSelection(m_database.GetSelection());
+    m_filling = false;
+    ShowSelected();
+}
+
+void CDlgDatabaseMedium::ShowSelected()
+{
+    m_filling = true;
+    const CCoolingMedium22* shown = m_database.GetSelected();
+    FillHtcTableCtrl(*m_table, shown ? HtcTableOf(*shown) : SHtcTable{}, m_unit);
+    m_notice->ChangeValue(shown ? ToWx(shown->note) : wxString());
+    m_temperature->ChangeValue(
+        ToWx(FormatNumberShort(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
+    m_filling = false;
+    updateEnabling();
+    drawGraph();
+}
+
+bool CDlgDatabaseMedium::TakeSelected(bool aValidate)
+{
+    if (!m_database.GetSelected())
+        return true;
+    const std::optional<double> t = ParseUserNumber(FromWx(m_temperature->GetValue()));
+    const bool inside = t && CheckDoubleInRange(*t, ConvertTemperature(-273.0, true, m_unit),
+                                                ConvertTemperature(1200.0, true, m_unit));
+    if (!inside)
+    {
+        if (aValidate)
+        {
+            if (!t)
+                Prompts().Prompt(38132);
+            else
+                Prompts().Prompt(3464, PromptButtons::Ok, PromptIcon::Warning, {FormatUserNumber(*t, 2)});
+            m_temperature->SetFocus();
+            return false;
+        }
+    }
+    const double start = inside ? ConvertTemperature(*t, false, m_unit) : m_database.GetSelected()->startTemperature;
+    m_database.ReadTable(ReadHtcTableCtrl(*m_table, m_unit), start);
+    return true;
+}
+
+void CDlgDatabaseMedium::drawGraph()
+{
+    C2DGraphSet* set = m_graph->GetGraphSet();
+    if (!set)
+        return;
+    const CCoolingMedium22* shown = m_database.GetSelected();
+    std::vector<std::pair<double, double>> points;
+    if (shown)
+        points = HtcGraphPoints(HtcTableOf(*shown), 1.0, m_unit);
+    DrawHtcGraph(*set, points, true, false, m_unit);
+    m_graph->Refresh();
+}
+
+void CDlgDatabaseMedium::updateEnabling()
+{
+    for (int id : {1069, 1156, 1045})
+        if (wxWindow* w = FindWindow(id))
+            w->Enable(m_database.HasMedia());
+    if (wxWindow* w = FindWindow(1043))
+        w->Enable(m_database.CanDelete());
+}
+
+bool CDlgDatabaseMedium::OnActivatePage()
+{
+    if (m_modified)
+    {
+        m_modified = false;
+        m_database.Select(m_database.GetCount() > 0 ? 0 : -1);
+        fillNames();
+    }
+    return true;
+}
+
+bool CDlgDatabaseMedium::MayLeave()
+{
+    if (IsSheetCancelling())
+        return true;
+    if (!TakeSelected(true))
+        return false;
+    ShowSelected();
+    return m_database.MayLeave(m_requireTwoPoints);
+}
+
+void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
+{
+    CallAfter([this] {
+        TakeSelected(false);
+        ShowSelected();
+    });
+}
+
+void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)
+{
+    if (!m_database.GetSelected())
+        return;
+    TakeSelected(false);
+    SHtcTable table = HtcTableOf(*m_database.GetSelected());
+    int       focus = FocusedRow(*m_table);
+    switch (aMessage)
+    {
+    case TM_ADD_ROW: focus = AppendHtcPoint(table); break;
+    case TM_INSERT_ROW: focus = InsertHtcPoint(table, focus); break;
+    case TM_DELETE_ROW: focus = DeleteHtcPoint(table, focus); break;
+    default: return;
+    }
+    m_database.ReadTable(table, m_database.GetSelected()->startTemperature);
+    ShowSelected();
+    if (focus >= 1)
+        m_table->SetFocusCell(focus, 0);
+}
+
+// --- sheet ------------------------------------------------------------------------------------
+
+CDlgCoolingCondition::CDlgCoolingCondition(wxWindow* aParent, const wxString& aCaption, CShape3153& aShape,
+                                           int aSide, int aSequence, const std::filesystem::path& aDatabaseFolder)
+    : CTabSheet(aParent, aCaption),
+      m_editor(std::make_unique<CMediumEditor>(aShape, aSide, aSequence,
+                                               CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0)),
+      m_database(std::make_unique<CMediaDatabaseState>(aDatabaseFolder))
+{
+    const int unit = CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0;
+    m_database->Load();
+    m_editorPage = new CDlgCoolMedium(*m_editor, *m_database, unit);
+    AddPage(m_editorPage);
+    m_editorPage->BuildControls();
+    m_databasePage = new CDlgDatabaseMedium(*m_database, unit);
+    AddPage(m_databasePage);
+    m_databasePage->BuildControls();
+    SetSize(FromDIP(wxSize(1000, 600)));
+}
+
+bool CDlgCoolingCondition::TransferDataFromWindow()
+{
+    // Both pages in turn: the editor's checks, then the database's two points and its file.
+    if (!m_editorPage->MayLeave() || !m_databasePage->MayLeave())
+        return false;
+    m_editor->Commit();
+    return true;
+}

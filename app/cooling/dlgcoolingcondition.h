@@ -1,0 +1,150 @@
+// The condition sheet of one side in one cooling sequence: the medium editor page and the media
+// database page, both bound to their decisions without windows (CMediumEditor and
+// CMediaDatabaseState). The sheet's OK asks both pages, then copies the working medium into the
+// section; Cancel leaves the section as it was.
+#pragma once
+
+#include "app/core/coolingmedia.h"
+#include "app/tabpage.h"
+#include "ui/table/tablelistener.h"
+
+#include <filesystem>
+#include <memory>
+
+class C2DGraphWnd;
+class CGridCtrlEx;
+class CShape3153;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxRadioButton;
+class wxSpinButton;
+class wxStaticText;
+class wxTextCtrl;
+
+/// Fills a coefficient table control from a table (header row included).
+void FillHtcTableCtrl(CGridCtrlEx& aControl, const SHtcTable& aTable, int aUnit);
+/// Reads the data rows of a coefficient table control.
+SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit);
+
+class CDlgDatabaseMedium;
+
+/// Page "Ochlazovací médium" (dialog 125).
+class CDlgCoolMedium : public CTabPage, public ITableListener
+{
+public:
+    CDlgCoolMedium(CMediumEditor& aEditor, CMediaDatabaseState& aDatabase, int aUnit);
+
+    /// Makes the controls once the sheet has created the page window.
+    void BuildControls();
+    bool OnActivatePage() override;
+    bool MayLeave() override;
+
+    /// Fields, table, graph and enabling from the working copy.
+    void ShowMedium();
+    /// Takes the fields (with checks when aValidate) and the table into the working copy.
+    bool TakeMedium(bool aValidate);
+
+    CGridCtrlEx* Table() const { return m_table; }
+    C2DGraphWnd* Graph() const { return m_graph; }
+    wxChoice*    DatabaseBox() const { return m_databaseBox; }
+    void         SelectModel(int aModel);
+    void         TakeFromDatabase();
+    void         AddToDatabase();
+
+    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    void OnTableMessage(int aTableId, int aMessage, int aTag) override;
+
+private:
+    SMediumEditorFields fields() const;
+    void                showFields(const SMediumEditorFields& aFields);
+    void                fillDatabaseBox();
+    void                drawGraph();
+    void                updateEnabling();
+
+    CMediumEditor&       m_editor;
+    CMediaDatabaseState& m_database;
+    int                  m_unit;
+    bool                 m_filling = false;
+    wxRadioButton*       m_models[4] = {};
+    wxTextCtrl*          m_name = nullptr;
+    wxTextCtrl*          m_emissivity = nullptr;
+    wxTextCtrl*          m_speed = nullptr;
+    wxTextCtrl*          m_start = nullptr;
+    wxTextCtrl*          m_end = nullptr;
+    wxTextCtrl*          m_adaptive = nullptr;
+    wxSpinButton*        m_adaptiveSpin = nullptr;
+    wxTextCtrl*          m_activeLength = nullptr;
+    wxTextCtrl*          m_notice = nullptr;
+    wxChoice*            m_flowDirection = nullptr;
+    wxChoice*            m_bodyPosition = nullptr;
+    wxCheckBox*          m_special = nullptr;
+    wxButton*            m_mediumTemperature = nullptr;
+    wxChoice*            m_databaseBox = nullptr;
+    wxTextCtrl*          m_databaseNotice = nullptr;
+    CGridCtrlEx*         m_table = nullptr;
+    C2DGraphWnd*         m_graph = nullptr;
+};
+
+/// Page "Databáze ochlazovacích médií" (dialog 126): one database medium at a time.
+class CDlgDatabaseMedium : public CTabPage, public ITableListener
+{
+public:
+    /// aRequireTwoPoints: the sheet's page wants two table points before it may be left.
+    CDlgDatabaseMedium(CMediaDatabaseState& aDatabase, int aUnit, bool aRequireTwoPoints = true);
+
+    /// Makes the controls once the sheet has created the page window.
+    void BuildControls();
+    bool OnActivatePage() override;
+    bool MayLeave() override;
+
+    /// The editor added a medium: the page fills itself again when it is next shown.
+    void MarkModified() { m_modified = true; }
+    void ShowSelected();
+    /// Name, notice, table and temperature of the shown medium into the list.
+    bool TakeSelected(bool aValidate);
+
+    CGridCtrlEx* Table() const { return m_table; }
+    wxComboBox*  NameBox() const { return m_names; }
+
+    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    void OnTableMessage(int aTableId, int aMessage, int aTag) override;
+
+private:
+    void fillNames();
+    void drawGraph();
+    void updateEnabling();
+
+    CMediaDatabaseState& m_database;
+    int                  m_unit;
+    bool                 m_requireTwoPoints;
+    bool                 m_modified = false;
+    bool                 m_filling = false;
+    wxComboBox*          m_names = nullptr;
+    wxTextCtrl*          m_notice = nullptr;
+    wxTextCtrl*          m_temperature = nullptr;
+    CGridCtrlEx*         m_table = nullptr;
+    C2DGraphWnd*         m_graph = nullptr;
+};
+
+/// The sheet (dialog 133) over side aSide in sequence aSequence of aShape.
+class CDlgCoolingCondition : public CTabSheet
+{
+public:
+    CDlgCoolingCondition(wxWindow* aParent, const wxString& aCaption, CShape3153& aShape, int aSide, int aSequence,
+                         const std::filesystem::path& aDatabaseFolder);
+
+    CDlgCoolMedium*     EditorPage() const { return m_editorPage; }
+    CDlgDatabaseMedium* DatabasePage() const { return m_databasePage; }
+    CMediumEditor&      Editor() { return *m_editor; }
+
+    /// Both pages accept, then the working medium replaces the section's.
+    bool TransferDataFromWindow() override;
+
+private:
+    std::unique_ptr<CMediumEditor>       m_editor;
+    std::unique_ptr<CMediaDatabaseState> m_database;
+    CDlgCoolMedium*                      m_editorPage = nullptr;
+    CDlgDatabaseMedium*                  m_databasePage = nullptr;
+};
