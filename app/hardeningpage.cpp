@@ -314,8 +314,7 @@ void CHardeningDlg::showTempering()
     m_regimes->Clear();
     for (const auto& r : m_doc.regimes)
         m_regimes->Append(ToWx(r->name));
-    if (!m_doc.regimes.IsEmpty())
-        m_regimes->SetSelection(f.regimeIndex >= 0 && f.regimeIndex < m_doc.regimes.GetSize() ? f.regimeIndex : 0);
+    m_regimes->SetSelection(f.regimeIndex);
     for (int m = 0; m < 3; ++m)
     {
         m_modes[m]->Enable(c != nullptr && (m < 2 || !m_doc.regimes.IsEmpty()));

@@ -430,17 +430,22 @@ bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields) const
 SHardeningTempering CHardeningPage::LoadTempering() const
 {
     SHardeningTempering f;
+    const int regimeCount = m_doc.regimes.GetSize();
     if (const CCoolingCurve25* c = GetActiveCurve())
     {
         f.mode = c->temperMode;
-        f.regimeIndex = c->regimeIndex;
+        // A regime that is gone (or was never chosen) is shown as none, not as another one.
+        f.regimeIndex = c->regimeIndex >= 0 && c->regimeIndex < regimeCount ? c->regimeIndex : -1;
         f.minutes = c->temperTime * 60.0;
         f.temperature = ConvertTemperature(c->temperTemperature, true);
         if (m_doc.regimes.IsEmpty())
             f.mode = 0;
     }
     else
+    {
+        f.regimeIndex = regimeCount > 0 ? 0 : -1;
         f.temperature = ConvertTemperature(500.0, true);
+    }
     return f;
 }
 
@@ -452,7 +457,8 @@ bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
     {
         c->temperMode = aFields.mode;
         const bool selected = aFields.regimeIndex >= 0 && aFields.regimeIndex < m_doc.regimes.GetSize();
-        c->regimeIndex = selected ? aFields.regimeIndex : 0;
+        // Without a selection the curve keeps no regime: index 0 would temper with one nobody chose.
+        c->regimeIndex = selected ? aFields.regimeIndex : -1;
         c->regimeName = selected ? m_doc.regimes[aFields.regimeIndex]->name : CString();
     }
     return true;

@@ -119,10 +119,13 @@ public:
     /// Checks the minutes (3…7200, message 3529) and the temperature (message 3530); shows the
     /// message and returns false when one is outside.
     bool CheckTempering(const SHardeningTempering& aFields) const;
-    /// The fields of the active curve (60 min and 500 °C without one).
+    /// The fields of the active curve (60 min and 500 °C without one). The regime is -1 when
+    /// the curve's index is outside the project's regimes; without an active curve it is the
+    /// first regime (-1 when there is none).
     SHardeningTempering LoadTempering() const;
     /// Stores the mode and regime of aFields into the active curve after the range checks;
-    /// false, with nothing stored, when they fail.
+    /// false, with nothing stored, when they fail. A regime index outside the regimes stores
+    /// -1 and an empty name.
     bool StoreTemperingMode(const SHardeningTempering& aFields);
     /// Stores the minutes and temperature after the range checks (each only when it differs).
     bool StoreTemperingTime(const SHardeningTempering& aFields);

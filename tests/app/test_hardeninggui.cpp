@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -130,6 +131,44 @@ TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
     EXPECT_EQ(image.GetWidth(), static_cast<int>(client.GetWidth() * 0.8));
     EXPECT_EQ(image.GetHeight(), static_cast<int>(client.GetHeight() * 0.8));
     EXPECT_EQ(set->GetSubtitle(), CString(L"olej"));  // the highlight is back
+}
+
+// A curve whose regime is gone shows an empty regime combo, and leaving the page keeps it
+// without a regime until the user picks one.
+TEST_F(HardeningWindow, RegimeComboShowsNoRegimeForACurveWithoutOne)
+{
+    for (const wchar_t* name : {L"R1", L"R2"})
+    {
+        auto regime = std::make_unique<CTemperingCurve20>();
+        regime->name = name;
+        m_doc.regimes.Add(std::move(regime));
+    }
+    m_doc.curves[1]->temperMode = 2;
+    m_doc.curves[1]->regimeIndex = -1;
+    m_doc.curves[2]->temperMode = 2;
+    m_doc.curves[2]->regimeIndex = 5;
+    auto* combo = wxDynamicCast(m_page->FindWindow(CHardeningDlg::kRegimeCombo), wxChoice);
+    ASSERT_NE(combo, nullptr);
+    for (int curve : {1, 2})
+    {
+        m_page->FillCurveList(curve);
+        settle();
+        EXPECT_EQ(combo->GetCount(), 2u);
+        EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND) << curve;
+        EXPECT_TRUE(combo->IsEnabled());
+        EXPECT_TRUE(m_page->MayLeave());
+        EXPECT_EQ(m_doc.curves[curve]->regimeIndex, -1) << curve;
+        EXPECT_EQ(m_doc.curves[curve]->temperMode, 2) << curve;
+    }
+
+    // The user's pick is stored.
+    combo->SetSelection(1);
+    wxCommandEvent picked(wxEVT_CHOICE, CHardeningDlg::kRegimeCombo);
+    picked.SetEventObject(combo);
+    picked.SetInt(1);
+    combo->ProcessWindowEvent(picked);
+    EXPECT_EQ(m_doc.curves[2]->regimeIndex, 1);
+    EXPECT_EQ(m_doc.curves[2]->regimeName, CString(L"R2"));
 }
 
 TEST_F(HardeningWindow, PointMenuCommandReachesThePageUnderItsMenuId)

@@ -267,6 +267,52 @@ TEST_F(HardeningPage, TemperingRangeChecks)
     EXPECT_FALSE(m_page.CheckTempering(f));
 }
 
+// A curve whose regime is gone (or was never chosen) shows no regime and keeps none when the
+// page stores its tempering; only a regime the user picks is written.
+TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)
+{
+    m_doc.regimes.RemoveAll();
+    for (const wchar_t* name : {L"R1", L"R2"})
+    {
+        auto r = std::make_unique<CTemperingCurve20>();
+        r->name = name;
+        m_doc.regimes.Add(std::move(r));
+    }
+    CCoolingCurve25& c = addCurve({{0, 900}, {10, 800}});
+    struct Case
+    {
+        int            stored;      // the curve's regime index
+        int            shown;       // the combo's selection
+        const wchar_t* keptName;    // the name after storing the page unchanged
+    };
+    const Case cases[] = {{-1, -1, L""}, {2, -1, L""}, {7, -1, L""}, {1, 1, L"R2"}, {0, 0, L"R1"}};
+    for (const Case& k : cases)
+    {
+        c.temperMode = 2;
+        c.regimeIndex = k.stored;
+        c.regimeName = L"stale";
+        const SHardeningTempering f = m_page.LoadTempering();
+        EXPECT_EQ(f.regimeIndex, k.shown) << k.stored;
+        ASSERT_TRUE(m_page.StoreTemperingMode(f)) << k.stored;
+        EXPECT_EQ(c.temperMode, 2) << k.stored;
+        EXPECT_EQ(c.regimeIndex, k.shown) << k.stored;
+        EXPECT_EQ(c.regimeName, CString(k.keptName)) << k.stored;
+    }
+
+    // The user picks a regime for a curve without one.
+    c.regimeIndex = -1;
+    SHardeningTempering f = m_page.LoadTempering();
+    f.regimeIndex = 1;
+    ASSERT_TRUE(m_page.StoreTemperingMode(f));
+    EXPECT_EQ(c.regimeIndex, 1);
+    EXPECT_EQ(c.regimeName, CString(L"R2"));
+
+    // Without an active curve the (disabled) combo shows the first regime.
+    m_doc.curves.RemoveAll();
+    m_page.FillCurveList(-1);
+    EXPECT_EQ(m_page.LoadTempering().regimeIndex, 0);
+}
+
 TEST_F(HardeningPage, DatabaseEntries)
 {
     addCurve({{0, 900}, {10, 800}}, L"Voda");
