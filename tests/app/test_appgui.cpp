@@ -15,6 +15,8 @@
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "app/wxtext.h"
+#include "app/core/curvedatabase.h"
+#include "app/core/filehelpers.h"
 #include "femfiles/recordfile.h"
 #include "app/core/numbertext.h"
 #include "platform/exceptions.h"
@@ -218,8 +220,18 @@ TEST(MainWindow, StartsWithANewProjectToolbarTabsAndStatusBar)
     // Fresh home: the workspace was made, with the shipped databases.
     for (const char* sub : {"Projects", "Database", "Reports", "Imports"})
         EXPECT_TRUE(fs::is_directory(g_home / "Kalorix" / sub)) << sub;
-    for (const char* file : {"media_cz.xmed", "CrTool.MPR"})
-        EXPECT_TRUE(fs::is_regular_file(g_home / "Kalorix" / "Database" / file)) << file;
+    const fs::path database = g_home / "Kalorix" / "Database";
+    for (const char* file : {"media_cz.xmed", "CrTool.MPR", "CrStainless.MPR", "curve.xsd"})
+        EXPECT_TRUE(fs::is_regular_file(database / file)) << file;
+    // Both curve databases read as the pages read them, with the shipped entries.
+    for (const SCurveDatabaseFiles& files : {kCoolingCurveFiles, kRegimeCurveFiles})
+    {
+        std::vector<SCurveDatabaseEntry> entries;
+        EXPECT_TRUE(ReadCurveDatabaseXmlEntries(database, files, entries)) << files.xmlFile;
+        EXPECT_EQ(entries.size(), 3u) << files.xmlFile;
+        EXPECT_FALSE(fs::exists(database / files.legacyFile)) << files.legacyFile;
+    }
+    EXPECT_TRUE(CheckDataFiles(CString::FromUtf8(database.string())));
 }
 
 TEST(MainWindow, HoldsTheFileManagerFileWhileRunning)
@@ -405,6 +417,36 @@ TEST(ProjectDocument, SavedProjectOpensInASecondWindow)
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(second));
     settle();
     project->NewProject();
+}
+
+TEST(ProjectDocument, FirstFileDialogStartsInTheProjectsFolderOnce)
+{
+    CDurenoxApp* app = App();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->SettingsStore(), nullptr);
+    app->Settings().m_firstRun = true;
+    wxDocument* created = frame().GetDocumentManager()->CreateNewDocument();
+    auto*       doc = wxDynamicCast(created, CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    settle();
+    const fs::path elsewhere = g_home / "elsewhere";
+    fs::create_directories(elsewhere);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    script.m_files = {elsewhere / "Jinde", elsewhere / "Znovu"};
+    ASSERT_TRUE(doc->SaveAs());
+    ASSERT_TRUE(doc->SaveAs());
+    ASSERT_EQ(script.m_fileRequests.size(), 2u);
+    EXPECT_EQ(script.m_fileRequests[0].folder, g_home / "Kalorix" / "Projects" / "");
+    // Closed with OK: "FirstRun" is 1, and the next dialog starts where the project is.
+    EXPECT_FALSE(app->Settings().m_firstRun);
+    EXPECT_FALSE(RegGetDwordIsZero(*app->SettingsStore(), L"FirstRun", GetRegistryPathKey()));
+    EXPECT_EQ(script.m_fileRequests[1].folder, elsewhere);
+
+    script.m_answers = {PromptAnswer::No};
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    settle();
 }
 
 TEST(ProjectDocument, UnreadableFileShowsItsMessageAndOpensNothing)
@@ -703,11 +745,6 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
     CScriptedPrompt    script;
     CPromptScope       scope(script);
     bool               seen = false;
-    // The installation ships no curve databases yet; the sheet wants them in the workspace.
-    const fs::path database = g_home / "Kalorix" / "Database";
-    for (const char* file : {"RegimeCurves.dxc", "CoolingCurves.dxc"})
-        if (!fs::exists(database / file))
-            std::ofstream(database / file) << "0\n";
     whileModal<CDlgGlobalSettingsSheet>([&](CDlgGlobalSettingsSheet& aSheet) {
         seen = true;
         EXPECT_EQ(aSheet.GetTitle(), CatalogueText(3699));
