@@ -34,6 +34,25 @@ std::filesystem::path projectsFolder()
     const CAppSettings* settings = CurrentSettings();
     return settings ? std::filesystem::path(settings->m_projectsFolder.ToUtf8()) : std::filesystem::path();
 }
+
+/// Until a project file dialog has once been closed with OK ("FirstRun" 0), dialogs start in
+/// the projects folder.
+bool firstFileDialog()
+{
+    const CAppSettings* settings = CurrentSettings();
+    return settings && settings->m_firstRun;
+}
+
+/// A project file dialog was closed with OK: "FirstRun" becomes 1.
+void fileDialogConfirmed()
+{
+    CDurenoxApp* app = App();
+    if (!app || !app->Settings().m_firstRun)
+        return;
+    app->Settings().m_firstRun = false;
+    if (ISettingsStore* store = app->SettingsStore())
+        RegSetDwordOne(*store, CStringEx(3570), GetRegistryPathKey());  // "FirstRun"
+}
 } // namespace
 
 SProjectTemplateTexts ProjectTemplateTexts()
@@ -151,13 +170,15 @@ bool CDurenoxWxDoc::SaveAs()
     SFileRequest request;
     request.save = true;
     request.title = L"Uložit pod jménem";
-    request.folder = GetFilename().empty() || !GetDocumentSaved() ? projectsFolder()
-                                                                   : PathFromWx(wxPathOnly(GetFilename()));
+    request.folder = firstFileDialog() || GetFilename().empty() || !GetDocumentSaved()
+                         ? projectsFolder()
+                         : PathFromWx(wxPathOnly(GetFilename()));
     request.fileName = FromWx(wxFileName(GetUserReadableName()).GetName() + wxS(".") + texts.extension);
     request.filters.push_back(ProjectFileFilter());
     const auto chosen = Prompts().PickFile(request);
     if (!chosen)
         return false;
+    fileDialogConfirmed();
     std::filesystem::path path = *chosen;
     if (!path.has_extension())
         path += "." + texts.extension.utf8_string();
@@ -294,11 +315,12 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
     SFileRequest request;
     request.save = aSave;
     request.title = aSave ? L"Uložit pod jménem" : L"Otevřít";
-    request.folder = GetLastDirectory().empty() ? projectsFolder() : PathFromWx(GetLastDirectory());
+    request.folder = firstFileDialog() || GetLastDirectory().empty() ? projectsFolder() : PathFromWx(GetLastDirectory());
     request.filters.push_back(CDurenoxWxDoc::ProjectFileFilter());
     const auto chosen = Prompts().PickFile(request);
     if (!chosen)
         return nullptr;
+    fileDialogConfirmed();
     aPath = PathToWx(*chosen);
     SetLastDirectory(wxPathOnly(aPath));
     return aTemplates[0];

@@ -419,6 +419,36 @@ TEST(ProjectDocument, SavedProjectOpensInASecondWindow)
     project->NewProject();
 }
 
+TEST(ProjectDocument, FirstFileDialogStartsInTheProjectsFolderOnce)
+{
+    CDurenoxApp* app = App();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->SettingsStore(), nullptr);
+    app->Settings().m_firstRun = true;
+    wxDocument* created = frame().GetDocumentManager()->CreateNewDocument();
+    auto*       doc = wxDynamicCast(created, CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    settle();
+    const fs::path elsewhere = g_home / "elsewhere";
+    fs::create_directories(elsewhere);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    script.m_files = {elsewhere / "Jinde", elsewhere / "Znovu"};
+    ASSERT_TRUE(doc->SaveAs());
+    ASSERT_TRUE(doc->SaveAs());
+    ASSERT_EQ(script.m_fileRequests.size(), 2u);
+    EXPECT_EQ(script.m_fileRequests[0].folder, g_home / "Kalorix" / "Projects" / "");
+    // Closed with OK: "FirstRun" is 1, and the next dialog starts where the project is.
+    EXPECT_FALSE(app->Settings().m_firstRun);
+    EXPECT_FALSE(RegGetDwordIsZero(*app->SettingsStore(), L"FirstRun", GetRegistryPathKey()));
+    EXPECT_EQ(script.m_fileRequests[1].folder, elsewhere);
+
+    script.m_answers = {PromptAnswer::No};
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    settle();
+}
+
 TEST(ProjectDocument, UnreadableFileShowsItsMessageAndOpensNothing)
 {
     const fs::path bad = g_home / "bad.DXS";
