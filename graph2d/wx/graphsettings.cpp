@@ -1,14 +1,25 @@
 #include "graph2d/wx/graphsettings.h"
 
 #include "graph2d/wx/graphexporter.h"
+#include "graph2d/wx/graphwindows.h"
+#include "graph2d/wx/propertysheet.h"
+
+#include "graph2d/workbookexport.h"
 
 #include <wx/clipbrd.h>
 #include <wx/config.h>
+#include <wx/utils.h>
 
 namespace
 {
 const char* FontGroup = "/2D font/";
 bool        g_initialised = false;
+
+/// A written workbook opens in the desktop's default application for its type.
+bool OpenWithDesktop(const std::filesystem::path& aPath)
+{
+    return wxLaunchDefaultApplication(wxString::FromUTF8(aPath.string()));
+}
 
 struct SIntField
 {
@@ -99,9 +110,15 @@ void CGraphFontConfig::SaveFont(const LOGFONT& aFont)
 long InitializeOle(wxConfigBase* aConfig)
 {
     static CGraphFontConfig store;
+    static C2DSheetRunner   sheets;
     store = CGraphFontConfig(aConfig);
+    Set2DSheetRunner(&sheets);
+    static CGraphWindows windows;
     InstallPageCommands();
     C2DLabel::SetFontStore(&store);
+    SetWorkbookOpener(OpenWithDesktop);
+    C2DLabel::SetWindows(&windows);
+    C2DLegend::SetWindows(&windows);
     g_initialised = true;
     return 0;
 }
@@ -111,6 +128,10 @@ void UninitializeOle()
     if (!g_initialised)
         return;
     C2DLabel::SetFontStore(nullptr);
+    SetWorkbookOpener(nullptr);
+    C2DLabel::SetWindows(nullptr);
+    C2DLegend::SetWindows(nullptr);
+    Set2DSheetRunner(nullptr);
     if (wxTheClipboard)
         wxTheClipboard->Flush();
     g_initialised = false;

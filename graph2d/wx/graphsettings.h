@@ -27,9 +27,11 @@ private:
     wxConfigBase* m_config;  ///< Not owned
 };
 
-/// Start-up of the graph library: page commands hooked, the font store installed on aConfig
+/// Start-up of the graph library: page commands hooked, the property sheets shown by
+/// C2DSheetRunner, the windows of the graph label's and the legend's commands installed, the
+/// font store installed on aConfig
 /// (not owned; must stay until UninitializeOle; nullptr: wxConfigBase::Get). Returns 0.
 long InitializeOle(wxConfigBase* aConfig = nullptr);
-/// Exit: the font store is taken away, and what the program put on the clipboard stays there
-/// after it ends.
+/// Exit: the font store, the sheet runner and the command windows are taken away, and what the
+/// program put on the clipboard stays there after it ends.
 void UninitializeOle();

@@ -1,0 +1,312 @@
+// The graph property sheets on a display of their own, opened through the graph label's sheet
+// commands and driven by wxUIActionSimulator: every sheet closed with Apply, OK and Cancel and
+// the label's set checked after each; the y-axis chooser; pictures of the five pages when
+// KALORIX_SCREENSHOTS names a folder.
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
+#include "graph2d/sheetcommands.h"
+#include "graph2d/wx/labelwnd.h"
+#include "graph2d/wx/propertysheet.h"
+#include "graphfixture.h"
+#include "platform/prompt.h"
+#include "tests/support/wxtestsupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+/// A dialog with a graph control: "Teplota" upper left and "Tvrdost" lower right, one line
+/// curve each, and "Rezerva", a free upper y axis with a curve of its own.
+struct SheetWindows : ::testing::Test
+{
+    wxDialog*           window = nullptr;
+    C2DGraphWnd*        graph = nullptr;
+    C2DGraphSet*        set = nullptr;
+    C2DGraphSubSet*     upper = new C2DGraphSubSet;
+    C2DGraphSubSet*     lower = new C2DGraphSubSet;
+    C2DGraphSubSet*     spare = new C2DGraphSubSet;
+    C2DSheetRunner      runner;
+    wxUIActionSimulator sim;
+    CScriptedPrompt     prompts;
+    /// What each dialog that comes up does, in order; the sheets close themselves.
+    std::vector<std::function<void(wxDialog&)>> steps;
+
+    SheetWindows()
+    {
+        SetPrompts(&prompts);
+        Set2DSheetRunner(&runner);
+        C2DSheetRunner::SetShownHook([this](wxDialog& aDialog) {
+            SettleWindows(15);
+            ASSERT_FALSE(steps.empty()) << "a dialog nobody expected";
+            auto step = steps.front();
+            steps.erase(steps.begin());
+            step(aDialog);
+        });
+        window = new wxDialog(nullptr, wxID_ANY, "Graf", wxPoint(0, 0), wxSize(620, 460));
+        graph = new C2DGraphWnd(window, 100, wxPoint(10, 10), wxSize(600, 440));
+        set = graph->GetGraphSet();
+        set->SetLeftTopSubSet(upper);
+        set->SetRightBottomSubSet(lower);
+        set->AddSubSet(spare, true, true);
+        upper->SetTitle(L"Teplota|°C");
+        lower->SetTitle(L"Tvrdost|HRC");
+        spare->SetTitle(L"Rezerva");
+        set->SetXTitle(L"Čas|s");
+        set->SetTitle(L"Ochlazování");
+        _2D_GRAPH_DATA data;
+        data.name = L"Povrch";
+        data.colour = RGB(255, 0, 0);
+        data.width = 50;
+        data.points = MakePoints({{0, 850}, {20, 600}, {60, 300}, {100, 150}});
+        upper->AddGraph(data);
+        data.name = L"Jádro";
+        data.colour = RGB(0, 0, 255);
+        data.points = MakePoints({{0, 850}, {20, 780}, {60, 500}, {100, 300}});
+        upper->AddGraph(data);
+        data.name = L"Tvrdost";
+        data.colour = RGB(0, 128, 0);
+        data.points = MakePoints({{0, 20}, {100, 55}});
+        lower->AddGraph(data);
+        data.name = L"Rezerva";
+        data.points = MakePoints({{0, 1}, {100, 2}});
+        spare->AddGraph(data);
+        window->Show();
+        SettleWindows(20);
+    }
+    ~SheetWindows() override
+    {
+        C2DSheetRunner::SetShownHook(nullptr);
+        Set2DSheetRunner(nullptr);
+        window->Destroy();
+        SettleWindows();
+        SetPrompts(nullptr);
+    }
+
+    C2DLabel& Label() { return *graph->GetGraphLabel(); }
+
+    void ClickAt(wxPoint aScreen)
+    {
+        sim.MouseMove(aScreen);
+        SettleWindows(3);
+        sim.MouseClick();
+        SettleWindows(6);
+    }
+    void Click(wxWindow* aControl)
+    {
+        ASSERT_NE(aControl, nullptr);
+        const wxSize size = aControl->GetSize();
+        ClickAt(aControl->GetScreenPosition() + wxPoint(std::min(size.x / 2, 12), size.y / 2));
+    }
+    /// Clicks into a field, replaces its text by typing and, with aLeave, leaves it with Tab.
+    void Type(wxWindow* aField, const char* aText, bool aLeave = true)
+    {
+        Click(aField);
+        sim.Char('a', wxMOD_CONTROL);
+        SettleWindows(3);
+        sim.Text(aText);
+        SettleWindows(5);
+        if (aLeave)
+            sim.Char(WXK_TAB);
+        SettleWindows(10);
+    }
+    static wxWindow* Find(wxDialog& aDialog, int aId) { return aDialog.FindWindow(aId); }
+    static C2DPropertySheet& Sheet(wxDialog& aDialog)
+    {
+        auto* sheet = dynamic_cast<C2DPropertySheet*>(&aDialog);
+        EXPECT_NE(sheet, nullptr);
+        return *sheet;
+    }
+    void Apply(wxDialog& aDialog)
+    {
+        C2DPropertySheet& sheet = Sheet(aDialog);
+        EXPECT_TRUE(sheet.IsApplyEnabled());
+        Click(sheet.GetApplyButton());
+        EXPECT_FALSE(sheet.IsApplyEnabled());
+    }
+    void Close(wxDialog& aDialog, int aId) { Click(aDialog.FindWindow(aId)); }
+    void Shot(wxDialog& aDialog, const char* aName)
+    {
+        aDialog.Raise();
+        aDialog.Refresh();
+        aDialog.Update();
+        SettleWindows(40);
+        SaveScreenshot(aDialog, aName);
+    }
+    void Run(int aCommand)
+    {
+        Run2DLabelSheetCommand(Label(), aCommand);
+        SettleWindows();
+        EXPECT_TRUE(steps.empty()) << "not every expected dialog came up";
+    }
+};
+} // namespace
+
+TEST_F(SheetWindows, XAxisSheet)
+{
+    steps.push_back([this](wxDialog& d) {
+        EXPECT_EQ(Sheet(d).GetPageCount(), 2);
+        Type(Find(d, 1707), "Doba");
+        Type(Find(d, 1708), "min");
+        Apply(d);
+        EXPECT_EQ(set->GetXTitle(), CString(L"Doba"));
+        EXPECT_EQ(set->GetXUnits(), CString(L"min"));
+        Click(Find(d, 1725));  // major ticks "Dolů"
+        Shot(d, "graph2d-sheet-axis");
+        Close(d, wxID_CANCEL);
+    });
+    Run(40110);
+    EXPECT_EQ(set->GetXTitle(), CString(L"Doba"));
+    EXPECT_EQ(set->GetXAxis()->GetMajorTickStyle(), 0);
+
+    steps.push_back([this](wxDialog& d) {
+        Click(Find(d, 1711));  // automatic minimum off: the field opens
+        Type(Find(d, 1709), "10", false);  // OK straight from the field takes the value
+        Close(d, wxID_OK);
+    });
+    Run(40110);
+    EXPECT_TRUE(set->IsXMinFixed());
+    EXPECT_DOUBLE_EQ(set->GetXMin(), 10.0);
+}
+
+TEST_F(SheetWindows, YAxisSheetThroughTheChooser)
+{
+    steps.push_back([this](wxDialog& d) {
+        auto* chooser = dynamic_cast<C2DGraphSubSetDlg*>(&d);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->GetList()->GetCount(), 3u);
+        chooser->GetList()->SetSelection(1);
+        Close(d, wxID_OK);
+    });
+    steps.push_back([this](wxDialog& d) {
+        EXPECT_EQ(Sheet(d).GetPageCount(), 3);
+        Click(Find(d, 1712));  // automatic maximum off: the field opens
+        Type(Find(d, 1710), "70");
+        Apply(d);
+        EXPECT_DOUBLE_EQ(lower->GetYMax(), 70.0);
+        Click(Find(d, 1712));  // automatic again, then cancelled
+        Close(d, wxID_CANCEL);
+    });
+    Run(40111);
+    EXPECT_DOUBLE_EQ(lower->GetYMax(), 70.0);
+    EXPECT_TRUE(lower->IsYMaxFixed());
+
+    steps.push_back([this](wxDialog& d) {
+        Close(d, wxID_CANCEL);  // the chooser cancelled: no sheet
+    });
+    Run(40111);
+}
+
+TEST_F(SheetWindows, CurvesSheet)
+{
+    upper->GetGraph(1)->SetSelected(true);
+    steps.push_back([this](wxDialog& d) {
+        C2DPropertySheet& sheet = Sheet(d);
+        EXPECT_EQ(sheet.GetBookCtrl()->GetSelection(), 1);
+        Type(Find(d, 1746), "Stred");
+        Apply(d);
+        EXPECT_EQ(upper->GetGraph(1)->GetName(), CString(L"Stred"));
+        EXPECT_FALSE(upper->GetGraph(1)->IsSelected());  // Apply lets the target's curves go
+        EXPECT_EQ(upper->GetGraph(0)->GetName(), CString(L"Povrch"));
+        Click(Find(d, 1761));  // not in the legend
+        Shot(d, "graph2d-sheet-curves");
+        Close(d, wxID_CANCEL);
+    });
+    Run(40114);
+    EXPECT_TRUE(upper->GetGraph(1)->IsInLegend());
+    EXPECT_FALSE(upper->GetGraph(1)->IsSelected());
+
+    upper->GetGraph(0)->SetSelected(true);
+    steps.push_back([this](wxDialog& d) {
+        Click(Find(d, 1761));
+        Close(d, wxID_OK);
+    });
+    Run(40114);
+    EXPECT_FALSE(upper->GetGraph(0)->IsInLegend());
+    EXPECT_EQ(upper->GetGraph(1)->GetName(), CString(L"Stred"));
+}
+
+TEST_F(SheetWindows, GridSheet)
+{
+    lower->SetMainGrid(false);
+    steps.push_back([this](wxDialog& d) {
+        EXPECT_FALSE(Find(d, 1731)->IsEnabled());  // upper right is free
+        Click(Find(d, 1729));
+        Apply(d);
+        EXPECT_TRUE(set->GetXMainGrid());
+        Click(Find(d, 1733));
+        Shot(d, "graph2d-sheet-grid");
+        Close(d, wxID_CANCEL);
+    });
+    Run(40112);
+    EXPECT_TRUE(set->GetXMainGrid());
+    EXPECT_FALSE(set->GetRightBottomSubSet()->GetMainGrid());
+
+    steps.push_back([this](wxDialog& d) {
+        Click(Find(d, 1736));
+        Close(d, wxID_OK);
+    });
+    Run(40112);
+    EXPECT_TRUE(set->GetXAuxGrid());
+}
+
+TEST_F(SheetWindows, TitlesSheet)
+{
+    set->SetSubtitle(L"Válec 50 mm");
+    steps.push_back([this](wxDialog& d) {
+        Type(Find(d, 1700), "Kaleni v oleji");
+        Apply(d);
+        EXPECT_EQ(set->GetTitle(), CString(L"Kaleni v oleji"));
+        Shot(d, "graph2d-sheet-titles");
+        Type(Find(d, 1703), "Zahozeno");
+        Close(d, wxID_CANCEL);
+    });
+    Run(40113);
+    EXPECT_EQ(set->GetTitle(), CString(L"Kaleni v oleji"));
+    EXPECT_EQ(set->GetSubtitle(), CString(L"Válec 50 mm"));
+
+    steps.push_back([this](wxDialog& d) {
+        Type(Find(d, 1703), "Povrch a jadro");
+        Close(d, wxID_OK);
+    });
+    Run(40113);
+    EXPECT_EQ(set->GetSubtitle(), CString(L"Povrch a jadro"));
+}
+
+TEST_F(SheetWindows, AxesLayoutSheet)
+{
+    steps.push_back([this](wxDialog& d) {
+        auto* upperList = dynamic_cast<wxListBox*>(Find(d, 1764));
+        ASSERT_NE(upperList, nullptr);
+        ASSERT_EQ(upperList->GetCount(), 1u);
+        ClickAt(upperList->GetScreenPosition() + wxPoint(20, 10));
+        EXPECT_EQ(upperList->GetSelection(), 0);
+        Click(Find(d, 1771));  // upper right
+        Apply(d);
+        EXPECT_EQ(set->GetRightTopSubSet(), spare);
+        Click(Find(d, 1776));  // lower right freed
+        Shot(d, "graph2d-sheet-axeslayout");
+        Close(d, wxID_CANCEL);
+    });
+    Run(40104);
+    EXPECT_EQ(set->GetRightTopSubSet(), spare);
+    EXPECT_EQ(set->GetRightBottomSubSet(), lower);
+
+    steps.push_back([this](wxDialog& d) {
+        Click(Find(d, 1770));  // upper left freed
+        Close(d, wxID_OK);
+    });
+    Run(40104);
+    EXPECT_EQ(set->GetLeftTopSubSet(), nullptr);
+    EXPECT_EQ(set->GetSubSetCount(), 3);
+}
