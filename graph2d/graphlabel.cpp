@@ -89,9 +89,10 @@ void C2DLabelRoot::Serialize(CArchive& ar)
     ar >> version;
     if (version != RootVersion)
         ar.ThrowError(CArchiveException::badSchema, "graph label version " + std::to_string(version));
-    // The set was read as the label's data: only a reference to it belongs here.
-    if (!GetData() || ar.PeekObjectReference() != CArchive::RefKind::Reference ||
-        ar.ReadObject(C2DGraphSet::GetThisClass()) != GetData())
+    // The set was read as the label's data: only a reference to it belongs here (no set for
+    // a label whose set was deleted under it).
+    const auto expected = GetData() ? CArchive::RefKind::Reference : CArchive::RefKind::Null;
+    if (ar.PeekObjectReference() != expected || ar.ReadObject(C2DGraphSet::GetThisClass()) != GetData())
         ar.ThrowError(CArchiveException::badClass, "graph label without its graph set");
     m_set = static_cast<C2DGraphSet*>(GetData());
 }
@@ -511,6 +512,8 @@ bool C2DLabel::WndProc(const SLabelEvent& aEvent)
     ILabelHost* host = GetHost();
     if (!host || !m_set)
         return false;
+    // The double click hides the tooltip, which forgets its curve: the curve is taken first.
+    C2DGraph* const toolTipGraph = aEvent.kind == Kind::LButtonDblClk ? lastToolTipGraph() : nullptr;
     // The plain graph label feeds its tooltips with the mouse.
     if (m_toolTip && GetRuntimeClass() == C2DLabel::GetThisClass() && aEvent.IsMouse())
     {
@@ -564,7 +567,7 @@ bool C2DLabel::WndProc(const SLabelEvent& aEvent)
         return false;
     case Kind::LButtonDown: return leftButtonDown(aEvent);
     case Kind::LButtonUp: return leftButtonUp(aEvent);
-    case Kind::LButtonDblClk: return doubleClick();
+    case Kind::LButtonDblClk: return doubleClick(toolTipGraph);
     case Kind::RButtonUp: return rightButtonUp(aEvent);
     default: return false;
     }
@@ -702,14 +705,14 @@ C2DGraph* C2DLabel::lastToolTipGraph() const
     return nullptr;
 }
 
-bool C2DLabel::doubleClick()
+bool C2DLabel::doubleClick(C2DGraph* aToolTipGraph)
 {
     const int area = m_set->GetMarkedArea();
     switch (area)
     {
     case 0:
     {
-        C2DGraph* graph = lastToolTipGraph();
+        C2DGraph* graph = aToolTipGraph;
         if (!graph || !graph->GetOwner())
             return false;
         graph->SetSelected(true);

@@ -192,7 +192,8 @@ private:
     void invalidateHandles();
     void zoomChanged(bool aChanged);
     bool rightButtonUp(const SLabelEvent& aEvent);
-    bool doubleClick();
+    /// aToolTipGraph: the curve of the curve tooltip as it was when the double click came.
+    bool doubleClick(C2DGraph* aToolTipGraph);
     /// A command chosen in the context menu: print commands to the view, page commands to
     /// the page, the rest here.
     void runMenuCommand(int aCommand);

@@ -1,12 +1,14 @@
 // The graph label's menu and the legend under a display of their own, driven by
 // wxUIActionSimulator: menu 1601 shown by a right click with a command chosen from it by the
 // keyboard, the legend's in-place rename ended with Enter, Escape or a click elsewhere and its
-// editor growing with the text, the name dialogs, the stored page on the clipboard beside its
-// pictures, and a screenshot of a graph with its legend.
+// editor growing with the text, the name dialogs, double clicks on the x axis and on a curve
+// named by its tooltip, the stored page on the clipboard beside its pictures, and a screenshot
+// of a graph with its legend.
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
 #include "graph2d/legend.h"
+#include "graph2d/sheetcommands.h"
 #include "graph2d/wx/graphwindows.h"
 #include "graph2d/wx/labelwnd.h"
 #include "graph2d/wx/legenddlgs.h"
@@ -314,4 +316,66 @@ TEST_F(LegendWindows, TheEditorGrowsWithItsTextWithinTheWindow)
     SettleWindows(10);
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(surface->GetName(), CString(L"Povrch kalene tyce o prumeru 60 mm"));
+}
+
+namespace
+{
+/// Records the sheets the double clicks ask for; each ends with Cancel.
+class CSheetRecorder : public I2DSheetRunner
+{
+public:
+    bool RunSheet(const S2DSheetRequest& aRequest) override
+    {
+        pages.push_back({aRequest.pages.empty() ? S2DSheetPage::Kind::Preview : aRequest.pages.front().kind,
+                         !aRequest.pages.empty() && aRequest.pages.front().xAxis, aRequest.activePage});
+        return false;
+    }
+    C2DGraphSubSet* ChooseSubSet(const std::vector<C2DGraphSubSet*>&) override { return nullptr; }
+
+    struct SShown
+    {
+        S2DSheetPage::Kind first;
+        bool               xAxis;
+        int                active;
+    };
+    std::vector<SShown> pages;
+};
+} // namespace
+
+TEST_F(LegendWindows, DoubleClicksOnTheXAxisAndOnATooltipCurveOpenTheirSheets)
+{
+    CSheetRecorder sheets;
+    Set2DSheetRunner(&sheets);
+    CRect xAxis;
+    {
+        CLabelManager::CMeasureDC dc(wnd->GetManager());
+        ASSERT_TRUE(set->GetAreaRect(dc.get(), 2, &xAxis));
+    }
+    sim.MouseMove(Screen(xAxis.CenterPoint()));
+    SettleWindows(3);
+    sim.MouseDblClick();
+    SettleWindows(10);
+    ASSERT_EQ(sheets.pages.size(), 1u);
+    EXPECT_EQ(sheets.pages[0].first, S2DSheetPage::Kind::Axis);
+    EXPECT_TRUE(sheets.pages[0].xAxis);
+
+    // Resting on a curve shows its name; a double click then opens its curves page.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const CRect& U = set->GetUpperRect();
+    const double x = 90.0, y = 180.0 + (90.0 - 180.0) * (90.0 - 60.0) / 60.0;  // on "Povrch"
+    const CPoint onCurve(U.left + static_cast<int>((U.right - U.left) * x / 120.0),
+                         U.bottom + static_cast<int>((U.top - U.bottom) * y / 900.0));
+    sim.MouseMove(Screen(onCurve) + wxPoint(1, 0));
+    SettleWindows(3);
+    sim.MouseMove(Screen(onCurve));
+    for (int i = 0; i < 12; ++i)
+    {
+        SettleWindows(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    sim.MouseDblClick();
+    SettleWindows(10);
+    Set2DSheetRunner(nullptr);
+    ASSERT_EQ(sheets.pages.size(), 2u);
+    EXPECT_EQ(sheets.pages[1].active, 1);
 }
