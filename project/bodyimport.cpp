@@ -46,7 +46,7 @@ bool MatchBodyShape(const CShape3153* aTarget, int aNodeCount, const CShape3153*
         return false;
     for (int i = 0; i < aTarget->GetSideCount(); ++i)
     {
-        if (i >= aCandidate->GetSideCount())
+        if (i >= aCandidate->GetSideCount() || !aTarget->GetSide(i) || !aCandidate->GetSide(i))
             return false;
         if (std::abs(aTarget->GetSideValue(i) - aCandidate->GetSideValue(i)) > kMachineEpsilon)
             return false;
