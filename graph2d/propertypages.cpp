@@ -2,6 +2,7 @@
 
 #include "graph2d/axis.h"
 #include "graph2d/function.h"
+#include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/linechart.h"
 #include "graph2d/linestyle.h"
@@ -16,18 +17,6 @@
 
 namespace
 {
-/// a · b / c rounded half away from zero, as the font conversions want it.
-int MulDivRounded(int a, int b, int c)
-{
-    if (c == 0)
-        return 0;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = std::llabs(static_cast<long long>(c)) / 2;
-    const bool      negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
-
 /// A number as a field shows it: 15 significant digits and the graph's separator.
 CString NumberText(double aValue)
 {
@@ -1069,13 +1058,13 @@ bool CTitlesPageLogic::pickFont(LOGFONT& aFont, COLORREF& aColour, int aPixelsPe
     if (aPixelsPerInch <= 0)
         return false;
     LOGFONT screen = aFont;
-    screen.lfHeight = -MulDivRounded(aFont.lfHeight, aPixelsPerInch, 72);
+    screen.lfHeight = FontPointsToPixels(aFont.lfHeight, aPixelsPerInch);
     COLORREF                     colour = aColour;
     const std::optional<LOGFONT> chosen = Prompts().PickFont(screen, &colour);
     if (!chosen)
         return false;
     aFont = *chosen;
-    aFont.lfHeight = -MulDivRounded(72, chosen->lfHeight, aPixelsPerInch);
+    aFont.lfHeight = FontPixelsToPoints(chosen->lfHeight, aPixelsPerInch);
     aColour = colour;
     return true;
 }

@@ -714,8 +714,7 @@ void C2DTitlesStatic::onPaint(wxPaintEvent&)
     const int ppi = dc.GetPPI().y > 0 ? dc.GetPPI().y : ScreenPixelsPerInch();
     int       y = 0;
     const auto draw = [&](const CString& aText, LOGFONT aFont, COLORREF aColour, unsigned aAlign, int aTop) {
-        const int points = aFont.lfHeight;
-        aFont.lfHeight = -static_cast<int>(std::lround(points * ppi / 72.0));
+        aFont.lfHeight = FontPointsToPixels(aFont.lfHeight, ppi);
         const int height = std::abs(aFont.lfHeight);
         dc.SetFont(FontFromLogFont(aFont, ppi));
         dc.SetTextForeground(ToWxColour(aColour));

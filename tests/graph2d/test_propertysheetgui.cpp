@@ -18,6 +18,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -220,6 +221,27 @@ TEST_F(SheetWindows, CurvesSheet)
         EXPECT_EQ(upper->GetGraph(0)->GetName(), CString(L"Povrch"));
         Click(Find(d, 1761));  // not in the legend
         Shot(d, "graph2d-sheet-curves");
+        // A second line with Ctrl: the field shows that several are chosen, and renames none.
+        auto* list = dynamic_cast<wxListCtrl*>(Find(d, 1745));
+        ASSERT_NE(list, nullptr);
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(0, row));
+        sim.MouseMove(list->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2)));
+        SettleWindows(3);
+        sim.KeyDown(WXK_CONTROL);
+        sim.MouseClick();
+        sim.KeyUp(WXK_CONTROL);
+        SettleWindows(8);
+        EXPECT_EQ(list->GetSelectedItemCount(), 2);
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(Find(d, 1746))->GetValue(), wxString(L"Vícenásobný výběr"));
+        EXPECT_EQ(Sheet(d).GetWorkingSet()->GetLeftTopSubSet()->GetGraph(0)->GetName(), CString(L"Povrch"));
+        EXPECT_EQ(Sheet(d).GetWorkingSet()->GetLeftTopSubSet()->GetGraph(1)->GetName(), CString(L"Stred"));
+        // The preview shows the working copy and cannot change it.
+        auto* preview = dynamic_cast<C2DPreviewPropertyPage*>(Sheet(d).GetPage(2));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->GetGraphWnd()->GetGraphSet(), Sheet(d).GetWorkingSet());
+        EXPECT_EQ(preview->GetGraphWnd()->GetGraphLabel()->GetOptions(), -1);
+        EXPECT_TRUE(preview->GetGraphWnd()->GetManager()->IsLocked());
         Close(d, wxID_CANCEL);
     });
     Run(40114);
