@@ -1,6 +1,7 @@
 #include "app/cooling/coolingcalcdlg.h"
 
 #include "app/commandids.h"
+#include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "app/wxtext.h"
@@ -100,8 +101,9 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
 
     // Middle: the monitoring points of the shape (its page comes with the point pages).
     auto* pointsBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Monitorovací body"));
-    pointsBox->Add(new wxPanel(pointsBox->GetStaticBox(), kPointPage, wxDefaultPosition, wxSize(260, 320)), 1,
-                   wxEXPAND | wxALL, 4);
+    m_pointHolder = new wxPanel(pointsBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(370, 320));
+    m_pointHolder->SetSizer(new wxBoxSizer(wxVERTICAL));
+    pointsBox->Add(m_pointHolder, 1, wxEXPAND | wxALL, 4);
 
     // Right column: the sequences and the run.
     auto* right = new wxBoxSizer(wxVERTICAL);
@@ -202,6 +204,10 @@ void CCoolingCalcDlg::showFields()
 
 bool CCoolingCalcDlg::takeFields(bool aValidate)
 {
+    // The point page first, as the page's own fields follow it.
+    const bool points = !m_pointPage || m_pointPage->Save(aValidate);
+    if (!points && aValidate)
+        return false;
     SCoolingPageFields& f = m_logic.Fields();
     f.initialTemperature = FromWx(m_temperature->GetValue());
     f.nonSymmetric = m_nonSymmetric->GetValue();
@@ -233,6 +239,18 @@ void CCoolingCalcDlg::Rebuild()
     fillSequences();
     if (CShape3153* shape = m_logic.GetShape(); shape && shape->pointsData)
         shape->pointsData->SetDepthLimits(*shape);
+    // The point page of the shape, made anew for every rebuild.
+    if (m_pointPage)
+    {
+        m_pointPage->Destroy();
+        m_pointPage = nullptr;
+    }
+    if (CShape3153* shape = m_logic.GetShape(); shape && FindPointPage(shape->type, shape->symmetric == 0))
+    {
+        m_pointPage = new CCoolingCalcPage(m_pointHolder, *shape, [this] { m_doc.SetModifiedFlag(true); });
+        m_pointHolder->GetSizer()->Add(m_pointPage, 1, wxEXPAND);
+        m_pointHolder->Layout();
+    }
     updateEnabling();
     Layout();
 }

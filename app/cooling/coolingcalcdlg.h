@@ -2,8 +2,7 @@
 // CCoolingPage, which decides everything: the body, its initial temperature and dimensions, the
 // sequence grid with its menus, and the start of the calculation behind its progress dialog.
 //
-// Not yet here: the monitoring-point pages (the placeholder stays empty), the pictures, the
-// medium-temperature dialog of the condition sheet and the non-uniform temperature dialog
+// Not yet here: the pictures (of the shape and of its point page), the medium-temperature dialog of the condition sheet and the non-uniform temperature dialog
 // (button disabled).
 #pragma once
 
@@ -15,6 +14,7 @@
 
 #include <functional>
 
+class CCoolingCalcPage;
 class CTableCtrlEx;
 class CTableHardCalc;
 class wxButton;
@@ -53,6 +53,8 @@ public:
     CTableCtrlEx*   DimensionGrid() const { return m_dimensions; }
     CTableHardCalc* SequenceGrid() const { return m_sequences; }
     wxChoice*       ShapeCombo() const { return m_shapeCombo; }
+    /// The monitoring-point page of the current shape; null for a shape without one.
+    CCoolingCalcPage* PointPage() const { return m_pointPage; }
 
     /// Called after a run stored its results (the shell refills the toolbar's curve combo and
     /// refreshes the project's views).
@@ -99,6 +101,8 @@ private:
     wxButton*                   m_temperatureDialog = nullptr;
     CTableCtrlEx*               m_dimensions = nullptr;
     CTableHardCalc*             m_sequences = nullptr;
+    wxWindow*                   m_pointHolder = nullptr;  ///< where the point page goes
+    CCoolingCalcPage*           m_pointPage = nullptr;
     wxMenu                      m_sequenceMenu;
     bool                        m_filling = false;
 };

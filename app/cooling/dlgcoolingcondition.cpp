@@ -1,6 +1,7 @@
 #include "app/cooling/dlgcoolingcondition.h"
 
 #include "app/core/appsettings.h"
+#include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
 #include "app/wxtext.h"
 #include "graph2d/wx/labelwnd.h"
@@ -538,7 +539,7 @@ void CDlgDatabaseMedium::ShowSelected()
     FillHtcTableCtrl(*m_table, shown ? HtcTableOf(*shown) : SHtcTable{}, m_unit);
     m_notice->ChangeValue(shown ? ToWx(shown->note) : wxString());
     m_temperature->ChangeValue(
-        ToWx(FormatNumberShort(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
+        ToWx(FormatCoolingNumber(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
     m_filling = false;
     updateEnabling();
     drawGraph();

@@ -163,6 +163,22 @@ int Tenths(double aValue)
 }
 } // namespace
 
+CString FormatCoolingNumber(double aValue)
+{
+    std::wstring text = FormatUserNumber(aValue, 5).str();
+    const size_t separator = text.find(UserDecimalSeparator());
+    if (separator != std::wstring::npos)
+    {
+        while (text.back() == L'0')
+            text.pop_back();
+        if (text.size() == separator + 1)
+            text.pop_back();
+    }
+    if (text == L"-0")
+        text = L"0";
+    return CString(text);
+}
+
 const std::vector<SPointPageLayout>& PointPageLayouts()
 {
     static const std::vector<SPointPageLayout> layouts = MakeLayouts();
@@ -242,10 +258,10 @@ bool CPointPageState::IsDepthEnabled(size_t aRow) const
 CString CPointPageState::GetDepthText(size_t aRow) const
 {
     const double* d = m_layout && aRow < m_layout->depths.size() ? depth(m_layout->depths[aRow].depth) : nullptr;
-    return d ? FormatNumberShort(*d) : CString();
+    return d ? FormatCoolingNumber(*d) : CString();
 }
 
-std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts)
+std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages)
 {
     if (!m_layout)
         return std::nullopt;
@@ -255,13 +271,15 @@ std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aT
         const std::optional<double> value = row < aTexts.size() ? ParseUserNumber(aTexts[row]) : std::nullopt;
         if (!value)
         {
-            Prompts().Prompt(38132);
+            if (aShowMessages)
+                Prompts().Prompt(38132);
             return row;
         }
         const SDepthLimits l = limits(m_layout->depths[row].depth);
         if (!CheckDoubleAboveMin(*value, l.lower, l.upper))
         {
-            Prompts().Prompt(3287);
+            if (aShowMessages)
+                Prompts().Prompt(3287);
             return row;
         }
         values.push_back(*value);

@@ -44,6 +44,10 @@ struct SPointPageLayout
     std::vector<SDepthRow>  depths;     ///< in the page's row order
 };
 
+/// aValue with at most 5 decimals and without trailing zeros (user's separator), decided on
+/// the rounded text, so that a value a hair below its decimal (2.4) does not show as 2.40000.
+CString FormatCoolingNumber(double aValue);
+
 /// Every page class.
 const std::vector<SPointPageLayout>& PointPageLayouts();
 /// The page of a shape type and variant (only bar, cylinder and ring have a non-symmetric
@@ -74,9 +78,10 @@ public:
     /// The text of row aRow's depth edit (user's separator).
     CString GetDepthText(size_t aRow) const;
     /// Takes the depth texts, one per row: every row (enabled or not) must hold a number
-    /// (38132) within its interval (3287). On the first failure the message is shown, nothing
-    /// is stored and the failing row is returned; nullopt when all were stored.
-    std::optional<size_t> SaveDepths(const std::vector<CString>& aTexts);
+    /// (38132) within its interval (3287). On the first failure the message is shown (unless
+    /// aShowMessages is false), nothing is stored and the failing row is returned; nullopt when
+    /// all were stored.
+    std::optional<size_t> SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages = true);
     /// An edit of a depth text: the page saves only when every text holds a number that does
     /// not start as 0.
     static bool ShouldSaveOnEdit(const std::vector<CString>& aTexts);

@@ -154,6 +154,7 @@ TEST_F(CoolingProgress, MissingTemplateClosesTheDialogAndShowsItsMessage)
 // --- the page ---------------------------------------------------------------------------------
 
 #include "app/cooling/coolingcalcdlg.h"
+#include "app/cooling/coolingcalcpage.h"
 #include "app/commandids.h"
 #include "app/core/appsettings.h"
 #include "ui/table/tablectrlex.h"
@@ -174,7 +175,7 @@ protected:
     /// The page in a frame of its own, on the document as the test prepared it.
     void open()
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Výpočet ochlazování"), wxDefaultPosition, wxSize(1100, 560));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Výpočet ochlazování"), wxDefaultPosition, wxSize(1200, 560));
         m_page = new CCoolingCalcDlg(m_doc);
         m_page->SetRunSettings([] { return Settings(); });
         m_page->Create(m_frame);
@@ -251,11 +252,38 @@ TEST_F(CoolingPageWindow, NonSymmetricRingHasFourSides)
     picture("cooling-page-ring");
 }
 
+TEST_F(CoolingPageWindow, PointPageChoosesPointsAndChecksDepths)
+{
+    open();
+    CCoolingCalcPage* points = m_page->PointPage();
+    ASSERT_TRUE(points);
+    EXPECT_STREQ(points->State().GetLayout()->className, "CCoolingCalcBarPage");
+    ASSERT_TRUE(points->TickBox(1261));
+    EXPECT_FALSE(points->DepthEdit(0)->IsEnabled());
+    m_doc.SetModifiedFlag(false);
+    points->Tick(1261, true);
+    EXPECT_TRUE(points->DepthEdit(0)->IsEnabled());
+    EXPECT_TRUE(m_doc.IsModified());
+    points->DepthEdit(0)->ChangeValue(wxS("2.35"));
+    points->Spin(0, 1);
+    EXPECT_EQ(points->DepthEdit(0)->GetValue(), wxString(L"2.4"));
+    const auto& data = dynamic_cast<const CShapePointsBarData&>(*m_page->Logic().GetShape()->pointsData);
+    EXPECT_EQ(data.flags[4], 1);
+    EXPECT_DOUBLE_EQ(data.depths[0], 2.4);
+
+    // A depth of 0 keeps the user on the page, whether its point is chosen or not.
+    points->DepthEdit(3)->ChangeValue(wxS("0"));
+    EXPECT_FALSE(m_page->MayLeave());
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3287});
+    points->DepthEdit(3)->ChangeValue(wxS("25"));
+    EXPECT_TRUE(m_page->MayLeave());
+}
+
 TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
 {
     open();
-    auto& points = dynamic_cast<CShapePointsBarData&>(*m_page->Logic().GetShape()->pointsData);
-    points.flags = {1, 1, 0, 0, 0, 0, 0, 0};
+    m_page->PointPage()->Tick(1257, true);
+    m_page->PointPage()->Tick(1258, true);
     m_prompt.m_answers.push_back(PromptAnswer::Ok);  // "Stávající ochlazovací křivky budou ... smazány"
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {

@@ -246,3 +246,17 @@ TEST(CoolingPoints, DepthsAreCheckedEnabledOrNot)
     EXPECT_FALSE(CPointPageState::ShouldSaveOnEdit({L"1", L"0"}));
     EXPECT_TRUE(CPointPageState::ShouldSaveOnEdit({L"1", L"2.5"}));
 }
+
+TEST(CoolingPoints, FieldNumbersDropTrailingZeros)
+{
+    SetUserDecimalSeparator(L',');
+    const struct
+    {
+        double      value;
+        const char* text;
+    } cases[] = {{2.4, "2,4"}, {24 / 10.0, "2,4"}, {0.1 + 0.2, "0,3"}, {1500.0, "1500"}, {-0.000001, "0"},
+                 {1.23456789, "1,23457"}, {1562.0, "1562"}, {-17.5, "-17,5"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatCoolingNumber(c.value).ToUtf8(), c.text) << c.value;
+    SetUserDecimalSeparator(L'.');
+}

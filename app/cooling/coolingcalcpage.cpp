@@ -1,0 +1,126 @@
+#include "app/cooling/coolingcalcpage.h"
+
+#include "app/wxtext.h"
+#include "project/bodies/shape.h"
+
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::function<void()> aChanged)
+    : wxPanel(aParent, 1255), m_state(aShape), m_changed(std::move(aChanged))
+{
+    SetBackgroundColour(*wxWHITE);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    const SPointPageLayout* layout = m_state.GetLayout();
+    if (layout)
+    {
+        // The points, then the depth rows: a depth row's tick box stands before its edit.
+        for (const SPointTick& tick : layout->ticks)
+        {
+            if (!*tick.text)
+                continue;
+            auto* box = new wxCheckBox(this, tick.control, wxString::FromUTF8(tick.text));
+            column->Add(box, 0, wxALL, 2);
+            m_ticks.push_back(box);
+        }
+        for (size_t row = 0; row < layout->depths.size(); ++row)
+        {
+            const SDepthRow& depth = layout->depths[row];
+            auto*            line = new wxBoxSizer(wxHORIZONTAL);
+            auto*            box = new wxCheckBox(this, depth.tickControl, wxEmptyString);
+            m_ticks.push_back(box);
+            line->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+            auto* edit = new wxTextCtrl(this, depth.editControl, wxEmptyString, wxDefaultPosition, wxSize(64, -1));
+            m_depths.push_back(edit);
+            line->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
+            auto* spin = new wxSpinButton(this, depth.spinControl, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+            spin->SetRange(-1000, 1000);
+            line->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+            line->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(depth.label)), 0, wxALIGN_CENTER_VERTICAL);
+            column->Add(line, 0, wxALL, 2);
+            spin->Bind(wxEVT_SPIN, [this, row, spin](wxSpinEvent& aEvent) {
+                Spin(row, aEvent.GetPosition() > 0 ? 1 : -1);
+                spin->SetValue(0);
+            });
+            edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                const std::vector<CString> texts = depthTexts();
+                if (!m_filling && CPointPageState::ShouldSaveOnEdit(texts) && !m_state.SaveDepths(texts, false) &&
+                    m_changed)
+                    m_changed();
+            });
+        }
+        for (wxCheckBox* box : m_ticks)
+            box->Bind(wxEVT_CHECKBOX, [this, box](wxCommandEvent&) { Tick(box->GetId(), box->GetValue()); });
+    }
+    SetSizer(column);
+    m_filling = true;
+    for (wxCheckBox* box : m_ticks)
+        box->SetValue(m_state.IsTicked(box->GetId()));
+    m_filling = false;
+    showDepths();
+    enableDepths();
+}
+
+wxCheckBox* CCoolingCalcPage::TickBox(int aControl) const
+{
+    for (wxCheckBox* box : m_ticks)
+        if (box->GetId() == aControl)
+            return box;
+    return nullptr;
+}
+
+std::vector<CString> CCoolingCalcPage::depthTexts() const
+{
+    std::vector<CString> texts;
+    for (const wxTextCtrl* edit : m_depths)
+        texts.push_back(FromWx(edit->GetValue()));
+    return texts;
+}
+
+void CCoolingCalcPage::showDepths()
+{
+    m_filling = true;
+    for (size_t row = 0; row < m_depths.size(); ++row)
+        m_depths[row]->ChangeValue(ToWx(m_state.GetDepthText(row)));
+    m_filling = false;
+}
+
+void CCoolingCalcPage::enableDepths()
+{
+    for (size_t row = 0; row < m_depths.size(); ++row)
+        m_depths[row]->Enable(m_state.IsDepthEnabled(row));
+}
+
+bool CCoolingCalcPage::Save(bool aValidate)
+{
+    const std::optional<size_t> refused = m_state.SaveDepths(depthTexts(), aValidate);
+    if (!refused)
+        return true;
+    if (aValidate && *refused < m_depths.size())
+    {
+        m_depths[*refused]->SetFocus();
+        m_depths[*refused]->SelectAll();
+    }
+    return false;
+}
+
+void CCoolingCalcPage::Tick(int aControl, bool aTicked)
+{
+    Save(false);
+    if (wxCheckBox* box = TickBox(aControl); box && box->GetValue() != aTicked)
+        box->SetValue(aTicked);
+    if (m_state.SetTicked(aControl, aTicked) && m_changed)
+        m_changed();
+    enableDepths();
+}
+
+void CCoolingCalcPage::Spin(size_t aRow, int aDelta)
+{
+    Save(false);
+    if (m_state.Spin(aRow, aDelta) && m_changed)
+        m_changed();
+    showDepths();
+}

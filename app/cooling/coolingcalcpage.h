@@ -1,0 +1,49 @@
+// The monitoring-point page of the current shape inside the cooling-calculation page: the tick
+// boxes of its points and its depth rows (tick box, depth edit, spin button, label) as the
+// layout of the shape's page class gives them, bound to CPointPageState. One window class
+// serves every layout; the pictures with their marks come later.
+#pragma once
+
+#include "app/core/coolingpoints.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CShape3153;
+class wxCheckBox;
+class wxSpinButton;
+class wxTextCtrl;
+
+class CCoolingCalcPage : public wxPanel
+{
+public:
+    /// The page of aShape's selection (not owned; the shape must outlive the page); aChanged is
+    /// called after every change of the selection (the document is then modified).
+    CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::function<void()> aChanged);
+
+    /// Stores the depths: with aValidate a refused depth shows its message, keeps the focus
+    /// in its edit and gives false.
+    bool Save(bool aValidate);
+
+    const CPointPageState& State() const { return m_state; }
+    wxCheckBox*            TickBox(int aControl) const;
+    wxTextCtrl*            DepthEdit(size_t aRow) const { return aRow < m_depths.size() ? m_depths[aRow] : nullptr; }
+    /// A tick box as a click changes it.
+    void Tick(int aControl, bool aTicked);
+    /// A step of row aRow's spin button.
+    void Spin(size_t aRow, int aDelta);
+
+private:
+    std::vector<CString> depthTexts() const;
+    void                 showDepths();
+    void                 enableDepths();
+
+    CPointPageState            m_state;
+    std::function<void()>      m_changed;
+    std::vector<wxCheckBox*>   m_ticks;
+    std::vector<wxTextCtrl*>   m_depths;
+    bool                       m_filling = false;
+};
