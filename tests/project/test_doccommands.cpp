@@ -661,6 +661,22 @@ TEST(DocCommands, DeletingTheProjectOnlyOnceItsFileIsGone)
     }
     fs::permissions(locked, fs::perms::owner_all);
 
+    // A folder has taken the file's name since (and the test may run as root, whom permissions
+    // do not stop): the deletion fails and the project stays.
+    fs::remove(locked / "p.DXS");
+    fs::create_directory(locked / "p.DXS");
+    prompt.m_shown.clear();
+    EXPECT_FALSE(doc.OnDeleteProject(hooks));
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3052}));
+    EXPECT_TRUE(fs::is_directory(locked / "p.DXS"));
+    EXPECT_EQ(doc.projects.GetSize(), 1);
+    EXPECT_EQ(doc.curves.GetSize(), 1);
+    EXPECT_EQ(closed, 0);
+    fs::remove(locked / "p.DXS");
+    doc.projects.RemoveAll();  // the hand-made record carries no storable body
+    ASSERT_TRUE(doc.OnSaveDocument(locked / "p.DXS").ok);
+    doc.projects.Add(resultRecord());
+
     // The file goes: now the project is emptied and its windows close.
     EXPECT_TRUE(doc.OnDeleteProject(hooks));
     EXPECT_FALSE(fs::exists(locked / "p.DXS"));
