@@ -251,9 +251,17 @@ TEST_F(SheetWindows, CurvesSheet)
     upper->GetGraph(0)->SetSelected(true);
     steps.push_back([this](wxDialog& d) {
         Click(Find(d, 1761));
+        // The first line's check box: the curve is hidden.
+        auto* list = dynamic_cast<wxListCtrl*>(Find(d, 1745));
+        ASSERT_NE(list, nullptr);
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(0, row));
+        ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(9, row.height / 2)));
+        EXPECT_FALSE(list->IsItemChecked(0));
         Close(d, wxID_OK);
     });
     Run(40114);
+    EXPECT_TRUE(upper->GetGraph(0)->IsHidden());
     EXPECT_FALSE(upper->GetGraph(0)->IsInLegend());
     EXPECT_EQ(upper->GetGraph(1)->GetName(), CString(L"Stred"));
 }
