@@ -1,5 +1,6 @@
 #include "app/cooling/dlgcoolingcondition.h"
 
+#include "app/cooling/dlgmediumtemp.h"
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
@@ -231,8 +232,7 @@ void CDlgCoolMedium::BuildControls()
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TakeFromDatabase(); }, 1072);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddToDatabase(); }, 1071);
-    // The medium-temperature dialog comes with the next version of this sheet.
-    m_mediumTemperature->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {});
+    m_mediumTemperature->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditMediumTemperature(); });
     ShowMedium();
 }
 
@@ -357,6 +357,17 @@ void CDlgCoolMedium::AddToDatabase()
         for (int i = 0; i < m_sheet->GetPageCount(); ++i)
             if (auto* page = dynamic_cast<CDlgDatabaseMedium*>(m_sheet->GetPage(i)))
                 page->MarkModified();
+}
+
+bool CDlgCoolMedium::EditMediumTemperature()
+{
+    TakeMedium(false);
+    CCoolingMedium22& m = m_editor.GetMedium();
+    CDlgMediumTemp    dialog(this, MediumTempValuesOf(m, m_editor.IsFirstSequence(), m_unit), m_unit);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    StoreMediumTempValues(dialog.GetValues(), m, m_unit);
+    return true;
 }
 
 void CDlgCoolMedium::drawGraph()

@@ -52,6 +52,8 @@ public:
     void         SelectModel(int aModel);
     void         TakeFromDatabase();
     void         AddToDatabase();
+    /// "Teplota média": the medium-temperature dialog over the working copy; true after OK.
+    bool         EditMediumTemperature();
 
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;

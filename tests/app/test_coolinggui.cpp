@@ -419,3 +419,38 @@ TEST_F(ConditionSheet, DatabasePageAndCancel)
     EXPECT_EQ(answer, wxID_CANCEL);
     EXPECT_EQ(m_bar.GetSide(0)->GetSectionAt(0)->medium.heatTransferModel, CCoolingMedium::kFreeAir);
 }
+
+// --- the medium-temperature dialog --------------------------------------------------------------
+
+#include "app/cooling/dlgmediumtemp.h"
+
+#include <wx/checkbox.h>
+
+TEST_F(ConditionSheet, MediumTemperatureDialogKeepsItsRules)
+{
+    m_settings.m_temperatureUnit = 1;
+    CCoolingMedium22 medium;
+    medium.heatTransferModel = CCoolingMedium::kCoefficients;
+    medium.mediumTemperatureKind = 1;
+    medium.heatEnergy.fromPreviousSection = 1;
+    CDlgMediumTemp dialog(nullptr, MediumTempValuesOf(medium, true, 1), 1);
+    // The first sequence has no previous one: cleared and disabled.
+    EXPECT_FALSE(dialog.FromPrevious()->GetValue());
+    EXPECT_FALSE(dialog.FromPrevious()->IsEnabled());
+    EXPECT_FALSE(dialog.AirTemperature()->IsEnabled());
+    EXPECT_EQ(dialog.AirTemperature()->GetValue(), wxString(L"68"));
+    // A mass of 0 is refused; the table shows the mass kept.
+    dialog.Table()->SetItemText(1, 2, CString(L"0"));
+    dialog.OnTableEndEdit(1120, 1, 2);
+    SettleWindows();
+    EXPECT_DOUBLE_EQ(dialog.GetValues().mass, 100.0);
+    EXPECT_EQ(dialog.Table()->GetItemText(1, 2).ToUtf8(), "100");
+    dialog.AirTemperature()->ChangeValue(wxS("x"));
+    EXPECT_FALSE(dialog.TransferDataFromWindow());
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{38132});
+    dialog.AirTemperature()->ChangeValue(wxS("68"));
+    EXPECT_TRUE(dialog.TransferDataFromWindow());
+    StoreMediumTempValues(dialog.GetValues(), medium, 1);
+    EXPECT_DOUBLE_EQ(medium.airTemperature, 20.0);
+    EXPECT_EQ(medium.heatEnergy.fromPreviousSection, 0);
+}

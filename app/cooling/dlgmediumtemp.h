@@ -1,0 +1,47 @@
+// Dialog 124 "Teplota média": how the medium's temperature follows the body's surface or the heat
+// the medium takes up, bound to the rules of SMediumTempValues.
+#pragma once
+
+#include "app/core/coolingmedia.h"
+#include "ui/table/tablelistener.h"
+
+#include <wx/dialog.h>
+
+class CTableCtrlEx;
+class wxCheckBox;
+class wxChoice;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+class CDlgMediumTemp : public wxDialog, public ITableListener
+{
+public:
+    /// Edits a copy of aValues; GetValues gives it back after OK.
+    CDlgMediumTemp(wxWindow* aParent, const SMediumTempValues& aValues, int aUnit);
+
+    const SMediumTempValues& GetValues() const { return m_values; }
+    CTableCtrlEx*            Table() const { return m_table; }
+    wxTextCtrl*              AirTemperature() const { return m_air; }
+    wxCheckBox*              FromPrevious() const { return m_previous; }
+
+    /// OK: the air temperature must be a number within −273 … 1200 °C in the display unit.
+    bool TransferDataFromWindow() override;
+
+    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+
+private:
+    void takeControls();
+    void fillTable();
+    void updateEnabling();
+
+    SMediumTempValues m_values;
+    int               m_unit;
+    wxRadioButton*    m_surface = nullptr;
+    wxRadioButton*    m_heat = nullptr;
+    wxStaticText*     m_airLabel = nullptr;
+    wxTextCtrl*       m_air = nullptr;
+    wxChoice*         m_massOrFlow = nullptr;
+    CTableCtrlEx*     m_table = nullptr;
+    wxCheckBox*       m_previous = nullptr;
+};
