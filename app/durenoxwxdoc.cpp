@@ -18,6 +18,8 @@
 #include "project/document.h"
 
 #include <wx/docmdi.h>
+
+#include <cstdio>
 #include <wx/filename.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDurenoxWxDoc, wxDocument);
@@ -531,6 +533,22 @@ void CDurenoxWxDoc::onCommand(wxCommandEvent& aEvent)
     CDurenoxDoc* doc = Document();
     if (!doc)
         return;
+    // An index the enabling let through after all (a page changed the lists meanwhile) ends
+    // the command, not the program.
+    try
+    {
+        runCommand(*doc, aEvent);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "kalorix: command %d failed: %s\n", CommandOfHighId(aEvent.GetId()), e.what());
+    }
+    refreshToolbar();
+}
+
+void CDurenoxWxDoc::runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent)
+{
+    CDurenoxDoc* doc = &aDoc;
     switch (CommandOfHighId(aEvent.GetId()))
     {
     case 32816: ShowInputFrame(); break;
@@ -544,9 +562,8 @@ void CDurenoxWxDoc::onCommand(wxCommandEvent& aEvent)
     case 32841: doc->OnDeleteReport(); break;
     case 32847: doc->OnPickPoint(); break;
     case 32851: doc->OnCopyPointCurve(); break;
-    default: aEvent.Skip(); return;  // 32844 belongs to the report
+    default: aEvent.Skip(); break;  // 32844 belongs to the report
     }
-    refreshToolbar();
 }
 
 void CDurenoxWxDoc::onUpdateCommand(wxUpdateUIEvent& aEvent)

@@ -130,6 +130,7 @@ private:
 
     void bindCommands();
     void onCommand(wxCommandEvent& aEvent);
+    void runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent);
     void onUpdateCommand(wxUpdateUIEvent& aEvent);
 
     void refreshToolbar();
