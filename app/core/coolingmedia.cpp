@@ -667,6 +667,79 @@ void MonitoringGraphYRange(double aMin, double aMax, double* aLow, double* aHigh
     CHardeningPage::GraphYRange(aMin, aMax, aLow, aHigh);
 }
 
+void DrawMonitoringGraph(C2DGraphSet& aGraph, const C2DFEMProject25& aRecord, int aChosen, int aUnit)
+{
+    StartGraphRebuild(aGraph);
+    aGraph.RemoveAllSubSets();
+    auto* subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
+    const int count = aRecord.monitoringPoints.GetSize();
+    if (aChosen < 0 || aChosen >= count)
+    {
+        aGraph.SetTitle(CString());
+        aGraph.SetSubtitle(CString());
+        aGraph.AddSubSet(subset, true, true);
+        AnnounceGraphRebuilt(aGraph);
+        return;
+    }
+    subset->SetTitle(CStringEx(3046) + CString(L" [") + GetTemperatureUnitLabel(aUnit) + CString(L"]"));
+    aGraph.SetXTitle(CStringEx(3047) + CStringEx(3068));
+    aGraph.SetTitle(CStringEx(3061));
+    aGraph.SetTitleColor(RGB(0, 0, 255));
+    aGraph.SetSubtitle(aRecord.monitoringPoints[aChosen]->name);
+    aGraph.SetSubtitleColor(RGB(255, 0, 0));
+    subset->SetYStep(100.0);
+    aGraph.SetXMainGrid(true);
+    subset->SetMainGrid(true);
+    LOGFONT font = aGraph.GetFont();
+    font.lfHeight = 8;
+    font.lfCharSet = 238;
+    aGraph.SetFont(font);
+
+    double tMin = DBL_MAX, tMax = -DBL_MAX, TMin = DBL_MAX, TMax = -DBL_MAX;
+    const auto add = [&](const MonitoringPoint& aPoint, bool aChosenLine) {
+        auto*     points = new CObArray;
+        const int n = std::min(aPoint.times.GetSize(), aPoint.temperatures.GetSize());
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = aPoint.times[i];
+            const double T = ConvertTemperature(aPoint.temperatures[i], true, aUnit);
+            points->Add(new C2DPoint(t, T));
+            tMin = std::min(tMin, t);
+            tMax = std::max(tMax, t);
+            TMin = std::min(TMin, T);
+            TMax = std::max(TMax, T);
+        }
+        _2D_GRAPH_DATA data;
+        data.name = aPoint.name;
+        data.points = points;
+        data.ownPoints = true;
+        data.connect = true;
+        data.colour = aChosenLine ? RGB(255, 0, 0) : RGB(128, 128, 128);
+        data.width = 50;
+        data.markWidth = 100;
+        data.markHeight = 100;
+        data.markType = aChosenLine && n < 31 ? 1 : 0;
+        subset->AddGraph(data);
+    };
+    for (int i = 0; i < count; ++i)
+        if (i != aChosen)
+            add(*aRecord.monitoringPoints[i], false);
+    add(*aRecord.monitoringPoints[aChosen], true);
+    if (tMin <= tMax)
+    {
+        double low = 0.0, high = 0.0;
+        MonitoringGraphYRange(TMin, TMax, &low, &high);
+        subset->SetYMin(low);
+        subset->SetYMax(high);
+        subset->SetYOriginalRange(low, high);
+        aGraph.SetXMin(tMin);
+        aGraph.SetXMax(tMax);
+        aGraph.SetXOriginalRange(tMin, tMax);
+    }
+    aGraph.SetLeftTopSubSet(subset, true);
+    AnnounceGraphRebuilt(aGraph);
+}
+
 int CopyMonitoringCurves(const C2DFEMProject25& aRecord, int aPoint, CDurenoxDoc& aDoc)
 {
     const int count = aRecord.monitoringPoints.GetSize();

@@ -276,6 +276,10 @@ private:
 
 /// The temperature axis of the monitoring-point graph: aMin down and aMax up to hundreds.
 void MonitoringGraphYRange(double aMin, double aMax, double* aLow, double* aHigh);
+/// The graph of the monitoring-point dialog: every point's history in grey, point aChosen in red
+/// on top (with marks below 31 points), temperatures in the display unit, the axis rounded
+/// outward to hundreds. With aChosen -1 an empty axis without titles.
+void DrawMonitoringGraph(C2DGraphSet& aGraph, const C2DFEMProject25& aRecord, int aChosen, int aUnit);
 /// Copies monitoring point aPoint of aRecord (-1: every point, in record order) into the
 /// project's cooling curves, every point active. Returns the number of curves added.
 int CopyMonitoringCurves(const C2DFEMProject25& aRecord, int aPoint, CDurenoxDoc& aDoc);

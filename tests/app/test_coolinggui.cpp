@@ -454,3 +454,58 @@ TEST_F(ConditionSheet, MediumTemperatureDialogKeepsItsRules)
     EXPECT_DOUBLE_EQ(medium.airTemperature, 20.0);
     EXPECT_EQ(medium.heatEnergy.fromPreviousSection, 0);
 }
+
+// --- monitoring points and the body choice -------------------------------------------------------
+
+#include "app/cooling/dlgmonitoringpoints.h"
+#include "graph2d/graphset.h"
+#include "graph2d/wx/labelwnd.h"
+
+TEST_F(CoolingProgress, MonitoringPointsOfARunAreCopiedIntoTheCurves)
+{
+    // A real run gives the record; its two points go into the project's curves.
+    bool closed = false;
+    run(ThreeSequenceBar(), Settings(), [&](CDlgTempCalcProgress& aDialog) {
+        if (aDialog.IsFinished() && !closed)
+        {
+            closed = true;
+            aDialog.PressButton();
+        }
+    });
+    ASSERT_EQ(m_doc.projects.GetSize(), 1);
+    const C2DFEMProject25& record = *m_doc.projects[0];
+    ASSERT_EQ(record.monitoringPoints.GetSize(), 2);
+    m_doc.curves.RemoveAll();
+    int refills = 0;
+    {
+        CDlgMonitoringPoints dialog(nullptr, record, m_doc, [&] { ++refills; });
+        EXPECT_EQ(dialog.GetChosen(), 0);
+        EXPECT_EQ(dialog.PointBox()->GetCount(), 2u);
+        dialog.Choose(1);
+        ASSERT_TRUE(dialog.Graph()->GetGraphSet());
+        EXPECT_EQ(dialog.Graph()->GetGraphSet()->GetSubtitle(), record.monitoringPoints[1]->name);
+        if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        {
+            dialog.Show();
+            dialog.Move(0, 0);
+            dialog.Raise();
+            SettleWindows(30);
+            wxMilliSleep(300);
+            SettleWindows(10);
+            SaveScreenshot(dialog, "cooling-monitoring-points");
+            dialog.Hide();
+        }
+        dialog.CopyChosen();  // two points: the dialog stays
+        EXPECT_EQ(m_doc.curves.GetSize(), 1);
+        EXPECT_EQ(m_doc.curves[0]->name, record.monitoringPoints[1]->name);
+    }
+    EXPECT_EQ(refills, 1);
+
+    std::vector<const C2DFEMProject25*> bodies = {&record, &record};
+    CDlgBodyTemperaturesImport choice(nullptr, bodies);
+    EXPECT_EQ(choice.GetChosenIndex(), 0);  // closed without OK: the first
+    choice.BodyBox()->SetSelection(1);
+    EXPECT_TRUE(choice.TransferDataFromWindow());
+    EXPECT_EQ(choice.GetChosenIndex(), 1);
+    EXPECT_EQ(&choice.GetChosenBody(), &record);
+}

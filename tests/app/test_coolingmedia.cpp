@@ -477,3 +477,49 @@ TEST_F(CoolingMedia, CoefficientGraphOfATableAndOfNoTransfer)
     ASSERT_EQ(graph.GetSubSetCount(), 1);
     EXPECT_EQ(graph.GetSubSet(0)->GetGraphCount(), 0);
 }
+
+TEST_F(CoolingMedia, MonitoringGraphHighlightsTheChosenPoint)
+{
+    C2DFEMProject25 record;
+    const struct
+    {
+        const wchar_t* name;
+        int            points;
+        double         first, last;
+    } lines[] = {{L"střed", 30, 851.0, 23.0}, {L"roh", 31, 850.0, -196.0}};
+    for (const auto& l : lines)
+    {
+        auto p = std::make_unique<MonitoringPoint>();
+        p->name = l.name;
+        for (int i = 0; i < l.points; ++i)
+        {
+            p->times.Add(10.0 * i);
+            p->temperatures.Add(l.first + (l.last - l.first) * i / (l.points - 1));
+        }
+        record.monitoringPoints.Add(std::move(p));
+    }
+    C2DGraphSet graph;
+    const struct
+    {
+        int    chosen;
+        int    marks;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const auto& c : cases)
+    {
+        DrawMonitoringGraph(graph, record, c.chosen, 0);
+        ASSERT_EQ(graph.GetSubSetCount(), 1);
+        C2DGraphSubSet& axis = *graph.GetSubSet(0);
+        ASSERT_EQ(axis.GetGraphCount(), 2);
+        const auto& top = dynamic_cast<C2DLineChart&>(*axis.GetGraph(1));
+        EXPECT_EQ(top.GetName(), record.monitoringPoints[c.chosen]->name);
+        EXPECT_EQ(top.GetMarkType(), c.marks);  // 30 points show marks, 31 do not
+        EXPECT_EQ(dynamic_cast<C2DLineChart&>(*axis.GetGraph(0)).GetMarkType(), 0);
+        double low = 0, high = 0;
+        axis.GetYRange(&low, &high);
+        EXPECT_EQ(low, -200.0);  // -196 °C stays on the axis
+        EXPECT_EQ(high, 900.0);
+    }
+    DrawMonitoringGraph(graph, record, -1, 0);
+    ASSERT_EQ(graph.GetSubSetCount(), 1);
+    EXPECT_EQ(graph.GetSubSet(0)->GetGraphCount(), 0);
+}
