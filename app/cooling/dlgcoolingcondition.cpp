@@ -679,3 +679,31 @@ bool CDlgCoolingCondition::TransferDataFromWindow()
     m_editor->Commit();
     return true;
 }
+
+// --- the database on its own ------------------------------------------------------------------
+
+CDlgDatabaseMediumGlobal::CDlgDatabaseMediumGlobal(wxWindow* aParent, const std::filesystem::path& aDatabaseFolder)
+    : wxDialog(aParent, wxID_ANY, CatalogueText(126), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_database(std::make_unique<CMediaDatabaseState>(aDatabaseFolder))
+{
+    const int unit = CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0;
+    m_database->Load();
+    m_page = new CDlgDatabaseMedium(*m_database, unit, false);
+    m_page->Create(this);
+    m_page->BuildControls();
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(m_page, 1, wxEXPAND);
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
+    buttons->Realize();
+    all->Add(buttons, 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(all);
+    CentreOnParent();
+}
+
+bool CDlgDatabaseMediumGlobal::TransferDataFromWindow()
+{
+    return m_page->MayLeave();
+}

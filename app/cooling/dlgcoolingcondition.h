@@ -8,6 +8,8 @@
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
+#include <wx/dialog.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -149,4 +151,21 @@ private:
     std::unique_ptr<CMediaDatabaseState> m_database;
     CDlgCoolMedium*                      m_editorPage = nullptr;
     CDlgDatabaseMedium*                  m_databasePage = nullptr;
+};
+
+/// Dialog 324: the media database on its own (document command 32845). OK writes the list when
+/// it changed, without the two-point rule of the sheet's page; Storno discards it.
+class CDlgDatabaseMediumGlobal : public wxDialog
+{
+public:
+    CDlgDatabaseMediumGlobal(wxWindow* aParent, const std::filesystem::path& aDatabaseFolder);
+
+    CDlgDatabaseMedium*  Page() const { return m_page; }
+    CMediaDatabaseState& Database() { return *m_database; }
+
+    bool TransferDataFromWindow() override;
+
+private:
+    std::unique_ptr<CMediaDatabaseState> m_database;
+    CDlgDatabaseMedium*                  m_page = nullptr;
 };

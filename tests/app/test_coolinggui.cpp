@@ -509,3 +509,25 @@ TEST_F(CoolingProgress, MonitoringPointsOfARunAreCopiedIntoTheCurves)
     EXPECT_EQ(choice.GetChosenIndex(), 1);
     EXPECT_EQ(&choice.GetChosenBody(), &record);
 }
+
+TEST_F(ConditionSheet, DatabaseOnItsOwnSavesAOnePointTableOnlyWhenChanged)
+{
+    const std::string before = FileText(m_folder / "media_cz.xmed");
+    {
+        CDlgDatabaseMediumGlobal dialog(nullptr, m_folder);
+        ASSERT_GT(dialog.Database().GetCount(), 0);
+        EXPECT_TRUE(dialog.TransferDataFromWindow());  // nothing changed: nothing written
+        EXPECT_EQ(FileText(m_folder / "media_cz.xmed"), before);
+        // A new medium reduced to one point: the dialog on its own saves it as it is.
+        dialog.Database().AddNew();
+        dialog.Page()->ShowSelected();
+        dialog.Page()->OnTableMessage(1064, TM_DELETE_ROW, 0);
+        EXPECT_EQ(dialog.Database().GetSelected()->alphas.GetSize(), 1);
+        EXPECT_TRUE(dialog.TransferDataFromWindow());
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+    }
+    EXPECT_NE(FileText(m_folder / "media_cz.xmed"), before);
+    CMediaDatabaseState again(m_folder);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.GetMedia()[again.GetCount() - 1]->name.ToUtf8(), "nové médium");
+}
