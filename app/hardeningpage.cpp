@@ -59,11 +59,9 @@ CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseF
 {
 }
 
-CHardeningDlg::~CHardeningDlg()
-{
-    // The window goes with its project: the database copy goes back to its file.
-    m_logic.SaveCurveDatabase();
-}
+// The database goes back to its file when the project view closes (CRootView::OnClose): the
+// project, which holds it, is gone before the page windows are.
+CHardeningDlg::~CHardeningDlg() = default;
 
 bool CHardeningDlg::Create(wxWindow* aParent)
 {

@@ -1,7 +1,10 @@
 #include "app/rootview.h"
 
+#include "app/databasepage.h"
+
 #include "app/childframe.h"
 #include "app/cooling/coolingcalcdlg.h"
+#include "app/databasepage.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/durenoxproject.h"
@@ -227,6 +230,11 @@ void CRootView::OnUpdate(wxView* /*aSender*/, wxObject* aHint)
 
 bool CRootView::OnClose(bool aDeleteWindow)
 {
+    // The pages keep the workspace's databases in the project; they are written while the
+    // project still exists (the page windows themselves go only after it).
+    for (CTabPage* page : m_pages)
+        if (auto* database = dynamic_cast<IDatabasePage*>(page))
+            database->SaveDatabase();
     if (!wxView::OnClose(aDeleteWindow))
         return false;
     StopBodyPreview();

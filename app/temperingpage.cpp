@@ -45,11 +45,9 @@ CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aD
 {
 }
 
-CTemperAnnealPage::~CTemperAnnealPage()
-{
-    // The window goes with its project: the database copy goes back to its file.
-    m_logic.SaveRegimeDatabase();
-}
+// The database goes back to its file when the project view closes (CRootView::OnClose): the
+// project, which holds it, is gone before the page windows are.
+CTemperAnnealPage::~CTemperAnnealPage() = default;
 
 bool CTemperAnnealPage::Create(wxWindow* aParent)
 {

@@ -14,6 +14,7 @@
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/tabpage.h"
+#include "app/temperingpage.h"
 #include "app/wxtext.h"
 #include "app/core/curvedatabase.h"
 #include "app/core/filehelpers.h"
@@ -554,6 +555,33 @@ TEST(ProjectDocument, InputFrameClosesByTheProjectsRules)
     settle();
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699, 61699}));
     EXPECT_EQ(manager->GetDocumentsVector().size(), before);
+}
+
+TEST(ProjectDocument, ClosedByItsCloseBoxTheProjectWritesItsDatabasesFirst)
+{
+    // The databases live in the project, which is gone before the page windows are: closing
+    // the input frame as the user does must write them while the project exists.
+    wxDocManager* manager = frame().GetDocumentManager();
+    const size_t  before = manager->GetDocumentsVector().size();
+    wxDocument*   doc = manager->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    settle();
+    auto* tempering = dynamic_cast<CTemperAnnealPage*>(viewOf(doc)->GetPage(ProjectPage::Tempering));
+    ASSERT_NE(tempering, nullptr);
+    ASSERT_GT(tempering->Logic().Database().GetSize(), 0);
+    tempering->Logic().Database().Rename(0, L"přejmenovaný");
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    script.m_answers = {PromptAnswer::No, PromptAnswer::No};
+    viewOf(doc)->GetFrame()->Close();
+    settle();
+    EXPECT_EQ(manager->GetDocumentsVector().size(), before);
+
+    std::vector<SCurveDatabaseEntry> entries;
+    ASSERT_TRUE(ReadCurveDatabaseXmlEntries(g_home / "Kalorix" / "Database", kRegimeCurveFiles, entries));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].name, CString(L"přejmenovaný"));
 }
 
 TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
