@@ -40,7 +40,7 @@ public:
     static constexpr int kTemperature = 1053;
 
     /// The page of aDoc (not owned; must outlive the page); the database is read from
-    /// aDatabaseFolder when the window is created and written back when it is destroyed.
+    /// aDatabaseFolder when the window is created and written back when the project view closes.
     CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder);
     ~CHardeningDlg() override;
 

@@ -33,7 +33,7 @@ public:
     static constexpr int kRenameDatabaseEntry = 1034;
 
     /// The page of aDoc (not owned; must outlive the page); the database is read from
-    /// aDatabaseFolder when the window is created and written back when it is destroyed.
+    /// aDatabaseFolder when the window is created and written back when the project view closes.
     CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder);
     ~CTemperAnnealPage() override;
 
