@@ -231,7 +231,9 @@ public:
     ~CLabel() override;
 
     // --- Overridable operations ---
-    /// Leaves the old data's list (which may delete the old data) and joins the new one.
+    /// Leaves the old data's list (which may delete the old data) and joins the new one. Data
+    /// that is deleted while the label shows it calls SetData(nullptr) from its destructor:
+    /// overrides must not touch the data they leave.
     virtual void  SetData(CLabelData* aData);
     /// Shows or hides the active state; with aRedraw the corner handles are repainted.
     virtual void  SetActive(bool aActive, bool aRedraw);
@@ -357,7 +359,7 @@ private:
     void               toggleAuto(bool aHorizontal);
 
     CLabelManager* m_manager = nullptr;  ///< Not owned; the page that owns the label
-    CLabelData*    m_data = nullptr;     ///< shared; the label is listed in it
+    CLabelData*    m_data = nullptr;     ///< shared; the label is listed in it; null once it is gone
     std::uint8_t   m_layer = 128;
     CLabel*        m_owner = nullptr;    ///< Not owned; a label of the same page
     CLabelCoord    m_left;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 KX_IMPLEMENT_ABSTRACT(CLabelData, CObject)
 
@@ -14,6 +15,18 @@ namespace
 {
 constexpr std::uint8_t LabelDataVersion = 1;
 } // namespace
+
+CLabelData::~CLabelData()
+{
+    if (labelpage::Current())
+        return;
+    // Emptied first: a label that leaves finds nothing to take itself off.
+    const std::vector<CLabel*> labels = std::move(m_labels);
+    m_labels.clear();
+    for (CLabel* label : labels)
+        if (label->GetData() == this)
+            label->SetData(nullptr);
+}
 
 CLabel* CLabelData::GetLabel(int aIndex) const
 {

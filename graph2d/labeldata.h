@@ -1,6 +1,7 @@
 // CLabelData: the base of data that several labels of a page show (the graph set derives
 // from it). It keeps the list of labels that show it and, with auto-delete, deletes itself
-// when the last of them leaves.
+// when the last of them leaves. Data deleted while labels still show it (an owner that keeps
+// it without auto-delete) takes itself off them first: each label is given no data.
 //
 // Stored part (written first by every data class): a version byte (1), an int32 count and the
 // labels that show the data. Labels are read only inside the loading of their page; data read
@@ -22,7 +23,10 @@ public:
     CLabelData() { m_labels.reserve(5); }
     CLabelData(const CLabelData&) = delete;
     CLabelData& operator=(const CLabelData&) = delete;
-    ~CLabelData() override = default;
+    /// Every label that still shows the data gets SetData(nullptr); a label's SetData must
+    /// therefore not touch the data it leaves. While a page loads, labels are left alone (a
+    /// refused page is taken apart without following its pointers).
+    ~CLabelData() override;
 
     int     GetLabelCount() const { return static_cast<int>(m_labels.size()); }
     CLabel* GetLabel(int aIndex) const;

@@ -47,6 +47,13 @@ C2DLegend::C2DLegend(CLabelManager* aManager, C2DGraphSet* aSet, C2DGraphSubSet*
 
 C2DLegend::~C2DLegend() = default;
 
+void C2DLegend::SetData(CLabelData* aData)
+{
+    if (aData != GetData())
+        m_subset = nullptr;
+    C2DLabelRoot::SetData(aData);
+}
+
 void C2DLegend::ResetRememberedReplace()
 {
     Remembered() = SRememberedReplace();

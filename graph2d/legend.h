@@ -96,6 +96,8 @@ public:
     SLabelMenu GetMenu() const;
     bool    IsCommandEnabled(int aCommand) const;
 
+    /// Another set (or none, when the set is deleted) lets go of the subset of the old one.
+    void  SetData(CLabelData* aData) override;
     CSize GetSize(CDC* aDC) override;
     void  DrawContents(CDC* aDC) override;
     bool  WndProc(const SLabelEvent& aEvent) override;

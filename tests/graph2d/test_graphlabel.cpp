@@ -1,8 +1,9 @@
 // The graph label on a fake host: zoom with the rubber band, Escape, zoom out and reset,
 // selection by Shift-click, Ctrl+Shift-click and Shift-drag, tooltips within 2 mm, the point
-// tooltip, and the stored label.
+// tooltip, the stored label, and labels whose set is deleted under them.
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
+#include "graph2d/legend.h"
 #include "graph2d/textlabel.h"
 #include "graph2d/tooltiplogic.h"
 #include "graphfixture.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 namespace
@@ -386,4 +388,78 @@ TEST(GraphLabelArchive, APageWithAGraphLabelKeepsItsBytes)
         damaged[i] ^= 0xFF;
         LoadFails(damaged);
     }
+}
+
+// --- A set deleted under its labels ---------------------------------------------------------------
+
+// An owner that keeps its set without auto-delete may delete it while labels still show it: the
+// labels are left without data, draw without it, ignore the mouse and the commands, and the page
+// is stored and read back.
+TEST(GraphLabelData, ASetDeletedUnderItsLabelsLeavesThemWithoutData)
+{
+    CScriptedPrompt prompts;
+    CPromptScope    scope(prompts);
+    CTipHost        host;
+    CLabelManager   page(&host);
+    host.manager = &page;
+    auto set = std::make_unique<C2DGraphSet>();
+    set->SetAutoDelete(false);
+    auto* subset = new C2DGraphSubSet;
+    set->SetLeftTopSubSet(subset);
+    _2D_GRAPH_DATA data;
+    data.points = MakePoints({{0, 850}, {60, 300}});
+    subset->AddGraph(data)->SetName(L"Povrch");
+
+    auto* graph = new C2DLabel(&page, set.get());
+    graph->SetPosition(0, 0, 2000, -1500);
+    graph->OnInitialUpdate();
+    page.AddLabel(graph, false);
+    auto* legend = new C2DLegend(&page, set.get(), subset);
+    legend->SetOwner(graph);
+    legend->SetPosition(1500, 0, 2000, -400);
+    page.AddLabel(legend, false);
+    auto* box = new CBoxLabel(&page, {200, 100}, set.get());
+    box->SetPosition(0, -1600, 400, -1900);
+    page.AddLabel(box, false);
+    CRecordingDevice screen{CFakeHost::Caps(1000, 800)};
+    CDC              screenDc{screen};
+    page.Invalidate(true);
+    page.Draw(&screenDc);
+    ASSERT_EQ(set->GetLabelCount(), 3);
+
+    set.reset();
+    for (CLabel* label : std::initializer_list<CLabel*>{graph, legend, box})
+        EXPECT_EQ(label->GetData(), nullptr) << label->GetRuntimeClass()->m_name;
+    EXPECT_EQ(graph->GetGraphSet(), nullptr);
+    EXPECT_EQ(legend->GetGraphSet(), nullptr);
+    EXPECT_EQ(legend->GetSubSet(), nullptr);
+
+    page.Invalidate(true);
+    page.Draw(&screenDc);
+    CLabelManager::CMeasureDC dc(&page);
+    for (CPoint at : {CPoint(1000, -700), CPoint(1700, -200)})
+    {
+        dc->LPtoDP(&at);
+        host.Mouse(Kind::MouseMove, at.x, at.y);
+        host.Mouse(Kind::LButtonDown, at.x, at.y, MK_LBUTTON | MK_SHIFT);
+        host.Mouse(Kind::LButtonUp, at.x, at.y, MK_SHIFT);
+        host.Mouse(Kind::LButtonDblClk, at.x, at.y, MK_LBUTTON);
+        host.Mouse(Kind::RButtonUp, at.x, at.y);
+    }
+    EXPECT_TRUE(host.menus.empty());
+    for (int command : {ID_GRAPH_ZOOM_IN, ID_GRAPH_ZOOM_OUT, ID_GRAPH_ZOOM_RESET, ID_GRAPH_FONT, ID_GRAPH_LEGEND,
+                        ID_GRAPH_X_AXIS, ID_GRAPH_PROPERTIES, ID_GRAPH_EXPORT, ID_GRAPH_IMPORT})
+        EXPECT_TRUE(graph->OnCmdMsg(command)) << command;
+    for (int command : {ID_LEGEND_REPLACE, ID_LEGEND_PREFIX, ID_GRAPH_PROPERTIES})
+        EXPECT_TRUE(legend->OnCmdMsg(command)) << command;
+    EXPECT_FALSE(graph->IsZoomMode());
+    EXPECT_EQ(page.GetLabelCount(), 3);  // no legend came or went
+
+    const Bytes bytes = StorePage(page);
+    CArchive    ar(bytes, "graphpage.bin");
+    std::unique_ptr<CLabelManager> loaded = ar.ReadOwned<CLabelManager>();
+    ASSERT_EQ(loaded->GetLabelCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded->GetLabel(i)->GetData(), nullptr) << i;
+    EXPECT_EQ(StorePage(*loaded), bytes);
 }
