@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -28,17 +26,10 @@ inline void SettleWindows(int aRounds = 8)
     }
 }
 
-/// What the screen shows in aArea (screen coordinates).
-inline wxImage GrabScreen(const wxRect& aArea)
-{
-    wxBitmap shot(aArea.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, aArea.width, aArea.height, &screen, aArea.x, aArea.y);
-    }
-    return shot.ConvertToImage();
-}
+/// What the screen shows in aArea (screen coordinates) now: read from the X server once it has
+/// done what the program sent it; black outside the screen. (tests/support/wxtestmain.cpp, which
+/// every window suite links, so that only it sees the X headers.)
+wxImage GrabScreen(const wxRect& aArea);
 
 /// The client area of a window as the screen shows it.
 inline wxImage GrabClientArea(wxWindow& aWindow)
