@@ -1,9 +1,14 @@
 #include "app/cooling/coolingcalcpage.h"
 
+#include "app/steelpage.h"
 #include "app/wxtext.h"
 #include "project/bodies/shape.h"
 
 #include <wx/checkbox.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <wx/statbmp.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -15,6 +20,9 @@ CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::f
     SetBackgroundColour(*wxWHITE);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const SPointPageLayout* layout = m_state.GetLayout();
+    m_pictureId = aShape.pointsPicture;
+    m_picture = new wxStaticBitmap(this, 1248, wxNullBitmap);
+    column->Add(m_picture, 0, wxALIGN_CENTER | wxALL, 2);
     if (layout)
     {
         // The points, then the depth rows: a depth row's tick box stands before its edit.
@@ -62,6 +70,60 @@ CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::f
     m_filling = false;
     showDepths();
     enableDepths();
+    drawPicture();
+}
+
+wxBitmap CCoolingCalcPage::GetPicture() const
+{
+    if (m_pictureId < 0)
+        return wxNullBitmap;
+    const std::string name = "cooling-points-" + std::to_string(m_pictureId);
+    const wxBitmapBundle picture = PictureBundle(name.c_str());
+    if (!picture.IsOk())
+        return wxNullBitmap;
+    // The pictures' own sizes: the marks' positions are pixels of a picture of this size. The
+    // marks are blended in by their alpha, the same on every platform.
+    wxImage image = picture.GetBitmap(wxSize(170, 124)).ConvertToImage();
+    if (image.HasAlpha())
+        image.ClearAlpha();
+    for (const SPointTick& mark : m_state.GetMarks())
+    {
+        const bool  upright = mark.arrow == 0 || mark.arrow == 180;
+        const char* kind = mark.arrow < 0      ? "cooling-mark-220"
+                           : mark.arrow == 0   ? "cooling-arrow-216"
+                           : mark.arrow == 90  ? "cooling-arrow-219"
+                           : mark.arrow == 180 ? "cooling-arrow-217"
+                                               : "cooling-arrow-218";
+        const wxSize         size = mark.arrow < 0 ? wxSize(5, 5) : upright ? wxSize(9, 13) : wxSize(13, 9);
+        const wxBitmapBundle symbol = PictureBundle(kind);
+        if (!symbol.IsOk())
+            continue;
+        const wxImage sign = symbol.GetBitmap(size).ConvertToImage();
+        for (int y = 0; y < sign.GetHeight(); ++y)
+            for (int x = 0; x < sign.GetWidth(); ++x)
+            {
+                const int px = mark.markX + x, py = mark.markY + y;
+                if (px < 0 || py < 0 || px >= image.GetWidth() || py >= image.GetHeight())
+                    continue;
+                // The rendered marks come with their colour already multiplied by their alpha.
+                const double a = sign.HasAlpha() ? sign.GetAlpha(x, y) / 255.0 : 1.0;
+                const auto mix = [a](unsigned char aOver, unsigned char aUnder) {
+                    return static_cast<unsigned char>(std::min(255.0, aOver + (1.0 - a) * aUnder + 0.5));
+                };
+                image.SetRGB(px, py, mix(sign.GetRed(x, y), image.GetRed(px, py)),
+                             mix(sign.GetGreen(x, y), image.GetGreen(px, py)),
+                             mix(sign.GetBlue(x, y), image.GetBlue(px, py)));
+            }
+    }
+    return wxBitmap(image);
+}
+
+void CCoolingCalcPage::drawPicture()
+{
+    const wxBitmap picture = GetPicture();
+    m_picture->SetBitmap(picture.IsOk() ? picture : wxNullBitmap);
+    m_picture->Show(picture.IsOk());
+    Layout();
 }
 
 wxCheckBox* CCoolingCalcPage::TickBox(int aControl) const
@@ -115,6 +177,7 @@ void CCoolingCalcPage::Tick(int aControl, bool aTicked)
     if (m_state.SetTicked(aControl, aTicked) && m_changed)
         m_changed();
     enableDepths();
+    drawPicture();
 }
 
 void CCoolingCalcPage::Spin(size_t aRow, int aDelta)

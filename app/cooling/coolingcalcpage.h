@@ -1,11 +1,12 @@
 // The monitoring-point page of the current shape inside the cooling-calculation page: the tick
 // boxes of its points and its depth rows (tick box, depth edit, spin button, label) as the
-// layout of the shape's page class gives them, bound to CPointPageState. One window class
-// serves every layout; the pictures with their marks come later.
+// layout of the shape's page class gives them, bound to CPointPageState, and the shape's
+// picture with the marks of the chosen points. One window class serves every layout.
 #pragma once
 
 #include "app/core/coolingpoints.h"
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 class CShape3153;
 class wxCheckBox;
+class wxStaticBitmap;
 class wxSpinButton;
 class wxTextCtrl;
 
@@ -35,15 +37,20 @@ public:
     void Tick(int aControl, bool aTicked);
     /// A step of row aRow's spin button.
     void Spin(size_t aRow, int aDelta);
+    /// The picture with the marks of the ticked points; null where the shape has none.
+    wxBitmap GetPicture() const;
 
 private:
     std::vector<CString> depthTexts() const;
     void                 showDepths();
     void                 enableDepths();
+    void                 drawPicture();
 
     CPointPageState            m_state;
     std::function<void()>      m_changed;
     std::vector<wxCheckBox*>   m_ticks;
     std::vector<wxTextCtrl*>   m_depths;
     bool                       m_filling = false;
+    int                        m_pictureId = -1;
+    wxStaticBitmap*            m_picture = nullptr;
 };

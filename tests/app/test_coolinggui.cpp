@@ -236,6 +236,8 @@ TEST_F(CoolingPageWindow, GridFollowsTheBodyAndItsSequences)
     EXPECT_EQ(grid.GetRowCount(), 2 * (2 + 5));
     EXPECT_EQ(grid.GetItemText(7 + 2, 3).ToUtf8(), "Celkový čas: 200.0000 s");
     EXPECT_TRUE(m_doc.IsModified());
+    for (int tick : {1257, 1258, 1259, 1260, 1261, 1262, 1263, 1264})
+        m_page->PointPage()->Tick(tick, true);
     picture("cooling-page-bar");
 
 }
@@ -249,6 +251,8 @@ TEST_F(CoolingPageWindow, NonSymmetricRingHasFourSides)
     EXPECT_EQ(m_page->ShapeCombo()->GetStringSelection(), wxString(L"Prstenec"));
     EXPECT_EQ(m_page->SequenceGrid()->GetRowCount(), 1 * (4 + 5));
     EXPECT_EQ(m_page->DimensionGrid()->GetRowCount(), 4);
+    for (const SPointTick& tick : m_page->PointPage()->State().GetLayout()->ticks)
+        m_page->PointPage()->Tick(tick.control, true);
     picture("cooling-page-ring");
 }
 
@@ -261,8 +265,15 @@ TEST_F(CoolingPageWindow, PointPageChoosesPointsAndChecksDepths)
     ASSERT_TRUE(points->TickBox(1261));
     EXPECT_FALSE(points->DepthEdit(0)->IsEnabled());
     m_doc.SetModifiedFlag(false);
+    const wxImage before = points->GetPicture().ConvertToImage();
+    ASSERT_TRUE(before.IsOk());
     points->Tick(1261, true);
     EXPECT_TRUE(points->DepthEdit(0)->IsEnabled());
+    // The arrow of the depth below side A is drawn into the picture (13 x 9 at 64, 53).
+    const wxImage after = points->GetPicture().ConvertToImage();
+    EXPECT_EQ(after.GetRed(70, 57), 0xE0);
+    EXPECT_EQ(after.GetGreen(70, 57), 0);
+    EXPECT_EQ(after.GetGreen(30, 100), before.GetGreen(30, 100));
     EXPECT_TRUE(m_doc.IsModified());
     points->DepthEdit(0)->ChangeValue(wxS("2.35"));
     points->Spin(0, 1);
