@@ -204,6 +204,12 @@ void CCoolingCalcDlg::showFields()
 
 bool CCoolingCalcDlg::takeFields(bool aValidate)
 {
+    // After a new or opened project the page shows the new body list before anything is taken.
+    if (!m_logic.HoldsCurrentShape())
+    {
+        Rebuild();
+        return true;
+    }
     // The point page first, as the page's own fields follow it.
     const bool points = !m_pointPage || m_pointPage->Save(aValidate);
     if (!points && aValidate)
@@ -247,7 +253,9 @@ void CCoolingCalcDlg::Rebuild()
     }
     if (CShape3153* shape = m_logic.GetShape(); shape && FindPointPage(shape->type, shape->symmetric == 0))
     {
-        m_pointPage = new CCoolingCalcPage(m_pointHolder, *shape, [this] { m_doc.SetModifiedFlag(true); });
+        m_pointPage = new CCoolingCalcPage(
+            m_pointHolder, *shape, [this] { m_doc.SetModifiedFlag(true); },
+            [this] { return m_logic.HoldsCurrentShape(); });
         m_pointHolder->GetSizer()->Add(m_pointPage, 1, wxEXPAND);
         m_pointHolder->Layout();
     }
@@ -354,8 +362,19 @@ void CCoolingCalcDlg::OnCalcCoolingCurves()
     RunCoolingCalculation(this, std::move(calc), [this](CCoolingCalc& aCalc) { OnCalcFinished(aCalc); });
 }
 
+bool CCoolingCalcDlg::stale()
+{
+    if (m_logic.HoldsCurrentShape())
+        return false;
+    // A new or opened project replaced the bodies this grid shows: show the new ones instead.
+    Rebuild();
+    return true;
+}
+
 bool CCoolingCalcDlg::OpenCondition(int aRow)
 {
+    if (stale())
+        return false;
     const std::optional<SConditionTarget> target = m_logic.GetConditionTarget(aRow);
     if (!target || !m_logic.GetShape())
         return false;
@@ -380,6 +399,8 @@ void CCoolingCalcDlg::OnCalcFinished(CCoolingCalc& aCalc)
 
 void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
 {
+    if (stale())
+        return;
     if (m_filling)
         return;
     if (aTableId == kDimensionGrid)
@@ -417,6 +438,8 @@ void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
 
 void CCoolingCalcDlg::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)
 {
+    if (stale())
+        return;
     if (aTableId != kSequenceGrid || aCode != TN_RIGHT_CLICK)
         return;
     // Rebuilt for the clicked row; no menu on the tree column and on button cells.
@@ -442,6 +465,8 @@ void CCoolingCalcDlg::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)
 
 void CCoolingCalcDlg::OnTableCommand(int aTableId, int aCommandId, int aRow, int /*aCol*/)
 {
+    if (stale())
+        return;
     if (aTableId != kSequenceGrid)
         return;
     const unsigned result = m_logic.ExecuteCommand(CommandOfHighId(aCommandId), aRow);
@@ -450,6 +475,8 @@ void CCoolingCalcDlg::OnTableCommand(int aTableId, int aCommandId, int aRow, int
 
 void CCoolingCalcDlg::OnTableButtonClick(int aTableId, int aRow, int aCol)
 {
+    if (stale())
+        return;
     if (aTableId != kSequenceGrid || aCol != 2)
         return;
     const SSequencePlace place = m_logic.Locate(aRow);

@@ -53,6 +53,8 @@ public:
     CTableCtrlEx*   DimensionGrid() const { return m_dimensions; }
     CTableHardCalc* SequenceGrid() const { return m_sequences; }
     wxChoice*       ShapeCombo() const { return m_shapeCombo; }
+    wxTextCtrl*     InitialTemperatureBox() const { return m_temperature; }
+    wxCheckBox*     AutomaticStepsBox() const { return m_automaticSteps; }
     /// The monitoring-point page of the current shape; null for a shape without one.
     CCoolingCalcPage* PointPage() const { return m_pointPage; }
 
@@ -86,6 +88,9 @@ private:
     void sizeColumns();
     void updateEnabling();
     void apply(unsigned aResult);
+    /// True (after showing the document's bodies anew) when the document no longer holds the
+    /// shape the controls show.
+    bool stale();
 
     CDurenoxDoc&                m_doc;
     CCoolingPage                m_logic;

@@ -14,8 +14,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::function<void()> aChanged)
-    : wxPanel(aParent, 1255), m_state(aShape), m_changed(std::move(aChanged))
+CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::function<void()> aChanged,
+                                   std::function<bool()> aAlive)
+    : wxPanel(aParent, 1255), m_state(aShape), m_changed(std::move(aChanged)), m_alive(std::move(aAlive))
 {
     SetBackgroundColour(*wxWHITE);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -55,8 +56,8 @@ CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::f
             });
             edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
                 const std::vector<CString> texts = depthTexts();
-                if (!m_filling && CPointPageState::ShouldSaveOnEdit(texts) && !m_state.SaveDepths(texts, false) &&
-                    m_changed)
+                if (!m_filling && alive() && CPointPageState::ShouldSaveOnEdit(texts) &&
+                    !m_state.SaveDepths(texts, false) && m_changed)
                     m_changed();
             });
         }
@@ -158,6 +159,8 @@ void CCoolingCalcPage::enableDepths()
 
 bool CCoolingCalcPage::Save(bool aValidate)
 {
+    if (!alive())
+        return true;
     const std::optional<size_t> refused = m_state.SaveDepths(depthTexts(), aValidate);
     if (!refused)
         return true;
@@ -171,6 +174,8 @@ bool CCoolingCalcPage::Save(bool aValidate)
 
 void CCoolingCalcPage::Tick(int aControl, bool aTicked)
 {
+    if (!alive())
+        return;
     Save(false);
     if (wxCheckBox* box = TickBox(aControl); box && box->GetValue() != aTicked)
         box->SetValue(aTicked);
@@ -182,6 +187,8 @@ void CCoolingCalcPage::Tick(int aControl, bool aTicked)
 
 void CCoolingCalcPage::Spin(size_t aRow, int aDelta)
 {
+    if (!alive())
+        return;
     Save(false);
     if (m_state.Spin(aRow, aDelta) && m_changed)
         m_changed();

@@ -22,9 +22,11 @@ class wxTextCtrl;
 class CCoolingCalcPage : public wxPanel
 {
 public:
-    /// The page of aShape's selection (not owned; the shape must outlive the page); aChanged is
-    /// called after every change of the selection (the document is then modified).
-    CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::function<void()> aChanged);
+    /// The page of aShape's selection (not owned); aChanged is called after every change of the
+    /// selection (the document is then modified); aAlive (may be empty) tells whether the
+    /// document still holds the shape; while it does not, the page touches nothing.
+    CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::function<void()> aChanged,
+                     std::function<bool()> aAlive = {});
 
     /// Stores the depths: with aValidate a refused depth shows its message, keeps the focus
     /// in its edit and gives false.
@@ -45,9 +47,11 @@ private:
     void                 showDepths();
     void                 enableDepths();
     void                 drawPicture();
+    bool                 alive() const { return !m_alive || m_alive(); }
 
     CPointPageState            m_state;
     std::function<void()>      m_changed;
+    std::function<bool()>      m_alive;
     std::vector<wxCheckBox*>   m_ticks;
     std::vector<wxTextCtrl*>   m_depths;
     bool                       m_filling = false;

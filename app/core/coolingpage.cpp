@@ -108,9 +108,18 @@ bool CCoolingPage::Load()
     return true;
 }
 
-bool CCoolingPage::Save(bool aValidate)
+bool CCoolingPage::HoldsCurrentShape() const
 {
     if (!m_shape)
+        return false;
+    const int slot = GetSlot();
+    return slot < m_doc.shapes.GetCount() && (symmetricOf(slot) == m_shape || nonSymmetricOf(slot) == m_shape);
+}
+
+bool CCoolingPage::Save(bool aValidate)
+{
+    // Fields of a shape the document no longer holds are not stored anywhere.
+    if (!HoldsCurrentShape())
         return true;
     const int slot = GetSlot();
     const int symmetric = m_fields.nonSymmetric && nonSymmetricOf(slot) ? 0 : 1;

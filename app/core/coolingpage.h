@@ -165,6 +165,9 @@ public:
     bool Load();
     /// The shape the page edits; null before Load or without a body list.
     CShape3153* GetShape() const { return m_shape; }
+    /// False when the document no longer holds the shape the page edits (a new or opened
+    /// project replaced the body list): the page must Load before it touches the shape.
+    bool HoldsCurrentShape() const;
     /// The entry of the body list the page shows (the current index, 0 when out of range).
     int GetSlot() const;
     SCoolingPageFields&       Fields() { return m_fields; }

@@ -376,3 +376,16 @@ TEST_F(CoolingPage, RunIsAskedForOnlyWithPointsAndTakesTheCheckBoxes)
     m_page.GetShape()->initialTemperature = 700.0;
     EXPECT_NE(calc->GetShape().initialTemperature, 700.0);
 }
+
+TEST_F(CoolingPage, ANewBodyListIsNoticedBeforeAnythingIsStored)
+{
+    ASSERT_TRUE(m_page.HoldsCurrentShape());
+    // A new project replaces the body list under the page.
+    m_doc.OnNewDocument();
+    EXPECT_FALSE(m_page.HoldsCurrentShape());
+    m_page.Fields().initialTemperature = L"700";
+    EXPECT_TRUE(m_page.Save());  // nothing to store into
+    EXPECT_TRUE(m_page.Load());
+    EXPECT_TRUE(m_page.HoldsCurrentShape());
+    EXPECT_NE(m_page.GetShape()->initialTemperature, 700.0);
+}

@@ -1,0 +1,236 @@
+// The cooling calculation as a user goes through it in the program: a new project, the round
+// rod at 850 °C, a second sequence, a medium taken from the database page, two points, the run
+// behind its dialog closed with "Zavřít", the curves in the toolbar's combo, the project saved
+// and opened again; then a run stopped with "Storno" that leaves the project as it was.
+#include "app/cooling/coolingcalcdlg.h"
+#include "app/cooling/coolingcalcpage.h"
+#include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlgtempcalcprogress.h"
+#include "app/commandids.h"
+#include "app/durenoxapp.h"
+#include "app/durenoxproject.h"
+#include "app/durenoxwxdoc.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "app/wxtext.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "ui/table/tablelistener.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/docmdi.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path g_home;
+
+void settle(int aRounds = 5)
+{
+    for (int i = 0; i < aRounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+CMainFrame& frame()
+{
+    return *MainFrame();
+}
+
+/// Calls aWatch on every open window of class T every 20 ms while aModal runs.
+template <class T> void watch(const std::function<void(T&)>& aWatch, const std::function<void()>& aModal)
+{
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* window = dynamic_cast<T*>(w); window && window->IsShown())
+                aWatch(*window);
+    });
+    timer.Start(20);
+    aModal();
+    timer.Stop();
+}
+
+void runAndAnswer(CCoolingCalcDlg& aPage, bool aCancel)
+{
+    bool pressed = false;
+    watch<CDlgTempCalcProgress>(
+        [&](CDlgTempCalcProgress& aDialog) {
+            if (pressed)
+                return;
+            if (aDialog.IsFinished())
+            {
+                // "Zavřít"; a run meant to be stopped that ended first fails the test, not hangs.
+                pressed = !aCancel;
+                EXPECT_FALSE(aCancel) << "the run ended before Storno";
+                aDialog.PressButton();
+            }
+            else if (aCancel && aDialog.IsWorkerRunning())
+            {
+                pressed = true;
+                aDialog.PressButton();  // "Storno"
+            }
+        },
+        [&] { aPage.OnCalcCoolingCurves(); });
+    EXPECT_TRUE(pressed);
+}
+} // namespace
+
+TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
+{
+    CDurenoxWxDoc* doc = frame().ActiveProject();
+    ASSERT_NE(doc, nullptr);
+    auto*      project = dynamic_cast<CDurenoxProject*>(&doc->Project());
+    CRootView* view = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(project && view);
+    CDurenoxDoc& data = project->Document();
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCalc));
+    auto* page = dynamic_cast<CCoolingCalcDlg*>(view->GetPage(ProjectPage::CoolingCalc));
+    ASSERT_NE(page, nullptr);
+    settle();
+
+    // "Kruhová tyč" at 850 °C.
+    const int rod = page->ShapeCombo()->FindString(wxS("Kruhová tyč"));
+    ASSERT_GE(rod, 0);
+    page->ShapeCombo()->SetSelection(rod);
+    wxCommandEvent choose(wxEVT_CHOICE, page->ShapeCombo()->GetId());
+    choose.SetInt(rod);
+    choose.SetEventObject(page->ShapeCombo());
+    page->ShapeCombo()->GetEventHandler()->ProcessEvent(choose);
+    settle();
+    ASSERT_EQ(page->Logic().GetShape()->type, kShapeRod);
+    page->InitialTemperatureBox()->ChangeValue(wxS("850"));
+    ASSERT_TRUE(page->MayLeave());
+    EXPECT_DOUBLE_EQ(page->Logic().GetShape()->initialTemperature, 850.0);
+
+    // A second sequence from the grid's menu.
+    page->OnTableNotify(CCoolingCalcDlg::kSequenceGrid, TN_RIGHT_CLICK, 1, 1);
+    page->OnTableCommand(CCoolingCalcDlg::kSequenceGrid, CommandId(kCmdSequenceAdd), 1, 1);
+    settle();
+    ASSERT_EQ(page->Logic().GetSequenceCount(), 2);
+
+    // The first sequence's medium: the first of the database, taken on the editor page.
+    CString medium;
+    watch<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            if (!medium.IsEmpty())
+                return;
+            CDlgCoolMedium& editor = *aSheet.EditorPage();
+            ASSERT_GT(editor.DatabaseBox()->GetCount(), 0u);
+            medium = FromWx(editor.DatabaseBox()->GetString(0));
+            editor.TakeFromDatabase();
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            aSheet.GetEventHandler()->ProcessEvent(ok);
+        },
+        [&] { EXPECT_TRUE(page->OpenCondition(5)); });
+    ASSERT_FALSE(medium.IsEmpty());
+    EXPECT_EQ(page->Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium.tableName, medium);
+
+    // Centre and surface, then the run.
+    ASSERT_NE(page->PointPage(), nullptr);
+    page->PointPage()->Tick(1299, true);
+    page->PointPage()->Tick(1300, true);
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    prompt.m_answers.push_back(PromptAnswer::Ok);
+    runAndAnswer(*page, false);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3245});
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    ASSERT_EQ(data.curves.GetSize(), 2);
+    EXPECT_EQ(frame().GetCurveCombo()->GetCount(), 2u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Saved and opened again.
+    const fs::path file = g_home / "Kalorix" / "Projects" / "Tyč.DXS";
+    ASSERT_TRUE(doc->OnSaveDocument(PathToWx(file)));
+    // A copy opens in a window of its own (the file itself would bring back this window).
+    const fs::path copy = g_home / "Kalorix" / "Projects" / "Tyč kopie.DXS";
+    fs::copy_file(file, copy);
+    wxDocument* second = frame().GetDocumentManager()->CreateDocument(PathToWx(copy), wxDOC_SILENT);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, doc);
+    settle();
+    auto* opened = dynamic_cast<CDurenoxProject*>(&wxDynamicCast(second, CDurenoxWxDoc)->Project());
+    ASSERT_NE(opened, nullptr);
+    const CDurenoxDoc& back = opened->Document();
+    EXPECT_EQ(back.projects.GetSize(), 1);
+    EXPECT_EQ(back.curves.GetSize(), 2);
+    const int slot = back.config.currentShape;
+    ASSERT_GE(slot, 0);
+    const CShape3153& shape = *back.shapes.symmetricShapes[slot];
+    EXPECT_EQ(shape.type, kShapeRod);
+    EXPECT_DOUBLE_EQ(shape.initialTemperature, 850.0);
+    EXPECT_EQ(shape.GetSide(0)->GetSectionCount(), 2);
+    EXPECT_EQ(shape.GetSide(0)->GetSectionAt(0)->medium.tableName, medium);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(second));
+    settle();
+
+    // Again, stopped with "Storno": the project stays as it was.
+    doc->Modify(false);
+    page->AutomaticStepsBox()->SetValue(false);
+    ASSERT_TRUE(page->MayLeave());
+    page->Logic().SetSequenceSteps(1, 500000);  // long enough to be stopped
+    data.SetModifiedFlag(false);
+    prompt.m_answers.push_back(PromptAnswer::Ok);
+    runAndAnswer(*page, true);
+    EXPECT_EQ(data.projects.GetSize(), 1);
+    EXPECT_EQ(data.curves.GetSize(), 2);
+    EXPECT_FALSE(data.IsModified());
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    // A home of its own: settings, workspace (with the shipped databases), lock and socket.
+    g_home = fs::temp_directory_path() / ("kalorix_cooling_" + std::to_string(::getpid()));
+    fs::remove_all(g_home);
+    fs::create_directories(g_home / "run");
+    fs::permissions(g_home / "run", fs::perms::owner_all);
+    ::setenv("HOME", g_home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (g_home / ".config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (g_home / "run").c_str(), 1);
+
+    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
+                          const wxString& aMsg) {
+        ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
+    });
+    wxApp::SetInstance(new CDurenoxApp);
+    int   wxArgc = 1;
+    char  name[] = "kalorix";
+    char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "the application did not start\n");
+        return 1;
+    }
+    settle();
+    const int result = RUN_ALL_TESTS();
+
+    CDurenoxApp& app = *App();
+    for (wxDocument* doc : app.DocManager()->GetDocumentsVector())
+        doc->Modify(false);
+    app.DocManager()->Clear(true);
+    if (CMainFrame* main = MainFrame())
+        main->Destroy();
+    settle();
+    app.OnExit();
+    wxEntryCleanup();
+    fs::remove_all(g_home);
+    return result;
+}
