@@ -89,7 +89,8 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     auto* temperatureLine = new wxBoxSizer(wxHORIZONTAL);
     m_temperatureLabel = new wxStaticText(this, kTemperatureLabel, wxEmptyString);
     temperatureLine->Add(m_temperatureLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_temperature = new wxTextCtrl(this, kInitialTemperature, wxEmptyString, wxDefaultPosition, wxSize(80, -1));
+    m_temperature = new wxTextCtrl(this, kInitialTemperature, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
+                                   wxTE_PROCESS_ENTER);
     temperatureLine->Add(m_temperature, 0);
     left->Add(temperatureLine, 0, wxEXPAND | wxBOTTOM, 6);
     m_nonSymmetric = new wxCheckBox(this, kNonSymmetric, wxS("nesymetrické ochlazování"));
@@ -134,6 +135,11 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
         aEvent.Skip();
         if (!m_filling && MayValidate())
             CallAfter([this] { takeFields(true); });
+    });
+    // Enter: save, load and show the page again.
+    m_temperature->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        if (takeFields(true))
+            Rebuild();
     });
     m_nonSymmetric->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         takeFields(false);
