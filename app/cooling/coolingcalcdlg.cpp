@@ -1,6 +1,7 @@
 #include "app/cooling/coolingcalcdlg.h"
 
 #include "app/commandids.h"
+#include "app/steelpage.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgtempcalcprogress.h"
@@ -16,6 +17,7 @@
 #include <wx/panel.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -79,8 +81,8 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_shapeCombo = new wxChoice(this, kShapeCombo);
     left->Add(m_shapeCombo, 0, wxEXPAND | wxBOTTOM, 6);
-    auto* picture = new wxStaticText(this, kPicture, wxEmptyString, wxDefaultPosition, wxSize(200, 110));
-    left->Add(picture, 0, wxEXPAND | wxBOTTOM, 6);
+    m_shapePicture = new wxStaticBitmap(this, kPicture, wxNullBitmap, wxDefaultPosition, wxSize(200, 110));
+    left->Add(m_shapePicture, 0, wxALIGN_CENTER | wxBOTTOM, 6);
     m_dimensions = new CTableCtrlEx(1, 2, 1, 0);
     m_dimensions->Create(this, kDimensionGrid, wxDefaultPosition, wxSize(240, 110), wxWANTS_CHARS | wxBORDER_SUNKEN);
     m_dimensions->SetTableListener(this);
@@ -247,6 +249,17 @@ void CCoolingCalcDlg::Rebuild()
     if (!m_shapeCombo->IsEmpty())
         m_shapeCombo->SetSelection(m_logic.GetSlot());
     m_filling = false;
+    // The shape's picture beside its dimensions (none for profiles and rails).
+    wxBitmap picture;
+    if (const CShape3153* shape = m_logic.GetShape(); shape && shape->dimensionPicture >= 0)
+    {
+        const std::string    name = "cooling-shape-" + std::to_string(shape->dimensionPicture);
+        const wxBitmapBundle bundle = PictureBundle(name.c_str());
+        if (bundle.IsOk())
+            picture = wxBitmap(bundle.GetBitmap(wxSize(200, 110)).ConvertToImage());
+    }
+    m_shapePicture->SetBitmap(picture);
+    m_shapePicture->SetMinSize(wxSize(200, 110));
     fillDimensions();
     fillSequences();
     if (CShape3153* shape = m_logic.GetShape(); shape && shape->pointsData)

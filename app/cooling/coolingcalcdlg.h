@@ -2,7 +2,7 @@
 // CCoolingPage, which decides everything: the body, its initial temperature and dimensions, the
 // sequence grid with its menus, and the start of the calculation behind its progress dialog.
 //
-// Not yet here: the pictures (of the shape and of its point page), the medium-temperature dialog of the condition sheet and the non-uniform temperature dialog
+// Not yet here: the pictures of the profiles and rails, and the non-uniform temperature dialog
 // (button disabled).
 #pragma once
 
@@ -20,6 +20,7 @@ class CTableHardCalc;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -99,6 +100,7 @@ private:
     wxChoice*                   m_shapeCombo = nullptr;
     wxTextCtrl*                 m_temperature = nullptr;
     wxStaticText*               m_temperatureLabel = nullptr;
+    wxStaticBitmap*             m_shapePicture = nullptr;
     wxCheckBox*                 m_nonSymmetric = nullptr;
     wxCheckBox*                 m_nonUniform = nullptr;
     wxCheckBox*                 m_deleteCurves = nullptr;
