@@ -3,6 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
+#include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
@@ -35,6 +36,12 @@ template <class F> void ForEachSide(CShape3153& aShape, F&& aDo)
 {
     for (int s = 0; s < aShape.GetSideCount(); ++s)
         aDo(*aShape.GetSide(s));
+}
+
+/// Section aSequence of a side, null where a damaged record gave the side fewer sections.
+CCoolingSection22* SectionOf(const CSide22& aSide, int aSequence)
+{
+    return aSequence >= 0 && aSequence < aSide.GetSectionCount() ? aSide.GetSectionAt(aSequence) : nullptr;
 }
 
 std::unique_ptr<CCoolingSection22> CopySection(const CCoolingSection22& aSection)
@@ -338,7 +345,13 @@ std::vector<SSequenceRow> CCoolingPage::GetSequenceRows() const
                 else
                 {
                     c[2].kind = ESequenceCell::Value;
-                    c[2].value = STableCellValue::Int(m_shape->GetMaxSectionValue(k), true, 0, INT_MAX);
+                {
+                    int steps = 0;
+                    for (int j = 0; j < n; ++j)
+                        if (const CCoolingSection22* s = SectionOf(*m_shape->GetSide(j), k))
+                            steps = std::max(steps, static_cast<int>(s->stepCount));
+                    c[2].value = STableCellValue::Int(steps, true, 0, INT_MAX);
+                }
                 }
                 c[3] = TextCell(CString());
                 break;
@@ -355,7 +368,8 @@ std::vector<SSequenceRow> CCoolingPage::GetSequenceRows() const
                 c[1] = TextCell(side.name);
                 c[2].kind = ESequenceCell::Button;
                 c[2].text = Catalogue(3587);
-                c[3] = TextCell(side.GetSectionAt(k)->medium.name);
+                const CCoolingSection22* own = SectionOf(side, k);
+                c[3] = TextCell(own ? own->medium.name : CString());
                 break;
             }
             }
@@ -443,6 +457,8 @@ unsigned CCoolingPage::ExecuteCommand(int aCommand, int aRow)
     };
     const auto swap = [&](int aFirst) {
         ForEachSide(shape, [&](CSide22& aSide) {
+            if (!SectionOf(aSide, aFirst + 1))
+                return;
             auto moved = CopySection(*aSide.GetSectionAt(aFirst + 1));
             aSide.RemoveSectionAt(aFirst + 1);
             aSide.InsertSectionAt(aFirst, std::move(moved));
@@ -456,25 +472,43 @@ unsigned CCoolingPage::ExecuteCommand(int aCommand, int aRow)
         result |= kCoolingScrollEnd;
         break;
     case kCmdSequenceInsert:
-        ForEachSide(shape, [&](CSide22& aSide) { aSide.InsertSectionAt(k, newSection()); });
+        ForEachSide(shape, [&](CSide22& aSide) { aSide.InsertSectionAt(std::min(k, aSide.GetSectionCount()), newSection()); });
         break;
     case kCmdSequenceDelete:
-        ForEachSide(shape, [&](CSide22& aSide) { aSide.RemoveSectionAt(k); });
+        ForEachSide(shape, [&](CSide22& aSide) {
+            if (SectionOf(aSide, k))
+                aSide.RemoveSectionAt(k);
+        });
         if (m_selected >= GetSequenceCount())
             m_selected = -1;
         result |= kCoolingEnabling;
         break;
     case kCmdSequenceCopy: m_slots.sequence = shape.CloneWithSection(k); return kCoolingNothing;
-    case kCmdSequencePaste: shape.InsertSection(*m_slots.sequence, k + 1); break;
+    case kCmdSequencePaste:
+        // The record refuses, changing nothing, where a side lacks the sections addressed.
+        try
+        {
+            shape.InsertSection(*m_slots.sequence, k + 1);
+        }
+        catch (const CException&)
+        {
+            return kCoolingNothing;
+        }
+        break;
     case kCmdSequenceCopyAll: m_slots.allSequences = shape.Clone(); return kCoolingNothing;
     case kCmdSequencePasteAll: shape.CopySections(*m_slots.allSequences); break;
     case kCmdSequenceUp: swap(k - 1); break;
     case kCmdSequenceDown: swap(k); break;
     case kCmdMediumCopy:
-        m_slots.medium =
-            std::make_unique<CCoolingMedium22>(shape.GetSide(place.side)->GetSectionAt(k)->medium);
+        if (const CCoolingSection22* own = SectionOf(*shape.GetSide(place.side), k))
+            m_slots.medium = std::make_unique<CCoolingMedium22>(own->medium);
         return kCoolingNothing;
-    case kCmdMediumPaste: shape.GetSide(place.side)->GetSectionAt(k)->medium.Assign(*m_slots.medium); break;
+    case kCmdMediumPaste:
+        if (CCoolingSection22* own = SectionOf(*shape.GetSide(place.side), k))
+            own->medium.Assign(*m_slots.medium);
+        else
+            return kCoolingNothing;
+        break;
     default: return kCoolingNothing;
     }
     modified();
@@ -485,7 +519,10 @@ unsigned CCoolingPage::SetSequenceActive(int aSequence, bool aActive)
 {
     if (!m_shape || aSequence < 0 || aSequence >= GetSequenceCount())
         return kCoolingNothing;
-    ForEachSide(*m_shape, [&](CSide22& aSide) { aSide.GetSectionAt(aSequence)->active = aActive ? 1 : 0; });
+    ForEachSide(*m_shape, [&](CSide22& aSide) {
+        if (CCoolingSection22* s = SectionOf(aSide, aSequence))
+            s->active = aActive ? 1 : 0;
+    });
     modified();
     return kCoolingModified | kCoolingRefill | kCoolingEnabling;
 }
@@ -494,7 +531,10 @@ unsigned CCoolingPage::SetSequenceDuration(int aSequence, double aSeconds)
 {
     if (!m_shape || aSequence < 0 || aSequence >= GetSequenceCount() || !(aSeconds >= 0.0) || !std::isfinite(aSeconds))
         return kCoolingNothing;
-    ForEachSide(*m_shape, [&](CSide22& aSide) { aSide.GetSectionAt(aSequence)->duration = aSeconds; });
+    ForEachSide(*m_shape, [&](CSide22& aSide) {
+        if (CCoolingSection22* s = SectionOf(aSide, aSequence))
+            s->duration = aSeconds;
+    });
     modified();
     return kCoolingModified | kCoolingRefill;
 }
@@ -503,7 +543,10 @@ unsigned CCoolingPage::SetSequenceSteps(int aSequence, int aSteps)
 {
     if (!m_shape || aSequence < 0 || aSequence >= GetSequenceCount() || aSteps < 0)
         return kCoolingNothing;
-    m_shape->SetSectionValue(aSequence, aSteps);
+    ForEachSide(*m_shape, [&](CSide22& aSide) {
+        if (CCoolingSection22* s = SectionOf(aSide, aSequence))
+            s->stepCount = aSteps;
+    });
     modified();
     return kCoolingModified;
 }
@@ -511,7 +554,7 @@ unsigned CCoolingPage::SetSequenceSteps(int aSequence, int aSteps)
 std::optional<SConditionTarget> CCoolingPage::GetConditionTarget(int aRow) const
 {
     const SSequencePlace place = Locate(aRow);
-    if (place.side < 0)
+    if (place.side < 0 || !SectionOf(*m_shape->GetSide(place.side), place.sequence))
         return std::nullopt;
     SConditionTarget target;
     target.side = place.side;

@@ -389,3 +389,24 @@ TEST_F(CoolingPage, ANewBodyListIsNoticedBeforeAnythingIsStored)
     EXPECT_TRUE(m_page.HoldsCurrentShape());
     EXPECT_NE(m_page.GetShape()->initialTemperature, 700.0);
 }
+
+TEST_F(CoolingPage, SidesWithFewerSequencesAreShownAndLeftAlone)
+{
+    // A damaged record: the second side lacks the second sequence the first side has.
+    show(kBarSlot);
+    m_page.ExecuteCommand(kCmdSequenceAdd, 0);
+    m_page.GetShape()->GetSide(1)->RemoveSectionAt(1);
+    const std::vector<SSequenceRow> rows = m_page.GetSequenceRows();
+    ASSERT_EQ(rows.size(), 2u * 7u);
+    EXPECT_TRUE(rows[7 + 6].cells[3].text.IsEmpty());
+    EXPECT_FALSE(m_page.GetConditionTarget(7 + 6));
+    EXPECT_TRUE(m_page.GetConditionTarget(7 + 5));
+    // Commands act on the sides that have the sequence, and never fail.
+    EXPECT_NE(m_page.SetSequenceDuration(1, 50.0), kCoolingNothing);
+    EXPECT_NE(m_page.SetSequenceSteps(1, 20), kCoolingNothing);
+    EXPECT_NE(m_page.SetSequenceActive(1, false), kCoolingNothing);
+    EXPECT_NE(m_page.ExecuteCommand(kCmdSequenceUp, 7), kCoolingNothing);
+    EXPECT_NE(m_page.ExecuteCommand(kCmdSequenceInsert, 7), kCoolingNothing);
+    EXPECT_NE(m_page.ExecuteCommand(kCmdSequenceDelete, 7 * 2), kCoolingNothing);
+    EXPECT_EQ(m_page.GetSequenceCount(), 2);
+}
