@@ -207,19 +207,7 @@ bool CHardeningDlg::Create(wxWindow* aParent)
 
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
-    {
-        set->RemoveAllSubSets();
-        LOGFONT title = set->GetTitleFont();
-        title.lfHeight = -12;
-        title.lfWeight = 700;
-        title.lfCharSet = 238;
-        set->SetTitleFont(title);
-        LOGFONT subtitle = set->GetSubtitleFont();
-        subtitle.lfHeight = -10;
-        subtitle.lfWeight = 700;
-        subtitle.lfCharSet = 238;
-        set->SetSubtitleFont(subtitle);
-    }
+        PreparePageGraph(*set);
     m_logic.LoadCurveDatabase(m_databaseFolder);
     FillDatabaseCombo(-1);
     FillCurveList(m_doc.config.currentCoolingCurve);

@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 
 #include "app/core/appsettings.h"
+#include "app/core/pagegraph.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/sxcombo.h"
 #include "app/wxtext.h"
@@ -141,19 +142,7 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
 
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
-    {
-        set->RemoveAllSubSets();
-        LOGFONT title = set->GetTitleFont();
-        title.lfHeight = -12;
-        title.lfWeight = 700;
-        title.lfCharSet = 238;
-        set->SetTitleFont(title);
-        LOGFONT subtitle = set->GetSubtitleFont();
-        subtitle.lfHeight = -10;
-        subtitle.lfWeight = 700;
-        subtitle.lfCharSet = 238;
-        set->SetSubtitleFont(subtitle);
-    }
+        PreparePageGraph(*set);
     m_logic.LoadRegimeDatabase(m_databaseFolder);
     FillDatabaseCombo(-1);
     m_logic.SetupRegimeTable();
@@ -278,12 +267,12 @@ void CTemperAnnealPage::UpdateDatabaseControls()
 
 void CTemperAnnealPage::UpdateGraph(bool aKeepZoom)
 {
+    // The window keeps the page as last drawn: the labels that show the graph draw it again.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
+    {
         m_logic.UpdateGraph(*set, aKeepZoom);
-    // The window keeps the page as last drawn: the graph label draws itself again.
-    if (C2DLabel* label = m_graph->GetGraphLabel())
-        label->Redraw(true);
-    m_graph->Refresh();
+        AnnounceGraphRebuilt(*set);
+    }
 }
 
 void CTemperAnnealPage::SaveDatabase()

@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/curveimport.h"
 #include "app/core/numbertext.h"
-#include "graph2d/axis.h"
+#include "app/core/pagegraph.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
@@ -15,10 +15,8 @@
 
 namespace
 {
-constexpr std::uint8_t kCentralEuropeanCharset = 238;
 constexpr COLORREF     kGrey = 0x808080;
 constexpr COLORREF     kRed = 0x0000FF;
-constexpr COLORREF     kBlue = 0xFF0000;
 constexpr int          kMostMarkedPoints = 30;
 constexpr double       kMinMinutes = 3.0;
 constexpr double       kMaxMinutes = 7200.0;
@@ -495,21 +493,7 @@ void CHardeningPage::GraphYRange(double aMin, double aMax, double* aLow, double*
 
 void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
 {
-    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-    const bool remembered = aGraph.GetSubSetCount() > 0 && aKeepZoom;
-    if (remembered)
-    {
-        aGraph.GetXRange(&xMin, &xMax);
-        aGraph.GetSubSet(0)->GetYRange(&yMin, &yMax);
-    }
-    const int zoomLevel = aGraph.GetZoomLevel();
-
-    // Subset 0 holds the curves; an empty placeholder is appended at most once.
-    auto showEmpty = [&aGraph]() {
-        aGraph.SetSubtitle(CString());
-        if (aGraph.GetSubSetCount() < 2)
-            aGraph.AddSubSet(new C2DGraphSubSet(C2DAxis::GetThisClass()), true, true);
-    };
+    const CKeptZoom zoom(aGraph, aKeepZoom);
 
     bool allValid = true;
     for (const auto& c : m_doc.curves)
@@ -517,7 +501,7 @@ void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
     if (!allValid)
     {
         Prompts().Prompt(3130);
-        showEmpty();
+        ShowEmptyGraph(aGraph);
         return;
     }
 
@@ -525,39 +509,13 @@ void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
     if (m_override)
         h = *m_override >= 0 && *m_override < GetCurveCount() ? *m_override : -1;
 
-    C2DGraphSubSet* subset = nullptr;
-    if (aGraph.GetSubSetCount() == 1)
-    {
-        subset = aGraph.GetSubSet(0);
-        subset->RemoveAllGraphs();
-    }
-    else
-    {
-        // No subset yet, or the curves' subset with a placeholder: start again.
-        aGraph.RemoveAllSubSets();
-        subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
-        aGraph.SetLeftTopSubSet(subset, true);
-    }
+    C2DGraphSubSet& subset = TakeCurveSubset(aGraph);
     if (h == -1)
     {
-        showEmpty();
+        ShowEmptyGraph(aGraph);
         return;
     }
-
-    aGraph.SetXTitle(CStringEx(3047) + CStringEx(3068));
-    subset->SetTitle(CStringEx(3046) + CString(L" |[") + GetTemperatureUnitLabel() + CString(L"]"));
-    aGraph.SetTitleColor(kBlue);
-    aGraph.SetSubtitle(m_doc.curves[h]->name);
-    aGraph.SetSubtitleColor(kRed);
-    subset->SetYStep(100.0);
-    aGraph.SetXMainGrid(true);
-    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
-    subset->SetMainGrid(true);
-    subset->SetMainGridStyle(subset->GetAuxGridStyle());
-    LOGFONT font = aGraph.GetFont();
-    font.lfHeight = 8;
-    font.lfCharSet = kCentralEuropeanCharset;
-    aGraph.SetFont(font);
+    StyleTemperatureGraph(aGraph, subset, CStringEx(3047) + CStringEx(3068), m_doc.curves[h]->name);
 
     double tMin = DBL_MAX, tMax = -DBL_MAX, TMin = DBL_MAX, TMax = -DBL_MAX;
     auto addCurve = [&](const CCoolingCurve25& aCurve, bool aHighlighted) {
@@ -574,17 +532,8 @@ void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
             TMin = std::min(TMin, T);
             TMax = std::max(TMax, T);
         }
-        _2D_GRAPH_DATA data;
-        data.name = aCurve.name;
-        data.points = points;
-        data.ownPoints = true;
-        data.connect = true;
-        data.markWidth = 100;
-        data.markHeight = 100;
-        data.colour = aHighlighted ? kRed : kGrey;
-        data.width = aHighlighted ? 50 : 10;
-        data.markType = aHighlighted && aCurve.GetActivePointCount() <= kMostMarkedPoints ? 1 : 0;
-        subset->AddGraph(data);
+        AddPageCurve(subset, aCurve.name, points, aHighlighted ? kRed : kGrey, aHighlighted ? 50 : 10,
+                     aHighlighted && aCurve.GetActivePointCount() <= kMostMarkedPoints ? 1 : 0);
     };
     for (int i = 0; i < GetCurveCount(); ++i)
         if (i != h)
@@ -595,19 +544,9 @@ void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
     {
         double low = 0, high = 0;
         GraphYRange(TMin, TMax, &low, &high);
-        aGraph.SetXMin(tMin);
-        aGraph.SetXMax(tMax);
-        subset->SetYMin(low);
-        subset->SetYMax(high);
-        subset->SetYOriginalRange(low, high);
-        aGraph.SetXOriginalRange(tMin, tMax);
+        SetOriginalRanges(aGraph, subset, tMin, tMax, low, high);
     }
-    if (aKeepZoom && remembered && zoomLevel > 0)
-    {
-        aGraph.SetXRange(xMin, xMax);
-        if (yMin <= yMax)
-            subset->SetYRange(yMin, yMax);
-    }
+    zoom.Restore(aGraph, subset);
 }
 
 bool CHardeningPage::LoadCurveDatabase(const std::filesystem::path& aFolder)

@@ -2,7 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
-#include "graph2d/axis.h"
+#include "app/core/pagegraph.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
@@ -14,10 +14,8 @@
 
 namespace
 {
-constexpr std::uint8_t  kCentralEuropeanCharset = 238;
 constexpr COLORREF      kGrey = 0x808080;
 constexpr COLORREF      kRed = 0x0000FF;
-constexpr COLORREF      kBlue = 0xFF0000;
 constexpr COLORREF      kAc1Colour = 0x50509E;
 constexpr std::uint32_t kInvalidRegime = 3130;    // "Nesprávná ochlazovací křivka !"
 constexpr std::uint32_t kLoweredToAc1 = 3396;
@@ -424,64 +422,24 @@ bool CTemperAnnealDlg::ReadPointTable(const std::vector<SRegimePointText>& aRows
 
 void CTemperAnnealDlg::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
 {
-    double     xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-    const bool remembered = aGraph.GetSubSetCount() > 0 && aKeepZoom;
-    if (remembered)
-    {
-        aGraph.GetXRange(&xMin, &xMax);
-        aGraph.GetSubSet(0)->GetYRange(&yMin, &yMax);
-    }
-    const int zoomLevel = aGraph.GetZoomLevel();
-
-    // Subset 0 holds the curves; the empty placeholder is appended once, not at every redraw.
-    const auto showEmpty = [&aGraph]() {
-        aGraph.SetSubtitle(CString());
-        if (aGraph.GetSubSetCount() < 2)
-            aGraph.AddSubSet(new C2DGraphSubSet(C2DAxis::GetThisClass()), true, true);
-    };
+    const CKeptZoom zoom(aGraph, aKeepZoom);
 
     for (const auto& r : m_doc.regimes)
         if (!r->CheckTimes())
         {
             Prompts().Prompt(kInvalidRegime);
-            showEmpty();
+            ShowEmptyGraph(aGraph);
             return;
         }
 
-    C2DGraphSubSet* subset = nullptr;
-    if (aGraph.GetSubSetCount() == 1)
-    {
-        subset = aGraph.GetSubSet(0);
-        subset->RemoveAllGraphs();
-    }
-    else
-    {
-        // No subset yet, or the curves' subset with a placeholder: start again.
-        aGraph.RemoveAllSubSets();
-        subset = new C2DGraphSubSet(C2DAxis::GetThisClass());
-        aGraph.SetLeftTopSubSet(subset, true);
-    }
+    C2DGraphSubSet&          subset = TakeCurveSubset(aGraph);
     const CTemperingCurve20* activeRegime = GetActiveRegime();
     if (!activeRegime)
     {
-        showEmpty();
+        ShowEmptyGraph(aGraph);
         return;
     }
-
-    aGraph.SetXTitle(CStringEx(3047) + CStringEx(3111));
-    subset->SetTitle(CStringEx(3046) + CString(L" |[") + GetTemperatureUnitLabel() + CString(L"]"));
-    aGraph.SetSubtitle(activeRegime->name);
-    aGraph.SetSubtitleColor(kRed);
-    aGraph.SetTitleColor(kBlue);
-    subset->SetYStep(100.0);
-    aGraph.SetXMainGrid(true);
-    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
-    subset->SetMainGrid(true);
-    subset->SetMainGridStyle(subset->GetAuxGridStyle());
-    LOGFONT font = aGraph.GetFont();
-    font.lfHeight = 8;
-    font.lfCharSet = kCentralEuropeanCharset;
-    aGraph.SetFont(font);
+    StyleTemperatureGraph(aGraph, subset, CStringEx(3047) + CStringEx(3111), activeRegime->name);
 
     double     yLow = DBL_MAX, yHigh = -DBL_MAX;
     const auto addCurve = [&](const CTemperingCurve20& aRegime, COLORREF aColour) {
@@ -495,17 +453,7 @@ void CTemperAnnealDlg::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
             yLow = std::min(yLow, y);
             yHigh = std::max(yHigh, y);
         }
-        _2D_GRAPH_DATA data;
-        data.name = aRegime.name;
-        data.points = points;
-        data.ownPoints = true;
-        data.connect = true;
-        data.colour = aColour;
-        data.width = 50;
-        data.markType = 0;
-        data.markWidth = 100;
-        data.markHeight = 100;
-        subset->AddGraph(data);
+        AddPageCurve(subset, aRegime.name, points, aColour, 50, 0);
     };
     double tMin = DBL_MAX, tMax = -DBL_MAX;
     for (int i = 0; i < GetRegimeCount(); ++i)
@@ -532,33 +480,13 @@ void CTemperAnnealDlg::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
         auto*        points = new CObArray;
         points->Add(new C2DPoint(tMin / 60.0, A));
         points->Add(new C2DPoint(tMax / 60.0, A));
-        _2D_GRAPH_DATA data;
-        data.name = CStringEx(3459);
-        data.points = points;
-        data.ownPoints = true;
-        data.connect = true;
-        data.colour = kAc1Colour;
-        data.width = 50;
-        data.markType = 0;
-        data.markWidth = 100;
-        data.markHeight = 100;
-        subset->AddGraph(data);
+        AddPageCurve(subset, CStringEx(3459), points, kAc1Colour, 50, 0);
         top = std::max(top, A);
     }
     const double high = 100.0 * std::trunc((top + 99.0) / 100.0);
     const double low = 100.0 * std::trunc(yLow / 100.0);
-    aGraph.SetXMin(tMin / 60.0);
-    aGraph.SetXMax(tMax / 60.0);
-    subset->SetYMin(low);
-    subset->SetYMax(high);
-    subset->SetYOriginalRange(low, high);
-    aGraph.SetXOriginalRange(tMin / 60.0, tMax / 60.0);
-    if (aKeepZoom && remembered && zoomLevel > 0)
-    {
-        aGraph.SetXRange(xMin, xMax);
-        if (yMin <= yMax)
-            subset->SetYRange(yMin, yMax);
-    }
+    SetOriginalRanges(aGraph, subset, tMin / 60.0, tMax / 60.0, low, high);
+    zoom.Restore(aGraph, subset);
 }
 
 // --- database ------------------------------------------------------------------------------------
