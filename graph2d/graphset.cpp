@@ -530,6 +530,9 @@ void C2DGraphSet::Assign(const C2DGraphSet& aSource)
 {
     if (&aSource == this)
         return;
+    // Labels that keep a subset about to go learn where it stood while the set is whole.
+    for (std::size_t i = aSource.m_subsets.size(); i < m_subsets.size(); ++i)
+        NotifyLabelsPartRemoving(m_subsets[i]);
     for (auto& place : m_places)
         place = nullptr;
     for (int i = 0; i < aSource.GetSubSetCount(); ++i)
@@ -686,18 +689,36 @@ int C2DGraphSet::GetSubSetIndex(const C2DGraphSubSet* aSubSet) const
     return aSubSet && it != m_subsets.end() ? static_cast<int>(it - m_subsets.begin()) : -1;
 }
 
+C2DGraphSubSet* C2DGraphSet::GetPlacedSubSet(int aPlace) const
+{
+    return aPlace >= 0 && aPlace < 4 ? m_places[aPlace] : nullptr;
+}
+
+int C2DGraphSet::GetPlaceOf(const C2DGraphSubSet* aSubSet) const
+{
+    for (int place = 0; place < 4; ++place)
+        if (aSubSet && m_places[place] == aSubSet)
+            return place;
+    return -1;
+}
+
 void C2DGraphSet::RemoveAllSubSets()
 {
+    // Labels that keep a subset learn where it stood while the set is whole; the set is empty
+    // before the first subset goes.
     for (C2DGraphSubSet* subset : m_subsets)
+        NotifyLabelsPartRemoving(subset);
+    const std::vector<C2DGraphSubSet*> subsets = std::move(m_subsets);
+    m_subsets.clear();
+    for (auto& place : m_places)
+        place = nullptr;
+    for (C2DGraphSubSet* subset : subsets)
     {
         if (subset->GetAutoDelete())
             delete subset;
         else
             subset->SetOwner(nullptr);
     }
-    m_subsets.clear();
-    for (auto& place : m_places)
-        place = nullptr;
 }
 
 C2DGraph* C2DGraphSet::FindGraph(int aSerialId) const

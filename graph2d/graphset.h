@@ -245,7 +245,8 @@ public:
     /// A deep copy: every subset cloned (auto-delete, owner the copy), the places on the
     /// clones, the rest as CopyFrom. No labels.
     virtual C2DGraphSet* Clone() const;
-    /// Makes this set a copy of aSource, reusing its subsets by index.
+    /// Makes this set a copy of aSource, reusing its subsets by index; the labels are told of
+    /// each subset beyond aSource's count before it goes.
     void Assign(const C2DGraphSet& aSource);
     /// Copies everything but the subsets; see the source.
     void CopyFrom(const C2DGraphSet& aSource);
@@ -262,11 +263,17 @@ public:
     C2DGraphSubSet* GetRightTopSubSet() const { return m_places[1]; }
     C2DGraphSubSet* GetLeftBottomSubSet() const { return m_places[2]; }
     C2DGraphSubSet* GetRightBottomSubSet() const { return m_places[3]; }
+    /// The subset at place aPlace (0 upper left, 1 upper right, 2 lower left, 3 lower right), or
+    /// nullptr (also for another number).
+    C2DGraphSubSet* GetPlacedSubSet(int aPlace) const;
+    /// The first place (0 … 3) that shows aSubSet, or −1.
+    int             GetPlaceOf(const C2DGraphSubSet* aSubSet) const;
     int             GetSubSetCount() const { return static_cast<int>(m_subsets.size()); }
     /// Subset aIndex; an index outside the list raises CInvalidArgException.
     C2DGraphSubSet* GetSubSet(int aIndex) const;
     int             GetSubSetIndex(const C2DGraphSubSet* aSubSet) const;
-    /// Deletes the auto-delete subsets and empties the list and the places.
+    /// Deletes the auto-delete subsets and empties the list and the places; the labels are
+    /// told of each subset first (CLabel::OnDataPartRemoving).
     void            RemoveAllSubSets();
     /// The curve of any subset with this serial id, or nullptr.
     C2DGraph*       FindGraph(int aSerialId) const;

@@ -249,6 +249,14 @@ public:
     virtual int   HitTest(CDC* aDC, int x, int y);
     virtual void  OnLabelChanged(CLabel* aSender, unsigned aCode, std::intptr_t aParam);
     virtual void  OnDataChanged(CLabel* aSender, unsigned aFlags, std::intptr_t aParam);
+    /// A part of aData (a y axis of a graph set) is about to leave it: deleted, or no longer
+    /// the data's. A label that keeps a pointer to the part lets go of it here. The data is
+    /// still whole during the call; overrides neither change it nor draw.
+    virtual void  OnDataPartRemoving(CLabelData* aData, const CObject* aPart)
+    {
+        (void)aData;
+        (void)aPart;
+    }
     /// Marks the label for drawing and invalidates its device rectangle.
     virtual void  Redraw(bool aErase);
     /// The same for a logical rectangle.

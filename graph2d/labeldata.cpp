@@ -67,6 +67,15 @@ void CLabelData::NotifyLabelsDataChanged(CLabel* aSender, unsigned aFlags, std::
             label->OnDataChanged(aSender, aFlags, aParam);
 }
 
+void CLabelData::NotifyLabelsPartRemoving(const CObject* aPart)
+{
+    if (labelpage::Current())
+        return;
+    const std::vector<CLabel*> labels = m_labels;
+    for (CLabel* label : labels)
+        label->OnDataPartRemoving(this, aPart);
+}
+
 void CLabelData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())

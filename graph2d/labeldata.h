@@ -45,6 +45,9 @@ public:
     void NotifyLabelsChanged(CLabel* aSender, unsigned aCode, std::intptr_t aParam);
     /// CLabel::OnDataChanged of every listed label but aSender (null: all of them).
     void NotifyLabelsDataChanged(CLabel* aSender, unsigned aFlags, std::intptr_t aParam);
+    /// CLabel::OnDataPartRemoving of every listed label, before aPart leaves the data. Not
+    /// while a page loads: its labels may be half read.
+    void NotifyLabelsPartRemoving(const CObject* aPart);
 
     bool GetAutoDelete() const { return m_autoDelete; }
     void SetAutoDelete(bool aAutoDelete) { m_autoDelete = aAutoDelete; }

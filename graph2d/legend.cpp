@@ -50,8 +50,37 @@ C2DLegend::~C2DLegend() = default;
 void C2DLegend::SetData(CLabelData* aData)
 {
     if (aData != GetData())
+    {
         m_subset = nullptr;
+        m_lost = false;
+    }
     C2DLabelRoot::SetData(aData);
+}
+
+void C2DLegend::OnDataPartRemoving(CLabelData* aData, const CObject* aPart)
+{
+    // Only the pointer is compared: the set is in the middle of a change, so nothing is
+    // looked up or drawn here. The rebuilder redraws the labels when it is done.
+    if (!m_subset || aPart != m_subset || aData != GetData() || !m_set)
+        return;
+    m_lostPlace = m_set->GetPlaceOf(m_subset);
+    m_lostIndex = m_set->GetSubSetIndex(m_subset);
+    m_lost = true;
+    m_subset = nullptr;
+}
+
+C2DGraphSubSet* C2DLegend::GetSubSet() const
+{
+    // A set without subsets is still being built (or lists nothing anyway): the legend waits
+    // for the first subsets before it decides.
+    if (m_lost && m_set && m_set->GetSubSetCount() > 0)
+    {
+        m_subset = m_set->GetPlacedSubSet(m_lostPlace);
+        if (!m_subset && m_lostIndex >= 0 && m_lostIndex < m_set->GetSubSetCount())
+            m_subset = m_set->GetSubSet(m_lostIndex);
+        m_lost = false;
+    }
+    return m_subset;
 }
 
 void C2DLegend::ResetRememberedReplace()
@@ -71,8 +100,8 @@ std::vector<C2DGraph*> C2DLegend::GetListedGraphs() const
             if (graph->IsInLegend() && (!graph->IsHidden() || m_set->GetShowHidden()))
                 listed.push_back(graph.get());
     };
-    if (m_subset)
-        add(m_subset);
+    if (C2DGraphSubSet* subset = GetSubSet())
+        add(subset);
     else
         for (int i = 0; i < m_set->GetSubSetCount(); ++i)
             add(m_set->GetSubSet(i));
@@ -204,8 +233,8 @@ void C2DLegend::DrawContents(CDC* aDC)
             y -= m.ay + m.gap;
         }
     };
-    if (m_subset)
-        drawSubSet(m_subset);
+    if (C2DGraphSubSet* subset = GetSubSet())
+        drawSubSet(subset);
     else
         for (int i = 0; i < m_set->GetSubSetCount(); ++i)
             drawSubSet(m_set->GetSubSet(i));
@@ -226,7 +255,8 @@ void C2DLegend::OnLabelChanged(CLabel* aSender, unsigned aCode, std::intptr_t aP
         if (!(high & 0x02) && !(high & 0x10))
             return;
         // Properties of another subset than the one listed change nothing here.
-        if (!(high & 0x02) && m_subset && aParam != 0 && reinterpret_cast<C2DGraphSubSet*>(aParam) != m_subset)
+        const C2DGraphSubSet* subset = GetSubSet();
+        if (!(high & 0x02) && subset && aParam != 0 && reinterpret_cast<const C2DGraphSubSet*>(aParam) != subset)
             return;
     }
     CLabel::OnLabelChanged(aSender, aCode, aParam);
@@ -563,8 +593,8 @@ void C2DLegend::OnProperties()
     if (!m_set)
         return;
     std::vector<C2DGraphSubSet*> subsets;
-    if (m_subset)
-        subsets.push_back(m_subset);
+    if (C2DGraphSubSet* subset = GetSubSet())
+        subsets.push_back(subset);
     else
         for (C2DGraph* graph : graphsInScope(true, true))
             if (C2DGraphSubSet* owner = graph->GetOwner();
@@ -587,9 +617,11 @@ void C2DLegend::Serialize(CArchive& ar)
     C2DLabelRoot::Serialize(ar);
     if (ar.IsStoring())
     {
-        ar << LegendVersion << std::int32_t{m_subset != nullptr};
-        if (m_subset)
-            ar.WriteObject(m_subset);
+        // A legend still waiting for the set's first subset is stored as one of all subsets.
+        C2DGraphSubSet* subset = GetSubSet();
+        ar << LegendVersion << std::int32_t{subset != nullptr};
+        if (subset)
+            ar.WriteObject(subset);
         ar << std::int32_t{m_useGraphFont};
         ar.Write(&m_ownFont, sizeof m_ownFont);
         ar << m_gapFactor;
@@ -604,6 +636,7 @@ void C2DLegend::Serialize(CArchive& ar)
     if (hasSubSet != 0 && hasSubSet != 1)
         ar.ThrowError(CArchiveException::badSchema, "legend subset flag " + std::to_string(hasSubSet));
     m_subset = nullptr;
+    m_lost = false;
     if (hasSubSet)
     {
         // The legend is stored in its set's list of labels, ahead of the set's subsets: it reads

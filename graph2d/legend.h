@@ -5,6 +5,11 @@
 // them, has a font of its own or the graph's, opens the properties of a curve's y axis and
 // hides itself.
 //
+// A legend of one y axis outlives that axis: when the set's subsets are built anew (a page's
+// rebuild, an assignment from the property sheet, a set read again), it lists the subset that
+// then stands at the place (upper left … lower right) its own stood at, else at its index in
+// the list, else every subset of the set.
+//
 // The editor, the three name dialogs and the y-axis chooser are windows: the legend reaches
 // them through ILegendWindows (installed by the window layer) and the sheet runner of
 // graph2d/sheetcommands.h. Nothing here includes wx.
@@ -71,7 +76,9 @@ public:
         CRect rect;
     };
 
-    C2DGraphSubSet* GetSubSet() const { return m_subset; }
+    /// The subset listed, nullptr for all of them. After the set's subsets were built anew,
+    /// the first call finds the one that stands where the old one stood (see above).
+    C2DGraphSubSet* GetSubSet() const;
     bool            GetUseGraphFont() const { return m_useGraphFont; }
     const LOGFONT&  GetOwnFont() const { return m_ownFont; }
     double          GetGapFactor() const { return m_gapFactor; }
@@ -98,6 +105,8 @@ public:
 
     /// Another set (or none, when the set is deleted) lets go of the subset of the old one.
     void  SetData(CLabelData* aData) override;
+    /// The listed subset leaves the set: the legend keeps where it stood, not the pointer.
+    void  OnDataPartRemoving(CLabelData* aData, const CObject* aPart) override;
     CSize GetSize(CDC* aDC) override;
     void  DrawContents(CDC* aDC) override;
     bool  WndProc(const SLabelEvent& aEvent) override;
@@ -121,7 +130,8 @@ public:
     static void ResetRememberedReplace();
 
     /// The root part; version byte 1; int32 has-subset and a reference to the subset; int32
-    /// use graph font; the own font as 92 bytes; the gap factor as a double.
+    /// use graph font; the own font as 92 bytes; the gap factor as a double. A legend still
+    /// waiting for the set's first subset is stored as a legend of all subsets.
     void Serialize(CArchive& ar) override;
 
 private:
@@ -142,7 +152,12 @@ private:
     void     namesChanged();
     void     addAffix(bool aPrefix);
 
-    C2DGraphSubSet*     m_subset = nullptr;  ///< Not owned; a subset of the set, or null
+    /// Not owned; a subset of the set, or null. Found again lazily after a rebuild (mutable).
+    mutable C2DGraphSubSet* m_subset = nullptr;
+    /// Set while the listed subset is gone and no successor was looked for: where it stood.
+    mutable bool        m_lost = false;
+    mutable int         m_lostPlace = -1;    ///< 0 … 3, −1 when it had no place
+    mutable int         m_lostIndex = -1;    ///< its index in the set's list
     bool                m_useGraphFont = true;
     LOGFONT             m_ownFont{};         ///< height in points
     double              m_gapFactor = 0.125;

@@ -695,14 +695,7 @@ CAxesLayoutLogic::CAxesLayoutLogic(C2DGraphSet* aSet) : m_set(aSet) {}
 
 C2DGraphSubSet* CAxesLayoutLogic::placed(int aPosition) const
 {
-    switch (aPosition)
-    {
-    case 0: return m_set->GetLeftTopSubSet();
-    case 1: return m_set->GetRightTopSubSet();
-    case 2: return m_set->GetLeftBottomSubSet();
-    case 3: return m_set->GetRightBottomSubSet();
-    default: return nullptr;
-    }
+    return m_set->GetPlacedSubSet(aPosition);
 }
 
 void CAxesLayoutLogic::place(int aPosition, C2DGraphSubSet* aSubSet)

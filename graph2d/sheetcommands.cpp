@@ -42,27 +42,6 @@ std::unique_ptr<C2DGraphSet> WorkingCopy(const C2DGraphSet& aSet)
     return copy;
 }
 
-C2DGraphSubSet* Placed(const C2DGraphSet& aSet, int aPlace)
-{
-    switch (aPlace)
-    {
-    case 0: return aSet.GetLeftTopSubSet();
-    case 1: return aSet.GetRightTopSubSet();
-    case 2: return aSet.GetLeftBottomSubSet();
-    case 3: return aSet.GetRightBottomSubSet();
-    default: return nullptr;
-    }
-}
-
-/// The y position (0 upper left … 3 lower right) that holds aSubSet, or −1.
-int PlaceOf(const C2DGraphSet& aSet, const C2DGraphSubSet* aSubSet)
-{
-    for (int place = 0; place < 4; ++place)
-        if (Placed(aSet, place) == aSubSet)
-            return place;
-    return -1;
-}
-
 S2DSheetPage Page(S2DSheetPage::Kind aKind)
 {
     S2DSheetPage page;
@@ -144,12 +123,12 @@ bool C2DLabelRoot::OpenPropertySheet(C2DGraphSubSet* aSubSet, int aActivePage, i
 {
     if (!g_runner || !m_set || !aSubSet)
         return false;
-    const int place = PlaceOf(*m_set, aSubSet);
+    const int place = m_set->GetPlaceOf(aSubSet);
     const int index = m_set->GetSubSetIndex(aSubSet);
     if (place < 0 && index < 0)
         return false;
     std::unique_ptr<C2DGraphSet> working = WorkingCopy(*m_set);
-    C2DGraphSubSet* copy = place >= 0 ? Placed(*working, place) : working->GetSubSet(index);
+    C2DGraphSubSet* copy = place >= 0 ? working->GetPlacedSubSet(place) : working->GetSubSet(index);
 
     S2DSheetRequest request;
     request.caption = IDS_SHEET_PROPERTIES;

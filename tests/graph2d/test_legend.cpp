@@ -1,6 +1,7 @@
 // The legend on the fake host: its size and rows, what it lists, selection by clicks with Shift
 // and Ctrl, the in-place rename, replace (the table of the cases that matter), prefix and
-// suffix, its font, the properties of a curve's y axis, hiding, and the stored legend.
+// suffix, its font, the properties of a curve's y axis, hiding, the stored legend, and legends
+// of one y axis while the graph's axes are built anew.
 #include "commandfixture.h"
 
 #include "graph2d/labelmanager.h"
@@ -9,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -472,4 +477,236 @@ TEST_F(LegendFixture, OnlyFontAndPropertiesOfItsSubsetReachALegend)
     Paint();
     EXPECT_EQ(hardnessLegend->GetListedGraphs(), (std::vector<C2DGraph*>{hardness}));
     ASSERT_EQ(hardnessLegend->GetEntries().size(), 1u);
+}
+
+// --- Legends of one y axis while the graph's axes are built anew ------------------------------------
+
+namespace
+{
+/// Ends every sheet with OK, after aEdit (when given) changed the working copy.
+class COkRunner : public CRecordingRunner
+{
+public:
+    bool RunSheet(const S2DSheetRequest& aRequest) override
+    {
+        CRecordingRunner::RunSheet(aRequest);
+        if (edit)
+            edit(*aRequest.working);
+        return true;
+    }
+    std::function<void(C2DGraphSet&)> edit;
+};
+
+/// Beside the legend of all curves, a legend of the upper-left y axis (label 2) and one of the
+/// lower-right y axis (label 3).
+struct AxisLegendFixture : LegendFixture
+{
+    C2DLegend* upperLegend = AddLegend(upper, -700);
+    C2DLegend* lowerLegend = AddLegend(lower, -1300);
+
+    AxisLegendFixture() { Paint(); }
+
+    C2DLegend* AddLegend(C2DGraphSubSet* aSubSet, int aTop)
+    {
+        auto* added = new C2DLegend(&manager, set, aSubSet);
+        added->SetOwner(label);
+        added->SetPosition(1300, aTop, 2000, aTop - 550);
+        manager.AddLabel(added, false);
+        return added;
+    }
+    static C2DLegend* LegendOf(CLabelManager& aPage, int aIndex)
+    {
+        return dynamic_cast<C2DLegend*>(aPage.GetLabel(aIndex));
+    }
+    static C2DGraphSet* SetOf(CLabelManager& aPage)
+    {
+        return static_cast<C2DLabelRoot*>(aPage.GetLabel(0))->GetGraphSet();
+    }
+    /// What the user does next with aLegend: the page drawn, its first name clicked, a suffix
+    /// added to all the names it lists, its properties asked for (and cancelled), the page
+    /// stored and read back byte for byte. Returns the page read back.
+    std::unique_ptr<CLabelManager> UseAndReload(C2DLegend* aLegend)
+    {
+        Paint();
+        if (!aLegend->GetEntries().empty())
+        {
+            const CPoint at = Centre(aLegend->GetEntries().front().rect);
+            host.Mouse(Kind::LButtonDown, at.x, at.y, MK_LBUTTON);
+            host.Mouse(Kind::LButtonUp, at.x, at.y);
+        }
+        windows.answer = [](SLegendNameRequest& aRequest) {
+            aRequest.scope = 1;
+            aRequest.text = CString(L" °C");
+            return true;
+        };
+        aLegend->OnCmdMsg(ID_LEGEND_SUFFIX);
+        aLegend->OnCmdMsg(ID_GRAPH_PROPERTIES);
+        Paint();
+        for (C2DGraph* graph : aLegend->GetListedGraphs())
+            EXPECT_EQ(graph->GetName().Right(3), CString(L" °C")) << graph->GetName();
+        const Bytes bytes = Store(manager);
+        CArchive    ar(bytes, "legend.bin");
+        std::unique_ptr<CLabelManager> page = ar.ReadOwned<CLabelManager>();
+        EXPECT_EQ(Store(*page), bytes);
+        return page;
+    }
+};
+} // namespace
+
+// OK in the property sheet copies the working set back into the graph: the legend of the
+// upper-left axis goes on listing that axis, with the names the sheet gave.
+TEST_F(AxisLegendFixture, OkInThePropertySheetKeepsItsAxis)
+{
+    COkRunner ok;
+    Set2DSheetRunner(&ok);
+    ok.edit = [](C2DGraphSet& aWorking) { aWorking.GetLeftTopSubSet()->GetGraph(0)->SetName(CString(L"Okraj")); };
+    ASSERT_TRUE(upperLegend->OpenPropertySheet(upper, 1, upperLegend->GetOwnerOptions()));
+    ok.edit = nullptr;
+    ASSERT_TRUE(label->OnCmdMsg(ID_GRAPH_AXES_LAYOUT));
+    ASSERT_EQ(ok.sheets.size(), 2u);
+    EXPECT_EQ(upperLegend->GetSubSet(), set->GetLeftTopSubSet());
+    EXPECT_EQ(lowerLegend->GetSubSet(), set->GetRightBottomSubSet());
+
+    std::unique_ptr<CLabelManager> page = UseAndReload(upperLegend);
+    ASSERT_EQ(upperLegend->GetListedGraphs().size(), 3u);
+    EXPECT_EQ(upperLegend->GetListedGraphs().front()->GetName(), CString(L"Okraj °C"));
+    ASSERT_EQ(page->GetLabelCount(), 4);
+    EXPECT_EQ(LegendOf(*page, 2)->GetSubSet(), SetOf(*page)->GetLeftTopSubSet());
+    EXPECT_EQ(LegendOf(*page, 3)->GetSubSet(), SetOf(*page)->GetRightBottomSubSet());
+}
+
+// A graph assigned from one with fewer axes loses the lower-right one: its legend, with no axis
+// left at that place or index, lists the whole graph, and is stored as such.
+TEST_F(AxisLegendFixture, AnAxisAssignedAwayLeavesItsLegendListingTheWholeGraph)
+{
+    C2DGraphSet source;
+    auto*       only = new C2DGraphSubSet;
+    source.SetLeftTopSubSet(only);
+    AddCurve(only, L"Povrch", 50);
+    AddCurve(only, L"Jádro", 30);
+    set->Assign(source);
+    set->NotifyLabelsDataChanged(nullptr, 0x4, 0);
+    ASSERT_EQ(set->GetSubSetCount(), 1);
+    EXPECT_EQ(lowerLegend->GetSubSet(), nullptr);
+    EXPECT_EQ(upperLegend->GetSubSet(), set->GetLeftTopSubSet());
+
+    std::unique_ptr<CLabelManager> page = UseAndReload(lowerLegend);
+    ASSERT_EQ(lowerLegend->GetEntries().size(), 2u);
+    EXPECT_EQ(lowerLegend->GetListedGraphs(), upperLegend->GetListedGraphs());
+    EXPECT_EQ(LegendOf(*page, 3)->GetSubSet(), nullptr);
+    EXPECT_EQ(LegendOf(*page, 2)->GetSubSet(), SetOf(*page)->GetLeftTopSubSet());
+}
+
+namespace
+{
+/// A page's logic building its graph anew: the new axes, then which of them each legend finds
+/// (their index in the new list; −1: none, the legend lists the whole graph).
+struct SRebuild
+{
+    const char* what;
+    std::function<void(C2DGraphSet&, std::vector<C2DGraphSubSet*>&)> build;
+    int upperFinds;
+    int lowerFinds;
+};
+
+struct RebuiltAxesLegend : AxisLegendFixture, ::testing::WithParamInterface<SRebuild>
+{
+};
+
+C2DGraphSubSet* NewAxis(std::vector<C2DGraphSubSet*>& aMade)
+{
+    aMade.push_back(new C2DGraphSubSet);
+    return aMade.back();
+}
+} // namespace
+
+TEST_P(RebuiltAxesLegend, FindsTheAxisAtItsPlaceElseAtItsIndex)
+{
+    const SRebuild& rebuild = GetParam();
+    // As the pages do it: zoom reset, every axis removed, the new ones added, the labels told.
+    set->ZoomReset();
+    set->RemoveAllSubSets();
+    std::vector<C2DGraphSubSet*> made;
+    rebuild.build(*set, made);
+    for (C2DGraphSubSet* subset : made)
+        AddCurve(subset, L"Nová", 20);
+    set->NotifyLabelsDataChanged(nullptr, 0x1 | 0x2 | 0x4 | 0x8, 0);
+
+    auto expected = [&](int aIndex) { return aIndex >= 0 ? made.at(static_cast<std::size_t>(aIndex)) : nullptr; };
+    EXPECT_EQ(upperLegend->GetSubSet(), expected(rebuild.upperFinds));
+    EXPECT_EQ(lowerLegend->GetSubSet(), expected(rebuild.lowerFinds));
+    UseAndReload(upperLegend);
+    std::unique_ptr<CLabelManager> page = UseAndReload(lowerLegend);
+    ASSERT_EQ(page->GetLabelCount(), 4);
+    auto loaded = [&](int aIndex) {
+        return aIndex >= 0 ? SetOf(*page)->GetSubSet(aIndex) : nullptr;
+    };
+    EXPECT_EQ(LegendOf(*page, 2)->GetSubSet(), loaded(rebuild.upperFinds));
+    EXPECT_EQ(LegendOf(*page, 3)->GetSubSet(), loaded(rebuild.lowerFinds));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Legend, RebuiltAxesLegend,
+    ::testing::Values(
+        SRebuild{"the same places, lower axis added first",
+                 [](C2DGraphSet& aSet, std::vector<C2DGraphSubSet*>& aMade) {
+                     aSet.SetRightBottomSubSet(NewAxis(aMade));
+                     aSet.SetLeftTopSubSet(NewAxis(aMade));
+                 },
+                 1, 0},
+        SRebuild{"no places: by index",
+                 [](C2DGraphSet& aSet, std::vector<C2DGraphSubSet*>& aMade) {
+                     aSet.AddSubSet(NewAxis(aMade), true, true);
+                     aSet.AddSubSet(NewAxis(aMade), true, false);
+                 },
+                 0, 1},
+        SRebuild{"one axis, upper right",
+                 [](C2DGraphSet& aSet, std::vector<C2DGraphSubSet*>& aMade) {
+                     aSet.SetRightTopSubSet(NewAxis(aMade));
+                 },
+                 0, -1},
+        SRebuild{"no axis", [](C2DGraphSet&, std::vector<C2DGraphSubSet*>&) {}, -1, -1}),
+    [](const ::testing::TestParamInfo<SRebuild>& aInfo) { return "Case" + std::to_string(aInfo.index); });
+
+// A graph read again from a file while its legends show it: each legend lists the axis read at
+// its place. A damaged file leaves the graph empty and the legends listing nothing.
+TEST_F(AxisLegendFixture, AGraphReadAgainGivesItsLegendsTheAxesAtTheirPlaces)
+{
+    Bytes bytes;
+    {
+        C2DGraphSet stored;
+        auto*       right = new C2DGraphSubSet;
+        auto*       left = new C2DGraphSubSet;
+        stored.SetRightBottomSubSet(right);
+        stored.SetLeftTopSubSet(left);
+        AddCurve(right, L"Tvrdost", 5);
+        AddCurve(left, L"Povrch", 50);
+        AddCurve(left, L"Jádro", 30);
+        // Axes written without their owner, as a graph stored on its own.
+        right->SetOwner(nullptr);
+        left->SetOwner(nullptr);
+        static_cast<C2DAxis*>(stored.GetXAxis())->SetOwner(nullptr);
+        CArchive st(std::string("graph.bin"));
+        stored.Serialize(st);
+        bytes = st.TakeBuffer();
+    }
+    CArchive ld(bytes, "graph.bin");
+    set->Serialize(ld);
+    set->NotifyLabelsDataChanged(nullptr, 0xF, 0);
+    ASSERT_EQ(set->GetSubSetCount(), 2);
+    EXPECT_EQ(set->GetLabelCount(), 4);
+    EXPECT_EQ(upperLegend->GetSubSet(), set->GetLeftTopSubSet());
+    EXPECT_EQ(lowerLegend->GetSubSet(), set->GetRightBottomSubSet());
+    std::unique_ptr<CLabelManager> page = UseAndReload(upperLegend);
+    EXPECT_EQ(upperLegend->GetEntries().size(), 2u);
+    EXPECT_EQ(LegendOf(*page, 2)->GetSubSet(), SetOf(*page)->GetLeftTopSubSet());
+
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    CArchive    damaged(cut, "graph.bin");
+    EXPECT_THROW(set->Serialize(damaged), CArchiveException);
+    EXPECT_EQ(set->GetSubSetCount(), 0);
+    Paint();
+    EXPECT_TRUE(upperLegend->GetEntries().empty());
+    EXPECT_TRUE(lowerLegend->GetEntries().empty());
+    UseAndReload(lowerLegend);
 }
