@@ -53,8 +53,11 @@ C2DGraphSubSet& TakeCurveSubset(C2DGraphSet& aGraph)
 {
     if (aGraph.GetSubSetCount() == 1)
     {
+        // One by one: removing them all at once would drop the zoom steps, and an edit that
+        // keeps the user's zoom would then overwrite the unzoomed ranges with it.
         C2DGraphSubSet* subset = aGraph.GetSubSet(0);
-        subset->RemoveAllGraphs();
+        for (int i = subset->GetGraphCount() - 1; i >= 0; --i)
+            subset->RemoveGraph(i);
         return *subset;
     }
     aGraph.RemoveAllSubSets();

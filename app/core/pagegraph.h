@@ -47,9 +47,9 @@ private:
 /// A page's graph without curves: no subtitle, and an empty placeholder subset appended after
 /// the curves' subset once (not again at every redraw).
 void ShowEmptyGraph(C2DGraphSet& aGraph);
-/// The subset that takes a page's curves: the graph's only subset, emptied of its curves; with
-/// no subset, or with the placeholder beside it, every subset goes and a new one is put at the
-/// left top (owned by the graph).
+/// The subset that takes a page's curves: the graph's only subset, emptied of its curves (the
+/// zoom steps stay); with no subset, or with the placeholder beside it, every subset goes and a
+/// new one is put at the left top (owned by the graph).
 C2DGraphSubSet& TakeCurveSubset(C2DGraphSet& aGraph);
 /// The look of the pages' temperature graphs: x title aXTitle, y title "Teplota" with the
 /// display unit, a blue title and the red subtitle aSubtitle, a y step of 100, main grids drawn

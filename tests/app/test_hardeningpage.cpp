@@ -208,6 +208,36 @@ TEST_F(HardeningPage, GraphHighlightsTheActiveCurveWithMarksUpToThirtyPoints)
     EXPECT_EQ(dynamic_cast<C2DLineChart&>(*s->GetGraph(2)).GetMarkType(), 0);
 }
 
+// An edit redraws the graph with the zoom the user chose; the unzoomed ranges follow the
+// edited curve, so that a zoom reset shows all of it.
+TEST_F(HardeningPage, EditKeepsTheZoomAndMovesTheOriginalRanges)
+{
+    addCurve({{0, 900}, {100, 300}});
+    C2DGraphSet graph;
+    m_page.UpdateGraph(graph, false);
+    C2DGraphSubSet* s = graph.GetSubSet(0);
+    EXPECT_EQ(graph.GetXAxis()->GetMax(), 100.0);
+    EXPECT_EQ(s->GetYMin(), 300.0);
+
+    graph.PushXZoom({20, 40, 1.0});
+    s->ZoomIn(0.25, 0.5);
+    const double yMin = s->GetYMin(), yMax = s->GetYMax();
+    m_doc.curves[0]->temperatures[1] = 150.0;
+    m_page.UpdateGraph(graph, true);
+    ASSERT_EQ(graph.GetSubSet(0), s);
+    EXPECT_EQ(graph.GetZoomLevel(), 1);
+    EXPECT_EQ(graph.GetXAxis()->GetMin(), 20.0);
+    EXPECT_EQ(graph.GetXAxis()->GetMax(), 40.0);
+    EXPECT_EQ(s->GetYMin(), yMin);
+    EXPECT_EQ(s->GetYMax(), yMax);
+    EXPECT_EQ(graph.GetZoomEntry(0).xMax, 100.0);
+    EXPECT_EQ(s->GetZoomEntry(0).yMin, 100.0);  // the edited curve, rounded outward
+
+    ASSERT_TRUE(graph.ZoomReset());
+    EXPECT_EQ(graph.GetXAxis()->GetMin(), 0.0);
+    EXPECT_EQ(s->GetYMin(), 100.0);
+}
+
 TEST_F(HardeningPage, EmptyPlaceholderIsAddedOnce)
 {
     addCurve({{0, 900}, {10, 800}});
