@@ -550,7 +550,7 @@ void CDlgDatabaseMedium::ShowSelected()
     FillHtcTableCtrl(*m_table, shown ? HtcTableOf(*shown) : SHtcTable{}, m_unit);
     m_notice->ChangeValue(shown ? ToWx(shown->note) : wxString());
     m_temperature->ChangeValue(
-        ToWx(FormatCoolingNumber(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
+        ToWx(FormatNumberShort(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
     m_filling = false;
     updateEnabling();
     drawGraph();

@@ -33,7 +33,7 @@ CDlgMediumTemp::CDlgMediumTemp(wxWindow* aParent, const SMediumTempValues& aValu
     auto* airLine = new wxBoxSizer(wxHORIZONTAL);
     m_airLabel = new wxStaticText(this, 1145, ToWx(FormatPromptText(3473, {GetTemperatureUnitLabel(m_unit)})));
     airLine->Add(m_airLabel, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 24);
-    m_air = new wxTextCtrl(this, 1002, ToWx(FormatCoolingNumber(m_values.airTemperature)), wxDefaultPosition,
+    m_air = new wxTextCtrl(this, 1002, ToWx(FormatNumberShort(m_values.airTemperature)), wxDefaultPosition,
                            wxSize(80, -1));
     airLine->Add(m_air, 0);
     all->Add(airLine, 0, wxEXPAND | wxALL, 4);

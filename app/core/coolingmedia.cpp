@@ -301,12 +301,12 @@ SMediumEditorFields CMediumEditor::GetFields() const
     f.model = m_medium.heatTransferModel;
     f.name = f.model == CCoolingMedium::kCoefficients ? m_medium.tableName : m_medium.name;
     f.notice = m_medium.note;
-    f.emissivity = FormatCoolingNumber(m_medium.emissivity);
-    f.speed = FormatCoolingNumber(m_medium.flowSpeed);
-    f.startTemperature = FormatCoolingNumber(ConvertTemperature(m_medium.startTemperature, true, m_unit));
-    f.endTemperature = FormatCoolingNumber(ConvertTemperature(m_medium.endTemperature, true, m_unit));
-    f.adaptive = FormatCoolingNumber(m_medium.adaptiveCoefficient);
-    f.activeLength = FormatCoolingNumber(m_shape.HasActiveLength() ? m_medium.activeLength : 1.0);
+    f.emissivity = FormatNumberShort(m_medium.emissivity);
+    f.speed = FormatNumberShort(m_medium.flowSpeed);
+    f.startTemperature = FormatNumberShort(ConvertTemperature(m_medium.startTemperature, true, m_unit));
+    f.endTemperature = FormatNumberShort(ConvertTemperature(m_medium.endTemperature, true, m_unit));
+    f.adaptive = FormatNumberShort(m_medium.adaptiveCoefficient);
+    f.activeLength = FormatNumberShort(m_shape.HasActiveLength() ? m_medium.activeLength : 1.0);
     return f;
 }
 

@@ -109,7 +109,7 @@ bool CCoolingPage::Load()
         return false;
     m_fields.nonSymmetric = !useSymmetric;
     m_fields.nonUniform = m_shape->nonuniformInitTemp && m_shape->nonuniformInitTemp->enabled != 0;
-    m_fields.initialTemperature = FormatCoolingNumber(ConvertTemperature(m_shape->initialTemperature, true));
+    m_fields.initialTemperature = FormatNumberShort(ConvertTemperature(m_shape->initialTemperature, true));
     if (m_selected >= GetSequenceCount())
         m_selected = -1;
     return true;

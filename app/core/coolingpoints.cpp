@@ -163,22 +163,6 @@ int Tenths(double aValue)
 }
 } // namespace
 
-CString FormatCoolingNumber(double aValue)
-{
-    std::wstring text = FormatUserNumber(aValue, 5).str();
-    const size_t separator = text.find(UserDecimalSeparator());
-    if (separator != std::wstring::npos)
-    {
-        while (text.back() == L'0')
-            text.pop_back();
-        if (text.size() == separator + 1)
-            text.pop_back();
-    }
-    if (text == L"-0")
-        text = L"0";
-    return CString(text);
-}
-
 const std::vector<SPointPageLayout>& PointPageLayouts()
 {
     static const std::vector<SPointPageLayout> layouts = MakeLayouts();
@@ -258,7 +242,7 @@ bool CPointPageState::IsDepthEnabled(size_t aRow) const
 CString CPointPageState::GetDepthText(size_t aRow) const
 {
     const double* d = m_layout && aRow < m_layout->depths.size() ? depth(m_layout->depths[aRow].depth) : nullptr;
-    return d ? FormatCoolingNumber(*d) : CString();
+    return d ? FormatNumberShort(*d) : CString();
 }
 
 std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages)

@@ -44,10 +44,6 @@ struct SPointPageLayout
     std::vector<SDepthRow>  depths;     ///< in the page's row order
 };
 
-/// aValue with at most 5 decimals and without trailing zeros (user's separator), decided on
-/// the rounded text, so that a value a hair below its decimal (2.4) does not show as 2.40000.
-CString FormatCoolingNumber(double aValue);
-
 /// Every page class.
 const std::vector<SPointPageLayout>& PointPageLayouts();
 /// The page of a shape type and variant (only bar, cylinder and ring have a non-symmetric

@@ -89,20 +89,20 @@ CString FormatUserNumber(double aValue, int aDecimals)
 
 CString FormatNumberShort(double aValue)
 {
-    double f = aValue - std::trunc(aValue);
-    int    steps = 0;
-    int    trailingZeros = 0;
-    while (steps < 5 && f != std::floor(f))
+    // Decided on the rounded text, so that a value a hair below its decimal (2.4 is stored as
+    // 2.39999…) does not show as 2.40000.
+    std::wstring text = FormatUserNumber(aValue, 5).str();
+    const size_t separator = text.find(UserDecimalSeparator());
+    if (separator != std::wstring::npos)
     {
-        f *= 10.0;
-        ++steps;
-        const long long digit = static_cast<long long>(f) % 10;
-        if (digit == 0)
-            ++trailingZeros;
-        else
-            trailingZeros = 0;
+        while (text.back() == L'0')
+            text.pop_back();
+        if (text.size() == separator + 1)
+            text.pop_back();
     }
-    return FormatUserNumber(aValue, steps - trailingZeros);
+    if (text == L"-0")
+        text = L"0";
+    return CString(text);
 }
 
 std::optional<double> ParseUserNumber(const CString& aText)

@@ -177,7 +177,9 @@ TEST(UserNumbers, FormattingAndRounding)
     {
         SeparatorScope point(L'.');
         const std::pair<double, const wchar_t*> shortCases[] = {
-            {2.5, L"2.5"}, {3.0, L"3"}, {0.123456, L"0.12346"}, {1.05, L"1.05"}, {-2.5, L"-2.5"}, {1234.0, L"1234"}};
+            {2.5, L"2.5"}, {3.0, L"3"}, {0.123456, L"0.12346"}, {1.05, L"1.05"}, {-2.5, L"-2.5"}, {1234.0, L"1234"},
+            // stored a hair below their decimal
+            {2.4, L"2.4"}, {2.3, L"2.3"}, {0.1 + 0.2, L"0.3"}, {-0.000001, L"0"}};
         for (const auto& [value, text] : shortCases)
             EXPECT_EQ(FormatNumberShort(value), text) << value;
     }

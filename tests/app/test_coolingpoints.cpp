@@ -1,6 +1,7 @@
 // The monitoring-point pages: every tick box and depth row lands on the point the calculation
 // makes of it (names read back from the shipped templates), the spin steps, and the depth check.
 #include "app/core/coolingpoints.h"
+#include "app/core/numbertext.h"
 #include "inputtestsupport.h"
 
 #include "project/bodies/shape.h"
@@ -257,6 +258,6 @@ TEST(CoolingPoints, FieldNumbersDropTrailingZeros)
     } cases[] = {{2.4, "2,4"}, {24 / 10.0, "2,4"}, {0.1 + 0.2, "0,3"}, {1500.0, "1500"}, {-0.000001, "0"},
                  {1.23456789, "1,23457"}, {1562.0, "1562"}, {-17.5, "-17,5"}};
     for (const auto& c : cases)
-        EXPECT_EQ(FormatCoolingNumber(c.value).ToUtf8(), c.text) << c.value;
+        EXPECT_EQ(FormatNumberShort(c.value).ToUtf8(), c.text) << c.value;
     SetUserDecimalSeparator(L'.');
 }
