@@ -238,6 +238,7 @@ bool CDlgComputingSettingsPage::MayLeave()
 CDlgGlobalSettingsSheet::CDlgGlobalSettingsSheet(wxWindow* aParent)
     : CTabSheet(aParent, kCaption, 0), m_environment(new CDlgGlobalSettings), m_computing(new CDlgComputingSettingsPage)
 {
+    SetCancelText(wxS("Cancel"));  // as the sheet's template has it
     AddPage(m_environment);
     m_environment->CreateControls();
     AddPage(m_computing);

@@ -184,6 +184,7 @@ CThermoPropertiesSheetWnd::CThermoPropertiesSheetWnd(wxWindow* aParent, CThermoM
                                                      const CChem25& aSteel, CCorrections& aCorrections)
     : CTabSheet(aParent, 3716)
 {
+    SetCancelText(wxString::FromUTF8("Zrušit"));
     m_logic.SetConditions(&aConditions);
     m_logic.SetSteel(aSteel);
     m_logic.SetCorrections(&aCorrections);

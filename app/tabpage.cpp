@@ -68,7 +68,12 @@ void CTabSheet::build(const wxString& aCaption)
     m_tabs = new CTabCtrlEx(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND | wxALL, 6);
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
+    // Our own texts: the toolkit's stock labels would come in the toolkit's language.
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
+    buttons->Realize();
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizer(sizer);
 
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CTabSheet::onPageChanging, this);
@@ -87,6 +92,12 @@ void CTabSheet::build(const wxString& aCaption)
             aEvent.Skip();
         });
     }
+}
+
+void CTabSheet::SetCancelText(const wxString& aText)
+{
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetLabel(aText);
 }
 
 void CTabSheet::AddPage(CTabPage* aPage)

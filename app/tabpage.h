@@ -67,6 +67,9 @@ public:
     CTabSheet(wxWindow* aParent, const wxString& aCaption, int aStartPage = 0);
     CTabSheet(wxWindow* aParent, std::uint32_t aCaptionId, int aStartPage = 0);
 
+    /// The cancel button's text, as the sheet's template names it ("Storno" unless set).
+    void SetCancelText(const wxString& aText);
+
     /// Appends a page and creates its window; the sheet owns it from then on.
     void AddPage(CTabPage* aPage);
     /// Removes and destroys the page; nothing for an index outside the pages.

@@ -395,6 +395,7 @@ TEST_F(ConditionSheet, DatabaseMediumBecomesTheSidesMediumOnOk)
     const std::string database = FileText(m_folder / "media_cz.xmed");
     CString           first;
     const int answer = run([&](CDlgCoolingCondition& aSheet) {
+        EXPECT_EQ(aSheet.FindWindow(wxID_CANCEL)->GetLabel(), wxS("Storno"));
         CDlgCoolMedium& page = *aSheet.EditorPage();
         ASSERT_GT(page.DatabaseBox()->GetCount(), 0u);
         first = FromWx(page.DatabaseBox()->GetString(0));

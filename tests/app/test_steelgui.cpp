@@ -238,6 +238,7 @@ TEST_F(SteelPageWindow, PropertySheetFillsItsTablesAndSpinsTheFactors)
     auto* sheet = new CThermoPropertiesSheetWnd(m_frame, conditions, *m_doc.steels[i17], corrections);
     sheet->Show();
     settle();
+    EXPECT_EQ(sheet->FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("Zrušit"));
     // The first tab's empty table was filled by its generator; the others wait for their tab.
     EXPECT_FALSE(conditions.specificHeat.items.IsEmpty());
     EXPECT_EQ(sheet->PageWnd(0)->Table()->GetRowCount(), conditions.specificHeat.items.GetSize() + 1);
