@@ -55,7 +55,19 @@ std::optional<double> numberOf(const wxTextCtrl* aEdit)
 } // namespace
 
 CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
-    : CTabPage(129, 3196), m_doc(aDoc), m_logic(aDoc), m_databaseFolder(std::move(aDatabaseFolder))
+    : CTabPage(129, 3196),
+      m_doc(aDoc),
+      m_logic(aDoc),
+      m_database(m_logic, std::move(aDatabaseFolder),
+                 {kDatabaseCombo, kDatabaseDescription, kInsertToDatabase, kAddFromDatabase, kDeleteFromDatabase,
+                  kRenameDatabaseEntry},
+                 {wxS("Databáze ochlazovacích křivek "), wxS("<< Přidat křivku z DB"), wxS("Zrušit křivku z DB"),
+                  wxS("Přejmenovat křivku z DB")},
+                 [this](int aIndex) {
+                     CDlgEditDBCoolingCurve dialog(this, m_logic, aIndex);
+                     return dialog.ShowModal() == wxID_OK;
+                 },
+                 [this] { refreshAll(); })
 {
 }
 
@@ -90,18 +102,8 @@ bool CHardeningDlg::Create(wxWindow* aParent)
     m_graph = new C2DGraphWnd(this, kGraph, wxDefaultPosition, wxSize(560, 360));
     right->Add(m_graph, 1, wxEXPAND | wxBOTTOM, 6);
 
-    auto*     bottom = new wxBoxSizer(wxHORIZONTAL);
-    auto*     dbBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Databáze ochlazovacích křivek "));
-    wxWindow* db = dbBox->GetStaticBox();
-    m_database = new wxChoice(db, kDatabaseCombo);
-    dbBox->Add(m_database, 0, wxEXPAND | wxALL, 3);
-    m_databaseText = new wxTextCtrl(db, kDatabaseDescription, wxEmptyString, wxDefaultPosition, wxSize(-1, 44),
-                                    wxTE_MULTILINE | wxTE_READONLY);
-    dbBox->Add(m_databaseText, 0, wxEXPAND | wxALL, 3);
-    dbBox->Add(new wxButton(db, kAddFromDatabase, wxS("<< Přidat křivku z DB")), 0, wxEXPAND | wxALL, 2);
-    dbBox->Add(new wxButton(db, kDeleteFromDatabase, wxS("Zrušit křivku z DB")), 0, wxEXPAND | wxALL, 2);
-    dbBox->Add(new wxButton(db, kRenameDatabaseEntry, wxS("Přejmenovat křivku z DB")), 0, wxEXPAND | wxALL, 2);
-    bottom->Add(dbBox, 1, wxEXPAND | wxRIGHT, 6);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(m_database.Create(this, CCurveDatabasePanel::EButtons::Below), 1, wxEXPAND | wxRIGHT, 6);
 
     auto*     temperBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Popouštění po kalení"));
     wxWindow* tb = temperBox->GetStaticBox();
@@ -182,34 +184,11 @@ bool CHardeningDlg::Create(wxWindow* aParent)
                 showTempering();
             });
         });
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateDatabaseControls(); }, kDatabaseCombo);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int added = m_logic.OnInsertToDatabase();
-        if (added >= 0)
-            FillDatabaseCombo(added);
-    }, kInsertToDatabase);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_logic.OnAddFromDatabase(m_database->GetSelection()))
-            refreshAll();
-    }, kAddFromDatabase);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_logic.OnDeleteFromDatabase(m_database->GetSelection()))
-            FillDatabaseCombo(-1);
-    }, kDeleteFromDatabase);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int index = m_database->GetSelection();
-        if (index < 0)
-            return;
-        CDlgEditDBCoolingCurve dialog(this, m_logic, index);
-        if (dialog.ShowModal() == wxID_OK)
-            FillDatabaseCombo(index);
-    }, kRenameDatabaseEntry);
 
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
         PreparePageGraph(*set);
-    m_logic.LoadCurveDatabase(m_databaseFolder);
-    FillDatabaseCombo(-1);
+    m_database.Load();
     FillCurveList(m_doc.config.currentCoolingCurve);
     UpdateGraph(false);
     return true;
@@ -326,30 +305,6 @@ SHardeningTempering CHardeningDlg::readTempering() const
     return f;
 }
 
-void CHardeningDlg::FillDatabaseCombo(int aSelection)
-{
-    m_database->Clear();
-    for (const auto& entry : m_doc.curveDatabase)
-        m_database->Append(ToWx(entry->name).Left(20));
-    if (aSelection >= 0 && aSelection < static_cast<int>(m_database->GetCount()))
-        m_database->SetSelection(aSelection);
-    else if (m_database->GetCount() > 0)
-        m_database->SetSelection(0);
-    UpdateDatabaseControls();
-}
-
-void CHardeningDlg::UpdateDatabaseControls()
-{
-    const int  index = m_database->GetSelection();
-    const bool any = !m_doc.curveDatabase.IsEmpty();
-    m_databaseText->ChangeValue(index >= 0 && index < m_doc.curveDatabase.GetSize()
-                                    ? ToWx(m_doc.curveDatabase[index]->note)
-                                    : wxString());
-    for (int id : {kDeleteFromDatabase, kAddFromDatabase, kDatabaseCombo, kDatabaseDescription, kRenameDatabaseEntry})
-        if (wxWindow* w = FindWindow(id))
-            w->Enable(any);
-}
-
 void CHardeningDlg::UpdateGraph(bool aKeepZoom)
 {
     // The window keeps the page as last drawn: the labels that show the graph draw it again.
@@ -381,15 +336,12 @@ bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCu
 
 void CHardeningDlg::SaveDatabase()
 {
-    m_logic.SaveCurveDatabase();
+    m_database.Save();
 }
 
 void CHardeningDlg::LoadDatabase()
 {
-    if (const CAppSettings* settings = CurrentSettings())
-        m_databaseFolder = std::filesystem::path(settings->m_databasesFolder.ToUtf8());
-    m_logic.LoadCurveDatabase(m_databaseFolder);
-    FillDatabaseCombo(-1);
+    m_database.LoadFromSettings();
 }
 
 bool CHardeningDlg::OnActivatePage()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/core/hardeningpage.h"
+#include "app/curvedatabasepanel.h"
 #include "app/databasepage.h"
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
@@ -54,11 +55,10 @@ public:
     CTableEx*       CurveList() const { return m_curveList; }
     CTableEx*       PointsTable() const { return m_points; }
     C2DGraphWnd*    GraphWindow() const { return m_graph; }
+    CSXCombo*       DatabaseCombo() const { return m_database.Combo(); }
 
     /// Fills the list, the points, the tempering fields and the graph from the document.
     void FillCurveList(int aIndex);
-    void FillDatabaseCombo(int aSelection);
-    void UpdateDatabaseControls();
     void UpdateGraph(bool aKeepZoom = true);
     /// Writes the graph, curve aCurve highlighted (-1: the active one), as a PNG of 0.8 × the
     /// graph window's client size. False (message 40147 shown) when it could not be written.
@@ -83,13 +83,11 @@ private:
 
     CDurenoxDoc&          m_doc;  ///< Not owned
     CHardeningPage        m_logic;
-    std::filesystem::path m_databaseFolder;
+    CCurveDatabasePanel   m_database;
     CTableEx*             m_curveList = nullptr;  ///< child windows, owned by the page
     CTableEx*             m_points = nullptr;
     C2DGraphWnd*          m_graph = nullptr;
     wxTextCtrl*           m_description = nullptr;
-    wxChoice*             m_database = nullptr;
-    wxTextCtrl*           m_databaseText = nullptr;
     wxRadioButton*        m_modes[3] = {};
     wxChoice*             m_regimes = nullptr;
     wxTextCtrl*           m_minutes = nullptr;

@@ -5,7 +5,6 @@
 #include "app/core/appsettings.h"
 #include "app/core/pagegraph.h"
 #include "app/dlgeditdbcurve.h"
-#include "app/sxcombo.h"
 #include "app/wxtext.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/wx/labelwnd.h"
@@ -42,7 +41,19 @@ CTableEx* makeTable(wxWindow* aParent, int aId, ITableListener* aListener, const
 } // namespace
 
 CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
-    : CTabPage(115, 3194), m_doc(aDoc), m_logic(aDoc), m_databaseFolder(std::move(aDatabaseFolder))
+    : CTabPage(115, 3194),
+      m_doc(aDoc),
+      m_logic(aDoc),
+      m_database(m_logic, std::move(aDatabaseFolder),
+                 {kDatabaseCombo, kDatabaseNote, kInsertToDatabase, kAddFromDatabase, kDeleteFromDatabase,
+                  kRenameDatabaseEntry},
+                 {wxS("Databáze teplotních režimů "), wxS("<< Přidat režim z DB"), wxS("Zrušit režim z DB"),
+                  wxS("Přejmenovat režim z DB")},
+                 [this](int aIndex) {
+                     CDlgEditDBTemperingCurve dialog(this, m_logic, aIndex);
+                     return dialog.ShowModal() == wxID_OK;
+                 },
+                 [this] { Refill(); })
 {
 }
 
@@ -76,23 +87,7 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
     auto* right = new wxBoxSizer(wxVERTICAL);
     m_graph = new C2DGraphWnd(this, kGraph, wxDefaultPosition, wxSize(560, 360));
     right->Add(m_graph, 1, wxEXPAND | wxBOTTOM, 6);
-    auto*     dbBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Databáze teplotních režimů "));
-    wxWindow* db = dbBox->GetStaticBox();
-    auto*     dbLine = new wxBoxSizer(wxHORIZONTAL);
-    auto*     dbLeft = new wxBoxSizer(wxVERTICAL);
-    m_database = new CSXCombo(db, kDatabaseCombo, this);
-    dbLeft->Add(m_database, 0, wxEXPAND | wxALL, 3);
-    m_databaseNote = new wxTextCtrl(db, kDatabaseNote, wxEmptyString, wxDefaultPosition, wxSize(-1, 52),
-                                    wxTE_MULTILINE | wxTE_READONLY);
-    dbLeft->Add(m_databaseNote, 1, wxEXPAND | wxALL, 3);
-    dbLine->Add(dbLeft, 1, wxEXPAND);
-    auto* dbButtons = new wxBoxSizer(wxVERTICAL);
-    dbButtons->Add(new wxButton(db, kAddFromDatabase, wxS("<< Přidat režim z DB")), 0, wxEXPAND | wxALL, 2);
-    dbButtons->Add(new wxButton(db, kDeleteFromDatabase, wxS("Zrušit režim z DB")), 0, wxEXPAND | wxALL, 2);
-    dbButtons->Add(new wxButton(db, kRenameDatabaseEntry, wxS("Přejmenovat režim z DB")), 0, wxEXPAND | wxALL, 2);
-    dbLine->Add(dbButtons, 0, wxEXPAND | wxLEFT, 6);
-    dbBox->Add(dbLine, 1, wxEXPAND);
-    right->Add(dbBox, 0, wxEXPAND);
+    right->Add(m_database.Create(this, CCurveDatabasePanel::EButtons::Beside), 0, wxEXPAND);
 
     auto* all = new wxBoxSizer(wxHORIZONTAL);
     all->Add(left, 0, wxEXPAND | wxALL, 8);
@@ -118,33 +113,11 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
         if (!m_filling)
             m_logic.SetActiveNote(FromWx(m_note->GetValue()));
     }, kNote);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int added = m_logic.OnInsertToDatabase();
-        if (added >= 0)
-            FillDatabaseCombo(added);
-    }, kInsertToDatabase);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_logic.OnAddFromDatabase(m_database->GetCurSel()))
-            Refill();
-    }, kAddFromDatabase);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_logic.OnDeleteFromDatabase(m_database->GetCurSel()))
-            FillDatabaseCombo(-1);
-    }, kDeleteFromDatabase);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int index = m_database->GetCurSel();
-        if (!m_logic.Database().IsEntry(index))
-            return;
-        CDlgEditDBTemperingCurve dialog(this, m_logic, index);
-        if (dialog.ShowModal() == wxID_OK)
-            FillDatabaseCombo(index);
-    }, kRenameDatabaseEntry);
 
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
         PreparePageGraph(*set);
-    m_logic.LoadRegimeDatabase(m_databaseFolder);
-    FillDatabaseCombo(-1);
+    m_database.Load();
     m_logic.SetupRegimeTable();
     fillRegimeTable(m_doc.config.currentRegime);
     showActiveRegime();
@@ -245,26 +218,6 @@ void CTemperAnnealPage::fillPointTable(int aFocusPoint)
     m_points->Redraw();
 }
 
-void CTemperAnnealPage::FillDatabaseCombo(int aSelection)
-{
-    std::vector<CString> names;
-    for (const auto& entry : m_doc.regimeDatabase)
-        names.push_back(entry->name.Left(20));
-    const int count = static_cast<int>(names.size());
-    m_database->SetItems(names, aSelection >= 0 && aSelection < count ? aSelection : (count > 0 ? 0 : -1));
-    UpdateDatabaseControls();
-}
-
-void CTemperAnnealPage::UpdateDatabaseControls()
-{
-    const CTemperingCurve20* entry = m_logic.Database().GetEntry(m_database->GetCurSel());
-    m_databaseNote->ChangeValue(entry ? ToWx(entry->note) : wxString());
-    const bool any = !m_doc.regimeDatabase.IsEmpty();
-    for (int id : {kDeleteFromDatabase, kAddFromDatabase, kDatabaseNote, kDatabaseCombo, kRenameDatabaseEntry})
-        if (wxWindow* w = FindWindow(id))
-            w->Enable(any);
-}
-
 void CTemperAnnealPage::UpdateGraph(bool aKeepZoom)
 {
     // The window keeps the page as last drawn: the labels that show the graph draw it again.
@@ -277,15 +230,12 @@ void CTemperAnnealPage::UpdateGraph(bool aKeepZoom)
 
 void CTemperAnnealPage::SaveDatabase()
 {
-    m_logic.SaveRegimeDatabase();
+    m_database.Save();
 }
 
 void CTemperAnnealPage::LoadDatabase()
 {
-    if (const CAppSettings* settings = CurrentSettings())
-        m_databaseFolder = std::filesystem::path(settings->m_databasesFolder.ToUtf8());
-    m_logic.LoadRegimeDatabase(m_databaseFolder);
-    FillDatabaseCombo(-1);
+    m_database.LoadFromSettings();
 }
 
 bool CTemperAnnealPage::OnActivatePage()
@@ -352,18 +302,4 @@ void CTemperAnnealPage::OnTableButtonClick(int aTableId, int aRow, int)
     m_logic.SelectRegimeByRadio(aRow);
     // A click never leaves no regime checked: the radios show the active one again.
     Refill();
-}
-
-void CTemperAnnealPage::OnSXComboNotify(int aControlId, SXComboCode aCode)
-{
-    if (aControlId != kDatabaseCombo)
-        return;
-    const int index = m_database->GetCurSel();
-    if (aCode == SXComboCode::TextEdited)
-    {
-        CString text;
-        m_database->GetLBText(index, text);
-        m_logic.Database().Rename(index, text.Left(20));
-    }
-    UpdateDatabaseControls();
 }

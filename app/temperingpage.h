@@ -3,8 +3,8 @@
 // the graph of all regimes with the steel's Ac1, and the tempering-regime database.
 #pragma once
 
-#include "app/core/sxcombologic.h"
 #include "app/core/temperingpage.h"
+#include "app/curvedatabasepanel.h"
 #include "app/databasepage.h"
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
@@ -14,11 +14,10 @@
 #include <filesystem>
 
 class C2DGraphWnd;
-class CSXCombo;
 class CTableEx;
 class wxTextCtrl;
 
-class CTemperAnnealPage : public CTabPage, public ITableListener, public IDatabasePage, public ISXComboListener
+class CTemperAnnealPage : public CTabPage, public ITableListener, public IDatabasePage
 {
 public:
     static constexpr int kRegimeTable = 1079;
@@ -45,12 +44,10 @@ public:
     CTableEx*         RegimeTable() const { return m_regimes; }
     CTableEx*         PointTable() const { return m_points; }
     C2DGraphWnd*      GraphWindow() const { return m_graph; }
-    CSXCombo*         DatabaseCombo() const { return m_database; }
+    CSXCombo*         DatabaseCombo() const { return m_database.Combo(); }
 
     /// The regime table, the active regime's note and points, and the graph, from the document.
     void Refill();
-    void FillDatabaseCombo(int aSelection);
-    void UpdateDatabaseControls();
     void UpdateGraph(bool aKeepZoom = true);
 
     // IDatabasePage: the global-settings command writes the database, then reads it from the
@@ -64,9 +61,6 @@ public:
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
 
-    // ISXComboListener
-    void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
-
 private:
     void fillRegimeTable(int aIndex);
     void fillPointTable(int aFocusPoint);
@@ -74,13 +68,11 @@ private:
 
     CDurenoxDoc&          m_doc;  ///< Not owned
     CTemperAnnealDlg      m_logic;
-    std::filesystem::path m_databaseFolder;
+    CCurveDatabasePanel   m_database;
     CTableEx*             m_regimes = nullptr;  ///< child windows, owned by the page
     CTableEx*             m_points = nullptr;
     C2DGraphWnd*          m_graph = nullptr;
     wxTextCtrl*           m_note = nullptr;
-    CSXCombo*             m_database = nullptr;
-    wxTextCtrl*           m_databaseNote = nullptr;
     wxMenu                m_regimeMenu;
     wxMenu                m_pointMenu;
     bool                  m_filling = false;

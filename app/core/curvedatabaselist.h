@@ -22,8 +22,33 @@ inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "DatabÃ
 inline constexpr SCurveDatabaseMessages kCoolingCurveMessages{3238, 3082};
 inline constexpr SCurveDatabaseMessages kRegimeCurveMessages{3239, 3083};
 
+/// A page's curve database as the page window's database panel sees it, whatever its records:
+/// the names and notes of the entries and the edits the panel offers.
+class ICurveDatabase
+{
+public:
+    virtual ~ICurveDatabase() = default;
+
+    virtual int GetSize() const = 0;
+    bool        IsEntry(int aIndex) const { return aIndex >= 0 && aIndex < GetSize(); }
+    /// The entry's name and note; empty outside the list.
+    virtual CString GetName(int aIndex) const = 0;
+    virtual CString GetNote(int aIndex) const = 0;
+
+    /// Reads the database of aFolder; false, with its message shown, when neither file can be read.
+    virtual bool Load(const std::filesystem::path& aFolder) = 0;
+    /// Writes the entries when they changed, to the folder they came from, then empties the list.
+    virtual bool Save() = 0;
+    /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
+    virtual bool Delete(int aIndex) = 0;
+    /// The combo's in-place edit of an entry's name.
+    virtual void Rename(int aIndex, const CString& aName) = 0;
+    /// The rename dialog's OK: false, with the duplicate-name message, while another entry has aName.
+    virtual bool Edit(int aIndex, const CString& aName, const CString& aNote) = 0;
+};
+
 template <class TCurve>
-class CCurveDatabaseList
+class CCurveDatabaseList : public ICurveDatabase
 {
 public:
     /// Works on aList (the document's, not owned; must outlive this object).
@@ -33,14 +58,15 @@ public:
     {
     }
 
-    int  GetSize() const { return m_list.GetSize(); }
-    bool IsEntry(int aIndex) const { return aIndex >= 0 && aIndex < m_list.GetSize(); }
+    int GetSize() const override { return m_list.GetSize(); }
     /// nullptr outside the list.
     TCurve* GetEntry(int aIndex) const { return IsEntry(aIndex) ? m_list[aIndex] : nullptr; }
+    CString GetName(int aIndex) const override { return IsEntry(aIndex) ? m_list[aIndex]->name : CString(); }
+    CString GetNote(int aIndex) const override { return IsEntry(aIndex) ? m_list[aIndex]->note : CString(); }
 
     /// Reads the database of aFolder into the list; the not-found message (error icon) when
     /// neither of its files can be read.
-    bool Load(const std::filesystem::path& aFolder)
+    bool Load(const std::filesystem::path& aFolder) override
     {
         int message = 0;
         if (m_state.Load(aFolder, m_list, &message))
@@ -51,7 +77,7 @@ public:
 
     /// Writes the list when this page changed it, to the folder it came from, then empties it.
     /// A failure is shown.
-    bool Save()
+    bool Save() override
     {
         int     message = 0;
         CString path;
@@ -87,7 +113,7 @@ public:
     }
 
     /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
-    bool Delete(int aIndex)
+    bool Delete(int aIndex) override
     {
         if (!IsEntry(aIndex))
             return false;
@@ -104,7 +130,7 @@ public:
     }
 
     /// The combo's in-place edit of an entry's name.
-    void Rename(int aIndex, const CString& aName)
+    void Rename(int aIndex, const CString& aName) override
     {
         if (!IsEntry(aIndex))
             return;
@@ -122,7 +148,7 @@ public:
 
     /// The rename dialog's OK: refused (duplicate-name message) while another entry has exactly
     /// aName; otherwise the entry takes the name and the note.
-    bool Edit(int aIndex, const CString& aName, const CString& aNote)
+    bool Edit(int aIndex, const CString& aName, const CString& aNote) override
     {
         if (!IsEntry(aIndex))
             return false;
@@ -144,4 +170,19 @@ private:
     CTypedPtrArray<TCurve>& m_list;  ///< Not owned: the document's
     CCurveDatabaseState     m_state;
     SCurveDatabaseMessages  m_messages;
+};
+
+/// What a page offers the database panel of its window: its database, and the copies between
+/// the database and the page's own curves.
+class ICurveDatabasePage
+{
+public:
+    virtual ~ICurveDatabasePage() = default;
+
+    virtual ICurveDatabase& Database() = 0;
+    /// The active curve copied into the database: the new entry's index; -1 when nothing was
+    /// added (no active curve, or message 3227 for an entry of the same name).
+    virtual int OnInsertToDatabase() = 0;
+    /// Entry aIndex copied into the project as its new active curve; false outside the list.
+    virtual bool OnAddFromDatabase(int aIndex) = 0;
 };

@@ -69,7 +69,7 @@ struct SPointRow
     CString temperature;
 };
 
-class CHardeningPage
+class CHardeningPage : public ICurveDatabasePage
 {
 public:
     /// aDoc must outlive the page.
@@ -147,9 +147,9 @@ public:
     /// empties it; a failure is shown.
     bool SaveCurveDatabase();
     /// "Vložit křivku do DB >>": index of the new entry, -1 when nothing was added (3227).
-    int OnInsertToDatabase();
+    int OnInsertToDatabase() override;
     /// "<< Přidat křivku z DB": entry aIndex becomes a new active project curve.
-    bool OnAddFromDatabase(int aIndex);
+    bool OnAddFromDatabase(int aIndex) override;
     /// "Zrušit křivku z DB": asks 3238, writes the file still with the entry, then removes it.
     bool OnDeleteFromDatabase(int aIndex);
     /// The combo's in-place edit of entry aIndex's name; the entry's description.
@@ -159,6 +159,7 @@ public:
     /// on success the entry takes the name and description.
     bool EditDatabaseEntry(int aIndex, const CString& aName, const CString& aDescription);
     CCurveDatabaseState& GetDatabaseState() { return m_database.GetState(); }
+    CCurveDatabaseList<CCoolingCurve25>& Database() override { return m_database; }
 
     // --- import -----------------------------------------------------------------------------
     /// Curves from a .txt or .xls file appended to the project; a message when none came.

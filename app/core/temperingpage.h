@@ -61,12 +61,12 @@ struct SRegimePointText
     CString temperature;
 };
 
-class CTemperAnnealDlg
+class CTemperAnnealDlg : public ICurveDatabasePage
 {
 public:
     /// aDoc must outlive the page.
     explicit CTemperAnnealDlg(CDurenoxDoc& aDoc);
-    ~CTemperAnnealDlg();
+    ~CTemperAnnealDlg() override;
     CTemperAnnealDlg(const CTemperAnnealDlg&) = delete;
     CTemperAnnealDlg& operator=(const CTemperAnnealDlg&) = delete;
 
@@ -125,12 +125,12 @@ public:
     /// Writes the list when this page changed it, to the folder it came from, then empties it.
     bool SaveRegimeDatabase();
     /// "Vložit režim do DB >>": index of the new entry; -1 when nothing was added (3227).
-    int  OnInsertToDatabase();
+    int  OnInsertToDatabase() override;
     /// "<< Přidat režim z DB": entry aIndex becomes a new active project regime.
-    bool OnAddFromDatabase(int aIndex);
+    bool OnAddFromDatabase(int aIndex) override;
     /// "Zrušit režim z DB": asks 3239, writes the file still with the entry, then removes it.
     bool OnDeleteFromDatabase(int aIndex);
-    CCurveDatabaseList<CTemperingCurve20>& Database() { return m_database; }
+    CCurveDatabaseList<CTemperingCurve20>& Database() override { return m_database; }
 
     /// The regime of "Přidat nový režim": "nový režim", 400, 600, 600, 400 °C at 0, 60, 300 and
     /// 360 min, all active.

@@ -6,6 +6,7 @@
 #include "app/core/numbertext.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/hardeningpage.h"
+#include "app/sxcombo.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
@@ -210,4 +211,36 @@ TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
     ASSERT_TRUE(ReadCurveDatabaseXml(m_folder, kCoolingCurveFiles, written));
     EXPECT_EQ(written[0]->name, CString(L"přejmenovaná"));
     EXPECT_FALSE(std::filesystem::exists(other / "CoolingCurves_cz.xdxc"));
+}
+
+// The database combo takes a new name for the selected entry in place (cut to 20 characters);
+// removing the last entry empties the note and disables the database controls.
+TEST_F(HardeningWindow, DatabaseComboRenamesInPlaceAndTheLastRemovalDisablesTheControls)
+{
+    CSXCombo* combo = m_page->DatabaseCombo();
+    ASSERT_EQ(combo->GetCount(), 3u);
+    auto* note = wxDynamicCast(m_page->FindWindow(CHardeningDlg::kDatabaseDescription), wxTextCtrl);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetValue(), wxString(m_doc.curveDatabase[0]->note.str()));
+
+    combo->SetValue(wxS("olej 60 °C, válec 80 mm"));  // as typing does
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, CHardeningDlg::kDatabaseCombo);
+    drop.SetEventObject(combo);
+    combo->ProcessWindowEvent(drop);
+    EXPECT_EQ(m_doc.curveDatabase[0]->name, CString(L"olej 60 °C, válec 80"));
+    EXPECT_TRUE(m_page->Logic().GetDatabaseState().IsChanged());
+
+    for (int left = 3; left > 0; --left)
+    {
+        m_prompt.m_answers = {PromptAnswer::Ok};
+        wxCommandEvent remove(wxEVT_BUTTON, CHardeningDlg::kDeleteFromDatabase);
+        m_page->ProcessWindowEvent(remove);
+        EXPECT_EQ(m_doc.curveDatabase.GetSize(), left - 1);
+    }
+    EXPECT_EQ(combo->GetCount(), 0u);
+    EXPECT_TRUE(note->GetValue().empty());
+    for (int id : {CHardeningDlg::kDatabaseCombo, CHardeningDlg::kDatabaseDescription, CHardeningDlg::kAddFromDatabase,
+                   CHardeningDlg::kDeleteFromDatabase, CHardeningDlg::kRenameDatabaseEntry})
+        EXPECT_FALSE(m_page->FindWindow(id)->IsEnabled()) << id;
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{3238, 3238, 3238}));
 }
