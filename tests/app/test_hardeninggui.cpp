@@ -1,52 +1,29 @@
 // The hardening page's window under a display: three curves, one made active by its radio
 // cell, a point edited in the table, the graph's picture for the report, the rename dialog.
-#include "tests/support/wxtestsupport.h"
+#include "pagewindowtest.h"
 #include "app/commandids.h"
-#include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/hardeningpage.h"
 #include "app/sxcombo.h"
 #include "graph2d/wx/labelwnd.h"
-#include "platform/prompt.h"
-#include "project/document.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
-#include <thread>
-#include <unistd.h>
 
 namespace
 {
-void settle(int aRounds = 8)
-{
-    SettleWindows(aRounds);
-}
-
-class HardeningWindow : public ::testing::Test
+class HardeningWindow : public PageWindowTest
 {
 protected:
     void SetUp() override
     {
-        SetUserDecimalSeparator(L'.');
-        SetCurrentSettings(&m_settings);
-        m_folder = std::filesystem::temp_directory_path() / ("kalorix_hardening_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        for (const char* name : {"curve.xsd", "CoolingCurves_cz.xdxc"})
-            std::filesystem::copy_file(std::filesystem::path(KALORIX_SOURCE_DATA_DIR) / "Database" / name, m_folder / name);
+        openDatabaseFolder("kalorix_hardening_", "CoolingCurves_cz.xdxc");
         m_doc.curves.RemoveAll();
         const double tau[] = {15.0, 60.0, 600.0};
         const wchar_t* names[] = {L"voda", L"olej", L"vzduch"};
@@ -63,48 +40,13 @@ protected:
             m_doc.curves.Add(std::move(curve));
         }
         m_doc.config.currentCoolingCurve = 0;
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Ochlazovací křivky"), wxPoint(10, 10), wxSize(1100, 760));
-        m_page = new CHardeningDlg(m_doc, m_folder);
-        m_page->Create(m_frame);
-        m_frame->Show();
-        m_frame->Layout();
+        m_page = showPage(new CHardeningDlg(m_doc, m_folder), wxS("Ochlazovací křivky"));
         m_page->FillCurveList(0);
         settle();
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        settle(2);
-        SetCurrentSettings(nullptr);
-        std::filesystem::remove_all(m_folder);
-    }
-    void click(CTableEx* aTable, int aRow, int aCol)
-    {
-        const wxRect  rect = aTable->CellClientRect(aRow, aCol);
-        const wxPoint centre = aTable->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-        wxUIActionSimulator sim;
-        sim.MouseMove(centre);
-        settle(3);
-        sim.MouseClick();
-        settle(12);
-    }
     void enter(CTableEx* aTable, int aRow, int aCol, const wxString& aText) { TypeIntoCell(*aTable, aRow, aCol, aText); }
-    void screenshot(const char* aName)
-    {
-        m_frame->Raise();
-        m_frame->Refresh();
-        m_frame->Update();
-        settle(20);
-        SaveScreenshot(*m_frame, aName);
-    }
 
-    CScriptedPrompt       m_prompt;
-    CPromptScope          m_scope{m_prompt};
-    CAppSettings          m_settings;
-    CDurenoxDoc           m_doc;
-    std::filesystem::path m_folder;
-    wxFrame*              m_frame = nullptr;
-    CHardeningDlg*        m_page = nullptr;
+    CHardeningDlg* m_page = nullptr;
 };
 } // namespace
 
@@ -122,7 +64,7 @@ TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
     EXPECT_DOUBLE_EQ(m_doc.curves[1]->temperatures[2], 700.0);
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_prompt.ShownIds().empty());
-    screenshot("hardening-page");
+    screenshot(*m_frame, "hardening-page");
 
     const std::filesystem::path picture = m_folder / "report" / "graph.png";
     ASSERT_TRUE(m_page->ExportGraphImage(picture, 2));

@@ -1,49 +1,28 @@
 // The tempering page's window under a display: three regimes with the Ac1 line, a regime made
 // active by its radio cell, a point edited, a regime added by the menu, the regime database;
 // the tempering-curve editor with a point added through its row menu and stored by OK.
-#include "tests/support/wxtestsupport.h"
+#include "pagewindowtest.h"
 #include "app/commandids.h"
-#include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
 #include "app/dlgtempcurve.h"
 #include "app/steelpage.h"
 #include "app/sxcombo.h"
 #include "app/temperingpage.h"
 #include "graph2d/wx/labelwnd.h"
-#include "platform/prompt.h"
-#include "project/document.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/frame.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace
 {
-void settle(int aRounds = 8)
-{
-    SettleWindows(aRounds);
-}
-
-class TemperingWindow : public ::testing::Test
+class TemperingWindow : public PageWindowTest
 {
 protected:
     void SetUp() override
     {
-        SetUserDecimalSeparator(L'.');
-        SetCurrentSettings(&m_settings);
-        m_folder = std::filesystem::temp_directory_path() / ("kalorix_tempering_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        for (const char* name : {"curve.xsd", "RegimeCurves_cz.xdxc"})
-            std::filesystem::copy_file(std::filesystem::path(KALORIX_SOURCE_DATA_DIR) / "Database" / name, m_folder / name);
+        openDatabaseFolder("kalorix_tempering_", "RegimeCurves_cz.xdxc");
         m_doc.regimes.RemoveAll();
         const double hold[] = {180.0, 550.0, 600.0};
         const wchar_t* names[] = {L"nízké", L"střední", L"vysoké"};
@@ -65,47 +44,12 @@ protected:
         m_doc.config.currentRegime = 2;
         m_doc.useEditedDiagram = 0;
         m_doc.computedMetalurgs[m_doc.config.currentSteel]->GetContext()->Ac1 = 723.6;
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Popouštění"), wxPoint(10, 10), wxSize(1100, 760));
-        m_page = new CTemperAnnealPage(m_doc, m_folder);
-        m_page->Create(m_frame);
-        m_frame->Show();
-        m_frame->Layout();
+        m_page = showPage(new CTemperAnnealPage(m_doc, m_folder), wxS("Popouštění"));
         m_page->Refill();
         settle();
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        settle(2);
-        SetCurrentSettings(nullptr);
-        std::filesystem::remove_all(m_folder);
-    }
-    void click(CTableEx* aTable, int aRow, int aCol)
-    {
-        const wxRect  rect = aTable->CellClientRect(aRow, aCol);
-        const wxPoint centre = aTable->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-        wxUIActionSimulator sim;
-        sim.MouseMove(centre);
-        settle(3);
-        sim.MouseClick();
-        settle(12);
-    }
-    void screenshot(wxWindow& aWindow, const char* aName)
-    {
-        aWindow.Raise();
-        aWindow.Refresh();
-        aWindow.Update();
-        settle(20);
-        SaveScreenshot(aWindow, aName);
-    }
 
-    CScriptedPrompt       m_prompt;
-    CPromptScope          m_scope{m_prompt};
-    CAppSettings          m_settings;
-    CDurenoxDoc           m_doc;
-    std::filesystem::path m_folder;
-    wxFrame*              m_frame = nullptr;
-    CTemperAnnealPage*    m_page = nullptr;
+    CTemperAnnealPage* m_page = nullptr;
 };
 } // namespace
 
