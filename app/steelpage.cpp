@@ -12,6 +12,8 @@
 #include "ui/table/tablevariants.h"
 #include "ui/table/width.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -65,20 +67,21 @@ void setRow(CTableCtrlEx& aTable, int aRow, const SSteelInputRow& aInput, const 
     aTable.SetRowHeight(aRow, std::max(18, aTable.GetCharHeight() + 8));
 }
 
-/// Column widths in proportion to their contents, filling the table's width.
+/// Column widths in proportion to their contents, filling the table's width; the name column
+/// is never narrower than its longest name ("Teplota austenitizace"), the limits give way.
 void fitColumns(CTableCtrlEx& aTable)
 {
     const int width = aTable.GetClientSize().GetWidth();
     if (width <= 0)
         return;
-    const int weights[3] = {42, 40, 28};
-    int       used = 0;
-    for (int c = 0; c < 3; ++c)
-    {
-        const int w = c < 2 ? width * weights[c] / 110 : width - used;
-        aTable.SetColumnWidth(c, w);
-        used += w;
-    }
+    int names = width * 42 / 110;
+    for (int r = 0; r < aTable.GetRowCount(); ++r)
+        names = std::max(names, aTable.GetTextExtent(ToWx(aTable.GetItemText(r, 0))).GetWidth() + 12);
+    const int values = width * 28 / 110;
+    names = std::min(names, width - values - width / 5);
+    aTable.SetColumnWidth(0, names);
+    aTable.SetColumnWidth(1, width - names - values);
+    aTable.SetColumnWidth(2, values);
 }
 
 CTableCtrlEx* makeTable(CTableCtrlEx* aTable, wxWindow* aParent, int aId, ITableListener* aListener)
