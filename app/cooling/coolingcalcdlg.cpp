@@ -120,7 +120,10 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     right->Add(m_deleteCurves, 0, wxBOTTOM, 4);
     m_automaticSteps = new wxCheckBox(this, kAutomaticSteps, wxS("automatické časové kroky"));
     right->Add(m_automaticSteps, 0, wxBOTTOM, 6);
-    right->Add(new wxButton(this, kRun, wxS("   Výpočet ochlazovacích křivek   ")), 0, wxEXPAND);
+    auto* run = new wxButton(this, kRun, wxS("   Výpočet ochlazovacích křivek   "));
+    if (const wxBitmapBundle picture = PictureBundle("cooling-run-215"); picture.IsOk())
+        run->SetBitmap(wxBitmapBundle(picture.GetBitmap(wxSize(24, 24))));
+    right->Add(run, 0, wxEXPAND);
 
     auto* all = new wxBoxSizer(wxHORIZONTAL);
     all->Add(left, 0, wxEXPAND | wxALL, 8);

@@ -84,7 +84,8 @@ wxBitmap CCoolingCalcPage::GetPicture() const
         return wxNullBitmap;
     // The pictures' own sizes: the marks' positions are pixels of a picture of this size. The
     // marks are blended in by their alpha, the same on every platform.
-    wxImage image = picture.GetBitmap(wxSize(170, 124)).ConvertToImage();
+    const SPictureSize pictureSize = PointPictureSize(m_pictureId);
+    wxImage            image = picture.GetBitmap(wxSize(pictureSize.width, pictureSize.height)).ConvertToImage();
     if (image.HasAlpha())
         image.ClearAlpha();
     for (const SPointTick& mark : m_state.GetMarks())

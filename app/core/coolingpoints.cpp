@@ -177,6 +177,12 @@ const SPointPageLayout* FindPointPage(int aType, bool aNonSymmetric)
     return nullptr;
 }
 
+SPictureSize PointPictureSize(int aPictureId)
+{
+    const bool large = (aPictureId >= 206 && aPictureId <= 209) || (aPictureId >= 246 && aPictureId <= 248);
+    return large ? SPictureSize{230, 200} : SPictureSize{170, 124};
+}
+
 int TickOfControl(const SPointPageLayout& aPage, int aControl)
 {
     for (const SPointTick& t : aPage.ticks)

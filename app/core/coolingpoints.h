@@ -50,6 +50,14 @@ const std::vector<SPointPageLayout>& PointPageLayouts();
 /// page); null for a type without page.
 const SPointPageLayout* FindPointPage(int aType, bool aNonSymmetric);
 
+/// Size in pixels of a point picture; the marks' positions are pixels of a picture of this size.
+/// The profiles and rails have larger pictures than the simple shapes.
+struct SPictureSize
+{
+    int width = 0, height = 0;
+};
+SPictureSize PointPictureSize(int aPictureId);
+
 /// The tick control's record position, 0 when the page has no such control.
 int TickOfControl(const SPointPageLayout& aPage, int aControl);
 

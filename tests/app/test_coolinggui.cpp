@@ -157,11 +157,14 @@ TEST_F(CoolingProgress, MissingTemplateClosesTheDialogAndShowsItsMessage)
 #include "app/cooling/coolingcalcpage.h"
 #include "app/commandids.h"
 #include "app/core/appsettings.h"
+#include "app/steelpage.h"
+#include "project/bodies/shape.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/table/tablevariants.h"
 
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
 #include <cstdlib>
 #include <string>
@@ -227,6 +230,9 @@ TEST_F(CoolingPageWindow, GridFollowsTheBodyAndItsSequences)
     EXPECT_EQ(grid.GetRowCount(), 1 * (2 + 5));  // the bar: one sequence, two sides
     EXPECT_EQ(m_page->DimensionGrid()->GetRowCount(), 3);
     EXPECT_EQ(background(0, 1), kSequenceActive);
+    const auto* run = dynamic_cast<wxButton*>(m_page->FindWindow(CCoolingCalcDlg::kRun));
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->GetBitmap().IsOk());  // the button shows its picture beside its text
 
     // A right click on a sequence row opens its menu; "Přidat novou sekvenci" appends one.
     m_page->OnTableNotify(CCoolingCalcDlg::kSequenceGrid, TN_RIGHT_CLICK, 2, 1);
@@ -288,6 +294,98 @@ TEST_F(CoolingPageWindow, PointPageChoosesPointsAndChecksDepths)
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3287});
     points->DepthEdit(3)->ChangeValue(wxS("25"));
     EXPECT_TRUE(m_page->MayLeave());
+}
+
+namespace
+{
+/// A pixel of the outline's stroke (dark blue), not of the fill, the background or the grey
+/// symmetry line.
+bool IsStroke(const wxImage& aImage, int aX, int aY)
+{
+    if (aX < 0 || aY < 0 || aX >= aImage.GetWidth() || aY >= aImage.GetHeight())
+        return false;
+    const int r = aImage.GetRed(aX, aY), b = aImage.GetBlue(aX, aY);
+    return r < 120 && b - r > 25;
+}
+
+bool StrokeNear(const wxImage& aImage, int aX, int aY, int aRadius)
+{
+    for (int dy = -aRadius; dy <= aRadius; ++dy)
+        for (int dx = -aRadius; dx <= aRadius; ++dx)
+            if (dx * dx + dy * dy <= aRadius * aRadius && IsStroke(aImage, aX + dx, aY + dy))
+                return true;
+    return false;
+}
+
+/// The middle between the first stroke pixels met from (aX, aY) in direction -(aDx, aDy) and
+/// +(aDx, aDy), along that direction; -1 when either side has none.
+double MiddleBetweenStrokes(const wxImage& aImage, int aX, int aY, int aDx, int aDy)
+{
+    auto reach = [&](int aSign) {
+        for (int k = 0; k < 200; ++k)
+            if (IsStroke(aImage, aX + aSign * k * aDx, aY + aSign * k * aDy))
+                return k;
+        return -1;
+    };
+    const int back = reach(-1), ahead = reach(1);
+    return back < 0 || ahead < 0 ? -1.0 : (aDx ? aX : aY) + 0.5 * (ahead - back);
+}
+} // namespace
+
+// The profiles' pictures carry their named points where the page draws the marks: a surface
+// point's mark on the outline, a centre point's mark halfway between the two faces.
+TEST_F(CoolingPageWindow, ProfilePicturesPutTheirMarksOnTheNamedPoints)
+{
+    m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Profily"), wxDefaultPosition, wxSize(1000, 560));
+    auto*                                    row = new wxBoxSizer(wxHORIZONTAL);
+    std::vector<std::unique_ptr<CShape3153>> shapes;
+    for (int type : {kShapeTH29, kShapeTH34, kShapeTH36, kShapeTK24})
+    {
+        SCOPED_TRACE(type);
+        shapes.push_back(std::make_unique<CShape3153>());
+        CShape3153& shape = *shapes.back();
+        ASSERT_TRUE(shape.BuildDefault(type, 1));
+        auto* page = new CCoolingCalcPage(m_frame, shape, [] {}, [] { return true; });
+        row->Add(page, 0, wxALL, 4);
+        const SPictureSize size = PointPictureSize(shape.pointsPicture);
+        const wxImage bare = PictureBundle(("cooling-points-" + std::to_string(shape.pointsPicture)).c_str())
+                                 .GetBitmap(wxSize(size.width, size.height))
+                                 .ConvertToImage();
+        ASSERT_TRUE(bare.IsOk());
+        ASSERT_EQ(bare.GetWidth(), size.width);
+        for (const SPointTick& tick : page->State().GetLayout()->ticks)
+            page->Tick(tick.control, true);
+        const wxImage marked = page->GetPicture().ConvertToImage();
+        ASSERT_EQ(marked.GetWidth(), size.width);
+        ASSERT_EQ(marked.GetHeight(), size.height);
+        for (const SPointTick& tick : page->State().GetLayout()->ticks)
+        {
+            SCOPED_TRACE(tick.control);
+            const int x = tick.markX + 2, y = tick.markY + 2;  // the centre of the 5 x 5 mark
+            EXPECT_GT(marked.GetRed(x, y), 200);                // the red mark is drawn
+            EXPECT_LT(marked.GetGreen(x, y), 60);
+            switch (tick.tick)
+            {
+            case 3:  // head centre: between the head's outer and inner face, on the symmetry line
+                EXPECT_NEAR(MiddleBetweenStrokes(bare, x, y, 0, 1), y, 2.0);
+                break;
+            case 4:  // foot centre: halfway up the foot
+                EXPECT_NEAR(MiddleBetweenStrokes(bare, x, y, 0, 1), y, 2.0);
+                EXPECT_FALSE(IsStroke(bare, x, y));
+                break;
+            case 7:  // wall centre: between the wall's faces
+                EXPECT_NEAR(MiddleBetweenStrokes(bare, x, y, 1, 0), x, 2.0);
+                break;
+            default:  // a point of the surface
+                EXPECT_TRUE(StrokeNear(bare, x, y, 2));
+            }
+        }
+    }
+    m_frame->SetSizer(row);
+    m_frame->Layout();
+    m_frame->Show();
+    SettleWindows();
+    picture("cooling-profiles");
 }
 
 TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)

@@ -649,3 +649,26 @@ TEST(ProfileTemplates, MeshedSetsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(compared.count(entry.path().filename().string())) << entry.path().filename() << " is not generated";
 #endif
 }
+
+TEST(ProfileTemplates, PointPicturesAreWhatTheGeneratorWrites)
+{
+#ifndef KALORIX_PROFILES_TOOL
+    GTEST_SKIP() << "the profile generator is not part of this build";
+#else
+    femtest::ScratchDir out;
+    int                 status = 0;
+    const std::string   log = run(std::string("'") + KALORIX_PROFILES_TOOL + "' --pictures '" + (out / "").string() + "'", status);
+    ASSERT_EQ(status, 0) << log;
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out / ""))
+    {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        ++count;
+        const std::filesystem::path committed = repoRoot() / "data" / "pictures" / name;
+        ASSERT_TRUE(std::filesystem::exists(committed)) << "not committed";
+        EXPECT_TRUE(femtest::ReadText(entry.path()) == femtest::ReadText(committed)) << "differs from the committed file";
+    }
+    EXPECT_EQ(count, 7u);  // four profiles, three rails
+#endif
+}

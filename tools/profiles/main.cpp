@@ -3,9 +3,15 @@
 // profiles and the rails are meshed by Gmsh, which must be installed for them.
 //
 //   kalorix-profiles [--gmsh PROGRAM] [--structured-only] [--work FOLDER] OUTPUT-FOLDER
+//   kalorix-profiles --pictures FOLDER
+//
+// --pictures writes the point pages' pictures of the profiles and rails (data/pictures) instead.
 //
 // Exit status: 0 done, 1 failed, 2 bad arguments, 3 Gmsh missing.
+#include "app/core/coolingpoints.h"
+#include "project/bodies/shape.h"
 #include "tools/profiles/gmshmesh.h"
+#include "tools/profiles/picture.h"
 #include "tools/profiles/profiles.h"
 #include "tools/profiles/structured.h"
 #include "tools/profiles/templateset.h"
@@ -16,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -23,8 +30,58 @@ namespace
 {
 int usage()
 {
-    std::cerr << "usage: kalorix-profiles [--gmsh PROGRAM] [--structured-only] [--work FOLDER] OUTPUT-FOLDER\n";
+    std::cerr << "usage: kalorix-profiles [--gmsh PROGRAM] [--structured-only] [--work FOLDER] OUTPUT-FOLDER\n"
+                 "       kalorix-profiles --pictures FOLDER\n";
     return 2;
+}
+
+/// Shape type of each template set that has a point page picture.
+int shapeTypeOf(const std::string& aSet)
+{
+    static const std::pair<const char*, int> types[] = {
+        {"TH29", kShapeTH29},          {"TH34", kShapeTH34},          {"TH36", kShapeTH36},
+        {"TK24", kShapeTK24},          {"Rail60E1", kShapeRail60E1}, {"Rail60E2", kShapeRail60E2},
+        {"Rail136RE", kShapeRail136RE}};
+    for (const auto& [name, type] : types)
+        if (aSet == name)
+            return type;
+    return -1;
+}
+
+/// The profiles' named points in the order of the point page's ticks (tick k names point k-1).
+const char* const kTickPoints[] = {"Hlava - outer",  "Hlava - inner", "Hlava - centre", "Patka - centre",
+                                   "Stěna - outer", "Stěna - inner", "Stěna - centre"};
+
+/// Writes cooling-points-<picture>.svg of every profile and rail: a profile's named points are
+/// drawn where its page puts their marks (a 5 x 5 mark's centre is 2 pixels from its corner).
+void writePictures(const std::filesystem::path& aOutput)
+{
+    for (const profiles::SProfileDef& def : profiles::BuildProfileDefs())
+    {
+        CShape3153 shape;
+        const int  type = shapeTypeOf(def.name);
+        // The rails have no default sides: their four sides are named by the kind's defaults.
+        if (type >= 0 && !shape.BuildDefault(type, 1))
+        {
+            for (int side = 0; side < 4; ++side)
+                shape.sides.Add(std::make_unique<CSide22>());
+            shape.SetKindDefaults(type, 1);
+        }
+        if (type < 0 || shape.pointsPicture < 0)
+            throw std::logic_error(def.name + " has no point picture");
+        std::vector<profiles::SPictureKnot> knots;
+        if (const SPointPageLayout* page = FindPointPage(type, false))
+            for (const SPointTick& tick : page->ticks)
+            {
+                if (tick.tick < 1 || tick.tick > static_cast<int>(std::size(kTickPoints)) || tick.arrow >= 0)
+                    throw std::logic_error(def.name + ": a tick without a named point");
+                knots.push_back({kTickPoints[tick.tick - 1], {tick.markX + 2.0, tick.markY + 2.0}});
+            }
+        const SPictureSize size = PointPictureSize(shape.pointsPicture);
+        const std::filesystem::path file = aOutput / ("cooling-points-" + std::to_string(shape.pointsPicture) + ".svg");
+        std::ofstream(file, std::ios::binary) << profiles::ProfilePictureSvg(def, knots, size.width, size.height);
+        std::printf("%-10s %s\n", def.name.c_str(), file.c_str());
+    }
 }
 
 /// Writes the mesh-generated sets and prints the areas; false when one misses its areas.
@@ -59,7 +116,7 @@ int main(int argc, char** argv)
 {
     std::string           gmsh = "gmsh";
     bool                  structuredOnly = false;
-    std::filesystem::path work, output;
+    std::filesystem::path work, output, pictures;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -67,6 +124,8 @@ int main(int argc, char** argv)
             gmsh = argv[++i];
         else if (a == "--work" && i + 1 < argc)
             work = argv[++i];
+        else if (a == "--pictures" && i + 1 < argc)
+            pictures = argv[++i];
         else if (a == "--structured-only")
             structuredOnly = true;
         else if (!a.empty() && a[0] != '-' && output.empty())
@@ -74,7 +133,20 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (output.empty())
+    if (!pictures.empty() && output.empty())
+    {
+        try
+        {
+            writePictures(pictures);
+            return 0;
+        }
+        catch (const std::exception& e)
+        {
+            std::cerr << "kalorix-profiles: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (output.empty() || !pictures.empty())
         return usage();
 
     try
