@@ -18,6 +18,7 @@ wxMenuBar* CreateProjectMenuBar()
     project->Append(CommandId(57604), wxS("Uložit pod &jménem..."));
     project->AppendSeparator();
     project->Append(CommandId(32839), wxS("Globální nastavení"));
+    project->Append(CommandId(32845), wxS("Databáze ochlazovacích médií"));
     project->AppendSeparator();
     project->Append(CommandId(57665), wxS("&Konec"));
 

@@ -1,6 +1,7 @@
 #include "app/durenoxwxdoc.h"
 
 #include "app/commandids.h"
+#include "app/cooling/dlgcoolingcondition.h"
 #include "app/core/appsettings.h"
 #include "app/core/filehelpers.h"
 #include "app/core/globalsettings.h"
@@ -87,6 +88,7 @@ CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument())
 {
     // Menus and the toolbar reach the document through the active view.
     Bind(wxEVT_MENU, &CDurenoxWxDoc::OnHardnessConverter, this, CommandId(32838));
+    Bind(wxEVT_MENU, &CDurenoxWxDoc::OnMediaDatabase, this, CommandId(32845));
     Bind(wxEVT_MENU, &CDurenoxWxDoc::OnDeleteProject, this, CommandId(32817));
     Bind(wxEVT_MENU, &CDurenoxWxDoc::OnGlobalSettings, this, CommandId(32839));
     m_closeResultFrames = [this] { CloseResultFrames(true); };
@@ -235,6 +237,15 @@ void CDurenoxWxDoc::refreshToolbar()
 void CDurenoxWxDoc::OnHardnessConverter(wxCommandEvent&)
 {
     CDlgHardConvert dialog(MainFrame());
+    dialog.ShowModal();
+}
+
+void CDurenoxWxDoc::OnMediaDatabase(wxCommandEvent&)
+{
+    const CAppSettings* settings = CurrentSettings();
+    const std::filesystem::path folder =
+        settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path();
+    CDlgDatabaseMediumGlobal dialog(MainFrame(), folder);
     dialog.ShowModal();
 }
 

@@ -66,6 +66,9 @@ public:
 
     /// Command 32838: the hardness converter, modal over the main window.
     void OnHardnessConverter(wxCommandEvent& aEvent);
+    /// Command 32845: the media database on its own, modal over the main window; the
+    /// workspace's database folder holds it.
+    void OnMediaDatabase(wxCommandEvent& aEvent);
     /// Command 32817 "&Vymazat": asks (dialog "Smazat projekt"), deletes the project file and,
     /// when chosen, its report; the project is emptied and left unmodified.
     void OnDeleteProject(wxCommandEvent& aEvent);

@@ -75,6 +75,7 @@ const char* toolPicture(int aId)
     case 32827: return "calc-structure";
     case 32841: return "delete-report";
     case 32844: return "save-report";
+    case 32845: return "media-database";
     case 32847: return "pick-point";
     case 32851: return "copy-point-curve";
     default: return nullptr;
@@ -242,7 +243,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(57603));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(57604));
     // The project's own commands: the active project's document handles them.
-    for (int id : {32817, 32838, 32839})
+    for (int id : {32817, 32838, 32839, 32845})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNeedsProject, this, CommandId(id));
     // Cascading and tiling do not exist where project windows are tabs.
     for (int id : {57650, 57651})

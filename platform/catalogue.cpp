@@ -471,6 +471,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30002, "Zadejte číslo od %s do %s."},
     {30003, "Zadejte celé číslo."},
     {32838, "Přepočítá tvrdost z jedné jednotky do jiné!\nKonvertor tvrdosti"},
+    {32845, "Otevře Databázi ochlazovacích médií!\nDatabáze ochlazovacích médií"},
     {38132, "Bylo zadáno neplatné číslo !"},
     {40120, "Zvětšení nelze provést.\n\nPři výpočtu byla překročena\nmaximální možná přesnost reálných čísel."},
     {40121, "Osa x"},

@@ -2,6 +2,7 @@
 // project in a temporary home, and the tests drive its main window, project windows, tab
 // pages and status-bar progress.
 #include "app/commandids.h"
+#include "app/cooling/dlgcoolingcondition.h"
 #include "app/dlgglobalsettings.h"
 #include "app/dlghardconvert.h"
 #include "app/dlgprojectdelete.h"
@@ -34,6 +35,7 @@
 #include <wx/docmdi.h>
 #include <wx/html/helpctrl.h>
 #include <wx/toolbar.h>
+#include <wx/mdi.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -722,6 +724,37 @@ TEST(ProjectCommands, HardnessConverterOpensConvertsCopiesAndCloses)
     sendCommand(32838);
     EXPECT_TRUE(seen);
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712}));
+}
+
+TEST(ProjectCommands, MediaDatabaseOpensFromTheToolbarAndTheMenu)
+{
+    ASSERT_NE(frame().ActiveProject(), nullptr);
+    wxToolBarToolBase* tool = frame().GetToolBar()->FindById(CommandId(32845));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetShortHelp(), wxString(L"Databáze ochlazovacích médií"));
+    EXPECT_TRUE(tool->GetNormalBitmap().IsOk());
+    auto* child = dynamic_cast<wxMDIChildFrame*>(frame().GetActiveChild());
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->GetMenuBar(), nullptr);
+    EXPECT_NE(child->GetMenuBar()->FindItem(CommandId(32845)), nullptr);
+    wxUpdateUIEvent update(CommandId(32845));
+    update.SetEventObject(&frame());
+    frame().ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
+
+    // The workspace's shipped media database, shown on its own; Storno leaves it as it was.
+    const fs::path file = g_home / "Kalorix" / "Database" / "media_cz.xmed";
+    ASSERT_TRUE(fs::exists(file));
+    const auto before = fs::last_write_time(file);
+    bool       seen = false;
+    whileModal<CDlgDatabaseMediumGlobal>([&](CDlgDatabaseMediumGlobal& aDialog) {
+        seen = true;
+        EXPECT_GT(aDialog.Database().GetCount(), 0);
+        aDialog.EndModal(wxID_CANCEL);
+    });
+    sendCommand(32845);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(fs::last_write_time(file), before);
 }
 
 TEST(ProjectCommands, DeleteAsksThenDeletesTheSavedProject)
