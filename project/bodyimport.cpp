@@ -57,20 +57,18 @@ bool MatchBodyShape(const CShape3153* aTarget, int aNodeCount, const CShape3153*
 bool CDurenoxDoc::ImportBodiesFromProject(const std::filesystem::path& aPath, const CShape3153& aTarget,
                                           int aNodeCount, const BodyChooser& aChooser, SImportedBody& aBody)
 {
-    CScriptedPrompt              quiet;
-    SProjectFileHeader           header;
-    std::unique_ptr<CDurenoxDoc> other = readOtherProject(aPath, quiet, header);
-    if (!other)
+    SOtherProject read;
+    if (!readOtherProject(aPath, read))
         return false;
+    const CDurenoxDoc& other = *read.doc;
     // Only the layouts that store 2D calculations of the current bodies hold candidates.
-    const bool current = header.headerKind == 0
-                             ? header.versionIndex >= kKalorix_3_1_5_3 && header.versionIndex <= kKalorix_3_4_0_1
-                             : header.versionIndex >= kDurenox_2_5_1;
+    const bool current =
+        read.header.headerKind == 0 ? read.header.IsCurrentBinary() : read.header.versionIndex >= kDurenox_2_5_1;
     if (!current)
         return false;
 
     std::vector<const C2DFEMProject25*> candidates;
-    for (const auto& record : other->projects)
+    for (const auto& record : other.projects)
     {
         if (!record || !MatchBodyShape(&aTarget, aNodeCount, &record->shape, record->nodes.GetSize()))
             continue;

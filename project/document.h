@@ -19,6 +19,7 @@
 #include "metallurgy/model/metalurg.h"
 #include "metallurgy/model/temperingcurves.h"
 #include "platform/collections.h"
+#include "platform/fileversion.h"
 #include "project/bodies/shapelists.h"
 #include "project/fem2d/femproject.h"
 #include "project/legacy/old2dprojects.h"
@@ -69,6 +70,12 @@ struct SProjectFileHeader
 {
     std::int32_t versionIndex = -1;  ///< 0 to 24 from a tag; any int32 from a binary header
     std::int32_t headerKind = 0;     ///< 0 binary header, UTF-16 texts; 1 tag line, 8-bit texts
+
+    /// A binary header of the current layouts, "Kalorix 3.1.5.3" to "Kalorix 3.4.0.1".
+    bool IsCurrentBinary() const
+    {
+        return headerKind == 0 && versionIndex >= kKalorix_3_1_5_3 && versionIndex <= kKalorix_3_4_0_1;
+    }
 };
 
 /// Reads the header of a project file from ar, a loading archive over aData at its start: the
@@ -530,11 +537,17 @@ private:
     /// Reads a whole project file (header included) into this emptied document; true when it
     /// was damaged. Raises for a missing header or an unread layout.
     bool loadProject(std::span<const std::uint8_t> aData, const std::string& aFileName);
-    /// Another project file read whole into a document of its own whose messages go to aQuiet
-    /// (not shown); aHeader receives its header. Null, with 3394 shown, when the file cannot be
-    /// read or is damaged.
-    std::unique_ptr<CDurenoxDoc> readOtherProject(const std::filesystem::path& aPath, IPrompt& aQuiet,
-                                                  SProjectFileHeader& aHeader);
+    /// Another project file read for an import: its header and its document, whose messages go
+    /// to a prompt of its own (kept, not shown).
+    struct SOtherProject
+    {
+        CScriptedPrompt              quiet;
+        SProjectFileHeader           header;
+        std::unique_ptr<CDurenoxDoc> doc;  ///< null when the file could not be read
+    };
+    /// Reads aPath whole into aOther. False, with 3394 shown, when the file cannot be read or
+    /// is damaged.
+    bool readOtherProject(const std::filesystem::path& aPath, SOtherProject& aOther);
     int  readProject3x(CArchive& ar, bool aMicrostructure, bool aConditions);
     void readProjects(CArchive& ar);
     /// Reads an object array of 2D records under the progress display, which aAnnounced (the

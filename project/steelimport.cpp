@@ -11,24 +11,26 @@ constexpr std::uint32_t kNoSuchSteel = 3395;  // "Projektový soubor neobsahuje 
 constexpr std::uint32_t kNoCurves = 3543;     // "Ve vybraném projektu nejsou k dispozci žádné popouštěcí křivky!"
 } // namespace
 
-std::unique_ptr<CDurenoxDoc> CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, IPrompt& aQuiet,
-                                                           SProjectFileHeader& aHeader)
+bool CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, SOtherProject& aOther)
 {
     // The loader's own messages speak of a project the user did not open: they are kept, not
     // shown, and the import says what went wrong.
     auto other = std::make_unique<CDurenoxDoc>();
-    other->SetPrompt(&aQuiet);
+    other->SetPrompt(&aOther.quiet);
     other->SetProgress(m_progress);
     try
     {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
         {
             CArchive probe(bytes, aPath.string());
-            aHeader = ReadProjectFileHeader(bytes, probe);
+            aOther.header = ReadProjectFileHeader(bytes, probe);
         }
         other->DeleteContents();
         if (!other->loadProject(bytes, aPath.string()))
-            return other;
+        {
+            aOther.doc = std::move(other);
+            return true;
+        }
         // Damaged: what was read before the damage is made consistent with defaults, which
         // must not pass for that project's data.
     }
@@ -36,33 +38,30 @@ std::unique_ptr<CDurenoxDoc> CDurenoxDoc::readOtherProject(const std::filesystem
     {
     }
     showMessage(kReadError, PromptIcon::Warning);
-    return nullptr;
+    return false;
 }
 
 bool CDurenoxDoc::ImportSteelFromProject(const std::filesystem::path& aPath, int aSteelGroup, CMetalurg& aComputed,
                                          CMetalurg& aEdited, CChem25& aSteel, CCorrections& aCorrections)
 {
-    CScriptedPrompt              quiet;
-    SProjectFileHeader           header;
-    std::unique_ptr<CDurenoxDoc> other = readOtherProject(aPath, quiet, header);
-    if (!other)
+    SOtherProject read;
+    if (!readOtherProject(aPath, read))
         return false;
+    const CDurenoxDoc& other = *read.doc;
     // Files before "Durenox 2.5" (tagged 0 and 1, and the untagged oldest ones) hold no
     // corrections; what the loader gives them are defaults, not the steel's own.
-    const bool binary = header.headerKind == 0;
-    const bool currentBinary =
-        binary && header.versionIndex >= kKalorix_3_1_5_3 && header.versionIndex <= kKalorix_3_4_0_1;
-    const bool withCorrections = !((binary && !currentBinary) || (!binary && header.versionIndex < kDurenox_2_3));
+    const SProjectFileHeader& header = read.header;
+    const bool withCorrections = header.headerKind == 0 ? header.IsCurrentBinary() : header.versionIndex >= kDurenox_2_3;
 
-    for (int i = 0; i < other->computedMetalurgs.GetSize(); ++i)
+    for (int i = 0; i < other.computedMetalurgs.GetSize(); ++i)
     {
-        if (other->computedMetalurgs[i]->GetContext()->MetalurgType != aSteelGroup)
+        if (other.computedMetalurgs[i]->GetContext()->MetalurgType != aSteelGroup)
             continue;
-        aComputed.Copy(*other->computedMetalurgs[i]);
-        aEdited.Copy(*other->editedMetalurgs[i]);
-        aSteel = *other->steels[i];
+        aComputed.Copy(*other.computedMetalurgs[i]);
+        aEdited.Copy(*other.editedMetalurgs[i]);
+        aSteel = *other.steels[i];
         if (withCorrections)
-            aCorrections.Copy(*other->corrections[i]);
+            aCorrections.Copy(*other.corrections[i]);
         return true;
     }
     showMessage(kNoSuchSteel, PromptIcon::Warning);
@@ -74,15 +73,15 @@ bool CDurenoxDoc::ImportTemperingCurvesFromProject(const std::filesystem::path& 
 {
     if (aCopied)
         *aCopied = 0;
-    CScriptedPrompt              quiet;
-    SProjectFileHeader           header;
-    std::unique_ptr<CDurenoxDoc> other = readOtherProject(aPath, quiet, header);
-    if (!other)
+    SOtherProject read;
+    if (!readOtherProject(aPath, read))
         return false;
+    const CDurenoxDoc& other = *read.doc;
     // Tempering curves are stored from "Durenox 2.5.1" on; older files get defaults on loading,
     // which are no curves of that project.
-    const bool binary = header.headerKind == 0;
-    const bool withCurves = binary ? header.versionIndex >= kKalorix_3_1_5_3 && header.versionIndex <= kKalorix_3_4_0_1
+    const SProjectFileHeader& header = read.header;
+    const bool                binary = header.headerKind == 0;
+    const bool withCurves = binary ? header.IsCurrentBinary()
                                    : header.versionIndex >= kDurenox_2_5_1 && header.versionIndex <= kKalorix_3_4_0_1;
     if (!withCurves)
     {
@@ -90,13 +89,13 @@ bool CDurenoxDoc::ImportTemperingCurvesFromProject(const std::filesystem::path& 
         return true;
     }
     const bool wholeRecord = !binary && header.versionIndex == kDurenox_2_5_1;
-    const int  steels = std::min(other->editedMetalurgs.GetSize(), other->temperingCurves.GetSize());
+    const int  steels = std::min(other.editedMetalurgs.GetSize(), other.temperingCurves.GetSize());
     int        copied = 0;
     bool       found = false;
     for (int i = 0; i < steels; ++i)
     {
-        const CTemperingCurves& source = *other->temperingCurves[i];
-        if (other->editedMetalurgs[i]->GetContext()->MetalurgType != aSteelGroup || source.useEditedCurves == 0)
+        const CTemperingCurves& source = *other.temperingCurves[i];
+        if (other.editedMetalurgs[i]->GetContext()->MetalurgType != aSteelGroup || source.useEditedCurves == 0)
             continue;
         found = true;
         if (wholeRecord)
