@@ -154,27 +154,24 @@ void CDlgProgress::waitForWorker()
 
 void CDlgProgress::OnStop()
 {
-    if (!IsModal())
-        return;
-    if (m_running.load())
-    {
-        m_run->RequestStop();
-        waitForWorker();
-        EndModal(wxID_CANCEL);
-        return;
-    }
-    const bool finished = m_run && m_run->GetOutcome() == CStructureRun::Outcome::kFinished;
-    EndModal(finished ? wxID_OK : wxID_CANCEL);
+    endRun(false);
 }
 
 void CDlgProgress::OnCancelRequest()
 {
+    endRun(true);
+}
+
+void CDlgProgress::endRun(bool aCancel)
+{
     if (!IsModal())
         return;
-    if (m_running.load())
+    const bool stopped = m_running.load();
+    if (stopped)
     {
         m_run->RequestStop();
         waitForWorker();
     }
-    EndModal(wxID_CANCEL);
+    const bool finished = !aCancel && !stopped && m_run && m_run->GetOutcome() == CStructureRun::Outcome::kFinished;
+    EndModal(finished ? wxID_OK : wxID_CANCEL);
 }

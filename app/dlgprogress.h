@@ -67,6 +67,9 @@ private:
     void appendLine(std::uint32_t aLineId, std::uint32_t aButtonTextId);
     /// Waits for the worker, handling the window's events meanwhile.
     void waitForWorker();
+    /// Stops a running run and waits for it, then ends the window: with OK only when aCancel is
+    /// false and the run had already finished, else with Cancel.
+    void endRun(bool aCancel);
 
     wxListCtrl*       m_list = nullptr;    ///< child
     wxGauge*          m_gauge = nullptr;   ///< child
