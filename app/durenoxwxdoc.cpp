@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlgmonitoringpoints.h"
 #include "app/core/appsettings.h"
 #include "app/core/filehelpers.h"
 #include "app/core/globalsettings.h"
@@ -246,6 +247,16 @@ void CDurenoxWxDoc::OnMediaDatabase(wxCommandEvent&)
     const std::filesystem::path folder =
         settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path();
     CDlgDatabaseMediumGlobal dialog(MainFrame(), folder);
+    dialog.ShowModal();
+}
+
+void CDurenoxWxDoc::ShowMonitoringPoints(const C2DFEMProject25& aRecord)
+{
+    CDurenoxDoc* doc = Document();
+    if (!doc)
+        return;
+    // A copied curve joins the toolbar's curve combo at once.
+    CDlgMonitoringPoints dialog(MainFrame(), aRecord, *doc, [this] { refreshToolbar(); });
     dialog.ShowModal();
 }
 

@@ -109,6 +109,7 @@ public:
     void ActivateNext() override { SendMdiNext(); }
     std::optional<ResultViewKind> ActiveView() const override;
     void RefreshCombos() override { refreshToolbar(); }
+    void ShowMonitoringPoints(const C2DFEMProject25& aRecord) override;
 
     /// The toolbar combos 32828 and 32829.
     void OnCurveComboChange(int aIndex);

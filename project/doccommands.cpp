@@ -631,8 +631,13 @@ void CDurenoxDoc::ShowCutTemperatures(int aStep)
         if (const auto cut = m_resultWindows->AskTemperatureCut(*record))
             CalcCutTemperatures(*record, *cut, aStep);
     }
-    else if (record->source == C2DFEMProject25::kFormingImport && record->monitoringPoints.GetSize() == 0)
-        showMessage(kNoMonitoringPoints, PromptIcon::Warning);
+    else if (record->source == C2DFEMProject25::kFormingImport)
+    {
+        if (record->monitoringPoints.GetSize() == 0)
+            showMessage(kNoMonitoringPoints, PromptIcon::Warning);
+        else if (m_views)
+            m_views->ShowMonitoringPoints(*record);
+    }
 }
 
 void CDurenoxDoc::CalcCutTemperatures(const C2DFEMProject25& aRecord, int aCut, int aStep)

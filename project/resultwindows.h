@@ -187,4 +187,6 @@ public:
     virtual std::optional<ResultViewKind> ActiveView() const = 0;
     /// The toolbar's cooling-curve and hardness combos follow the document.
     virtual void RefreshCombos() = 0;
+    /// The monitoring-points dialog (modal) over aRecord, an imported record that has points.
+    virtual void ShowMonitoringPoints(const C2DFEMProject25& aRecord) = 0;
 };

@@ -3,6 +3,8 @@
 // pages and status-bar progress.
 #include "app/commandids.h"
 #include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlgmonitoringpoints.h"
+#include "project/bodies/monitoringpoint.h"
 #include "app/dlgglobalsettings.h"
 #include "app/dlghardconvert.h"
 #include "app/dlgprojectdelete.h"
@@ -755,6 +757,30 @@ TEST(ProjectCommands, MediaDatabaseOpensFromTheToolbarAndTheMenu)
     sendCommand(32845);
     EXPECT_TRUE(seen);
     EXPECT_EQ(fs::last_write_time(file), before);
+}
+
+TEST(ProjectCommands, MonitoringPointsOfAnImportedRecordOpenTheirDialog)
+{
+    CDurenoxWxDoc* doc = frame().ActiveProject();
+    ASSERT_NE(doc, nullptr);
+    C2DFEMProject25 record;
+    record.source = C2DFEMProject25::kFormingImport;
+    auto point = std::make_unique<MonitoringPoint>();
+    point->name = L"jádro";
+    for (double t : {0.0, 10.0, 20.0})
+    {
+        point->times.Add(t);
+        point->temperatures.Add(850.0 - 20.0 * t);
+    }
+    record.monitoringPoints.Add(std::move(point));
+    bool seen = false;
+    whileModal<CDlgMonitoringPoints>([&](CDlgMonitoringPoints& aDialog) {
+        seen = true;
+        EXPECT_EQ(aDialog.PointBox()->GetCount(), 1u);
+        aDialog.EndModal(wxID_CANCEL);
+    });
+    doc->ShowMonitoringPoints(record);
+    EXPECT_TRUE(seen);
 }
 
 TEST(ProjectCommands, DeleteAsksThenDeletesTheSavedProject)

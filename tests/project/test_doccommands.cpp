@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
+#include "project/bodies/monitoringpoint.h"
 #include "project/curvecalc.h"
 #include "project/projectwindows.h"
 #include "project/resultwindows.h"
@@ -447,7 +448,9 @@ public:
     void ActivateNext() override { log.push_back("next"); }
     std::optional<ResultViewKind> ActiveView() const override { return ResultViewKind::Root; }
     void RefreshCombos() override {}
+    void ShowMonitoringPoints(const C2DFEMProject25& aRecord) override { pointsOf = &aRecord; }
     bool valid = true;
+    const C2DFEMProject25* pointsOf = nullptr;
     std::vector<std::string> log;
 };
 
@@ -570,6 +573,28 @@ TEST_F(CommandFixture, CutPropertiesAndTemperatures)
     EXPECT_EQ(windows.tempCut.temperature.size(), 3u);
     EXPECT_EQ(windows.tempCut.firstNodeTemperature, record().nodes[0]->temperatures[1]);
     EXPECT_THROW(doc.CalcCutTemperatures(record(), 0, 10000), CInvalidArgException);
+}
+
+// Button 1032 on an imported record: its monitoring points open their dialog, or the
+// message that it has none.
+TEST_F(CommandFixture, CutTemperaturesOfAnImportedRecordShowItsMonitoringPoints)
+{
+    record().source = C2DFEMProject25::kFormingImport;
+    doc.ShowCutTemperatures(0);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3559});
+    EXPECT_EQ(views.pointsOf, nullptr);
+
+    record().monitoringPoints.Add(std::make_unique<MonitoringPoint>());
+    doc.ShowCutTemperatures(0);
+    EXPECT_EQ(views.pointsOf, &record());
+    EXPECT_EQ(prompt.ShownIds().size(), 1u);
+
+    // Another source does nothing.
+    views.pointsOf = nullptr;
+    record().source = 3;
+    doc.ShowCutTemperatures(0);
+    EXPECT_EQ(views.pointsOf, nullptr);
+    EXPECT_EQ(prompt.ShownIds().size(), 1u);
 }
 
 // --- deletions ---------------------------------------------------------------------------------------------
