@@ -313,6 +313,21 @@ private:
     throw CWorkbookError(aWhat + ": " + lxw_strerror(aError));
 }
 
+/// One grid of an axis (the major or the minor gridlines, through their two setters): shown or
+/// not, and when shown, dashed as the graph draws it, in the chart's own colour.
+void writeGridlines(lxw_chart_axis* aAxis, bool aVisible, EWorkbookDash aDash,
+                    void (*aSetVisible)(lxw_chart_axis*, std::uint8_t),
+                    void (*aSetLine)(lxw_chart_axis*, lxw_chart_line*))
+{
+    aSetVisible(aAxis, aVisible);
+    if (!aVisible)
+        return;
+    lxw_chart_line line{};
+    line.color = LXW_COLOR_UNSET;
+    line.dash_type = dashOf(aDash);
+    aSetLine(aAxis, &line);
+}
+
 void writeAxis(lxw_chart_axis* aAxis, const SWorkbookAxis& aPlan, CTextKeeper& aText)
 {
     chart_axis_set_name(aAxis, aText(aPlan.title));
@@ -329,22 +344,10 @@ void writeAxis(lxw_chart_axis* aAxis, const SWorkbookAxis& aPlan, CTextKeeper& a
         chart_axis_set_major_unit(aAxis, aPlan.majorUnit);
         chart_axis_set_minor_unit(aAxis, aPlan.majorUnit * 0.5);
     }
-    chart_axis_major_gridlines_set_visible(aAxis, aPlan.mainGrid);
-    if (aPlan.mainGrid)
-    {
-        lxw_chart_line line{};
-        line.color = LXW_COLOR_UNSET;
-        line.dash_type = dashOf(aPlan.mainGridDash);
-        chart_axis_major_gridlines_set_line(aAxis, &line);
-    }
-    chart_axis_minor_gridlines_set_visible(aAxis, aPlan.auxGrid);
-    if (aPlan.auxGrid)
-    {
-        lxw_chart_line line{};
-        line.color = LXW_COLOR_UNSET;
-        line.dash_type = dashOf(aPlan.auxGridDash);
-        chart_axis_minor_gridlines_set_line(aAxis, &line);
-    }
+    writeGridlines(aAxis, aPlan.mainGrid, aPlan.mainGridDash, chart_axis_major_gridlines_set_visible,
+                   chart_axis_major_gridlines_set_line);
+    writeGridlines(aAxis, aPlan.auxGrid, aPlan.auxGridDash, chart_axis_minor_gridlines_set_visible,
+                   chart_axis_minor_gridlines_set_line);
 }
 
 void writeSeries(lxw_chart* aChart, const char* aSheet, const SWorkbookSeries& aPlan, CTextKeeper& aText)
