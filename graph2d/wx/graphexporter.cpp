@@ -1,5 +1,6 @@
 #include "graph2d/wx/graphexporter.h"
 
+#include "graph2d/graphfile.h"
 #include "graph2d/labelmanager.h"
 #include "graph2d/wx/graphwindows.h"
 #include "platform/prompt.h"
@@ -35,28 +36,6 @@ constexpr SPictureCommand PictureCommands[] = {
 };
 constexpr std::uint32_t ExportFailed = 40147;
 
-/// "Description|pattern|…||" into the picker's type list.
-std::vector<SFileFilter> ParseFilter(const CString& aFilter)
-{
-    std::vector<SFileFilter> filters;
-    std::vector<std::wstring> fields;
-    std::wstring field;
-    for (wchar_t c : aFilter.str())
-    {
-        if (c == L'|')
-        {
-            fields.push_back(field);
-            field.clear();
-        }
-        else
-            field += c;
-    }
-    for (std::size_t i = 0; i + 1 < fields.size(); i += 2)
-        if (!fields[i].empty())
-            filters.push_back({CString(fields[i]), CString(fields[i + 1])});
-    return filters;
-}
-
 bool RunPageCommand(CLabelManager& aManager, int aCommand)
 {
     ILabelHost* host = aManager.GetHost();
@@ -74,7 +53,7 @@ bool RunPageCommand(CLabelManager& aManager, int aCommand)
             continue;
         SFileRequest request;
         request.save = true;  // asks before replacing a file
-        request.filters = ParseFilter(LoadCatalogueText(c.filter));
+        request.filters = FiltersFromText(LoadCatalogueText(c.filter));
         std::optional<std::filesystem::path> path = Prompts().PickFile(request);
         if (!path)
             return true;

@@ -5,6 +5,7 @@
 
 #include "graph2d/graphfile.h"
 #include "graph2d/numberformat.h"
+#include "platform/prompt.h"
 #include "platform/archive.h"
 
 #include <gtest/gtest.h>
@@ -320,4 +321,23 @@ TEST(GraphExport, ExtensionIsAddedWhenTheFileNameHasNoDot)
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithExportExtension(c.path, c.extension), std::filesystem::path(c.expected)) << c.path;
+}
+
+// The catalogue's filter texts, "description|patterns|…||", as the file picker's types.
+TEST(GraphExport, FilterTextsBecomeThePickersTypes)
+{
+    const auto parsed = [](const wchar_t* aText) {
+        std::vector<std::pair<CString, CString>> out;
+        for (const SFileFilter& f : FiltersFromText(CString(aText)))
+            out.emplace_back(f.description, f.patterns);
+        return out;
+    };
+    using Types = std::vector<std::pair<CString, CString>>;
+    EXPECT_EQ(parsed(L"Png soubory(*.png)|*.png||"), (Types{{L"Png soubory(*.png)", L"*.png"}}));
+    EXPECT_EQ(parsed(L"Text (*.txt)|*.txt|Binární (*.gph)|*.gph||"),
+              (Types{{L"Text (*.txt)", L"*.txt"}, {L"Binární (*.gph)", L"*.gph"}}));
+    EXPECT_EQ(parsed(L"Text|*.txt"), (Types{{L"Text", L"*.txt"}}));  // no closing bars
+    EXPECT_EQ(parsed(L"Text|*.txt||Ignored|*.x||"), (Types{{L"Text", L"*.txt"}}));
+    EXPECT_TRUE(parsed(L"").empty());
+    EXPECT_TRUE(parsed(L"no bar").empty());
 }
