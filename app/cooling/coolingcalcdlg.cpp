@@ -56,8 +56,17 @@ void SetCell(CTableCtrlEx& aGrid, int aRow, int aCol, const SSequenceCell& aCell
         item.state = TIS_READONLY;
         break;
     }
+    case ESequenceCell::Button:
+    {
+        auto button = std::make_unique<CGridButtonCell>();
+        button->m_text = aCell.text;
+        aGrid.ReplaceCell(aRow, aCol, std::move(button));
+        item.mask |= TIF_TEXT;
+        item.text = aCell.text;
+        item.state = TIS_READONLY;
+        break;
+    }
     default:
-        // The grid kit has no push-button cell yet: "Upravit" is shown as a read-only text.
         item.mask |= TIF_TEXT;
         item.text = aCell.text;
         item.state = TIS_READONLY;
@@ -134,6 +143,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     m_shapeCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent& aEvent) {
         takeFields(false);
         m_logic.SelectSlot(aEvent.GetSelection());
+        m_blocks.Clear();
         Rebuild();
     });
     m_temperature->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
@@ -161,12 +171,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     });
     m_deleteCurves->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { takeFields(false); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalcCoolingCurves(); }, kRun);
-    // A side row's "Upravit" (a click) or its name and medium (a double click) open its sheet.
-    m_sequences->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& aEvent) {
-        aEvent.Skip();
-        if (aEvent.GetCol() == 2 && m_logic.Locate(aEvent.GetRow()).side >= 0)
-            CallAfter([this, row = aEvent.GetRow()] { OpenCondition(row); });
-    });
+    // A side row's name and medium (a double click) open its sheet, as its "Upravit" does.
     m_sequences->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& aEvent) {
         aEvent.Skip();
         if ((aEvent.GetCol() == 1 || aEvent.GetCol() == 3) && m_logic.Locate(aEvent.GetRow()).side >= 0)
@@ -330,10 +335,20 @@ void CCoolingCalcDlg::fillSequences()
         auto      tree = std::make_unique<CGridTreeCellBaseEx>();
         tree->m_level = rows[r].treeLevel;
         tree->m_hasChildren = rows[r].place.rowInBlock == 0 || rows[r].place.rowInBlock == 4;
+        tree->m_expanded = m_blocks.IsOpen(rows[r].place);
         tree->m_lineColour = kSequenceTreeLines;
         m_sequences->ReplaceCell(row, 0, std::move(tree));
         for (int col = 1; col < 4; ++col)
             SetCell(*m_sequences, row, col, rows[r].cells[static_cast<size_t>(col)]);
+    }
+    // Rows of closed blocks are hidden, not removed: the rows keep their numbers.
+    const std::vector<bool> shown = m_blocks.ShownRows(rows);
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        if (shown[r])
+            m_sequences->ShowRow(static_cast<int>(r));
+        else
+            m_sequences->HideRow(static_cast<int>(r));
     }
     m_sequences->RestoreScrollPos();
     m_sequences->Redraw();
@@ -499,10 +514,22 @@ void CCoolingCalcDlg::OnTableButtonClick(int aTableId, int aRow, int aCol)
 {
     if (stale())
         return;
-    if (aTableId != kSequenceGrid || aCol != 2)
+    if (aTableId != kSequenceGrid)
         return;
     const SSequencePlace place = m_logic.Locate(aRow);
-    if (place.rowInBlock != 1)
+    if (aCol == 0)
+    {
+        // A tree box: its block opens or closes.
+        if (m_blocks.Toggle(place))
+            fillSequences();
+        return;
+    }
+    if (aCol == 2 && place.side >= 0)
+    {
+        OpenCondition(aRow);
+        return;
+    }
+    if (aCol != 2 || place.rowInBlock != 1)
         return;
     const auto* check = dynamic_cast<const CGridCheckCell*>(m_sequences->GetCell(aRow, aCol));
     const unsigned result = m_logic.SetSequenceActive(place.sequence, check && check->m_checked);

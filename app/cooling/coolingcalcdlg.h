@@ -95,6 +95,7 @@ private:
 
     CDurenoxDoc&                m_doc;
     CCoolingPage                m_logic;
+    CSequenceBlocks             m_blocks;  ///< closed blocks of the sequence grid
     std::function<void()>       m_afterRun;
     std::function<SCoolingCalcSettings()> m_runSettings;
     wxChoice*                   m_shapeCombo = nullptr;

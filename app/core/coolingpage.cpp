@@ -91,6 +91,33 @@ CShape3153* CCoolingPage::nonSymmetricOf(int aSlot) const
     return aSlot >= 0 && aSlot < lists.nonSymmetricShapes.GetSize() ? lists.nonSymmetricShapes[aSlot] : nullptr;
 }
 
+bool CSequenceBlocks::IsOpen(const SSequencePlace& aPlace) const
+{
+    return !m_closed.count({aPlace.sequence, aPlace.rowInBlock});
+}
+
+bool CSequenceBlocks::Toggle(const SSequencePlace& aPlace)
+{
+    if (aPlace.sequence < 0 || !IsHead(aPlace))
+        return false;
+    const std::pair<int, int> key{aPlace.sequence, aPlace.rowInBlock};
+    if (!m_closed.erase(key))
+        m_closed.insert(key);
+    return true;
+}
+
+std::vector<bool> CSequenceBlocks::ShownRows(const std::vector<SSequenceRow>& aRows) const
+{
+    std::vector<bool> shown;
+    shown.reserve(aRows.size());
+    for (const SSequenceRow& row : aRows)
+    {
+        const int sequence = row.place.sequence, r = row.place.rowInBlock;
+        shown.push_back(!(r > 0 && m_closed.count({sequence, 0})) && !(r > 4 && m_closed.count({sequence, 4})));
+    }
+    return shown;
+}
+
 bool CCoolingPage::Load()
 {
     m_shape = nullptr;

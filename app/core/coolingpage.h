@@ -15,6 +15,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class CDurenoxDoc;
@@ -128,6 +130,25 @@ struct SSequenceRow
     SSequencePlace               place;
     int                          treeLevel = 1;
     std::array<SSequenceCell, 4> cells;
+};
+
+/// The blocks of the sequence grid that open and close by their tree boxes: a sequence's
+/// heading (row 0 of its block) holds the whole block, its sides' heading (row 4) the side rows.
+/// The closed ones are kept by sequence, so that a refill of the grid keeps them closed.
+class CSequenceBlocks
+{
+public:
+    static bool IsHead(const SSequencePlace& aPlace) { return aPlace.rowInBlock == 0 || aPlace.rowInBlock == 4; }
+    bool        IsOpen(const SSequencePlace& aPlace) const;
+    /// A click on a head's box: the block opens or closes. False for a row that heads nothing.
+    bool        Toggle(const SSequencePlace& aPlace);
+    /// Per row of aRows whether it shows: not when a block above it in its sequence is closed.
+    std::vector<bool> ShownRows(const std::vector<SSequenceRow>& aRows) const;
+    /// Every block open (another body's sequences).
+    void Clear() { m_closed.clear(); }
+
+private:
+    std::set<std::pair<int, int>> m_closed;  ///< (sequence, head row) of the closed blocks
 };
 
 /// One entry of a popup menu; a command of 0 is a separator.

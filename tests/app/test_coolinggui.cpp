@@ -155,10 +155,12 @@ TEST_F(CoolingProgress, MissingTemplateClosesTheDialogAndShowsItsMessage)
 
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/coolingcalcpage.h"
+#include "app/cooling/dlgcoolingcondition.h"
 #include "app/commandids.h"
 #include "app/core/appsettings.h"
 #include "app/steelpage.h"
 #include "project/bodies/shape.h"
+#include "ui/table/buttoncells.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/table/tablevariants.h"
 
@@ -246,6 +248,74 @@ TEST_F(CoolingPageWindow, GridFollowsTheBodyAndItsSequences)
         m_page->PointPage()->Tick(tick, true);
     picture("cooling-page-bar");
 
+}
+
+// The tree boxes open and close the blocks by hiding their rows, also across a refill; a side's
+// "Upravit" is a push button whose press opens the side's sheet.
+TEST_F(CoolingPageWindow, TreeBoxesCloseBlocksAndUpravitIsAButton)
+{
+    open();
+    CTableHardCalc& grid = *m_page->SequenceGrid();
+    ASSERT_EQ(grid.GetRowCount(), 7);  // the bar: heading, four settings rows (the last heads the sides), two sides
+    const auto* button = dynamic_cast<const CGridButtonCell*>(grid.GetCell(5, 2));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->m_text.ToUtf8(), "Upravit");
+
+    // A press on a cell as the mouse gives it; the grid reports it after its own handling.
+    auto press = [&](int aRow, int aCol, int aDx) {
+        const wxRect cell = grid.CellToRect(aRow, aCol);
+        const wxPoint at = grid.CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(aDx, cell.height / 2);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(at);
+        down.SetEventObject(grid.GetGridWindow());
+        grid.GetGridWindow()->ProcessWindowEvent(down);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(at);
+        up.SetEventObject(grid.GetGridWindow());
+        grid.GetGridWindow()->ProcessWindowEvent(up);
+        SettleWindows();
+    };
+    auto shown = [&] {
+        std::string rows;
+        for (int r = 0; r < grid.GetRowCount(); ++r)
+            rows += grid.IsRowShown(r) ? '1' : '0';
+        return rows;
+    };
+    auto open = [&](int aRow) { return dynamic_cast<const CGridTreeCellBaseEx&>(*grid.GetCell(aRow, 0)).m_expanded; };
+    EXPECT_EQ(shown(), "1111111");
+    press(4, 0, 10);  // the sides' box (level 2)
+    EXPECT_EQ(shown(), "1111100");
+    EXPECT_FALSE(open(4));
+    press(0, 0, 10);  // the sequence's box
+    EXPECT_EQ(shown(), "1000000");
+    EXPECT_FALSE(open(0));
+    press(0, 0, 10);
+    EXPECT_EQ(shown(), "1111100") << "the sides stay closed inside the opened sequence";
+
+    // A second sequence: the first one's blocks stay as they were, the new one is open.
+    m_page->OnTableCommand(CCoolingCalcDlg::kSequenceGrid, CommandId(kCmdSequenceAdd), 2, 1);
+    SettleWindows();
+    EXPECT_EQ(shown(), "11111001111111");
+    press(4, 0, 10);
+    EXPECT_EQ(shown(), std::string(14, '1'));
+    picture("cooling-page-tree");
+
+    // "Upravit" opens the side's sheet.
+    int sheets = 0;
+    std::function<void()> closeSheet = [&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* sheet = dynamic_cast<CDlgCoolingCondition*>(window); sheet && sheet->IsModal())
+            {
+                ++sheets;
+                sheet->EndModal(wxID_CANCEL);
+                return;
+            }
+        wxTheApp->CallAfter(closeSheet);
+    };
+    wxTheApp->CallAfter(closeSheet);
+    press(5, 2, 20);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(shown(), std::string(14, '1'));
 }
 
 TEST_F(CoolingPageWindow, NonSymmetricRingHasFourSides)

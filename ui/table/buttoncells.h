@@ -1,5 +1,5 @@
 // Cells that draw a control instead of a text: a check box (the line of a diagram exists or
-// not) and the tree column of a table whose rows form blocks that open and close. They carry
+// not), a push button and the tree column of a table whose rows form blocks that open and close. They carry
 // only their state; the grid draws them and reports clicks on them to the table's listener,
 // and the owner decides what a click does.
 #pragma once
@@ -20,6 +20,14 @@ public:
 /// (OnTableButtonClick); the owner unchecks the others.
 class CGridRadioCell : public CGridCheckCell
 {
+};
+
+/// A push button in a cell, labelled with the cell's text; a single click is reported
+/// (OnTableButtonClick), a double click only once.
+class CGridButtonCell : public CTableCellEx
+{
+public:
+    bool IsButtonCell() const override { return true; }
 };
 
 /// A cell of the tree column: its level (0 at the left), and for a block's head row a box that

@@ -73,6 +73,31 @@ private:
     bool m_checked;
 };
 
+/// A push button filling the cell but for a small border, with the cell's text centred on it.
+class CButtonCellRenderer : public wxGridCellRenderer
+{
+public:
+    explicit CButtonCellRenderer(const wxString& aLabel) : m_label(aLabel) {}
+    void Draw(wxGrid& aGrid, wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect, int, int, bool) override
+    {
+        drawBackground(aAttr, aDc, aRect);
+        const wxRect face = aRect.Deflate(2, 1);
+        wxRendererNative::Get().DrawPushButton(&aGrid, aDc, face, 0);
+        aDc.SetFont(aAttr.GetFont());
+        aDc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+        aDc.DrawLabel(m_label, face, wxALIGN_CENTRE);
+    }
+    wxSize GetBestSize(wxGrid&, wxGridCellAttr& aAttr, wxDC& aDc, int, int) override
+    {
+        aDc.SetFont(aAttr.GetFont());
+        return aDc.GetTextExtent(m_label) + wxSize(16, 8);
+    }
+    wxGridCellRenderer* Clone() const override { return new CButtonCellRenderer(m_label); }
+
+private:
+    wxString m_label;
+};
+
 /// The tree column: dotted lines in the line colour, indented by level, and for a head row
 /// a box with "+" (closed) or "-" (open).
 class CTreeCellRenderer : public wxGridCellRenderer
@@ -188,6 +213,11 @@ public:
         else if (const auto* tree = dynamic_cast<const CGridTreeCellBaseEx*>(cell))
         {
             attr->SetRenderer(new CTreeCellRenderer(*tree));
+            attr->SetReadOnly();
+        }
+        else if (dynamic_cast<const CGridButtonCell*>(cell))
+        {
+            attr->SetRenderer(new CButtonCellRenderer(toWx(cell->m_text)));
             attr->SetReadOnly();
         }
         if (fixed || (cell->m_state & TIS_READONLY))
@@ -658,6 +688,12 @@ void CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
     {
         check->m_checked = !check->m_checked;
         CellChanged(hit.row, hit.col);
+    }
+    else if (dynamic_cast<CGridButtonCell*>(cell))
+    {
+        // A push button is pressed once by a double click: its press opens a dialog.
+        if (aEvent.ButtonDClick())
+            return;
     }
     else if (!dynamic_cast<CGridTreeCellBaseEx*>(cell) || !static_cast<CGridTreeCellBaseEx*>(cell)->m_hasChildren)
         return;
