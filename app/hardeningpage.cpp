@@ -5,6 +5,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
 #include "app/core/pagegraph.h"
+#include "app/curvecolumn.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/wxtext.h"
 #include "graph2d/graphlabel.h"
@@ -36,17 +37,6 @@ static_assert(kCmdPointAdd >= 0x8000 && kCmdTemperingPasteDown >= 0x8000);
 namespace
 {
 constexpr COLORREF kGreyText = RGB(128, 128, 128);
-
-CTableEx* makeTable(wxWindow* aParent, int aId, ITableListener* aListener, const wxSize& aSize)
-{
-    auto* table = new CTableEx(1, 2, 1, 0);
-    table->Create(aParent, aId, wxDefaultPosition, aSize, wxWANTS_CHARS | wxBORDER_SUNKEN);
-    table->SetTableListener(aListener);
-    table->EnableCellSelection(false);
-    table->EnableDragGridSize(false);
-    table->SetGridLineColour(wxColour(128, 128, 128));
-    return table;
-}
 
 std::optional<double> numberOf(const wxTextCtrl* aEdit)
 {
@@ -81,21 +71,13 @@ bool CHardeningDlg::Create(wxWindow* aParent)
         return false;
 
     // Left column: the curve list and the active curve.
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Seznam ochlazovacích křivek "));
-    m_curveList = makeTable(listBox->GetStaticBox(), kCurveList, this, wxSize(260, 140));
-    listBox->Add(m_curveList, 1, wxEXPAND | wxALL, 4);
-    left->Add(listBox, 1, wxEXPAND | wxBOTTOM, 6);
-
-    auto* activeBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Aktivní ochlazovací křivka "));
-    m_description = new wxTextCtrl(activeBox->GetStaticBox(), kDescription, wxEmptyString, wxDefaultPosition,
-                                   wxSize(-1, 48), wxTE_MULTILINE);
-    activeBox->Add(m_description, 0, wxEXPAND | wxALL, 4);
-    m_points = makeTable(activeBox->GetStaticBox(), kPointsTable, this, wxSize(260, 200));
-    activeBox->Add(m_points, 1, wxEXPAND | wxALL, 4);
-    activeBox->Add(new wxButton(activeBox->GetStaticBox(), kInsertToDatabase, wxS("Vložit křivku do DB >>")), 0,
-                   wxEXPAND | wxALL, 4);
-    left->Add(activeBox, 2, wxEXPAND);
+    const SCurveColumn left = CreateCurveColumn(
+        this, this,
+        {wxS("Seznam ochlazovacích křivek "), kCurveList, wxS("Aktivní ochlazovací křivka "), kDescription,
+         kPointsTable, kInsertToDatabase, wxS("Vložit křivku do DB >>")});
+    m_curveList = left.list;
+    m_description = left.note;
+    m_points = left.points;
 
     // Right column: the graph, the database and the tempering.
     auto* right = new wxBoxSizer(wxVERTICAL);
@@ -127,7 +109,7 @@ bool CHardeningDlg::Create(wxWindow* aParent)
     right->Add(bottom, 0, wxEXPAND);
 
     auto* all = new wxBoxSizer(wxHORIZONTAL);
-    all->Add(left, 0, wxEXPAND | wxALL, 8);
+    all->Add(left.sizer, 0, wxEXPAND | wxALL, 8);
     all->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
     SetSizer(all);
 

@@ -4,6 +4,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/pagegraph.h"
+#include "app/curvecolumn.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/wxtext.h"
 #include "graph2d/graphlabel.h"
@@ -27,17 +28,6 @@ static_assert(kCmdRegimePointAdd >= 0x8000 && kCmdRegimeDown >= 0x8000);
 namespace
 {
 constexpr COLORREF kGreyText = RGB(128, 128, 128);
-
-CTableEx* makeTable(wxWindow* aParent, int aId, ITableListener* aListener, const wxSize& aSize)
-{
-    auto* table = new CTableEx(1, 2, 1, 0);
-    table->Create(aParent, aId, wxDefaultPosition, aSize, wxWANTS_CHARS | wxBORDER_SUNKEN);
-    table->SetTableListener(aListener);
-    table->EnableCellSelection(false);
-    table->EnableDragGridSize(false);
-    table->SetGridLineColour(wxColour(128, 128, 128));
-    return table;
-}
 } // namespace
 
 CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
@@ -67,21 +57,13 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
         return false;
 
     // Left column: the regime list and the active regime.
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Seznam teplotních režimů "));
-    m_regimes = makeTable(listBox->GetStaticBox(), kRegimeTable, this, wxSize(260, 140));
-    listBox->Add(m_regimes, 1, wxEXPAND | wxALL, 4);
-    left->Add(listBox, 1, wxEXPAND | wxBOTTOM, 6);
-
-    auto* activeBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Aktivní teplotní režim "));
-    m_note = new wxTextCtrl(activeBox->GetStaticBox(), kNote, wxEmptyString, wxDefaultPosition, wxSize(-1, 48),
-                            wxTE_MULTILINE);
-    activeBox->Add(m_note, 0, wxEXPAND | wxALL, 4);
-    m_points = makeTable(activeBox->GetStaticBox(), kPointTable, this, wxSize(260, 200));
-    activeBox->Add(m_points, 1, wxEXPAND | wxALL, 4);
-    activeBox->Add(new wxButton(activeBox->GetStaticBox(), kInsertToDatabase, wxS("Vložit režim do DB >>")), 0,
-                   wxEXPAND | wxALL, 4);
-    left->Add(activeBox, 2, wxEXPAND);
+    const SCurveColumn left = CreateCurveColumn(this, this,
+                                                {wxS("Seznam teplotních režimů "), kRegimeTable,
+                                                 wxS("Aktivní teplotní režim "), kNote, kPointTable, kInsertToDatabase,
+                                                 wxS("Vložit režim do DB >>")});
+    m_regimes = left.list;
+    m_note = left.note;
+    m_points = left.points;
 
     // Right column: the graph, under it the database.
     auto* right = new wxBoxSizer(wxVERTICAL);
@@ -90,7 +72,7 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
     right->Add(m_database.Create(this, CCurveDatabasePanel::EButtons::Beside), 0, wxEXPAND);
 
     auto* all = new wxBoxSizer(wxHORIZONTAL);
-    all->Add(left, 0, wxEXPAND | wxALL, 8);
+    all->Add(left.sizer, 0, wxEXPAND | wxALL, 8);
     all->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
     SetSizer(all);
 

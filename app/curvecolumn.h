@@ -1,0 +1,37 @@
+// The left column of the hardening and tempering pages: the list of the project's curves (or
+// regimes) in a box, and under it, in a second box, the active one's note, its points table and
+// the button that copies it into the database. The page binds and fills the controls.
+#pragma once
+
+#include <wx/string.h>
+
+class CTableEx;
+class ITableListener;
+class wxSizer;
+class wxTextCtrl;
+class wxWindow;
+
+/// The titles, labels and control ids of the column.
+struct SCurveColumnLayout
+{
+    wxString listTitle;
+    int      listId;
+    wxString activeTitle;
+    int      noteId;
+    int      pointsId;
+    int      insertId;
+    wxString insertLabel;
+};
+
+/// The column's sizer and its controls (children of the page).
+struct SCurveColumn
+{
+    wxSizer*    sizer = nullptr;  ///< for the page's layout
+    CTableEx*   list = nullptr;
+    wxTextCtrl* note = nullptr;
+    CTableEx*   points = nullptr;
+};
+
+/// Creates the column's controls in aPage; both tables tell aListener (not owned) of their
+/// edits, clicks and menu commands.
+SCurveColumn CreateCurveColumn(wxWindow* aPage, ITableListener* aListener, const SCurveColumnLayout& aLayout);
