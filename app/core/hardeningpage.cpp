@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/curveimport.h"
+#include "app/core/curvepoints.h"
 #include "app/core/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "platform/prompt.h"
@@ -22,30 +23,21 @@ constexpr double       kMinMinutes = 3.0;
 constexpr double       kMaxMinutes = 7200.0;
 constexpr double       kLowestTemperingC = 100.0;
 
+// The points menu's commands are numbered in the menu's order.
+static_assert(kCmdPointInsert == kCmdPointAdd + 1 && kCmdPointDelete == kCmdPointAdd + 2 &&
+              kCmdPointDeleteDisabled == kCmdPointAdd + 3 && kCmdPointSwitch == kCmdPointAdd + 4 &&
+              kCmdPointSwitchDown == kCmdPointAdd + 5);
+
 bool IsEnabled(const CCoolingCurve25& aCurve, int aPoint)
 {
-    return aPoint < aCurve.pointFlags.GetSize() && aCurve.pointFlags[aPoint] != 0;
-}
-
-void InsertPoint(CCoolingCurve25& aCurve, int aAt, double aTime, double aTemperature)
-{
-    aCurve.times.InsertAt(aAt, aTime);
-    aCurve.temperatures.InsertAt(aAt, aTemperature);
-    aCurve.pointFlags.InsertAt(aAt, 1);
-}
-
-void RemovePoint(CCoolingCurve25& aCurve, int aAt)
-{
-    aCurve.times.RemoveAt(aAt);
-    aCurve.temperatures.RemoveAt(aAt);
-    aCurve.pointFlags.RemoveAt(aAt);
+    return IsFlagActive(aCurve.pointFlags, aPoint);
 }
 
 void RemoveDisabledPoints(CCoolingCurve25& aCurve)
 {
     for (int i = aCurve.GetPointCount() - 1; i >= 0; --i)
         if (!IsEnabled(aCurve, i))
-            RemovePoint(aCurve, i);
+            RemoveCurvePoint(aCurve, i);
 }
 } // namespace
 
@@ -58,8 +50,8 @@ std::unique_ptr<CCoolingCurve25> CHardeningPage::NewCurve()
 {
     auto curve = std::make_unique<CCoolingCurve25>();
     curve->name = CStringEx(3228);
-    InsertPoint(*curve, 0, 0.0, 1000.0);
-    InsertPoint(*curve, 1, 3600.0, 200.0);
+    InsertCurvePoint(*curve, 0, 0.0, 1000.0);
+    InsertCurvePoint(*curve, 1, 3600.0, 200.0);
     return curve;
 }
 
@@ -241,39 +233,14 @@ bool CHardeningPage::ExecuteCurveCommand(int aCommand, int aRow)
 
 bool CHardeningPage::keepsTwoEnabled(int aPoint) const
 {
-    const CCoolingCurve25* c = GetActiveCurve();
-    return !(c->GetActivePointCount() <= 2 && IsEnabled(*c, aPoint));
+    return KeepsTwoActive(GetActiveCurve()->pointFlags, aPoint);
 }
 
 bool CHardeningPage::IsPointCommandEnabled(int aCommand, int aRow) const
 {
-    const CCoolingCurve25* c = GetActiveCurve();
-    if (!c)
-        return false;
-    const int n = c->GetPointCount();
-    const int p = aRow - 1;
-    switch (aCommand)
-    {
-    case kCmdPointAdd:
-        return true;
-    case kCmdPointInsert:
-    case kCmdPointDelete:
-    case kCmdPointSwitch:
-        return aRow >= 2 && p < n;
-    case kCmdPointDeleteDisabled:
-        return aRow >= 2 && p < n && n - c->GetActivePointCount() >= 2 && !IsEnabled(*c, p);
-    case kCmdPointSwitchDown:
-    {
-        if (n <= 1 || p < 0 || p >= n)
-            return false;
-        int enabledAfter = 0;
-        for (int i = 0; i < n; ++i)
-            enabledAfter += (i >= p ? !IsEnabled(*c, i) : IsEnabled(*c, i)) ? 1 : 0;
-        return enabledAfter > 1;
-    }
-    default:
-        return false;
-    }
+    const CCoolingCurve25*          c = GetActiveCurve();
+    const std::optional<EPointMenu> command = PointMenuOf(aCommand, kCmdPointAdd);
+    return c && command && IsPointMenuOffered(*command, aRow, c->GetPointCount(), c->pointFlags);
 }
 
 int CHardeningPage::ExecutePointCommand(int aCommand, int aRow)
@@ -294,12 +261,12 @@ int CHardeningPage::ExecutePointCommand(int aCommand, int aRow)
             time = n < 2 ? c->times[n - 1] + 50.0 : 2.0 * c->times[n - 1] - c->times[n - 2];
             temperature = c->temperatures[n - 1];
         }
-        InsertPoint(*c, n, time, temperature);
+        InsertCurvePoint(*c, n, time, temperature);
         focus = n + 1;
         break;
     }
     case kCmdPointInsert:
-        InsertPoint(*c, p, (c->times[p - 1] + c->times[p]) / 2.0, (c->temperatures[p - 1] + c->temperatures[p]) / 2.0);
+        InsertCurvePoint(*c, p, (c->times[p - 1] + c->times[p]) / 2.0, (c->temperatures[p - 1] + c->temperatures[p]) / 2.0);
         focus = aRow;
         break;
     case kCmdPointDelete:
@@ -312,7 +279,7 @@ int CHardeningPage::ExecutePointCommand(int aCommand, int aRow)
         {
             if (Prompts().Prompt(3496, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
                 return -1;
-            RemovePoint(*c, p);
+            RemoveCurvePoint(*c, p);
         }
         else
         {
@@ -320,7 +287,7 @@ int CHardeningPage::ExecutePointCommand(int aCommand, int aRow)
             if (a == PromptAnswer::Yes)
                 RemoveDisabledPoints(*c);
             else if (a == PromptAnswer::No)
-                RemovePoint(*c, p);
+                RemoveCurvePoint(*c, p);
             else
                 return -1;
         }

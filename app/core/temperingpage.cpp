@@ -1,6 +1,7 @@
 #include "app/core/temperingpage.h"
 
 #include "app/core/appsettings.h"
+#include "app/core/curvepoints.h"
 #include "app/core/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "platform/prompt.h"
@@ -23,23 +24,14 @@ constexpr std::uint32_t kTwoActivePoints = 3397;
 constexpr std::uint32_t kDeleteInactive = 3495;
 constexpr std::uint32_t kDeleteRow = 3496;
 
+// The point menu's commands are numbered in the menu's order.
+static_assert(kCmdRegimePointInsert == kCmdRegimePointAdd + 1 && kCmdRegimePointDelete == kCmdRegimePointAdd + 2 &&
+              kCmdRegimePointDeleteInactive == kCmdRegimePointAdd + 3 &&
+              kCmdRegimePointSwitch == kCmdRegimePointAdd + 4 && kCmdRegimePointSwitchDown == kCmdRegimePointAdd + 5);
+
 bool IsActive(const CTemperingCurve20& aRegime, int aPoint)
 {
-    return aPoint >= 0 && aPoint < aRegime.pointFlags.GetSize() && aRegime.pointFlags[aPoint] != 0;
-}
-
-void InsertPoint(CTemperingCurve20& aRegime, int aAt, double aTime, double aTemperature)
-{
-    aRegime.times.InsertAt(aAt, aTime);
-    aRegime.temperatures.InsertAt(aAt, aTemperature);
-    aRegime.pointFlags.InsertAt(aAt, 1);
-}
-
-void RemovePoint(CTemperingCurve20& aRegime, int aAt)
-{
-    aRegime.times.RemoveAt(aAt);
-    aRegime.temperatures.RemoveAt(aAt);
-    aRegime.pointFlags.RemoveAt(aAt);
+    return IsFlagActive(aRegime.pointFlags, aPoint);
 }
 } // namespace
 
@@ -56,7 +48,7 @@ std::unique_ptr<CTemperingCurve20> CTemperAnnealDlg::NewRegime()
     regime->name = CStringEx(3416);
     const double points[4][2] = {{0.0, 400.0}, {3600.0, 600.0}, {18000.0, 600.0}, {21600.0, 400.0}};
     for (int i = 0; i < 4; ++i)
-        InsertPoint(*regime, i, points[i][0], points[i][1]);
+        InsertCurvePoint(*regime, i, points[i][0], points[i][1]);
     return regime;
 }
 
@@ -222,40 +214,14 @@ bool CTemperAnnealDlg::ExecuteRegimeCommand(int aCommand, int aRow)
 
 bool CTemperAnnealDlg::keepsTwoActive(int aPoint) const
 {
-    const CTemperingCurve20* r = GetActiveRegime();
-    return !(r->GetActivePointCount() <= 2 && IsActive(*r, aPoint));
+    return KeepsTwoActive(GetActiveRegime()->pointFlags, aPoint);
 }
 
 bool CTemperAnnealDlg::IsPointCommandEnabled(int aCommand, int aRow) const
 {
-    const CTemperingCurve20* r = GetActiveRegime();
-    if (!r)
-        return false;
-    const int n = r->GetPointCount();
-    const int p = aRow - 1;
-    const bool pointRow = aRow >= 2 && p < n;
-    switch (aCommand)
-    {
-    case kCmdRegimePointAdd:
-        return true;
-    case kCmdRegimePointInsert:
-    case kCmdRegimePointDelete:
-    case kCmdRegimePointSwitch:
-        return pointRow;
-    case kCmdRegimePointDeleteInactive:
-        return pointRow && n - r->GetActivePointCount() >= 2 && !IsActive(*r, p);
-    case kCmdRegimePointSwitchDown:
-    {
-        if (n <= 1 || p < 0 || p >= n)
-            return false;
-        int activeAfter = 0;
-        for (int i = 0; i < n; ++i)
-            activeAfter += (i >= p ? !IsActive(*r, i) : IsActive(*r, i)) ? 1 : 0;
-        return activeAfter > 1;
-    }
-    default:
-        return false;
-    }
+    const CTemperingCurve20*        r = GetActiveRegime();
+    const std::optional<EPointMenu> command = PointMenuOf(aCommand, kCmdRegimePointAdd);
+    return r && command && IsPointMenuOffered(*command, aRow, r->GetPointCount(), r->pointFlags);
 }
 
 int CTemperAnnealDlg::ExecutePointCommand(int aCommand, int aRow)
@@ -273,12 +239,12 @@ int CTemperAnnealDlg::ExecutePointCommand(int aCommand, int aRow)
         if (n == 0)
             return -1;
         const double time = n >= 2 ? 2.0 * r->times[n - 1] - r->times[n - 2] : 2.0 * r->times[0] + 3600.0;
-        InsertPoint(*r, n, time, r->temperatures[n - 1]);
+        InsertCurvePoint(*r, n, time, r->temperatures[n - 1]);
         focus = n;
         break;
     }
     case kCmdRegimePointInsert:
-        InsertPoint(*r, p, (r->times[p - 1] + r->times[p]) / 2.0, (r->temperatures[p - 1] + r->temperatures[p]) / 2.0);
+        InsertCurvePoint(*r, p, (r->times[p - 1] + r->times[p]) / 2.0, (r->temperatures[p - 1] + r->temperatures[p]) / 2.0);
         focus = p;
         break;
     case kCmdRegimePointDelete:
@@ -288,7 +254,7 @@ int CTemperAnnealDlg::ExecutePointCommand(int aCommand, int aRow)
             return -1;
         }
         if (Prompts().Prompt(kDeleteRow, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
-            RemovePoint(*r, p);
+            RemoveCurvePoint(*r, p);
         focus = p - 1;
         break;
     case kCmdRegimePointDeleteInactive:
@@ -300,7 +266,7 @@ int CTemperAnnealDlg::ExecutePointCommand(int aCommand, int aRow)
         if (Prompts().Prompt(kDeleteInactive, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
             for (int i = n - 1; i >= 0; --i)
                 if (!IsActive(*r, i))
-                    RemovePoint(*r, i);
+                    RemoveCurvePoint(*r, i);
         focus = p - 1;
         break;
     case kCmdRegimePointSwitch:
