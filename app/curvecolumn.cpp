@@ -1,8 +1,12 @@
 #include "app/curvecolumn.h"
 
+#include "app/commandids.h"
+#include "app/wxtext.h"
+#include "platform/stringtable.h"
 #include "ui/table/tablevariants.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -41,4 +45,16 @@ SCurveColumn CreateCurveColumn(wxWindow* aPage, ITableListener* aListener, const
     left->Add(activeBox, 2, wxEXPAND);
     column.sizer = left;
     return column;
+}
+
+void AppendMenuCommands(wxMenu& aMenu, std::initializer_list<std::pair<int, std::uint32_t>> aItems)
+{
+    for (const auto& [command, text] : aItems)
+        aMenu.Append(CommandId(command), ToWx(CStringEx(text)));
+}
+
+void EnableMenuCommands(wxMenu& aMenu, const std::function<bool(int aCommand)>& aOffered)
+{
+    for (const wxMenuItem* item : aMenu.GetMenuItems())
+        aMenu.Enable(item->GetId(), aOffered(CommandOfHighId(item->GetId())));
 }

@@ -5,8 +5,14 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 class CTableEx;
 class ITableListener;
+class wxMenu;
 class wxSizer;
 class wxTextCtrl;
 class wxWindow;
@@ -35,3 +41,8 @@ struct SCurveColumn
 /// Creates the column's controls in aPage; both tables tell aListener (not owned) of their
 /// edits, clicks and menu commands.
 SCurveColumn CreateCurveColumn(wxWindow* aPage, ITableListener* aListener, const SCurveColumnLayout& aLayout);
+
+/// Appends one item per command to a table's menu, in order, each with its catalogue text.
+void AppendMenuCommands(wxMenu& aMenu, std::initializer_list<std::pair<int, std::uint32_t>> aItems);
+/// Before a table's menu shows: each item enabled exactly when aOffered says so for its command.
+void EnableMenuCommands(wxMenu& aMenu, const std::function<bool(int aCommand)>& aOffered);

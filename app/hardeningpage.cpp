@@ -28,7 +28,6 @@
 #include <wx/textctrl.h>
 
 #include <cfloat>
-#include <map>
 #include <system_error>
 
 // Menu ids are the command numbers folded below 0x8000; every command of the page lies above it.
@@ -114,26 +113,25 @@ bool CHardeningDlg::Create(wxWindow* aParent)
     SetSizer(all);
 
     // Menus of the two tables.
-    for (std::uint32_t id : {3201u, 3202u, 3204u, 3233u, 3574u, 3234u, 3035u})
-    {
-        static const std::map<std::uint32_t, int> commands{{3201, kCmdCurveAdd},  {3202, kCmdCurveInsert},
-                                                           {3204, kCmdCurveDelete}, {3233, kCmdCurveCopy},
-                                                           {3574, kCmdCurvePaste},  {3234, kCmdCurveUp},
-                                                           {3035, kCmdCurveDown}};
-        m_curveMenu.Append(CommandId(commands.at(id)), ToWx(CStringEx(id)));
-    }
+    AppendMenuCommands(m_curveMenu, {{kCmdCurveAdd, 3201},
+                                     {kCmdCurveInsert, 3202},
+                                     {kCmdCurveDelete, 3204},
+                                     {kCmdCurveCopy, 3233},
+                                     {kCmdCurvePaste, 3574},
+                                     {kCmdCurveUp, 3234},
+                                     {kCmdCurveDown, 3035}});
     m_curveMenu.AppendSeparator();
-    m_curveMenu.Append(CommandId(kCmdTemperingCopy), ToWx(CStringEx(3575)));
-    m_curveMenu.Append(CommandId(kCmdTemperingPaste), ToWx(CStringEx(3576)));
-    m_curveMenu.Append(CommandId(kCmdTemperingPasteDown), ToWx(CStringEx(3659)));
+    AppendMenuCommands(m_curveMenu,
+                       {{kCmdTemperingCopy, 3575}, {kCmdTemperingPaste, 3576}, {kCmdTemperingPasteDown, 3659}});
     m_curveMenu.AppendSeparator();
-    m_curveMenu.Append(CommandId(kCmdCurveImport), ToWx(CStringEx(3203)));
+    AppendMenuCommands(m_curveMenu, {{kCmdCurveImport, 3203}});
     m_curveList->SetPopupMenu(&m_curveMenu);
-    const std::pair<int, std::uint32_t> pointItems[] = {{kCmdPointAdd, 3448},           {kCmdPointInsert, 3449},
-                                                        {kCmdPointDelete, 3450},        {kCmdPointDeleteDisabled, 3451},
-                                                        {kCmdPointSwitch, 3452},        {kCmdPointSwitchDown, 3453}};
-    for (const auto& [command, text] : pointItems)
-        m_pointMenu.Append(CommandId(command), ToWx(CStringEx(text)));
+    AppendMenuCommands(m_pointMenu, {{kCmdPointAdd, 3448},
+                                     {kCmdPointInsert, 3449},
+                                     {kCmdPointDelete, 3450},
+                                     {kCmdPointDeleteDisabled, 3451},
+                                     {kCmdPointSwitch, 3452},
+                                     {kCmdPointSwitchDown, 3453}});
     m_points->SetPopupMenu(&m_pointMenu);
 
     // Controls.
@@ -375,8 +373,8 @@ void CHardeningDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)
 {
     if (aCode != TN_RIGHT_CLICK || aTableId != kPointsTable)
         return;
-    for (const wxMenuItem* item : m_pointMenu.GetMenuItems())
-        m_pointMenu.Enable(item->GetId(), m_logic.IsPointCommandEnabled(CommandOfHighId(item->GetId()), aRow));
+    EnableMenuCommands(m_pointMenu,
+                       [this, aRow](int aCommand) { return m_logic.IsPointCommandEnabled(aCommand, aRow); });
 }
 
 void CHardeningDlg::OnTableCommand(int aTableId, int aMenuId, int aRow, int)

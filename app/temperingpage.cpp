@@ -77,17 +77,20 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
     SetSizer(all);
 
     // Menus of the two tables: the regime menu with every item, the point menu enabled per row.
-    const std::pair<int, std::uint32_t> regimeItems[] = {
-        {kCmdRegimeAdd, 3205},  {kCmdRegimeInsert, 3206}, {kCmdRegimeDelete, 3207}, {kCmdRegimeCopy, 3208},
-        {kCmdRegimePaste, 3037}, {kCmdRegimeUp, 3235},     {kCmdRegimeDown, 3236}};
-    for (const auto& [command, text] : regimeItems)
-        m_regimeMenu.Append(CommandId(command), ToWx(CStringEx(text)));
+    AppendMenuCommands(m_regimeMenu, {{kCmdRegimeAdd, 3205},
+                                      {kCmdRegimeInsert, 3206},
+                                      {kCmdRegimeDelete, 3207},
+                                      {kCmdRegimeCopy, 3208},
+                                      {kCmdRegimePaste, 3037},
+                                      {kCmdRegimeUp, 3235},
+                                      {kCmdRegimeDown, 3236}});
     m_regimes->SetPopupMenu(&m_regimeMenu);
-    const std::pair<int, std::uint32_t> pointItems[] = {
-        {kCmdRegimePointAdd, 3229},    {kCmdRegimePointInsert, 3230}, {kCmdRegimePointDelete, 3231},
-        {kCmdRegimePointDeleteInactive, 3232}, {kCmdRegimePointSwitch, 3226}, {kCmdRegimePointSwitchDown, 3222}};
-    for (const auto& [command, text] : pointItems)
-        m_pointMenu.Append(CommandId(command), ToWx(CStringEx(text)));
+    AppendMenuCommands(m_pointMenu, {{kCmdRegimePointAdd, 3229},
+                                     {kCmdRegimePointInsert, 3230},
+                                     {kCmdRegimePointDelete, 3231},
+                                     {kCmdRegimePointDeleteInactive, 3232},
+                                     {kCmdRegimePointSwitch, 3226},
+                                     {kCmdRegimePointSwitchDown, 3222}});
     m_points->SetPopupMenu(&m_pointMenu);
 
     // Controls.
@@ -257,8 +260,8 @@ void CTemperAnnealPage::OnTableNotify(int aTableId, int aCode, int aRow, int)
 {
     if (aCode != TN_RIGHT_CLICK || aTableId != kPointTable)
         return;
-    for (const wxMenuItem* item : m_pointMenu.GetMenuItems())
-        m_pointMenu.Enable(item->GetId(), m_logic.IsPointCommandEnabled(CommandOfHighId(item->GetId()), aRow));
+    EnableMenuCommands(m_pointMenu,
+                       [this, aRow](int aCommand) { return m_logic.IsPointCommandEnabled(aCommand, aRow); });
 }
 
 void CTemperAnnealPage::OnTableCommand(int aTableId, int aMenuId, int aRow, int)
