@@ -42,6 +42,12 @@ void CKeptZoom::Restore(C2DGraphSet& aGraph, C2DGraphSubSet& aSubset) const
         aSubset.SetYRange(m_yMin, m_yMax);
 }
 
+void RemoveCurves(C2DGraphSubSet& aSubset)
+{
+    for (int i = aSubset.GetGraphCount() - 1; i >= 0; --i)
+        aSubset.RemoveGraph(i);
+}
+
 void ShowEmptyGraph(C2DGraphSet& aGraph)
 {
     aGraph.SetSubtitle(CString());
@@ -53,11 +59,8 @@ C2DGraphSubSet& TakeCurveSubset(C2DGraphSet& aGraph)
 {
     if (aGraph.GetSubSetCount() == 1)
     {
-        // One by one: removing them all at once would drop the zoom steps, and an edit that
-        // keeps the user's zoom would then overwrite the unzoomed ranges with it.
         C2DGraphSubSet* subset = aGraph.GetSubSet(0);
-        for (int i = subset->GetGraphCount() - 1; i >= 0; --i)
-            subset->RemoveGraph(i);
+        RemoveCurves(*subset);
         return *subset;
     }
     aGraph.RemoveAllSubSets();

@@ -44,6 +44,10 @@ private:
     double m_yMax = 0.0;
 };
 
+/// Every curve of aSubset removed, last first. Unlike C2DGraphSubSet::RemoveAllGraphs this keeps
+/// the graph's zoom steps, so that a redraw which keeps the user's zoom does not overwrite the
+/// unzoomed ranges with it.
+void RemoveCurves(C2DGraphSubSet& aSubset);
 /// A page's graph without curves: no subtitle, and an empty placeholder subset appended after
 /// the curves' subset once (not again at every redraw).
 void ShowEmptyGraph(C2DGraphSet& aGraph);

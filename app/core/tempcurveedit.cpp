@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/numbertext.h"
+#include "app/core/pagegraph.h"
 #include "graph2d/axis.h"
 #include "metallurgy/hardnessconversion.h"
 #include "platform/prompt.h"
@@ -500,7 +501,7 @@ void CTempCurveDlg::UpdateCurveGraph(C2DGraphSet& aGraph, bool aKeepZoom) const
     else
     {
         subset = aGraph.GetSubSet(0);
-        subset->RemoveAllGraphs();
+        RemoveCurves(*subset);
     }
 
     aGraph.SetXTitle(CStringEx(3046) + CString(L" |[") + GetTemperatureUnitLabel() + CString(L"]"));

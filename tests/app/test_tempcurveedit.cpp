@@ -368,3 +368,31 @@ TEST_F(TempCurveEditor, GraphShowsTheCurvesOfTheCurrentScale)
     EXPECT_DOUBLE_EQ(y0, 300.0);
     EXPECT_DOUBLE_EQ(y1, 600.0);
 }
+
+// A redraw that keeps the zoom (after an edit) shows the zoomed ranges again, and a zoom reset
+// still returns to all the curves.
+TEST_F(TempCurveEditor, RedrawKeepsTheZoom)
+{
+    CTempCurveDlg editor(m_doc);
+    setCurve(editor, 0, {{200, 600, 1}, {650, 300, 1}});
+    C2DGraphSet graph;
+    editor.UpdateCurveGraph(graph, false);
+    C2DGraphSubSet* s = graph.GetSubSet(0);
+    graph.PushXZoom({300, 400, 1.0});
+    s->ZoomIn(0.25, 0.5);
+    const double yMin = s->GetYMin(), yMax = s->GetYMax();
+
+    editor.GetCurves().phaseCurves[0].points[1].temperature = 700.0;
+    editor.UpdateCurveGraph(graph, true);  // an edit: the zoom stays
+    EXPECT_EQ(graph.GetZoomLevel(), 1);
+    EXPECT_EQ(graph.GetXAxis()->GetMin(), 300.0);
+    EXPECT_EQ(graph.GetXAxis()->GetMax(), 400.0);
+    EXPECT_EQ(s->GetYMin(), yMin);
+    EXPECT_EQ(s->GetYMax(), yMax);
+
+    ASSERT_TRUE(graph.ZoomReset());
+    double x0 = 0, x1 = 0;
+    graph.GetXRange(&x0, &x1);
+    EXPECT_DOUBLE_EQ(x0, 200.0);
+    EXPECT_DOUBLE_EQ(x1, 700.0);
+}
