@@ -69,6 +69,22 @@ C2DGraphSubSet& TakeCurveSubset(C2DGraphSet& aGraph)
     return *subset;
 }
 
+void SetPageGraphFont(C2DGraphSet& aGraph)
+{
+    LOGFONT font = aGraph.GetFont();
+    font.lfHeight = 8;
+    font.lfCharSet = kCentralEuropeanCharset;
+    aGraph.SetFont(font);
+}
+
+void ShowMainGrids(C2DGraphSet& aGraph, C2DGraphSubSet& aSubset)
+{
+    aGraph.SetXMainGrid(true);
+    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
+    aSubset.SetMainGrid(true);
+    aSubset.SetMainGridStyle(aSubset.GetAuxGridStyle());
+}
+
 void StyleTemperatureGraph(C2DGraphSet& aGraph, C2DGraphSubSet& aSubset, const CString& aXTitle,
                            const CString& aSubtitle)
 {
@@ -78,14 +94,8 @@ void StyleTemperatureGraph(C2DGraphSet& aGraph, C2DGraphSubSet& aSubset, const C
     aGraph.SetSubtitle(aSubtitle);
     aGraph.SetSubtitleColor(kRed);
     aSubset.SetYStep(100.0);
-    aGraph.SetXMainGrid(true);
-    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
-    aSubset.SetMainGrid(true);
-    aSubset.SetMainGridStyle(aSubset.GetAuxGridStyle());
-    LOGFONT font = aGraph.GetFont();
-    font.lfHeight = 8;
-    font.lfCharSet = kCentralEuropeanCharset;
-    aGraph.SetFont(font);
+    ShowMainGrids(aGraph, aSubset);
+    SetPageGraphFont(aGraph);
 }
 
 void AddPageCurve(C2DGraphSubSet& aSubset, const CString& aName, CObArray* aPoints, COLORREF aColour, int aWidth,

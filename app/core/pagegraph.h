@@ -55,6 +55,11 @@ void ShowEmptyGraph(C2DGraphSet& aGraph);
 /// zoom steps stay); with no subset, or with the placeholder beside it, every subset goes and a
 /// new one is put at the left top (owned by the graph).
 C2DGraphSubSet& TakeCurveSubset(C2DGraphSet& aGraph);
+/// The font of the axes' numbers and texts in the pages' graphs: the graph's font 8 high, in the
+/// central European character set.
+void SetPageGraphFont(C2DGraphSet& aGraph);
+/// The main grids of the x axis and of aSubset's y axis on, drawn in the style of their aux grids.
+void ShowMainGrids(C2DGraphSet& aGraph, C2DGraphSubSet& aSubset);
 /// The look of the pages' temperature graphs: x title aXTitle, y title "Teplota" with the
 /// display unit, a blue title and the red subtitle aSubtitle, a y step of 100, main grids drawn
 /// in the aux grids' style, the graph font 8 high in the central European character set.

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr std::uint8_t kCentralEuropeanCharset = 238;
 
 struct SCurveLook
 {
@@ -72,15 +71,9 @@ void BuildSteelDiagram(C2DGraphSet& aGraph, const CMetal& aMetal, const SMetCont
     subset->SetYMax(ConvertTemperature(1000.0, true));
     subset->SetYMin(DiagramYMinimum(ConvertTemperature(aContext.M_F.T0, true)));
 
-    LOGFONT font = aGraph.GetFont();
-    font.lfHeight = 8;
-    font.lfCharSet = kCentralEuropeanCharset;
-    aGraph.SetFont(font);
+    SetPageGraphFont(aGraph);
     aGraph.SetLeftTopSubSet(subset);
-    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
-    subset->SetMainGridStyle(subset->GetAuxGridStyle());
-    aGraph.SetXMainGrid(true);
-    subset->SetMainGrid(true);
+    ShowMainGrids(aGraph, *subset);
 
     for (std::size_t i = 0; i < std::size(kLineLooks) && i < aMetal.DiagramLists.size(); ++i)
         if (aMetal.DiagramLists[i])

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr std::uint8_t  kCentralEuropeanCharset = 238;
 constexpr COLORREF      kGrey = 0x808080;
 constexpr COLORREF      kRed = 0x0000FF;
 constexpr double        kLowestC = 100.0;   // the curves' temperature range
@@ -507,14 +506,8 @@ void CTempCurveDlg::UpdateCurveGraph(C2DGraphSet& aGraph, bool aKeepZoom) const
     aGraph.SetXTitle(CStringEx(3046) + CString(L" |[") + GetTemperatureUnitLabel() + CString(L"]"));
     subset->SetYStep(100.0);
     subset->SetTitle(HardnessHeader());
-    LOGFONT font = aGraph.GetFont();
-    font.lfHeight = 8;
-    font.lfCharSet = kCentralEuropeanCharset;
-    aGraph.SetFont(font);
-    aGraph.SetXMainGrid(true);
-    aGraph.SetXMainGridStyle(aGraph.GetXAuxGridStyle());
-    subset->SetMainGrid(true);
-    subset->SetMainGridStyle(subset->GetAuxGridStyle());
+    SetPageGraphFont(aGraph);
+    ShowMainGrids(aGraph, *subset);
     aGraph.SetShowHidden(true);
     aGraph.SetHiddenColor(kGrey);
 

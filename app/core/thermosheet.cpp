@@ -16,7 +16,6 @@ constexpr std::uint32_t kNotPositive = 3721;    // "Zadaná hodnota musí být v
 constexpr std::uint32_t kInvalidNumber = 38132; // "Bylo zadáno neplatné číslo !"
 constexpr std::uint32_t kEnterNumber = 61713;   // the prompt for a number
 constexpr COLORREF      kGridGrey = RGB(192, 192, 192);
-constexpr std::uint8_t  kCentralEuropeanCharset = 238;
 constexpr double        kMaxValue = 1000000.0;
 constexpr double        kSpinStep = 0.05;
 } // namespace
@@ -152,19 +151,13 @@ void CDlgThermoMechanicalPropertiesPage::drawGraph()
     subset->AddGraph(data);
 
     subset->SetTitle(m_name + CString(L"|") + m_unit);
-    subset->SetMainGridStyle(subset->GetAuxGridStyle());
-    subset->SetMainGrid(true);
+    ShowMainGrids(m_graph, *subset);
     subset->GetYAxis()->SetMainGridColor(kGridGrey);
     m_graph.SetLeftTopSubSet(subset);
 
     m_graph.SetXTitle(CStringEx(3046) + CString(L"|[") + GetTemperatureUnitLabel() + CString(L"]"));
-    m_graph.SetXMainGridStyle(m_graph.GetXAuxGridStyle());
-    m_graph.SetXMainGrid(true);
     m_graph.GetXAxis()->SetMainGridColor(kGridGrey);
-    LOGFONT font = m_graph.GetFont();
-    font.lfHeight = 8;
-    font.lfCharSet = kCentralEuropeanCharset;
-    m_graph.SetFont(font);
+    SetPageGraphFont(m_graph);
     ++m_graphGeneration;
     AnnounceGraphRebuilt(m_graph);
 }
