@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/curveimport.h"
+#include "app/core/curvelist.h"
 #include "app/core/curvepoints.h"
 #include "app/core/numbertext.h"
 #include "app/core/pagegraph.h"
@@ -124,75 +125,19 @@ void CHardeningPage::ReadCurveNames(const std::vector<CString>& aNames)
 
 bool CHardeningPage::ExecuteCurveCommand(int aCommand, int aRow)
 {
-    const int count = GetCurveCount();
-    const int index = aRow - 1;
+    const int  count = GetCurveCount();
+    const int  index = aRow - 1;
     const bool inList = index >= 0 && index < count;
-    int        active = GetActiveIndex();
+    std::optional<EListCommand> command;
     switch (aCommand)
     {
-    case kCmdCurveAdd:
-        active = m_doc.curves.Add(NewCurve());
-        break;
-    case kCmdCurveInsert:
-        if (!inList)
-            return false;
-        m_doc.curves.InsertAt(index, NewCurve());
-        active = index;
-        break;
-    case kCmdCurveDelete:
-    {
-        if (!inList)
-            return false;
-        if (Prompts().Prompt(3238, PromptButtons::OkCancel, PromptIcon::Warning, {m_doc.curves[index]->name}) !=
-            PromptAnswer::Ok)
-            return false;
-        const int before = active;
-        m_doc.curves.RemoveAt(index);
-        if (before != index)
-            active = before > index ? before - 1 : before;
-        else
-            active = aRow >= 2 ? aRow - 2 : 0;
-        if (GetCurveCount() == 0)
-            active = -1;
-        break;
-    }
-    case kCmdCurveCopy:
-        if (!inList)
-            return false;
-        m_copiedCurve = std::make_unique<CCoolingCurve25>(*m_doc.curves[index]);
-        return false;
-    case kCmdCurvePaste:
-    {
-        if (!m_copiedCurve || index < 0)
-            return false;
-        auto copy = std::make_unique<CCoolingCurve25>(*m_copiedCurve);
-        if (index >= count)
-            active = m_doc.curves.Add(std::move(copy));
-        else
-        {
-            m_doc.curves.InsertAt(index, std::move(copy));
-            active = index;
-        }
-        break;
-    }
-    case kCmdCurveUp:
-    {
-        if (count < 2 || aRow < 2 || aRow > count)
-            return false;
-        auto moved = m_doc.curves.Detach(aRow - 1);
-        m_doc.curves.InsertAt(aRow - 2, std::move(moved));
-        active = aRow - 2;
-        break;
-    }
-    case kCmdCurveDown:
-    {
-        if (aRow < 1 || aRow >= count)
-            return false;
-        auto moved = m_doc.curves.Detach(aRow - 1);
-        m_doc.curves.InsertAt(aRow, std::move(moved));
-        active = aRow;
-        break;
-    }
+    case kCmdCurveAdd: command = EListCommand::Add; break;
+    case kCmdCurveInsert: command = EListCommand::Insert; break;
+    case kCmdCurveDelete: command = EListCommand::Delete; break;
+    case kCmdCurveCopy: command = EListCommand::Copy; break;
+    case kCmdCurvePaste: command = EListCommand::Paste; break;
+    case kCmdCurveUp: command = EListCommand::Up; break;
+    case kCmdCurveDown: command = EListCommand::Down; break;
     case kCmdTemperingCopy:
     {
         if (!inList)
@@ -223,6 +168,11 @@ bool CHardeningPage::ExecuteCurveCommand(int aCommand, int aRow)
     default:
         return false;
     }
+    int              active = GetActiveIndex();
+    std::vector<int> newIndexOf;  // no other record names a curve by its index
+    if (!ExecuteListCommand<CCoolingCurve25>(*command, aRow, m_doc.curves, active, m_copiedCurve, &NewCurve, 3238,
+                                             newIndexOf))
+        return false;
     FillCurveList(active);
     if (active == -1)
         setActive(-1);

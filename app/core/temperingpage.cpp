@@ -1,6 +1,7 @@
 #include "app/core/temperingpage.h"
 
 #include "app/core/appsettings.h"
+#include "app/core/curvelist.h"
 #include "app/core/curvepoints.h"
 #include "app/core/numbertext.h"
 #include "app/core/pagegraph.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <numeric>
 
 namespace
 {
@@ -125,85 +125,24 @@ void CTemperAnnealDlg::remapRegimeUsers(const std::vector<int>& aNewIndexOf)
 
 bool CTemperAnnealDlg::ExecuteRegimeCommand(int aCommand, int aRow)
 {
-    const int  count = GetRegimeCount();
-    const int  index = aRow - 1;
-    const bool inList = index >= 0 && index < count;
-    int        active = m_active;
-    // Where each regime ends up: the identity, changed below by inserts, deletes and moves.
-    std::vector<int> newIndexOf(static_cast<std::size_t>(count));
-    std::iota(newIndexOf.begin(), newIndexOf.end(), 0);
-    const auto insertedAt = [&newIndexOf](int aAt) {
-        for (int& n : newIndexOf)
-            if (n >= aAt)
-                ++n;
-    };
+    std::optional<EListCommand> command;
     switch (aCommand)
     {
-    case kCmdRegimeAdd:
-        active = m_doc.regimes.Add(NewRegime());
-        break;
-    case kCmdRegimeInsert:
-        if (!inList)
-            return false;
-        m_doc.regimes.InsertAt(index, NewRegime());
-        insertedAt(index);
-        active = index;
-        break;
-    case kCmdRegimeDelete:
-    {
-        if (!inList)
-            return false;
-        if (Prompts().Prompt(3239, PromptButtons::OkCancel, PromptIcon::Warning, {m_doc.regimes[index]->name}) !=
-            PromptAnswer::Ok)
-            return false;
-        m_doc.regimes.RemoveAt(index);
-        for (int& n : newIndexOf)
-            n = n == index ? -1 : n > index ? n - 1 : n;
-        if (active == index)
-            active = index > 0 ? index - 1 : 0;
-        else if (active > index)
-            --active;
-        if (GetRegimeCount() == 0)
-            active = -1;
-        break;
+    case kCmdRegimeAdd: command = EListCommand::Add; break;
+    case kCmdRegimeInsert: command = EListCommand::Insert; break;
+    case kCmdRegimeDelete: command = EListCommand::Delete; break;
+    case kCmdRegimeCopy: command = EListCommand::Copy; break;
+    case kCmdRegimePaste: command = EListCommand::Paste; break;
+    case kCmdRegimeUp: command = EListCommand::Up; break;
+    case kCmdRegimeDown: command = EListCommand::Down; break;
+    default: return false;
     }
-    case kCmdRegimeCopy:
-        if (!inList)
-            return false;
-        m_copied = std::make_unique<CTemperingCurve20>(*m_doc.regimes[index]);
+    // Where each regime ends up: the cooling curves and bodies follow their regimes.
+    int              active = m_active;
+    std::vector<int> newIndexOf;
+    if (!ExecuteListCommand<CTemperingCurve20>(*command, aRow, m_doc.regimes, active, m_copied, &NewRegime, 3239,
+                                               newIndexOf))
         return false;
-    case kCmdRegimePaste:
-    {
-        if (!m_copied || index < 0)
-            return false;
-        auto copy = std::make_unique<CTemperingCurve20>(*m_copied);
-        if (index >= count)
-            active = m_doc.regimes.Add(std::move(copy));
-        else
-        {
-            m_doc.regimes.InsertAt(index, std::move(copy));
-            insertedAt(index);
-            active = index;
-        }
-        break;
-    }
-    case kCmdRegimeUp:
-        if (count < 2 || index < 1 || index >= count)
-            return false;
-        m_doc.regimes.InsertAt(index - 1, m_doc.regimes.Detach(index));
-        std::swap(newIndexOf[static_cast<std::size_t>(index)], newIndexOf[static_cast<std::size_t>(index - 1)]);
-        active = index - 1;
-        break;
-    case kCmdRegimeDown:
-        if (index < 0 || index >= count - 1)
-            return false;
-        m_doc.regimes.InsertAt(index + 1, m_doc.regimes.Detach(index));
-        std::swap(newIndexOf[static_cast<std::size_t>(index)], newIndexOf[static_cast<std::size_t>(index + 1)]);
-        active = index + 1;
-        break;
-    default:
-        return false;
-    }
     remapRegimeUsers(newIndexOf);
     setActive(active);
     changed();
