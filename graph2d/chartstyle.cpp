@@ -214,48 +214,41 @@ void CFunctionStyleLogic::RefreshControls()
 
 bool CFunctionStyleLogic::CommitMin(std::optional<double> aValue)
 {
-    if (!aValue)
-    {
-        Prompts().Prompt(kNotANumberMessageId, PromptButtons::Ok, PromptIcon::Warning);
-        return false;
-    }
-    if (*aValue == m_min)
-        return true;
-    const std::vector<C2DFunction*> functions = selectedFunctions();
-    for (const C2DFunction* function : functions)
-        if (function->GetXMax() < *aValue)
-        {
-            // The field keeps the typed text; the curves and the shown minimum stay, so
-            // leaving the field again asks again.
-            Prompts().Prompt(kFunctionRangeMessageId, PromptButtons::Ok, PromptIcon::Warning);
-            return false;
-        }
-    m_min = *aValue;
-    for (C2DFunction* function : functions)
-        function->SetXMin(*aValue);
-    notifyChanged();
-    return true;
+    return commitBound(aValue, true);
 }
 
 bool CFunctionStyleLogic::CommitMax(std::optional<double> aValue)
+{
+    return commitBound(aValue, false);
+}
+
+bool CFunctionStyleLogic::commitBound(std::optional<double> aValue, bool aMinimum)
 {
     if (!aValue)
     {
         Prompts().Prompt(kNotANumberMessageId, PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }
-    if (*aValue == m_max)
+    double& shown = aMinimum ? m_min : m_max;
+    if (*aValue == shown)
         return true;
     const std::vector<C2DFunction*> functions = selectedFunctions();
     for (const C2DFunction* function : functions)
-        if (function->GetXMin() > *aValue)
+        if (aMinimum ? function->GetXMax() < *aValue : function->GetXMin() > *aValue)
         {
+            // The field keeps the typed text; the curves and the shown bound stay, so leaving
+            // the field again asks again.
             Prompts().Prompt(kFunctionRangeMessageId, PromptButtons::Ok, PromptIcon::Warning);
             return false;
         }
-    m_max = *aValue;
+    shown = *aValue;
     for (C2DFunction* function : functions)
-        function->SetXMax(*aValue);
+    {
+        if (aMinimum)
+            function->SetXMin(*aValue);
+        else
+            function->SetXMax(*aValue);
+    }
     notifyChanged();
     return true;
 }

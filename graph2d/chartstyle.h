@@ -147,6 +147,8 @@ public:
 
 private:
     std::vector<C2DFunction*> selectedFunctions() const;
+    /// CommitMin (aMinimum) or CommitMax.
+    bool commitBound(std::optional<double> aValue, bool aMinimum);
 
     double m_min = 0.0;
     double m_max = 0.0;
