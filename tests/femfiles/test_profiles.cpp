@@ -652,8 +652,8 @@ TEST(ProfileTemplates, MeshedSetsAreWhatTheGeneratorWrites)
 
 TEST(ProfileTemplates, PointPicturesAreWhatTheGeneratorWrites)
 {
-#ifndef KALORIX_PROFILES_TOOL
-    GTEST_SKIP() << "the profile generator is not part of this build";
+#if !defined(KALORIX_PROFILES_TOOL) || !defined(KALORIX_PROFILE_PICTURES)
+    GTEST_SKIP() << "the profile generator's pictures are not part of this build";
 #else
     femtest::ScratchDir out;
     int                 status = 0;

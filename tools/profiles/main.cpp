@@ -8,10 +8,12 @@
 // --pictures writes the point pages' pictures of the profiles and rails (data/pictures) instead.
 //
 // Exit status: 0 done, 1 failed, 2 bad arguments, 3 Gmsh missing.
+#ifdef KALORIX_PROFILE_PICTURES
 #include "app/core/coolingpoints.h"
+#include "tools/profiles/picture.h"
+#endif
 #include "project/bodies/shape.h"
 #include "tools/profiles/gmshmesh.h"
-#include "tools/profiles/picture.h"
 #include "tools/profiles/profiles.h"
 #include "tools/profiles/structured.h"
 #include "tools/profiles/templateset.h"
@@ -35,6 +37,7 @@ int usage()
     return 2;
 }
 
+#ifdef KALORIX_PROFILE_PICTURES
 /// Shape type of each template set that has a point page picture.
 int shapeTypeOf(const std::string& aSet)
 {
@@ -83,6 +86,8 @@ void writePictures(const std::filesystem::path& aOutput)
         std::printf("%-10s %s\n", def.name.c_str(), file.c_str());
     }
 }
+
+#endif
 
 /// Writes the mesh-generated sets and prints the areas; false when one misses its areas.
 bool writeProfiles(const std::string& aGmsh, const std::filesystem::path& aWork, const std::filesystem::path& aOutput)
@@ -135,6 +140,7 @@ int main(int argc, char** argv)
     }
     if (!pictures.empty() && output.empty())
     {
+#ifdef KALORIX_PROFILE_PICTURES
         try
         {
             writePictures(pictures);
@@ -145,6 +151,10 @@ int main(int argc, char** argv)
             std::cerr << "kalorix-profiles: " << e.what() << "\n";
             return 1;
         }
+#else
+        std::cerr << "kalorix-profiles: pictures need a build with the program\n";
+        return 1;
+#endif
     }
     if (output.empty() || !pictures.empty())
         return usage();
