@@ -25,6 +25,7 @@
 #include "app/core/numbertext.h"
 #include "platform/exceptions.h"
 #include "project/document.h"
+#include "tests/app/programtest.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,7 @@ fs::path g_home;
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
+    programtest::Settle();
 }
 
 CMainFrame& frame()
@@ -1041,44 +1038,15 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    // A home of its own: settings, workspace, lock and socket.
     g_home = fs::temp_directory_path() / ("kalorix_gui_" + std::to_string(::getpid()));
-    fs::remove_all(g_home);
-    fs::create_directories(g_home / "run");
-    fs::permissions(g_home / "run", fs::perms::owner_all);
-    ::setenv("HOME", g_home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (g_home / ".config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (g_home / "run").c_str(), 1);
-
-    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
-                          const wxString& aMsg) {
-        ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
-    });
-    wxApp::SetInstance(new CDurenoxApp);
-    int   wxArgc = 1;
-    char  name[] = "kalorix";
-    char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
-    {
-        std::fprintf(stderr, "the application did not start\n");
+    if (!programtest::Start(g_home))
         return 1;
-    }
-    settle();
     const int result = RUN_ALL_TESTS();
 
-    CDurenoxApp& app = *App();
-    const fs::path calc(app.GetCalcFolder().ToUtf8());
+    const fs::path calc(App()->GetCalcFolder().ToUtf8());
     fs::create_directories(calc);
     std::ofstream(calc / "node.tmp") << "x";
-    // Leaves the changed project without the question.
-    for (wxDocument* doc : app.DocManager()->GetDocumentsVector())
-        doc->Modify(false);
-    app.DocManager()->Clear(true);
-    if (CMainFrame* main = MainFrame())
-        main->Destroy();
-    settle();
-    app.OnExit();
-    wxEntryCleanup();
+    programtest::Stop();
     const bool cleaned = !fs::exists(calc);
     fs::remove_all(g_home);
     if (!cleaned)

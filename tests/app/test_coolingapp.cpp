@@ -15,6 +15,7 @@
 #include "app/wxtext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "tests/app/programtest.h"
 #include "ui/table/tablelistener.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,7 @@ fs::path g_home;
 
 void settle(int aRounds = 5)
 {
-    for (int i = 0; i < aRounds; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
+    programtest::Settle(aRounds);
 }
 
 CMainFrame& frame()
@@ -197,40 +194,11 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    // A home of its own: settings, workspace (with the shipped databases), lock and socket.
     g_home = fs::temp_directory_path() / ("kalorix_cooling_" + std::to_string(::getpid()));
-    fs::remove_all(g_home);
-    fs::create_directories(g_home / "run");
-    fs::permissions(g_home / "run", fs::perms::owner_all);
-    ::setenv("HOME", g_home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (g_home / ".config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (g_home / "run").c_str(), 1);
-
-    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
-                          const wxString& aMsg) {
-        ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
-    });
-    wxApp::SetInstance(new CDurenoxApp);
-    int   wxArgc = 1;
-    char  name[] = "kalorix";
-    char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
-    {
-        std::fprintf(stderr, "the application did not start\n");
+    if (!programtest::Start(g_home))
         return 1;
-    }
-    settle();
     const int result = RUN_ALL_TESTS();
-
-    CDurenoxApp& app = *App();
-    for (wxDocument* doc : app.DocManager()->GetDocumentsVector())
-        doc->Modify(false);
-    app.DocManager()->Clear(true);
-    if (CMainFrame* main = MainFrame())
-        main->Destroy();
-    settle();
-    app.OnExit();
-    wxEntryCleanup();
+    programtest::Stop();
     fs::remove_all(g_home);
     return result;
 }

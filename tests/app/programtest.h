@@ -1,0 +1,70 @@
+// The whole program for a window suite: started in a home of its own (settings, workspace with
+// the shipped databases, lock and socket), and taken down after the suite.
+#pragma once
+
+#include "app/durenoxapp.h"
+#include "app/mainframe.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace programtest
+{
+inline void Settle(int aRounds = 5)
+{
+    for (int i = 0; i < aRounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+/// Makes aHome, points HOME and the XDG folders at it and starts the program; false (with a
+/// line on stderr) when it did not start.
+inline bool Start(const std::filesystem::path& aHome)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all(aHome);
+    fs::create_directories(aHome / "run");
+    fs::permissions(aHome / "run", fs::perms::owner_all);
+    ::setenv("HOME", aHome.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (aHome / ".config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (aHome / "run").c_str(), 1);
+
+    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
+                          const wxString& aMsg) {
+        ADD_FAILURE() << "wx assert " << aFile << ":" << aLine << " " << aFunc << ": " << aCond << " " << aMsg;
+    });
+    wxApp::SetInstance(new CDurenoxApp);
+    static int   wxArgc = 1;
+    static char  name[] = "kalorix";
+    static char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "the application did not start\n");
+        return false;
+    }
+    Settle();
+    return true;
+}
+
+/// Leaves changed projects without the question, closes the main window and ends the program.
+inline void Stop()
+{
+    CDurenoxApp& app = *App();
+    for (wxDocument* doc : app.DocManager()->GetDocumentsVector())
+        doc->Modify(false);
+    app.DocManager()->Clear(true);
+    if (CMainFrame* main = MainFrame())
+        main->Destroy();
+    Settle();
+    app.OnExit();
+    wxEntryCleanup();
+}
+} // namespace programtest
