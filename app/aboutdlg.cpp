@@ -1,7 +1,7 @@
 #include "app/aboutdlg.h"
 
 #include "app/core/appsettings.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>

@@ -1,7 +1,7 @@
 #include "app/curvecolumn.h"
 
 #include "app/commandids.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/stringtable.h"
 #include "ui/table/tablevariants.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/curvedatabaselist.h"
 #include "app/sxcombo.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/durenoxapp.h"
 #include "app/steelpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/wx/labelwnd.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablectrlex.h"

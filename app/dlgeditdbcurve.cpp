@@ -2,7 +2,7 @@
 
 #include "app/core/hardeningpage.h"
 #include "app/core/temperingpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "project/document.h"
 
 #include <wx/button.h>

@@ -2,7 +2,7 @@
 
 #include "app/core/shellrules.h"
 #include "app/guihelpers.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 
 #include <wx/button.h>

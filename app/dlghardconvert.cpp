@@ -2,7 +2,7 @@
 
 #include "app/core/hardconvert.h"
 #include "app/durenoxapp.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 #include "ui/table/tablevariants.h"
 

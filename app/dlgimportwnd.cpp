@@ -1,7 +1,7 @@
 #include "app/dlgimportwnd.h"
 
 #include "app/core/dlgimport.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

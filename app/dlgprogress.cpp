@@ -1,6 +1,6 @@
 #include "app/dlgprogress.h"
 
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -1,7 +1,7 @@
 #include "app/dlgtempcurve.h"
 
 #include "app/core/numbertext.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/stringtable.h"

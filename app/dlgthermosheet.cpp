@@ -1,6 +1,6 @@
 #include "app/dlgthermosheet.h"
 
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/labelmanager.h"
 #include "graph2d/wx/labelwnd.h"

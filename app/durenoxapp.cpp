@@ -7,7 +7,7 @@
 #include "app/fileconfigstore.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "femfiles/recordfile.h"
 #include "graph2d/numberformat.h"
 #include "graph2d/wx/graphsettings.h"

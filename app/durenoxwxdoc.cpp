@@ -16,7 +16,7 @@
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/tabpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "project/document.h"
 
 #include <wx/docmdi.h>

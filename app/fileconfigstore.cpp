@@ -1,6 +1,6 @@
 #include "app/fileconfigstore.h"
 
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/fileconf.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/numbertext.h"
 #include "platform/prompt.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/image.h>
 #include <wx/textctrl.h>

@@ -7,7 +7,7 @@
 #include "app/durenoxwxdoc.h"
 #include "app/rootview.h"
 #include "app/steelpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/artprov.h>
 #include <wx/choice.h>

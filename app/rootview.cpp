@@ -13,7 +13,7 @@
 #include "app/steelpage.h"
 #include "app/tabpage.h"
 #include "app/temperingpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>

@@ -4,7 +4,7 @@
 #include "app/dlgcctedit.h"
 #include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/graphset.h"
 #include "graph2d/wx/labelwnd.h"
 #include "ui/draw/wxgdi.h"

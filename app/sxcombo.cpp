@@ -1,6 +1,6 @@
 #include "app/sxcombo.h"
 
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 CSXCombo::CSXCombo(wxWindow* aParent, int aId, ISXComboListener* aOwner, const wxSize& aSize)
     : wxComboBox(aParent, aId, wxEmptyString, wxDefaultPosition, aSize, 0, nullptr, wxCB_DROPDOWN)

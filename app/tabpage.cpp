@@ -2,7 +2,7 @@
 
 #include "app/durenoxapp.h"
 #include "app/core/shellrules.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/exceptions.h"
 
 #include <wx/button.h>

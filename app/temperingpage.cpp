@@ -6,7 +6,7 @@
 #include "app/core/pagegraph.h"
 #include "app/curvecolumn.h"
 #include "app/dlgeditdbcurve.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/stringtable.h"

@@ -1,6 +1,6 @@
 #include "app/wxprompt.h"
 
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 
 #include "platform/unicode.h"
 

@@ -5,7 +5,7 @@
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgtempcalcprogress.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "ui/table/buttoncells.h"

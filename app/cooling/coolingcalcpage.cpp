@@ -1,7 +1,7 @@
 #include "app/cooling/coolingcalcpage.h"
 
 #include "app/steelpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "project/bodies/shape.h"
 
 #include <wx/checkbox.h>

@@ -4,7 +4,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/bodies/shape.h"

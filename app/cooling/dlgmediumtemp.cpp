@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 #include "ui/table/tablectrlex.h"
 

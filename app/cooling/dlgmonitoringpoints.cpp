@@ -2,7 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/coolingmedia.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "graph2d/graphset.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/exceptions.h"

@@ -1,6 +1,6 @@
 #include "app/cooling/dlgtempcalcprogress.h"
 
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -25,11 +26,6 @@ constexpr int kExportClipboardId = 1781;
 constexpr int kImportId = 1782;
 constexpr int kImportClipboardId = 1783;
 constexpr int kTreeId = 1745;
-
-wxString Wx(const CString& aText)
-{
-    return wxString(aText.str());
-}
 
 std::string PathText(const std::filesystem::path& aPath)
 {
@@ -89,7 +85,7 @@ C2DExportDlg::C2DExportDlg(wxWindow* aParent, C2DGraphSet& aSet)
     for (int s = 0; s < m_set.GetSubSetCount(); ++s)
     {
         C2DGraphSubSet*         subset = m_set.GetSubSet(s);
-        const wxTreeListItem    root = m_tree->AppendItem(m_tree->GetRootItem(), Wx(subset->GetTitle()), 0, 0);
+        const wxTreeListItem    root = m_tree->AppendItem(m_tree->GetRootItem(), ToWx(subset->GetTitle()), 0, 0);
         m_tree->CheckItem(root);
         std::vector<CString>    names;
         std::vector<C2DGraph*>  curves;
@@ -101,7 +97,7 @@ C2DExportDlg::C2DExportDlg(wxWindow* aParent, C2DGraphSet& aSet)
         }
         for (C2DGraph* curve : curves)
         {
-            const wxTreeListItem item = m_tree->AppendItem(root, Wx(curve->GetName()), 1, 1, new CTreeItemPtrClient(curve));
+            const wxTreeListItem item = m_tree->AppendItem(root, ToWx(curve->GetName()), 1, 1, new CTreeItemPtrClient(curve));
             m_tree->CheckItem(item, curve->IsSelected() ? wxCHK_CHECKED : wxCHK_UNCHECKED);
         }
         m_tree->Expand(root);
@@ -201,9 +197,9 @@ C2DImportDlg::C2DImportDlg(wxWindow* aParent, C2DGraphSet& aSet)
     for (int s = 0; s < m_set.GetSubSetCount(); ++s)
     {
         C2DGraphSubSet*    subset = m_set.GetSubSet(s);
-        const wxTreeItemId root = m_tree->AppendItem(top, Wx(subset->GetTitle()), 0, 0, new CTreeItemPtr(subset));
+        const wxTreeItemId root = m_tree->AppendItem(top, ToWx(subset->GetTitle()), 0, 0, new CTreeItemPtr(subset));
         for (const auto& graph : subset->GetGraphs())
-            m_tree->InsertSorted(root, Wx(graph->GetName()), 1, graph.get());
+            m_tree->InsertSorted(root, ToWx(graph->GetName()), 1, graph.get());
         m_tree->Expand(root);
     }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ImportFromFile(); }, kImportId);
@@ -252,10 +248,10 @@ void C2DImportDlg::ImportBytes(std::span<const std::uint8_t> aBytes, bool aBinar
     {
         if (axis.curves.empty())
             continue;
-        const wxTreeItemId root = m_tree->AppendItem(m_tree->GetRootItem(), Wx(axis.title), 2, 2);
+        const wxTreeItemId root = m_tree->AppendItem(m_tree->GetRootItem(), ToWx(axis.title), 2, 2);
         for (auto& curve : axis.curves)
         {
-            m_tree->InsertSorted(root, Wx(curve->GetName()), 3, curve.get());
+            m_tree->InsertSorted(root, ToWx(curve->GetName()), 3, curve.get());
             m_pool.push_back(std::move(curve));
         }
         m_tree->Expand(root);

@@ -1,6 +1,7 @@
 #include "graph2d/wx/legenddlgs.h"
 
 #include "ui/draw/wxgdi.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,19 +11,6 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-
-namespace
-{
-wxString ToWx(const CString& aText)
-{
-    return wxString(aText.str());
-}
-
-CString FromWx(const wxString& aText)
-{
-    return CString(aText.ToStdWstring());
-}
-} // namespace
 
 // --- C2DLegendEdit ------------------------------------------------------------------------------
 

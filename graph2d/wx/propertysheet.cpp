@@ -8,6 +8,7 @@
 #include "graph2d/wx/stylecombos.h"
 #include "platform/stringtable.h"
 #include "ui/draw/wxgdi.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -31,26 +32,11 @@ namespace
 {
 std::function<void(wxDialog&)> g_shownHook;
 
-wxString Wx(const CString& aText)
-{
-    return wxString(aText.str());
-}
-
-CString FromWx(const wxString& aText)
-{
-    return CString(aText.ToStdWstring());
-}
-
-wxString Catalogue(std::uint32_t aId)
-{
-    return Wx(LoadCatalogueText(aId));
-}
-
 /// Shows a text in a field without announcing a change, and leaves the caret alone when the
 /// field shows it already.
 void ShowText(wxTextCtrl* aEdit, const CString& aText)
 {
-    const wxString text = Wx(aText);
+    const wxString text = ToWx(aText);
     if (aEdit->GetValue() != text)
         aEdit->ChangeValue(text);
 }
@@ -125,7 +111,7 @@ void C2DSheetPage::SetModified()
 C2DPropertySheet::C2DPropertySheet(int aCaptionId, wxWindow* aParent, int aFirstPage) : m_firstPage(aFirstPage)
 {
     m_request.caption = aCaptionId;
-    Create(aParent, wxID_ANY, Catalogue(static_cast<std::uint32_t>(aCaptionId)));
+    Create(aParent, wxID_ANY, CatalogueText(static_cast<std::uint32_t>(aCaptionId)));
     CreateButtons(wxOK | wxCANCEL | wxAPPLY);
     m_apply = dynamic_cast<wxButton*>(FindWindow(wxID_APPLY));
     if (m_apply)
@@ -301,7 +287,7 @@ wxTextCtrl* C2DAxisPropertyPage::addEdit(wxWindow* aParent, int aId)
 }
 
 C2DAxisPropertyPage::C2DAxisPropertyPage(C2DPropertySheet& aSheet, int aCaptionId, SAxisBinding aBinding)
-    : C2DSheetPage(aSheet, Catalogue(static_cast<std::uint32_t>(aCaptionId))), m_logic(std::move(aBinding))
+    : C2DSheetPage(aSheet, CatalogueText(static_cast<std::uint32_t>(aCaptionId))), m_logic(std::move(aBinding))
 {
     m_logic.SetModifiedCallback([this] { SetModified(); });
     m_logic.Init();
@@ -360,8 +346,8 @@ C2DAxisPropertyPage::C2DAxisPropertyPage(C2DPropertySheet& aSheet, int aCaptionI
     {
         wxWindow* box = ticks->GetStaticBox();
         auto* grid = new wxFlexGridSizer(4, 4, 6);
-        const wxString outer = m_logic.GetOuterTicksText().IsEmpty() ? wxString(L"Vnější") : Wx(m_logic.GetOuterTicksText());
-        const wxString inner = m_logic.GetInnerTicksText().IsEmpty() ? wxString(L"Vnitřní") : Wx(m_logic.GetInnerTicksText());
+        const wxString outer = m_logic.GetOuterTicksText().IsEmpty() ? wxString(L"Vnější") : ToWx(m_logic.GetOuterTicksText());
+        const wxString inner = m_logic.GetInnerTicksText().IsEmpty() ? wxString(L"Vnitřní") : ToWx(m_logic.GetInnerTicksText());
         grid->Add(new wxStaticText(box, wxID_ANY, L"Hlavní značka"), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(new wxRadioButton(box, kMajorBoth, L"Normální", wxDefaultPosition, wxDefaultSize, wxRB_GROUP));
         grid->Add(new wxRadioButton(box, kMajorOuter, outer));
@@ -510,7 +496,7 @@ void ShowList(wxListBox* aBox, const CStyleItemList& aList)
 {
     wxArrayString items;
     for (const SStyleItem& item : aList.Items())
-        items.Add(Wx(item.text));
+        items.Add(ToWx(item.text));
     if (aBox->GetStrings() != items)
         aBox->Set(items);
     if (aList.GetCurSel() >= 0)
@@ -602,10 +588,10 @@ C2DAxesLayoutPage::C2DAxesLayoutPage(C2DPropertySheet& aSheet, C2DGraphSet* aSet
 
 void C2DAxesLayoutPage::showState()
 {
-    m_xText->SetLabel(Wx(m_logic.GetXText()));
+    m_xText->SetLabel(ToWx(m_logic.GetXText()));
     for (int p = 0; p < 4; ++p)
     {
-        m_positions[p]->SetLabel(Wx(m_logic.GetPositionText(p)));
+        m_positions[p]->SetLabel(ToWx(m_logic.GetPositionText(p)));
         FindWindow(kPlaceIds[p])->Enable(m_logic.CanPlace(p));
         FindWindow(kFreeIds[p])->Enable(m_logic.CanFree(p));
     }
@@ -718,7 +704,7 @@ void C2DTitlesStatic::onPaint(wxPaintEvent&)
         const int height = std::abs(aFont.lfHeight);
         dc.SetFont(FontFromLogFont(aFont, ppi));
         dc.SetTextForeground(ToWxColour(aColour));
-        const wxString text = Wx(aText);
+        const wxString text = ToWx(aText);
         const int      width = dc.GetTextExtent(text).x;
         int            x = 0;
         switch (CTitlesPageLogic::AlignIndexOf(aAlign))
@@ -826,7 +812,7 @@ C2DGraphsPropertyPage::C2DGraphsPropertyPage(C2DPropertySheet& aSheet, C2DGraphS
         AddRow(grid, box, L"Barva:", m_colour);
         properties->Add(grid, 0, wxEXPAND | wxALL, 4);
     }
-    auto* line = new wxStaticBoxSizer(wxVERTICAL, this, Catalogue(IDS_LINE_GROUP));
+    auto* line = new wxStaticBoxSizer(wxVERTICAL, this, CatalogueText(IDS_LINE_GROUP));
     m_lineGroup = line->GetStaticBox();
     m_lineGroup->SetId(1748);
     {
@@ -869,7 +855,7 @@ C2DGraphsPropertyPage::C2DGraphsPropertyPage(C2DPropertySheet& aSheet, C2DGraphS
     m_filling = true;
     for (const CCurvePageLogic::SLine& l : m_logic.Lines())
     {
-        const long item = m_list->InsertItem(m_list->GetItemCount(), Wx(l.text), l.image);
+        const long item = m_list->InsertItem(m_list->GetItemCount(), ToWx(l.text), l.image);
         m_list->CheckItem(item, l.checked);
         if (l.selected)
             m_list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -900,7 +886,7 @@ C2DGraphsPropertyPage::C2DGraphsPropertyPage(C2DPropertySheet& aSheet, C2DGraphS
         aEvent.Skip();
         const int line = m_logic.OnNameLeft();
         if (line >= 0)
-            m_list->SetItemText(line, Wx(m_logic.Lines()[static_cast<std::size_t>(line)].text));
+            m_list->SetItemText(line, ToWx(m_logic.Lines()[static_cast<std::size_t>(line)].text));
     });
     m_colour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& aEvent) {
         m_logic.OnColourSelected(aEvent.GetSelection());
@@ -944,7 +930,7 @@ void C2DGraphsPropertyPage::showState()
                               static_cast<wxWindow*>(m_width), static_cast<wxWindow*>(m_style),
                               static_cast<wxWindow*>(m_legend)})
         control->Enable(enabled);
-    m_lineGroup->SetLabel(Wx(m_logic.GetLineGroupTitle().IsEmpty() ? LoadCatalogueText(IDS_LINE_GROUP)
+    m_lineGroup->SetLabel(ToWx(m_logic.GetLineGroupTitle().IsEmpty() ? LoadCatalogueText(IDS_LINE_GROUP)
                                                                    : m_logic.GetLineGroupTitle()));
     using Panel = CCurvePageLogic::Panel;
     const Panel panel = m_logic.GetPanel();
@@ -989,7 +975,7 @@ int C2DGraphSubSetDlg::ShowModal()
     m_chosen = nullptr;
     m_list->Clear();
     for (C2DGraphSubSet* subset : m_candidates)
-        m_list->Append(Wx(subset->GetTitle()));
+        m_list->Append(ToWx(subset->GetTitle()));
     return wxDialog::ShowModal();
 }
 

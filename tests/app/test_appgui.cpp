@@ -18,7 +18,7 @@
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "app/temperingpage.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "app/core/curvedatabase.h"
 #include "app/core/filehelpers.h"
 #include "femfiles/recordfile.h"

@@ -12,7 +12,7 @@
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "tests/app/programtest.h"

@@ -482,7 +482,7 @@ TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
 // --- the condition sheet ----------------------------------------------------------------------
 
 #include "app/cooling/dlgcoolingcondition.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "ui/table/tablevariants.h"
 
 #include <wx/combobox.h>

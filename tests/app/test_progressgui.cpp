@@ -5,7 +5,7 @@
 #include "../support/wxtestsupport.h"
 
 #include "app/dlgprogress.h"
-#include "app/wxtext.h"
+#include "ui/draw/wxtext.h"
 #include "project/document.h"
 #include "project/structurerun.h"
 

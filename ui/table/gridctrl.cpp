@@ -1,5 +1,6 @@
 #include "ui/table/gridctrl.h"
 
+#include "ui/draw/wxtext.h"
 #include "ui/table/buttoncells.h"
 
 #include <wx/dc.h>
@@ -11,15 +12,6 @@
 
 namespace
 {
-wxString toWx(const CString& aText)
-{
-    return wxString(aText.GetString());
-}
-
-CString fromWx(const wxString& aText)
-{
-    return CString(aText.ToStdWstring());
-}
 
 /// Background of a cell as wxGrid draws it (selection aside).
 void drawBackground(wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect)
@@ -170,13 +162,13 @@ public:
     wxString GetValue(int aRow, int aCol) override
     {
         const CGridCell* cell = m_cells->GetCell(aRow, aCol);
-        return cell ? toWx(cell->m_text) : wxString();
+        return cell ? ToWx(cell->m_text) : wxString();
     }
 
     void SetValue(int aRow, int aCol, const wxString& aValue) override
     {
         if (CGridCell* cell = m_cells->GetCell(aRow, aCol))
-            cell->m_text = fromWx(aValue);
+            cell->m_text = FromWx(aValue);
     }
 
     wxGridCellAttr* GetAttr(int aRow, int aCol, wxGridCellAttr::wxAttrKind) override
@@ -217,7 +209,7 @@ public:
         }
         else if (dynamic_cast<const CGridButtonCell*>(cell))
         {
-            attr->SetRenderer(new CButtonCellRenderer(toWx(cell->m_text)));
+            attr->SetRenderer(new CButtonCellRenderer(ToWx(cell->m_text)));
             attr->SetReadOnly();
         }
         if (fixed || (cell->m_state & TIS_READONLY))
@@ -652,7 +644,7 @@ void CGridCtrl::onEditorShown(wxGridEvent& aEvent)
 
 void CGridCtrl::onCellChanging(wxGridEvent& aEvent)
 {
-    if (!OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), fromWx(aEvent.GetString())))
+    if (!OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), FromWx(aEvent.GetString())))
     {
         aEvent.Veto();
         return;

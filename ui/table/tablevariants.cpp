@@ -1,16 +1,9 @@
 #include "ui/table/tablevariants.h"
+#include "ui/draw/wxtext.h"
 
 #include <wx/dcclient.h>
 
 #include <algorithm>
-
-namespace
-{
-wxString toWx(const CString& aText)
-{
-    return wxString(aText.GetString());
-}
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CTableVariantBase
@@ -30,8 +23,8 @@ std::unique_ptr<wxMenu> CTableVariantBase::MakeMenu(const std::vector<STableMenu
             menu->AppendSeparator();
             continue;
         }
-        wxMenuItem* added = item.checked ? menu->AppendCheckItem(item.id, toWx(item.text))
-                                         : menu->Append(item.id, toWx(item.text));
+        wxMenuItem* added = item.checked ? menu->AppendCheckItem(item.id, ToWx(item.text))
+                                         : menu->Append(item.id, ToWx(item.text));
         if (item.checked)
             added->Check(true);
         added->Enable(item.enabled);
@@ -376,7 +369,7 @@ CSize CZEBTableCtrl::GetCellTextExtent(int aRow, int aCol) const
     std::vector<CSize>   sizes;
     for (const CString& line : SplitCellLines(cell->m_text))
     {
-        const wxSize size = dc.GetTextExtent(toWx(line));
+        const wxSize size = dc.GetTextExtent(ToWx(line));
         sizes.push_back({size.GetWidth(), std::max(size.GetHeight(), lineHeight)});
     }
     if (sizes.size() == 1)

@@ -1,4 +1,5 @@
-// Conversions between the program's texts and paths and wx's strings.
+// Conversions between the program's texts and paths and wx's strings: the one set every window
+// layer uses (tables, graph windows, the program).
 #pragma once
 
 #include "platform/cstr.h"
@@ -32,5 +33,5 @@ inline std::filesystem::path PathFromWx(const wxString& aText)
 /// Catalogue text aId.
 inline wxString CatalogueText(std::uint32_t aId)
 {
-    return ToWx(CStringEx(aId));
+    return ToWx(LoadCatalogueText(aId));
 }
