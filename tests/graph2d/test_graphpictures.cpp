@@ -283,20 +283,3 @@ TEST(GraphPictures, FillPatterns)
     EXPECT_EQ(PixelAt(image, clear.x, clear.y), RGB(255, 240, 200));
     EXPECT_EQ(PixelAt(image, set.x, set.y), RGB(0, 70, 160));
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunction, const wxString& aCondition,
-                          const wxString& aMessage) {
-        ADD_FAILURE() << "wx check failed: " << aFile << ":" << aLine << " " << aFunction << ": " << aCondition << " "
-                      << aMessage;
-    });
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}

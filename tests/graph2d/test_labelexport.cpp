@@ -192,15 +192,3 @@ TEST_F(PageExport, TheGraphFontRoundTripsThroughItsSettingsGroup)
     EXPECT_EQ(graph->GetGraphSet()->GetFont().lfHeight, 9);
     C2DLabel::SetFontStore(nullptr);
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}

@@ -99,15 +99,3 @@ TEST(LabelsDialog, ListsNamedLabelsAndShowsOrHidesThem)
     frame->Destroy();
     wxYield();
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}

@@ -421,21 +421,3 @@ TEST(DrawBackends, PrintoutPageDrawsInPrinterPixelsOntoAPreviewBitmap)
     EXPECT_EQ(RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), RGB(150, 200, 255));
 }
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // A failed wx check fails the test instead of waiting for a click on a dialog.
-    wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunction, const wxString& aCondition,
-                          const wxString& aMessage) {
-        ADD_FAILURE() << "wx check failed: " << aFile << ":" << aLine << " " << aFunction << ": " << aCondition << " "
-                      << aMessage;
-    });
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}
