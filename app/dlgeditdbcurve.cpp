@@ -2,6 +2,7 @@
 
 #include "app/core/hardeningpage.h"
 #include "app/core/temperingpage.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "project/document.h"
 
@@ -22,10 +23,7 @@ CDlgEditDBEntry::CDlgEditDBEntry(wxWindow* aParent, const wxString& aCaption, co
     m_description = new wxTextCtrl(this, 1047, ToWx(aDescription), wxDefaultPosition, wxSize(300, 90),
                                    wxTE_MULTILINE | wxTE_PROCESS_ENTER);
     all->Add(m_description, 1, wxEXPAND | wxALL, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, wxS("Storno"));
     all->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(all);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryOk(); }, wxID_OK);

@@ -1,4 +1,5 @@
 #include "app/dlgprojectdelete.h"
+#include "ui/draw/wxbuttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,10 +13,7 @@ CDlgProjectDelete::CDlgProjectDelete(wxWindow* aParent) : wxDialog(aParent, wxID
     m_deleteReportBox = new wxCheckBox(this, kDeleteReport, wxS("smazat i Technickou zprávu"));
     all->Add(m_deleteReportBox, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, wxS("Storno"));
     all->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(all);
     CentreOnParent();

@@ -2,6 +2,7 @@
 
 #include "app/durenoxapp.h"
 #include "app/core/shellrules.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "platform/exceptions.h"
 
@@ -68,12 +69,7 @@ void CTabSheet::build(const wxString& aCaption)
     m_tabs = new CTabCtrlEx(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND | wxALL, 6);
-    // Our own texts: the toolkit's stock labels would come in the toolkit's language.
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
+    sizer->Add(CreateOkCancelButtons(this, wxS("Storno")), 0, wxEXPAND | wxALL, 6);
     SetSizer(sizer);
 
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CTabSheet::onPageChanging, this);

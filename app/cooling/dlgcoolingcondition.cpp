@@ -4,6 +4,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
@@ -694,10 +695,7 @@ CDlgDatabaseMediumGlobal::CDlgDatabaseMediumGlobal(wxWindow* aParent, const std:
     m_page->BuildControls();
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(m_page, 1, wxEXPAND);
-    auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, wxS("Storno"));
     all->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(all);
     CentreOnParent();

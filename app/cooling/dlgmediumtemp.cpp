@@ -3,6 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
 #include "app/core/numbertext.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 #include "ui/table/tablectrlex.h"
@@ -50,10 +51,7 @@ CDlgMediumTemp::CDlgMediumTemp(wxWindow* aParent, const SMediumTempValues& aValu
     all->Add(m_table, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 24);
     m_previous = new wxCheckBox(this, 1376, wxS("počáteční teplota z předchozí ochlazovací sekvence"));
     all->Add(m_previous, 0, wxALL, 8);
-    auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, wxS("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, wxS("Storno"));
     all->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(all);
 

@@ -1,6 +1,7 @@
 #include "graph2d/wx/labelsdlg.h"
 
 #include "graph2d/labelmanager.h"
+#include "ui/draw/wxbuttons.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -23,10 +24,7 @@ CLabelsDlg::CLabelsDlg(wxWindow* aParent, CLabelManager* aManager, CLabel* aOwne
         m_list->CheckItem(item, m_labels[i]->IsVisible());
     }
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxString::FromUTF8("Zrušit")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, wxString::FromUTF8("Zrušit"));
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
 }

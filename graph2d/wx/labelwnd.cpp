@@ -3,6 +3,7 @@
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxdraw.h"
 
 #include <wx/button.h>
@@ -404,10 +405,7 @@ CFixedBorderDlg::CFixedBorderDlg(wxWindow* aParent, bool aHorizontal)
     m_second = new wxRadioButton(this, 1527, wxString::FromUTF8(aHorizontal ? "Pravý" : "Dolní"));
     sizer->Add(m_first, 0, wxALL, 8);
     sizer->Add(m_second, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxString::FromUTF8("Zrušit")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, wxString::FromUTF8("Zrušit"));
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
     SetChoice(1);

@@ -7,6 +7,7 @@
 #include "graph2d/wx/labelwnd.h"
 #include "graph2d/wx/stylecombos.h"
 #include "platform/stringtable.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxgdi.h"
 #include "ui/draw/wxtext.h"
 
@@ -956,10 +957,7 @@ C2DGraphSubSetDlg::C2DGraphSubSetDlg(wxWindow* aParent) : wxDialog(aParent, 1658
     box->Add(m_list, 1, wxEXPAND | wxALL, 4);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(box, 1, wxEXPAND | wxALL, 6);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, L"OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Zrušit"));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelButtons(this, L"Zrušit");
     top->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
