@@ -178,9 +178,15 @@ void C2DLabel::addStandardTools()
     });
 }
 
+bool C2DLabel::toolTipsAllowed() const
+{
+    // No tips while the user drags a band or zooms, nor before the plot has its layout.
+    return !(m_options & GraphNoToolTips) && !m_bandActive && !m_zoomMode && m_set && m_set->IsLayoutValid();
+}
+
 bool C2DLabel::GetCoordToolTip(CPoint aPoint, CString& aText)
 {
-    if ((m_options & GraphNoToolTips) || m_bandActive || m_zoomMode || !m_set || !m_set->IsLayoutValid())
+    if (!toolTipsAllowed())
         return false;
     CLabelManager::CMeasureDC dc(GetManager());
     CPoint logical = aPoint;
@@ -198,7 +204,7 @@ bool C2DLabel::GetCoordToolTip(CPoint aPoint, CString& aText)
 
 bool C2DLabel::GetGraphToolTip(CPoint aPoint, CString& aText)
 {
-    if ((m_options & GraphNoToolTips) || m_bandActive || m_zoomMode || !m_set || !m_set->IsLayoutValid())
+    if (!toolTipsAllowed())
         return false;
     CLabelManager::CMeasureDC dc(GetManager());
     CPoint logical = aPoint;

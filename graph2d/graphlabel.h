@@ -184,6 +184,7 @@ protected:
 
 private:
     void addStandardTools();
+    bool toolTipsAllowed() const;
     void endInteraction();
     void selectionRedraw();
     void afterSelection();
