@@ -46,6 +46,8 @@ PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
     }
     const wxString caption = CatalogueText(aRequest.captionId ? aRequest.captionId : kProgramTitle);
     wxMessageDialog dialog(dialogParent(), ToWx(FormatPromptText(aRequest.id, aRequest.args)), caption, style);
+    if (!aRequest.reason.IsEmpty())
+        dialog.SetExtendedMessage(ToWx(aRequest.reason));
     switch (dialog.ShowModal())
     {
     case wxID_YES: return PromptAnswer::Yes;

@@ -12,8 +12,9 @@ class CDefaultPrompt : public IPrompt
 public:
     PromptAnswer Prompt(const SPromptRequest& aRequest) override
     {
-        std::fprintf(stderr, "kalorix: message %u: %s\n", aRequest.id,
-                     FormatPromptText(aRequest.id, aRequest.args).ToUtf8().c_str());
+        std::fprintf(stderr, "kalorix: message %u: %s%s%s\n", aRequest.id,
+                     FormatPromptText(aRequest.id, aRequest.args).ToUtf8().c_str(),
+                     aRequest.reason.IsEmpty() ? "" : " ", aRequest.reason.ToUtf8().c_str());
         return DefaultAnswer(aRequest.buttons);
     }
     std::optional<std::filesystem::path> PickFile(const SFileRequest&) override { return std::nullopt; }
@@ -36,6 +37,16 @@ PromptAnswer IPrompt::Prompt(std::uint32_t aId, PromptButtons aButtons, PromptIc
     request.args = std::move(aArgs);
     request.buttons = aButtons;
     request.icon = aIcon;
+    return Prompt(request);
+}
+
+PromptAnswer IPrompt::PromptFailure(std::uint32_t aId, std::vector<CString> aArgs, const CString& aReason)
+{
+    SPromptRequest request;
+    request.id = aId;
+    request.args = std::move(aArgs);
+    request.icon = PromptIcon::Error;
+    request.reason = aReason;
     return Prompt(request);
 }
 

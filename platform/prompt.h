@@ -25,6 +25,7 @@ struct SPromptRequest
     PromptButtons        buttons = PromptButtons::Ok;
     PromptIcon           icon = PromptIcon::Warning;
     std::uint32_t        captionId = 0;
+    CString              reason;  ///< the system's reason for a failure, shown below the text; may be empty
 };
 
 /// One choice of a file picker's type list: "Kalorix projekt" with "*.DXS;*.dxs".
@@ -66,6 +67,8 @@ public:
     /// Shorthand for a message with the given buttons.
     PromptAnswer Prompt(std::uint32_t aId, PromptButtons aButtons = PromptButtons::Ok,
                         PromptIcon aIcon = PromptIcon::Warning, std::vector<CString> aArgs = {});
+    /// Shorthand for a failure message (OK, error icon) with the system's reason below it.
+    PromptAnswer PromptFailure(std::uint32_t aId, std::vector<CString> aArgs, const CString& aReason);
 };
 
 /// The installed prompt. Before one is installed: one that answers every message with its
