@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -90,9 +89,10 @@ void RegSetDword(ISettingsStore& aStore, const CString& aName, const CString& aK
 
 void RegSetDouble(ISettingsStore& aStore, const CString& aName, const CString& aKey, double aValue)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%lf", aValue);  // the process keeps the "C" locale
-    aStore.WriteText(aKey, aName, CString::FromUtf8(buffer));
+    // The shortest text that reads back as exactly this value, whatever the locale.
+    char       buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue);
+    aStore.WriteText(aKey, aName, CString::FromUtf8(std::string(buffer, result.ptr)));
 }
 
 CString GetRegistryPathKey()

@@ -37,7 +37,7 @@ bool RegGetDwordIsZero(ISettingsStore& aStore, const CString& aName, const CStri
 void RegSetDwordOne(ISettingsStore& aStore, const CString& aName, const CString& aKey);
 void RegSetString(ISettingsStore& aStore, const CString& aName, const CString& aKey, const CString& aText);
 void RegSetDword(ISettingsStore& aStore, const CString& aName, const CString& aKey, std::uint32_t aValue);
-/// Writes the value as "%lf" text (six decimals, "." as the separator).
+/// Writes the value as the shortest "C" text that reads back exactly ("0.1", "1e+300").
 void RegSetDouble(ISettingsStore& aStore, const CString& aName, const CString& aKey, double aValue);
 
 /// The group that holds the settings: company, program and version, then "Path".

@@ -91,8 +91,8 @@ TEST(AppSettings, LoadCompletesFoldersAndWritesThemBack)
     // The save at the end of Load wrote the derived folders over what was stored.
     EXPECT_EQ(store.text(L"Projects"), L"/home/u/ws/Projects/");
     EXPECT_EQ(store.text(L"Databases"), L"/home/u/ws/Database/");
-    EXPECT_EQ(store.text(L"KryomathKParam"), L"0.250000");
-    EXPECT_EQ(store.text(L"TimeStep"), L"2.000000");
+    EXPECT_EQ(store.text(L"KryomathKParam"), L"0.25");
+    EXPECT_EQ(store.text(L"TimeStep"), L"2");
 }
 
 TEST(AppSettings, NumbersInTheStoreIgnoreTheUserSeparator)
@@ -100,8 +100,38 @@ TEST(AppSettings, NumbersInTheStoreIgnoreTheUserSeparator)
     SeparatorScope comma(L',');
     CMemoryStore   store;
     RegSetDouble(store, L"KryomathKParam", L"k", 0.25);
-    EXPECT_EQ(*store.ReadText(L"k", L"KryomathKParam"), L"0.250000");
+    EXPECT_EQ(*store.ReadText(L"k", L"KryomathKParam"), L"0.25");
     EXPECT_DOUBLE_EQ(RegGetDouble(store, L"KryomathKParam", L"k", 0.1), 0.25);
+}
+
+TEST(AppSettings, NumbersReadBackExactly)
+{
+    // Six fixed decimals cut 1e300 to the 63 characters of the buffer (read back as 1e62) and
+    // made small values 0.000000.
+    CMemoryStore store;
+    const struct
+    {
+        double      value;
+        const char* text;
+    } cases[] = {{1e300, "1e+300"}, {1e-300, "1e-300"}, {0.1, "0.1"}, {-1.0, "-1"},
+                 {0.1 + 0.2, "0.30000000000000004"}, {4.9406564584124654e-324, "5e-324"}};
+    for (const auto& c : cases)
+    {
+        RegSetDouble(store, L"TimeStep", L"k", c.value);
+        EXPECT_EQ(store.ReadText(L"k", L"TimeStep")->ToUtf8(), c.text);
+        EXPECT_EQ(RegGetDouble(store, L"TimeStep", L"k", 2.0), c.value) << c.text;
+    }
+    // Texts of other writers in exponent form read back too.
+    const struct
+    {
+        const wchar_t* text;
+        double         value;
+    } read[] = {{L"1E300", 1e300}, {L"1.0e-300", 1e-300}, {L" 1e+300 ", 1e300}, {L"0.100000", 0.1}};
+    for (const auto& r : read)
+    {
+        store.WriteText(L"k", L"TimeStep", r.text);
+        EXPECT_EQ(RegGetDouble(store, L"TimeStep", L"k", 2.0), r.value) << CString(r.text).ToUtf8();
+    }
 }
 
 TEST(AppSettings, CopyLeavesTheHelpPathBehind)
