@@ -1,0 +1,39 @@
+#include "results/core/resultlabels.h"
+
+#include "graph2d/textlabel.h"
+#include "platform/stringtable.h"
+
+namespace
+{
+constexpr unsigned kCentredRow = 6;
+}
+
+LOGFONT ResultRowFont(bool aHeading)
+{
+    LOGFONT font;
+    font.lfHeight = aHeading ? 8 : 7;
+    font.lfWeight = 400;
+    font.lfCharSet = kResultCharset;
+    const char16_t face[] = u"Arial";
+    for (std::size_t i = 0; i < std::size(face); ++i)
+        font.lfFaceName[i] = face[i];
+    return font;
+}
+
+void AddTextRow(CTextLabel& aLabel, const CString& aText, bool aHeading)
+{
+    const LOGFONT font = ResultRowFont(aHeading);
+    aLabel.AddToken(new CRow(aText, &font, aHeading ? RGB(0, 0, 128) : RGB(0, 0, 0), kCentredRow, true));
+}
+
+void AddValueRow(CTextLabel& aLabel, std::uint32_t aFormatId, double aValue)
+{
+    AddFormattedValueRow(aLabel, CStringEx(aFormatId), aValue);
+}
+
+void AddFormattedValueRow(CTextLabel& aLabel, const CString& aFormat, double aValue)
+{
+    CString text;
+    text.Format(aFormat.GetString(), aValue);
+    AddTextRow(aLabel, text);
+}

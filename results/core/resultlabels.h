@@ -1,0 +1,22 @@
+// The text rows of the result panels: headings in navy, values in black, both in "Arial" of
+// the central European set, every row a centred line of its own.
+#pragma once
+
+#include "platform/cstr.h"
+#include "platform/gditypes.h"
+
+#include <cstdint>
+
+class CTextLabel;
+
+/// The character set of the result views' fonts.
+constexpr std::uint8_t kResultCharset = 238;
+
+/// The font of a heading row (8 points) or of a value row (7 points).
+LOGFONT ResultRowFont(bool aHeading);
+/// Appends aText as one row.
+void AddTextRow(CTextLabel& aLabel, const CString& aText, bool aHeading = false);
+/// Appends a value row: the catalogue format aFormatId filled with aValue.
+void AddValueRow(CTextLabel& aLabel, std::uint32_t aFormatId, double aValue);
+/// Appends a value row: aFormat filled with aValue.
+void AddFormattedValueRow(CTextLabel& aLabel, const CString& aFormat, double aValue);
