@@ -3,7 +3,6 @@
 #include "app/core/appsettings.h"
 #include "app/core/filehelpers.h"
 #include "app/core/instance.h"
-#include "app/core/meshedges.h"
 #include "app/core/numbertext.h"
 #include "platform/prompt.h"
 #include "app/core/shellrules.h"
@@ -438,20 +437,6 @@ TEST_F(TempFolder, OneLockHolderAndItsChannel)
     channel.Close();
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_FALSE(AskRunningInstanceToRaise(socket));
-}
-
-// --- mesh edges ---------------------------------------------------------------------------
-
-TEST(MeshEdges, EdgesByElementKind)
-{
-    const auto quads = BuildMeshElementEdges({{1, 2, 3, 4}, {3, 4, 5, 6}});
-    ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads[1], (ElementEdges{{2, 3}, {3, 4}, {4, 5}, {5, 2}}));
-    const auto quadratic = BuildMeshElementEdges({{1, 2, 3, 4, 5, 6}});
-    ASSERT_EQ(quadratic.size(), 1u);
-    EXPECT_EQ(quadratic[0], (ElementEdges{{0, 1, 2}, {2, 3, 4}, {4, 5, 0}}));
-    EXPECT_TRUE(BuildMeshElementEdges({{1, 2, 3, 4, 5}}).empty());
-    EXPECT_TRUE(BuildMeshElementEdges({}).empty());
 }
 
 // --- project document behind the seam ---------------------------------------------------

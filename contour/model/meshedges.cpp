@@ -1,6 +1,9 @@
-#include "app/core/meshedges.h"
+#include "contour/model/meshedges.h"
 
 #include <algorithm>
+
+namespace ContourSpace
+{
 
 std::vector<ElementEdges> BuildMeshElementEdges(const std::vector<std::vector<unsigned>>& aElementNodes)
 {
@@ -30,3 +33,23 @@ std::vector<ElementEdges> BuildMeshElementEdges(const std::vector<std::vector<un
     }
     return elements;
 }
+
+std::unique_ptr<CMeshElements> MakeMeshElements(const std::vector<ElementEdges>& aElements)
+{
+    auto set = std::make_unique<CMeshElements>();
+    for (const auto& edges : aElements)
+    {
+        auto element = std::make_unique<CMeshElement>();
+        for (const auto& nodes : edges)
+        {
+            auto edge = std::make_unique<CMeshElementEdge>();
+            for (unsigned n : nodes)
+                edge->AddNode(n);
+            element->AddEdge(std::move(edge));
+        }
+        set->Add(std::move(element));
+    }
+    return set;
+}
+
+} // namespace ContourSpace

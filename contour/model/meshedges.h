@@ -1,7 +1,14 @@
-// Edges of finite-element elements as the contour viewer's element set takes them.
+// Elements of finite-element records, each listing its node numbers from 1, as the viewer's
+// element set takes them: edge lists, then a CMeshElements built from them.
 #pragma once
 
+#include "contour/model/mesh.h"
+
+#include <memory>
 #include <vector>
+
+namespace ContourSpace
+{
 
 /// The edges of one element, each a list of 0-based node indexes.
 using ElementEdges = std::vector<std::vector<unsigned>>;
@@ -11,3 +18,8 @@ using ElementEdges = std::vector<std::vector<unsigned>>;
 /// element, (1,2,3) (3,4,5) (5,6,1); 3 or 4 gives one two-node edge per side, closing back to
 /// the first node; any other count, or no records, gives nothing.
 std::vector<ElementEdges> BuildMeshElementEdges(const std::vector<std::vector<unsigned>>& aElementNodes);
+
+/// One element per edge list, its edges in the order given. The caller owns the result.
+std::unique_ptr<CMeshElements> MakeMeshElements(const std::vector<ElementEdges>& aElements);
+
+} // namespace ContourSpace

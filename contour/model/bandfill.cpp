@@ -1,0 +1,112 @@
+#include "contour/model/bandfill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ContourSpace
+{
+
+namespace
+{
+constexpr double kBandLevels[] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0};
+
+/// Keeps the part of the convex polygon where aSign * (value - aLevel) >= 0.
+std::vector<CBandVertex> clip(const std::vector<CBandVertex>& aPolygon, double aLevel, double aSign)
+{
+    std::vector<CBandVertex> out;
+    const size_t n = aPolygon.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const CBandVertex& a = aPolygon[i];
+        const CBandVertex& b = aPolygon[(i + 1) % n];
+        const double da = aSign * (a.value - aLevel), db = aSign * (b.value - aLevel);
+        if (da >= 0)
+            out.push_back(a);
+        if ((da > 0 && db < 0) || (da < 0 && db > 0))
+        {
+            CBandVertex cut;
+            LevelPointOnEdge(a.x, a.y, a.value, b.x, b.y, b.value, aLevel, &cut.x, &cut.y);
+            cut.value = aLevel;
+            out.push_back(cut);
+        }
+    }
+    return out;
+}
+
+void emit(std::vector<CBandVertex>& aPiece, bool aInside, const CColorManager& aMap, IBandSink& aSink)
+{
+    if (aPiece.size() < 3)
+        return;
+    for (auto& v : aPiece)
+        if (aInside)
+            aMap.ValueToColor(v.value, v.rgb);
+        else
+            v.rgb[0] = v.rgb[1] = v.rgb[2] = 0.9;
+    // A slab of a triangle is convex with at most five corners: a quad, then the rest as a fan.
+    size_t first = 0;
+    if (aPiece.size() >= 4)
+    {
+        aSink.Quad(aPiece[0], aPiece[1], aPiece[2], aPiece[3]);
+        first = 3;
+    }
+    else
+    {
+        aSink.Triangle(aPiece[0], aPiece[1], aPiece[2]);
+        first = 2;
+    }
+    for (size_t i = first; i + 1 < aPiece.size(); ++i)
+        aSink.Triangle(aPiece[0], aPiece[i], aPiece[i + 1]);
+}
+} // namespace
+
+int LevelPointOnEdge(double aX1, double aY1, double aV1, double aX2, double aY2, double aV2, double aLevel,
+                     double* aX, double* aY)
+{
+    if (aV1 == aV2)
+        return aLevel == aV1 ? -1 : 0;
+    const double h = (aLevel - aV1) / (aV2 - aV1);
+    if (h < 0 || h > 1)
+        return 0;
+    *aX = aX1 + h * (aX2 - aX1);
+    *aY = aY1 + h * (aY2 - aY1);
+    return 1;
+}
+
+void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double aV1, double aX2, double aY2,
+                       double aV2, double aX3, double aY3, double aV3, IBandSink& aSink)
+{
+    const std::vector<CBandVertex> triangle = {{aX1, aY1, aV1, {}}, {aX2, aY2, aV2, {}}, {aX3, aY3, aV3, {}}};
+    const double low = std::min({aV1, aV2, aV3}), high = std::max({aV1, aV2, aV3});
+    if (!std::isfinite(low) || !std::isfinite(high))
+    {
+        std::vector<CBandVertex> whole = triangle;
+        emit(whole, false, aMap, aSink);
+        return;
+    }
+    // Slabs: below 0, the five bands, above 1; only those the triangle's values reach.
+    double lower = -kHugeValue;
+    for (size_t k = 0; k <= std::size(kBandLevels); ++k)
+    {
+        const double upper = k < std::size(kBandLevels) ? kBandLevels[k] : kHugeValue;
+        const bool inside = k > 0 && k < std::size(kBandLevels);
+        if (high > lower && low < upper)
+        {
+            std::vector<CBandVertex> piece = triangle;
+            if (low < lower)
+                piece = clip(piece, lower, 1);
+            if (high > upper)
+                piece = clip(piece, upper, -1);
+            emit(piece, inside, aMap, aSink);
+        }
+        lower = upper;
+    }
+    if (low == high && std::find(std::begin(kBandLevels), std::end(kBandLevels), low) != std::end(kBandLevels))
+    {
+        // A flat triangle on a border lies in no open slab: draw it whole in its colour.
+        std::vector<CBandVertex> whole = triangle;
+        emit(whole, true, aMap, aSink);
+    }
+}
+
+} // namespace ContourSpace
