@@ -9,14 +9,10 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace
 {
@@ -131,18 +127,12 @@ std::string RenderPageSvg(CLabelManager& aManager, int aWidthPx, int aHeightPx)
 {
     if (aWidthPx <= 0 || aHeightPx <= 0)
         return {};
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kalorix-page-" + std::to_string(wxGetProcessId()) + ".svg");
-    {
-        CSvgCanvas canvas(path, aWidthPx, aHeightPx);
-        aManager.DrawPicture(&canvas.DC(), CSize(aWidthPx, aHeightPx));
-        if (!canvas.Finish())
-            return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string   svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    CSvgCanvas canvas(aWidthPx, aHeightPx);
+    aManager.DrawPicture(&canvas.DC(), CSize(aWidthPx, aHeightPx));
+    std::optional<std::string> document = canvas.FinishDocument();
+    if (!document)
+        return {};
+    std::string svg = std::move(*document);
     // The picture's size in whole pixels (96 per inch): centimetres rounded to two places
     // would make a reader's picture a pixel larger.
     const std::size_t tag = svg.find("<svg ");

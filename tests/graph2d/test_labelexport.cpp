@@ -131,6 +131,26 @@ TEST_F(PageExport, TheClipboardCopyIsAnSvgOfThePagesSize)
     wxTheClipboard->Close();
 }
 
+TEST_F(PageExport, TheCopyWritesThroughNoLinkPlantedInTheTemporaryFolder)
+{
+    // Another user plants a link at the name the copy once drew into.
+    const fs::path victim = folder / "victim.txt";
+    std::ofstream(victim) << "mine";
+    const fs::path planted = fs::temp_directory_path() / ("kalorix-page-" + std::to_string(::getpid()) + ".svg");
+    std::error_code ec;
+    fs::remove(planted, ec);
+    fs::create_symlink(victim, planted);
+
+    EXPECT_NE(RenderPageSvg(manager, 400, 300).find("<svg"), std::string::npos);
+    EXPECT_TRUE(CopyPageToClipboard(manager, 400, 300));
+    std::string content;
+    std::getline(std::ifstream(victim), content);
+    EXPECT_EQ(content, "mine");
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_EQ(fs::read_symlink(planted), victim);
+    fs::remove(planted, ec);
+}
+
 TEST_F(PageExport, ThePageCommandsAskForAFileAndReportFailures)
 {
     InstallPageCommands();

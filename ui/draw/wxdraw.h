@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 class wxDC;
 class wxImage;
@@ -73,21 +75,30 @@ private:
     std::unique_ptr<CDC>             m_dc;
 };
 
-/// A CDC on an SVG file of aWidth × aHeight pixels at 96 pixels per inch; IsMetafile() is true.
-/// Nothing is painted before the caller draws. The file is written (replacing an existing one
-/// only when complete) by Finish.
+/// A CDC on an SVG document of aWidth × aHeight pixels at 96 pixels per inch; IsMetafile() is
+/// true. Nothing is painted before the caller draws. The document is drawn into a private
+/// folder of the temporary folder (made by mkdtemp, removed with the canvas), never through a
+/// name another user could predict; Finish writes it to the canvas's file (replacing an
+/// existing one only when complete), FinishDocument hands it to the caller.
 class CSvgCanvas
 {
 public:
+    /// A document for FinishDocument only.
+    CSvgCanvas(int aWidth, int aHeight);
+    /// A document for the file aPath.
     CSvgCanvas(const std::filesystem::path& aPath, int aWidth, int aHeight);
     ~CSvgCanvas();
     CDC& DC() { return *m_dc; }
     /// Ends the drawing and writes the file; false when it could not be written.
     bool Finish();
+    /// Ends the drawing and returns the document; nullopt when it could not be made.
+    std::optional<std::string> FinishDocument();
 
 private:
-    std::filesystem::path       m_path;
-    std::filesystem::path       m_temporary;  ///< wxSVGFileDC writes here first
+    void removeFolder();
+
+    std::filesystem::path       m_path;    ///< the file Finish writes; empty: none
+    std::filesystem::path       m_folder;  ///< the private folder wxSVGFileDC writes in
     std::unique_ptr<CSvgDevice> m_device;
     std::unique_ptr<CDC>        m_dc;
 };

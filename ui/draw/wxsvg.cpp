@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <unistd.h>
@@ -220,49 +222,76 @@ private:
     wxFont               m_wxFont;
 };
 
-CSvgCanvas::CSvgCanvas(const std::filesystem::path& aPath, int aWidth, int aHeight) : m_path(aPath)
+CSvgCanvas::CSvgCanvas(int aWidth, int aHeight)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kalorix-svg-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd >= 0)
-        ::close(fd);
-    m_temporary = pattern;
-    m_device = std::make_unique<CSvgDevice>(m_temporary, std::max(1, aWidth), std::max(1, aHeight));
+    // wxSVGFileDC writes only to a file by name: the name lies in a folder of our own that no
+    // other user can predict, enter or plant a link in.
+    std::string folder = (std::filesystem::temp_directory_path() / "kalorix-svg-XXXXXX").string();
+    std::filesystem::path file = "/dev/null";  // no folder: drawn to nothing, and Finish fails
+    if (::mkdtemp(folder.data()))
+    {
+        m_folder = folder;
+        file = m_folder / "picture.svg";
+    }
+    m_device = std::make_unique<CSvgDevice>(file, std::max(1, aWidth), std::max(1, aHeight));
     m_dc = std::make_unique<CDC>(*m_device);
+}
+
+CSvgCanvas::CSvgCanvas(const std::filesystem::path& aPath, int aWidth, int aHeight) : CSvgCanvas(aWidth, aHeight)
+{
+    m_path = aPath;
 }
 
 CSvgCanvas::~CSvgCanvas()
 {
     m_dc.reset();
     m_device.reset();
-    std::error_code ignored;
-    if (!m_temporary.empty())
-        std::filesystem::remove(m_temporary, ignored);
+    removeFolder();
 }
 
-bool CSvgCanvas::Finish()
+void CSvgCanvas::removeFolder()
+{
+    std::error_code ignored;
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder, ignored);
+    m_folder.clear();
+}
+
+std::optional<std::string> CSvgCanvas::FinishDocument()
 {
     if (!m_device)
-        return false;
-    const bool ok = m_device->IsOk();
+        return std::nullopt;
+    const bool ok = m_device->IsOk() && !m_folder.empty();
     m_dc.reset();
     m_device.reset();  // wxSVGFileDC ends the document when it goes
-    bool written = false;
+    std::optional<std::string> document;
     if (ok)
     {
         try
         {
-            const std::vector<std::uint8_t> bytes = ReadFileBytes(m_temporary);
-            WriteFileReplacing(m_path, bytes);
-            written = true;
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(m_folder / "picture.svg");
+            document.emplace(bytes.begin(), bytes.end());
         }
         catch (const CFileException&)
         {
-            written = false;
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove(m_temporary, ignored);
-    m_temporary.clear();
-    return written;
+    removeFolder();
+    return document;
+}
+
+bool CSvgCanvas::Finish()
+{
+    const std::optional<std::string> document = FinishDocument();
+    if (!document || m_path.empty())
+        return false;
+    try
+    {
+        WriteFileReplacing(m_path, std::span(reinterpret_cast<const std::uint8_t*>(document->data()), document->size()));
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+    return true;
 }
