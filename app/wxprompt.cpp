@@ -71,7 +71,9 @@ wxString FileDialogWildcard(const std::vector<SFileFilter>& aFilters)
 
 std::optional<std::filesystem::path> CWxPrompt::PickFile(const SFileRequest& aRequest)
 {
-    const long style = aRequest.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    const long style = !aRequest.save                ? wxFD_OPEN | wxFD_FILE_MUST_EXIST
+                       : aRequest.callerAsksReplace ? wxFD_SAVE
+                                                    : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     wxFileDialog dialog(dialogParent(), ToWx(aRequest.title), PathToWx(aRequest.folder), ToWx(aRequest.fileName),
                         aRequest.filters.empty() ? wxString(wxFileSelectorDefaultWildcardStr)
                                                  : FileDialogWildcard(aRequest.filters),

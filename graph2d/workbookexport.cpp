@@ -640,12 +640,11 @@ void C2DLabel::OnExportExcel()
         labels.push_back(this);
 
     SFileRequest request;
-    request.save = true;  // asks before replacing a file
     request.filters = FiltersFromText(LoadCatalogueText(ID_WORKBOOK_FILTER));
-    const std::optional<std::filesystem::path> picked = Prompts().PickFile(request);
+    const std::optional<std::filesystem::path> picked = PickExportFile(request);
     if (!picked)
         return;
-    const std::filesystem::path path = WithExportExtension(*picked, ".xlsx");
+    const std::filesystem::path& path = *picked;
 
     const SWorkbookPlan plan = PlanWorkbook(labels);
     try

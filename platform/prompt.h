@@ -37,7 +37,8 @@ struct SFileFilter
 
 struct SFileRequest
 {
-    bool                     save = false;  ///< a save dialog asks before replacing a file
+    bool                     save = false;  ///< a save dialog asks before replacing a file…
+    bool                     callerAsksReplace = false;  ///< …unless the caller asks about its final name itself
     CString                  title;
     std::filesystem::path    folder;        ///< folder to start in; empty: the picker's choice
     CString                  fileName;      ///< proposed name

@@ -130,17 +130,16 @@ std::vector<const C2DGraph*> C2DExportDlg::GetChosenCurves() const
 bool C2DExportDlg::ExportToFile()
 {
     SFileRequest request;
-    request.save = true;
     request.filters = FiltersFromText(LoadCatalogueText(40139));
     int filter = 0;
     request.chosenFilter = &filter;
-    const std::optional<std::filesystem::path> picked = Prompts().PickFile(request);
+    const std::optional<std::filesystem::path> picked = PickExportFile(request);
     if (!picked)
         return false;
-    const bool                  binary = filter == 2;
-    const std::filesystem::path path = WithExportExtension(*picked, binary ? ".gph" : ".txt");
-    wxBusyCursor                wait;
-    const auto                  chosen = GetChosenCurves();
+    const std::filesystem::path& path = *picked;
+    const bool                   binary = filter == 2;
+    wxBusyCursor                 wait;
+    const auto                   chosen = GetChosenCurves();
     try
     {
         if (binary)

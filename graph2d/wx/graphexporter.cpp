@@ -48,13 +48,11 @@ bool RunPageCommand(CLabelManager& aManager, int aCommand)
         if (c.command != aCommand)
             continue;
         SFileRequest request;
-        request.save = true;  // asks before replacing a file
         request.filters = FiltersFromText(LoadCatalogueText(c.filter));
-        std::optional<std::filesystem::path> path = Prompts().PickFile(request);
+        const std::optional<std::filesystem::path> path =
+            PickExportFile(request, LoadCatalogueText(c.extension).ToUtf8());
         if (!path)
             return true;
-        if (!path->has_extension())
-            *path += std::filesystem::path(LoadCatalogueText(c.extension).str());
         C2DGraphExporter exporter;
         exporter.SetSize(client.Width(), client.Height());
         exporter.SetType(c.type);

@@ -354,6 +354,21 @@ TEST_F(GuiTest, ExportDialogWritesTheCheckedCurvesInTreeOrder)
     m_prompt.m_filters.push_back(2);
     EXPECT_FALSE(dialog.ExportToFile());
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40141});
+
+    // An existing graph file is asked about once, whether its extension was typed or added.
+    for (const char* typed : {"export", "export.gph"})
+    {
+        SCOPED_TRACE(typed);
+        std::ofstream(folder / "export.gph") << "old";
+        m_prompt.m_shown.clear();
+        m_prompt.m_files.push_back(folder / typed);
+        m_prompt.m_filters.push_back(2);
+        m_prompt.m_answers.push_back(PromptAnswer::Yes);
+        ASSERT_TRUE(dialog.ExportToFile());
+        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+        EXPECT_EQ(m_prompt.m_shown[0].args.at(0).ToUtf8(), (folder / "export.gph").string());
+        EXPECT_GT(std::filesystem::file_size(folder / "export.gph"), 3u);
+    }
     std::filesystem::remove_all(folder);
 }
 

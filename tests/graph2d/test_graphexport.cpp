@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace
 {
@@ -321,6 +322,73 @@ TEST(GraphExport, ExtensionIsAddedWhenTheFileNameHasNoDot)
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithExportExtension(c.path, c.extension), std::filesystem::path(c.expected)) << c.path;
+}
+
+// The export's save picker makes the name final before it asks whether to replace a file, and
+// asks exactly once about the file that would be replaced.
+TEST(GraphExport, TheSavePickerAsksOnceAboutTheFinalName)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kalorix-pickexport-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "graf.png") << "old";
+    std::ofstream(folder / "graf.gph") << "old";
+    fs::create_symlink(folder / "nowhere", folder / "link.png");  // a link that leads nowhere
+
+    struct Case
+    {
+        const char*               picked;     // what the user typed
+        int                       filter;     // the filter chosen with it
+        const char*               extension;  // the caller's; empty: the filter's
+        PromptAnswer              answer;     // to the replace question
+        std::vector<const char*>  pickedAgain;
+        const char*               asked;      // the name asked about; nullptr: no question
+        const char*               expected;   // nullptr: cancelled
+    };
+    const Case cases[] = {
+        {"graf", 0, ".png", PromptAnswer::Yes, {}, "graf.png", "graf.png"},
+        {"graf.png", 0, ".png", PromptAnswer::Yes, {}, "graf.png", "graf.png"},
+        {"novy", 0, ".png", PromptAnswer::Yes, {}, nullptr, "novy.png"},
+        {"graf", 2, "", PromptAnswer::Yes, {}, "graf.gph", "graf.gph"},  // the chosen filter's extension
+        {"graf", 0, "", PromptAnswer::Yes, {}, nullptr, "graf.txt"},
+        {"link", 0, ".png", PromptAnswer::Yes, {}, "link.png", "link.png"},
+        {"graf", 0, ".png", PromptAnswer::No, {"jiny"}, "graf.png", "jiny.png"},  // No: the picker again
+        {"graf", 0, ".png", PromptAnswer::No, {}, "graf.png", nullptr},           // … cancelled there
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.picked) + " filter " + std::to_string(c.filter) + " " + c.extension);
+        CScriptedPrompt prompt;
+        CPromptScope    scope(prompt);
+        prompt.m_files.push_back(folder / c.picked);
+        prompt.m_filters.push_back(c.filter);
+        for (const char* again : c.pickedAgain)
+            prompt.m_files.push_back(folder / again);
+        prompt.m_answers.push_back(c.answer);
+        SFileRequest request;
+        request.filters = FiltersFromText(CString(L"Text 1 (*.txt)|*.txt|Text 2 (*.txt)|*.txt|Binární (*.gph)|*.gph||"));
+        int chosen = -1;
+        request.chosenFilter = &chosen;
+
+        const std::optional<fs::path> path = PickExportFile(request, c.extension);
+        EXPECT_EQ(path, c.expected ? std::optional<fs::path>(folder / c.expected) : std::nullopt);
+        if (c.asked)
+        {
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+            EXPECT_EQ(prompt.m_shown.at(0).args.at(0).ToUtf8(), (folder / c.asked).string());
+        }
+        else
+            EXPECT_TRUE(prompt.ShownIds().empty());
+        // A save dialog that leaves the question to the export.
+        ASSERT_FALSE(prompt.m_fileRequests.empty());
+        EXPECT_TRUE(prompt.m_fileRequests[0].save);
+        EXPECT_TRUE(prompt.m_fileRequests[0].callerAsksReplace);
+        EXPECT_EQ(chosen, c.filter);
+    }
+    std::ifstream in(folder / "graf.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");  // choosing writes nothing
+    fs::remove_all(folder);
 }
 
 // The catalogue's filter texts, "description|patterns|…||", as the file picker's types.

@@ -1,6 +1,7 @@
 // Pictures of a label page under a display: the four picture types at the window's size with
 // white corners and no selection handles, an unknown type refused, and the SVG of the clipboard
 // copy rendered by rsvg-convert at the page's size.
+#include "graph2d/graphfile.h"
 #include "graph2d/graphset.h"
 #include "graph2d/textlabel.h"
 #include "graph2d/wx/graphexporter.h"
@@ -172,6 +173,26 @@ TEST_F(PageExport, ThePageCommandsAskForAFileAndReportFailures)
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{40147});
     EXPECT_TRUE(manager.OnCmdMsg(ID_EXPORT_BMP));  // cancelled: nothing more
     EXPECT_EQ(prompt.ShownIds().size(), 1u);
+}
+
+TEST_F(PageExport, AnExistingPictureIsAskedAboutOnceWithOrWithoutItsExtensionTyped)
+{
+    InstallPageCommands();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    const fs::path  file = folder / "graf.png";
+    for (const char* typed : {"graf", "graf.png"})
+    {
+        SCOPED_TRACE(typed);
+        std::ofstream(file) << "old";
+        prompt.m_shown.clear();
+        prompt.m_files.push_back(folder / typed);
+        prompt.m_answers.push_back(PromptAnswer::Yes);
+        EXPECT_TRUE(manager.OnCmdMsg(ID_EXPORT_PNG));
+        ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+        EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), file.string());
+        EXPECT_TRUE(wxImage(file.string()).IsOk());
+    }
 }
 
 TEST_F(PageExport, TheGraphFontRoundTripsThroughItsSettingsGroup)

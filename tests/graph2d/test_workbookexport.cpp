@@ -2,6 +2,7 @@
 // .xlsx by another program (Debian's python3 with openpyxl for the sheets and cells, its
 // zipfile and XML reader for the chart parts).
 #include "graph2d/function.h"
+#include "graph2d/graphfile.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/labelmanager.h"
 #include "graph2d/legend.h"
@@ -684,9 +685,9 @@ TEST_F(WorkbookFixture, AFailureShowsTheReasonAndLeavesNoFile)
     Line(subset, std::wstring(40000, L'a').c_str(), {{0, 1}});
     prompts.m_shown.clear();
     Export(label, file);
-    ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_WORKBOOK_FAILED});
-    EXPECT_NE(prompts.m_shown[0].args.at(1).str().find(L"32,767"), std::wstring::npos)
-        << prompts.m_shown[0].args.at(1).ToUtf8();
+    ASSERT_EQ(prompts.ShownIds(), (std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE, ID_WORKBOOK_FAILED}));
+    EXPECT_NE(prompts.m_shown[1].args.at(1).str().find(L"32,767"), std::wstring::npos)
+        << prompts.m_shown[1].args.at(1).ToUtf8();
     std::string content;
     std::getline(std::ifstream(file), content);
     EXPECT_EQ(content, "old");
@@ -720,6 +721,36 @@ TEST_F(WorkbookFixture, ACancelledPickerWritesNothing)
     EXPECT_TRUE(prompts.m_fileRequests[0].save);
     ASSERT_EQ(prompts.m_fileRequests[0].filters.size(), 1u);
     EXPECT_EQ(prompts.m_fileRequests[0].filters[0].patterns, CString(L"*.xlsx"));
+}
+
+TEST_F(WorkbookFixture, AnExistingWorkbookIsAskedAboutOnceWithOrWithoutItsExtensionTyped)
+{
+    C2DGraphSubSet* subset = nullptr;
+    C2DLabel*       label = AddLabel(&subset);
+    Line(subset, L"k", {{0, 1}});
+    const fs::path file = folder / "graf.xlsx";
+    for (const char* typed : {"graf", "graf.xlsx"})
+    {
+        SCOPED_TRACE(typed);
+        std::ofstream(file) << "old";
+        prompts.m_shown.clear();
+        prompts.m_answers.push_back(PromptAnswer::Yes);
+        Export(label, folder / typed);
+        ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+        EXPECT_EQ(prompts.m_shown[0].args.at(0).ToUtf8(), file.string());
+        EXPECT_EQ(Read(file)["Data!B1"], "k");
+    }
+    // No: nothing is written and the picker comes back; cancelled there, the file stays.
+    std::ofstream(file) << "old";
+    prompts.m_shown.clear();
+    prompts.m_fileRequests.clear();
+    prompts.m_answers.push_back(PromptAnswer::No);
+    Export(label, folder / "graf");
+    EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+    EXPECT_EQ(prompts.m_fileRequests.size(), 2u);
+    std::string content;
+    std::getline(std::ifstream(file), content);
+    EXPECT_EQ(content, "old");
 }
 
 TEST_F(WorkbookFixture, AChosenNameWithoutExtensionGetsXlsx)
