@@ -215,6 +215,8 @@ void planLabel(const C2DLabel& aLabel, const std::string& aLetter, SWorkbookPlan
         {
             SWorkbookChart scatter = chartOf(aLabel, *subset, false);
             SWorkbookChart columns = chartOf(aLabel, *subset, true);
+            std::vector<CString> scatterLeftOut;
+            std::vector<CString> columnsLeftOut;
             for (const auto& graph : subset->GetGraphs())
             {
                 if (graph->IsHidden())
@@ -242,15 +244,24 @@ void planLabel(const C2DLabel& aLabel, const std::string& aLetter, SWorkbookPlan
                 series.column = column;
                 series.rows = static_cast<int>(data.points.size());
                 if (series.rows > 0 && seriesOf(*graph, set, series))
-                    (series.kind == EWorkbookSeries::Columns ? columns : scatter).series.push_back(series);
+                {
+                    const bool bars = series.kind == EWorkbookSeries::Columns;
+                    SWorkbookChart& chart = bars ? columns : scatter;
+                    if (chart.series.size() < static_cast<std::size_t>(WorkbookChartSeriesLimit))
+                        chart.series.push_back(series);
+                    else
+                        (bars ? columnsLeftOut : scatterLeftOut).push_back(graph->GetName());
+                }
                 sheet.data.push_back(std::move(data));
                 column += 2;
             }
-            for (SWorkbookChart* chart : {&scatter, &columns})
+            for (auto [chart, leftOut] : {std::pair{&scatter, &scatterLeftOut}, std::pair{&columns, &columnsLeftOut}})
             {
                 if (chart->series.empty())
                     continue;
                 chart->sheetName = CString::FromUtf8("Charts " + aLetter) + numberText(chartNumber++);
+                for (const CString& name : *leftOut)
+                    aPlan.chartLeftOut.push_back(chart->sheetName + L": " + name);
                 sheet.charts.push_back(std::move(*chart));
             }
         }
@@ -657,14 +668,17 @@ void C2DLabel::OnExportExcel()
                          {CString::FromUtf8(path.string()), CString::FromUtf8(e.what())});
         return;
     }
-    if (!plan.leftOut.empty())
+    for (const auto& [id, leftOut] : {std::pair{ID_WORKBOOK_LEFT_OUT, &plan.leftOut},
+                                       std::pair{ID_WORKBOOK_CHART_LEFT_OUT, &plan.chartLeftOut}})
     {
+        if (leftOut->empty())
+            continue;
         CString names;
-        for (std::size_t i = 0; i < plan.leftOut.size() && i < MaxNamesShown; ++i)
-            names += plan.leftOut[i] + L"\n";
-        if (plan.leftOut.size() > MaxNamesShown)
+        for (std::size_t i = 0; i < leftOut->size() && i < MaxNamesShown; ++i)
+            names += (*leftOut)[i] + L"\n";
+        if (leftOut->size() > MaxNamesShown)
             names += L"…\n";
-        Prompts().Prompt(ID_WORKBOOK_LEFT_OUT, PromptButtons::Ok, PromptIcon::Warning, {names});
+        Prompts().Prompt(id, PromptButtons::Ok, PromptIcon::Warning, {names});
     }
     // The file is written either way; the user learns where when nothing shows it.
     if (g_opener && !g_opener(path))

@@ -6,7 +6,7 @@
 // axis gets chart sheets of its own right after the label's worksheet ("Charts 1", "Charts 2",
 // … or "Charts A1", "Charts B1", …), numbered per label in export order: a scatter chart for
 // its line, polygon and function curves, and a column chart for its column curves. A chart
-// sheet is made only when it gets a series.
+// sheet is made only when it gets a series, and takes at most WorkbookChartSeriesLimit series.
 //
 // The export runs in two steps: PlanWorkbook decides every sheet, cell and chart from the
 // graph sets (no library calls), WriteWorkbook hands the plan to libxlsxwriter. Both throw
@@ -33,10 +33,13 @@ constexpr std::uint32_t ID_WORKBOOK_FILTER = 40156;      ///< the save picker's 
 constexpr std::uint32_t ID_WORKBOOK_FAILED = 40157;      ///< path, the library's or system's reason
 constexpr std::uint32_t ID_WORKBOOK_LEFT_OUT = 40158;    ///< the curves that did not fit
 constexpr std::uint32_t ID_WORKBOOK_NOT_OPENED = 40159;  ///< path; no program opened it
+constexpr std::uint32_t ID_WORKBOOK_CHART_LEFT_OUT = 40161;  ///< the curves no chart could take
 
 /// A worksheet's size: columns A to XFD, rows 1 to 1,048,576.
 constexpr int WorkbookColumnLimit = 16384;
 constexpr int WorkbookRowLimit = 1048576;
+/// Spreadsheet programs refuse a chart of more series than this.
+constexpr int WorkbookChartSeriesLimit = 255;
 /// Function curves are sampled at this many evenly spaced x values.
 constexpr int WorkbookFunctionSamples = 250;
 
@@ -124,6 +127,9 @@ struct SWorkbookPlan
     std::vector<SWorkbookSheet> sheets;
     /// Curves that found no columns, or whose points ran past the last row ("Data: name").
     std::vector<CString>        leftOut;
+    /// Curves past a chart's last series, whose columns are written all the same
+    /// ("Charts 1: name").
+    std::vector<CString>        chartLeftOut;
 };
 
 /// An error of the spreadsheet library or of the file system, with its English text.

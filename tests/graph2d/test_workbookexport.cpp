@@ -660,7 +660,8 @@ TEST_F(WorkbookFixture, TheCurvesLeftOutAreShownAfterTheWorkbookIsWritten)
 
     const fs::path file = folder / "plny.xlsx";
     Export(label, file);
-    ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_WORKBOOK_LEFT_OUT});
+    // The curves that found columns are too many for one chart as well.
+    ASSERT_EQ(prompts.ShownIds(), (std::vector<std::uint32_t>{ID_WORKBOOK_LEFT_OUT, ID_WORKBOOK_CHART_LEFT_OUT}));
     EXPECT_NE(FormatPromptText(ID_WORKBOOK_LEFT_OUT, prompts.m_shown[0].args).str().find(L"Data: navíc"),
               std::wstring::npos);
     EXPECT_TRUE(fs::exists(file));
@@ -751,6 +752,36 @@ TEST_F(WorkbookFixture, AnExistingWorkbookIsAskedAboutOnceWithOrWithoutItsExtens
     std::string content;
     std::getline(std::ifstream(file), content);
     EXPECT_EQ(content, "old");
+}
+
+TEST_F(WorkbookFixture, CurvesPastAChartsLastSeriesAreNamedAndTheirColumnsWritten)
+{
+    C2DGraphSubSet* subset = nullptr;
+    C2DLabel*       label = AddLabel(&subset);
+    const int       curves = WorkbookChartSeriesLimit + 45;
+    for (int i = 0; i < curves; ++i)
+        Line(subset, (L"k" + std::to_wstring(i)).c_str(), {{0, 1}, {1, 2}});
+
+    const fs::path file = folder / "mnoho.xlsx";
+    Export(label, file);
+    ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_WORKBOOK_CHART_LEFT_OUT});
+    const std::wstring text = FormatPromptText(ID_WORKBOOK_CHART_LEFT_OUT, prompts.m_shown[0].args).str();
+    EXPECT_NE(text.find(L"Charts 1: k255\n"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"k254\n"), std::wstring::npos);
+    EXPECT_EQ(opened.size(), 1u);
+
+    Facts f = Read(file);
+    EXPECT_EQ(f["sheets"], "Data|Charts 1");
+    EXPECT_EQ(f["Data!columns"], std::to_string(2 * curves));
+    EXPECT_EQ(f["Charts 1/s254/name"], "k254");
+    EXPECT_EQ(f["Charts 1/s255/name"], "");
+    EXPECT_EQ(f.count("Charts 1/s255/x"), 0u);
+
+    // Every curve that no chart took is in the plan's list.
+    const SWorkbookPlan plan = PlanWorkbook({label});
+    ASSERT_EQ(plan.chartLeftOut.size(), 45u);
+    EXPECT_EQ(plan.chartLeftOut.back(), CString::FromUtf8("Charts 1: k" + std::to_string(curves - 1)));
+    EXPECT_TRUE(plan.leftOut.empty());
 }
 
 TEST_F(WorkbookFixture, AChosenNameWithoutExtensionGetsXlsx)
