@@ -897,6 +897,33 @@ int CCoolingCalc::CancelCallback(void* aUserData)
     return !cancel || cancel->load() ? 1 : 0;
 }
 
+SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
+{
+    SCoolingRunResult result;
+    if (aShape.GetSideCount() == 0)
+        return result;
+    const auto sideName = [&](int aSide) {
+        const CString& name = aShape.GetSide(aSide)->name;
+        return name.IsEmpty() ? CString::FromUtf8(std::to_string(aSide + 1)) : name;
+    };
+    const int sections = aShape.GetSide(0)->GetSectionCount();
+    for (int j = 1; j < aShape.GetSideCount(); ++j)
+    {
+        const int count = aShape.GetSide(j)->GetSectionCount();
+        if (count == sections)
+            continue;
+        // The first sequence that one of the two sides lacks.
+        const int missing = std::min(count, sections);
+        result.status = SCoolingRunResult::kFailed;
+        result.messageId = kCoolingMsgSequenceCount;
+        result.section = missing;
+        result.messageArgs = {CString::FromUtf8(std::to_string(missing + 1)), sideName(count > sections ? j : 0),
+                              sideName(count > sections ? 0 : j)};
+        return result;
+    }
+    return result;
+}
+
 SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool>& aCancel)
 {
     SCoolingRunResult result;
@@ -910,6 +937,11 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     m_generated = {};
     if (m_shape->GetSideCount() == 0)
         return fail(kCoolingMsgSections);
+    if (SCoolingRunResult uneven = CheckSectionCounts(*m_shape); uneven.status == SCoolingRunResult::kFailed)
+    {
+        discardResults();
+        return uneven;
+    }
 
     // The solver record holds the material set: one per run, never copied.
     auto  holder = std::make_unique<STempFemData>();
@@ -1003,7 +1035,14 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             aProgress.End();
             result.section = i;
             result.solverCode = code;
-            return fail(code == kTempFemFailed ? message : kCoolingMsgNoTimeStep);
+            if (code == kTempFemFailed)
+                return fail(message);
+            result.sectionDuration = data.duration;
+            result.sectionStepCount = data.stepCount;
+            result.allowedTemperatureChange = data.allowedTemperatureChange;
+            result.growthRatio = data.growthRatio;
+            result.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
+            return fail(m_settings.adaptiveSteps ? kCoolingMsgNoAdaptiveStep : kCoolingMsgNoTimeStep);
         }
         position += 95.0 / active;
         aProgress.SetPosition(static_cast<int>(position));

@@ -45,9 +45,15 @@ enum : int
     /// The template's surfaces or elements cannot be read or do not fit its nodes. The older
     /// program ended such a run silently; we report it with the template message.
     kCoolingMsgTemplateFiles = kCoolingMsgTemplate,
-    /// The solver found no time step for a section (its step settings allow none); it shares
-    /// the text of the sections' message until the catalogue has one of its own.
-    kCoolingMsgNoTimeStep = kCoolingMsgSections
+    /// Two sides have different numbers of sequences: arguments the sequence (1-based), the
+    /// side that has it and the side that lacks it.
+    kCoolingMsgSequenceCount = 30010,
+    /// The solver found no time step for a section of fixed steps: arguments the sequence
+    /// (1-based), its duration in s and its step count.
+    kCoolingMsgNoTimeStep = 30011,
+    /// The same for adaptive steps: the sequence, its duration in s, the allowed temperature
+    /// change in K and the growth ratio of the steps.
+    kCoolingMsgNoAdaptiveStep = 30012
 };
 
 /// Where the calculation finds its files and how it steps.
@@ -85,6 +91,15 @@ struct SCoolingRunResult
     int    messageId = 0;     ///< for kFailed: a kCoolingMsg id or the solver's message id
     int    section = -1;      ///< for a failed section: its index in the section list
     int    solverCode = 0;    ///< for a failed solve: the solver's result code
+    /// The arguments of messageId that are no numbers to format for the user (side names,
+    /// sequence numbers), in the message's order.
+    std::vector<CString> messageArgs;
+    /// For kCoolingMsgNoTimeStep and kCoolingMsgNoAdaptiveStep: the section's step settings,
+    /// which the caller formats with the user's decimal separator.
+    double sectionDuration = 0.0;     ///< s
+    int    sectionStepCount = 0;
+    double allowedTemperatureChange = 0.0;  ///< K
+    double growthRatio = 0.0;
 };
 
 /// One collected monitoring point.
@@ -107,6 +122,11 @@ public:
     CCoolingCalc(const CCoolingCalc&) = delete;
     CCoolingCalc& operator=(const CCoolingCalc&) = delete;
 
+    /// A failed result when the shape's sides differ in their number of sections: the first
+    /// side's list drives the run and every other side gives the medium of the section with
+    /// the same index, so a shorter side would stop the run half-way and a longer one would
+    /// be left out unseen. kDone when every side has as many sections as the first.
+    static SCoolingRunResult CheckSectionCounts(const CShape3153& aShape);
     /// The whole run over every active section of the shape's first side. Reports per section
     /// through aProgress (range 100); aCancel is polled after every time step. Touches no
     /// document: a run that is done keeps the new record, its curves and any property table it

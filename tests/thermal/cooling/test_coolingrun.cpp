@@ -179,8 +179,24 @@ TEST_F(RunFixture, FailedOrCancelledRunLeavesTheDocumentAlone)
     const SCoolingRunResult failed = Run(WorkedBar(), noStep);
     EXPECT_EQ(failed.status, SCoolingRunResult::kFailed);
     EXPECT_EQ(failed.solverCode, kTempFemNoTimeStep);
-    EXPECT_EQ(failed.messageId, kCoolingMsgNoTimeStep);
+    EXPECT_EQ(failed.messageId, kCoolingMsgNoAdaptiveStep);
     EXPECT_EQ(failed.section, 0);
+    // The message names the sequence and carries the settings that gave no step.
+    EXPECT_EQ(failed.messageArgs, std::vector<CString>{L"1"});
+    EXPECT_EQ(failed.sectionDuration, 30.0);
+    EXPECT_EQ(failed.allowedTemperatureChange, 0.0);
+    EXPECT_EQ(failed.growthRatio, noStep.growthRatio);
+
+    // Fixed steps in a sequence of time but no step: the fixed-step message, with its count.
+    CShape3153 noSteps = WorkedBar();
+    for (int s = 0; s < noSteps.GetSideCount(); ++s)
+        noSteps.GetSide(s)->GetSectionAt(1)->stepCount = 0;
+    const SCoolingRunResult fixed = Run(noSteps);
+    EXPECT_EQ(fixed.messageId, kCoolingMsgNoTimeStep);
+    EXPECT_EQ(fixed.section, 1);
+    EXPECT_EQ(fixed.messageArgs, std::vector<CString>{L"2"});
+    EXPECT_EQ(fixed.sectionDuration, 300.0);
+    EXPECT_EQ(fixed.sectionStepCount, 0);
 
     // A material the solver cannot use: its own message.
     SetConstantSteel(doc, 470.0, 7800.0, -1.0);
@@ -195,4 +211,42 @@ TEST_F(RunFixture, FailedOrCancelledRunLeavesTheDocumentAlone)
     EXPECT_EQ(doc.projects.GetSize(), 0);
     EXPECT_EQ(doc.curves.GetSize(), 0);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The first side's sequences drive the run and every other side gives the medium of the
+// sequence with the same index: sides of different counts are refused before anything is
+// computed, naming the sequence that one side lacks and both sides.
+TEST_F(RunFixture, SidesOfDifferentSequenceCountsAreRefusedBeforeTheRun)
+{
+    const struct
+    {
+        int         first, second;  ///< sequences of the bar's two sides
+        const char* sequence;
+        int         hasIt, lacksIt;  ///< sides
+    } cases[] = {{2, 3, "3", 1, 0}, {3, 2, "3", 0, 1}, {2, 1, "2", 0, 1}, {1, 0, "1", 0, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.first << " and " << c.second << " sequences");
+        CShape3153 bar = WorkedBar();
+        const int  counts[] = {c.first, c.second};
+        for (int s = 0; s < 2; ++s)
+        {
+            CSide22& side = *bar.GetSide(s);
+            while (side.GetSectionCount() > counts[s])
+                side.RemoveSectionAt(side.GetSectionCount() - 1);
+            while (side.GetSectionCount() < counts[s])
+                side.AddSection(std::make_unique<CCoolingSection22>(*side.GetSectionAt(1)));
+        }
+        progress = RecordingProgress{};
+        const SCoolingRunResult refused = Run(bar);
+        EXPECT_EQ(refused.status, SCoolingRunResult::kFailed);
+        EXPECT_EQ(refused.messageId, kCoolingMsgSequenceCount);
+        EXPECT_EQ(refused.messageArgs,
+                  (std::vector<CString>{CString::FromUtf8(c.sequence), bar.GetSide(c.hasIt)->name,
+                                        bar.GetSide(c.lacksIt)->name}));
+        EXPECT_TRUE(progress.texts.empty()) << "nothing may be computed";
+        EXPECT_EQ(CCoolingCalc::CheckSectionCounts(bar).messageArgs, refused.messageArgs);
+    }
+    EXPECT_EQ(doc.projects.GetSize(), 0);
+    EXPECT_EQ(CCoolingCalc::CheckSectionCounts(WorkedBar()).status, SCoolingRunResult::kDone);
 }
