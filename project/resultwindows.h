@@ -166,6 +166,9 @@ public:
     virtual void DropPickedPoints() = 0;
     /// The cooling curve the body-point window shows; nullopt when none is open.
     virtual std::optional<CCoolingCurve25> BodyPointCurve() const = 0;
+    /// The hardening page deleted the project's curve aOldIndex: a window that shows it lets
+    /// go of it and shows nothing until the next calculation.
+    virtual void CurveDeleted(int aOldIndex) { (void)aOldIndex; }
 };
 
 /// What the document needs of its views in general: the input check, repainting, and which

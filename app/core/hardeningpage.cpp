@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
+#include "project/resultwindows.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -173,6 +174,10 @@ bool CHardeningPage::ExecuteCurveCommand(int aCommand, int aRow)
     if (!ExecuteListCommand<CCoolingCurve25>(*command, aRow, m_doc.curves, active, m_copiedCurve, &NewCurve, 3238,
                                              newIndexOf))
         return false;
+    // A result window that shows the deleted curve lets go of it.
+    if (*command == EListCommand::Delete && inList)
+        if (IResultWindows* windows = m_doc.GetResultWindows())
+            windows->CurveDeleted(index);
     FillCurveList(active);
     if (active == -1)
         setActive(-1);

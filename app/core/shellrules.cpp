@@ -1,5 +1,7 @@
 #include "app/core/shellrules.h"
 
+#include "platform/stringtable.h"
+
 #include <array>
 
 namespace
@@ -97,4 +99,27 @@ int TabNavigationTarget(TabKey aKey, bool aShift, int aActive, int aCount)
     else
         return -1;
     return ((aActive + step) % aCount + aCount) % aCount;
+}
+
+CString ProjectViewTitle(std::uint32_t aTitleId, const CString* aBodyName)
+{
+    constexpr std::uint32_t kPointWindow = 311;
+    if (aTitleId == 0)
+        return CStringEx(3001);  // "Vstupy"
+    if (aTitleId == kPointWindow && aBodyName)
+        return *aBodyName + CString(L" - ") + CStringEx(kPointWindow);
+    return CStringEx(aTitleId);
+}
+
+CString ProjectWindowTitle(const CString& aDocTitle, const CString& aViewTitle, const CString& aSuffix)
+{
+    CString lower = aDocTitle;
+    lower.MakeLower();
+    const int extension = lower.Find(CString(L".dxs"));
+    const CString project = extension > 0 ? aDocTitle.Left(extension) : aDocTitle;
+    CString title;
+    title.Format(CStringEx(3014).GetString(), project.GetString(), aViewTitle.GetString());
+    if (!aSuffix.IsEmpty())
+        title += CString(L" ") + aSuffix;
+    return title;
 }

@@ -3,6 +3,8 @@
 // keyboard moves between tab pages.
 #pragma once
 
+#include "platform/cstr.h"
+
 #include <cstdint>
 #include <span>
 
@@ -54,3 +56,12 @@ enum class TabKey { Tab, PageDown, PageUp, Other };
 /// the key does not move: Ctrl+Tab and Ctrl+PageDown the next, Ctrl+Shift+Tab and
 /// Ctrl+PageUp the previous.
 int TabNavigationTarget(TabKey aKey, bool aShift, int aActive, int aCount);
+
+/// The view title of a project window by the frame's title id: 0 "Vstupy" (3001); 311 with the
+/// name of the body the point window shows: the name, " - " and text 311; any other id its
+/// catalogue text (empty when there is none).
+CString ProjectViewTitle(std::uint32_t aTitleId, const CString* aBodyName);
+/// The title of a project window: "Projekt: %s - %s" (3014) with the project's name and
+/// aViewTitle, then a blank and aSuffix when there is one. The name loses ".dxs" (any case)
+/// found after its first character.
+CString ProjectWindowTitle(const CString& aDocTitle, const CString& aViewTitle, const CString& aSuffix);
