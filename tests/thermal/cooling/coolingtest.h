@@ -62,6 +62,63 @@ inline void SetWaterThenAir(CShape3153& aShape, double aWater = 30.0, double aAi
     }
 }
 
+/// A database medium as the medium editor takes it into a section: its table, its temperature
+/// for the whole section.
+inline CCoolingMedium22 TableMedium(const CCoolingMedium22& aDatabaseMedium)
+{
+    CCoolingMedium22 m;
+    m.Assign(aDatabaseMedium);
+    m.heatTransferModel = CCoolingMedium::kCoefficients;
+    m.endTemperature = m.startTemperature;
+    return m;
+}
+
+/// A medium of one coefficient aAlpha [W m-2 K-1] at every surface temperature, at aBath °C.
+inline CCoolingMedium22 ConstantMedium(double aAlpha, double aBath = 20.0)
+{
+    CCoolingMedium22 m;
+    m.heatTransferModel = CCoolingMedium::kCoefficients;
+    m.alphaTemperatures.Add(0.0);
+    m.alphaTemperatures.Add(1200.0);
+    m.alphas.Add(aAlpha);
+    m.alphas.Add(aAlpha);
+    m.startTemperature = m.endTemperature = aBath;
+    return m;
+}
+
+/// A round bar of aDiameter mm from 850 °C in aMedium for aDuration s in aSteps fixed steps,
+/// nothing after it; its monitoring points are the centre (0) and the surface (1).
+inline CShape3153 BarInMedium(const CCoolingMedium22& aMedium, double aDiameter, double aDuration, int aSteps)
+{
+    CShape3153 bar;
+    EXPECT_TRUE(bar.BuildDefault(kShapeRod, 1));
+    bar.GetSide(0)->value = aDiameter;
+    bar.initialTemperature = 850.0;
+    CSide22& side = *bar.GetSide(0);
+    side.RemoveAllSections();
+    auto section = std::make_unique<CCoolingSection22>();
+    InitDefaultCoolingSection(*section);
+    section->medium = aMedium;
+    section->duration = aDuration;
+    section->stepCount = aSteps;
+    side.AddSection(std::move(section));
+    dynamic_cast<CShapePointsRodData&>(*bar.pointsData).flags = {1, 1, 0, 0};
+    return bar;
+}
+
+/// The time [s] at which aPoint's history first reaches aTemperature, linear between the
+/// stored steps; -1 when it never does.
+inline double TimeToReach(const MonitoringPoint& aPoint, double aTemperature)
+{
+    for (int i = 1; i < aPoint.times.GetSize(); ++i)
+    {
+        const double t0 = aPoint.temperatures[i - 1], t1 = aPoint.temperatures[i];
+        if (t1 <= aTemperature && t0 > aTemperature)
+            return aPoint.times[i - 1] + (aPoint.times[i] - aPoint.times[i - 1]) * (t0 - aTemperature) / (t0 - t1);
+    }
+    return -1.0;
+}
+
 /// A default body of the type with every point of its selection wanted.
 inline CShape3153 DefaultShape(int aType, int aSymmetric)
 {

@@ -37,15 +37,7 @@ std::vector<PointError> RunCylinder(int aSteps)
         CCoolingSection22& section = *cyl.GetSide(s)->GetSectionAt(0);
         section.duration = kTime;
         section.stepCount = aSteps;
-        CCoolingMedium22& m = section.medium;
-        m.heatTransferModel = CCoolingMedium::kCoefficients;
-        m.alphaTemperatures.RemoveAll();
-        m.alphas.RemoveAll();
-        m.alphaTemperatures.Add(0.0);
-        m.alphaTemperatures.Add(1200.0);
-        m.alphas.Add(kH);
-        m.alphas.Add(kH);
-        m.startTemperature = m.endTemperature = kTm;
+        section.medium = ConstantMedium(kH, kTm);
         cyl.GetSide(s)->GetSectionAt(1)->active = 0;
     }
     auto& points = dynamic_cast<CShapePointsCylinderData&>(*cyl.pointsData);

@@ -96,7 +96,7 @@ TEST_F(MediaDbTest, ShippedDatabaseLoads)
     ASSERT_EQ(LoadMediaDatabase(DataFolder() / "Database", list), 1);
     ASSERT_GT(list.GetSize(), 0);
     EXPECT_EQ(list[0]->name.ToUtf8(), "voda 20°C klid");
-    EXPECT_EQ(list[0]->alphas.GetSize(), 11);
+    EXPECT_EQ(list[0]->alphas.GetSize(), 13);
     EXPECT_EQ(list[0]->alphaTemperatures[3], 100.0);
     EXPECT_EQ(list[0]->startTemperature, 20.0);
 }
