@@ -1,8 +1,8 @@
 #include "app/core/curveimport.h"
 
+#include "app/core/readerprocess.h"
+#include "app/core/workbookanswer.h"
 #include "platform/stringtable.h"
-
-#include <freexl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,21 +30,6 @@ void AddPoint(CCoolingCurve25& aCurve, double aTime, double aTemperature)
     aCurve.pointFlags.Add(1);
 }
 
-/// A cell's number, when it holds one.
-bool CellNumber(const void* aHandle, unsigned aRow, unsigned short aColumn, double& aValue)
-{
-    FreeXL_CellValue cell;
-    if (freexl_get_cell_value(aHandle, aRow, aColumn, &cell) != FREEXL_OK)
-        return false;
-    if (cell.type == FREEXL_CELL_INT)
-        aValue = cell.value.int_value;
-    else if (cell.type == FREEXL_CELL_DOUBLE)
-        aValue = cell.value.double_value;
-    else
-        return false;
-    return std::isfinite(aValue);
-}
-
 /// The next white-space separated word as a whole decimal number with ".".
 bool ReadNumber(std::istream& aIn, double& aValue)
 {
@@ -59,11 +44,53 @@ bool ReadNumber(std::istream& aIn, double& aValue)
     return result.ec == std::errc() && result.ptr == end && std::isfinite(aValue);
 }
 
-struct CloseWorkbook
+SWorkbookReader& WorkbookReader()
 {
-    void operator()(const void* aHandle) const { freexl_close(aHandle); }
-};
+    static SWorkbookReader reader;
+    return reader;
+}
+
+std::filesystem::path WorkbookReaderProgram()
+{
+    if (!WorkbookReader().program.empty())
+        return WorkbookReader().program;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    // Never a bare name: that would start whatever the current folder holds.
+    return error ? std::filesystem::path() : self.parent_path() / "kalorix-xlsread";
+}
+
+/// Appends the curves of columns (2j, 2j + 1) of aSheet in column order, those without points
+/// left out, each named aBase and its number in aCurves. Cells come row by row, each row by
+/// column, so a point is a cell of an even column followed by its right neighbour.
+void AddSheetCurves(const SWorksheetNumbers& aSheet, const CString& aBase, CTypedPtrArray<CCoolingCurve25>& aCurves)
+{
+    std::vector<std::unique_ptr<CCoolingCurve25>> pairs(aSheet.columns / 2);
+    for (std::size_t i = 0; i + 1 < aSheet.cells.size(); ++i)
+    {
+        const SWorkbookCell& time = aSheet.cells[i];
+        const SWorkbookCell& temperature = aSheet.cells[i + 1];
+        if (time.column % 2 != 0 || temperature.row != time.row || temperature.column != time.column + 1 ||
+            time.value < 0)
+            continue;
+        auto& curve = pairs[time.column / 2];
+        if (!curve)
+            curve = std::make_unique<CCoolingCurve25>();
+        AddPoint(*curve, time.value, temperature.value);
+    }
+    for (auto& curve : pairs)
+        if (curve)
+        {
+            curve->name = aBase + CString::FromUtf8(" " + std::to_string(aCurves.GetSize() + 1));
+            aCurves.Add(std::move(curve));
+        }
+}
 } // namespace
+
+void SetWorkbookReader(const SWorkbookReader& aReader)
+{
+    WorkbookReader() = aReader;
+}
 
 bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves)
 {
@@ -89,46 +116,20 @@ bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCooling
 
 bool ImportCurveTable(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves)
 {
-    const void* raw = nullptr;
-    // On failure the library has already freed what it allocated.
-    if (freexl_open(aPath.c_str(), &raw) != FREEXL_OK)
+    const std::optional<std::string> answer =
+        RunReaderProcess(WorkbookReaderProgram(), {aPath.string()}, {WorkbookReader().timeLimit, kWorkbookMaxAnswerBytes});
+    const std::optional<WorkbookNumbers> sheets = answer ? DecodeWorkbookAnswer(*answer) : std::nullopt;
+    if (!sheets)
         return false;
-    std::unique_ptr<const void, CloseWorkbook> book(raw);
-    unsigned int sheets = 0;
-    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return false;
-
-    const CString base = LoadCatalogueText(kImportedCurveName);
-    int           imported = 0;
+    const CString                   base = LoadCatalogueText(kImportedCurveName);
     CTypedPtrArray<CCoolingCurve25> read;
-    for (unsigned short s = 0; s < sheets; ++s)
-    {
-        unsigned int   rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(raw, s) != FREEXL_OK ||
-            freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-            continue;
-        if (columns < 2 || rows < 1)
-            continue;
-        for (unsigned short j = 0; j + 1 < columns; j += 2)
-        {
-            auto curve = NewImportedCurve(base + CString::FromUtf8(" " + std::to_string(imported + 1)));
-            for (unsigned int r = 0; r < rows; ++r)
-            {
-                double t = 0, T = 0;
-                if (CellNumber(raw, r, j, t) && CellNumber(raw, r, static_cast<unsigned short>(j + 1), T) && t >= 0)
-                    AddPoint(*curve, t, T);
-            }
-            if (curve->GetPointCount() > 0)
-            {
-                read.Add(std::move(curve));
-                ++imported;
-            }
-        }
-    }
+    for (const SWorksheetNumbers& sheet : *sheets)
+        AddSheetCurves(sheet, base, read);
+    if (read.IsEmpty())
+        return false;
     while (!read.IsEmpty())
         aCurves.Add(read.Detach(0));
-    return imported > 0;
+    return true;
 }
 
 bool ImportCurves(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves, int* aMessageId)

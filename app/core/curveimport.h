@@ -7,6 +7,7 @@
 #include "platform/collections.h"
 #include "project/records/coolingcurve.h"
 
+#include <chrono>
 #include <filesystem>
 
 /// "Soubor %s má neočekávaný formát nebo je poškozen.": a file that gave no curve.
@@ -21,11 +22,22 @@ inline constexpr double kImportMaxTemperatureC = 1600.0;
 /// to aCurves and the result is true.
 bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves);
 
+/// The program that reads workbooks for ImportCurveTable in a process of its own, and how long
+/// it may take.
+struct SWorkbookReader
+{
+    std::filesystem::path     program;  ///< empty: "kalorix-xlsread" beside the running program
+    std::chrono::milliseconds timeLimit{10000};
+};
+/// Replaces the reader (tests: the one of the build tree, or one that misbehaves).
+void SetWorkbookReader(const SWorkbookReader& aReader);
+
 /// Reads every worksheet with more than one column and at least one row: columns (2j, 2j + 1)
 /// give one curve "importovaná křivka N" (N counts the curves imported so far from 1) of the
 /// rows where both cells hold numbers and the time is not negative. Curves without points are
 /// dropped. True when at least one curve was appended; false also for a file that is not a
-/// readable workbook.
+/// readable workbook. The workbook is parsed by the reader process: when that dies, runs past
+/// its time, or answers anything but a well-formed answer, nothing is appended.
 bool ImportCurveTable(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves);
 
 /// The import command's reader by the file's extension, "txt" or "xls" in any letter case. True

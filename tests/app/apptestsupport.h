@@ -2,14 +2,12 @@
 #pragma once
 
 #include "app/core/appsettings.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 /// Settings in memory; numbers and texts are distinct kinds as in the real store.
 class CMemoryStore : public ISettingsStore
@@ -36,24 +34,4 @@ public:
     CString text(const wchar_t* aName) { return m_texts[(GetRegistryPathKey() + L"/" + aName).str()]; }
     std::map<std::wstring, CString>       m_texts;
     std::map<std::wstring, std::uint32_t> m_numbers;
-};
-
-/// A fresh folder under the temporary folder, removed at the end of the test.
-class TempFolder : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_root = std::filesystem::temp_directory_path() / ("kalorix_app_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
-    CString at(const std::string& aRelative) const { return CString::FromUtf8((m_root / aRelative).string()); }
-    void    touch(const std::string& aRelative, const std::string& aText = "x") const
-    {
-        std::ofstream(m_root / aRelative) << aText;
-    }
-    std::filesystem::path m_root;
 };

@@ -1,12 +1,17 @@
 // Importing cooling curves from the user's text files and workbooks. The .xls fixtures were
 // written by tests/data/hardening/mkxls.js (SheetJS, BIFF8); damaged.xls is the first 3000 bytes
-// of five_columns.xls.
+// of five_columns.xls. xls-stack-overread.xls makes the workbook library read 64 KiB below a
+// stack buffer, xls-leak.xls (five_columns.xls with a cell stored twice) makes it leak: found by
+// fuzzing.
 #include "app/core/curveimport.h"
-#include "apptestsupport.h"
+#include "app/core/workbookanswer.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace
 {
@@ -15,10 +20,27 @@ const std::filesystem::path kFixtures = std::filesystem::path(KALORIX_TEST_DATA)
 class CurveImport : public TempFolder
 {
 protected:
+    void SetUp() override
+    {
+        TempFolder::SetUp();
+        SetWorkbookReader({KALORIX_XLSREAD});
+    }
+    void TearDown() override
+    {
+        SetWorkbookReader({KALORIX_XLSREAD});
+        TempFolder::TearDown();
+    }
     std::filesystem::path write(const std::string& aName, const std::string& aText)
     {
         std::ofstream(m_root / aName, std::ios::binary) << aText;
         return m_root / aName;
+    }
+    /// A reader program that runs aScript with /bin/sh.
+    std::filesystem::path reader(const std::string& aName, const std::string& aScript)
+    {
+        const std::filesystem::path path = write(aName, "#!/bin/sh\n" + aScript + "\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
     }
     CTypedPtrArray<CCoolingCurve25> m_curves;
 };
@@ -93,4 +115,59 @@ TEST_F(CurveImport, OneColumnDamagedOrOtherFilesGiveNothingAndAMessage)
     EXPECT_TRUE(ImportCurves(m_root / "Upper.TXT", m_curves, &message));
     EXPECT_EQ(message, 0);
     EXPECT_EQ(m_curves.GetSize(), 3);
+}
+
+TEST_F(CurveImport, WorkbooksThatHarmTheLibraryGiveAMessageAndNothing)
+{
+    for (const char* name : {"xls-stack-overread.xls", "xls-leak.xls"})
+    {
+        int message = 0;
+        EXPECT_FALSE(ImportCurves(kFixtures / name, m_curves, &message)) << name;
+        EXPECT_EQ(message, kCurveImportFailed) << name;
+    }
+    EXPECT_EQ(m_curves.GetSize(), 0);
+    // The readers are gone: no child is left to reap.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(CurveImport, AReaderThatDiesHangsOrAnswersBadlyGivesAMessageAndNothing)
+{
+    const std::filesystem::path book = kFixtures / "five_columns.xls";
+    WorkbookNumbers one(1);
+    one[0] = {2, 2, {{0, 0, 0.0}, {0, 1, 850.0}}};
+    const std::string valid = EncodeWorkbookAnswer(one);
+    write("valid.bin", valid);
+    write("truncated.bin", valid.substr(0, valid.size() - 1));
+    const std::string answer = "cat '" + (m_root / "valid.bin").string() + "'";
+
+    const std::pair<const char*, std::string> readers[] = {
+        {"crash", "ulimit -c 0; kill -SEGV $$"},
+        {"failure", answer + "; exit 3"},
+        {"hang", "exec sleep 30"},
+        {"hang while answering", answer + "; exec sleep 30"},
+        {"hang after answering", answer + "; exec >&-; exec sleep 30"},
+        {"garbage", "echo garbage"},
+        {"nothing", "exit 0"},
+        {"truncated", "cat '" + (m_root / "truncated.bin").string() + "'"},
+        {"endless", "exec cat /dev/zero"},
+    };
+    for (const auto& [name, script] : readers)
+    {
+        SetWorkbookReader({reader("reader.sh", script), std::chrono::milliseconds(500)});
+        const auto start = std::chrono::steady_clock::now();
+        int        message = 0;
+        EXPECT_FALSE(ImportCurves(book, m_curves, &message)) << name;
+        EXPECT_EQ(message, kCurveImportFailed) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << name;
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << name;
+    }
+    SetWorkbookReader({m_root / "missing-reader"});
+    EXPECT_FALSE(ImportCurves(book, m_curves));
+    EXPECT_EQ(m_curves.GetSize(), 0);
+
+    // The same answer from a reader that ends well is taken.
+    SetWorkbookReader({reader("good.sh", answer)});
+    ASSERT_TRUE(ImportCurves(book, m_curves));
+    ASSERT_EQ(m_curves.GetSize(), 1);
+    EXPECT_EQ(m_curves[0]->temperatures[0], 850.0);
 }
