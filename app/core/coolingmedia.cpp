@@ -570,10 +570,11 @@ bool CMediaDatabaseState::Save()
     // Rewriting an unchanged list would only make an unwritable folder block every medium.
     if (!IsChanged())
         return true;
-    int message = 0;
-    if (!m_database.Save(&message))
+    int     message = 0;
+    CString reason;
+    if (!m_database.Save(&message, &reason))
     {
-        Prompts().Prompt(message ? static_cast<std::uint32_t>(message) : 3016u, PromptButtons::Ok, PromptIcon::Error);
+        Prompts().PromptFailure(message ? static_cast<std::uint32_t>(message) : 3016u, {}, reason);
         return false;
     }
     m_loaded = CopyList(m_database.GetMedia());

@@ -234,8 +234,8 @@ public:
     /// Reads the database; 3179 shown and an empty list when neither file can be read. The
     /// first medium is shown (-1 for an empty list).
     bool Load();
-    /// Writes the list when it changed since Load (3016 shown on failure). True when nothing
-    /// needed writing or the write succeeded.
+    /// Writes the list when it changed since Load (3016 shown with the file and the reason on
+    /// failure; the list stays). True when nothing needed writing or the write succeeded.
     bool Save();
     bool IsChanged() const;
 

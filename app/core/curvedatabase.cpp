@@ -172,3 +172,22 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
     std::filesystem::remove(aFolder / aFiles.legacyFile, ec);
     return true;
 }
+
+SFallbackSaveResult SaveCurveDatabaseFiles(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                           const std::vector<SCurveDatabaseEntry>& aEntries,
+                                           std::function<std::string()> aLegacyText, bool aXmlBlocked,
+                                           bool aLegacyBlocked)
+{
+    SFallbackSave save;
+    save.mainPath = aFolder / aFiles.xmlFile;
+    save.mainText = [&aEntries] { return CurveDatabaseXmlText(aEntries); };
+    save.mainReads = [&] {
+        std::vector<SCurveDatabaseEntry> read;
+        return ReadCurveDatabaseXmlEntries(aFolder, aFiles, read);
+    };
+    save.mainBlocked = aXmlBlocked;
+    save.fallbackPath = aFolder / aFiles.legacyFile;
+    save.fallbackText = std::move(aLegacyText);
+    save.fallbackBlocked = aLegacyBlocked;
+    return SaveWithFallback(save);
+}

@@ -13,6 +13,7 @@
 
 #include "platform/collections.h"
 #include "platform/cstr.h"
+#include "platform/fallbacksave.h"
 #include "project/records/pointcurve.h"
 
 #include <filesystem>
@@ -33,7 +34,8 @@ struct SCurveDatabaseFiles
 inline constexpr const char*         kCurveSchemaFile = "curve.xsd";
 inline constexpr SCurveDatabaseFiles kCoolingCurveFiles{"CoolingCurves_cz.xdxc", "CoolingCurves.dxc", 3497};
 inline constexpr SCurveDatabaseFiles kRegimeCurveFiles{"RegimeCurves_cz.xdxc", "RegimeCurves.dxc", 3498};
-/// "Soubor %s nemohl být vytvořen." with the path: neither file of a database could be written.
+/// "Soubor %s nemohl být vytvořen." with the path: the file that the next load reads could not
+/// be given the list.
 inline constexpr int kCurveDatabaseWriteFailed = 40141;
 
 /// aValue as C's "%.15e" with at least three exponent digits: 850 → 8.500000000000000e+002.
@@ -63,6 +65,12 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
                                   const std::vector<SCurveDatabaseEntry>& aEntries);
 /// Replaces aPath's content by aText through a temporary file. False when it cannot be written.
 bool WriteCurveDatabaseBytes(const std::filesystem::path& aPath, const std::string& aText);
+/// Saves aEntries so that the next load reads them (SaveWithFallback): the XML file unless it
+/// failed to load (aXmlBlocked), else the legacy file (aLegacyText) unless that failed to load.
+SFallbackSaveResult SaveCurveDatabaseFiles(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                           const std::vector<SCurveDatabaseEntry>& aEntries,
+                                           std::function<std::string()> aLegacyText, bool aXmlBlocked,
+                                           bool aLegacyBlocked);
 
 /// The entry of a curve record (name, note, points).
 SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve);
@@ -95,15 +103,22 @@ bool ReadCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveData
     return true;
 }
 
+/// The entries of the records of aList.
+template <class TCurve>
+std::vector<SCurveDatabaseEntry> ToCurveDatabaseEntries(const CTypedPtrArray<TCurve>& aList)
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    for (const auto& curve : aList)
+        entries.push_back(ToCurveDatabaseEntry(*curve));
+    return entries;
+}
+
 /// Writes aList to the XML file; false when it could not be written.
 template <class TCurve>
 bool WriteCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                            const CTypedPtrArray<TCurve>& aList)
 {
-    std::vector<SCurveDatabaseEntry> entries;
-    for (const auto& curve : aList)
-        entries.push_back(ToCurveDatabaseEntry(*curve));
-    return WriteCurveDatabaseXmlEntries(aFolder, aFiles, entries);
+    return WriteCurveDatabaseXmlEntries(aFolder, aFiles, ToCurveDatabaseEntries(aList));
 }
 
 /// Appends the records of the legacy file to aList, up to the first that cannot be read (a
@@ -125,15 +140,22 @@ bool ReadCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurveD
     return true;
 }
 
-/// Writes aList in the legacy form (records "#CURVE i" from 0); false when it cannot be written.
+/// aList in the legacy form (records "#CURVE i" from 0).
 template <class TCurve>
-bool WriteCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
-                              const CTypedPtrArray<TCurve>& aList)
+std::string CurveDatabaseLegacyText(const CTypedPtrArray<TCurve>& aList)
 {
     std::ostringstream out(std::ios::binary);
     for (int i = 0; i < aList.GetSize(); ++i)
         aList[i]->WriteText(out, i);
-    return WriteCurveDatabaseBytes(aFolder / aFiles.legacyFile, out.str());
+    return out.str();
+}
+
+/// Writes aList in the legacy form; false when it cannot be written.
+template <class TCurve>
+bool WriteCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                              const CTypedPtrArray<TCurve>& aList)
+{
+    return WriteCurveDatabaseBytes(aFolder / aFiles.legacyFile, CurveDatabaseLegacyText(aList));
 }
 
 /// What one project window knows of the database it loaded: the folder it came from, which of
@@ -141,18 +163,23 @@ bool WriteCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurve
 ///
 /// A file that exists but failed to load is never written over: it may be the user's only copy
 /// of what the program could not read. A window that did not change its copy writes nothing, so
-/// that two open projects do not overwrite each other's edits with stale copies.
+/// that two open projects do not overwrite each other's edits with stale copies. A save counts
+/// only when the file that the next load reads holds the list; a changed list that could not be
+/// saved stays in the window, changed, for the next try.
 class CCurveDatabaseState
 {
 public:
     explicit CCurveDatabaseState(const SCurveDatabaseFiles& aFiles) : m_files(aFiles) {}
 
     /// XML, else the legacy file, from aFolder into aList. False with aMessageId = the files'
-    /// not-found message when neither can be read (aList keeps what it held).
+    /// not-found message when neither can be read (aList keeps what it held). A changed list
+    /// that a save could not write is kept as it is (reading would lose the changes).
     template <class TCurve>
     bool Load(const std::filesystem::path& aFolder, CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr)
     {
         setMessage(aMessageId, 0);
+        if (m_loaded && m_changed)
+            return true;
         m_folder = aFolder;
         m_loaded = true;
         m_changed = false;
@@ -173,39 +200,46 @@ public:
         return false;
     }
 
-    /// Writes aList to the folder it was loaded from: the XML file, else the legacy file, never
-    /// a file that failed to load. False with aMessageId = kCurveDatabaseWriteFailed and
-    /// aPath = the XML file when nothing could be written. The list is left as it is.
+    /// Writes aList to the folder it was loaded from so that the next load reads it: the XML
+    /// file, else (when the XML file does not read) the legacy file, never a file that failed to
+    /// load. False with aMessageId = kCurveDatabaseWriteFailed, aPath = the file that could not
+    /// be written and aReason = the system's reason when the file that the next load reads does
+    /// not hold the list. The list is left as it is.
     template <class TCurve>
-    bool Write(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr)
+    bool Write(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
+               CString* aReason = nullptr)
     {
         setMessage(aMessageId, 0);
-        if (!m_xmlBlocked && WriteCurveDatabaseXml(m_folder, m_files, aList))
+        const SFallbackSaveResult result = SaveCurveDatabaseFiles(
+            m_folder, m_files, ToCurveDatabaseEntries(aList), [&aList] { return CurveDatabaseLegacyText(aList); }, m_xmlBlocked,
+            m_legacyBlocked);
+        if (result.ok)
         {
-            m_legacyBlocked = false;  // the legacy file is gone
+            m_legacyBlocked = false;  // gone, or just written
             return true;
         }
-        if (!m_legacyBlocked && WriteCurveDatabaseLegacy(m_folder, m_files, aList))
-            return true;
         setMessage(aMessageId, kCurveDatabaseWriteFailed);
         if (aPath)
-            *aPath = CString::FromUtf8((m_folder / m_files.xmlFile).string());
+            *aPath = CString::FromUtf8(result.failedPath.string());
+        if (aReason)
+            *aReason = result.reason;
         return false;
     }
 
     /// At the end of the window's use: writes aList when this window changed it, then empties
-    /// it. False (with the message of Write) when a changed list could not be written.
+    /// it. False (with the message of Write) when a changed list could not be written; the list
+    /// then stays, still changed, so that the next Save tries again.
     template <class TCurve>
-    bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr)
+    bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
+              CString* aReason = nullptr)
     {
         setMessage(aMessageId, 0);
-        bool ok = true;
-        if (m_loaded && m_changed)
-            ok = Write(aList, aMessageId, aPath);
+        if (m_loaded && m_changed && !Write(aList, aMessageId, aPath, aReason))
+            return false;
         aList.RemoveAll();
         m_changed = false;
         m_loaded = false;
-        return ok;
+        return true;
     }
 
     /// The window changed its copy (entry added, renamed, described or removed).

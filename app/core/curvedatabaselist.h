@@ -35,9 +35,11 @@ public:
     virtual CString GetName(int aIndex) const = 0;
     virtual CString GetNote(int aIndex) const = 0;
 
-    /// Reads the database of aFolder; false, with its message shown, when neither file can be read.
+    /// Reads the database of aFolder; false, with its message shown, when neither file can be
+    /// read. A changed list that could not be saved stays as it is.
     virtual bool Load(const std::filesystem::path& aFolder) = 0;
-    /// Writes the entries when they changed, to the folder they came from, then empties the list.
+    /// Writes the entries when they changed, to the folder they came from, then empties the
+    /// list; false, with the failure shown, when they could not be written (the list stays).
     virtual bool Save() = 0;
     /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
     virtual bool Delete(int aIndex) = 0;
@@ -76,14 +78,14 @@ public:
     }
 
     /// Writes the list when this page changed it, to the folder it came from, then empties it.
-    /// A failure is shown.
+    /// A failure is shown with its reason, and the list stays for the next try.
     bool Save() override
     {
         int     message = 0;
-        CString path;
-        if (m_state.Save(m_list, &message, &path))
+        CString path, reason;
+        if (m_state.Save(m_list, &message, &path, &reason))
             return true;
-        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
+        Prompts().PromptFailure(static_cast<std::uint32_t>(message), {path}, reason);
         return false;
     }
 
@@ -121,9 +123,9 @@ public:
                              {m_list[aIndex]->name}) != PromptAnswer::Ok)
             return false;
         int     message = 0;
-        CString path;
-        if (!m_state.Write(m_list, &message, &path))
-            Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error, {path});
+        CString path, reason;
+        if (!m_state.Write(m_list, &message, &path, &reason))
+            Prompts().PromptFailure(static_cast<std::uint32_t>(message), {path}, reason);
         m_list.RemoveAt(aIndex);
         m_state.SetChanged();
         return true;

@@ -237,12 +237,16 @@ TEST_F(MediaFolder, UnchangedListIsNotWrittenAndAChangedOneIs)
     EXPECT_TRUE(m_prompt.ShownIds().empty());
     state.Rename(L"přejmenované");
     EXPECT_TRUE(state.IsChanged());
-    if (::geteuid() != 0)  // root writes anyway
-    {
-        EXPECT_FALSE(state.Save());
-        EXPECT_EQ(shownCount(3016), 1);
-    }
+    // A read-only database file is refused to root as well; the text file, which root could
+    // still write, would never be read while the XML file reads.
+    fs::permissions(m_folder / "media_cz.xmed", fs::perms::owner_read);
+    EXPECT_FALSE(state.Save());
+    ASSERT_EQ(shownCount(3016), 1);
+    EXPECT_EQ(m_prompt.m_shown.back().reason.ToUtf8(), (m_folder / "media_cz.xmed").string() + ": Permission denied");
+    EXPECT_TRUE(state.IsChanged());  // the dialog keeps the edited list for the next try
+    EXPECT_FALSE(fs::exists(m_folder / "media.med"));
     fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(m_folder / "media_cz.xmed", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(state.Save());
     EXPECT_FALSE(state.IsChanged());
     EXPECT_NE(ReadFile(m_folder / "media_cz.xmed"), before);

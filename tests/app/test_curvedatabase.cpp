@@ -4,6 +4,7 @@
 #include "apptestsupport.h"
 #include "project/records/coolingcurve.h"
 #include "project/records/temperingcurve.h"
+#include "tests/support/blockedsave.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,91 @@ TEST_F(CurveDatabaseFiles, FailedSaveIsReportedAndLeavesTheFile)
     EXPECT_FALSE(state.Save(list, &message, &path));
     EXPECT_EQ(message, kCurveDatabaseWriteFailed);
     EXPECT_NE(path.Find(L"CoolingCurves_cz.xdxc"), -1);
+}
+
+TEST_F(CurveDatabaseFiles, SaveSucceedsOnlyWhenTheNextLoadShowsTheChange)
+{
+    // The XML file cannot be replaced while a legacy file could still be written: a success
+    // would be a lie, since the next load reads the old XML file.
+    using namespace blockedsave;
+    for (Block block : kAll)
+    {
+        SCOPED_TRACE(Name(block));
+        std::filesystem::remove(dxc());
+        CTypedPtrArray<CCoolingCurve25> list = twoCurves();
+        ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, list));
+        CCurveDatabaseState state(kCoolingCurveFiles);
+        ASSERT_TRUE(state.Load(m_root, list));
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < 100; ++i)
+            points.emplace_back(i, 900 - i);
+        list.Add(makeCurve(L"nová", L"", points));
+        state.SetChanged();
+        // The file-size limit lets the legacy file through but not the XML file.
+        const std::size_t legacySize = CurveDatabaseLegacyText(list).size();
+        const std::size_t xmlSize = CurveDatabaseXmlText(ToCurveDatabaseEntries(list)).size();
+        ASSERT_LT(2 * legacySize, xmlSize);
+
+        std::string answer;
+        {
+            const CBlockedFile blocked(block, m_root, xml());
+            answer = blocked.Run(
+                [&] {
+                    int     message = 0;
+                    CString path, reason;
+                    if (state.Write(list, &message, &path, &reason))
+                        return std::string("saved");
+                    return std::to_string(message) + "\n" + path.ToUtf8() + "\n" + reason.ToUtf8();
+                },
+                static_cast<off_t>((legacySize + xmlSize) / 2));
+        }
+        if (answer == kCannotBlock)
+        {
+            std::printf("skipped: %s cannot be set up here\n", Name(block));
+            continue;
+        }
+        CTypedPtrArray<CCoolingCurve25> reloaded;
+        CCurveDatabaseState             fresh(kCoolingCurveFiles);
+        ASSERT_TRUE(fresh.Load(m_root, reloaded));
+        const bool shown = reloaded.GetSize() == 3 && reloaded[2]->name == CString(L"nová");
+        if (answer == "saved")
+            EXPECT_TRUE(shown) << "the save reported success, the next load does not show the change";
+        else
+        {
+            EXPECT_FALSE(shown);
+            EXPECT_EQ(answer.rfind("40141\n" + xml().string() + "\n", 0), 0u) << answer;
+            EXPECT_GT(answer.size(), std::to_string(40141).size() + xml().string().size() + 2) << "no reason";
+        }
+    }
+}
+
+TEST_F(CurveDatabaseFiles, FailedSaveKeepsTheChangedListForTheNextTry)
+{
+    CTypedPtrArray<CCoolingCurve25> list = twoCurves();
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, list));
+    CCurveDatabaseState state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    list.Add(makeCurve(L"nová", L"", {{0, 900}}));
+    state.SetChanged();
+    std::filesystem::permissions(xml(), std::filesystem::perms::owner_read);
+    int     message = 0;
+    CString path, reason;
+    EXPECT_FALSE(state.Save(list, &message, &path, &reason));
+    EXPECT_EQ(message, kCurveDatabaseWriteFailed);
+    EXPECT_EQ(path.ToUtf8(), xml().string());
+    EXPECT_EQ(reason.ToUtf8(), "Permission denied");
+    EXPECT_FALSE(std::filesystem::exists(dxc()));
+    // Reloading (after the settings changed) would lose the edit: the list stays as it is.
+    EXPECT_TRUE(state.Load(m_root, list));
+    ASSERT_EQ(list.GetSize(), 3);
+    EXPECT_TRUE(state.IsChanged());
+
+    std::filesystem::permissions(xml(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(state.Save(list));
+    EXPECT_EQ(list.GetSize(), 0);
+    ASSERT_TRUE(state.Load(m_root, list));
+    ASSERT_EQ(list.GetSize(), 3);
+    EXPECT_EQ(list[2]->name, CString(L"nová"));
 }
 
 TEST_F(CurveDatabaseFiles, XmlReadsTheSameUnderACommaLocale)

@@ -4,6 +4,7 @@
 #include "femfiles/xml/xmldocument.h"
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
+#include "platform/fallbacksave.h"
 #include "platform/file.h"
 
 #include <fstream>
@@ -70,32 +71,39 @@ int LoadMediaDatabase(const std::filesystem::path& aFolder, CMediaList& aList)
     }
 }
 
+std::string MediaDatabaseXmlText(const CMediaList& aList)
+{
+    CXmlDocument document;
+    CXmlNode     root = document.CreateDocumentElement("mediumDatabase");
+    root.SetAttribute("xmlns:xsi", L"http://www.w3.org/2001/XMLSchema-instance");
+    root.SetAttribute("xsi:noNamespaceSchemaLocation", L"media.xsd");
+    root.SetAttribute("version", L"1.0");
+    for (const auto& m : aList)
+    {
+        CXmlNode medium = root.AppendElement("medium");
+        medium.AppendElement("name").SetText(m->name);
+        CXmlNode notice = medium.AppendElement("notice");
+        for (const CString& line : SplitNoteLines(m->note))
+            notice.AppendElement("line").SetText(line);
+        CXmlNode points = medium.AppendElement("points");
+        for (int k = 0; k < m->alphas.GetSize() && k < m->alphaTemperatures.GetSize(); ++k)
+        {
+            CXmlNode point = points.AppendElement("point");
+            point.SetAttribute("temperature", FormatNumber(m->alphaTemperatures[k]));
+            point.SetAttribute("alpha", FormatNumber(m->alphas[k]));
+        }
+        medium.AppendElement("initTemp").SetText(FormatNumber(m->startTemperature));
+    }
+    return document.SaveXml(true);
+}
+
 int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aList)
 {
     try
     {
-        CXmlDocument document;
-        CXmlNode     root = document.CreateDocumentElement("mediumDatabase");
-        root.SetAttribute("xmlns:xsi", L"http://www.w3.org/2001/XMLSchema-instance");
-        root.SetAttribute("xsi:noNamespaceSchemaLocation", L"media.xsd");
-        root.SetAttribute("version", L"1.0");
-        for (const auto& m : aList)
-        {
-            CXmlNode medium = root.AppendElement("medium");
-            medium.AppendElement("name").SetText(m->name);
-            CXmlNode notice = medium.AppendElement("notice");
-            for (const CString& line : SplitNoteLines(m->note))
-                notice.AppendElement("line").SetText(line);
-            CXmlNode points = medium.AppendElement("points");
-            for (int k = 0; k < m->alphas.GetSize() && k < m->alphaTemperatures.GetSize(); ++k)
-            {
-                CXmlNode point = points.AppendElement("point");
-                point.SetAttribute("temperature", FormatNumber(m->alphaTemperatures[k]));
-                point.SetAttribute("alpha", FormatNumber(m->alphas[k]));
-            }
-            medium.AppendElement("initTemp").SetText(FormatNumber(m->startTemperature));
-        }
-        document.Save(aFolder / kDataFile);
+        const std::string text = MediaDatabaseXmlText(aList);
+        WriteFileReplacing(aFolder / kDataFile,
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     catch (const CException&)
     {
@@ -123,12 +131,17 @@ int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList)
     return 1;
 }
 
-int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList)
+std::string MediaText(const CMediaList& aList)
 {
     std::ostringstream out(std::ios::binary);
     for (const auto& m : aList)
         m->WriteText(out);
-    const std::string text = out.str();
+    return out.str();
+}
+
+int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList)
+{
+    const std::string text = MediaText(aList);
     try
     {
         WriteFileReplacing(aFolder / kTextFile,
@@ -160,15 +173,35 @@ int CMediaDatabase::Load(int* aMessageId)
     return 0;
 }
 
-int CMediaDatabase::Save(int* aMessageId)
+int CMediaDatabase::Save(int* aMessageId, CString* aReason)
 {
     if (aMessageId)
         *aMessageId = 0;
-    if (!m_xmlBlocked && SaveMediaDatabase(m_folder, m_media))
+    SFallbackSave save;
+    save.mainPath = m_folder / kDataFile;
+    save.mainText = [this] { return MediaDatabaseXmlText(m_media); };
+    save.mainReads = [this] {
+        CMediaList read;
+        return LoadMediaDatabase(m_folder, read) != 0;
+    };
+    save.mainBlocked = m_xmlBlocked;
+    save.fallbackPath = m_folder / kTextFile;
+    save.fallbackText = [this] { return MediaText(m_media); };
+    save.fallbackBlocked = m_textBlocked;
+    const SFallbackSaveResult result = SaveWithFallback(save);
+    if (result.ok)
+    {
+        m_textBlocked = false;  // gone, or just written
         return 1;
-    if (!m_textBlocked && SaveMediaText(m_folder, m_media))
-        return 1;
+    }
     if (aMessageId)
         *aMessageId = kMediaMsgCannotOpen;
+    if (aReason)
+    {
+        // The message names no file: the reason does.
+        *aReason = CString::FromUtf8(result.failedPath.string());
+        if (!result.reason.IsEmpty())
+            *aReason += L": " + result.reason;
+    }
     return 0;
 }

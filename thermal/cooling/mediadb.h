@@ -14,6 +14,7 @@
 #include "project/records/coolingmedium.h"
 
 #include <filesystem>
+#include <string>
 
 /// Message ids of the media database (texts in the message catalogue).
 enum : int
@@ -28,19 +29,24 @@ using CMediaList = CTypedPtrArray<CCoolingMedium22>;
 /// schema or the file cannot be read, the file is not well-formed or not valid, or its root is
 /// not "mediumDatabase"; else 1.
 int LoadMediaDatabase(const std::filesystem::path& aFolder, CMediaList& aList);
+/// The text of "media_cz.xmed" holding aList. Raises CException when it cannot be made.
+std::string MediaDatabaseXmlText(const CMediaList& aList);
 /// Writes aList to "media_cz.xmed" of aFolder (through a temporary file); after a success
 /// "media.med" is deleted. 1 on success, 0 when the file cannot be written.
 int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aList);
 /// Reads the text form "media.med" of aFolder into aList (replacing it), media up to the first
 /// that cannot be read. 0 with aList unchanged when the file cannot be opened.
 int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList);
+/// The text form of aList, as "media.med" holds it.
+std::string MediaText(const CMediaList& aList);
 /// Writes aList in the text form to "media.med" of aFolder. 1, or 0 when it cannot be written.
 int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList);
 
 /// The database as the media dialogs use it: loaded once, saved once.
 ///
 /// A file that exists but could not be read is never written over: its contents may be the
-/// user's only copy of what the program failed to read, so saving goes to the other form.
+/// user's only copy of what the program failed to read, so saving goes to the other form. A save
+/// counts only when the file that the next load reads holds the list.
 class CMediaDatabase
 {
 public:
@@ -49,9 +55,11 @@ public:
     /// The XML file, else the text file. 0 with message kMediaMsgNotFound and an empty list when
     /// neither can be read.
     int Load(int* aMessageId = nullptr);
-    /// The XML file, else the text file, skipping a file that failed to load. 0 with message
-    /// kMediaMsgCannotOpen when nothing could be written; the list stays as it is.
-    int Save(int* aMessageId = nullptr);
+    /// The XML file, else (when the XML file does not read) the text file, never a file that
+    /// failed to load (SaveWithFallback). 0 with message kMediaMsgCannotOpen and aReason = the
+    /// file and the system's reason when the file that the next load reads could not be given
+    /// the list; the list stays as it is.
+    int Save(int* aMessageId = nullptr, CString* aReason = nullptr);
 
     CMediaList&       GetMedia() { return m_media; }
     const CMediaList& GetMedia() const { return m_media; }

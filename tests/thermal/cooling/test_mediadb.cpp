@@ -2,6 +2,7 @@
 // which failed to load is never written over.
 #include "coolingtest.h"
 
+#include "tests/support/blockedsave.h"
 #include "thermal/cooling/mediadb.h"
 
 #include <fstream>
@@ -189,4 +190,61 @@ TEST_F(MediaDbTest, NeitherFileGivesAnEmptyListAndItsMessage)
     EXPECT_EQ(nowhere.Save(&message), 0);
     EXPECT_EQ(message, kMediaMsgCannotOpen);
     EXPECT_EQ(nowhere.GetMedia().GetSize(), 1);
+}
+
+TEST_F(MediaDbTest, SaveSucceedsOnlyWhenTheNextLoadShowsTheChange)
+{
+    // The XML file cannot be replaced while the text file could still be written: a success
+    // would be a lie, since the next load reads the old XML file.
+    using namespace blockedsave;
+    const std::filesystem::path xml = m_folder / "media_cz.xmed";
+    for (Block block : kAll)
+    {
+        SCOPED_TRACE(Name(block));
+        std::filesystem::remove(m_folder / "media.med");
+        CMediaList start;
+        start.Add(Medium(L"voda", L"", 20.0, {{0.0, 500.0}, {1000.0, 300.0}}));
+        ASSERT_EQ(SaveMediaDatabase(m_folder, start), 1);
+        CMediaDatabase db(m_folder);
+        ASSERT_EQ(db.Load(), 1);
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < 100; ++i)
+            points.emplace_back(10.0 * i, 1000.0 - i);
+        db.GetMedia().Add(Medium(L"nové", L"", 40.0, points));
+        // The file-size limit lets the text file through but not the XML file.
+        const std::size_t textSize = MediaText(db.GetMedia()).size();
+        const std::size_t xmlSize = MediaDatabaseXmlText(db.GetMedia()).size();
+        ASSERT_LT(2 * textSize, xmlSize);
+
+        std::string answer;
+        {
+            const CBlockedFile blocked(block, m_folder, xml);
+            answer = blocked.Run(
+                [&] {
+                    int     message = 0;
+                    CString reason;
+                    if (db.Save(&message, &reason))
+                        return std::string("saved");
+                    return std::to_string(message) + "\n" + reason.ToUtf8();
+                },
+                static_cast<off_t>((textSize + xmlSize) / 2));
+        }
+        if (answer == kCannotBlock)
+        {
+            std::printf("skipped: %s cannot be set up here\n", Name(block));
+            continue;
+        }
+        CMediaDatabase fresh(m_folder);
+        ASSERT_EQ(fresh.Load(), 1);
+        const bool shown = fresh.GetMedia().GetSize() == 2 && fresh.GetMedia()[1]->name == CString(L"nové");
+        if (answer == "saved")
+            EXPECT_TRUE(shown) << "the save reported success, the next load does not show the change";
+        else
+        {
+            EXPECT_FALSE(shown);
+            // The message names no file, so the reason does.
+            EXPECT_EQ(answer.rfind("3016\n" + xml.string() + ": ", 0), 0u) << answer;
+            EXPECT_GT(answer.size(), xml.string().size() + 7) << "no reason";
+        }
+    }
 }

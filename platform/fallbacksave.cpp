@@ -1,0 +1,60 @@
+#include "platform/fallbacksave.h"
+
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
+#include <system_error>
+
+namespace
+{
+/// Writes the text of aMake to aPath; false, with the file and the reason in aResult (unless it
+/// already names an earlier failure), when it cannot be.
+bool writeText(const std::filesystem::path& aPath, const std::function<std::string()>& aMake,
+               SFallbackSaveResult& aResult)
+{
+    try
+    {
+        const std::string text = aMake();
+        WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return true;
+    }
+    catch (const CException& e)
+    {
+        if (aResult.failedPath.empty())
+        {
+            const auto* file = dynamic_cast<const CFileException*>(&e);
+            aResult.failedPath = aPath;
+            aResult.reason = CString::FromUtf8(file && !file->m_detail.empty() ? file->m_detail : e.what());
+        }
+        return false;
+    }
+}
+} // namespace
+
+SFallbackSaveResult SaveWithFallback(const SFallbackSave& aSave)
+{
+    SFallbackSaveResult result;
+    const bool          mainWritten = !aSave.mainBlocked && writeText(aSave.mainPath, aSave.mainText, result);
+    if (aSave.mainReads())
+    {
+        if (mainWritten)
+        {
+            std::error_code ec;
+            std::filesystem::remove(aSave.fallbackPath, ec);
+            return {true, {}, {}};
+        }
+        // The old main file is what the next load reads: the fallback form would never be seen.
+        if (result.failedPath.empty())
+            result.failedPath = aSave.mainPath;
+        return result;
+    }
+    if (aSave.fallbackBlocked)
+    {
+        if (result.failedPath.empty())
+            result.failedPath = aSave.fallbackPath;
+        return result;
+    }
+    if (writeText(aSave.fallbackPath, aSave.fallbackText, result))
+        return {true, {}, {}};
+    return result;
+}

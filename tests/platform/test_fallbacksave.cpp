@@ -1,0 +1,122 @@
+// Saving a store that has a main file and a fallback form: the save counts only when the file
+// that the next load reads holds the data.
+#include "platform/fallbacksave.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class FallbackSave : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                (std::string("kalorix_fallback_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        put(main(), "old");
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(main(), fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::remove_all(m_dir);
+    }
+
+    fs::path main() const { return m_dir / "store.xml"; }
+    fs::path fallback() const { return m_dir / "store.txt"; }
+    static void put(const fs::path& aPath, const std::string& aText) { std::ofstream(aPath, std::ios::binary) << aText; }
+    static std::string get(const fs::path& aPath)
+    {
+        std::ifstream      in(aPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    /// Saves "new" to both forms; the loader reads the main file while aMainReads says so.
+    SFallbackSaveResult save(const bool& aMainReads, bool aMainBlocked = false, bool aFallbackBlocked = false) const
+    {
+        SFallbackSave s;
+        s.mainPath = main();
+        s.mainText = [] { return std::string("new"); };
+        s.mainReads = [&aMainReads] { return aMainReads; };
+        s.mainBlocked = aMainBlocked;
+        s.fallbackPath = fallback();
+        s.fallbackText = [] { return std::string("new"); };
+        s.fallbackBlocked = aFallbackBlocked;
+        return SaveWithFallback(s);
+    }
+    void makeMainReadOnly() const { fs::permissions(main(), fs::perms::owner_read); }
+
+    fs::path m_dir;
+};
+} // namespace
+
+TEST_F(FallbackSave, MainFileWrittenRemovesTheFallback)
+{
+    put(fallback(), "older");
+    const bool reads = true;
+    EXPECT_TRUE(save(reads).ok);
+    EXPECT_EQ(get(main()), "new");
+    EXPECT_FALSE(fs::exists(fallback()));
+}
+
+TEST_F(FallbackSave, MainFileThatStillReadsFailsTheSave)
+{
+    // Writing the fallback form would report a save that the next load never shows.
+    makeMainReadOnly();
+    const bool                reads = true;
+    const SFallbackSaveResult result = save(reads);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedPath, main());
+    EXPECT_EQ(result.reason.ToUtf8(), "Permission denied");
+    EXPECT_EQ(get(main()), "old");
+    EXPECT_FALSE(fs::exists(fallback()));
+}
+
+TEST_F(FallbackSave, FallbackIsWrittenWhenTheMainFileDoesNotRead)
+{
+    const bool reads = false;
+    // The main file failed to load: it is kept as it is.
+    EXPECT_TRUE(save(reads, true).ok);
+    EXPECT_EQ(get(main()), "old");
+    EXPECT_EQ(get(fallback()), "new");
+    // The main file cannot be written and does not read.
+    fs::remove(fallback());
+    makeMainReadOnly();
+    EXPECT_TRUE(save(reads).ok);
+    EXPECT_EQ(get(fallback()), "new");
+    // The main file was written but still does not read (its schema is missing, say): the
+    // fallback form, which the next load reads, gets the data too.
+    fs::permissions(main(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(fallback());
+    EXPECT_TRUE(save(reads).ok);
+    EXPECT_EQ(get(main()), "new");
+    EXPECT_EQ(get(fallback()), "new");
+}
+
+TEST_F(FallbackSave, NeitherFileWrittenNamesTheFirst)
+{
+    const bool reads = false;
+    makeMainReadOnly();
+    fs::create_directories(fallback() / "inside");
+    SFallbackSaveResult result = save(reads);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedPath, main());
+    EXPECT_EQ(result.reason.ToUtf8(), "Permission denied");
+
+    // A fallback file that failed to load is not written over either.
+    fs::remove_all(fallback());
+    put(fallback(), "unreadable");
+    result = save(reads, true, true);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedPath, fallback());
+    EXPECT_EQ(get(fallback()), "unreadable");
+}
