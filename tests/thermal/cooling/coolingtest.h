@@ -3,6 +3,7 @@
 #pragma once
 
 #include "project/document.h"
+#include "tests/project/structurechecks.h"
 #include "thermal/cooling/coolingcalc.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,21 @@ inline void SetWaterThenAir(CShape3153& aShape, double aWater = 30.0, double aAi
         side.AddSection(std::move(water));
         side.AddSection(std::move(air));
     }
+}
+
+/// Makes the group-17 steel of aDoc 42CrMo4-like and current.
+inline void Use42CrMo4(CDurenoxDoc& aDoc)
+{
+    for (int i = 0; i < aDoc.steels.GetSize(); ++i)
+    {
+        CChem25& s = *aDoc.steels[i];
+        if (s.steelGroup != 17)
+            continue;
+        s.C = 0.42, s.Mn = 0.75, s.Si = 0.25, s.Cr = 1.05, s.Ni = 0.1, s.Mo = 0.22;
+        MakeSteelCurrent(aDoc, i);
+        return;
+    }
+    ADD_FAILURE() << "no steel of group 17";
 }
 
 /// A database medium as the medium editor takes it into a section: its table, its temperature

@@ -4,7 +4,6 @@
 // h = 2 k H of the medium's class (k = 25 W m-1 K-1, H the middle of the class in
 // ASM Handbook's table, in in-1). The still-water quench then goes through the structure run.
 #include "coolingtest.h"
-#include "tests/project/structurechecks.h"
 
 #include "platform/prompt.h"
 #include "thermal/cooling/mediadb.h"
@@ -35,21 +34,6 @@ const Severity kSeverities[] = {
     {"minerální olej B", 0.25, 0.3},
     {"polymer", 0.9, 1.0},             // dilute solution: still water's class, see data/Database/README.md
 };
-
-/// A new project whose group-17 steel is 42CrMo4-like and current.
-void Use42CrMo4(CDurenoxDoc& aDoc)
-{
-    for (int i = 0; i < aDoc.steels.GetSize(); ++i)
-    {
-        CChem25& s = *aDoc.steels[i];
-        if (s.steelGroup != 17)
-            continue;
-        s.C = 0.42, s.Mn = 0.75, s.Si = 0.25, s.Cr = 1.05, s.Ni = 0.1, s.Mo = 0.22;
-        MakeSteelCurrent(aDoc, i);
-        return;
-    }
-    ADD_FAILURE() << "no steel of group 17";
-}
 
 /// Cools the bar in aMedium and stores the run in aDoc (record 0 afterwards).
 void CoolBar(CDurenoxDoc& aDoc, const CCoolingMedium22& aMedium)
