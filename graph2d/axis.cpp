@@ -342,6 +342,13 @@ bool CAxis::IsStepDiscarded(double a, double b, double aStep, bool aHorizontal) 
 std::vector<double> CAxis::TickValues(double a, double b, double aStep) const
 {
     std::vector<double> ticks{a};
+    if (m_scale == Log10 || m_scale == LogE)
+    {
+        // Within a decade a linear step crowds its top: 0.8·10^k sits just below 10^k.
+        for (const auto& piece : ScalePieces(a, b))
+            ticks.push_back(piece.second);
+        return ticks;
+    }
     const double        steps = aStep > 0.0 ? (b - a) / aStep : 0.0;
     if (!(aStep > 0.0) || !std::isfinite(steps) || steps > MaxWalkedSteps)
     {

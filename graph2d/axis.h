@@ -232,9 +232,10 @@ public:
     /// (for the x axis only when number texts are off), or too small to change the axis's
     /// minimum or maximum.
     bool          IsStepDiscarded(double a, double b, double aStep, bool aHorizontal) const;
-    /// Tick values of the piece [a, b]: a, then by the step (as multiples of it, or added
-    /// up), and b; only a and b when the step is 0 or more than MaxWalkedSteps positions
-    /// lie between them.
+    /// Tick values of [a, b] on a linear scale: a, then by the step (as multiples of it, or
+    /// added up), and b; only a and b when the step is 0 or more than MaxWalkedSteps positions
+    /// lie between them. On a logarithmic scale: a, every power of the base inside, and b,
+    /// whatever the step.
     std::vector<double> TickValues(double a, double b, double aStep) const;
     /// The pieces the value range [lo, hi] is drawn in: itself on a linear scale, one piece per
     /// decade (or power of e) on a logarithmic one; none where the logarithm is not finite.
@@ -287,7 +288,8 @@ private:
     struct DrawContext;
     bool drawAxis(CDC* aDC, bool aHorizontal, int aPlotLeft, int aAxisPos, int aPlotRight, int aSpan2To,
                   int aStartInset, int aEndInset, int aSide, bool aLabelsAbove);
-    void drawPiece(DrawContext& aContext, double a, double b, bool aStartLabel, bool aEndLabel);
+    /// Draws the axis line, check points, ticks, grid lines and labels of the value range [a, b].
+    void drawRange(DrawContext& aContext, double a, double b);
     void drawTick(DrawContext& aContext, int aPos, int aStyle);
     void drawAcross(DrawContext& aContext, int aPos, CPen* aPen);
     void drawLabel(DrawContext& aContext, double aValue, int aPos);

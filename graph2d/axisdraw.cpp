@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -191,7 +190,6 @@ struct CAxis::DrawContext
     int    tick = 0;       ///< tick length, logical units along the other direction
     int    slot = 0;       ///< label slot along the axis
     int    letterHeight = 0;
-    double previousLabel = -std::numeric_limits<double>::infinity();  ///< dir · position
     CPen   axisPen{PS_SOLID, 0, RGB(0, 0, 0)};
     CPen   majorPen, minorPen, checkPen;
 };
@@ -271,13 +269,11 @@ void CAxis::drawLabel(DrawContext& c, double aValue, int aPos)
     else
         DrawText(c.dc, text, c.axisPos - 3 * c.tick / 2, aPos, 0x22);
     c.dc->SetTextColor(oldColour);
-    c.previousLabel = c.dir * static_cast<double>(aPos);
 }
 
-void CAxis::drawPiece(DrawContext& c, double a, double b, bool aStartLabel, bool aEndLabel)
+void CAxis::drawRange(DrawContext& c, double a, double b)
 {
     const int devA = ValueToDevice(a), devB = ValueToDevice(b);
-    const int slots = c.slot > 0 ? std::min(12, std::abs(devB - devA) / c.slot) : 0;
 
     // The axis line, then the check points across the plot.
     CPen* old = c.dc->SelectObject(&c.axisPen);
@@ -296,21 +292,52 @@ void CAxis::drawPiece(DrawContext& c, double a, double b, bool aStartLabel, bool
         if (a <= point->GetValue() && point->GetValue() <= b)
             drawAcross(c, ValueToDevice(point->GetValue()), &c.checkPen);
 
-    if (!m_fixedStep || m_step <= 0)
-        m_step = AutoStep(a, b, slots);
-    if (IsStepDiscarded(a, b, m_step, c.horizontal))
+    // A linear axis steps by its label slots; a logarithmic one ticks at its decades, whose
+    // labels keep their own switches on.
+    const bool linear = m_scale == Linear;
+    if (linear)
+    {
+        const int slots = c.slot > 0 ? std::min(12, std::abs(devB - devA) / c.slot) : 0;
+        if (!m_fixedStep || m_step <= 0)
+            m_step = AutoStep(a, b, slots);
+        if (IsStepDiscarded(a, b, m_step, c.horizontal))
+            m_step = 0.0;
+    }
+    else if (!m_fixedStep)
         m_step = 0.0;
+    const bool startLabel = !linear || m_startLabel, endLabel = !linear || m_endLabel;
+
+    // Labels never overlap. Each takes its text's extent along the axis, at least what the
+    // slot allows for, and keeps the gap the slot keeps (the tick length on the x axis).
+    const int gap = c.horizontal ? c.tick : 0;
+    auto      extent = [&](double aValue) {
+        const CString text = FormatLabel(aValue);
+        const int     own = c.horizontal ? GetTextWidth(c.dc, text) : GetTextHeight(c.dc, text);
+        return static_cast<double>(std::max(own, c.slot - gap));
+    };
+    auto clear = [&](int aPos, double aExtent, int aOtherPos, double aOtherExtent) {
+        return std::fabs(static_cast<double>(aOtherPos) - aPos) > (aExtent + aOtherExtent) / 2 + gap;
+    };
 
     const std::vector<double> ticks = TickValues(a, b, m_step);
+    const double              startExtent = extent(ticks.front()), endExtent = extent(ticks.back());
+    bool                      labelled = false;  // a label has been drawn
+    int                       previousPos = 0;
+    double                    previousExtent = 0.0;
     for (std::size_t i = 0; i < ticks.size(); ++i)
     {
         const double t = ticks[i];
         const int    p = ValueToDevice(t);
         const bool   first = i == 0, last = i + 1 == ticks.size();
-        if (m_majorGrid)
+        const double own = extent(t);
+        // A regular tick whose label would run into an end label stays bare, and it leaves
+        // the grid line to the end beside it.
+        const bool byEnd = !first && !last &&
+                           ((startLabel && !clear(p, own, devA, startExtent)) || (endLabel && !clear(p, own, devB, endExtent)));
+        if (m_majorGrid && (!byEnd || t == 0.0))
             drawAcross(c, p, t == 0.0 ? &c.axisPen : &c.majorPen);
         drawTick(c, p, m_majorTickStyle);
-        if (m_minorGrid && m_scale == Linear && !first && !last && m_step > 0)
+        if (m_minorGrid && linear && !first && !last && m_step > 0)
         {
             const int m = ValueToDevice(t - m_step / 2);
             if (c.dir * (m - devA) > 0)
@@ -320,18 +347,16 @@ void CAxis::drawPiece(DrawContext& c, double a, double b, bool aStartLabel, bool
             }
         }
 
-        // Labels never overlap: one slot beyond the previous one, and clear of the end label.
-        const double position = c.dir * static_cast<double>(p);
-        if (position - c.previousLabel <= c.slot)
+        if (byEnd || (first && !startLabel) || (last && !endLabel))
             continue;
-        if ((first && !aStartLabel) || (last && !aEndLabel))
+        if (!endLabel && !last && c.dir * static_cast<double>(devB - p) < c.slot / 2.0)
             continue;
-        const double beforeEnd = c.dir * static_cast<double>(devB - p);
-        if (!aEndLabel && !last && beforeEnd < c.slot / 2.0)
-            continue;
-        if (aEndLabel && !first && !last && beforeEnd < c.slot)
+        if (labelled && !clear(p, own, previousPos, previousExtent))
             continue;
         drawLabel(c, t, p);
+        labelled = true;
+        previousPos = p;
+        previousExtent = own;
     }
 }
 
@@ -391,11 +416,7 @@ bool CAxis::drawAxis(CDC* aDC, bool aHorizontal, int aPlotLeft, int aAxisPos, in
         c.minorPen.CreatePen(m_minorGridStyle, 0, m_minorGridColour);
         c.checkPen.CreatePen(m_checkPointStyle, 0, m_checkPointColour);
         c.slot = aHorizontal ? GetLabelWidth(aDC) + c.tick : GetLabelHeight(aDC);
-        if (m_scale == Linear)
-            drawPiece(c, lo, hi, m_startLabel, m_endLabel);
-        else
-            for (const auto& [a, b] : ScalePieces(lo, hi))
-                drawPiece(c, a, b, true, true);
+        drawRange(c, lo, hi);
         drawn = true;
     }
     aDC->SetBkMode(oldMode);

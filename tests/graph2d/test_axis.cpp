@@ -164,6 +164,9 @@ TEST(AxisSteps, DecadicPieces)
     EXPECT_EQ(axis.ScalePieces(1, 1000), (Pieces{{1, 10}, {10, 100}, {100, 1000}}));
     EXPECT_EQ(axis.ScalePieces(2, 500), (Pieces{{2, 10}, {10, 100}, {100, 500}}));
     EXPECT_EQ(axis.ScalePieces(0, 100), Pieces{});
+    // Ticks at the ends and the decades between, whatever the step.
+    EXPECT_EQ(axis.TickValues(2, 500, 20), (std::vector<double>{2, 10, 100, 500}));
+    EXPECT_EQ(axis.TickValues(0.1, 1000, 0), (std::vector<double>{0.1, 1, 10, 100, 1000}));
     axis.SetScale(CAxis::Linear);
     EXPECT_EQ(axis.ScalePieces(-1, 1), (Pieces{{-1, 1}}));
 }

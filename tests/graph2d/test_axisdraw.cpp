@@ -160,7 +160,9 @@ TEST_F(AxisFixture, GridsAndCheckPoints)
             ++checkDashes;
     }
     EXPECT_EQ(zeroLines, 1);  // the grid line at 0 is the solid axis pen
-    EXPECT_EQ(gridLines, 4);  // at -20, 40, 80 and 100; the minor ones are dotted black
+    // At -20, 40 and 100; 80, too close to the end label, leaves the grid to the end's line.
+    // The minor ones are dotted black.
+    EXPECT_EQ(gridLines, 3);
     EXPECT_GT(checkDashes, 10);  // a dotted line across the plot
 
     CPoint  point;
@@ -205,4 +207,152 @@ TEST(LineStyleOnADevice, DashedTenMillimetres)
     EXPECT_NEAR(strokes[0]->points[1].x - strokes[0]->points[0].x, 700 * 96 / 2540.0, 1.0);
     EXPECT_NEAR(strokes[1]->points[1].x - strokes[1]->points[0].x, 50 * 96 / 2540.0, 1.5);
     EXPECT_EQ(dashed.GetCurrentPart(), 0);
+}
+
+namespace
+{
+struct SBox
+{
+    double left, top, right, bottom;
+};
+
+/// One axis drawn on its own recording device: a label page of 2000 × −2000 logical units on
+/// 1000 × 800 pixels, the axis font aFontHeight logical units high (0: the device's own), the
+/// major grid in blue.
+struct SDrawnAxis
+{
+    CRecordingDevice device;
+    CDC              dc{device};
+    CFont            font;
+    CAxis            axis;
+
+    SDrawnAxis(double aMin, double aMax, int aScale, bool aHorizontal, int aLength, int aFontHeight = 0)
+    {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(2000, -2000);
+        dc.SetViewportExt(1000, 800);
+        if (aFontHeight > 0)
+        {
+            LOGFONT logFont{};
+            logFont.lfHeight = aFontHeight;
+            font.CreateFontIndirect(logFont);
+            dc.SelectObject(&font);
+        }
+        axis.SetRange(aMin, aMax);
+        axis.SetScale(aScale);
+        axis.SetGrid(true);
+        axis.SetMainGridColor(RGB(0, 0, 255));
+        const int from = aHorizontal ? -1500 : -1800;
+        axis.SetDeviceRange(from, from + aLength);
+        if (aHorizontal)
+            axis.DrawHorizontal(&dc, 1900, -1800, -1900, -1950, 0, 0, false);
+        else
+            axis.DrawVertical(&dc, -1500, -1500, 1900, 0, 0, 0);
+    }
+
+    /// Device boxes of the labels, from the recording device's fixed metrics.
+    std::vector<std::pair<std::wstring, SBox>> LabelBoxes() const
+    {
+        std::vector<std::pair<std::wstring, SBox>> boxes;
+        for (const SDrawRecord* text : device.Records(Kind::Text))
+        {
+            const double width = 0.6 * text->font.emPx * static_cast<double>(text->text.size());
+            boxes.push_back({text->text, {text->origin.x, text->origin.y, text->origin.x + width,
+                                          text->origin.y + 1.25 * text->font.emPx}});
+        }
+        return boxes;
+    }
+
+    /// Device positions along the axis of the major grid lines and of the label centres, in
+    /// ascending order.
+    std::vector<double> GridLines(bool aHorizontal) const
+    {
+        std::vector<double> lines;
+        for (const SDrawRecord* s : device.Records(Kind::Stroke))
+            if (s->stroke.colour == RGB(0, 0, 255))
+                lines.push_back(aHorizontal ? s->points[0].x : s->points[0].y);
+        // The x axis draws each line in its two spans.
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        return lines;
+    }
+    std::vector<double> LabelCentres(bool aHorizontal) const
+    {
+        std::vector<double> centres;
+        for (const auto& [text, box] : LabelBoxes())
+            centres.push_back(aHorizontal ? (box.left + box.right) / 2 : (box.top + box.bottom) / 2);
+        std::sort(centres.begin(), centres.end());
+        return centres;
+    }
+};
+
+std::string Narrow(const std::wstring& aText)
+{
+    return std::string(aText.begin(), aText.end());
+}
+} // namespace
+
+TEST(AxisLabels, NoTwoLabelsIntersect)
+{
+    const struct
+    {
+        double min, max;
+        int    scale;
+    } ranges[] = {
+        {448.5, 640.0, CAxis::Linear},   {0.0, 9886.0, CAxis::Linear},  {-3.7, 112.4, CAxis::Linear},
+        {0.05, 0.97, CAxis::Linear},     {12345, 98765, CAxis::Linear}, {1e6, 2.5e7, CAxis::Linear},
+        {-640.0, -448.5, CAxis::Linear}, {0.1, 1e5, CAxis::Log10},      {0.3, 5000, CAxis::Log10},
+        {0.9, 7e4, CAxis::Log10},        {1.5, 400.0, CAxis::LogE},
+    };
+    for (const auto& range : ranges)
+        for (int length : {180, 450, 1000, 1400, 1900})
+            for (int font : {0, 30, 70})
+                for (bool horizontal : {false, true})
+                {
+                    SDrawnAxis drawn(range.min, range.max, range.scale, horizontal, length, font);
+                    const auto boxes = drawn.LabelBoxes();
+                    EXPECT_GE(boxes.size(), 1u);
+                    for (std::size_t i = 0; i < boxes.size(); ++i)
+                        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                        {
+                            const SBox &a = boxes[i].second, &b = boxes[j].second;
+                            const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                            EXPECT_FALSE(overlap) << "[" << range.min << ", " << range.max << "] scale " << range.scale
+                                                  << (horizontal ? " x" : " y") << " length " << length << " font "
+                                                  << font << ": " << Narrow(boxes[i].first) << " and "
+                                                  << Narrow(boxes[j].first);
+                        }
+                }
+}
+
+TEST(AxisLabels, GridLinesOnlyWhereTheLabelsAre)
+{
+    // The regular ticks next to an end label (480 beside 448.5, 600 beside 640, 9600 beside
+    // 9886) stay bare and draw no grid line of their own beside the end's.
+    const struct
+    {
+        double min, max;
+        int    scale;
+        bool   horizontal;
+        int    length;
+    } cases[] = {
+        {448.5, 640.0, CAxis::Linear, false, 200}, {448.5, 640.0, CAxis::Linear, true, 1900},
+        {114.0, 9886.0, CAxis::Linear, true, 1900}, {114.0, 9886.0, CAxis::Linear, false, 1000},
+        {0.1, 1e5, CAxis::Log10, true, 3000},      {0.9, 7e4, CAxis::Log10, true, 3000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << "] " << (c.horizontal ? "x" : "y"));
+        SDrawnAxis          drawn(c.min, c.max, c.scale, c.horizontal, c.length);
+        const std::vector<double> lines = drawn.GridLines(c.horizontal), centres = drawn.LabelCentres(c.horizontal);
+        ASSERT_EQ(lines.size(), centres.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NEAR(lines[i], centres[i], 1.0) << i;
+    }
+    // A logarithmic axis labels its ends and decades: no tick at 0.8·10^k below a decade.
+    SDrawnAxis wide(0.1, 1e5, CAxis::Log10, true, 3000);
+    std::vector<std::wstring> labels;
+    for (const auto& [text, box] : wide.LabelBoxes())
+        labels.push_back(text);
+    EXPECT_EQ(labels, (std::vector<std::wstring>{L"0.10", L"1.00", L"10.00", L"100.0", L"1000.0", L"10000", L"100000"}));
 }
