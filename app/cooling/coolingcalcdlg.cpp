@@ -389,6 +389,12 @@ void CCoolingCalcDlg::OnCalcCoolingCurves()
 {
     if (!takeFields(true))
         return;
+    if (const SCoolingRunResult refused = m_logic.CheckRun(); refused.status == SCoolingRunResult::kFailed)
+    {
+        Prompts().Prompt(static_cast<std::uint32_t>(refused.messageId), PromptButtons::Ok, PromptIcon::Error,
+                         CoolingRunMessageArgs(refused));
+        return;
+    }
     if (const std::optional<std::uint32_t> question = m_logic.GetRunQuestion())
         if (Prompts().Prompt(*question, PromptButtons::OkCancel, PromptIcon::Warning) != PromptAnswer::Ok)
             return;

@@ -1,7 +1,8 @@
 #include "app/cooling/dlgtempcalcprogress.h"
 
-#include "ui/draw/wxtext.h"
+#include "app/core/coolingpage.h"
 #include "platform/prompt.h"
+#include "ui/draw/wxtext.h"
 
 #include <algorithm>
 
@@ -49,7 +50,14 @@ public:
         {
         case SCoolingRunResult::kDone: post(kPostFinished, 0); break;
         case SCoolingRunResult::kCancelled: post(kPostEnd, 0); break;
-        case SCoolingRunResult::kFailed: post(kPostFailed, aResult.messageId); break;
+        case SCoolingRunResult::kFailed:
+        {
+            // The whole result: its message names the section and its settings.
+            auto* event = new wxThreadEvent(wxEVT_THREAD, kPostFailed);
+            event->SetPayload(aResult);
+            wxQueueEvent(&m_target, event);
+            break;
+        }
         }
     }
 
@@ -154,8 +162,7 @@ void CDlgTempCalcProgress::onWorker(wxThreadEvent& aEvent)
         // The old dialog stayed open with nothing left to wait for: the dialog closes and
         // whoever opened it shows the message.
         endWorker();
-        m_result.status = SCoolingRunResult::kFailed;
-        m_result.messageId = aEvent.GetInt();
+        m_result = aEvent.GetPayload<SCoolingRunResult>();
         EndModal(wxID_CANCEL);
         break;
     default: break;
@@ -201,6 +208,7 @@ SCoolingRunResult RunCoolingCalculation(wxWindow* aParent, std::unique_ptr<CCool
         result = dialog.GetResult();
     }
     if (result.status == SCoolingRunResult::kFailed && result.messageId)
-        Prompts().Prompt(static_cast<std::uint32_t>(result.messageId), PromptButtons::Ok, PromptIcon::Error);
+        Prompts().Prompt(static_cast<std::uint32_t>(result.messageId), PromptButtons::Ok, PromptIcon::Error,
+                         CoolingRunMessageArgs(result));
     return result;
 }

@@ -600,6 +600,24 @@ std::optional<std::uint32_t> CCoolingPage::GetRunQuestion() const
     return m_fields.deleteCurves ? 3245u : 3244u;
 }
 
+SCoolingRunResult CCoolingPage::CheckRun() const
+{
+    return m_shape ? CCoolingCalc::CheckSectionCounts(*m_shape) : SCoolingRunResult{};
+}
+
+std::vector<CString> CoolingRunMessageArgs(const SCoolingRunResult& aResult)
+{
+    std::vector<CString> args = aResult.messageArgs;
+    if (aResult.messageId == kCoolingMsgNoTimeStep)
+        args.insert(args.end(), {FormatNumberShort(aResult.sectionDuration),
+                                 CString::FromUtf8(std::to_string(aResult.sectionStepCount))});
+    else if (aResult.messageId == kCoolingMsgNoAdaptiveStep)
+        args.insert(args.end(), {FormatNumberShort(aResult.sectionDuration),
+                                 FormatNumberShort(aResult.allowedTemperatureChange),
+                                 FormatNumberShort(aResult.growthRatio)});
+    return args;
+}
+
 std::unique_ptr<CCoolingCalc> CCoolingPage::CreateCalculation(SCoolingCalcSettings aSettings) const
 {
     if (!m_shape)

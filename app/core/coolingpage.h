@@ -171,6 +171,10 @@ struct SConditionTarget
 /// for d digits of the integer part (1 below 1), never fewer than 0; the user's separator.
 CString FormatSequenceEndTime(double aSeconds);
 
+/// The arguments of a failed run's message, in the message's order, numbers with the user's
+/// decimal separator.
+std::vector<CString> CoolingRunMessageArgs(const SCoolingRunResult& aResult);
+
 class CCoolingPage
 {
 public:
@@ -252,6 +256,9 @@ public:
     std::optional<std::uint32_t> GetRunQuestion() const;
     /// The calculation of the current shape with the page's check boxes; null without a shape.
     std::unique_ptr<CCoolingCalc> CreateCalculation(SCoolingCalcSettings aSettings) const;
+    /// Why the current shape cannot be run before anything is computed (sides of different
+    /// sequence counts); kDone when it can, or without a shape.
+    SCoolingRunResult CheckRun() const;
 
 private:
     CShape3153* symmetricOf(int aSlot) const;

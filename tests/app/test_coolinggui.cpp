@@ -3,6 +3,7 @@
 // "Storno" during the second active sequence, and a failure that closes the dialog and shows
 // its message.
 #include "app/cooling/dlgtempcalcprogress.h"
+#include "app/core/numbertext.h"
 #include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
 
@@ -149,6 +150,27 @@ TEST_F(CoolingProgress, MissingTemplateClosesTheDialogAndShowsItsMessage)
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3384});
     EXPECT_EQ(m_doc.projects.GetSize(), 0);
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(CoolingProgress, NoTimeStepShowsItsSequenceAndStepSettings)
+{
+    SCoolingCalcSettings settings = Settings();
+    settings.adaptiveSteps = true;
+    settings.allowedTemperatureChange = 0.0;
+    settings.growthRatio = 1.5;
+    const SCoolingRunResult result =
+        RunCoolingCalculation(nullptr, std::make_unique<CCoolingCalc>(m_doc, ThreeSequenceBar(), settings),
+                              [](CCoolingCalc&) { ADD_FAILURE() << "a failed run has nothing to store"; });
+    EXPECT_EQ(result.status, SCoolingRunResult::kFailed);
+    ASSERT_EQ(m_prompt.m_shown.size(), 1u);
+    const SPromptRequest& shown = m_prompt.m_shown[0];
+    EXPECT_EQ(shown.id, static_cast<std::uint32_t>(kCoolingMsgNoAdaptiveStep));
+    const std::string text = FormatPromptText(shown.id, shown.args).ToUtf8();
+    EXPECT_NE(text.find("sekvenci 1 "), std::string::npos) << text;
+    EXPECT_NE(text.find("změna teploty 0 K"), std::string::npos) << text;
+    EXPECT_NE(text.find("kroků 1" + std::string(1, static_cast<char>(UserDecimalSeparator())) + "5"), std::string::npos)
+        << text;
+    EXPECT_EQ(m_doc.projects.GetSize(), 0);
 }
 
 // --- the page ---------------------------------------------------------------------------------
@@ -477,6 +499,37 @@ TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
     ASSERT_EQ(m_doc.projects.GetSize(), 1);
     EXPECT_EQ(m_doc.curves.GetSize(), 2);
     EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(CoolingPageWindow, SidesOfDifferentSequenceCountsAreRefusedBeforeTheProgressDialog)
+{
+    open();
+    CShape3153& shape = *m_page->Logic().GetShape();
+    ASSERT_GE(shape.GetSideCount(), 2);
+    CSide22& second = *shape.GetSide(1);
+    second.AddSection(std::make_unique<CCoolingSection22>(*second.GetSectionAt(0)));
+    bool dialogOpened = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CDlgTempCalcProgress*>(w))
+            {
+                dialogOpened = true;
+                if (dialog->IsFinished())
+                    dialog->PressButton();
+            }
+    });
+    timer.Start(20);
+    m_page->OnCalcCoolingCurves();
+    timer.Stop();
+    EXPECT_FALSE(dialogOpened);
+    ASSERT_EQ(m_prompt.m_shown.size(), 1u);
+    EXPECT_EQ(m_prompt.m_shown[0].id, static_cast<std::uint32_t>(kCoolingMsgSequenceCount));
+    const std::string text = FormatPromptText(m_prompt.m_shown[0].id, m_prompt.m_shown[0].args).ToUtf8();
+    const std::string sequence = "Sekvence " + std::to_string(second.GetSectionCount());
+    EXPECT_EQ(text.rfind(sequence, 0), 0u) << text;
+    EXPECT_NE(text.find(second.name.ToUtf8()), std::string::npos) << text;
+    EXPECT_EQ(m_doc.projects.GetSize(), 0);
 }
 
 // --- the condition sheet ----------------------------------------------------------------------
