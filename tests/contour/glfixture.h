@@ -5,9 +5,14 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <png.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 class GlFixture : public ::testing::Test
@@ -60,7 +65,44 @@ protected:
         return rgb;
     }
 
+    /// Writes the picture as aName.png into the folder $KALORIX_SCREENSHOTS names; nothing
+    /// when it is unset.
+    void SaveScreenshot(const std::string& aName) const
+    {
+        const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+        if (!folder || !*folder)
+            return;
+        const std::string path = (std::filesystem::path(folder) / (aName + ".png")).string();
+        const std::vector<unsigned char> rgb = ReadPixels();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        const bool written = writePng(file, rgb);
+        EXPECT_EQ(std::fclose(file), 0) << path;
+        EXPECT_TRUE(written) << path;
+    }
+
 private:
+    /// The rows as an 8-bit RGB PNG, top row first; false when libpng fails.
+    static bool writePng(FILE* aFile, const std::vector<unsigned char>& aRgb)
+    {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        if (!info || setjmp(png_jmpbuf(png)))
+        {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        png_init_io(png, aFile);
+        png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int row = kHeight - 1; row >= 0; --row)  // the picture's top row first
+            png_write_row(png, &aRgb[size_t(row) * kWidth * 3]);
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return true;
+    }
+
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLSurface m_surface = EGL_NO_SURFACE;
     EGLContext m_context = EGL_NO_CONTEXT;
