@@ -223,6 +223,9 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
         {wxACCEL_CTRL, 'O', CommandId(57601)},
         {wxACCEL_SHIFT, WXK_F1, CommandId(57669)},
         {wxACCEL_NORMAL, WXK_F1, CommandId(57670)},
+        // The tabs have no close box of their own: these keys close the active one.
+        {wxACCEL_CTRL, WXK_F4, CommandId(kCloseWindow)},
+        {wxACCEL_CTRL, 'W', CommandId(kCloseWindow)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 
@@ -231,6 +234,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_MENU, &CMainFrame::onSave, this, CommandId(57603));
     Bind(wxEVT_MENU, &CMainFrame::onSaveAs, this, CommandId(57604));
     Bind(wxEVT_MENU, &CMainFrame::onExit, this, CommandId(57665));
+    Bind(wxEVT_MENU, &CMainFrame::onCloseWindow, this, CommandId(kCloseWindow));
     Bind(wxEVT_MENU, &CMainFrame::onHelpContents, this, CommandId(32818));
     Bind(wxEVT_MENU, &CMainFrame::onHelp, this, CommandId(57670));
     Bind(wxEVT_MENU, &CMainFrame::onContextHelp, this, CommandId(57669));
@@ -424,6 +428,13 @@ void CMainFrame::onSaveAs(wxCommandEvent&)
 void CMainFrame::onExit(wxCommandEvent&)
 {
     Close();
+}
+
+void CMainFrame::onCloseWindow(wxCommandEvent&)
+{
+    // A request the window may refuse: its project asks to save first and keeps it while busy.
+    if (wxMDIChildFrame* child = GetActiveChild())
+        child->Close();
 }
 
 void CMainFrame::onHelpContents(wxCommandEvent&)

@@ -49,6 +49,8 @@ public:
     static constexpr int kCurveCombo = 32828;
     static constexpr int kHardnessCombo = 32829;
     static constexpr int kPageStatusPane = 1;  ///< pane 32837
+    /// Closes the active project window (Ctrl+F4, Ctrl+W) by the project's rules.
+    static constexpr int kCloseWindow = 57602;
 
     explicit CMainFrame(wxDocManager* aManager);
     ~CMainFrame() override;
@@ -81,6 +83,7 @@ private:
     void onSave(wxCommandEvent&);
     void onSaveAs(wxCommandEvent&);
     void onExit(wxCommandEvent&);
+    void onCloseWindow(wxCommandEvent&);
     void onHelpContents(wxCommandEvent&);
     void onHelp(wxCommandEvent&);
     void onContextHelp(wxCommandEvent&);

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace programtest
 {
@@ -66,5 +68,22 @@ inline void Stop()
     Settle();
     app.OnExit();
     wxEntryCleanup();
+}
+/// A whole-program suite's main: the program started in a home of its own under the temporary
+/// folder (aName and the process id), the tests run, the program stopped and the home removed.
+/// aHome names the home for the tests.
+inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem::path& aHome)
+{
+    ::testing::InitGoogleTest(&aArgc, aArgv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    aHome = std::filesystem::temp_directory_path() / (std::string(aName) + "_" + std::to_string(::getpid()));
+    if (!Start(aHome))
+        return 1;
+    const int result = RUN_ALL_TESTS();
+    Stop();
+    std::filesystem::remove_all(aHome);
+    return result;
 }
 } // namespace programtest

@@ -26,10 +26,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -190,15 +188,5 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-
-    g_home = fs::temp_directory_path() / ("kalorix_cooling_" + std::to_string(::getpid()));
-    if (!programtest::Start(g_home))
-        return 1;
-    const int result = RUN_ALL_TESTS();
-    programtest::Stop();
-    fs::remove_all(g_home);
-    return result;
+    return programtest::RunSuite(argc, argv, "kalorix_cooling", g_home);
 }
