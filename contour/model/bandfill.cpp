@@ -11,8 +11,9 @@ namespace
 {
 constexpr double kBandLevels[] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0};
 
-/// Keeps the part of the convex polygon where aSign * (value - aLevel) >= 0.
-std::vector<CBandVertex> clip(const std::vector<CBandVertex>& aPolygon, double aLevel, double aSign)
+/// Keeps the part of the convex polygon where aSign * (value - aLevel) >= 0. Cut points lie at
+/// z = aLevel in a relief, else at 0.
+std::vector<CBandVertex> clip(const std::vector<CBandVertex>& aPolygon, double aLevel, double aSign, bool aRelief)
 {
     std::vector<CBandVertex> out;
     const size_t n = aPolygon.size();
@@ -28,6 +29,7 @@ std::vector<CBandVertex> clip(const std::vector<CBandVertex>& aPolygon, double a
             CBandVertex cut;
             LevelPointOnEdge(a.x, a.y, a.value, b.x, b.y, b.value, aLevel, &cut.x, &cut.y);
             cut.value = aLevel;
+            cut.z = aRelief ? aLevel : 0.0;
             out.push_back(cut);
         }
     }
@@ -73,14 +75,15 @@ int LevelPointOnEdge(double aX1, double aY1, double aV1, double aX2, double aY2,
     return 1;
 }
 
-void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double aV1, double aX2, double aY2,
-                       double aV2, double aX3, double aY3, double aV3, IBandSink& aSink)
+namespace
 {
-    const std::vector<CBandVertex> triangle = {{aX1, aY1, aV1, {}}, {aX2, aY2, aV2, {}}, {aX3, aY3, aV3, {}}};
-    const double low = std::min({aV1, aV2, aV3}), high = std::max({aV1, aV2, aV3});
+void fillBands(const CColorManager& aMap, const std::vector<CBandVertex>& aTriangle, bool aRelief, IBandSink& aSink)
+{
+    const double low = std::min({aTriangle[0].value, aTriangle[1].value, aTriangle[2].value});
+    const double high = std::max({aTriangle[0].value, aTriangle[1].value, aTriangle[2].value});
     if (!std::isfinite(low) || !std::isfinite(high))
     {
-        std::vector<CBandVertex> whole = triangle;
+        std::vector<CBandVertex> whole = aTriangle;
         emit(whole, false, aMap, aSink);
         return;
     }
@@ -92,11 +95,11 @@ void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double
         const bool inside = k > 0 && k < std::size(kBandLevels);
         if (high > lower && low < upper)
         {
-            std::vector<CBandVertex> piece = triangle;
+            std::vector<CBandVertex> piece = aTriangle;
             if (low < lower)
-                piece = clip(piece, lower, 1);
+                piece = clip(piece, lower, 1, aRelief);
             if (high > upper)
-                piece = clip(piece, upper, -1);
+                piece = clip(piece, upper, -1, aRelief);
             emit(piece, inside, aMap, aSink);
         }
         lower = upper;
@@ -104,9 +107,23 @@ void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double
     if (low == high && std::find(std::begin(kBandLevels), std::end(kBandLevels), low) != std::end(kBandLevels))
     {
         // A flat triangle on a border lies in no open slab: draw it whole in its colour.
-        std::vector<CBandVertex> whole = triangle;
+        std::vector<CBandVertex> whole = aTriangle;
         emit(whole, true, aMap, aSink);
     }
+}
+} // namespace
+
+void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double aV1, double aX2, double aY2,
+                       double aV2, double aX3, double aY3, double aV3, IBandSink& aSink)
+{
+    fillBands(aMap, {{aX1, aY1, 0, aV1, {}}, {aX2, aY2, 0, aV2, {}}, {aX3, aY3, 0, aV3, {}}}, false, aSink);
+}
+
+void FillTriangleBands3D(const CColorManager& aMap, double aX1, double aY1, double aZ1, double aV1, double aX2,
+                         double aY2, double aZ2, double aV2, double aX3, double aY3, double aZ3, double aV3,
+                         IBandSink& aSink)
+{
+    fillBands(aMap, {{aX1, aY1, aZ1, aV1, {}}, {aX2, aY2, aZ2, aV2, {}}, {aX3, aY3, aZ3, aV3, {}}}, true, aSink);
 }
 
 } // namespace ContourSpace

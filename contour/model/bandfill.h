@@ -13,6 +13,7 @@ struct CBandVertex
 {
     double x = 0.0;
     double y = 0.0;
+    double z = 0.0;  ///< 0 in the flat fill
     double value = 0.0;
     double rgb[3] = {};
 };
@@ -32,6 +33,11 @@ public:
 /// piece.
 void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double aV1, double aX2, double aY2,
                        double aV2, double aX3, double aY3, double aV3, IBandSink& aSink);
+
+/// The same for relief plots: the corners keep their z, every cut point gets its level as z.
+void FillTriangleBands3D(const CColorManager& aMap, double aX1, double aY1, double aZ1, double aV1, double aX2,
+                         double aY2, double aZ2, double aV2, double aX3, double aY3, double aZ3, double aV3,
+                         IBandSink& aSink);
 
 /// The point of the edge where the value is aLevel: 1 when found, 0 when the level lies
 /// outside the edge's values, -1 for an edge of equal values at that level.

@@ -1,10 +1,13 @@
 #include "contour/modelgl/gllists.h"
 
+#include "contour/model/marks.h"
 #include "contour/model/selrect.h"
 #include "contour/modelgl/openglchecker.h"
 #include "thermal/elements/shapefunctions.h"
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 namespace ContourSpace
 {
@@ -31,10 +34,28 @@ void square(const CMeshNode& n, double hx, double hy)
     glVertex3d(n.GetX() - hx, n.GetY() + hy, 0);
 }
 
+/// Every visible mark of the list, drawn at (x, y) turned by aAngleDeg unless it has its own.
+void drawMarks(const CMarkManager& aMarks, const CMarks& aList, double aX, double aY, double aAngleDeg)
+{
+    for (const void* entry : aList.GetMarks())
+    {
+        CBaseMark* mark = aMarks.FindMark(entry);
+        if (!mark || !mark->IsVisible())
+            continue;
+        glPushMatrix();
+        glTranslated(aX, aY, 0.0);
+        const double angle = mark->GetOwnAngle().value_or(aAngleDeg);
+        if (angle != 0.0)
+            glRotated(angle, 0.0, 0.0, 1.0);
+        mark->Draw();
+        glPopMatrix();
+    }
+}
+
 void colouredVertex(const CBandVertex& v)
 {
     glColor3dv(v.rgb);
-    glVertex3d(v.x, v.y, 0.0);
+    glVertex3d(v.x, v.y, v.z);
 }
 } // namespace
 
@@ -145,6 +166,39 @@ unsigned DrawSplinesList(COpenGLChecker& aRegistry, const CSplines& aSplines, CO
     }
     glEndList();
     return id;
+}
+
+void DrawNodeMarks(const CMarkManager& aMarks, const CMeshNodes& aNodes)
+{
+    for (const auto& node : aNodes)
+        drawMarks(aMarks, *node, node->GetX(), node->GetY(), 0.0);
+}
+
+void DrawEdgeMarks(const CMarkManager& aMarks, const CMeshNodes& aNodes,
+                   const std::vector<const CMeshElements*>& aElementSets)
+{
+    for (const CMeshElements* elements : aElementSets)
+        for (const auto& element : *elements)
+        {
+            const int nodeCount = element->GetNodeCount();
+            if (nodeCount != 4 && nodeCount != 6)
+                continue;
+            for (int k = 0; k < element->GetEdgeCount(); ++k)
+            {
+                const CMarks& marks = *element->GetEdge(k);
+                if (marks.GetMarks().empty())
+                    continue;
+                // 6 nodes: the mid-side node between corners 2k and 2k + 2; 4 nodes: the middle
+                // of corners k and k + 1.
+                const int step = nodeCount == 6 ? 2 : 1;
+                const CDblPoint a = aNodes.GetPoint(int(element->GetNode(k * step)));
+                const CDblPoint b = aNodes.GetPoint(int(element->GetNode((k * step + step) % nodeCount)));
+                const CDblPoint at = step == 2 ? aNodes.GetPoint(int(element->GetNode(k * step + 1)))
+                                               : CDblPoint(0.5 * (a.x + b.x), 0.5 * (a.y + b.y));
+                const double angle = FullAngle(b.x - a.x, b.y - a.y) * 360.0 / (2.0 * M_PI) - 90.0;
+                drawMarks(aMarks, marks, at.x, at.y, angle);
+            }
+        }
 }
 
 void GlColouredTriangle(const CBandVertex& a, const CBandVertex& b, const CBandVertex& c)

@@ -1,4 +1,5 @@
-// Display-list builders of the bodies and the coloured pieces they draw, at z = 0.
+// Display-list builders of the bodies at z = 0, the coloured pieces they draw at their corners' z, and
+// the marks pinned to nodes and element edges.
 #pragma once
 
 #include "contour/model/bandfill.h"
@@ -12,6 +13,7 @@ namespace ContourSpace
 {
 
 class COpenGLChecker;
+class CMarkManager;
 
 /// Per loop a line loop, its closing edge last; with aSelection, the edges whose byte is set
 /// (one per edge, the closing edge last) in the selected colour. Returns the list id.
@@ -29,6 +31,18 @@ unsigned DrawLapLines(COpenGLChecker& aRegistry, const CLaps& aLaps, const CMesh
                       const CMeshNodes& aNodes);
 /// Per spline a line strip of its samples (CSpline::Sample).
 unsigned DrawSplinesList(COpenGLChecker& aRegistry, const CSplines& aSplines, COLORREF aColour);
+
+// Mark drawing: no list of its own; runs while a body's list compiles or plays. Marks come
+// from the parts' mark lists; a pointer the manager does not hold is passed over.
+
+/// Every visible mark of every node, drawn at the node.
+void DrawNodeMarks(const CMarkManager& aMarks, const CMeshNodes& aNodes);
+/// Every visible mark of every edge of the elements of every set: at the mid-side node of a
+/// 6-node element's edge, at the middle of a 4-node element's edge, turned by the edge's
+/// direction less 90 degrees unless the mark has an angle of its own. 3-node elements carry
+/// no edge marks.
+void DrawEdgeMarks(const CMarkManager& aMarks, const CMeshNodes& aNodes,
+                   const std::vector<const CMeshElements*>& aElementSets);
 
 /// One smooth-shaded triangle, edge flags off, normal (0, 0, 1).
 void GlColouredTriangle(const CBandVertex& a, const CBandVertex& b, const CBandVertex& c);

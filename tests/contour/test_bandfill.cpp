@@ -146,3 +146,25 @@ TEST(BandFill, PiecesTileTheTriangleAndEachLiesInOneBand)
         EXPECT_NEAR(total, area({{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}}), 1e-9) << c.v1 << " " << c.v2;
     }
 }
+
+TEST(BandFill, ReliefKeepsCornerHeightsAndLiftsCutsToTheirLevel)
+{
+    CColorManager map;
+    Recorder flat, relief;
+    FillTriangleBands(map, 0, 0, 0.0, 4, 1, 0.5, 1, 3, 1.0, flat);
+    FillTriangleBands3D(map, 0, 0, 3, 0.0, 4, 1, 5, 0.5, 1, 3, 7, 1.0, relief);
+    ASSERT_EQ(relief.pieces.size(), flat.pieces.size());
+    const double corners[3][3] = {{0, 0, 3}, {4, 1, 5}, {1, 3, 7}};
+    for (size_t i = 0; i < relief.pieces.size(); ++i)
+        for (size_t k = 0; k < relief.pieces[i].size(); ++k)
+        {
+            const CBandVertex& v = relief.pieces[i][k];
+            EXPECT_EQ(v.x, flat.pieces[i][k].x);
+            EXPECT_EQ(flat.pieces[i][k].z, 0.0);
+            double z = v.value;  // a cut point
+            for (const auto& c : corners)
+                if (v.x == c[0] && v.y == c[1])
+                    z = c[2];
+            EXPECT_EQ(v.z, z) << v.x << " " << v.y;
+        }
+}
