@@ -91,13 +91,12 @@ int FindQuadAt(const CMeshElements* aElements, const CMeshNodes* aNodes, double 
 
 int FindTriangle6At(const CMeshElements* aElements, const CMeshNodes* aNodes, double aPx, double aPy)
 {
-    static constexpr int kParts[4][3] = {{5, 1, 0}, {3, 2, 1}, {4, 3, 5}, {5, 3, 1}};
     for (int i = 0; i < aElements->GetCount(); ++i)
     {
         const CMeshElement* e = aElements->GetAt(i);
         if (e->GetNodeCount() != 6)
             continue;
-        for (const auto& t : kParts)
+        for (const auto& t : kTriangle6Parts)
             if (triangleHolds(aNodes, e->GetNode(t[0]), e->GetNode(t[1]), e->GetNode(t[2]), {aPx, aPy}))
                 return i;
     }

@@ -19,7 +19,11 @@ double TriangleAreaAt(const CMeshNodes* aNodes, int a, int b, double aPx, double
 // that the point cuts it into, within 1e-6), or -1.
 int FindTriangleAt(const CMeshElements* aElements, const CMeshNodes* aNodes, double aPx, double aPy);
 int FindQuadAt(const CMeshElements* aElements, const CMeshNodes* aNodes, double aPx, double aPy);
-/// 6-node elements, each tried as its four corner and mid-side triangles.
+/// The four triangles of a 6-node element (corners 0, 2, 4; mid-side nodes 1, 3, 5), by node
+/// position, in the order searches try them.
+inline constexpr int kTriangle6Parts[4][3] = {{5, 1, 0}, {3, 2, 1}, {4, 3, 5}, {5, 3, 1}};
+
+/// 6-node elements, each tried as its four triangles.
 int FindTriangle6At(const CMeshElements* aElements, const CMeshNodes* aNodes, double aPx, double aPy);
 
 } // namespace ContourSpace

@@ -1,9 +1,8 @@
-// A headless OpenGL context for the drawing tests: EGL without any display (Mesa's
-// surfaceless platform), a compatibility context and an 800 x 600 pbuffer to read back.
+// The drawing tests' fixture: a headless OpenGL context with an 800 x 600 picture to read back.
 #pragma once
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "tests/contour/headlessgl.h"
+
 #include <GL/gl.h>
 #include <png.h>
 
@@ -23,37 +22,8 @@ protected:
 
     void SetUp() override
     {
-        m_display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        ASSERT_NE(m_display, EGL_NO_DISPLAY);
-        ASSERT_TRUE(eglInitialize(m_display, nullptr, nullptr));
-        const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        ASSERT_TRUE(eglChooseConfig(m_display, configAttribs, &config, 1, &count));
-        ASSERT_EQ(count, 1);
-        const EGLint surfaceAttribs[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
-        m_surface = eglCreatePbufferSurface(m_display, config, surfaceAttribs);
-        ASSERT_NE(m_surface, EGL_NO_SURFACE);
-        ASSERT_TRUE(eglBindAPI(EGL_OPENGL_API));
-        const EGLint contextAttribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                         EGL_NONE};
-        m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttribs);
-        ASSERT_NE(m_context, EGL_NO_CONTEXT);
-        ASSERT_TRUE(eglMakeCurrent(m_display, m_surface, m_surface, m_context));
+        ASSERT_TRUE(m_gl.Open(kWidth, kHeight)) << m_gl.Error();
         glViewport(0, 0, kWidth, kHeight);
-    }
-
-    void TearDown() override
-    {
-        if (m_display == EGL_NO_DISPLAY)
-            return;
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (m_context != EGL_NO_CONTEXT)
-            eglDestroyContext(m_display, m_context);
-        if (m_surface != EGL_NO_SURFACE)
-            eglDestroySurface(m_display, m_surface);
-        eglTerminate(m_display);
     }
 
     /// RGB rows of the picture, bottom row first.
@@ -103,7 +73,5 @@ private:
         return true;
     }
 
-    EGLDisplay m_display = EGL_NO_DISPLAY;
-    EGLSurface m_surface = EGL_NO_SURFACE;
-    EGLContext m_context = EGL_NO_CONTEXT;
+    HeadlessGl m_gl;
 };

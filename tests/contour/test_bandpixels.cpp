@@ -1,6 +1,7 @@
 // The band fill drawn headless: every pixel shows the ramp colour of the field's value at
 // its centre, away from band borders and element edges.
 #include "contour/model/bandfill.h"
+#include "contour/model/meshgeom.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
 #include "tests/contour/glfixture.h"
@@ -142,12 +143,11 @@ TEST_F(GlFixture, LinearFieldsShowTheirBandsExactly)
 
 TEST_F(GlFixture, StraightSixNodeTrianglesShowTheirBandsExactly)
 {
-    // Two 6-node triangles split the picture along its diagonal; each is drawn as the four
-    // triangles of its corners and mid-side nodes (corners 0, 2, 4). f = (3x - y + 6) / 30.
+    // Two 6-node triangles split the picture along its diagonal; each is drawn as its four
+    // triangles of corners and mid-side nodes. f = (3x - y + 6) / 30.
     SetUpWorld();
     const Field field = [](double x, double y) { return (3 * x - y + 6) / 30; };
     const double corners[2][3][2] = {{{0, 0}, {8, 0}, {8, 6}}, {{0, 0}, {8, 6}, {0, 6}}};
-    static constexpr int kParts[4][3] = {{5, 1, 0}, {3, 2, 1}, {4, 3, 5}, {5, 3, 1}};
     std::vector<std::array<double, 4>> edges;
     CGlBandSink sink;
     COpenGLChecker registry;
@@ -161,7 +161,7 @@ TEST_F(GlFixture, StraightSixNodeTrianglesShowTheirBandsExactly)
                 node[2 * k][d] = c[k][d];
                 node[2 * k + 1][d] = (c[k][d] + c[(k + 1) % 3][d]) / 2;
             }
-        for (const auto& t : kParts)
+        for (const auto& t : kTriangle6Parts)
         {
             FillTriangle(field, sink, node[t[0]][0], node[t[0]][1], node[t[1]][0], node[t[1]][1], node[t[2]][0],
                          node[t[2]][1]);

@@ -1,0 +1,146 @@
+// The contour plot's band fill over a 20,000-node field of r^2 (values 0 at the centre, 1 at the
+// corners): 4-node elements (two triangles each) and straight 6-node triangles (four
+// triangles each), cut into pieces handed to a recorder, and compiled into an OpenGL display
+// list under a headless EGL context.
+#include "contour/model/bandfill.h"
+#include "contour/model/meshgeom.h"
+#include "contour/modelgl/gllists.h"
+#include "contour/modelgl/openglchecker.h"
+#include "tests/contour/headlessgl.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+using namespace ContourSpace;
+
+namespace
+{
+constexpr int kSide = 141;  ///< nodes per row and column: 19,881 nodes
+
+struct Node
+{
+    double x, y, value;
+};
+using Triangle = std::array<Node, 3>;
+
+Node NodeAt(int i, int j)
+{
+    const double x = double(i) / (kSide - 1) * 2 - 1, y = double(j) / (kSide - 1) * 2 - 1;
+    return {x, y, (x * x + y * y) / 2};
+}
+
+/// The triangles the fill gets: each 4-node cell of the grid as two, or (every other grid
+/// line a mid-side line) each 6-node triangle as its four.
+const std::vector<Triangle>& Triangles(int aNodesPerElement)
+{
+    static const std::vector<Triangle> quads = [] {
+        std::vector<Triangle> t;
+        for (int i = 0; i + 1 < kSide; ++i)
+            for (int j = 0; j + 1 < kSide; ++j)
+            {
+                const Node a = NodeAt(i, j), b = NodeAt(i + 1, j), c = NodeAt(i + 1, j + 1), d = NodeAt(i, j + 1);
+                t.push_back({a, b, c});
+                t.push_back({a, c, d});
+            }
+        return t;
+    }();
+    static const std::vector<Triangle> sixNode = [] {
+        std::vector<Triangle> t;
+        for (int i = 0; i + 2 < kSide; i += 2)
+            for (int j = 0; j + 2 < kSide; j += 2)
+                for (const auto& corners : {std::array<std::array<int, 2>, 3>{{{0, 0}, {2, 0}, {2, 2}}},
+                                            std::array<std::array<int, 2>, 3>{{{0, 0}, {2, 2}, {0, 2}}}})
+                {
+                    Node node[6];
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const auto& p = corners[k];
+                        const auto& q = corners[(k + 1) % 3];
+                        node[2 * k] = NodeAt(i + p[0], j + p[1]);
+                        node[2 * k + 1] = NodeAt(i + (p[0] + q[0]) / 2, j + (p[1] + q[1]) / 2);
+                    }
+                    for (const auto& part : kTriangle6Parts)
+                        t.push_back({node[part[0]], node[part[1]], node[part[2]]});
+                }
+        return t;
+    }();
+    return aNodesPerElement == 4 ? quads : sixNode;
+}
+
+void Fill(const std::vector<Triangle>& aTriangles, IBandSink& aSink)
+{
+    const CColorManager map;
+    for (const Triangle& t : aTriangles)
+        FillTriangleBands(map, t[0].x, t[0].y, t[0].value, t[1].x, t[1].y, t[1].value, t[2].x, t[2].y, t[2].value,
+                          aSink);
+}
+
+/// Keeps every piece, as a test's recorder does.
+class PieceRecorder : public IBandSink
+{
+public:
+    void Triangle(const CBandVertex& a, const CBandVertex& b, const CBandVertex& c) override
+    {
+        m_vertices.insert(m_vertices.end(), {a, b, c});
+        ++m_pieces;
+    }
+    void Quad(const CBandVertex& a, const CBandVertex& b, const CBandVertex& c, const CBandVertex& d) override
+    {
+        m_vertices.insert(m_vertices.end(), {a, b, c, d});
+        ++m_pieces;
+    }
+    void Clear()
+    {
+        m_vertices.clear();
+        m_pieces = 0;
+    }
+    long Pieces() const { return m_pieces; }
+
+private:
+    std::vector<CBandVertex> m_vertices;
+    long                     m_pieces = 0;
+};
+
+void BM_BandFillIntoRecorder(benchmark::State& state)
+{
+    const std::vector<Triangle>& triangles = Triangles(int(state.range(0)));
+    PieceRecorder recorder;
+    for (auto _ : state)
+    {
+        recorder.Clear();
+        Fill(triangles, recorder);
+        benchmark::DoNotOptimize(recorder.Pieces());
+    }
+    state.counters["triangles"] = double(triangles.size());
+    state.counters["pieces"] = double(recorder.Pieces());
+}
+BENCHMARK(BM_BandFillIntoRecorder)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_BandFillIntoDisplayList(benchmark::State& state)
+{
+    HeadlessGl gl;
+    if (!gl.Open(800, 600))
+    {
+        state.SkipWithError(gl.Error().c_str());
+        return;
+    }
+    const std::vector<Triangle>& triangles = Triangles(int(state.range(0)));
+    COpenGLChecker registry;
+    CGlBandSink sink;
+    for (auto _ : state)
+    {
+        const unsigned list = registry.NewList(1);
+        Fill(triangles, sink);
+        glEndList();
+        glFinish();
+        state.PauseTiming();
+        registry.DeleteList(list, 1);
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = double(triangles.size());
+}
+BENCHMARK(BM_BandFillIntoDisplayList)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+} // namespace
