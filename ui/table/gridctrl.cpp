@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <utility>
@@ -133,6 +134,31 @@ private:
     bool     m_children;
     bool     m_open;
     wxColour m_colour;
+};
+
+/// The in-place editor of text cells. A character typed on a cell starts a new text, as in a
+/// spreadsheet; F2, a double click or a click on the focus cell edit the old one, with the
+/// caret at its end (Backspace and Delete start as wx starts them).
+class CCellTextEditor : public wxGridCellTextEditor
+{
+public:
+    void BeginEdit(int aRow, int aCol, wxGrid* aGrid) override
+    {
+        wxGridCellTextEditor::BeginEdit(aRow, aCol, aGrid);
+        Text()->SetInsertionPointEnd();
+    }
+    void StartingKey(wxKeyEvent& aEvent) override
+    {
+        const wxChar typed = aEvent.GetUnicodeKey();
+        if (typed == WXK_NONE || typed < WXK_SPACE || typed == WXK_DELETE)
+        {
+            wxGridCellTextEditor::StartingKey(aEvent);
+            return;
+        }
+        Text()->ChangeValue(wxString(typed));
+        Text()->SetInsertionPointEnd();
+    }
+    wxGridCellEditor* Clone() const override { return new CCellTextEditor; }
 };
 } // namespace
 
@@ -271,6 +297,8 @@ private:
         {
             wxGridTableMessage message(this, aId, aFirst, aSecond);
             grid->ProcessTableMessage(message);
+            if (auto* table = dynamic_cast<CGridCtrl*>(grid))
+                table->freezeHeaderRows();
         }
     }
 
@@ -316,6 +344,7 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
     SetRowLabelSize(0);
     SetColLabelSize(0);
     SetDefaultCellOverflow(false);
+    SetDefaultEditor(new CCellTextEditor);
     DisableDragRowSize();
     m_cells->SetDefaultFont(LogFontFromFont(GetDefaultCellFont()));
 
@@ -324,20 +353,36 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
     Bind(wxEVT_GRID_CELL_CHANGED, &CGridCtrl::onCellChanged, this);
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnGridKeyDown(e); });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnGridContextMenu(e); });
-    wxWindow* cells = GetGridWindow();
-    cells->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnGridRightDown(e); });
-    cells->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    bindCellWindow(GetGridWindow());
+    // The header rows can only stay in place once the window is tall enough to show them.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        freezeHeaderRows();
+        e.Skip();
+    });
+    freezeHeaderRows();
+    OnGridCreated();
+    return true;
+}
+
+void CGridCtrl::bindCellWindow(wxWindow* aCells)
+{
+    aCells->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnGridRightDown(e); });
+    aCells->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         onButtonCellClick(e);
         OnGridLeftDown(e);
     });
     // A second quick click on a check box or tree box counts as a click of its own.
-    cells->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+    aCells->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
         onButtonCellClick(e);
         e.Skip();
     });
-    cells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { OnGridKillFocus(e); });
-    OnGridCreated();
-    return true;
+    aCells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { OnGridKillFocus(e); });
+}
+
+wxWindow* CGridCtrl::CellWindowOf(const wxMouseEvent& aEvent) const
+{
+    auto* window = dynamic_cast<wxWindow*>(aEvent.GetEventObject());
+    return window ? window : GetGridWindow();
 }
 
 int CGridCtrl::GetRowCount() const
@@ -398,8 +443,25 @@ bool CGridCtrl::SetFixedRowCount(int aRows)
     if (aRows > GetRowCount())
         SetRowCount(aRows);
     m_cells->SetFixedRowCount(aRows);
+    freezeHeaderRows();
     Redraw();
     return true;
+}
+
+void CGridCtrl::freezeHeaderRows()
+{
+    if (!m_table)
+        return;
+    // wx keeps at least one row scrolling and refuses a frozen part taller than the window;
+    // such a grid scrolls whole until its shape or size allows it.
+    const int rows = std::clamp(GetFixedRowCount(), 0, std::max(GetRowCount() - 1, 0));
+    if (rows != GetNumberFrozenRows())
+        FreezeTo(rows, 0);
+    // wx makes the frozen rows' window when it first freezes and deletes it on thawing.
+    wxWindow* frozen = GetFrozenRowGridWindow();
+    if (frozen && frozen != m_frozenRowsBound)
+        bindCellWindow(frozen);
+    m_frozenRowsBound = frozen;
 }
 
 bool CGridCtrl::SetFixedColumnCount(int aColumns)
@@ -579,13 +641,18 @@ SCellRef CGridCtrl::CellFromPoint(const wxPoint& aClientPoint) const
 {
     if (!m_table)
         return {};
-    const wxPoint inCells = aClientPoint - GetGridWindow()->GetPosition();
-    const wxPoint logical = CalcUnscrolledPosition(inCells);
+    // The header rows stand in a window of their own above the scrolled cells when frozen.
+    wxGridWindow* part = DevicePosToGridWindow(aClientPoint);
+    if (!part)
+        part = m_gridWin;
+    // Each part's window starts where the frozen rows and columns before it end.
+    const wxPoint inCells = aClientPoint - windowOf(part)->GetPosition();
+    const wxPoint logical = CalcGridWindowUnscrolledPosition(inCells + GetGridWindowOffset(part), part);
     SCellRef      cell;
     if (inCells.x >= 0 && inCells.y >= 0)
     {
-        cell.row = YToRow(logical.y);
-        cell.col = XToCol(logical.x);
+        cell.row = YToRow(logical.y, false, part);
+        cell.col = XToCol(logical.x, false, part);
     }
     if (cell.row < 0 || cell.row >= GetRowCount())
         cell.row = -1;
@@ -603,9 +670,23 @@ wxRect CGridCtrl::CellClientRect(int aRow, int aCol) const
 {
     if (!m_table || !IsValid(aRow, aCol))
         return wxRect();
-    wxRect rect = CellToRect(aRow, aCol);
-    rect.SetPosition(CalcScrolledPosition(rect.GetPosition()) + GetGridWindow()->GetPosition());
+    const wxGridWindow* part = CellToGridWindow(aRow, aCol);
+    wxRect              rect = CellToRect(aRow, aCol);
+    rect.SetPosition(CalcGridWindowScrolledPosition(rect.GetPosition(), part) - GetGridWindowOffset(part) +
+                     windowOf(part)->GetPosition());
     return rect;
+}
+
+wxWindow* CGridCtrl::windowOf(const wxGridWindow* aPart) const
+{
+    // wx names its cell windows by their part of the grid; only their window base is public.
+    if (aPart == m_frozenRowGridWin)
+        return GetFrozenRowGridWindow();
+    if (aPart == m_frozenColGridWin)
+        return GetFrozenColGridWindow();
+    if (aPart == m_frozenCornerGridWin)
+        return GetFrozenCornerGridWindow();
+    return GetGridWindow();
 }
 
 void CGridCtrl::EnableCellSelection(bool aEnable)
@@ -669,7 +750,7 @@ bool CGridCtrl::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell
 
 void CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
 {
-    const SCellRef hit = CellFromScreen(GetGridWindow()->ClientToScreen(aEvent.GetPosition()));
+    const SCellRef hit = CellFromScreen(CellWindowOf(aEvent)->ClientToScreen(aEvent.GetPosition()));
     CGridCell*     cell = m_cells->GetCell(hit.row, hit.col);
     if (auto* radio = dynamic_cast<CGridRadioCell*>(cell))
     {

@@ -1,8 +1,10 @@
 // The grid window of the program's tables: a wxGrid that shows a CTableCells store. wx's own
 // row and column labels are hidden, so row 0 is the table's first row as the pages number it;
 // the fixed (header) rows and columns are ordinary rows and columns drawn as headers and never
-// edited. Cells keep text, DT_* format, colours, font, state and parameter; the grid keeps row
-// heights, column widths, the focus cell and the in-place editor.
+// edited; the header rows are frozen, so they stay in view while the other rows scroll. Cells
+// keep text, DT_* format, colours, font, state and parameter; the grid keeps row heights,
+// column widths, the focus cell and the in-place editor (typing on a cell starts a new text,
+// F2 and a double click edit the old one).
 #pragma once
 
 #include "ui/table/tablecells.h"
@@ -120,11 +122,22 @@ protected:
     virtual void OnGridKillFocus(wxFocusEvent& aEvent) { aEvent.Skip(); }
     virtual void OnGridContextMenu(wxContextMenuEvent& aEvent) { aEvent.Skip(); }
 
+    /// The cell window a mouse event came from: the scrolled cells or the frozen header rows.
+    wxWindow* CellWindowOf(const wxMouseEvent& aEvent) const;
+
     /// Sends a notification to the listener, if any.
     void NotifyListener(int aCode, int aRow, int aCol);
 
 private:
+    friend class CGridTable;
+
     void resized(int aOldRows, int aOldCols);
+    /// Sends the mouse and focus events of one of wx's cell windows to the handlers above.
+    void bindCellWindow(wxWindow* aCells);
+    /// Keeps the fixed rows frozen at the top after a change of the shape or the size.
+    void freezeHeaderRows();
+    /// The window of one of wx's cell areas (the scrolled one, or a frozen part).
+    wxWindow* windowOf(const wxGridWindow* aPart) const;
     void onEditorShown(wxGridEvent& aEvent);
     void onCellChanging(wxGridEvent& aEvent);
     void onCellChanged(wxGridEvent& aEvent);
@@ -134,4 +147,5 @@ private:
     std::shared_ptr<CTableCells> m_cells;
     CGridTable*                  m_table = nullptr;     ///< Owned by wxGrid
     ITableListener*              m_listener = nullptr;  ///< Not owned
+    wxWindow*                    m_frozenRowsBound = nullptr;  ///< frozen rows' window bound above; wx owns it
 };

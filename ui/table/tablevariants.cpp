@@ -34,7 +34,7 @@ std::unique_ptr<wxMenu> CTableVariantBase::MakeMenu(const std::vector<STableMenu
 
 wxPoint CTableVariantBase::ClientPointOf(const wxMouseEvent& aEvent) const
 {
-    return aEvent.GetPosition() + GetGridWindow()->GetPosition();
+    return aEvent.GetPosition() + CellWindowOf(aEvent)->GetPosition();
 }
 
 SCellRef CTableVariantBase::HitOf(const wxMouseEvent& aEvent) const
@@ -390,7 +390,7 @@ void CZEBTableCtrl::sendContext(const wxPoint& aScreenPoint)
 
 void CZEBTableCtrl::OnGridRightDown(wxMouseEvent& aEvent)
 {
-    sendContext(GetGridWindow()->ClientToScreen(aEvent.GetPosition()));
+    sendContext(CellWindowOf(aEvent)->ClientToScreen(aEvent.GetPosition()));
 }
 
 void CZEBTableCtrl::OnGridKeyDown(wxKeyEvent& aEvent)

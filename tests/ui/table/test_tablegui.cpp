@@ -15,6 +15,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -313,6 +314,50 @@ TEST_F(EditTest, HeaderAndReadOnlyCellsAreNotEdited)
     EXPECT_EQ(editorText()->GetValue(), "7");
 }
 
+TEST_F(EditTest, TypingStartsANewTextWhileF2AndDoubleClickEditTheOldOne)
+{
+    STableItem item;
+    item.row = 2;
+    item.col = 1;
+    item.mask = TIF_VALUE;
+    item.value = STableCellValue::Real(0.05, 4, true, 0.0, 1500.0);
+    m_table->SetItem(&item);
+    auto typeAndEnter = [&](const char* aKeys) {
+        for (const char* key = aKeys; *key; ++key)
+            m_sim.Char(*key);
+        settle(3);
+        m_sim.Char(WXK_RETURN);
+        settle(12);
+        m_table->SetGridCursor(2, 1);
+        settle(3);
+    };
+
+    // Chosen by a click or by the keyboard, the cell takes the typed text in place of its own.
+    click(cellOnScreen(*m_table, 2, 1));
+    typeAndEnter("5");
+    EXPECT_EQ(m_table->GetItemText(2, 1), CString(L"5"));
+    EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 5.0);
+    m_table->SetGridCursor(1, 1);
+    key(*m_table, WXK_DOWN);
+    typeAndEnter("12");
+    EXPECT_EQ(m_table->GetItemText(2, 1), CString(L"12"));
+
+    // F2 and a double click open the old text with the caret at its end.
+    key(*m_table, WXK_F2);
+    ASSERT_TRUE(m_table->IsCellEditControlShown());
+    typeAndEnter("0");
+    EXPECT_EQ(m_table->GetItemText(2, 1), CString(L"120"));
+    m_sim.MouseMove(cellOnScreen(*m_table, 2, 1));
+    settle(3);
+    m_sim.MouseDblClick();
+    settle(12);
+    ASSERT_TRUE(m_table->IsCellEditControlShown());
+    typeAndEnter("5");
+    EXPECT_EQ(m_table->GetItemText(2, 1), CString(L"1205"));
+    EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 1205.0);
+    EXPECT_TRUE(m_prompt.m_shown.empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Variants
 
@@ -396,6 +441,52 @@ TEST_F(TableTest, TemperingTableMenuAndKeysFollowTheActivePoints)
     key(*table, WXK_INSERT);
     key(*table, 'C', wxMOD_CONTROL);
     EXPECT_EQ(m_listener.m_calls, (std::vector<std::string>{"notify 103 2,0", "notify 102 3,0", "notify 104 3,0"}));
+}
+
+TEST_F(TableTest, HeaderRowStaysInViewWhileScrolling)
+{
+    auto* table = make(new CTableCtrlEx());
+    auto  refill = [&](int aRows) {
+        table->SetColumnCount(3);
+        table->SetRowCount(aRows);
+        table->SetFixedRowCount(1);
+        for (int c = 0; c < 3; ++c)
+            table->SetItemText(0, c, c == 0 ? CString(L"Čas [s]") : c == 1 ? CString(L"Teplota [°C]") : CString(L"Bod"));
+        for (int r = 1; r < aRows; ++r)
+            for (int c = 0; c < 3; ++c)
+                table->SetItemText(r, c, CString(std::to_wstring(c == 0 ? r * 5 : c == 1 ? 850 - r * 4 : r).c_str()));
+    };
+    // Scrolled to its last row, the table still shows its header at the top.
+    auto expectHeaderAtTheEnd = [&](const char* aWhen) {
+        SCOPED_TRACE(aWhen);
+        table->MakeCellVisible(table->GetRowCount() - 1, 0);
+        m_frame->Raise();
+        settle(12);
+        const wxRect last = table->CellClientRect(table->GetRowCount() - 1, 0);
+        EXPECT_LE(last.GetBottom(), table->GetClientSize().y);
+        EXPECT_GT(last.y, 0);
+        const wxRect header = table->CellClientRect(0, 1);
+        EXPECT_EQ(header.y, 0);
+        EXPECT_EQ(table->CellFromPoint(header.GetPosition() + wxPoint(3, 3)), (SCellRef{0, 1}));
+        // On the screen: the header's face at the top right of its cell, the rows' white below.
+        const wxImage image = GrabClientArea(*table);
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        const wxPoint  probe = header.GetPosition() + wxPoint(header.width - 4, header.height / 2);
+        EXPECT_EQ(wxColour(image.GetRed(probe.x, probe.y), image.GetGreen(probe.x, probe.y), image.GetBlue(probe.x, probe.y)),
+                  face);
+    };
+
+    refill(200);
+    expectHeaderAtTheEnd("200 rows");
+    SaveScreenshot(*m_frame, "table-header-scrolled");
+    // The rows go and come back (a page refills its table so).
+    table->DeleteNonFixedRows();
+    settle();
+    refill(120);
+    expectHeaderAtTheEnd("refilled with 120 rows");
+    table->InsertRow(1);
+    table->DeleteRow(5);
+    expectHeaderAtTheEnd("a row inserted and one deleted");
 }
 
 TEST_F(TableTest, HardCalcColumnZeroFlag)
