@@ -148,6 +148,7 @@ bool CDurenoxApp::OnInit()
     if (!loadSettings())
         return false;
     SetCurrentSettings(&m_settings);
+    SetFileDialogFolders(&m_fileDialogFolders);
     InitializeOle(&m_store->Config());
     C2DGraphWnd::RegisterWindowClass();
 
@@ -238,6 +239,7 @@ int CDurenoxApp::OnExit()
     FileLib::CloseFileManagerMutex();
     UninitializeOle();
     SetCurrentSettings(nullptr);
+    SetFileDialogFolders(nullptr);
     SetPrompts(nullptr);
     return wxApp::OnExit();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/appsettings.h"
+#include "app/core/filedialogfolders.h"
 #include "app/core/instance.h"
 #include "app/wxprompt.h"
 
@@ -56,6 +57,7 @@ private:
     void pollInstanceChannel();
 
     CAppSettings                          m_settings;
+    CFileDialogFolders                    m_fileDialogFolders{m_settings};
     std::unique_ptr<CFileConfigStore>     m_store;
     std::unique_ptr<CInstanceLock>        m_lock;
     CInstanceChannel                      m_channel;

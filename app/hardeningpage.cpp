@@ -397,7 +397,7 @@ void CHardeningDlg::OnTableCommand(int aTableId, int aMenuId, int aRow, int)
         request.fileName = CString(L"*.txt");
         request.filters = {{CString(L"Text file (*.txt)"), CString(L"*.txt")},
                            {CString(L"Excel file (*.xls)"), CString(L"*.xls")}};
-        const std::optional<std::filesystem::path> path = Prompts().PickFile(request);
+        const std::optional<std::filesystem::path> path = PickFileFor(FileDialogKind::Imports, request);
         if (path && m_logic.ImportCurves(*path))
             refreshAll();
         return;

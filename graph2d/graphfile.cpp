@@ -163,7 +163,7 @@ std::optional<std::filesystem::path> PickExportFile(SFileRequest aRequest, const
     aRequest.callerAsksReplace = true;
     for (;;)
     {
-        const std::optional<std::filesystem::path> picked = Prompts().PickFile(aRequest);
+        const std::optional<std::filesystem::path> picked = PickFileFor(FileDialogKind::Reports, aRequest);
         if (!picked)
             return std::nullopt;
         const std::string extension =

@@ -44,9 +44,9 @@ std::filesystem::path WithExportExtension(const std::filesystem::path& aPath, co
 /// Catalogue text of the question before an export replaces a file (its path).
 inline constexpr std::uint32_t ID_EXPORT_REPLACE_FILE = 40160;
 
-/// The save picker of an export, through the prompt seam. The name the user picked is made
-/// final first (WithExportExtension with aExtension, or, when that is empty, with the chosen
-/// filter's: the text after '*' of its first pattern); only then, when a file of that final
+/// The save picker of an export, a dialog of the reports kind (PickFileFor). The name the user
+/// picked is made final first (WithExportExtension with aExtension, or, when that is empty, with
+/// the chosen filter's: the text after '*' of its first pattern); only then, when a file of that final
 /// name exists, is the user asked once whether to replace it (ID_EXPORT_REPLACE_FILE), and
 /// No shows the picker again. The picker itself asks nothing. aRequest.chosenFilter, when
 /// set, gets the chosen filter. nullopt when cancelled.

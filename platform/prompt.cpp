@@ -28,6 +28,7 @@ public:
 
 CDefaultPrompt g_default;
 IPrompt*       g_prompt = nullptr;
+IFileDialogFolders* g_fileDialogFolders = nullptr;  ///< Not owned
 } // namespace
 
 PromptAnswer IPrompt::Prompt(std::uint32_t aId, PromptButtons aButtons, PromptIcon aIcon, std::vector<CString> aArgs)
@@ -58,6 +59,21 @@ IPrompt& Prompts()
 void SetPrompts(IPrompt* aPrompt)
 {
     g_prompt = aPrompt;
+}
+
+void SetFileDialogFolders(IFileDialogFolders* aFolders)
+{
+    g_fileDialogFolders = aFolders;
+}
+
+std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequest aRequest)
+{
+    if (aRequest.folder.empty() && g_fileDialogFolders)
+        aRequest.folder = g_fileDialogFolders->StartFolder(aKind);
+    std::optional<std::filesystem::path> chosen = Prompts().PickFile(aRequest);
+    if (chosen && g_fileDialogFolders)
+        g_fileDialogFolders->Chosen(aKind, *chosen);
+    return chosen;
 }
 
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs)

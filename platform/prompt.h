@@ -78,6 +78,33 @@ IPrompt& Prompts();
 /// Installs aPrompt (not owned; must outlive its use); nullptr goes back to the default.
 void SetPrompts(IPrompt* aPrompt);
 
+/// The workspace folder a file dialog belongs to.
+enum class FileDialogKind
+{
+    Projects,  ///< project files, and what is taken out of them
+    Reports,   ///< exports
+    Imports,   ///< imported curves and graphs
+};
+
+/// Where file dialogs start. The program installs its rule (its settings' folders); the
+/// libraries below it only name the kind of their dialog.
+class IFileDialogFolders
+{
+public:
+    virtual ~IFileDialogFolders() = default;
+    /// The folder a dialog of aKind starts in; empty: where the picker chooses.
+    virtual std::filesystem::path StartFolder(FileDialogKind aKind) const = 0;
+    /// aFile was chosen in a dialog of aKind.
+    virtual void Chosen(FileDialogKind aKind, const std::filesystem::path& aFile) = 0;
+};
+
+/// Installs aFolders (not owned; must outlive its use); nullptr: none, dialogs start where the
+/// picker chooses.
+void SetFileDialogFolders(IFileDialogFolders* aFolders);
+/// Prompts().PickFile for a dialog of aKind: a request without a folder starts in the installed
+/// rule's folder, and the chosen file is told to the rule.
+std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequest aRequest);
+
 /// The text of a request: the catalogue text with its arguments in place.
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs);
 /// The answer of the default button of a button set (Ok, Ok, Yes, Yes).

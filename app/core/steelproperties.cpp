@@ -744,7 +744,7 @@ void CSteelPropertiesDlg::OnImportSteel()
     SFileRequest request;
     request.fileName = CString(L"*.DXS");
     request.filters = ProjectFileFilters();
-    const std::optional<std::filesystem::path> path = Prompts().PickFile(request);
+    const std::optional<std::filesystem::path> path = PickFileFor(FileDialogKind::Projects, request);
     if (!path)
         return;
 

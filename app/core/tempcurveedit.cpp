@@ -277,7 +277,7 @@ bool CTempCurveDlg::OnInsertCurves()
         // "Kalorix projekt (*.DXS)|*.DXS||": the description before the first bar.
         const CString filter = FormatPromptText(3651, {CString(L"Kalorix")});
         request.filters = {{filter.Left(std::max(0, filter.Find(L'|'))), CString(L"*.DXS")}};
-        const std::optional<std::filesystem::path> path = Prompts().PickFile(request);
+        const std::optional<std::filesystem::path> path = PickFileFor(FileDialogKind::Projects, request);
         if (!path)
             return false;
         CTemperingCurves imported;

@@ -265,7 +265,7 @@ void C2DImportDlg::ImportFromFile()
     request.filters = FiltersFromText(LoadCatalogueText(40142));
     int filter = 0;
     request.chosenFilter = &filter;
-    const std::optional<std::filesystem::path> path = Prompts().PickFile(request);
+    const std::optional<std::filesystem::path> path = PickFileFor(FileDialogKind::Imports, request);
     if (!path)
         return;
     std::vector<std::uint8_t> bytes;

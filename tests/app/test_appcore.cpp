@@ -1,6 +1,7 @@
 // The shell without windows: settings, numbers as the user writes them, files, prompts,
 // the single-instance lock, shell rules and the project document behind the shell's seam.
 #include "app/core/appsettings.h"
+#include "app/core/filedialogfolders.h"
 #include "app/core/filehelpers.h"
 #include "app/core/instance.h"
 #include "app/core/numbertext.h"
@@ -340,6 +341,56 @@ TEST_F(TempFolder, FirstStartWorkspaceKeepsFilesAlreadyThere)
 }
 
 // --- prompts -------------------------------------------------------------------------------
+
+TEST_F(TempFolder, FileDialogsStartInTheSettingsFolderOfTheirKindElseTheLastOneUsed)
+{
+    for (const char* folder : {"Projects", "Reports", "Imports", "elsewhere"})
+        std::filesystem::create_directories(m_root / folder);
+    CAppSettings settings;
+    settings.m_projectsFolder = at("Projects/");
+    settings.m_reportsFolder = at("Reports/");
+    settings.m_importsFolder = at("Imports/");
+    CFileDialogFolders folders(settings);
+    CScriptedPrompt    script;
+    CPromptScope       scope(script);
+    SetFileDialogFolders(&folders);
+
+    const std::filesystem::path elsewhere = m_root / "elsewhere";
+    const struct
+    {
+        FileDialogKind kind;
+        CString*       named;
+    } kinds[] = {{FileDialogKind::Projects, &settings.m_projectsFolder},
+                 {FileDialogKind::Reports, &settings.m_reportsFolder},
+                 {FileDialogKind::Imports, &settings.m_importsFolder}};
+    for (const auto& k : kinds)
+    {
+        SCOPED_TRACE(k.named->ToUtf8());
+        const std::filesystem::path named(k.named->ToUtf8());
+        script.m_fileRequests.clear();
+        script.m_files = {elsewhere / "a.txt"};
+        EXPECT_EQ(PickFileFor(k.kind, {}), elsewhere / "a.txt");
+        // The settings' folder wins over the one last used; a folder the caller names wins over both.
+        SFileRequest again;
+        PickFileFor(k.kind, again);
+        again.folder = m_root;
+        PickFileFor(k.kind, again);
+        // A folder the settings name that is gone, or none: the one last used of this kind.
+        *k.named = at("gone/");
+        PickFileFor(k.kind, {});
+        k.named->Empty();
+        PickFileFor(k.kind, {});
+        ASSERT_EQ(script.m_fileRequests.size(), 5u);
+        EXPECT_EQ(script.m_fileRequests[0].folder, named);
+        EXPECT_EQ(script.m_fileRequests[1].folder, named);
+        EXPECT_EQ(script.m_fileRequests[2].folder, m_root);
+        EXPECT_EQ(script.m_fileRequests[3].folder, elsewhere);
+        EXPECT_EQ(script.m_fileRequests[4].folder, elsewhere);
+    }
+    // Nothing named and nothing used yet: where the picker chooses.
+    EXPECT_EQ(FileDialogStartFolder(CAppSettings(), FileDialogKind::Reports, {}), std::filesystem::path());
+    SetFileDialogFolders(nullptr);
+}
 
 TEST(Prompts, CatalogueTextWithArgumentsAndScriptedAnswers)
 {

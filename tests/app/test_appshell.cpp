@@ -1,9 +1,15 @@
-// The shell as a user drives it with the keyboard, in the whole program: two projects open,
-// the close keys close the active project window only, by the project's own rules.
+// The shell in the whole program: with two projects open the close keys close the active
+// project window only, by the project's own rules; file dialogs start in the workspace's
+// folders.
+#include "app/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
+#include "app/hardeningpage.h"
 #include "app/mainframe.h"
+#include "app/rootview.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "tests/app/programtest.h"
@@ -97,6 +103,38 @@ TEST(ProjectWindows, CtrlF4AndCtrlWCloseTheActiveProjectByItsRules)
     EXPECT_EQ(script.m_shown.size(), 2u);
     EXPECT_EQ(manager->GetDocumentsVector().size(), before - 1);
     EXPECT_FALSE(isOpen(first));
+}
+
+TEST(FileDialogs, ExportsStartInTheReportsFolderAndImportsInTheImportsFolder)
+{
+    wxDocument* doc = frame().GetDocumentManager()->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    auto* view = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCurves));
+    auto* page = dynamic_cast<CHardeningDlg*>(view->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GraphWindow(), nullptr);
+    C2DLabel* graph = page->GraphWindow()->GetGraphLabel();
+    ASSERT_NE(graph, nullptr);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    page->OnTableCommand(0, CommandId(kCmdCurveImport), 0, 0);  // cancelled in the picker
+    graph->OnExportExcel();                                    // likewise
+    const CAppSettings& settings = App()->Settings();
+    ASSERT_EQ(script.m_fileRequests.size(), 2u);
+    EXPECT_FALSE(script.m_fileRequests[0].save);
+    EXPECT_EQ(script.m_fileRequests[0].folder, std::filesystem::path(settings.m_importsFolder.ToUtf8()));
+    EXPECT_TRUE(script.m_fileRequests[1].save);
+    EXPECT_EQ(script.m_fileRequests[1].folder, std::filesystem::path(settings.m_reportsFolder.ToUtf8()));
+    EXPECT_FALSE(settings.m_importsFolder.IsEmpty());
+    EXPECT_NE(settings.m_importsFolder, settings.m_reportsFolder);
+
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
 }
 
 int main(int argc, char** argv)
