@@ -267,12 +267,10 @@ bool CDurenoxDoc::OnUpdateCalcStructure() const
 {
     if (IsBodyPageShown() && currentRecord())
         return true;
+    // The tempering page has nothing for the run to do: OnCalcStructure acts on the other two.
     const int curve = config.currentCoolingCurve;
-    if (IsHardeningPageShown() && curve >= 0 && curve < curves.GetSize())
-        return m_resultWindows && m_resultWindows->Provides(ResultViewKind::CurveResult);
-    const int regime = config.currentRegime;
-    return IsTemperingPageShown() && regime >= 0 && regime < regimes.GetSize() && regimes[regime] &&
-           regimes[regime]->GetPointCount() > 0;
+    return IsHardeningPageShown() && curve >= 0 && curve < curves.GetSize() && m_resultWindows &&
+           m_resultWindows->Provides(ResultViewKind::CurveResult);
 }
 
 bool CDurenoxDoc::OnUpdateCurveResults() const

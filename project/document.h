@@ -351,7 +351,8 @@ public:
 
     // --- enabling of the result commands ----------------------------------------------------------
     /// 32827: body page and a valid current 2D calculation, or hardening page and a valid
-    /// current cooling curve, or tempering page and a current regime with points.
+    /// current cooling curve (with its result window). Never on the tempering page, where the
+    /// command has nothing to run.
     bool OnUpdateCalcStructure() const;
     /// 32823: hardening page with a current cooling curve, or body page with a record whose
     /// results are valid for its tempering, with a cut and no rail shape; and the window or

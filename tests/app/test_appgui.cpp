@@ -626,6 +626,11 @@ TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
     EXPECT_FALSE(enabled(57665));
     data.busy = 0;
     EXPECT_TRUE(enabled(57665));
+    // The tempering page: a regime with points, but nothing for the run to do there.
+    data.CreateDefaultRegime();
+    data.config.currentRegime = 0;
+    project->SetActivePage(ProjectPage::Tempering);
+    EXPECT_FALSE(enabled(32827));
 
     CScriptedPrompt script;
     CPromptScope    scope(script);

@@ -255,9 +255,10 @@ TEST(DocCommands, EnablingOnTheOtherPagesAndWithoutWindows)
         EXPECT_EQ(enablingOf(doc), (SEnabling{false, false, false, false})) << curve;
     }
 
+    // The tempering page: the run has nothing to do there, with or without a regime's points.
     showPage(doc, kTemperingPage);
     doc.config.currentRegime = 0;
-    EXPECT_EQ(enablingOf(doc), (SEnabling{true, false, false, false}));
+    EXPECT_EQ(enablingOf(doc), (SEnabling{false, false, false, false}));
     doc.regimes[0]->times.RemoveAll();
     doc.regimes[0]->temperatures.RemoveAll();
     EXPECT_EQ(enablingOf(doc), (SEnabling{false, false, false, false}));
