@@ -3,6 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/durenoxapp.h"
 #include "app/steelpage.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "graph2d/wx/labelwnd.h"
 #include "ui/table/buttoncells.h"
@@ -54,7 +55,7 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
     m_preview.Create(this, kPreviewGraph, wxSize(520, 560), m_logic.Graph());
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, kPreview, wxS("Náhled Diagramu")), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, kPreview, wxS("Náhled diagramu")), 0, wxRIGHT, 6);
     auto* undo = new wxBitmapButton(this, kUndo, PictureBundle("undo"));
     undo->SetToolTip(wxS("Zpět"));
     auto* redo = new wxBitmapButton(this, kRedo, PictureBundle("redo"));
@@ -65,8 +66,7 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
     buttons->Add(redo, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, kReset, wxS("Reset")));
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("Storno")));
+    buttons->Add(CreateOkCancelButtons(this, wxS("Storno")));
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(m_table, 0, wxEXPAND | wxRIGHT, 8);

@@ -15,7 +15,7 @@
 namespace
 {
 constexpr std::uint32_t kEnvironmentTemplate = 110;  // "Nastavení prostředí"
-constexpr std::uint32_t kComputingTemplate = 337;    // "Řídící parametry"
+constexpr std::uint32_t kComputingTemplate = 337;    // "Řídicí parametry"
 constexpr std::uint32_t kCaption = 3699;             // "Globální nastavení"
 constexpr std::uint32_t kNotANumber = 61713;         // "Zadejte prosím číslo."
 
@@ -238,7 +238,6 @@ bool CDlgComputingSettingsPage::MayLeave()
 CDlgGlobalSettingsSheet::CDlgGlobalSettingsSheet(wxWindow* aParent)
     : CTabSheet(aParent, kCaption, 0), m_environment(new CDlgGlobalSettings), m_computing(new CDlgComputingSettingsPage)
 {
-    SetCancelText(wxS("Cancel"));  // as the sheet's template has it
     AddPage(m_environment);
     m_environment->CreateControls();
     AddPage(m_computing);

@@ -55,7 +55,7 @@ private:
     wxChoice*       m_hardnessCombo = nullptr;
 };
 
-/// Page "Řídící parametry": the steel-group identification's parameters (shown, not
+/// Page "Řídicí parametry": the steel-group identification's parameters (shown, not
 /// editable) and the time-stepping expectations of the temperature solver. Leaving it writes
 /// the six values into the settings in memory.
 class CDlgComputingSettingsPage : public CTabPage

@@ -1,6 +1,7 @@
 #include "app/dlgimportwnd.h"
 
 #include "app/core/dlgimport.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 
 #include <wx/button.h>
@@ -32,7 +33,7 @@ CDlgImportWnd::CDlgImportWnd(wxWindow* aParent, CDlgImport& aModel)
     auto* all = new wxBoxSizer(wxVERTICAL);
 
     auto* typeRow = new wxBoxSizer(wxHORIZONTAL);
-    typeRow->Add(new wxStaticText(this, wxID_ANY, wxS("Typ souboru (SW-platforma) :")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    typeRow->Add(new wxStaticText(this, wxID_ANY, wxS("Typ souboru (SW-platforma):")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     m_fileType = new wxChoice(this, kFileType);
     m_fileType->Append(CatalogueText(3306), reinterpret_cast<void*>(static_cast<wxIntPtr>(CDlgImport::kForming)));
     m_fileType->Append(CatalogueText(3300), reinterpret_cast<void*>(static_cast<wxIntPtr>(CDlgImport::kFlux)));
@@ -67,11 +68,8 @@ CDlgImportWnd::CDlgImportWnd(wxWindow* aParent, CDlgImport& aModel)
     resRow->Add(m_resButton, 0);
     all->Add(resRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    m_ok = new wxButton(this, wxID_OK, wxS("OK"));
-    buttons->AddButton(m_ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
+    wxStdDialogButtonSizer* buttons = CreateOkCancelButtons(this, wxS("Storno"));
+    m_ok = buttons->GetAffirmativeButton();
     all->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(all);
 

@@ -1,6 +1,7 @@
 #include "app/dlgtempcurve.h"
 
 #include "app/core/numbertext.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/wx/labelwnd.h"
@@ -69,12 +70,8 @@ CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
     m_graph = new C2DGraphWnd(this, kGraph, wxDefaultPosition, wxSize(520, 380));
     middle->Add(m_graph, 1, wxEXPAND);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, wxS("OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, wxS("Storno")));
-    buttons->Realize();
+    wxStdDialogButtonSizer* buttons = CreateOkCancelButtons(this, wxS("Storno"));
+    buttons->GetAffirmativeButton()->SetDefault();
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(top, 0, wxEXPAND | wxALL, 8);

@@ -48,7 +48,7 @@ void CThermoPropertiesPageWnd::BuildControls()
 
     m_dependent = new wxRadioButton(this, kTemperatureDependent, wxS("teplotní závislost"), wxDefaultPosition,
                                     wxDefaultSize, wxRB_GROUP);
-    m_constant = new wxRadioButton(this, kConstant, wxS("konstatní hodnota"));
+    m_constant = new wxRadioButton(this, kConstant, wxS("konstantní hodnota"));
     m_value = new wxTextCtrl(this, kConstantValue, wxEmptyString, wxDefaultPosition, wxSize(100, -1));
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);

@@ -141,6 +141,15 @@ bool seriesOf(const C2DGraph& aGraph, const C2DGraphSet& aSet, SWorkbookSeries& 
     return true;
 }
 
+/// An axis's text as the graph shows it: its title and, after a blank, its units.
+CString axisText(const CString& aTitle, const CString& aUnits)
+{
+    if (aUnits.IsEmpty())
+        return aTitle;
+    CString title = aTitle;
+    return title.TrimRight() + L" " + aUnits;
+}
+
 /// An axis with its title, grids, scale, its current range [aMin, aMax] and its step as the
 /// major unit (none on a logarithmic scale).
 SWorkbookAxis axisOf(const CAxis& aAxis, const CString& aTitle, double aMin, double aMax)
@@ -169,7 +178,7 @@ SWorkbookAxis xAxisOf(const C2DGraphSet& aSet, bool aCategories)
     double min = 0.0;
     double max = 0.0;
     aSet.GetXRange(&min, &max);
-    SWorkbookAxis axis = axisOf(*aSet.GetXAxis(), aSet.GetXTitle(), min, max);
+    SWorkbookAxis axis = axisOf(*aSet.GetXAxis(), axisText(aSet.GetXTitle(), aSet.GetXUnits()), min, max);
     if (aCategories)
     {
         axis.hasRange = axis.log = false;
@@ -183,7 +192,7 @@ SWorkbookAxis yAxisOf(const C2DGraphSubSet& aSubSet)
     double min = 0.0;
     double max = 0.0;
     aSubSet.GetYRange(&min, &max);
-    return axisOf(*aSubSet.GetYAxis(), aSubSet.GetTitle(), min, max);
+    return axisOf(*aSubSet.GetYAxis(), axisText(aSubSet.GetTitle(), aSubSet.GetUnits()), min, max);
 }
 
 /// A chart of one y axis with the set's title and x axis and the label's legend.
@@ -232,7 +241,7 @@ void planLabel(const C2DLabel& aLabel, const std::string& aLetter, SWorkbookPlan
                 }
                 SWorkbookColumns data;
                 data.column = column;
-                data.xHeader = set.GetXTitle();
+                data.xHeader = axisText(set.GetXTitle(), set.GetXUnits());
                 data.yHeader = graph->GetName();
                 data.points = curveRows(*graph, set);
                 if (data.points.size() > static_cast<std::size_t>(WorkbookRowLimit - 1))

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr std::uint32_t kBadChemistry = 3036;   // "Nesprávné chemické složení !"
+constexpr std::uint32_t kBadChemistry = 3036;   // "Nesprávné chemické složení!"
 constexpr std::uint32_t kAboveAc = 3522;        // "Ochlazovací křivka leží nad teplotou Ac3, resp. Ac1!"
 constexpr std::uint32_t kBadDiagram = 3572;     // "Nesprávný ARA diagram!"
 /// The group-17 steels below this criterion (carbon content) always have a ferrite line.

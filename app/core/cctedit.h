@@ -105,7 +105,7 @@ public:
     bool CanRedo() const { return m_manager && m_manager->CanRedo(); }
     void OnUndo();
     void OnRedo();
-    /// "Náhled Diagramu": the check, and the preview when it passes.
+    /// "Náhled diagramu": the check, and the preview when it passes.
     void OnPreview();
     /// True when the dialog may end with OK.
     bool OnOK();

@@ -119,7 +119,7 @@ std::pair<CString, CString> HtcHeaderTexts(int aUnit)
     temperature += GetTemperatureUnitLabel(aUnit);
     temperature += L"]";
     CString htc = CStringEx(3114);
-    htc += L"\n[Wm-2K-1]";
+    htc += L"\n[W/m2/K]";
     return {temperature, htc};
 }
 
@@ -153,7 +153,7 @@ void DrawHtcGraph(C2DGraphSet& aGraph, const std::vector<std::pair<double, doubl
     xTitle += GetTemperatureUnitLabel(aUnit);
     xTitle += L"]";
     aGraph.SetXTitle(xTitle);
-    subset->SetTitle(CStringEx(3114) + CString(L" |[Wm-2K-1]"));
+    subset->SetTitle(CStringEx(3114) + CString(L" |[W/m2/K]"));
     if (aXFromZero)
         aGraph.SetXMin(0.0);
     else

@@ -44,7 +44,7 @@ SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit);
 /// keeping their order. With at least two points out of order, message 3182 is shown once.
 /// True when the table was out of order.
 bool SortHtcTable(SHtcTable& aTable);
-/// The header texts of the two columns: "Teplota\n[°C]" and "HTC\n[Wm-2K-1]".
+/// The header texts of the two columns: "Teplota\n[°C]" and "HTC\n[W/m2/K]".
 std::pair<CString, CString> HtcHeaderTexts(int aUnit);
 /// The cells of the data rows: temperature (display unit) and coefficient, precision 8,
 /// range 0 to 500000 (converted for the temperatures).

@@ -14,11 +14,11 @@
 /// The messages of one database that CCurveDatabaseState does not know.
 struct SCurveDatabaseMessages
 {
-    std::uint32_t deleteQuestion;  ///< "… bude vymazán(a) !" with the entry's name
+    std::uint32_t deleteQuestion;  ///< "… bude vymazán(a)!" with the entry's name
     std::uint32_t duplicateName;   ///< the rename dialog's refusal of a name another entry has
 };
 
-inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "Databáze obsahuje … "%s" !"
+inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "Databáze obsahuje … "%s"!"
 inline constexpr SCurveDatabaseMessages kCoolingCurveMessages{3238, 3082};
 inline constexpr SCurveDatabaseMessages kRegimeCurveMessages{3239, 3083};
 

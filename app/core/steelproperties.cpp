@@ -16,7 +16,7 @@
 namespace
 {
 constexpr std::uint32_t kNoTemperingCurve = 3535;  // "Nebyla vytvořena žádná popouštěcí křivka!"
-constexpr std::uint32_t kBadChemistry = 3036;      // "Nesprávné chemické složení !"
+constexpr std::uint32_t kBadChemistry = 3036;      // "Nesprávné chemické složení!"
 constexpr std::uint32_t kImportFailed = 3392;      // "Ocel nelze importovat!"
 constexpr std::uint32_t kProjectFilter = 3651;     // "%s projekt (*.DXS)|*.DXS||"
 

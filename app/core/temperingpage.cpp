@@ -18,7 +18,7 @@ namespace
 constexpr COLORREF      kGrey = 0x808080;
 constexpr COLORREF      kRed = 0x0000FF;
 constexpr COLORREF      kAc1Colour = 0x50509E;
-constexpr std::uint32_t kInvalidRegime = 3130;    // "Nesprávná ochlazovací křivka !"
+constexpr std::uint32_t kInvalidRegime = 3130;    // "Nesprávná ochlazovací křivka!"
 constexpr std::uint32_t kLoweredToAc1 = 3396;
 constexpr std::uint32_t kTwoActivePoints = 3397;
 constexpr std::uint32_t kDeleteInactive = 3495;

@@ -13,7 +13,7 @@
 namespace
 {
 constexpr std::uint32_t kNotPositive = 3721;    // "Zadaná hodnota musí být větší než nula!"
-constexpr std::uint32_t kInvalidNumber = 38132; // "Bylo zadáno neplatné číslo !"
+constexpr std::uint32_t kInvalidNumber = 38132; // "Bylo zadáno neplatné číslo!"
 constexpr std::uint32_t kEnterNumber = 61713;   // the prompt for a number
 constexpr COLORREF      kGridGrey = RGB(192, 192, 192);
 constexpr double        kMaxValue = 1000000.0;

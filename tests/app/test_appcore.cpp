@@ -216,7 +216,7 @@ TEST(UserNumbers, FormattingAndRounding)
     SeparatorScope comma(L',');
     EXPECT_EQ(FormatNumberShort(2.5), L"2,5");
     EXPECT_EQ(FormatUserNumber(3.14159, 2), L"3,14");
-    EXPECT_EQ(OutOfRangeMessage(3.14159), L"Hodnota 3,14 je mimo rozsah !");
+    EXPECT_EQ(OutOfRangeMessage(3.14159), L"Hodnota 3,14 je mimo rozsah!");
 
     EXPECT_DOUBLE_EQ(RoundToDecimals(2.346, 2), 2.35);
     EXPECT_DOUBLE_EQ(RoundToDecimals(1234.0, -2), 1200.0);
@@ -394,8 +394,8 @@ TEST_F(TempFolder, FileDialogsStartInTheSettingsFolderOfTheirKindElseTheLastOneU
 
 TEST(Prompts, CatalogueTextWithArgumentsAndScriptedAnswers)
 {
-    EXPECT_EQ(FormatPromptText(3464, {L"12,50"}), L"Hodnota 12,50 je mimo rozsah !");
-    EXPECT_EQ(FormatPromptText(3464, {}), L"Hodnota  je mimo rozsah !");
+    EXPECT_EQ(FormatPromptText(3464, {L"12,50"}), L"Hodnota 12,50 je mimo rozsah!");
+    EXPECT_EQ(FormatPromptText(3464, {}), L"Hodnota  je mimo rozsah!");
 
     CScriptedPrompt script;
     CPromptScope    scope(script);

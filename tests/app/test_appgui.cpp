@@ -837,11 +837,11 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
     whileModal<CDlgGlobalSettingsSheet>([&](CDlgGlobalSettingsSheet& aSheet) {
         seen = true;
         EXPECT_EQ(aSheet.GetTitle(), CatalogueText(3699));
-        EXPECT_EQ(aSheet.FindWindow(wxID_CANCEL)->GetLabel(), wxS("Cancel"));
+        EXPECT_EQ(aSheet.FindWindow(wxID_CANCEL)->GetLabel(), wxS("Storno"));
         EXPECT_EQ(aSheet.FindWindow(wxID_OK)->GetLabel(), wxS("OK"));
         ASSERT_EQ(aSheet.GetPageCount(), 2);
         EXPECT_EQ(aSheet.GetTabCtrl()->GetPageText(0), wxS("Nastavení prostředí"));
-        EXPECT_EQ(aSheet.GetTabCtrl()->GetPageText(1), wxS("Řídící parametry"));
+        EXPECT_EQ(aSheet.GetTabCtrl()->GetPageText(1), wxS("Řídicí parametry"));
         auto* workspace = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kWorkspace), wxTextCtrl);
         ASSERT_NE(workspace, nullptr);
         EXPECT_EQ(workspace->GetValue(), ToWx(before.m_workspace));

@@ -126,7 +126,7 @@ TEST_F(CoolingMedia, TableRowsAreReadAndShownInTheDisplayUnit)
     EXPECT_EQ(cells[0].second.precision, 8);
     EXPECT_DOUBLE_EQ(cells[0].second.realMax, 500000.0);
     EXPECT_EQ(HtcHeaderTexts(1).first.ToUtf8(), "Teplota\n[°F]");
-    EXPECT_EQ(HtcHeaderTexts(1).second.ToUtf8(), "HTC\n[Wm-2K-1]");
+    EXPECT_EQ(HtcHeaderTexts(1).second.ToUtf8(), "HTC\n[W/m2/K]");
 }
 
 TEST_F(CoolingMedia, AdaptiveCoefficientSpinsWithinItsRange)

@@ -179,7 +179,7 @@ TEST_F(ProgressDialog, FailingNodeEndsWithItsLine)
     EXPECT_EQ(doc.RunStructureCalculation(dialog), 0);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), CatalogueText(3313));
-    EXPECT_EQ(shown.back(), CatalogueText(3341));  // "Neplatná ochlazovací křivka !"
+    EXPECT_EQ(shown.back(), CatalogueText(3341));  // "Neplatná ochlazovací křivka!"
     EXPECT_EQ(button, CatalogueText(3315)) << "the button still reads Zastavit and ends with Cancel";
     EXPECT_EQ(record().resultsValid, 0);
 }

@@ -354,11 +354,18 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
         TypeIntoCell(*table, 15, 3, wxString::Format("%.6g", nose / 2));
         EXPECT_TRUE(editor->Logic().IsModified());
         EXPECT_TRUE(editor->FindWindow(CCctEditorDialog::kUndo)->IsEnabled());
-        // "Náhled Diagramu": the preview window draws the edited diagram.
+        // "Náhled diagramu": the preview window draws the edited diagram.
         wxCommandEvent preview(wxEVT_BUTTON, CCctEditorDialog::kPreview);
         editor->FindWindow(CCctEditorDialog::kPreview)->GetEventHandler()->ProcessEvent(preview);
         settle();
         EXPECT_GT(differingPixels(previewBefore, pictureOf(*previewWindow)), 50);
+        EXPECT_EQ(editor->FindWindow(CCctEditorDialog::kPreview)->GetLabel(), wxS("Náhled diagramu"));
+        // OK and Storno in the platform's order: GTK puts the confirming button last.
+        wxWindow* okButton = editor->FindWindow(wxID_OK);
+        wxWindow* cancel = editor->FindWindow(wxID_CANCEL);
+        ASSERT_TRUE(okButton && cancel);
+        EXPECT_EQ(cancel->GetLabel(), wxS("Storno"));
+        EXPECT_GT(okButton->GetPosition().x, cancel->GetPosition().x);
         previewCurves = curvesOf(editor->Logic().Graph());
         expectNoLabelOnGraphAtDestruction(editor, {previewWindow}, checked);
         const char* folder = std::getenv("KALORIX_SCREENSHOTS");

@@ -303,9 +303,9 @@ TEST_F(WorkbookFixture, OneLabelWritesItsCurvesAsColumnPairsAndOneChartOfTheirSe
     EXPECT_EQ(f["sheets"], "Data|Charts 1");
     EXPECT_EQ(f["active"], "Charts 1");
     // The hidden curve takes no columns: the next one moves into C and D.
-    EXPECT_EQ(f["Data!A1"], "Čas");
+    EXPECT_EQ(f["Data!A1"], "Čas s");  // the x axis's text with its units
     EXPECT_EQ(f["Data!B1"], "Povrch");
-    EXPECT_EQ(f["Data!C1"], "Čas");
+    EXPECT_EQ(f["Data!C1"], "Čas s");
     EXPECT_EQ(f["Data!D1"], "Jádro");
     EXPECT_EQ(f["Data!A3"], "50");
     EXPECT_EQ(f["Data!B3"], "2.5");
@@ -326,8 +326,8 @@ TEST_F(WorkbookFixture, OneLabelWritesItsCurvesAsColumnPairsAndOneChartOfTheirSe
     EXPECT_EQ(f["Charts 1/s1/marker"], "none");
     EXPECT_EQ(f["Charts 1/s2/name"], "");
     // Titles and ranges of both axes, the axes crossing at their minima; no legend label.
-    EXPECT_EQ(f["Charts 1/x/title"], "Čas");
-    EXPECT_EQ(f["Charts 1/y/title"], "Teplota");
+    EXPECT_EQ(f["Charts 1/x/title"], "Čas s");
+    EXPECT_EQ(f["Charts 1/y/title"], "Teplota °C");
     EXPECT_EQ(f["Charts 1/x/min"], "0");
     EXPECT_EQ(f["Charts 1/x/max"], "100");
     EXPECT_EQ(f["Charts 1/y/max"], "10");
@@ -560,6 +560,7 @@ TEST_F(WorkbookFixture, AxesKeepRangesUnitsLogScalesGridsAndTheTitleFont)
     subset->SetAuxGrid(true);
     subset->SetAuxGridStyle(PS_DASHDOTDOT);
     set->SetTitle(L"Ochlazování");
+    subset->SetTitle(L"HTC |[W/m2/K]");  // as the program titles its axes
     LOGFONT font = set->GetTitleFont();
     font.lfHeight = 16;  // points
     font.lfWeight = FW_BOLD;
@@ -585,6 +586,7 @@ TEST_F(WorkbookFixture, AxesKeepRangesUnitsLogScalesGridsAndTheTitleFont)
     // Each axis lies at the other's minimum: the x axis at y = -5, the y axis at x = 1.
     EXPECT_EQ(f["Charts 1/x/crossesAt"], "-5");
     EXPECT_EQ(f["Charts 1/y/crossesAt"], "1");
+    EXPECT_EQ(f["Charts 1/y/title"], "HTC [W/m2/K]");
     EXPECT_EQ(f["Charts 1/title"], "Ochlazování");
     EXPECT_EQ(f["Charts 1/titlesize"], "1600");  // 16 pt as stored
     EXPECT_EQ(f["Charts 1/titlebold"], "1");

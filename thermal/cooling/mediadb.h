@@ -19,8 +19,8 @@
 /// Message ids of the media database (texts in the message catalogue).
 enum : int
 {
-    kMediaMsgCannotOpen = 3016,  ///< "Soubor nelze otevřít !"
-    kMediaMsgNotFound = 3179     ///< "Databáze ochlazovacích médií nebyla nalezena !"
+    kMediaMsgCannotOpen = 3016,  ///< "Soubor nelze otevřít!"
+    kMediaMsgNotFound = 3179     ///< "Databáze ochlazovacích médií nebyla nalezena!"
 };
 
 using CMediaList = CTypedPtrArray<CCoolingMedium22>;
