@@ -4,6 +4,8 @@
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/commandids.h"
+#include "app/core/shellrules.h"
+#include "ui/draw/wxtext.h"
 #include "app/rootview.h"
 
 #include <wx/menu.h>
@@ -44,6 +46,38 @@ CChildFrame::CChildFrame(wxDocument* aDoc, wxView* aView, wxMDIParentFrame* aPar
     SetMenuBar(CreateProjectMenuBar());
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
+    OnUpdateFrameTitle(true);
+}
+
+void CChildFrame::SetTitleIds(std::uint32_t aTitleId, std::uint32_t aSecondId)
+{
+    m_titleId = aTitleId;
+    m_secondId = aSecondId;
+    OnUpdateFrameTitle(true);
+}
+
+void CChildFrame::SetTitleSuffix(const CString& aText)
+{
+    m_titleSuffix = aText;
+    OnUpdateFrameTitle(true);
+}
+
+void CChildFrame::SetTitle(const wxString&)
+{
+    OnUpdateFrameTitle(true);
+}
+
+void CChildFrame::OnUpdateFrameTitle(bool aAddToTitle)
+{
+    wxDocument* doc = GetDocument();
+    wxView*     view = GetView();
+    if (!aAddToTitle || !doc || !view)
+        return;
+    const auto*          result = dynamic_cast<const IResultView*>(view);
+    const std::optional<CString> body = result ? result->TitleBodyName() : std::nullopt;
+    const CString title = ProjectWindowTitle(FromWx(doc->GetUserReadableName()),
+                                             ProjectViewTitle(m_titleId, body ? &*body : nullptr), m_titleSuffix);
+    wxDocMDIChildFrame::SetTitle(ToWx(title));
 }
 
 void CChildFrame::onClose(wxCloseEvent& aEvent)

@@ -73,6 +73,20 @@ SProjectTemplateTexts ProjectTemplateTexts()
     return texts;
 }
 
+namespace
+{
+ResultWindowsFactory& resultWindowsFactory()
+{
+    static ResultWindowsFactory factory;
+    return factory;
+}
+} // namespace
+
+void RegisterResultWindowsFactory(ResultWindowsFactory aFactory)
+{
+    resultWindowsFactory() = std::move(aFactory);
+}
+
 CReportSettings& AppReportSettings()
 {
     static CReportSettings settings;
@@ -99,10 +113,18 @@ CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument())
         doc->SetReportSettings(&AppReportSettings());
         doc->SetStructureRunHost(&m_runHost);
     }
+    if (resultWindowsFactory())
+    {
+        m_resultWindows = resultWindowsFactory()(*this);
+        SetResultWindows(m_resultWindows.get());
+    }
     bindCommands();
 }
 
-CDurenoxWxDoc::~CDurenoxWxDoc() = default;
+CDurenoxWxDoc::~CDurenoxWxDoc()
+{
+    SetResultWindows(nullptr);
+}
 
 SFileFilter CDurenoxWxDoc::ProjectFileFilter()
 {

@@ -17,6 +17,7 @@
 #include <optional>
 
 class CDurenoxDoc;
+class CDurenoxWxDoc;
 
 /// What a result view of a project tells the project's windows about itself (the result-view
 /// library's views implement it).
@@ -27,7 +28,15 @@ public:
     virtual ResultViewKind ResultKind() const = 0;
     /// A contour view lets go of its plot before its frame is destroyed.
     virtual void ReleasePlot() {}
+    /// The name of the body whose point the view shows, for the window title; none by default.
+    virtual std::optional<CString> TitleBodyName() const { return std::nullopt; }
 };
+
+/// Makes the result windows of one project document (the result-view library registers it).
+using ResultWindowsFactory = std::function<std::unique_ptr<IResultWindows>(CDurenoxWxDoc&)>;
+/// Installs the factory at start-up (an empty function removes it); each project document made
+/// afterwards owns the windows it makes. Without one no result window can be shown.
+void RegisterResultWindowsFactory(ResultWindowsFactory aFactory);
 
 /// Runs the structure run behind the progress dialog, modal over the main window.
 class CDialogRunHost : public IStructureRunHost
@@ -144,6 +153,7 @@ private:
     void refreshShownPage();
 
     std::unique_ptr<IProjectDocument> m_project;  ///< never null
+    std::unique_ptr<IResultWindows>   m_resultWindows;  ///< from the registered factory; may be null
     CDialogRunHost                    m_runHost;
     wxString                          m_readAtCreate;  ///< file read by OnCreate, not read again
 

@@ -2,6 +2,7 @@
 #include "app/durenoxapp.h"
 
 #include "app/core/instance.h"
+#include "results/resultwindows.h"
 
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kalorix: already running%s\n", asked ? "; its window was asked to come to the front" : "");
         return 0;
     }
+    RegisterResultViews();
     auto* app = new CDurenoxApp;
     app->AdoptInstanceLock(std::move(lock));
     wxApp::SetInstance(app);

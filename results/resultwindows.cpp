@@ -1,0 +1,84 @@
+#include "results/resultwindows.h"
+
+#include "app/childframe.h"
+#include "app/durenoxapp.h"
+#include "app/durenoxwxdoc.h"
+#include "app/mainframe.h"
+#include "results/resultview.h"
+
+#include <memory>
+
+void RegisterResultViews()
+{
+    RegisterResultWindowsFactory([](CDurenoxWxDoc& aDoc) { return std::make_unique<CResultWindows>(aDoc); });
+}
+
+wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, std::uint32_t aTitleId,
+                          std::uint32_t aSecondId, const CString& aSuffix)
+{
+    CMainFrame* parent = MainFrame();
+    auto*       view = aViewClass ? wxDynamicCast(aViewClass->CreateObject(), wxView) : nullptr;
+    if (!parent || !view)
+    {
+        delete view;
+        return nullptr;
+    }
+    view->SetDocument(&aDoc);
+    auto* frame = new CChildFrame(&aDoc, view, parent);
+    frame->SetTitleIds(aTitleId, aSecondId);
+    frame->SetTitleSuffix(aSuffix);
+    if (!view->OnCreate(&aDoc, 0))
+    {
+        delete view;  // takes its frame along
+        return nullptr;
+    }
+    frame->Show();
+    frame->Activate();
+    return view;
+}
+
+bool CResultWindows::Provides(ResultViewKind aKind) const
+{
+    return aKind == ResultViewKind::CurveResult;
+}
+
+std::vector<wxView*> CResultWindows::viewsOf(ResultViewKind aKind) const
+{
+    std::vector<wxView*> views;
+    for (wxView* view : m_doc.GetViewsVector())
+        if (auto* result = dynamic_cast<IResultView*>(view); result && result->ResultKind() == aKind)
+            views.push_back(view);
+    return views;
+}
+
+bool CResultWindows::IsOpen(ResultViewKind aKind) const
+{
+    return !viewsOf(aKind).empty();
+}
+
+void CResultWindows::Close(ResultViewKind aKind)
+{
+    // A view takes its frame along when it goes.
+    for (wxView* view : viewsOf(aKind))
+        delete view;
+}
+
+void CResultWindows::ShowCurveResult(const SCurveResultData& aData)
+{
+    const std::vector<wxView*> open = viewsOf(ResultViewKind::CurveResult);
+    auto* view = open.empty() ? wxDynamicCast(CreateResultFrame(m_doc, wxCLASSINFO(CResultView), 312, 0, CString()),
+                                              CResultView)
+                              : wxDynamicCast(open.front(), CResultView);
+    if (!view)
+        return;
+    view->SetHighlighted(aData.curveIndex);
+    view->SetWarning(aData.muchAustenite);
+    view->Rebuild(true);
+}
+
+void CResultWindows::CurveDeleted(int aOldIndex)
+{
+    for (wxView* view : viewsOf(ResultViewKind::CurveResult))
+        if (auto* result = wxDynamicCast(view, CResultView))
+            result->CurveDeleted(aOldIndex);
+}

@@ -1,0 +1,55 @@
+// The result windows of one project document, made by the factory that RegisterResultViews
+// installs and owned by the document. It opens and finds the result views among the
+// document's views and creates their project windows.
+#pragma once
+
+#include "platform/cstr.h"
+#include "project/resultwindows.h"
+
+#include <cstdint>
+
+class CDurenoxWxDoc;
+class wxClassInfo;
+class wxView;
+
+/// Installs the factory of the result windows; the program calls it once at start-up, before
+/// any project document is made.
+void RegisterResultViews();
+
+/// A new view of aViewClass over aDoc in a new project window (CChildFrame) titled by aTitleId
+/// with aSuffix after it; the view is created, shown and updated. Null when it cannot be made.
+wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, std::uint32_t aTitleId,
+                          std::uint32_t aSecondId, const CString& aSuffix);
+
+class CResultWindows : public IResultWindows
+{
+public:
+    explicit CResultWindows(CDurenoxWxDoc& aDoc) : m_doc(aDoc) {}
+
+    bool Provides(ResultViewKind aKind) const override;
+    bool IsOpen(ResultViewKind aKind) const override;
+    void Close(ResultViewKind aKind) override;
+
+    void ShowCurveResult(const SCurveResultData& aData) override;
+    void ShowBodyPointResult(SBodyPointResultData) override {}
+    void ShowCycleResults(const SCycleResultData&) override {}
+    void ShowCutProperties(const SCutPropertiesData&) override {}
+    void ShowCutTemperatures(const SCutTemperaturesData&) override {}
+    void OpenStructureFrame(const SStructureFrameData&) override {}
+    void OpenMechanicalFrame(const SMechanicalFrameData&) override {}
+    void Cascade() override {}
+    std::optional<SCutPropertiesChoice> AskCutProperties(const C2DFEMProject25&) override { return std::nullopt; }
+    std::optional<int>                  AskTemperatureCut(const C2DFEMProject25&) override { return std::nullopt; }
+    std::optional<std::array<bool, 5>>  AskStructureOptions(const std::array<bool, 5>&) override { return std::nullopt; }
+    std::optional<SMechanicalOptions>   AskMechanicalOptions(bool, bool) override { return std::nullopt; }
+    void SetHardnessScale(int) override {}
+    void DropPickedPoints() override {}
+    std::optional<CCoolingCurve25> BodyPointCurve() const override { return std::nullopt; }
+    void CurveDeleted(int aOldIndex) override;
+
+private:
+    /// The document's views of aKind, in the document's order.
+    std::vector<wxView*> viewsOf(ResultViewKind aKind) const;
+
+    CDurenoxWxDoc& m_doc;  ///< Not owned: the document owns this object
+};
