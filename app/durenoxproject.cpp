@@ -16,10 +16,16 @@ static_assert(std::size(kPageOfFlag) == std::tuple_size_v<decltype(CDurenoxDoc::
 
 SDocumentResult fromFileResult(const SProjectFileResult& aResult)
 {
+    SDocumentResult result;
     // A damaged file that was read has been reported by the document itself.
+    result.damaged = aResult.ok && aResult.damaged;
     if (aResult.ok)
-        return {};
-    return {false, aResult.messageId, aResult.messageArgs};
+        return result;
+    result.ok = false;
+    result.messageId = aResult.messageId;
+    result.messageArgs = aResult.messageArgs;
+    result.reason = aResult.reason;
+    return result;
 }
 } // namespace
 

@@ -23,7 +23,8 @@ public:
     /// The document's OnNewDocument; the page the window shows stays.
     void NewProject() override;
     /// The document's OnOpenDocument; the page the window shows stays. A damaged file that
-    /// was read in part gives ok without a message: the document has already reported it.
+    /// was read in part gives ok and damaged without a message: the document has already
+    /// reported it.
     SDocumentResult Load(const std::filesystem::path& aPath) override;
     SDocumentResult Save(const std::filesystem::path& aPath) override;
 

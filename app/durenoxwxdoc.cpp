@@ -32,6 +32,8 @@ constexpr std::uint32_t kNewTitle = 3187;
 constexpr std::uint32_t kAskToSave = 61699;
 constexpr std::uint32_t kSaveFailed = 61698;
 constexpr std::uint32_t kReadError = 3394;
+constexpr std::uint32_t kDamagedCopyTitle = 30021;
+constexpr std::uint32_t kAskToSaveDamaged = 30022;
 
 std::filesystem::path projectsFolder()
 {
@@ -149,6 +151,14 @@ bool CDurenoxWxDoc::OnOpenDocument(const wxString& aFile)
 {
     if (!wxDocument::OnOpenDocument(aFile))
         return false;
+    if (IsDamagedCopy())
+    {
+        // What was read stays open as a copy that has no file yet.
+        SetTitle(ToWx(FormatPromptText(kDamagedCopyTitle, {FromWx(wxFileName(m_damagedFile).GetName())})));
+        SetDocumentSaved(false);
+        SetFilename(wxString(), true);
+        Modify(true);
+    }
     if (const CDurenoxDoc* doc = Document())
         AppReportSettings().reportExists = doc->reportExists;
     refreshToolbar();
@@ -175,9 +185,11 @@ bool CDurenoxWxDoc::DoOpenDocument(const wxString& aFile)
     }
     const SDocumentResult result = m_project->Load(PathFromWx(aFile));
     if (result.messageId != 0)
-        Prompts().Prompt(result.messageId, PromptButtons::Ok, PromptIcon::Error, result.messageArgs);
+        Prompts().PromptFailure(result.messageId, result.messageArgs, result.reason);
     else if (!result.ok)
-        Prompts().Prompt(kReadError, PromptButtons::Ok, PromptIcon::Error);
+        Prompts().PromptFailure(kReadError, {}, result.reason);
+    if (result.ok)
+        m_damagedFile = result.damaged ? aFile : wxString();
     return result.ok;
 }
 
@@ -185,9 +197,9 @@ bool CDurenoxWxDoc::DoSaveDocument(const wxString& aFile)
 {
     const SDocumentResult result = m_project->Save(PathFromWx(aFile));
     if (result.messageId != 0)
-        Prompts().Prompt(result.messageId, PromptButtons::Ok, PromptIcon::Error, result.messageArgs);
+        Prompts().PromptFailure(result.messageId, result.messageArgs, result.reason);
     else if (!result.ok)
-        Prompts().Prompt(kSaveFailed, PromptButtons::Ok, PromptIcon::Error, {FromWx(aFile)});
+        Prompts().PromptFailure(kSaveFailed, {FromWx(aFile)}, result.reason);
     return result.ok;
 }
 
@@ -200,7 +212,9 @@ bool CDurenoxWxDoc::SaveAs()
     request.folder = firstFileDialog() || GetFilename().empty() || !GetDocumentSaved()
                          ? projectsFolder()
                          : PathFromWx(wxPathOnly(GetFilename()));
-    request.fileName = FromWx(wxFileName(GetUserReadableName()).GetName() + wxS(".") + texts.extension);
+    // A damaged copy proposes its own title, never the damaged file's name.
+    const wxString name = IsDamagedCopy() ? GetUserReadableName() : wxFileName(GetUserReadableName()).GetName();
+    request.fileName = FromWx(name + wxS(".") + texts.extension);
     request.filters.push_back(ProjectFileFilter());
     const auto chosen = Prompts().PickFile(request);
     if (!chosen)
@@ -212,6 +226,7 @@ bool CDurenoxWxDoc::SaveAs()
     const wxString file = PathToWx(path);
     if (!OnSaveDocument(file))
         return false;
+    m_damagedFile.clear();
     SetTitle(wxFileNameFromPath(file));
     SetFilename(file, true);
     return true;
@@ -221,8 +236,11 @@ bool CDurenoxWxDoc::OnSaveModified()
 {
     if (!IsModified())
         return true;
-    switch (Prompts().Prompt(kAskToSave, PromptButtons::YesNoCancel, PromptIcon::Question,
-                             {FromWx(GetUserReadableName())}))
+    // A damaged copy says what it is: Yes asks for a file name.
+    const bool damaged = IsDamagedCopy();
+    switch (Prompts().Prompt(damaged ? kAskToSaveDamaged : kAskToSave, PromptButtons::YesNoCancel,
+                             PromptIcon::Question,
+                             {FromWx(damaged ? wxFileNameFromPath(m_damagedFile) : GetUserReadableName())}))
     {
     case PromptAnswer::Yes: return Save();
     case PromptAnswer::No: Modify(false); return true;

@@ -69,6 +69,10 @@ public:
     bool IsModified() const override;
     void Modify(bool aModified) override;
     bool IsBusy() const { return m_project->IsBusy(); }
+    /// Read in part from a damaged file: the project is bound to no file and titled as a
+    /// damaged copy, so that Save asks for a name; the damaged file is written only when the
+    /// user picks it.
+    bool IsDamagedCopy() const { return !m_damagedFile.empty(); }
 
     /// The file filter of project files.
     static SFileFilter ProjectFileFilter();
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<IResultWindows>   m_resultWindows;  ///< from the registered factory; may be null
     CDialogRunHost                    m_runHost;
     wxString                          m_readAtCreate;  ///< file read by OnCreate, not read again
+    wxString                          m_damagedFile;   ///< damaged file the project was read from, until saved
 
     wxDECLARE_DYNAMIC_CLASS(CDurenoxWxDoc);
 };

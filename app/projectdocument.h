@@ -19,6 +19,10 @@ struct SDocumentResult
     bool                 ok = true;
     std::uint32_t        messageId = 0;  ///< message to show the user, 0 for none (also on success)
     std::vector<CString> messageArgs;    ///< its arguments
+    CString              reason;         ///< why it failed, shown below the message; may be empty
+    /// Read in part from a damaged file (already reported): the project holds what was read
+    /// and must not be saved over that file unless the user names it.
+    bool                 damaged = false;
 };
 
 /// The data of one project as the shell sees it. Used on the GUI thread only; implementations
@@ -31,7 +35,7 @@ public:
     /// Makes the contents of a new project.
     virtual void NewProject() = 0;
     /// Replaces the contents by the project file at aPath. A file that cannot be read leaves
-    /// ok false; a damaged file that was read in part may give ok with a message.
+    /// the contents and ok false; a damaged file that was read in part gives ok and damaged.
     virtual SDocumentResult Load(const std::filesystem::path& aPath) = 0;
     /// Writes the project to aPath through a temporary file beside it; the file that was there
     /// stays untouched when writing fails.

@@ -82,3 +82,9 @@ CArchiveException::CArchiveException(Cause aCause, const std::string& aFileName,
       m_detail(aDetail), m_offset(aOffset)
 {
 }
+
+std::string FailureReason(const std::exception& aError)
+{
+    const auto* file = dynamic_cast<const CFileException*>(&aError);
+    return file && !file->m_detail.empty() ? file->m_detail : aError.what();
+}

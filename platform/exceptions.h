@@ -82,3 +82,7 @@ public:
 /// Name of an archive-exception cause, for messages and tests.
 const char* ArchiveCauseName(CArchiveException::Cause aCause);
 
+/// The reason of a failure as the user is told it, UTF-8: the system's error text of a file
+/// error ("Permission denied", "No space left on device"), else the error's description.
+std::string FailureReason(const std::exception& aError);
+

@@ -14,6 +14,7 @@ constexpr std::uint32_t kNewCurveName = 3080;   // "nová křivka"
 constexpr std::uint32_t kNewRegimeName = 3081;  // "nový režim"
 constexpr std::uint32_t kReadError = 3394;      // "Nastala chyba během čtení souboru!"
 constexpr std::uint32_t kSaveFailed = 61698;    // "Projekt se nepodařilo uložit do souboru %s!"
+constexpr std::uint32_t kNotAProject = 30020;   // "Soubor není projektovým souborem Kalorix."
 constexpr std::uint32_t kProjectNotDeleted = 3052;  // "Některé součásti projektu se nepodařilo smazat!"
 constexpr std::uint32_t kReportNotDeleted = 3648;   // "Některé součásti reportu se nepodařilo smazat!"
 
@@ -76,12 +77,14 @@ template <class T, class Make> void fitTo(CTypedPtrArray<T>& aItems, int aCount,
         aItems.Add(aMake(aItems.GetSize()));
 }
 
-SProjectFileResult failure(std::uint32_t aMessage, const std::string& aDetail, std::vector<CString> aArgs = {})
+SProjectFileResult failure(std::uint32_t aMessage, const std::string& aDetail, std::vector<CString> aArgs,
+                           const CString& aReason)
 {
     SProjectFileResult result;
     result.ok = false;
     result.messageId = aMessage;
     result.messageArgs = std::move(aArgs);
+    result.reason = aReason;
     result.detail = aDetail;
     return result;
 }
@@ -495,14 +498,20 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
         loaded->DeleteContents();
         damaged = loaded->loadProject(bytes, aPath.string());
     }
+    catch (const CArchiveException& e)
+    {
+        // Neither a header nor the start of the oldest layout.
+        return failure(kReadError, e.what(), {}, CStringEx(kNotAProject));
+    }
     catch (const std::exception& e)
     {
-        return failure(kReadError, e.what());
+        return failure(kReadError, e.what(), {}, CString::FromUtf8(FailureReason(e)));
     }
     adoptProject(*loaded);
     loaded.reset();
 
-    m_pathName = aPath;
+    // A damaged file is not this project's file: only a name the user picks is written to.
+    m_pathName = damaged ? std::filesystem::path() : aPath;
     m_title = fromPath(aPath.filename());
     CString name = reportName(aPath);
     reportExists = FindReportHtml(name);
@@ -525,7 +534,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     }
     catch (const std::exception& e)
     {
-        return failure(kSaveFailed, e.what(), {fromPath(aPath)});
+        return failure(kSaveFailed, e.what(), {fromPath(aPath)}, CString::FromUtf8(FailureReason(e)));
     }
 
     // Both names are taken from a path the same way, so the report is found where the

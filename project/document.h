@@ -59,9 +59,12 @@ enum class ResultViewKind;
 struct SProjectFileResult
 {
     bool ok = false;       ///< the file was read (wholly or in part) or written
-    bool damaged = false;  ///< read in part: message 3418 was shown, the document counts as modified
+    /// Read in part: message 3418 was shown; the document holds what was read, bound to no
+    /// file, and counts as modified.
+    bool                 damaged = false;
     std::uint32_t        messageId = 0;  ///< message the caller shows when !ok; 0 for none
     std::vector<CString> messageArgs;    ///< its arguments
+    CString              reason;         ///< why it failed, for the user: the system's reason when it gave one
     std::string          detail;         ///< English description of a failure
 };
 
@@ -148,13 +151,14 @@ public:
     bool OnNewDocument();
     /// Reads the project file at aPath. The document changes only when the file could be read:
     /// a file that cannot be opened, or that is no project of any layout (neither a header nor
-    /// the start of the oldest layout), leaves it as it was (ok false, message 3394). A file
-    /// damaged after its start opens with what was read before the damage, made consistent
-    /// (damaged true, modified).
-    /// On success the document takes the path and the file name as its title.
+    /// the start of the oldest layout), leaves it as it was (ok false, message 3394 with the
+    /// reason). A file damaged after its start opens with what was read before the damage, made
+    /// consistent (damaged true, modified), and without the path: saving it never replaces the
+    /// damaged file unless that file is asked for by name.
+    /// On success the document takes the file name as its title and, when whole, the path.
     SProjectFileResult OnOpenDocument(const std::filesystem::path& aPath);
     /// Writes the project in the current layout to a temporary file beside aPath and renames
-    /// it over aPath; a failure (message 61698) leaves the old file and the document as they
+    /// it over aPath; a failure (message 61698 with the reason) leaves the old file and the document as they
     /// were. Saved under another name, the project's report is carried to the new name.
     SProjectFileResult OnSaveDocument(const std::filesystem::path& aPath);
 

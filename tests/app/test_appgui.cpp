@@ -24,6 +24,7 @@
 #include "femfiles/recordfile.h"
 #include "app/core/numbertext.h"
 #include "platform/exceptions.h"
+#include "platform/stringtable.h"
 #include "project/document.h"
 #include "tests/app/programtest.h"
 #include "ui/table/tablevariants.h"
@@ -53,6 +54,12 @@ fs::path g_home;
 void settle()
 {
     programtest::Settle();
+}
+
+std::string fileBytes(const fs::path& aPath)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 CMainFrame& frame()
@@ -464,29 +471,148 @@ TEST(ProjectDocument, UnreadableFileShowsItsMessageAndOpensNothing)
     EXPECT_EQ(frame().GetDocumentManager()->GetDocumentsVector().size(), before);
 }
 
-TEST(ProjectDocument, DamagedFileOpensChangedWithOneMessage)
+TEST(ProjectDocument, DamagedFileOpensAsACopyAndIsReplacedOnlyWhenPickedByName)
 {
     CDurenoxProject source;
     addCurve(source, L"voda");
     const fs::path whole = g_home / "whole.DXS";
     ASSERT_TRUE(source.Save(whole).ok);
-    std::ifstream     in(whole, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = fileBytes(whole);
+    const std::string damaged = bytes.substr(0, bytes.size() / 2);
     const fs::path    cut = g_home / "cut.DXS";
-    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::ofstream(cut, std::ios::binary) << damaged;
 
+    wxDocManager*   manager = frame().GetDocumentManager();
+    const size_t    before = manager->GetDocumentsVector().size();
     CScriptedPrompt script;
     CPromptScope    scope(script);
-    wxDocument*     doc = frame().GetDocumentManager()->CreateDocument(PathToWx(cut), wxDOC_SILENT);
+    wxDocument*     doc = manager->CreateDocument(PathToWx(cut), wxDOC_SILENT);
     ASSERT_NE(doc, nullptr);
     settle();
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418}));  // the document's own, once
-    EXPECT_EQ(doc->GetUserReadableName(), wxS("cut.DXS"));
+    EXPECT_EQ(doc->GetUserReadableName(), wxS("cut (poškozená kopie)"));
     EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->GetFilename().empty());
+
+    // Closing the window asks the question that names the damaged file; Yes saves under the
+    // name picked, and the damaged file stays as it was.
+    const fs::path rescued = g_home / "zachráněný";
+    script.m_answers = {PromptAnswer::Yes};
+    script.m_files = {rescued};
+    viewOf(doc)->GetFrame()->Close();
+    settle();
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 30022}));
+    EXPECT_EQ(manager->GetDocumentsVector().size(), before);
+    ASSERT_TRUE(fileBytes(cut) == damaged) << "the damaged file was written over";
+    ASSERT_EQ(script.m_shown.size(), 2u);
+    EXPECT_EQ(script.m_shown[1].args, std::vector<CString>{CString(L"cut.DXS")});
+    EXPECT_TRUE(fs::exists(rescued.string() + ".DXS"));
+
+    // Save asks for a name and proposes the copy's own; cancelled, nothing is written.
+    doc = manager->CreateDocument(PathToWx(cut), wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr);
+    settle();
+    script.m_fileRequests.clear();
+    EXPECT_FALSE(doc->Save());
+    ASSERT_EQ(script.m_fileRequests.size(), 1u);
+    EXPECT_EQ(script.m_fileRequests[0].fileName, CString(L"cut (poškozená kopie).DXS"));
+    EXPECT_TRUE(fileBytes(cut) == damaged);
+
+    // Closing the project (as the program's exit does) with Yes: picking the damaged file
+    // itself is the one way to replace it.
+    script.m_answers = {PromptAnswer::Yes};
+    script.m_files = {cut};
+    EXPECT_TRUE(manager->CloseDocument(doc));
+    settle();
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 30022, 3418, 30022}));
+    CDurenoxProject reread;
+    EXPECT_TRUE(reread.Load(cut).ok);
+    EXPECT_EQ(script.m_shown.size(), 4u) << "the file picked was written whole";
+}
+
+TEST(ProjectDocument, UnreadableFileLeavesTheOpenProjectsAsTheyWere)
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    const size_t  before = manager->GetDocumentsVector().size();
+    wxDocument*   saved = manager->CreateNewDocument();
+    ASSERT_NE(saved, nullptr);
+    settle();
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    script.m_files = {g_home / "Uložený"};
+    ASSERT_TRUE(saved->SaveAs());
+    ASSERT_TRUE(viewOf(saved)->SwitchToPage(ProjectPage::Tempering));
+    wxDocument* changed = manager->CreateNewDocument();
+    ASSERT_NE(changed, nullptr);
+    settle();
+    addCurve(*projectOf(changed), L"voda");
+    ASSERT_TRUE(viewOf(changed)->SwitchToPage(ProjectPage::CoolingCurves));
+    settle();
+
+    struct SState
+    {
+        wxString    name, frameTitle;
+        bool        modified;
+        ProjectPage page;
+        bool operator==(const SState&) const = default;
+    };
+    auto stateOf = [](wxDocument* aDoc) {
+        return SState{aDoc->GetUserReadableName(), viewOf(aDoc)->GetFrame()->GetLabel(), aDoc->IsModified(),
+                      viewOf(aDoc)->GetCurrentPage()};
+    };
+    const SState savedBefore = stateOf(saved);
+    const SState changedBefore = stateOf(changed);
+    ASSERT_EQ(frame().ActiveProject(), changed);
+
+    // Opened as the user does, through the menu and the file dialog.
+    const fs::path bad = g_home / "nic.DXS";
+    std::ofstream(bad) << "not a project";
+    for (const fs::path& file : {bad, g_home / "chybí.DXS", g_home})
+    {
+        script.m_files = {file};
+        sendCommand(57601);
+        EXPECT_EQ(manager->GetDocumentsVector().size(), before + 2);
+        EXPECT_TRUE(stateOf(saved) == savedBefore) << file;
+        EXPECT_TRUE(stateOf(changed) == changedBefore) << file;
+        EXPECT_EQ(frame().ActiveProject(), changed) << file;
+    }
 
     script.m_answers = {PromptAnswer::No};
-    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
-    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 61699}));
+    EXPECT_TRUE(manager->CloseDocument(changed));
+    EXPECT_TRUE(manager->CloseDocument(saved));
+    settle();
+}
+
+TEST(ProjectDocument, OpenAndSaveFailuresShowTheSystemsReason)
+{
+    wxDocManager*   manager = frame().GetDocumentManager();
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    const fs::path  bad = g_home / "žádný projekt.DXS";
+    std::ofstream(bad) << "not a project";
+    EXPECT_EQ(manager->CreateDocument(PathToWx(g_home / "chybí.DXS"), wxDOC_SILENT), nullptr);
+    EXPECT_EQ(manager->CreateDocument(PathToWx(bad), wxDOC_SILENT), nullptr);
+    settle();
+    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3394, 3394}));
+    EXPECT_EQ(script.m_shown[0].reason, CString(L"No such file or directory"));
+    EXPECT_EQ(script.m_shown[1].reason, CStringEx(30020));
+
+    // A file the user may not write is refused, with the system's reason.
+    const fs::path locked = g_home / "zamčený.DXS";
+    std::ofstream(locked) << "old";
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    wxDocument* doc = manager->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    settle();
+    script.m_files = {locked};
+    EXPECT_FALSE(doc->SaveAs());
+    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3394, 3394, 61698}));
+    EXPECT_EQ(script.m_shown[2].args, std::vector<CString>{CString::FromUtf8(locked.string())});
+    EXPECT_EQ(script.m_shown[2].reason, CString(L"Permission denied"));
+    EXPECT_EQ(fileBytes(locked), "old");
+
+    script.m_answers = {PromptAnswer::No};
+    EXPECT_TRUE(manager->CloseDocument(doc));
     settle();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 
 #include "platform/file.h"
+#include "platform/stringtable.h"
 #include "project/document.h"
 
 #include <gtest/gtest.h>
@@ -217,21 +218,27 @@ TEST(Document, OpenAndSaveFiles)
     EXPECT_EQ(other.curves.GetSize(), 1);
     EXPECT_EQ(other.GetTitle(), CString(L"projekt.DXS"));
 
-    // A file that cannot be read leaves the document as it was.
-    for (const fs::path& bad : {folder.path() / "missing.DXS", folder.path()})
+    // A file that cannot be read leaves the document as it was; the message carries the
+    // system's reason, or says that the file is no project.
+    const fs::path older = folder.path() / "older.DXS";
+    writeText(older, "Durenox 9.9\r\nrest");
+    const std::pair<fs::path, CString> unreadable[] = {
+        {folder.path() / "missing.DXS", CString(L"No such file or directory")},
+        {folder.path(), CString(L"Is a directory")},
+        {older, CStringEx(30020)},  // no project of any layout
+    };
+    for (const auto& [bad, reason] : unreadable)
     {
         const SProjectFileResult failed = other.OnOpenDocument(bad);
         EXPECT_FALSE(failed.ok);
         EXPECT_EQ(failed.messageId, 3394u);
+        EXPECT_EQ(failed.reason, reason) << bad;
         EXPECT_EQ(other.curves.GetSize(), 1);
         EXPECT_EQ(other.GetPathName(), path);
     }
-    const fs::path older = folder.path() / "older.DXS";
-    writeText(older, "Durenox 9.9\r\nrest");
-    EXPECT_FALSE(other.OnOpenDocument(older).ok) << "no project of any layout";
-    EXPECT_EQ(other.curves.GetSize(), 1);
 
-    // A damaged file opens with what was read, reported and marked changed.
+    // A damaged file opens with what was read, reported and marked changed, but not as the
+    // project's file: nothing is written to it unless it is named again.
     const std::string whole = readText(path);
     const fs::path    cut = folder.path() / "cut.DXS";
     writeText(cut, whole.substr(0, whole.size() / 2));
@@ -241,6 +248,8 @@ TEST(Document, OpenAndSaveFiles)
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
     EXPECT_TRUE(other.IsModified());
     EXPECT_EQ(other.steels.GetSize(), 6);
+    EXPECT_TRUE(other.GetPathName().empty());
+    EXPECT_EQ(other.GetTitle(), CString(L"cut.DXS"));
 
     // A save that fails leaves the file that was there and the document as they were: a
     // folder that does not exist, and contents that would not read back (an empty list entry,
@@ -249,6 +258,7 @@ TEST(Document, OpenAndSaveFiles)
     const SProjectFileResult noFolder = doc.OnSaveDocument(folder.path() / "none" / "projekt.DXS");
     EXPECT_FALSE(noFolder.ok);
     EXPECT_EQ(noFolder.messageId, 61698u);
+    EXPECT_EQ(noFolder.reason, CString(L"No such file or directory"));
     EXPECT_EQ(doc.GetPathName(), path);
 
     auto record = std::make_unique<C2DFEMProject25>();  // own calculation, shape never built
@@ -283,6 +293,7 @@ TEST(Document, ReadOnlyProjectIsNotSavedOver)
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.messageId, 61698u);
     EXPECT_NE(refused.detail.find("Permission denied"), std::string::npos) << refused.detail;
+    EXPECT_EQ(refused.reason, CString(L"Permission denied"));
     EXPECT_TRUE(readText(path) == whole) << "the read-only file was changed";
     EXPECT_TRUE(doc.IsModified());
 
