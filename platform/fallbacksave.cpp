@@ -22,9 +22,8 @@ bool writeText(const std::filesystem::path& aPath, const std::function<std::stri
     {
         if (aResult.failedPath.empty())
         {
-            const auto* file = dynamic_cast<const CFileException*>(&e);
             aResult.failedPath = aPath;
-            aResult.reason = CString::FromUtf8(file && !file->m_detail.empty() ? file->m_detail : e.what());
+            aResult.reason = CString::FromUtf8(FailureReason(e));
         }
         return false;
     }
