@@ -37,3 +37,17 @@ void AddFormattedValueRow(CTextLabel& aLabel, const CString& aFormat, double aVa
     text.Format(aFormat.GetString(), aValue);
     AddTextRow(aLabel, text);
 }
+
+_2D_GRAPH_DATA ResultLineData(const CString& aName, const CString& aTip, CObArray* aPoints, COLORREF aColour, int aWidth)
+{
+    _2D_GRAPH_DATA data;
+    data.name = aName;
+    data.toolTipText = aTip;
+    data.points = aPoints;
+    data.ownPoints = true;
+    data.connect = true;
+    data.colour = aColour;
+    data.width = aWidth;
+    data.markType = 0;
+    return data;
+}

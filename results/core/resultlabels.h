@@ -2,6 +2,7 @@
 // the central European set, every row a centred line of its own.
 #pragma once
 
+#include "graph2d/graph.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 
@@ -20,3 +21,7 @@ void AddTextRow(CTextLabel& aLabel, const CString& aText, bool aHeading = false)
 void AddValueRow(CTextLabel& aLabel, std::uint32_t aFormatId, double aValue);
 /// Appends a value row: aFormat filled with aValue.
 void AddFormattedValueRow(CTextLabel& aLabel, const CString& aFormat, double aValue);
+
+/// A connected curve without marks that owns aPoints, named aName with the tooltip aTip.
+_2D_GRAPH_DATA ResultLineData(const CString& aName, const CString& aTip, CObArray* aPoints, COLORREF aColour,
+                              int aWidth);

@@ -58,20 +58,6 @@ template <class List> CObArray* displayPoints(const List& aList)
     return points;
 }
 
-_2D_GRAPH_DATA lineData(const CString& aName, const CString& aTip, CObArray* aPoints, COLORREF aColour, int aWidth)
-{
-    _2D_GRAPH_DATA data;
-    data.name = aName;
-    data.toolTipText = aTip;
-    data.points = aPoints;
-    data.ownPoints = true;
-    data.connect = true;
-    data.colour = aColour;
-    data.width = aWidth;
-    data.markType = 0;
-    return data;
-}
-
 /// The hardness row: HV, HB and HRC each followed by " /", then HSH; "-" for a value missing.
 CString hardnessRow(const SMechProperties& aValues)
 {
@@ -335,7 +321,7 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
             continue;
         CCoolingCurve25::GraphPoints points;
         aDoc.curves[i]->BuildGraphPoints(points);
-        _2D_GRAPH_DATA data = lineData(aDoc.curves[i]->name, aDoc.curves[i]->name, displayPoints(points),
+        _2D_GRAPH_DATA data = ResultLineData(aDoc.curves[i]->name, aDoc.curves[i]->name, displayPoints(points),
                                        RGB(138, 138, 138), 10);
         data.inLegend = false;
         axis->AddGraph(data);
@@ -345,7 +331,7 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
         const CCoolingCurve25& curve = *aDoc.curves[aHighlighted];
         CCoolingCurve25::GraphPoints points;
         curve.BuildGraphPoints(points);
-        _2D_GRAPH_DATA data = lineData(curve.name, curve.name, displayPoints(points), RGB(0, 0, 0), 50);
+        _2D_GRAPH_DATA data = ResultLineData(curve.name, curve.name, displayPoints(points), RGB(0, 0, 0), 50);
         data.inLegend = false;
         axis->AddGraph(data);
     }
@@ -354,7 +340,7 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
     const auto& lines = aDoc.metal.QuenchDiagramLists;
     for (std::size_t i = 0; i + 1 < lines.size() && i < std::size(kLineLooks); ++i)
         if (lines[i] && !lines[i]->IsEmpty())
-            axis->AddGraph(lineData(CStringEx(kLineLooks[i].nameId), CStringEx(kLineLooks[i].tipId),
+            axis->AddGraph(ResultLineData(CStringEx(kLineLooks[i].nameId), CStringEx(kLineLooks[i].tipId),
                                     displayPoints(*lines[i]), kLineLooks[i].colour, 50));
     const auto& acLines = aDoc.metal.QuenchAcLists;
     for (std::size_t i = 0; i < acLines.size(); ++i)
@@ -362,7 +348,7 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
         if (!acLines[i] || acLines[i]->IsEmpty() || (i == 0 && !(c.Ac3 > 0)) || (i == 1 && !(c.Ac1 > 0)))
             continue;
         const CString name = i == 0 ? CStringEx(3031) : i == 1 ? CStringEx(3032) : CString();
-        axis->AddGraph(lineData(name, name, displayPoints(*acLines[i]), kAcColour, 50));
+        axis->AddGraph(ResultLineData(name, name, displayPoints(*acLines[i]), kAcColour, 50));
     }
     set.SetXGrid(true);
     ShowMainGrids(set, *axis);
@@ -456,7 +442,7 @@ void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CC
             latest = std::max(latest, aRegime.times[k]);
             points->Add(new C2DPoint(aRegime.times[k] / 60.0, display(aRegime.temperatures[k])));
         }
-        _2D_GRAPH_DATA data = lineData(aRegime.name, aRegime.name, points, aColour, 50);
+        _2D_GRAPH_DATA data = ResultLineData(aRegime.name, aRegime.name, points, aColour, 50);
         data.markType = 1;
         data.markWidth = 100;
         data.markHeight = 100;
@@ -474,7 +460,7 @@ void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CC
         auto* points = new CObArray;
         points->Add(new C2DPoint(earliest / 60.0, display(c.Ac1)));
         points->Add(new C2DPoint(latest / 60.0, display(c.Ac1)));
-        axis->AddGraph(lineData(CStringEx(3015), CStringEx(3015), points, kAcColour, 50));
+        axis->AddGraph(ResultLineData(CStringEx(3015), CStringEx(3015), points, kAcColour, 50));
     }
     set.SetLeftTopSubSet(axis);
 
@@ -582,11 +568,11 @@ void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCooling
     }
     const CString hardnessName = hardnessAxis->GetTitle();
     if (!hardness.points.empty())
-        hardnessAxis->AddGraph(lineData(hardnessName, hardnessName, hardness.Copy(), RGB(255, 0, 0), 50));
+        hardnessAxis->AddGraph(ResultLineData(hardnessName, hardnessName, hardness.Copy(), RGB(255, 0, 0), 50));
     if (!tensile.points.empty())
-        strengthAxis->AddGraph(lineData(CStringEx(3126), CStringEx(3126), tensile.Copy(), RGB(0, 255, 0), 50));
+        strengthAxis->AddGraph(ResultLineData(CStringEx(3126), CStringEx(3126), tensile.Copy(), RGB(0, 255, 0), 50));
     if (!yield.points.empty())
-        strengthAxis->AddGraph(lineData(CStringEx(3127), CStringEx(3127), yield.Copy(), RGB(0, 0, 255), 50));
+        strengthAxis->AddGraph(ResultLineData(CStringEx(3127), CStringEx(3127), yield.Copy(), RGB(0, 0, 255), 50));
 
     if (!hardness.points.empty())
     {

@@ -1,0 +1,334 @@
+#include "results/core/thermalbalance.h"
+
+#include "app/core/appsettings.h"
+#include "app/core/numbertext.h"
+#include "app/core/pagegraph.h"
+#include "femfiles/bodyintegrals.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
+#include "platform/exceptions.h"
+#include "platform/stringtable.h"
+#include "project/document.h"
+#include "project/fem2d/femproject.h"
+#include "project/fem2d/femrecordadapter.h"
+#include "results/core/resultlabels.h"
+
+#include <cmath>
+
+namespace
+{
+/// The colours of the surface parts in the medium graph; parts beyond six take them in turn.
+constexpr COLORREF kPartColours[] = {RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),
+                                     RGB(255, 255, 0), RGB(255, 0, 255), RGB(0, 255, 255)};
+
+bool flagAt(const std::vector<int>& aFlags, std::size_t aIndex)
+{
+    if (aIndex >= aFlags.size())
+        throw CInvalidArgException("thermal balance: no flag " + std::to_string(aIndex) + " of " +
+                                   std::to_string(aFlags.size()));
+    return aFlags[aIndex] != 0;
+}
+
+const CShape3153& shapeWithSides(const C2DFEMProject25& aRecord)
+{
+    if (aRecord.shape.GetSideCount() < 1)
+        throw CInvalidArgException("thermal balance: the body '" + aRecord.name.ToUtf8() + "' has no surface part");
+    return aRecord.shape;
+}
+
+/// Time of stored step aStep (the first node's history, as the nearest-step search reads it).
+double stepTime(const C2DFEMProject25& aRecord, int aStep)
+{
+    return aRecord.nodes.GetAt(0)->times.GetAt(aStep);
+}
+
+/// A graph over the whole page with one y axis titled aYTitle; time on x.
+C2DGraphSubSet& newTimeGraph(CLabelManager& aPage, C2DLabel*& aGraph, const CString& aYTitle)
+{
+    while (aPage.GetLabelCount() > 0)
+        aPage.RemoveLabel(0);
+    aGraph = new C2DLabel(&aPage, nullptr);
+    aGraph->SetPosition(0, 0, 2000, -2000);
+    C2DGraphSet& set = *aGraph->GetGraphSet();
+    SetPageGraphFont(set);
+    set.SetXTitle(CStringEx(3047) + CStringEx(3068));
+    auto* axis = new C2DGraphSubSet(C2DAxis::GetThisClass());
+    axis->SetTitle(aYTitle);
+    set.SetLeftTopSubSet(axis);
+    return *axis;
+}
+
+void finishGraph(CLabelManager& aPage, C2DLabel* aGraph)
+{
+    aGraph->OnInitialUpdate();
+    aPage.AddLabel(aGraph, false);
+    aPage.Invalidate(true);
+}
+
+/// Adds the curve when it is wanted, else drops its points.
+void addOrDrop(C2DGraphSubSet& aAxis, _2D_GRAPH_DATA aData, bool aWanted)
+{
+    if (aWanted && aData.points && aData.points->GetSize() > 0)
+    {
+        aAxis.AddGraph(aData);
+        return;
+    }
+    if (aData.points)
+    {
+        for (int i = 0; i < aData.points->GetSize(); ++i)
+            delete aData.points->GetAt(i);
+        delete aData.points;
+    }
+}
+} // namespace
+
+std::vector<SBalanceSequence> BalanceSequences(const C2DFEMProject25& aRecord)
+{
+    const CSide22&                side = *shapeWithSides(aRecord).GetSide(0);
+    const C2DFemRecordAdapter     adapter(aRecord);
+    std::vector<SBalanceSequence> sequences;
+    double                        time = 0.0;
+    for (int i = 0; i < side.GetSectionCount(); ++i)
+    {
+        const CCoolingSection22* section = side.GetSectionAt(i);
+        if (!section->active)
+            continue;
+        SBalanceSequence s;
+        s.section = section;
+        s.duration = section->duration;
+        s.start = time;
+        s.end = time += section->duration;
+        s.firstStep = FileLib::FindNearestTimeIndex(adapter, s.start);
+        s.endStep = FileLib::FindNearestTimeIndex(adapter, s.end);
+        sequences.push_back(s);
+    }
+    return sequences;
+}
+
+SBalanceChoices InitialBalanceChoices(const C2DFEMProject25& aRecord)
+{
+    const CShape3153& shape = shapeWithSides(aRecord);
+    SBalanceChoices   choices;
+    choices.partInBalance.assign(static_cast<std::size_t>(shape.GetSideCount()), 1);
+    choices.partInMediumGraph = choices.partInBalance;
+    choices.sequences.assign(BalanceSequences(aRecord).size(), 1);
+    choices.factor = GetShapeSymmetryDivisor(shape.type, shape.symmetric);
+    const bool elongated = shape.type == kShapeBar || shape.type == kShapeRod || (shape.type >= 4 && shape.type <= 11);
+    choices.length = elongated ? aRecord.heatTreatedLength : 1.0;
+    return choices;
+}
+
+SOverviewTable TempOverview(const C2DFEMProject25& aRecord, const SBalanceChoices& aChoices)
+{
+    const std::vector<SBalanceSequence> sequences = BalanceSequences(aRecord);
+    const double f = aChoices.factor;
+    const double toKilo = aChoices.length / 1000.0;
+    SOverviewTable table;
+    for (std::size_t o = 0; o < sequences.size(); ++o)
+    {
+        const SBalanceSequence& s = sequences[o];
+        double in = 0.0;
+        double out = 0.0;
+        for (int k = s.firstStep; k < s.endStep; ++k)
+        {
+            const double dt = stepTime(aRecord, k + 1) - stepTime(aRecord, k);
+            for (const auto& edge : aRecord.timeSteps.GetAt(k)->surfaceEdges)
+            {
+                if (!flagAt(aChoices.partInBalance, static_cast<std::size_t>(edge->macroEdge)))
+                    continue;
+                const double e = 0.5 * (edge->heatFlow1 + edge->heatFlow2) * dt;
+                (e > 0 ? in : out) += e;
+            }
+        }
+        SOverviewRow row;
+        row.duration = s.duration;
+        row.suppliedEnergy = std::fabs(f * in * toKilo);
+        row.removedEnergy = std::fabs(f * out * toKilo);
+        row.suppliedPower = std::fabs(f * in / s.duration * toKilo);
+        row.removedPower = std::fabs(f * out / s.duration * toKilo);
+        table.rows.push_back(row);
+        if (flagAt(aChoices.sequences, o))
+        {
+            table.total.duration += row.duration;
+            table.total.suppliedEnergy += row.suppliedEnergy;
+            table.total.removedEnergy += row.removedEnergy;
+            table.total.suppliedPower += row.suppliedPower;
+            table.total.removedPower += row.removedPower;
+        }
+    }
+    return table;
+}
+
+CString FormatSevenDigits(double aValue)
+{
+    int digits = 0;
+    for (double v = std::trunc(aValue); std::trunc(v / 10.0) >= 1.0; v /= 10.0)
+        ++digits;
+    if (std::trunc(aValue) >= 1.0)
+        ++digits;
+    if (aValue < 1.0)
+        ++digits;
+    return FormatUserNumber(aValue, std::max(0, 7 - digits));
+}
+
+bool OverviewClick(SBalanceChoices& aChoices, int aRow, int aCol, int aRowCount, bool aChecked)
+{
+    if (aRow < 0)
+        return false;
+    if (aRow == 0)
+    {
+        switch (aCol)
+        {
+        case 0:
+            aChoices.sequences.assign(aChoices.sequences.size(), aChoices.selectAll);
+            aChoices.selectAll = !aChoices.selectAll;
+            return true;
+        case 4: aChoices.supplied = !aChoices.supplied; return true;
+        case 5: aChoices.removed = !aChoices.removed; return true;
+        default: return false;
+        }
+    }
+    if (aCol != 0 || aRow >= aRowCount - 1)
+        return false;
+    flagAt(aChoices.sequences, static_cast<std::size_t>(aRow - 1));
+    aChoices.sequences[static_cast<std::size_t>(aRow - 1)] = aChecked ? 1 : 0;
+    return true;
+}
+
+bool SettingsClick(SBalanceChoices& aChoices, int aRow, int aCol, int aRowCount, bool aChecked)
+{
+    if (aRow < 1 || aRow >= aRowCount || (aCol != 1 && aCol != 2))
+        return false;
+    std::vector<int>& flags = aCol == 1 ? aChoices.partInBalance : aChoices.partInMediumGraph;
+    flagAt(flags, static_cast<std::size_t>(aRow - 1));
+    flags[static_cast<std::size_t>(aRow - 1)] = aChecked ? 1 : 0;
+    return true;
+}
+
+void ShowThermalWork(CLabelManager& aPage, const C2DFEMProject25& aRecord, const SBalanceChoices& aChoices)
+{
+    const std::vector<SBalanceSequence> sequences = BalanceSequences(aRecord);
+    C2DLabel*       graph = nullptr;
+    C2DGraphSubSet& axis = newTimeGraph(aPage, graph, CStringEx(3561));
+    C2DGraphSet&    set = *graph->GetGraphSet();
+    const double    f = aChoices.factor;
+    const double    toKilo = aChoices.length / 1000.0;
+    for (std::size_t o = 0; o < sequences.size(); ++o)
+    {
+        const SBalanceSequence& s = sequences[o];
+        const bool              counted = flagAt(aChoices.sequences, o);
+        if (o + 1 < sequences.size())
+            set.AddXCheckPoint(s.end);
+        CString supplyName;
+        supplyName.Format(CStringEx(3562).GetString(), static_cast<int>(o + 1));
+        CString removeName;
+        removeName.Format(CStringEx(3563).GetString(), static_cast<int>(o + 1));
+        _2D_GRAPH_DATA supplied = ResultLineData(supplyName, supplyName, new CObArray, RGB(255, 0, 0), 50);
+        _2D_GRAPH_DATA removed = ResultLineData(removeName, removeName, new CObArray, RGB(0, 0, 255), 50);
+        bool   anySupplied = false;
+        bool   anyRemoved = false;
+        double lastIn = 0.0;
+        double lastOut = 0.0;
+        for (int k = s.firstStep; k < s.endStep; ++k)
+        {
+            double inA = 0.0, outA = 0.0, inB = 0.0, outB = 0.0;
+            for (const auto& edge : aRecord.timeSteps.GetAt(k)->surfaceEdges)
+            {
+                if (!flagAt(aChoices.partInBalance, static_cast<std::size_t>(edge->macroEdge)))
+                    continue;
+                (edge->heatFlow1 > 0 ? inA : outA) += f * edge->heatFlow1;
+                (edge->heatFlow2 > 0 ? inB : outB) += f * edge->heatFlow2;
+            }
+            anySupplied = anySupplied || inA > 0 || inB > 0;
+            anyRemoved = anyRemoved || outA < 0 || outB < 0;
+            // From the second step on a point is the mean of the step's start and the previous end.
+            const bool   first = k == s.firstStep;
+            const double x = stepTime(aRecord, k);
+            supplied.points->Add(new C2DPoint(x, std::fabs((first ? inA : (inA + lastIn) / 2) * toKilo)));
+            removed.points->Add(new C2DPoint(x, std::fabs((first ? outA : (outA + lastOut) / 2) * toKilo)));
+            lastIn = inB;
+            lastOut = outB;
+        }
+        if (supplied.points->GetSize() > 0)
+        {
+            supplied.points->Add(new C2DPoint(s.end, std::fabs(lastIn * toKilo)));
+            removed.points->Add(new C2DPoint(s.end, std::fabs(lastOut * toKilo)));
+        }
+        addOrDrop(axis, supplied, anySupplied && counted && aChoices.supplied);
+        addOrDrop(axis, removed, anyRemoved && counted && aChoices.removed);
+    }
+    if (!sequences.empty())
+    {
+        if (aChoices.sequences.front())
+            set.SetXMin(0.0);
+        if (aChoices.sequences.back())
+            set.SetXMax(sequences.back().end);
+    }
+    finishGraph(aPage, graph);
+}
+
+void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord, const SBalanceChoices& aChoices)
+{
+    const CShape3153& shape = shapeWithSides(aRecord);
+    const std::size_t n = BalanceSequences(aRecord).size();
+    CString           title;
+    title.Format(CStringEx(3596).GetString(), GetTemperatureUnitLabel().GetString());
+    C2DLabel*       graph = nullptr;
+    C2DGraphSubSet& axis = newTimeGraph(aPage, graph, title);
+    C2DGraphSet&    set = *graph->GetGraphSet();
+    const C2DFemRecordAdapter adapter(aRecord);
+    for (int part = 0; part < shape.GetSideCount(); ++part)
+    {
+        if (!flagAt(aChoices.partInMediumGraph, static_cast<std::size_t>(part)))
+            continue;
+        const CSide22& side = *shape.GetSide(part);
+        double         time = 0.0;
+        std::size_t    o = 0;
+        for (int i = 0; i < side.GetSectionCount(); ++i)
+        {
+            const CCoolingSection22& section = *side.GetSectionAt(i);
+            if (!section.active)
+                continue;
+            const double start = time;
+            const double end = time += section.duration;
+            const int    ks = FileLib::FindNearestTimeIndex(adapter, start);
+            const int    ke = FileLib::FindNearestTimeIndex(adapter, end);
+            if (o + 1 < n)
+                set.AddXCheckPoint(end);
+            _2D_GRAPH_DATA data = ResultLineData(side.name, side.name, new CObArray,
+                                                kPartColours[static_cast<std::size_t>(part) % std::size(kPartColours)], 50);
+            const CCoolingMedium22& medium = section.medium;
+            if (medium.specialDependence == 0 && medium.heatTransferModel != 0)
+            {
+                // A linear course from the start to the end temperature across the sequence's steps;
+                // with one step only (T1 = T0) its one point is the start temperature.
+                const double t0 = stepTime(aRecord, ks);
+                const double t1 = stepTime(aRecord, ke);
+                const int    m = ke - ks;
+                for (int j = 0; m >= 0 && j <= m; ++j)
+                {
+                    const double x = m == 0 ? t0 : t0 + section.duration * j / m;
+                    const double share = t1 > t0 ? (x - t0) / (t1 - t0) : 0.0;
+                    const double y = medium.startTemperature + (medium.endTemperature - medium.startTemperature) * share;
+                    data.points->Add(new C2DPoint(x, ConvertTemperature(y, true)));
+                }
+            }
+            else
+            {
+                double last = 0.0;
+                for (int k = ks; k < ke; ++k)
+                {
+                    const double v = aRecord.timeSteps.GetAt(k)->conditions.GetAt(part)->mediumTemperature;
+                    data.points->Add(new C2DPoint(stepTime(aRecord, k), ConvertTemperature(k == ks ? v : (v + last) / 2, true)));
+                    last = v;
+                }
+                if (data.points->GetSize() > 0)
+                    data.points->Add(new C2DPoint(end, ConvertTemperature(last, true)));
+            }
+            addOrDrop(axis, data, flagAt(aChoices.sequences, o));
+            ++o;
+        }
+    }
+    finishGraph(aPage, graph);
+}
