@@ -768,3 +768,33 @@ void CDurenoxDoc::OnCopyPointCurve()
     updateAllViews();
     showMessage(kCurveCopied, PromptIcon::Information);
 }
+
+// --- thermal balance ------------------------------------------------------------------------------------
+
+void CDurenoxDoc::ShowThermalBalance(const C2DFEMProject25& aRecord)
+{
+    if (!m_resultWindows)
+        return;
+    if (m_resultWindows->IsOpen(ResultViewKind::ThermalWork))
+    {
+        m_resultWindows->Close(ResultViewKind::ThermalWork);
+        updateAllViews();
+    }
+    m_resultWindows->ShowThermalBalance(aRecord);
+}
+
+void CDurenoxDoc::ShowCurrentBodyThermalBalance()
+{
+    const C2DFEMProject25* record = IsBodyPageShown() ? currentRecord() : nullptr;
+    if (record && record->source == C2DFEMProject25::kOwnCalculation)
+        ShowThermalBalance(*record);
+}
+
+void CDurenoxDoc::OnThermalBalance()
+{
+    if (!IsBodyPageShown())
+        return;
+    const C2DFEMProject25& record = *projects.GetAt(config.currentBody);
+    if (record.source == C2DFEMProject25::kOwnCalculation)
+        ShowThermalBalance(record);
+}

@@ -395,6 +395,14 @@ public:
     void OnPropertyContours();
     void OnPickPoint();
     void OnCopyPointCurve();
+    /// The thermal-balance window of aRecord; an open one closes first, so that one at most is open.
+    void ShowThermalBalance(const C2DFEMProject25& aRecord);
+    /// The body page's button: the balance of the current body while the body page is the
+    /// active page and the body is the program's own calculation; else nothing.
+    void ShowCurrentBodyThermalBalance();
+    /// The same on the body page for the import dialog; a current body outside the list
+    /// raises CInvalidArgException.
+    void OnThermalBalance();
 
     /// Depth below the surface of a node at (aX, aY) on a cut whose largest coordinates are
     /// aMaxX and aMaxY, by shape type and side switch; nullopt for the profiles (no depth).

@@ -29,6 +29,8 @@ enum class ResultViewKind
     Mechanical,        ///< property contours
     Structure,         ///< phase-share contours
     RichText,          ///< text windows, never closed with the results
+    ThermalWork,       ///< the power graph of the thermal-balance window
+    ThermalBalance,    ///< the other panes of the thermal-balance window
     CutPropertiesDialog,     ///< choice of cut, values, side and depth range
     TemperatureCutDialog,    ///< choice of the cut for temperatures
     StructureOptionsDialog,  ///< which phases the structure contours show
@@ -169,6 +171,9 @@ public:
     /// The hardening page deleted the project's curve aOldIndex: a window that shows it lets
     /// go of it and shows nothing until the next calculation.
     virtual void CurveDeleted(int aOldIndex) { (void)aOldIndex; }
+    /// Opens the thermal-balance window of aRecord, one of the document's records, which must
+    /// stay while the window is open. Nothing where the windows do not provide it.
+    virtual void ShowThermalBalance(const C2DFEMProject25& aRecord) { (void)aRecord; }
 };
 
 /// What the document needs of its views in general: the input check, repainting, and which

@@ -116,7 +116,13 @@ public:
     void SetHardnessScale(int aScale) override { log.push_back("scale " + std::to_string(aScale)); }
     void DropPickedPoints() override { log.push_back("drop"); }
     std::optional<CCoolingCurve25> BodyPointCurve() const override { return std::nullopt; }
+    void ShowThermalBalance(const C2DFEMProject25& aRecord) override
+    {
+        open[ResultViewKind::ThermalWork] = 1;
+        balances.push_back(&aRecord);
+    }
 
+    std::vector<const C2DFEMProject25*>       balances;
     std::set<ResultViewKind>                  missing;
     std::map<ResultViewKind, int>             open;
     std::vector<std::string>                  log;
@@ -545,6 +551,32 @@ TEST_F(CommandFixture, DeletedRegimeOnTheHardeningPage)
     CCoolingCurve25 curve = *doc.curves[0];
     EXPECT_EQ(doc.CalcTemperingCondition(record(), curve), kCurveCalcNoRegime);
     EXPECT_TRUE(windows.bodyPointMetals.empty());
+}
+
+TEST_F(CommandFixture, ThermalBalanceOfTheOwnCalculationOnTheBodyPage)
+{
+    // Again while open: the open window closes first and the views follow.
+    doc.ShowCurrentBodyThermalBalance();
+    doc.ShowCurrentBodyThermalBalance();
+    ASSERT_EQ(windows.balances.size(), 2u);
+    EXPECT_EQ(windows.balances[1], &record());
+    EXPECT_EQ(windows.log, std::vector<std::string>{"close " + std::to_string(static_cast<int>(ResultViewKind::ThermalWork))});
+    doc.OnThermalBalance();
+    EXPECT_EQ(windows.balances.size(), 3u);
+
+    // Nothing for an imported body or on another page; the import dialog's call checks the index.
+    record().source = C2DFEMProject25::kFormingImport;
+    doc.ShowCurrentBodyThermalBalance();
+    doc.OnThermalBalance();
+    record().source = C2DFEMProject25::kOwnCalculation;
+    showPage(doc, kHardeningPage);
+    doc.ShowCurrentBodyThermalBalance();
+    EXPECT_EQ(windows.balances.size(), 3u);
+    showPage(doc, kBodyPage);
+    doc.config.currentBody = 1;
+    doc.ShowCurrentBodyThermalBalance();
+    EXPECT_THROW(doc.OnThermalBalance(), CInvalidArgException);
+    EXPECT_EQ(windows.balances.size(), 3u);
 }
 
 TEST_F(CommandFixture, CutPropertiesAndTemperatures)
