@@ -48,6 +48,14 @@ PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
     wxMessageDialog dialog(dialogParent(), ToWx(FormatPromptText(aRequest.id, aRequest.args)), caption, style);
     if (!aRequest.reason.IsEmpty())
         dialog.SetExtendedMessage(ToWx(aRequest.reason));
+    // The toolkit's stock labels would come in the toolkit's language, not the program's.
+    switch (aRequest.buttons)
+    {
+    case PromptButtons::Ok: dialog.SetOKLabel(wxS("OK")); break;
+    case PromptButtons::OkCancel: dialog.SetOKCancelLabels(wxS("OK"), wxS("Storno")); break;
+    case PromptButtons::YesNo: dialog.SetYesNoLabels(wxS("Ano"), wxS("Ne")); break;
+    case PromptButtons::YesNoCancel: dialog.SetYesNoCancelLabels(wxS("Ano"), wxS("Ne"), wxS("Storno")); break;
+    }
     switch (dialog.ShowModal())
     {
     case wxID_YES: return PromptAnswer::Yes;
