@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,24 @@ inline bool Start(const std::filesystem::path& aHome)
     }
     Settle();
     return true;
+}
+
+/// With KALORIX_SCREENSHOTS set to a folder: aWindow as the screen shows it, menus and bars
+/// included, as <folder>/<aName>.png.
+inline void SaveWindowPicture(wxWindow& aWindow, const char* aName)
+{
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    aWindow.Raise();
+    aWindow.Update();
+    Settle();
+    wxMilliSleep(300);
+    Settle();
+    const wxRect   r = aWindow.GetScreenRect();
+    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
+                                              r.width, r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
+    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
 }
 
 /// Leaves changed projects without the question, closes the main window and ends the program.

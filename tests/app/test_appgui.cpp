@@ -150,23 +150,6 @@ void press(wxWindow& aDialog, int aId)
     button->ProcessWindowEvent(click);
 }
 
-/// With KALORIX_SCREENSHOTS set to a folder: a picture of aWindow as the screen shows it.
-void screenshot(wxWindow& aWindow, const char* aName)
-{
-    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
-    if (!folder || !*folder)
-        return;
-    aWindow.Raise();
-    aWindow.Update();
-    settle();
-    wxMilliSleep(300);
-    settle();
-    const wxRect r = aWindow.GetScreenRect();
-    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
-                                              r.width, r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
-    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
-}
-
 class Sheet : public ::testing::Test
 {
 protected:
@@ -780,7 +763,7 @@ TEST(ProjectCommands, HardnessConverterOpensConvertsCopiesAndCloses)
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(aDialog.GetCellText(row, 0), names[row]);
         EXPECT_EQ(aDialog.GetCellText(1, 1), L"55");
-        screenshot(aDialog, "hardness-converter");
+        programtest::SaveWindowPicture(aDialog, "hardness-converter");
 
         // HRC as the source.
         aDialog.GetScaleCombo()->SetSelection(2);
@@ -974,7 +957,7 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
         auto* hardness = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kHardness), wxChoice);
         ASSERT_NE(hardness, nullptr);
         EXPECT_EQ(hardness->GetCount(), 4u);
-        screenshot(aSheet, "settings-environment");
+        programtest::SaveWindowPicture(aSheet, "settings-environment");
 
         // A root picked as the workspace: no data files under "/Database/".
         script.m_files = {fs::path("/")};
@@ -998,7 +981,7 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
         auto* limit = wxDynamicCast(aSheet.FindWindow(CDlgComputingSettingsPage::kEdits[3]), wxTextCtrl);
         ASSERT_NE(limit, nullptr);
         EXPECT_FALSE(limit->IsEnabled());
-        screenshot(aSheet, "settings-computing");
+        programtest::SaveWindowPicture(aSheet, "settings-computing");
 
         // A temperature difference below 1 keeps the sheet open.
         auto* difference = wxDynamicCast(aSheet.FindWindow(CDlgComputingSettingsPage::kEdits[5]), wxTextCtrl);

@@ -10,6 +10,8 @@
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
+#include "app/hardeningpage.h"
+#include "app/steelpage.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "ui/draw/wxtext.h"
@@ -26,6 +28,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -184,6 +187,79 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     EXPECT_EQ(data.projects.GetSize(), 1);
     EXPECT_EQ(data.curves.GetSize(), 2);
     EXPECT_FALSE(data.IsModified());
+}
+
+// The project an engineer has open: a 42CrMo4 shaft among the carbon and alloyed steels with
+// the core curve of a 50 mm bar quenched in water from the shipped cooling-curve database,
+// saved under a name of its own. The picture of the main window in docs/screenshots/ is made
+// here (tools/screenshots).
+TEST(MainWindow, ShowsASavedProjectWithItsSteelAndADatabaseCurve)
+{
+    wxDocument* doc = frame().GetDocumentManager()->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    settle();
+    auto*      project = dynamic_cast<CDurenoxProject*>(&wxDynamicCast(doc, CDurenoxWxDoc)->Project());
+    CRootView* view = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(project && view);
+    CDurenoxDoc&    data = project->Document();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCurves));
+    auto* curves = dynamic_cast<CHardeningDlg*>(view->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_NE(curves, nullptr);
+    const CString water = L"voda 20°C, tyč 50 mm";
+    auto&         database = curves->Logic().Database();
+    int           entry = 0;
+    while (entry < database.GetSize() && database.GetName(entry) != water)
+        ++entry;
+    ASSERT_LT(entry, database.GetSize());
+    ASSERT_TRUE(curves->Logic().OnAddFromDatabase(entry));
+    settle();
+    const CCoolingCurve25& curve = *data.curves[data.curves.GetSize() - 1];
+    ASSERT_GT(curve.temperatures.GetSize(), 10);
+    for (int i = 1; i < curve.temperatures.GetSize(); ++i)  // a quench: the core never warms up
+        EXPECT_LE(curve.temperatures[i], curve.temperatures[i - 1]) << "point " << i;
+    EXPECT_NE(frame().GetCurveCombo()->FindString(ToWx(water)), wxNOT_FOUND);
+
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::Steel));
+    auto* steelPage = dynamic_cast<CSteelPropertiesPage*>(view->GetPage(ProjectPage::Steel));
+    ASSERT_NE(steelPage, nullptr);
+    CSteelPropertiesDlg& steel = steelPage->Logic();
+    const auto           list = steel.SteelList();
+    const auto alloyed = std::find_if(list.begin(), list.end(), [](const auto& aEntry) { return aEntry.second == 17; });
+    ASSERT_NE(alloyed, list.end());
+    steel.OnSteelChanged(static_cast<int>(alloyed - list.begin()));
+    const int before = steel.GraphGeneration();
+    const std::vector<int> rows = steel.ShownCompositionRows();
+    for (auto [row, value] : {std::pair{kRowC, 0.42}, {kRowMn, 0.75}, {kRowSi, 0.25}, {kRowCr, 1.05},
+                              {kRowNi, 0.1}, {kRowMo, 0.22}, {kRowCu, 0.15}, {kRowS, 0.02}, {kRowP, 0.015}})
+    {
+        const auto shown = std::find(rows.begin(), rows.end(), row);
+        ASSERT_NE(shown, rows.end()) << row;
+        steel.OnCompositionEdited(static_cast<int>(shown - rows.begin()), value);
+    }
+    const std::vector<int> austenit = steel.ShownAustenitRows();
+    for (auto [row, value] : {std::pair{kRowAusteniteTemperature, 850.0}, {kRowAusteniteTime, 30.0}})
+    {
+        const auto shown = std::find(austenit.begin(), austenit.end(), row);
+        ASSERT_NE(shown, austenit.end()) << row;
+        steel.OnAustenitEdited(static_cast<int>(shown - austenit.begin()), value);
+    }
+    steelPage->Refresh();
+    settle();
+    EXPECT_TRUE(prompt.ShownIds().empty());  // the chemistry passes the group's rules
+    EXPECT_GT(steel.GraphGeneration(), before);
+
+    const fs::path file = g_home / "Kalorix" / "Projects" / "Hřídel 42CrMo4.DXS";
+    prompt.m_files.push_back(file);
+    ASSERT_TRUE(wxDynamicCast(doc, CDurenoxWxDoc)->SaveAs());
+    settle();
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(doc->GetUserReadableName(), wxS("Hřídel 42CrMo4.DXS"));
+    programtest::SaveWindowPicture(frame(), "main-window");
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    settle();
 }
 
 int main(int argc, char** argv)

@@ -60,8 +60,8 @@ TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
     EXPECT_EQ(set->GetSubtitle(), CString(L"olej"));
     EXPECT_EQ(set->GetSubSet(0)->GetGraphCount(), 3);
 
-    enter(m_page->PointsTable(), 3, 1, wxS("700"));
-    EXPECT_DOUBLE_EQ(m_doc.curves[1]->temperatures[2], 700.0);
+    enter(m_page->PointsTable(), 3, 1, wxS("400"));  // between its neighbours: the curve still cools
+    EXPECT_DOUBLE_EQ(m_doc.curves[1]->temperatures[2], 400.0);
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_prompt.ShownIds().empty());
     screenshot(*m_frame, "hardening-page");

@@ -104,14 +104,6 @@ protected:
     CPromptScope    m_scope{m_prompt};
 };
 
-/// docs/screenshots/ of the source tree, or KALORIX_SCREENSHOT_DIR when set.
-std::string ScreenshotFolder()
-{
-    const char* folder = std::getenv("KALORIX_SCREENSHOT_DIR");
-    const std::string path = folder ? folder : std::string(KALORIX_SOURCE_DIR) + "/docs/screenshots";
-    std::filesystem::create_directories(path);
-    return path;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -511,8 +503,7 @@ TEST_F(GuiTest, ScreenshotOfATwoAreaGraphWithTooltip)
     PaintToolTip(&dc, tipSize, text, fonts, 0, RGB(0, 0, 0), RGB(255, 255, 225));
     dc.RestoreDC(-1);
     const wxImage image = canvas.Finish();
-    std::filesystem::create_directories(ScreenshotFolder());
-    ASSERT_TRUE(image.SaveFile(ScreenshotFolder() + "/graph2d-plot.png", wxBITMAP_TYPE_PNG));
+    SaveScreenshot(image, "graph2d-plot");
 
     // The tooltip window itself with a symbol run, painted into a picture.
     CImageCanvas  tipCanvas(240, 60);
@@ -521,7 +512,7 @@ TEST_F(GuiTest, ScreenshotOfATwoAreaGraphWithTooltip)
     const CSize   size = MeasureToolTip(&tipDc, symbolText, fonts);
     tipDc.SetViewportOrg(20, 20);
     PaintToolTip(&tipDc, size, symbolText, fonts, 0, RGB(0, 0, 0), RGB(255, 255, 225));
-    ASSERT_TRUE(tipCanvas.Finish().SaveFile(ScreenshotFolder() + "/graph2d-tooltip.png", wxBITMAP_TYPE_PNG));
+    SaveScreenshot(tipCanvas.Finish(), "graph2d-tooltip");
 }
 
 TEST_F(GuiTest, ScreenshotOfAWindowWithItsTooltipShown)
@@ -596,8 +587,7 @@ TEST_F(GuiTest, ScreenshotOfAWindowWithItsTooltipShown)
     settle(20);
     ASSERT_TRUE(tip->IsShown());
 
-    const wxImage shot = GrabScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize()));
-    ASSERT_TRUE(shot.SaveFile(ScreenshotFolder() + "/graph2d-window-tooltip.png", wxBITMAP_TYPE_PNG));
+    SaveScreenshot(GrabScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "graph2d-window-tooltip");
     tip->Destroy();
     panel->Destroy();
     settle();

@@ -7,6 +7,7 @@
 #include "graph2d/polygonchart.h"
 #include "ui/draw/recorddevice.h"
 #include "ui/draw/wxdraw.h"
+#include "tests/support/wxtestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,7 @@ TEST(GraphPictures, EveryChartKind)
     DrawGraph(dc, set, upperPlot, lowerPlot);
     const wxImage image = canvas.Finish();
     ASSERT_TRUE(SavePicture(image, Output("graph2d-charts.png"), EPictureType::Png));
+    SaveScreenshot(image, "graph2d-charts");
 
     // The first series' bar at x = 1 (clear pattern: the curve's colour) inside the plot.
     CAxis& x = *set.GetXAxis();
@@ -248,6 +250,7 @@ TEST(GraphPictures, MarksAndLineStyles)
     }
     const wxImage image = canvas.Finish();
     ASSERT_TRUE(SavePicture(image, Output("graph2d-marks.png"), EPictureType::Png));
+    SaveScreenshot(image, "graph2d-marks");
 
     // The centre of the filled square (type 1) is its colour; the hollow square's is white.
     const CPoint filled = PixelOf(image, CPoint(100 + 320 + 120, -300));
@@ -276,6 +279,7 @@ TEST(GraphPictures, FillPatterns)
     }
     const wxImage image = canvas.Finish();
     ASSERT_TRUE(SavePicture(image, Output("graph2d-patterns.png"), EPictureType::Png));
+    SaveScreenshot(image, "graph2d-patterns");
 
     // Pattern 0 paints the curve's colour, pattern 1 the outline colour.
     const CPoint clear = PixelOf(image, CPoint(80 + 130, -220 - 150));

@@ -9,6 +9,7 @@
 #include "graph2d/wx/labelwnd.h"
 #include "graphfixture.h"
 #include "platform/prompt.h"
+#include "tests/support/wxtestsupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -271,11 +272,7 @@ TEST_F(GraphControls, ALabelDraggedOntoAnotherShowsARedGuide)
     const CRect   band = guides.front();
     EXPECT_EQ(image.GetRed(band.left + 5, band.top), 255);
     EXPECT_EQ(image.GetGreen(band.left + 5, band.top), 0);
-    const char* folder = std::getenv("KALORIX_SCREENSHOT_DIR");
-    const std::filesystem::path path = std::filesystem::path(folder ? folder : KALORIX_SOURCE_DIR "/docs/screenshots") /
-                                       "label-drag-guide.png";
-    std::filesystem::create_directories(path.parent_path());
-    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+    SaveScreenshot(image, "label-drag-guide");
 
     sim.MouseUp();
     settle();

@@ -219,8 +219,7 @@ TEST_F(StyleWindows, EachComboOpensAndPicksAnItem)
         picture.Paste(shot, x, 0);
         x += shot.GetWidth();
     }
-    const std::string path = std::string(folder) + "/graph2d-combos.png";
-    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) << path;
+    SaveScreenshot(picture, "graph2d-combos");
 }
 
 TEST_F(StyleWindows, LinePanelWritesTheSelectedCurves)

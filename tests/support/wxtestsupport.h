@@ -37,15 +37,23 @@ inline wxImage GrabClientArea(wxWindow& aWindow)
     return GrabScreen(wxRect(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize()));
 }
 
-/// Saves the client area of aWindow as <KALORIX_SCREENSHOTS>/<aName>.png when that variable
-/// names a folder; nothing otherwise.
-inline void SaveScreenshot(wxWindow& aWindow, const std::string& aName)
+/// Saves aImage as <KALORIX_SCREENSHOTS>/<aName>.png when that variable names a folder;
+/// nothing otherwise (tools/screenshots sets it to docs/screenshots/).
+inline void SaveScreenshot(const wxImage& aImage, const std::string& aName)
 {
     const char* folder = std::getenv("KALORIX_SCREENSHOTS");
     if (!folder || !*folder)
         return;
     const std::filesystem::path path = std::filesystem::path(folder) / (aName + ".png");
-    EXPECT_TRUE(GrabClientArea(aWindow).SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) << path;
+    EXPECT_TRUE(aImage.SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) << path;
+}
+
+/// The client area of aWindow as SaveScreenshot(wxImage) saves it; the screen is read only
+/// when the picture is wanted.
+inline void SaveScreenshot(wxWindow& aWindow, const std::string& aName)
+{
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        SaveScreenshot(GrabClientArea(aWindow), aName);
 }
 
 /// Opens the in-place editor on a cell, replaces its text and ends the edit as leaving the

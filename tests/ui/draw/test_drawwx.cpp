@@ -3,6 +3,7 @@
 // a window's device context and a printout's get the same drawing.
 #include "ui/draw/dc.h"
 #include "ui/draw/wxdraw.h"
+#include "tests/support/wxtestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,7 @@ TEST(DrawBackends, PictureAndSvgOfOneSceneAgree)
     const wxImage picture = renderPicture(SceneWidth, SceneHeight);
     ASSERT_TRUE(picture.IsOk());
     ASSERT_TRUE(SavePicture(picture, png, EPictureType::Png));
+    SaveScreenshot(picture, "draw-scene");
 
     CSvgCanvas canvas(svg, SceneWidth, SceneHeight);
     EXPECT_TRUE(canvas.DC().IsMetafile());

@@ -767,9 +767,6 @@ TEST_F(TableTest, Screenshot)
     EXPECT_EQ(image.GetGreen(probe.x, probe.y), 255);
     EXPECT_EQ(image.GetBlue(probe.x, probe.y), 0);
 
-    const char*                 folder = std::getenv("KALORIX_SCREENSHOT_DIR");
-    const std::filesystem::path path =
-        std::filesystem::path(folder ? folder : std::filesystem::temp_directory_path().string()) / "table-controls.png";
-    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+    SaveScreenshot(image, "table-controls");
 }
 } // namespace
