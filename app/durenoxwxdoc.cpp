@@ -413,13 +413,26 @@ std::optional<ResultViewKind> CDurenoxWxDoc::kindOf(wxView* aView) const
     return std::nullopt;
 }
 
+namespace
+{
+/// The project window that holds aView: its frame, or for the view of a pane of a split
+/// window the window's frame.
+wxWindow* projectFrameOf(const wxView* aView)
+{
+    for (wxWindow* w = aView->GetFrame(); w; w = w->GetParent())
+        if (wxDynamicCast(w, wxMDIChildFrame))
+            return w;
+    return aView->GetFrame();
+}
+} // namespace
+
 std::vector<SProjectViewInfo> CDurenoxWxDoc::Views() const
 {
     std::vector<SProjectViewInfo> views;
     const wxViewVector            all = GetViewsVector();
     for (std::size_t i = 0; i < all.size(); ++i)
     {
-        wxWindow* frame = all[i]->GetFrame();
+        wxWindow* frame = projectFrameOf(all[i]);
         if (const auto kind = kindOf(all[i]); kind && frame)
             views.push_back({static_cast<int>(i), frame->GetId(), *kind});
     }
@@ -429,22 +442,27 @@ std::vector<SProjectViewInfo> CDurenoxWxDoc::Views() const
 wxWindow* CDurenoxWxDoc::frameById(int aFrame) const
 {
     for (wxView* view : GetViewsVector())
-        if (wxWindow* frame = view->GetFrame(); frame && frame->GetId() == aFrame)
+        if (wxWindow* frame = projectFrameOf(view); frame && frame->GetId() == aFrame)
             return frame;
     return nullptr;
 }
 
-bool CDurenoxWxDoc::IsThermalBalanceFrame(int) const
+bool CDurenoxWxDoc::IsThermalBalanceFrame(int aFrame) const
 {
-    // The cooling calculation's balance frame is no view of the project.
+    // The balance window is the one whose panes show the cooling calculation's power graph.
+    for (const SProjectViewInfo& view : Views())
+        if (view.frame == aFrame && view.kind == ResultViewKind::ThermalWork)
+            return true;
     return false;
 }
 
 void CDurenoxWxDoc::DestroyFrame(int aFrame)
 {
-    // A view takes its frame along when it goes; the input frame never goes this way.
+    // A view takes its frame along when it goes; the input frame never goes this way. The pane
+    // views of a split window go with it (weak references of the frame see them gone).
     for (wxView* view : GetViewsVector())
-        if (view->GetFrame() && view->GetFrame()->GetId() == aFrame && kindOf(view) != ResultViewKind::Root)
+        if (wxWindow* frame = projectFrameOf(view);
+            frame && frame->GetId() == aFrame && kindOf(view) != ResultViewKind::Root)
             delete view;
 }
 

@@ -5,8 +5,10 @@
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "results/resultview.h"
+#include "results/thermalbalanceframe.h"
 
 #include <memory>
+#include <set>
 
 void RegisterResultViews()
 {
@@ -39,7 +41,8 @@ wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, st
 
 bool CResultWindows::Provides(ResultViewKind aKind) const
 {
-    return aKind == ResultViewKind::CurveResult;
+    return aKind == ResultViewKind::CurveResult || aKind == ResultViewKind::ThermalWork ||
+           aKind == ResultViewKind::ThermalBalance;
 }
 
 std::vector<wxView*> CResultWindows::viewsOf(ResultViewKind aKind) const
@@ -58,9 +61,16 @@ bool CResultWindows::IsOpen(ResultViewKind aKind) const
 
 void CResultWindows::Close(ResultViewKind aKind)
 {
-    // A view takes its frame along when it goes.
+    // A view takes its frame along when it goes; a pane of the balance window takes the
+    // whole window.
+    std::set<CThermalBalanceFrame*> balance;
     for (wxView* view : viewsOf(aKind))
-        delete view;
+        if (CThermalBalanceFrame* frame = CThermalBalanceFrame::GetOwnerFrame(view->GetFrame()))
+            balance.insert(frame);
+        else
+            delete view;
+    for (CThermalBalanceFrame* frame : balance)
+        frame->DeleteViews();
 }
 
 void CResultWindows::ShowCurveResult(const SCurveResultData& aData)
@@ -81,4 +91,10 @@ void CResultWindows::CurveDeleted(int aOldIndex)
     for (wxView* view : viewsOf(ResultViewKind::CurveResult))
         if (auto* result = wxDynamicCast(view, CResultView))
             result->CurveDeleted(aOldIndex);
+}
+
+void CResultWindows::ShowThermalBalance(const C2DFEMProject25& aRecord)
+{
+    Close(ResultViewKind::ThermalWork);
+    CThermalBalanceFrame::Open(m_doc, aRecord);
 }

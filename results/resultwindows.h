@@ -46,6 +46,8 @@ public:
     void DropPickedPoints() override {}
     std::optional<CCoolingCurve25> BodyPointCurve() const override { return std::nullopt; }
     void CurveDeleted(int aOldIndex) override;
+    /// A new balance window of aRecord; an open one closes first.
+    void ShowThermalBalance(const C2DFEMProject25& aRecord) override;
 
 private:
     /// The document's views of aKind, in the document's order.

@@ -1,7 +1,10 @@
 // The transformation-diagram window in the program: a new project with a cooling curve on the
 // hardening page, command 32827 opens the window and it is the active view; another curve with
-// tempering shows the second panel; deleting the shown curve empties the window.
+// tempering shows the second panel; deleting the shown curve empties the window. The thermal
+// balance of a rod cooled in water and then in air opens in its window of four panes, whose
+// tables answer clicks.
 #include "app/commandids.h"
+#include "app/core/numbertext.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
@@ -13,12 +16,18 @@
 #include "project/document.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
+#include "results/thermalbalanceframe.h"
+#include "results/thermalbalanceviews.h"
 #include "tests/app/programtest.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/table/buttoncells.h"
+#include "ui/table/gridctrl.h"
 #include "ui/draw/wxtext.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/docmdi.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +70,50 @@ void picture(CResultView& aView, const char* aName)
     exporter.SetSize(1100, 700);
     exporter.SetType(3);
     EXPECT_TRUE(exporter.Export(fs::path(folder) / (std::string(aName) + ".png"), aView.GetManager()));
+}
+
+/// With KALORIX_SCREENSHOTS set to a folder: aWindow as the screen shows it, as
+/// <folder>/<aName>.png (the tables cannot be drawn anywhere but on the screen).
+void screenPicture(wxWindow& aWindow, const char* aName)
+{
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    aWindow.Update();
+    programtest::Settle();
+    wxMilliSleep(300);
+    programtest::Settle();
+    const wxRect   r(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize());
+    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"), r.width,
+                                              r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
+    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+}
+
+/// A left click in the middle of a cell below the header rows, as the mouse gives it.
+void clickCell(CGridCtrl& aGrid, int aRow, int aCol)
+{
+    const wxRect  cell = aGrid.CellClientRect(aRow, aCol);
+    const wxPoint screen = aGrid.ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    wxWindow*     cells = aGrid.GetGridWindow();
+    wxMouseEvent  down(wxEVT_LEFT_DOWN);
+    down.SetPosition(cells->ScreenToClient(screen));
+    down.SetEventObject(cells);
+    down.SetLeftDown(true);
+    cells->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(down.GetPosition());
+    up.SetEventObject(cells);
+    cells->GetEventHandler()->ProcessEvent(up);
+    programtest::Settle();
+}
+
+std::size_t viewsOfKind(CDurenoxWxDoc& aDoc, ResultViewKind aKind)
+{
+    std::size_t count = 0;
+    for (wxView* view : aDoc.GetViewsVector())
+        if (auto* result = dynamic_cast<IResultView*>(view); result && result->ResultKind() == aKind)
+            ++count;
+    return count;
 }
 } // namespace
 
@@ -128,6 +181,74 @@ TEST(ResultsInTheProgram, CalculationOpensTheDiagramWindowWhichFollowsTheCurves)
     EXPECT_EQ(doc->FindView(wxCLASSINFO(CResultView)), nullptr);
     EXPECT_EQ(data.quenchShown, 0);
     EXPECT_EQ(data.quenchResult, 0);
+
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
+{
+    auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+
+    // The cooling calculation of a round rod from 850 °C: 30 s in water, then 300 s in air.
+    coolingtest::SetConstantSteel(data);
+    CCoolingCalc                  calc(data, coolingtest::DefaultShape(kShapeRod, 1), coolingtest::Settings());
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>       cancel{false};
+    ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    const C2DFEMProject25& record = *data.projects.GetAt(0);
+    ASSERT_EQ(record.source, C2DFEMProject25::kOwnCalculation);
+
+    data.ShowThermalBalance(record);
+    programtest::Settle();
+    auto* work = wxDynamicCast(doc->FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
+    ASSERT_NE(work, nullptr);
+    CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::ThermalWork);
+    EXPECT_EQ(balance->GetTitle(),
+              ToWx(ProjectWindowTitle(FromWx(doc->GetUserReadableName()), CStringEx(3571), CString())));
+    EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalBalance), 3u);
+    // The rod loses its heat: power graph and medium graph have curves, the table has the
+    // two sequences and their total, which is what the builder gives.
+    EXPECT_GT(work->GetManager()->GetLabelCount(), 0);
+    CGridCtrl& overview = *balance->OverviewView()->GetGrid();
+    CGridCtrl& settings = *balance->SettingsView()->GetGrid();
+    ASSERT_EQ(overview.GetRowCount(), 4);
+    ASSERT_EQ(settings.GetRowCount(), record.shape.GetSideCount() + 1);
+    const SOverviewTable before = TempOverview(record, balance->Choices());
+    ASSERT_GT(before.total.removedEnergy, 0.0);
+    EXPECT_EQ(overview.GetItemText(3, 3), FormatUserNumber(before.total.removedEnergy, 2));
+    EXPECT_EQ(overview.GetItemText(3, 1), CString(L"330.0000"));
+    screenPicture(*balance, "thermal-balance");
+
+    // The first surface part leaves the balance: the totals lose its heat; the box shows it.
+    clickCell(settings, 1, 1);
+    EXPECT_EQ(balance->Choices().partInBalance[0], 0);
+    EXPECT_FALSE(dynamic_cast<CGridCheckCell&>(*settings.GetCell(1, 1)).m_checked);
+    const SOverviewTable after = TempOverview(record, balance->Choices());
+    EXPECT_LT(after.total.removedEnergy, before.total.removedEnergy);
+    EXPECT_EQ(overview.GetItemText(3, 3), FormatUserNumber(after.total.removedEnergy, 2));
+    // A click on the part's name changes nothing; the box again takes the part back.
+    clickCell(settings, 1, 0);
+    EXPECT_EQ(balance->Choices().partInBalance[0], 0);
+    clickCell(settings, 1, 1);
+    EXPECT_EQ(overview.GetItemText(3, 3), FormatUserNumber(before.total.removedEnergy, 2));
+
+    // Opening it again replaces the window, panes and all.
+    data.ShowThermalBalance(record);
+    programtest::Settle();
+    EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalWork), 1u);
+    EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalBalance), 3u);
+    data.GetResultWindows()->Close(ResultViewKind::ThermalBalance);
+    programtest::Settle();
+    EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalWork), 0u);
+    EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalBalance), 0u);
 
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));

@@ -26,22 +26,31 @@ void drawBackground(wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect)
 class CCheckCellRenderer : public wxGridCellRenderer
 {
 public:
-    explicit CCheckCellRenderer(bool aChecked) : m_checked(aChecked) {}
+    CCheckCellRenderer(bool aChecked, const wxString& aText) : m_checked(aChecked), m_text(aText) {}
     void Draw(wxGrid& aGrid, wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect, int, int, bool) override
     {
         drawBackground(aAttr, aDc, aRect);
         const wxSize box = wxRendererNative::Get().GetCheckBoxSize(&aGrid);
-        const wxRect where(aRect.x + (aRect.width - box.x) / 2, aRect.y + (aRect.height - box.y) / 2, box.x, box.y);
+        // A box with a text stands at the left with its text after it; a box alone is centred.
+        const int    left = m_text.empty() ? aRect.x + (aRect.width - box.x) / 2 : aRect.x + 3;
+        const wxRect where(left, aRect.y + (aRect.height - box.y) / 2, box.x, box.y);
         wxRendererNative::Get().DrawCheckBox(&aGrid, aDc, where, m_checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+        if (m_text.empty())
+            return;
+        aDc.SetFont(aAttr.GetFont());
+        aDc.SetTextForeground(aAttr.GetTextColour());
+        const wxRect text(where.GetRight() + 4, aRect.y, std::max(0, aRect.GetRight() - where.GetRight() - 4), aRect.height);
+        aGrid.DrawTextRectangle(aDc, m_text, text, wxALIGN_LEFT, wxALIGN_CENTRE);
     }
     wxSize GetBestSize(wxGrid& aGrid, wxGridCellAttr&, wxDC&, int, int) override
     {
         return wxRendererNative::Get().GetCheckBoxSize(&aGrid) + wxSize(6, 6);
     }
-    wxGridCellRenderer* Clone() const override { return new CCheckCellRenderer(m_checked); }
+    wxGridCellRenderer* Clone() const override { return new CCheckCellRenderer(m_checked, m_text); }
 
 private:
-    bool m_checked;
+    bool     m_checked;
+    wxString m_text;
 };
 
 /// A radio button centred in the cell.
@@ -225,7 +234,7 @@ public:
         }
         else if (const auto* check = dynamic_cast<const CGridCheckCell*>(cell))
         {
-            attr->SetRenderer(new CCheckCellRenderer(check->m_checked));
+            attr->SetRenderer(new CCheckCellRenderer(check->m_checked, ToWx(check->m_text)));
             attr->SetReadOnly();
         }
         else if (const auto* tree = dynamic_cast<const CGridTreeCellBaseEx*>(cell))
