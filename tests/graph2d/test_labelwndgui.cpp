@@ -40,6 +40,15 @@ void settle(int aRounds = 8)
     }
 }
 
+/// Settles until aDone holds or two seconds have passed: the simulated mouse reaches the window
+/// through the X server, later on a loaded machine.
+template <class Done>
+void settleUntil(Done aDone)
+{
+    for (int i = 0; i < 200 && !aDone(); ++i)
+        settle(1);
+}
+
 void FillSet(C2DGraphSet* aSet, C2DGraph*& aUpper, C2DGraph*& aLower)
 {
     auto* upper = new C2DGraphSubSet;
@@ -123,6 +132,12 @@ struct GraphControls : ::testing::Test
             sim.MouseMove(aFrom + (aTo - aFrom) * i / aSteps);
             settle(2);
         }
+        // The last simulated move is now and then lost on its way through the X server; a
+        // pixel aside and back makes sure the window sees the pointer where the drag ends.
+        sim.MouseMove(aTo + wxPoint(1, 0));
+        settle(2);
+        sim.MouseMove(aTo);
+        settle(2);
     }
     void Click(wxPoint aAt, bool aShift = false, bool aCtrl = false)
     {
@@ -262,7 +277,7 @@ TEST_F(GraphControls, ALabelDraggedOntoAnotherShowsARedGuide)
     // Its bottom onto the other's top.
     const wxPoint end = start + wxPoint(40, onto.top - from.bottom);
     Drag(start, end);
-    settle();
+    settleUntil([&] { return page->GetGuide(CLabelManager::GuideBottom).label == target; });
     EXPECT_TRUE(page->IsDragRectShown());
     ASSERT_EQ(page->GetGuide(CLabelManager::GuideBottom).label, target);
     const std::vector<CRect> guides = page->GetGuideRects();
