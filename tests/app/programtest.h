@@ -58,8 +58,8 @@ inline bool Start(const std::filesystem::path& aHome)
 }
 
 /// With KALORIX_SCREENSHOTS set to a folder: aWindow as the screen shows it, menus and bars
-/// included, as <folder>/<aName>.png.
-inline void SaveWindowPicture(wxWindow& aWindow, const char* aName)
+/// included (only its client area with aClientOnly), as <folder>/<aName>.png.
+inline void SaveWindowPicture(wxWindow& aWindow, const char* aName, bool aClientOnly = false)
 {
     const char* folder = std::getenv("KALORIX_SCREENSHOTS");
     if (!folder || !*folder)
@@ -69,7 +69,8 @@ inline void SaveWindowPicture(wxWindow& aWindow, const char* aName)
     Settle();
     wxMilliSleep(300);
     Settle();
-    const wxRect   r = aWindow.GetScreenRect();
+    const wxRect   r = aClientOnly ? wxRect(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize())
+                                   : aWindow.GetScreenRect();
     const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
                                               r.width, r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
     EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;

@@ -72,23 +72,6 @@ void picture(CResultView& aView, const char* aName)
     EXPECT_TRUE(exporter.Export(fs::path(folder) / (std::string(aName) + ".png"), aView.GetManager()));
 }
 
-/// With KALORIX_SCREENSHOTS set to a folder: aWindow as the screen shows it, as
-/// <folder>/<aName>.png (the tables cannot be drawn anywhere but on the screen).
-void screenPicture(wxWindow& aWindow, const char* aName)
-{
-    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
-    if (!folder || !*folder)
-        return;
-    aWindow.Update();
-    programtest::Settle();
-    wxMilliSleep(300);
-    programtest::Settle();
-    const wxRect   r(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize());
-    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"), r.width,
-                                              r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
-    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
-}
-
 /// A left click in the middle of a cell below the header rows, as the mouse gives it.
 void clickCell(CGridCtrl& aGrid, int aRow, int aCol)
 {
@@ -225,7 +208,8 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     ASSERT_GT(before.total.removedEnergy, 0.0);
     EXPECT_EQ(overview.GetItemText(3, 3), FormatUserNumber(before.total.removedEnergy, 2));
     EXPECT_EQ(overview.GetItemText(3, 1), CString(L"330.0000"));
-    screenPicture(*balance, "thermal-balance");
+    // The tables cannot be drawn anywhere but on the screen.
+    programtest::SaveWindowPicture(*balance, "thermal-balance", true);
 
     // The first surface part leaves the balance: the totals lose its heat; the box shows it.
     clickCell(settings, 1, 1);
