@@ -180,10 +180,12 @@ TEST_F(CoolingProgress, NoTimeStepShowsItsSequenceAndStepSettings)
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/commandids.h"
 #include "app/core/appsettings.h"
+#include "app/core/coolingmedia.h"
 #include "app/steelpage.h"
 #include "project/bodies/shape.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablectrlex.h"
+#include "thermal/cooling/mediadb.h"
 #include "ui/table/tablevariants.h"
 
 #include <wx/choice.h>
@@ -230,6 +232,62 @@ protected:
         SettleWindows(10);
         SaveScreenshot(*m_frame, aName);
     }
+    /// The shown body as an engineer sets it up before a run: 850 °C, sequence 1 sixty seconds
+    /// in the shipped database's still water on every side, sequence 2 ten minutes in still
+    /// air, depths of 2 and 5 mm; aDimensions (mm) in the order of the dimension grid. Goes
+    /// through the page's own logic, then refreshes the page as a change of the project does.
+    void setUpRealistically(const std::vector<double>& aDimensions)
+    {
+        CCoolingPage& logic = m_page->Logic();
+        CShape3153*   shape = logic.GetShape();
+        ASSERT_TRUE(shape);
+        const std::vector<SDimensionRow> rows = logic.GetDimensionRows();
+        ASSERT_EQ(rows.size(), aDimensions.size());
+        logic.StoreDimensions(aDimensions);
+        logic.Fields().initialTemperature = CString(L"850");
+        ASSERT_TRUE(logic.Save(true));
+        while (logic.GetSequenceCount() < 2)
+            ASSERT_NE(logic.ExecuteCommand(kCmdSequenceAdd, 0) & kCoolingModified, 0u);
+        logic.SetSequenceDuration(0, 60.0);
+        logic.SetSequenceSteps(0, 60);
+        logic.SetSequenceDuration(1, 600.0);
+        logic.SetSequenceSteps(1, 120);
+        CMediaList media;
+        ASSERT_EQ(LoadMediaDatabase(DataFolder() / "Database", media), 1);
+        const CCoolingMedium22* water = nullptr;
+        for (int m = 0; m < media.GetSize(); ++m)
+            if (media[m]->name.ToUtf8() == "voda 20°C klid")
+                water = media[m];
+        ASSERT_TRUE(water);
+        for (int side = 0; side < shape->GetSideCount(); ++side)
+        {
+            CMediumEditor editor(*shape, side, 0, 0);  // the condition sheet's "Převzít" and OK
+            editor.TakeDatabaseMedium(*water);
+            editor.Commit();
+        }
+        m_page->UpdatePage();
+        SettleWindows();
+        // The depths as typed into the point page's edits, then stored as the page stores them.
+        if (CCoolingCalcPage* points = m_page->PointPage())
+        {
+            for (size_t row = 0; points->DepthEdit(row); ++row)
+                points->DepthEdit(row)->ChangeValue(row % 2 ? wxS("5") : wxS("2"));
+            ASSERT_TRUE(points->Save(true));
+            m_page->UpdatePage();
+            SettleWindows();
+        }
+        // The page shows what was set up.
+        EXPECT_EQ(m_page->InitialTemperatureBox()->GetValue(), wxS("850"));
+        const CTableHardCalc& grid = *m_page->SequenceGrid();
+        EXPECT_EQ(grid.GetRowCount(), 2 * (shape->GetSideCount() + 5));
+        EXPECT_EQ(grid.GetItemText(5, 3).ToUtf8(), "voda 20°C klid");
+        EXPECT_EQ(grid.GetItemText(shape->GetSideCount() + 5 + 5, 3).ToUtf8(), "vzduch 20°C klid");
+        if (CCoolingCalcPage* points = m_page->PointPage(); points && points->DepthEdit(1))
+        {
+            EXPECT_EQ(points->DepthEdit(0)->GetValue(), wxS("2"));
+            EXPECT_EQ(points->DepthEdit(1)->GetValue(), wxS("5"));
+        }
+    }
     COLORREF background(int aRow, int aCol) const
     {
         STableItem item;
@@ -268,6 +326,8 @@ TEST_F(CoolingPageWindow, GridFollowsTheBodyAndItsSequences)
     EXPECT_TRUE(m_doc.IsModified());
     for (int tick : {1257, 1258, 1259, 1260, 1261, 1262, 1263, 1264})
         m_page->PointPage()->Tick(tick, true);
+    setUpRealistically({50.0, 50.0});
+    EXPECT_EQ(grid.GetItemText(7 + 2, 3).ToUtf8(), "Celkový čas: 660.0000 s");
     picture("cooling-page-bar");
 
 }
@@ -320,6 +380,8 @@ TEST_F(CoolingPageWindow, TreeBoxesCloseBlocksAndUpravitIsAButton)
     EXPECT_EQ(shown(), "11111001111111");
     press(4, 0, 10);
     EXPECT_EQ(shown(), std::string(14, '1'));
+    setUpRealistically({50.0, 50.0});
+    EXPECT_EQ(shown(), std::string(14, '1'));
     picture("cooling-page-tree");
 
     // "Upravit" opens the side's sheet.
@@ -351,6 +413,7 @@ TEST_F(CoolingPageWindow, NonSymmetricRingHasFourSides)
     EXPECT_EQ(m_page->DimensionGrid()->GetRowCount(), 4);
     for (const SPointTick& tick : m_page->PointPage()->State().GetLayout()->ticks)
         m_page->PointPage()->Tick(tick.control, true);
+    setUpRealistically({120.0, 200.0, 50.0});
     picture("cooling-page-ring");
 }
 
