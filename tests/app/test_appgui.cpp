@@ -957,6 +957,11 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
         auto* hardness = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kHardness), wxChoice);
         ASSERT_NE(hardness, nullptr);
         EXPECT_EQ(hardness->GetCount(), 4u);
+        // The picture shows the folders' ends (the user's home and the workspace) as the End key
+        // shows them.
+        for (int edit : {CDlgGlobalSettings::kWorkspace, CDlgGlobalSettings::kReports})
+            if (auto* path = wxDynamicCast(aSheet.FindWindow(edit), wxTextCtrl))
+                path->SetInsertionPointEnd();
         programtest::SaveWindowPicture(aSheet, "settings-environment");
 
         // A root picked as the workspace: no data files under "/Database/".
@@ -1152,7 +1157,10 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    g_home = fs::temp_directory_path() / ("kalorix_gui_" + std::to_string(::getpid()));
+    // A home named like a user's, inside the suite's own temporary folder: the settings sheet's
+    // picture shows a workspace path as a user's would read.
+    const fs::path root = fs::temp_directory_path() / ("kalorix_gui_" + std::to_string(::getpid()));
+    g_home = root / "home" / "novak";
     if (!programtest::Start(g_home))
         return 1;
     const int result = RUN_ALL_TESTS();
@@ -1162,7 +1170,7 @@ int main(int argc, char** argv)
     std::ofstream(calc / "node.tmp") << "x";
     programtest::Stop();
     const bool cleaned = !fs::exists(calc);
-    fs::remove_all(g_home);
+    fs::remove_all(root);
     if (!cleaned)
     {
         std::fprintf(stderr, "exit left the calculation folder\n");
