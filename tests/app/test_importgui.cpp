@@ -48,15 +48,19 @@ protected:
     void SetUp() override
     {
         m_root = fs::temp_directory_path() / ("kalorix_importgui_" + std::to_string(::getpid()));
+        // The runs in the imports folder of a workspace in a home named like a user's, inside the
+        // test's own temporary folder: the dialog's picture shows a path as a user's would read.
+        m_runs = m_root / "home" / "novak" / "Kalorix" / "Imports";
         fs::remove_all(m_root);
-        fs::create_directories(m_root / "runs");
-        FileLib::WriteFluxRunFixture(m_root / "runs", m_root / "runs" / "QUENCH.F2D.RES", "QUENCH", 4);
-        FileLib::WriteFluxRunFixture(m_root / "runs", m_root / "runs" / "SLAB.F2D.RES", "SLAB", 2);
-        FileLib::WriteFormingRunFixture(m_root / "runs", "PROFILE000");
+        fs::create_directories(m_runs);
+        FileLib::WriteFluxRunFixture(m_runs, m_runs / "QUENCH.F2D.RES", "QUENCH", 4);
+        FileLib::WriteFluxRunFixture(m_runs, m_runs / "SLAB.F2D.RES", "SLAB", 2);
+        FileLib::WriteFormingRunFixture(m_runs, "PROFILE000");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
     fs::path        m_root;
+    fs::path        m_runs;
     CScriptedPrompt m_prompt;
     CPromptScope    m_scope{m_prompt};
 };
@@ -66,12 +70,12 @@ TEST_F(ImportWindow, FolderTypeRunDescriptionAndOk)
 {
     CDlgImport model;
     model.SetFileType(CDlgImport::kForming);
-    model.Initialise(m_root / "runs", {});
+    model.Initialise(m_runs, {});
     auto* window = new CDlgImportWnd(nullptr, model);
     window->Show();
     settle();
 
-    EXPECT_EQ(window->GetTree()->GetPath().utf8_string(), (m_root / "runs").string());
+    EXPECT_EQ(window->GetTree()->GetPath().utf8_string(), (m_runs).string());
     EXPECT_EQ(items(window->GetRunList()), std::vector<std::string>{"PROFILE"});
     EXPECT_EQ(items(window->GetDescriptionList()).size(), 3u);
     EXPECT_FALSE(window->FindWindow(CDlgImportWnd::kResButton)->IsShown());
@@ -85,7 +89,7 @@ TEST_F(ImportWindow, FolderTypeRunDescriptionAndOk)
     EXPECT_EQ(items(window->GetRunList()), (std::vector<std::string>{"QUENCH", "SLAB"}));
     EXPECT_TRUE(window->FindWindow(CDlgImportWnd::kResButton)->IsShown());
     EXPECT_EQ(static_cast<wxStaticText*>(window->FindWindow(CDlgImportWnd::kResFolder))->GetLabel().utf8_string(),
-              (m_root / "runs" / "QUENCH.F2D.RES").string());
+              (m_runs / "QUENCH.F2D.RES").string());
     EXPECT_EQ(items(window->GetDescriptionList()),
               (std::vector<std::string>{"Počet prvků: 1", "Počet uzlů: 6", "Počet časových kroků: 4"}));
     EXPECT_TRUE(window->FindWindow(wxID_OK)->IsEnabled());
@@ -95,7 +99,7 @@ TEST_F(ImportWindow, FolderTypeRunDescriptionAndOk)
     settle();
     EXPECT_TRUE(items(window->GetRunList()).empty());
     EXPECT_FALSE(window->FindWindow(wxID_OK)->IsEnabled());
-    window->GetTree()->SetPath(wxString::FromUTF8((m_root / "runs").string()));
+    window->GetTree()->SetPath(wxString::FromUTF8((m_runs).string()));
     settle();
     ASSERT_EQ(items(window->GetRunList()).size(), 2u);
 
@@ -127,7 +131,7 @@ TEST_F(ImportWindow, PageCommandThroughTheWindowAddsTheRecordThatTheProjectKeeps
     CMemoryStore store;
     settings.m_workspace = CString::FromUtf8((m_root / "ws/").string());
     settings.m_reportsFolder = CString::FromUtf8((m_root / "ws/Reports/").string());
-    settings.m_importsFolder = CString::FromUtf8((m_root / "runs").string());
+    settings.m_importsFolder = CString::FromUtf8((m_runs).string());
     int       fileType = CDlgImport::kFlux;
     const int before = doc.projects.GetSize();
     const int added = RunImportCommand(doc, settings, store, fileType, [](CDlgImport& aModel) {
@@ -144,7 +148,7 @@ TEST_F(ImportWindow, PageCommandThroughTheWindowAddsTheRecordThatTheProjectKeeps
     ASSERT_EQ(added, 1);
     ASSERT_EQ(doc.projects.GetSize(), before + 1);
     EXPECT_EQ(doc.projects[before]->name, CString(L"SLAB"));
-    EXPECT_EQ(store.text(L"Imports").ToUtf8(), (m_root / "runs" / "").string());
+    EXPECT_EQ(store.text(L"Imports").ToUtf8(), (m_runs / "").string());
     EXPECT_EQ(fileType, CDlgImport::kFlux);
 
     ASSERT_TRUE(doc.OnSaveDocument(m_root / "kept.DXS").ok);
