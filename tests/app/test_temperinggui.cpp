@@ -134,6 +134,8 @@ TEST_F(TemperingWindow, EditorAddsAPointAndOkStoresIt)
         EXPECT_TRUE(editor.FindWindow(CTempCurveDialog::kTime)->IsEnabled());
         EXPECT_TRUE(editor.Table()->IsRowMenuEnabled());
         EXPECT_EQ(editor.Table()->GetItemText(0, 1), CString(L"HV"));
+        // The picture shows the curves as entered, before the added row's copied hardness.
+        screenshot(editor, "tempering-curves");
         // "Přidat řádek" of menu 315: (800 °C, 330) after (600, 330) and (700, 250).
         wxCommandEvent addRow(wxEVT_MENU, ID_TABLE_ADD_ROW);
         editor.Table()->ProcessWindowEvent(addRow);
@@ -144,7 +146,6 @@ TEST_F(TemperingWindow, EditorAddsAPointAndOkStoresIt)
         C2DGraphSet* set = editor.GraphWindow()->GetGraphSet();
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->GetSubSet(0)->GetGraphCount(), 2);
-        screenshot(editor, "tempering-curves");
         EXPECT_TRUE(editor.TryOk());
         m_frame->Show();
     }
