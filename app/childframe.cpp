@@ -3,7 +3,7 @@
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/core/shellrules.h"
 #include "ui/draw/wxtext.h"
 #include "app/rootview.h"

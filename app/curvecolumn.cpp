@@ -1,6 +1,6 @@
 #include "app/curvecolumn.h"
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "ui/draw/wxtext.h"
 #include "platform/stringtable.h"
 #include "ui/table/tablevariants.h"

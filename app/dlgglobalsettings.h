@@ -3,7 +3,7 @@
 // parameters). What the pages check and write is decided in app/core/globalsettings.h.
 #pragma once
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/core/globalsettings.h"
 #include "app/tabpage.h"
 

@@ -1,6 +1,6 @@
 #include "app/dlgtempcurve.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "graph2d/graphlabel.h"

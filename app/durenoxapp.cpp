@@ -1,7 +1,7 @@
 #include "app/durenoxapp.h"
 
 #include "app/core/filehelpers.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxwxdoc.h"
 #include "app/fileconfigstore.h"

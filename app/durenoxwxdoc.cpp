@@ -1,6 +1,6 @@
 #include "app/durenoxwxdoc.h"
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgmonitoringpoints.h"
 #include "app/core/appsettings.h"

@@ -1,6 +1,6 @@
 #include "app/guihelpers.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "ui/draw/wxtext.h"
 

@@ -1,9 +1,9 @@
 #include "app/hardeningpage.h"
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "app/curvecolumn.h"
 #include "app/dlgeditdbcurve.h"

@@ -2,7 +2,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/childframe.h"
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/rootview.h"

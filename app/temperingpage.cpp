@@ -1,6 +1,6 @@
 #include "app/temperingpage.h"
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 
 #include "app/core/appsettings.h"
 #include "app/core/pagegraph.h"

@@ -1,6 +1,6 @@
 #include "results/thermalbalanceviews.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/stringtable.h"
 #include "project/fem2d/femproject.h"

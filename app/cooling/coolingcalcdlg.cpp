@@ -1,6 +1,6 @@
 #include "app/cooling/coolingcalcdlg.h"
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/steelpage.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"

@@ -3,7 +3,7 @@
 #include "app/cooling/dlgmediumtemp.h"
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "graph2d/wx/labelwnd.h"

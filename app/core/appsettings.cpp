@@ -1,6 +1,6 @@
 #include "app/core/appsettings.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/stringtable.h"
 
 #include <charconv>

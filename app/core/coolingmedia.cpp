@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/hardeningpage.h"
 #include "app/core/coolingpoints.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "graph2d/axis.h"
 #include "graph2d/graphset.h"

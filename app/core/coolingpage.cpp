@@ -2,7 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"

@@ -1,6 +1,6 @@
 #include "app/core/coolingpoints.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "project/bodies/shape.h"
 #include "thermal/cooling/pointfields.h"

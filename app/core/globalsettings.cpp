@@ -1,7 +1,7 @@
 #include "app/core/globalsettings.h"
 
 #include "app/core/filehelpers.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 
 #include <cstdio>

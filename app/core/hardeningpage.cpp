@@ -4,7 +4,7 @@
 #include "app/core/curveimport.h"
 #include "app/core/curvelist.h"
 #include "app/core/curvepoints.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"

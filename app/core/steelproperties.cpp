@@ -2,7 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/filehelpers.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/steeldiagram.h"
 #include "graph2d/graphfile.h"
 #include "platform/prompt.h"

@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/curvelist.h"
 #include "app/core/curvepoints.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"

@@ -1,7 +1,7 @@
 #include "app/core/thermosheet.h"
 
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "graph2d/axis.h"
 #include "platform/prompt.h"

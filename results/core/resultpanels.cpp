@@ -1,7 +1,7 @@
 #include "results/core/resultpanels.h"
 
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"

@@ -1,7 +1,7 @@
 #include "results/core/thermalbalance.h"
 
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
 #include "femfiles/bodyintegrals.h"
 #include "graph2d/graphlabel.h"

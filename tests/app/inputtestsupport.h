@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 

@@ -5,7 +5,7 @@
 
 #include "tests/support/wxtestsupport.h"
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "ui/table/tablevariants.h"

@@ -3,7 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/globalsettings.h"
 #include "app/core/hardconvert.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/core/sxcombologic.h"
 #include "app/durenoxproject.h"
 #include "platform/prompt.h"

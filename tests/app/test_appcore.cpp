@@ -4,7 +4,7 @@
 #include "app/core/filedialogfolders.h"
 #include "app/core/filehelpers.h"
 #include "app/core/instance.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"

@@ -1,7 +1,7 @@
 // The shell's windows under a display: the program's application object starts with a new
 // project in a temporary home, and the tests drive its main window, project windows, tab
 // pages and status-bar progress.
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgmonitoringpoints.h"
 #include "project/bodies/monitoringpoint.h"
@@ -22,7 +22,7 @@
 #include "app/core/curvedatabase.h"
 #include "app/core/filehelpers.h"
 #include "femfiles/recordfile.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/exceptions.h"
 #include "platform/stringtable.h"
 #include "project/document.h"

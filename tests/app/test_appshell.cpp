@@ -1,7 +1,7 @@
 // The shell in the whole program: with two projects open the close keys close the active
 // project window only, by the project's own rules; file dialogs start in the workspace's
 // folders.
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"

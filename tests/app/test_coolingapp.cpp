@@ -6,7 +6,7 @@
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgtempcalcprogress.h"
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"

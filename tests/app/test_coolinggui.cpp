@@ -3,7 +3,7 @@
 // "Storno" during the second active sequence, and a failure that closes the dialog and shows
 // its message.
 #include "app/cooling/dlgtempcalcprogress.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
 
@@ -178,7 +178,7 @@ TEST_F(CoolingProgress, NoTimeStepShowsItsSequenceAndStepSettings)
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/core/appsettings.h"
 #include "app/core/coolingmedia.h"
 #include "app/steelpage.h"

@@ -1,7 +1,7 @@
 // The monitoring-point pages: every tick box and depth row lands on the point the calculation
 // makes of it (names read back from the shipped templates), the spin steps, and the depth check.
 #include "app/core/coolingpoints.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "inputtestsupport.h"
 
 #include "project/bodies/shape.h"

@@ -1,7 +1,7 @@
 // The hardening page's window under a display: three curves, one made active by its radio
 // cell, a point edited in the table, the graph's picture for the report, the rename dialog.
 #include "pagewindowtest.h"
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/dlgeditdbcurve.h"
 #include "app/hardeningpage.h"
 #include "app/sxcombo.h"

@@ -3,7 +3,7 @@
 // diagram shows on the page; closed windows leave no label on the graphs of their logic.
 #include "tests/support/wxtestsupport.h"
 #include "app/core/appsettings.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "app/dlgcctedit.h"
 #include "app/dlgthermosheet.h"
 #include "app/steelpage.h"

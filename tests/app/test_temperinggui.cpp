@@ -2,7 +2,7 @@
 // active by its radio cell, a point edited, a regime added by the menu, the regime database;
 // the tempering-curve editor with a point added through its row menu and stored by OK.
 #include "pagewindowtest.h"
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "app/dlgtempcurve.h"
 #include "app/steelpage.h"
 #include "app/sxcombo.h"

@@ -3,8 +3,8 @@
 // tempering shows the second panel; deleting the shown curve empties the window. The thermal
 // balance of a rod cooled in water and then in air opens in its window of four panes, whose
 // tables answer clicks.
-#include "app/commandids.h"
-#include "app/core/numbertext.h"
+#include "ui/commandids.h"
+#include "ui/text/numbertext.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"

@@ -1,6 +1,6 @@
 #include "ui/table/cellcheck.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "ui/table/tablecells.h"
 
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 
 #include <cstdio>
 

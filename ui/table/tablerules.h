@@ -3,7 +3,7 @@
 // widths and the size of a multi-line cell text.
 #pragma once
 
-#include "app/commandids.h"
+#include "ui/commandids.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 

@@ -1,6 +1,6 @@
 // The table controls' decisions without a display: the end-of-edit check of typed cells, the
 // item record's mask rules, and the variants' click, key, menu, width and extent rules.
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "ui/table/cellcheck.h"
 #include "ui/table/tablecells.h"

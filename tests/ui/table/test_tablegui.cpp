@@ -2,7 +2,7 @@
 // are refused or accepted, the variants' clicks, keys and row menus, the table view and the
 // proportional widths, and a screenshot of a small table.
 #include "tests/support/wxtestsupport.h"
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 #include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "ui/table/tablevariants.h"

@@ -1,4 +1,4 @@
-#include "app/core/numbertext.h"
+#include "ui/text/numbertext.h"
 
 #include "platform/stringtable.h"
 
