@@ -1003,7 +1003,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         }
         catch (const CException&)
         {
-            built = 0;  // a side with fewer sections than the first
+            built = 0;  // a side without this section (the run refuses such shapes before it starts)
         }
         if (!built)
         {
