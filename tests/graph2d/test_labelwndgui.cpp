@@ -40,15 +40,6 @@ void settle(int aRounds = 8)
     }
 }
 
-/// Settles until aDone holds or two seconds have passed: the simulated mouse reaches the window
-/// through the X server, later on a loaded machine.
-template <class Done>
-void settleUntil(Done aDone)
-{
-    for (int i = 0; i < 200 && !aDone(); ++i)
-        settle(1);
-}
-
 void FillSet(C2DGraphSet* aSet, C2DGraph*& aUpper, C2DGraph*& aLower)
 {
     auto* upper = new C2DGraphSubSet;
@@ -277,7 +268,7 @@ TEST_F(GraphControls, ALabelDraggedOntoAnotherShowsARedGuide)
     // Its bottom onto the other's top.
     const wxPoint end = start + wxPoint(40, onto.top - from.bottom);
     Drag(start, end);
-    settleUntil([&] { return page->GetGuide(CLabelManager::GuideBottom).label == target; });
+    settle();
     EXPECT_TRUE(page->IsDragRectShown());
     ASSERT_EQ(page->GetGuide(CLabelManager::GuideBottom).label, target);
     const std::vector<CRect> guides = page->GetGuideRects();
