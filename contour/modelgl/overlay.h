@@ -1,0 +1,52 @@
+// COverlay: the figures that mouse tools show over the plot while a drag or a hover lasts.
+#pragma once
+
+#include "platform/gditypes.h"
+
+#include <vector>
+
+namespace ContourSpace
+{
+
+/// One figure in window pixels (y downwards). Inverting figures show every pixel they cover
+/// inverted; xor figures combine their colour with what lies below.
+struct COverlayFigure
+{
+    enum class Mode { Invert, Xor };
+
+    Mode                mode = Mode::Invert;
+    COLORREF            colour = 0;      ///< used by Xor figures
+    bool                closed = false;  ///< the last point joins the first
+    std::vector<CPoint> points;
+
+    bool operator==(const COverlayFigure&) const = default;
+};
+
+/// The record of figures drawn on top of every paint. There is no exclusive-or drawing on the
+/// window itself, so a figure is toggled: showing the same figure a second time takes it away,
+/// as drawing it twice with an inverting pen did.
+class COverlay
+{
+public:
+    /// Adds the figure, or removes an equal one that is shown already.
+    void Toggle(const COverlayFigure& aFigure);
+    /// The closed or open polyline through aPoints, inverted.
+    void TogglePolyline(std::vector<CPoint> aPoints, bool aClosed);
+    /// The four sides of the rectangle between two corners, inverted.
+    void ToggleRectangle(CPoint a, CPoint b);
+    /// The two diagonals of the square of half size aHalf around (x, y), in aColour.
+    void ToggleCross(int x, int y, int aHalf, COLORREF aColour);
+
+    void Clear() { m_figures.clear(); }
+    bool IsEmpty() const { return m_figures.empty(); }
+    const std::vector<COverlayFigure>& Figures() const { return m_figures; }
+
+private:
+    std::vector<COverlayFigure> m_figures;  ///< in the order shown
+};
+
+/// Draws the figures last in a paint of aWidth x aHeight pixels with the plot's context
+/// current. Leaves matrices, logic op and colour as it found them.
+void DrawOverlay(const COverlay& aOverlay, int aWidth, int aHeight);
+
+} // namespace ContourSpace
