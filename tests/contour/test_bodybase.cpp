@@ -4,10 +4,9 @@
 #include "contour/model/mesh.h"
 #include "contour/modelgl/body.h"
 #include "contour/modelgl/bodymoving.h"
-#include "contour/modelgl/openglchecker.h"
 #include "contour/modelgl/overlay.h"
-#include "contour/modelgl/plothost.h"
 #include "platform/archive.h"
+#include "tests/contour/fakeplothost.h"
 
 #include <gtest/gtest.h>
 
@@ -47,23 +46,6 @@ public:
 private:
     int        m_kind;
     CMeshNodes m_nodes;
-};
-
-class FakeHost : public IPlotHost
-{
-public:
-    COpenGLChecker& GetListRegistry() override { return m_registry; }
-    void            Invalidate(bool) override { ++invalidated; }
-    int             GetBodyCount() const override { return static_cast<int>(bodies.size()); }
-    CBody*          GetBodyAt(int i) const override { return bodies[i]; }
-    COverlay&       GetOverlay() override { return overlay; }
-
-    std::vector<CBody*> bodies;
-    COverlay            overlay;
-    int                 invalidated = 0;
-
-private:
-    COpenGLChecker m_registry;
 };
 
 CWin MakeWin(double aAspect)
@@ -253,7 +235,7 @@ protected:
         return WorldToScreen(aBody.GetViewport(), aBody.GetWorldNodeList()->GetPoint(aNode));
     }
 
-    FakeHost host;
+    FakePlotHost host;
     FakeBody a, b;
 };
 
