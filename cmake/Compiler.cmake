@@ -19,6 +19,14 @@ if(KALORIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(KALORIX_SANITIZE_THREAD)
+  if(KALORIX_SANITIZE OR KALORIX_GUI)
+    message(FATAL_ERROR "KALORIX_SANITIZE_THREAD needs KALORIX_SANITIZE=OFF and KALORIX_GUI=OFF")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Libraries of the model include their headers by path from the repository root:
 # #include "platform/archive.h".
 set(KALORIX_SOURCE_ROOT "${CMAKE_SOURCE_DIR}")
