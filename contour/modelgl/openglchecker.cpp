@@ -12,6 +12,8 @@ namespace ContourSpace
 unsigned COpenGLChecker::NewList(int aCount)
 {
     const GLuint first = glGenLists(aCount);
+    if (first == 0)
+        return 0;  // a range at 0 would later delete lists that others own
     glNewList(first, GL_COMPILE);
     m_ranges.push_back({first, aCount});
     return first;

@@ -13,7 +13,8 @@ class COpenGLChecker
 {
 public:
     /// Reserves aCount consecutive ids, opens the first for compiling and records the range;
-    /// the caller compiles it and closes it with glEndList.
+    /// the caller compiles it and closes it with glEndList. 0 when OpenGL gives no ids (a
+    /// count below 1, out of memory): nothing is opened or recorded.
     unsigned NewList(int aCount);
     /// Forgets the range starting at aFirst and deletes aCount lists from there. A range the
     /// registry does not hold: the framework's invalid-argument exception, nothing deleted.

@@ -320,6 +320,10 @@ public:
     CSize GetTextExtent(const CString& aText);
     CSize GetTextExtent(const wchar_t* aText, int aCount) { return GetTextExtent(CString(aText, aCount)); }
     bool GetTextMetrics(TEXTMETRIC* aMetrics);
+    /// The selected font as the device shows it under the current mapping (installed family,
+    /// em height in pixels, weight, style), for backends that draw text on their own. aSymbol,
+    /// when given, tells whether its text shows the Symbol font's letters.
+    SDeviceFont GetDeviceFont(bool* aSymbol = nullptr);
 
 private:
     struct SState

@@ -244,3 +244,11 @@ bool CDC::GetTextMetrics(TEXTMETRIC* aMetrics)
     *aMetrics = tm;
     return true;
 }
+
+SDeviceFont CDC::GetDeviceFont(bool* aSymbol)
+{
+    const SRealFont& font = realFont();
+    if (aSymbol)
+        *aSymbol = font.symbol;
+    return font.device;
+}

@@ -1,0 +1,220 @@
+#include "contour/modelgl/freetypefonts.h"
+
+#include "platform/unicode.h"
+#include "ui/draw/textlayout.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+
+namespace ContourSpace
+{
+
+namespace
+{
+/// Hinting for 1-bit output: the glyph shapes and advances of the bitmaps we draw.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
+
+int roundedPixels(FT_Pos aValue26_6)
+{
+    return static_cast<int>((aValue26_6 + 32) >> 6);
+}
+
+/// Advance of aCode in pixels as the glyph bitmaps have it; 0 when FreeType cannot load it.
+int advanceOf(FT_Face aFace, wchar_t aCode)
+{
+    if (FT_Load_Char(aFace, static_cast<FT_ULong>(aCode), kLoadFlags) != 0)
+        return 0;
+    return roundedPixels(aFace->glyph->advance.x);
+}
+
+/// True for a character that the Symbol font shows for some code of the glyph block (α for
+/// "a", ≤ for 0xA3, …) and that lies outside the block.
+bool isSymbolLetter(wchar_t aChar)
+{
+    static const std::vector<wchar_t> letters = [] {
+        std::vector<wchar_t> shown;
+        for (int k = 0; k < kGlyphCount; ++k)
+        {
+            const wchar_t c = SymbolToUnicode(static_cast<wchar_t>(kFirstGlyphCode + k));
+            if (!IsGlyphCode(c))
+                shown.push_back(c);
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }();
+    return std::binary_search(letters.begin(), letters.end(), aChar);
+}
+
+/// The file fontconfig picks for a family, weight and style (its best substitute when the
+/// family is not installed); empty when there is none.
+std::pair<std::string, int> matchFile(const std::wstring& aFamily, int aWeight, bool aItalic)
+{
+    std::pair<std::string, int> found{std::string(), 0};
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return found;
+    const std::string family = WideToUtf8(aFamily);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(aWeight));
+    FcPatternAddInteger(pattern, FC_SLANT, aItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* file = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+    {
+        found.first = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &found.second);
+    }
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+/// The glyph of aCode as a 1-bit bitmap for glBitmap; an empty glyph that does not advance
+/// when FreeType cannot load it.
+SGlyphBitmap renderGlyph(FT_Face aFace, wchar_t aCode)
+{
+    SGlyphBitmap glyph;
+    if (FT_Load_Char(aFace, static_cast<FT_ULong>(aCode), kLoadFlags | FT_LOAD_RENDER) != 0)
+        return glyph;
+    const FT_GlyphSlot slot = aFace->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.advance = roundedPixels(slot->advance.x);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    const int pitch = (glyph.width + 7) / 8;
+    glyph.bits.assign(static_cast<size_t>(pitch) * glyph.rows, 0);
+    for (int r = 0; r < glyph.rows; ++r)
+    {
+        // FreeType's rows run top first (a negative pitch: bottom first); glBitmap's bottom first.
+        const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch
+                                                     : bitmap.buffer + static_cast<ptrdiff_t>(glyph.rows - 1 - r) * -bitmap.pitch;
+        unsigned char* dst = &glyph.bits[static_cast<size_t>(glyph.rows - 1 - r) * pitch];
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+            std::memcpy(dst, src, static_cast<size_t>(pitch));
+        else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)  // faces that ignore the mono target
+            for (int c = 0; c < glyph.width; ++c)
+                if (src[c] >= 128)
+                    dst[c / 8] |= static_cast<unsigned char>(0x80 >> (c % 8));
+    }
+    return glyph;
+}
+}  // namespace
+
+CFreeTypeFonts& CFreeTypeFonts::Instance()
+{
+    static CFreeTypeFonts fonts;
+    return fonts;
+}
+
+CFreeTypeFonts::CFreeTypeFonts()
+{
+    if (FT_Init_FreeType(&m_library) != 0)
+        m_library = nullptr;
+}
+
+CFreeTypeFonts::~CFreeTypeFonts()
+{
+    for (const auto& [key, face] : m_faces)
+        if (face)
+            FT_Done_Face(face);
+    if (m_library)
+        FT_Done_FreeType(m_library);
+}
+
+std::shared_ptr<const CGlyphBlock> CFreeTypeFonts::GetGlyphBlock(const SDeviceFont& aFont, bool aSymbol)
+{
+    std::lock_guard lock(m_mutex);
+    return blockOf(aFont, aSymbol);
+}
+
+SFontMetrics CFreeTypeFonts::GetMetrics(const SDeviceFont& aFont)
+{
+    std::lock_guard lock(m_mutex);
+    SFontMetrics metrics;
+    const FT_Face face = faceAt(aFont);
+    if (!face)
+    {
+        metrics.ascent = aFont.emPx;
+        return metrics;
+    }
+    const FT_Size_Metrics& size = face->size->metrics;
+    metrics.ascent = size.ascender / 64.0;
+    metrics.descent = -size.descender / 64.0;
+    metrics.externalLeading = std::max(0.0, size.height / 64.0 - metrics.ascent - metrics.descent);
+    metrics.aveCharWidth = advanceOf(face, L'x');
+    metrics.maxCharWidth = advanceOf(face, L'W');
+    return metrics;
+}
+
+double CFreeTypeFonts::GetTextWidth(std::wstring_view aText, const SDeviceFont& aFont)
+{
+    std::lock_guard lock(m_mutex);
+    const std::shared_ptr<const CGlyphBlock> block = blockOf(aFont, false);
+    const FT_Face face = faceAt(aFont);
+    if (!block || !face)
+        return 0.0;
+    int width = 0;
+    for (const wchar_t c : aText)
+        if (IsGlyphCode(c))
+            width += (*block)[c - kFirstGlyphCode].advance;
+        else if (isSymbolLetter(c))
+            width += advanceOf(face, c);
+        else
+            width += (*block)[L'?' - kFirstGlyphCode].advance;
+    return width;
+}
+
+int CFreeTypeFonts::GetRenderedBlockCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_renderedBlocks;
+}
+
+FT_Face CFreeTypeFonts::faceAt(const SDeviceFont& aFont)
+{
+    const FaceKey key{aFont.family, aFont.weight, aFont.italic};
+    auto it = m_faces.find(key);
+    if (it == m_faces.end())
+    {
+        FT_Face face = nullptr;
+        const auto [file, index] = matchFile(aFont.family, aFont.weight, aFont.italic);
+        if (!m_library || file.empty() || FT_New_Face(m_library, file.c_str(), index, &face) != 0)
+            face = nullptr;
+        it = m_faces.emplace(key, face).first;
+    }
+    if (!it->second || FT_Set_Pixel_Sizes(it->second, 0, static_cast<FT_UInt>(std::max(1, aFont.emPx))) != 0)
+        return nullptr;
+    return it->second;
+}
+
+std::shared_ptr<const CGlyphBlock> CFreeTypeFonts::blockOf(const SDeviceFont& aFont, bool aSymbol)
+{
+    const BlockKey key{aFont.family, aFont.weight, aFont.italic, aFont.emPx, aSymbol};
+    if (const auto it = m_blocks.find(key); it != m_blocks.end())
+        return it->second;
+    const FT_Face face = faceAt(aFont);
+    if (!face)
+        return nullptr;
+    auto block = std::make_shared<CGlyphBlock>();
+    for (int k = 0; k < kGlyphCount; ++k)
+    {
+        const auto code = static_cast<wchar_t>(kFirstGlyphCode + k);
+        (*block)[k] = renderGlyph(face, aSymbol ? SymbolToUnicode(code) : code);
+    }
+    ++m_renderedBlocks;
+    m_blocks.emplace(key, block);
+    return block;
+}
+
+} // namespace ContourSpace
