@@ -527,6 +527,8 @@ const CatalogueEntry kMessageCatalogue[] = {
     {3720, "Výpočet byl úspěšně dokončen!"},
     {3721, "Zadaná hodnota musí být větší než nula!"},
     {3740, "Opravdu chcete smazat?"},
+    {3790, "Pass %d: invalid input (%s)."},
+    {3791, "Pass %d: the calculation gives no valid result."},
     {30000, "Zadejte maximálně %d znaků."},
     {30001, "Zadejte celé číslo od %d do %d."},
     {30002, "Zadejte číslo od %s do %s."},
