@@ -159,6 +159,14 @@ std::optional<CString> CXmlNode::GetAttribute(std::string_view aName) const
     return std::nullopt;
 }
 
+CString CXmlNode::GetFirstChildValue() const
+{
+    const xmlNode* first = m_node ? m_node->children : nullptr;
+    if (!first || (first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) || !first->content)
+        return {};
+    return kx_xml::FromXmlChars(first->content);
+}
+
 CXmlNode CXmlNode::GetFirstChild() const
 {
     return CXmlNode(m_node ? skipBlanks(m_node->children) : nullptr);
@@ -266,7 +274,8 @@ bool CXmlDocument::Load(const std::filesystem::path& aPath)
     }
     catch (const CFileException& e)
     {
-        m_error = e.what();
+        m_error = m_errorReason = e.what();
+        m_errorLine = 0;
         return false;
     }
     // The path is only the base of relative references (a schema's includes); nothing is
@@ -287,22 +296,27 @@ bool CXmlDocument::parse(std::string_view aBytes, const char* aUrl)
 {
     free();
     m_error.clear();
+    m_errorLine = 0;
+    m_errorReason.clear();
     if (aBytes.size() > static_cast<std::size_t>(INT_MAX))
     {
-        m_error = "document too large";
+        m_error = m_errorReason = "document too large";
         return false;
     }
     xmlParserCtxt* ctxt = xmlNewParserCtxt();
     if (!ctxt)
     {
-        m_error = "no memory for the XML parser";
+        m_error = m_errorReason = "no memory for the XML parser";
         return false;
     }
     m_doc = xmlCtxtReadMemory(ctxt, aBytes.data(), static_cast<int>(aBytes.size()), aUrl, nullptr,
                               kx_xml::kSafeParseOptions);
     if (!m_doc || !ctxt->wellFormed)
     {
-        m_error = kx_xml::DescribeError(xmlCtxtGetLastError(ctxt));
+        const xmlError* error = xmlCtxtGetLastError(ctxt);
+        m_error = kx_xml::DescribeError(error);
+        m_errorLine = error ? error->line : 0;
+        m_errorReason = m_error.substr(m_error.find(": ") == std::string::npos || m_errorLine <= 0 ? 0 : m_error.find(": ") + 2);
         free();
     }
     xmlFreeParserCtxt(ctxt);

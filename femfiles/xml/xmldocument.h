@@ -51,6 +51,10 @@ public:
     /// have it (the "null" that reading a missing attribute gives).
     std::optional<CString> GetAttribute(std::string_view aName) const;
 
+    /// The value of the first child node as it stands, white space included (a text made
+    /// only of blanks too); empty when the first child is an element or there is none.
+    CString GetFirstChildValue() const;
+
     /// Child nodes other than text made only of white space: elements, comments, processing
     /// instructions, other text.
     CXmlNode GetFirstChild() const;
@@ -98,6 +102,9 @@ public:
     bool LoadXml(std::string_view aBytes);
     /// Why the last load failed; empty after a successful one.
     const std::string& GetError() const { return m_error; }
+    /// The line of the last parse error (0 when unknown) and the parser's reason alone.
+    int                GetErrorLine() const { return m_errorLine; }
+    const std::string& GetErrorReason() const { return m_errorReason; }
 
     /// The document element, or a null node.
     CXmlNode GetDocumentElement() const;
@@ -120,6 +127,8 @@ private:
 
     _xmlDoc*    m_doc = nullptr;  ///< owned
     std::string m_error;
+    int         m_errorLine = 0;
+    std::string m_errorReason;
 };
 
 /// The text of a node's first child; empty for a null node or one without children.

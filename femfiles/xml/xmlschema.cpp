@@ -55,8 +55,10 @@ bool CXmlSchema::Load(const std::filesystem::path& aPath)
     return true;
 }
 
-bool CXmlSchema::Validate(const CXmlDocument& aDocument, std::vector<std::string>* aErrors) const
+bool CXmlSchema::Validate(const CXmlDocument& aDocument, std::vector<std::string>* aErrors, int* aCode) const
 {
+    if (aCode)
+        *aCode = -1;
     if (!m_schema || !aDocument.GetHandle())
     {
         if (aErrors)
@@ -73,6 +75,8 @@ bool CXmlSchema::Validate(const CXmlDocument& aDocument, std::vector<std::string
     }
     xmlSchemaSetValidStructuredErrors(ctxt, &collectError, &errors);
     const int rc = xmlSchemaValidateDoc(ctxt, aDocument.GetHandle());
+    if (aCode)
+        *aCode = rc;
     xmlSchemaFreeValidCtxt(ctxt);
     if (aErrors)
         aErrors->insert(aErrors->end(), errors.begin(), errors.end());

@@ -24,9 +24,11 @@ public:
     bool IsLoaded() const { return m_schema != nullptr; }
     const std::string& GetError() const { return m_error; }
 
-    /// True when aDocument is valid. aErrors, when given, receives one line per violation.
+    /// True when aDocument is valid. aErrors, when given, receives one line per violation;
+    /// aCode, when given, the validator's code (0 when valid, -1 when it could not run).
     /// A schema that is not loaded or an empty document is never valid.
-    bool Validate(const CXmlDocument& aDocument, std::vector<std::string>* aErrors = nullptr) const;
+    bool Validate(const CXmlDocument& aDocument, std::vector<std::string>* aErrors = nullptr,
+                  int* aCode = nullptr) const;
 
 private:
     void free();

@@ -1,0 +1,139 @@
+#include "report/htmlexporter.h"
+
+#include "platform/exceptions.h"
+#include "report/htmlfile.h"
+#include "report/reportmodel.h"
+#include "report/reporttext.h"
+
+namespace ZEBReports::Export
+{
+using namespace DataModel;
+
+namespace
+{
+const wchar_t* alignWord(int aAlignment)
+{
+    switch (aAlignment)
+    {
+    case kAlignRight: return L"right";
+    case kAlignCenter: return L"center";
+    case kAlignJustify: return L"justify";
+    default: return L"left";
+    }
+}
+
+CString colourText(std::uint32_t aColour)
+{
+    return CFormatStringEx(kColourFormatId, static_cast<unsigned>(aColour & 0xFF),
+                           static_cast<unsigned>((aColour >> 8) & 0xFF), static_cast<unsigned>((aColour >> 16) & 0xFF));
+}
+
+void exportParagraph(CHtmlFile& aFile, const CReportParagraph& aParagraph)
+{
+    aFile.BeginParagraph(alignWord(aParagraph.alignment));
+    for (const auto& run : aParagraph.runs)
+    {
+        aFile.WriteStartTag(true, L"span", {{L"class", run->GetFormatName()}});
+        aFile.WriteString(run->GetText());
+        aFile.WriteEndTag(true, L"span");
+    }
+    aFile.EndParagraph();
+}
+
+void exportTable(CHtmlFile& aFile, const CReportTable& aTable)
+{
+    aFile.WriteStartTag(false, L"table",
+                        {{L"border", CFormatStringEx(L"%i", aTable.border)},
+                         {L"style", CFormatStringEx(L"border-style: %s; border-color: #000000", aTable.GetStyle().GetString())},
+                         {L"cellpadding", CFormatStringEx(L"%i", aTable.cellpadding)},
+                         {L"cellspacing", L"0"},
+                         {L"width", CFormatStringEx(L"%i%%", aTable.width)}});
+    for (int r = 0; r < aTable.rowCount; ++r)
+    {
+        aFile.WriteStartTag(false, L"tr");
+        for (int c = 0; c < aTable.columnCount; ++c)
+        {
+            const CReportCell* cell = aTable.GetCell(r, c);
+            if (!cell)
+            {
+                aFile.WriteStartTag(false, L"td");
+                aFile.WriteEndTag(false, L"td");
+                continue;
+            }
+            aFile.WriteStartTag(false, L"td",
+                                {{L"class", cell->GetFormatName()},
+                                 {L"width", CFormatStringEx(L"%i%%", cell->width)},
+                                 {L"height", CFormatStringEx(L"%i", cell->height)},
+                                 {L"style", CFormatStringEx(L"text-align: %s", alignWord(cell->alignment))}});
+            aFile.WriteString(cell->GetText());
+            aFile.WriteEndTag(false, L"td");
+        }
+        aFile.WriteEndTag(false, L"tr");
+    }
+    aFile.WriteEndTag(false, L"table");
+}
+
+void exportImage(CHtmlFile& aFile, const CReportImage& aImage)
+{
+    const int m = aImage.margin;
+    aFile.WriteStartTag(true, L"img",
+                        {{L"src", aImage.GetPath()}, {L"style", CFormatStringEx(L"margin: %ipx %ipx %ipx %ipx", m, m, m, m)}});
+}
+} // namespace
+
+CString CReportHtmlExporter::BuildStyleSheet(const CReportDocument& aDocument)
+{
+    CString sheet;
+    for (const auto& [name, format] : aDocument.Formats())
+    {
+        sheet += L"." + format->name + L"{";
+        if (format->cursive)
+            sheet += L"font-style: italic; ";
+        if (format->bold)
+            sheet += L"font-weight: bold; ";
+        if (format->underline)
+            sheet += L"text-decoration: underline;";
+        sheet += L"color: " + colourText(format->colour) + L"; background-color: " + colourText(format->bgcolour) +
+                 L"; font-family: " + format->font + L"; font-size: " + CFormatStringEx(L"%d", format->height).Text() +
+                 L"px}\n";
+    }
+    return sheet;
+}
+
+bool CReportHtmlExporter::Export(const std::filesystem::path& aFolder, const CReportProject& aProject,
+                                 std::vector<std::string>* aFailures)
+{
+    const CString name = aProject.GetName();
+    const std::string utf8 = (name + L".html").ToUtf8();
+    const std::filesystem::path path = aFolder / std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    bool ok = true;
+    for (const auto& document : aProject.documents)
+    {
+        CHtmlFile file(path);
+        file.WriteHead(name, BuildStyleSheet(*document));
+        file.WriteStartTag(false, L"body");
+        for (const auto& child : document->children)
+        {
+            if (const auto* paragraph = dynamic_cast<const CReportParagraph*>(child.get()))
+                exportParagraph(file, *paragraph);
+            else if (const auto* table = dynamic_cast<const CReportTable*>(child.get()))
+                exportTable(file, *table);
+            else if (const auto* image = dynamic_cast<const CReportImage*>(child.get()))
+                exportImage(file, *image);
+        }
+        file.WriteEndTag(false, L"body");
+        file.WriteEndTag(false, L"html");
+        try
+        {
+            file.Close();
+        }
+        catch (const CFileException& e)
+        {
+            ok = false;
+            if (aFailures)
+                aFailures->push_back(e.what());
+        }
+    }
+    return ok;
+}
+} // namespace ZEBReports::Export
