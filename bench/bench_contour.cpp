@@ -1,9 +1,12 @@
 // The contour plot's band fill over a 20,000-node field of r^2 (values 0 at the centre, 1 at the
 // corners): 4-node elements (two triangles each) and straight 6-node triangles (four
 // triangles each), cut into pieces handed to a recorder, and compiled into an OpenGL display
-// list under a headless EGL context.
+// list under a headless EGL context. And a glyph font of the plot's text made for the first
+// time and made again from the glyph cache, as every drawing pass does.
 #include "contour/model/bandfill.h"
 #include "contour/model/meshgeom.h"
+#include "contour/modelgl/fontmeasuredevice.h"
+#include "contour/modelgl/glfont.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
 #include "tests/contour/headlessgl.h"
@@ -143,4 +146,44 @@ void BM_BandFillIntoDisplayList(benchmark::State& state)
     state.counters["triangles"] = double(triangles.size());
 }
 BENCHMARK(BM_BandFillIntoDisplayList)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+/// CGLFont::Create of a 20-pixel Arial in a headless context; the lists are deleted between
+/// runs. Cold: each run a weight no run has used before (the same file), so the glyph cache
+/// opens a face and FreeType renders the 512 glyphs. Cached: the same font every run.
+void BM_GlFontCreate(benchmark::State& state)
+{
+    HeadlessGl gl;
+    if (!gl.Open(800, 600))
+    {
+        state.SkipWithError(gl.Error().c_str());
+        return;
+    }
+    const bool cold = state.range(0) != 0;
+    static int nextWeight = 401;  // survives the framework's repeated calls
+    CFontMeasureDevice screen;
+    CDC dc(screen);
+    COpenGLChecker registry;
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    lf.lfWeight = FW_NORMAL;
+    SetFaceName(lf, u"Arial");
+    CGLFont warm;
+    warm.Create(registry, &dc, &lf);
+    registry.DeleteList(warm.GetListBase(), 512);
+    for (auto _ : state)
+    {
+        if (cold)
+            lf.lfWeight = nextWeight++;
+        CGLFont font;
+        if (!font.Create(registry, &dc, &lf))
+        {
+            state.SkipWithError("CGLFont::Create failed");
+            return;
+        }
+        state.PauseTiming();
+        registry.DeleteList(font.GetListBase(), 512);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GlFontCreate)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 } // namespace
