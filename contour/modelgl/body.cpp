@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace ContourSpace
 {
@@ -196,6 +198,18 @@ void CBody::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
     m_role = record->role;
     m_modelKind = aModel->modelKind;
     MarkListsStale();
+}
+
+CFEMBody* CBody::SoundRecord(CFEMModel* aModel, int aIndex)
+{
+    if (!aModel)
+        return nullptr;
+    CFEMBody* record = aModel->GetBody(aIndex);
+    const std::string fault = CheckFEMBody(*record);
+    if (fault.empty())
+        return record;
+    std::fprintf(stderr, "kalorix: contour plot: body record %d refused: %s\n", aIndex, fault.c_str());
+    return nullptr;
 }
 
 void CBody::Rebuild()

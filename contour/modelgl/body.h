@@ -17,6 +17,7 @@
 namespace ContourSpace
 {
 
+class CFEMBody;
 class CFEMModel;
 class CMeshNodes;
 
@@ -166,6 +167,10 @@ public:
     void EnsureLists();
 
 protected:
+    /// Record aIndex of aModel when it passes the record check (CheckFEMBody); otherwise null,
+    /// with the index and the fault written to the log, so that the body stays empty.
+    static CFEMBody* SoundRecord(CFEMModel* aModel, int aIndex);
+
     CBodySize m_size;
     std::unique_ptr<CSim3DBase> m_view3D;
     int       m_modelKind = 1;
