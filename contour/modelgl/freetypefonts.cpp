@@ -78,16 +78,18 @@ std::pair<std::string, int> matchFile(const std::wstring& aFamily, int aWeight, 
     return found;
 }
 
-/// The glyph of aCode as a 1-bit bitmap for glBitmap; an empty glyph that does not advance
-/// when FreeType cannot load it.
-SGlyphBitmap renderGlyph(FT_Face aFace, wchar_t aCode)
+/// The glyph of aCode as a 1-bit bitmap for glBitmap, or with aAdvanceOnly its advance alone;
+/// an empty glyph that does not advance when FreeType cannot load it.
+SGlyphBitmap renderGlyph(FT_Face aFace, wchar_t aCode, bool aAdvanceOnly)
 {
     SGlyphBitmap glyph;
-    if (FT_Load_Char(aFace, static_cast<FT_ULong>(aCode), kLoadFlags | FT_LOAD_RENDER) != 0)
+    if (FT_Load_Char(aFace, static_cast<FT_ULong>(aCode), kLoadFlags | (aAdvanceOnly ? 0 : FT_LOAD_RENDER)) != 0)
         return glyph;
     const FT_GlyphSlot slot = aFace->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.advance = roundedPixels(slot->advance.x);
+    if (aAdvanceOnly)
+        return glyph;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.width = static_cast<int>(bitmap.width);
@@ -134,6 +136,8 @@ CFreeTypeFonts::~CFreeTypeFonts()
 
 std::shared_ptr<const CGlyphBlock> CFreeTypeFonts::GetGlyphBlock(const SDeviceFont& aFont, bool aSymbol)
 {
+    if (aFont.emPx > kMaxGlyphPixels)
+        return nullptr;
     std::lock_guard lock(m_mutex);
     return blockOf(aFont, aSymbol);
 }
@@ -210,7 +214,7 @@ std::shared_ptr<const CGlyphBlock> CFreeTypeFonts::blockOf(const SDeviceFont& aF
     for (int k = 0; k < kGlyphCount; ++k)
     {
         const auto code = static_cast<wchar_t>(kFirstGlyphCode + k);
-        (*block)[k] = renderGlyph(face, aSymbol ? SymbolToUnicode(code) : code);
+        (*block)[k] = renderGlyph(face, aSymbol ? SymbolToUnicode(code) : code, aFont.emPx > kMaxGlyphPixels);
     }
     ++m_renderedBlocks;
     m_blocks.emplace(key, block);

@@ -28,6 +28,10 @@ namespace ContourSpace
 constexpr int kFirstGlyphCode = 32;
 constexpr int kGlyphCount = 512;
 
+/// The tallest font drawn as glyphs, in pixels of em height. A stored font may ask for any
+/// height; 512 bitmaps of a font 20,000 pixels tall would take gigabytes.
+constexpr int kMaxGlyphPixels = 500;
+
 /// True for a code inside the glyph block.
 constexpr bool IsGlyphCode(wchar_t aCode)
 {
@@ -63,7 +67,8 @@ public:
 
     /// The glyph block of aFont at aFont.emPx pixels, rendered on first use and shared
     /// afterwards. With aSymbol each code shows the Symbol font's letter for it
-    /// (SymbolToUnicode). Null when no font file for the family can be opened.
+    /// (SymbolToUnicode). Null when no font file for the family can be opened, or when the
+    /// font is taller than kMaxGlyphPixels.
     std::shared_ptr<const CGlyphBlock> GetGlyphBlock(const SDeviceFont& aFont, bool aSymbol);
 
     /// Ascent and descent of the face at aFont.emPx pixels, its line gap as external leading,
@@ -94,7 +99,7 @@ private:
     mutable std::mutex                                     m_mutex;
     FT_LibraryRec_*                                        m_library = nullptr;
     std::map<FaceKey, FT_FaceRec_*>                        m_faces;  ///< null: no file found
-    std::map<BlockKey, std::shared_ptr<const CGlyphBlock>> m_blocks;
+    std::map<BlockKey, std::shared_ptr<const CGlyphBlock>> m_blocks;  ///< above kMaxGlyphPixels advances only
     int                                                    m_renderedBlocks = 0;
 };
 

@@ -31,7 +31,8 @@ public:
     /// Makes aFont (its height in aDc's logical units, its face as the drawing layer's
     /// installed family; the face "Symbol" shows its Greek letters) and builds its glyph lists,
     /// recorded in aRegistry. False, and no lists, for a null aDc or aFont, when the font
-    /// already has lists, when no font file can be found or when OpenGL reports an error.
+    /// already has lists, when no font file can be found, for a font taller than
+    /// kMaxGlyphPixels, or when OpenGL reports an error.
     bool Create(COpenGLChecker& aRegistry, CDC* aDc, const LOGFONT* aFont);
 
     void SetColor(COLORREF aColour) { m_colour = aColour; }

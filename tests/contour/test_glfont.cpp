@@ -207,6 +207,15 @@ TEST_F(GlFontTest, FailuresMakeNoLists)
     const LOGFONT lf = Font(-16, u"Arial");
     EXPECT_EQ(m_fonts.CreateFont(nullptr, &lf), nullptr);
     EXPECT_EQ(m_fonts.CreateFont(&m_dc, nullptr), nullptr);
+    // A stored height far beyond any screen: no glyphs (their bitmaps would fill the memory),
+    // but the text is still measured at once.
+    const LOGFONT huge = Font(-20000, u"Arial");
+    EXPECT_EQ(m_fonts.CreateFont(&m_dc, &huge), nullptr);
+    CFont hugeFont;
+    hugeFont.CreateFontIndirect(huge);
+    m_dc.SelectObject(&hugeFont);
+    EXPECT_GT(m_dc.GetTextExtent(CString(kCzechText)).cx, 100000);
+    EXPECT_EQ(m_registry.GetCount(), 0);
     CGLFont font;
     EXPECT_EQ(font.GetTextExtent(&m_dc, CString(L"x")), CSize(0, 0));  // no font yet
     ASSERT_TRUE(font.Create(m_registry, &m_dc, &lf));
