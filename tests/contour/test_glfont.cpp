@@ -8,7 +8,7 @@
 #include "contour/modelgl/openglchecker.h"
 #include "tests/contour/glfixture.h"
 
-#include <optional>
+#include <thread>
 
 using namespace ContourSpace;
 
@@ -252,4 +252,25 @@ TEST_F(GlFontTest, Picture)
     EXPECT_GT(Lit().Width(), 300);
     SaveScreenshot("contour-fonts");
     m_fonts.DeleteAll();
+}
+
+TEST(FontMeasureDevice, ThreadsMeasureAtOnceAsOneThreadDoes)
+{
+    // Sizes no other test uses, so the threads meet in the cache while it fills.
+    auto measure = [](int aHeight) {
+        CFontMeasureDevice screen;
+        CDC dc(screen);
+        CFont font;
+        font.CreateFontIndirect(Font(-aHeight, aHeight % 2 ? u"Arial" : u"Times New Roman"));
+        dc.SelectObject(&font);
+        return dc.GetTextExtent(CString(kCzechText));
+    };
+    std::vector<CSize> together(8);
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&, i] { together[i] = measure(41 + i % 4); });
+    }
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(together[i], measure(41 + i % 4)) << i;
 }
