@@ -89,12 +89,6 @@ void RegisterResultWindowsFactory(ResultWindowsFactory aFactory)
     resultWindowsFactory() = std::move(aFactory);
 }
 
-CReportSettings& AppReportSettings()
-{
-    static CReportSettings settings;
-    return settings;
-}
-
 bool CDialogRunHost::Execute(CStructureRun& aRun)
 {
     CDlgProgress dialog(MainFrame());
@@ -112,7 +106,6 @@ CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument())
     if (CDurenoxDoc* doc = Document())
     {
         doc->SetViews(this);
-        doc->SetReportSettings(&AppReportSettings());
         doc->SetStructureRunHost(&m_runHost);
     }
     if (resultWindowsFactory())
@@ -139,8 +132,6 @@ bool CDurenoxWxDoc::OnNewDocument()
     if (!wxDocument::OnNewDocument())
         return false;
     m_project->NewProject();
-    if (const CDurenoxDoc* doc = Document())
-        AppReportSettings().reportExists = doc->reportExists;
     SetTitle(CatalogueText(kNewTitle));
     SetFilename(GetFilename(), true);  // the windows take the new title
     refreshToolbar();
@@ -159,8 +150,6 @@ bool CDurenoxWxDoc::OnOpenDocument(const wxString& aFile)
         SetFilename(wxString(), true);
         Modify(true);
     }
-    if (const CDurenoxDoc* doc = Document())
-        AppReportSettings().reportExists = doc->reportExists;
     refreshToolbar();
     return true;
 }
@@ -320,10 +309,12 @@ void CDurenoxWxDoc::OnDeleteProject(wxCommandEvent&)
     if (!m_project->DeleteProject(hooks))
         return;
     // The report went with the project: nothing of it is pending any more.
-    if (reportChosen)
-        AppReportSettings().Reset();
-    if (const CDurenoxDoc* doc = Document())
-        AppReportSettings().reportExists = doc->reportExists;
+    if (CDurenoxDoc* doc = Document())
+    {
+        if (reportChosen)
+            doc->ReportSettings().Reset();
+        doc->ReportSettings().reportExists = doc->reportExists;
+    }
     Modify(false);
     refreshToolbar();
     UpdateAllViews();

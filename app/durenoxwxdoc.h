@@ -45,9 +45,6 @@ public:
     bool Execute(CStructureRun& aRun) override;
 };
 
-/// The report settings the program keeps while it runs.
-CReportSettings& AppReportSettings();
-
 class CDurenoxWxDoc : public wxDocument, public IDocumentViews, private IProjectFrames
 {
 public:

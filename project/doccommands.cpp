@@ -122,6 +122,7 @@ std::unique_ptr<IProjectReport> CDurenoxDoc::CreateReportBuilder()
     SReportBuilderSetup setup;
     setup.document = this;
     setup.settings = &ReportSettings();
+    setup.pictures = m_reportPictures;
     setup.filesFolderName = name + CString(L"_files");
     setup.projectName = name;
     const std::string utf8 = name.ToUtf8();

@@ -458,6 +458,7 @@ bool CDurenoxDoc::OnNewDocument()
     m_title = CStringEx(kNewTitle);
     CString name = m_title;
     reportExists = FindReportHtml(name);
+    ReportSettings().reportExists = reportExists;
     m_modified = false;
     return true;
 }
@@ -515,6 +516,9 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
     m_title = fromPath(aPath.filename());
     CString name = reportName(aPath);
     reportExists = FindReportHtml(name);
+    // The entries of the project that was open here are not this project's.
+    ReportSettings().Reset();
+    ReportSettings().reportExists = reportExists;
 
     SProjectFileResult result;
     result.ok = true;
@@ -558,6 +562,8 @@ void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
     {
         reportBuilder->SetFilesFolderName(aNewName + CString(L"_files"));
         reportBuilder->SetProjectName(aNewName);
+        // The report is copied to the new name's folder below: it is written there from now on.
+        reportBuilder->SetReportFolder(m_reportsFolder / toPath(aNewName));
     }
     if (m_reportsFolder.empty())
         return;

@@ -138,6 +138,9 @@ public:
     void SetViews(IDocumentViews* aViews) { m_views = aViews; }
     /// The application's report settings; null (the default): the document's own.
     void SetReportSettings(CReportSettings* aSettings) { m_reportSettings = aSettings; }
+    /// The pictures of the report's entries (Not owned); null: the report takes none.
+    void SetReportPictures(IReportPictures* aPictures) { m_reportPictures = aPictures; }
+    IReportPictures* GetReportPictures() const { return m_reportPictures; }
     CReportSettings& ReportSettings() { return m_reportSettings ? *m_reportSettings : m_ownReportSettings; }
     const CReportSettings& ReportSettings() const { return m_reportSettings ? *m_reportSettings : m_ownReportSettings; }
     /// Runs the structure and property run: the progress dialog in the program; null (the
@@ -609,6 +612,7 @@ private:
     IResultWindows*       m_resultWindows = nullptr;  ///< Not owned
     IDocumentViews*       m_views = nullptr;          ///< Not owned
     CReportSettings*      m_reportSettings = nullptr; ///< Not owned; null: m_ownReportSettings
+    IReportPictures*      m_reportPictures = nullptr; ///< Not owned
     CReportSettings       m_ownReportSettings;
     IStructureRunHost*    m_runHost = nullptr;        ///< Not owned; null: inline
     std::filesystem::path m_reportsFolder;

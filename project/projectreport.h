@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDurenoxDoc;
+class CShape3153;
 
 /// The kinds of report entry, in the order of the report settings' section flags.
 enum class ReportSection
@@ -56,6 +58,40 @@ public:
     CString                    imageFormat = L"png";
 };
 
+/// The pictures of the report's entries, taken from the project's windows by the shell; the
+/// report builder forms the paths and never sees a window. Each call writes one PNG file to
+/// aPath and says whether it did; a kind whose window is not the active one (or does not
+/// exist) writes nothing and answers false. Graph exports report nothing themselves; the
+/// cooling-curves graph and the body's temperatures tell the user about their own failures.
+class IReportPictures
+{
+public:
+    virtual ~IReportPictures() = default;
+
+    /// The graph of the active single-curve result view.
+    virtual bool SaveSingleCurveGraph(const std::filesystem::path& aPath) = 0;
+    /// The graph of the active all-curves result view.
+    virtual bool SaveAllCurvesGraph(const std::filesystem::path& aPath) = 0;
+    /// The graph of the active cut view: properties (aTemperature false) or temperatures.
+    virtual bool SaveCutGraph(bool aTemperature, const std::filesystem::path& aPath) = 0;
+    /// The body picture of the active cut view's calculation with its cut marked.
+    virtual bool SaveCutPicture(bool aTemperature, const std::filesystem::path& aPath) = 0;
+    /// The quantity codes of the active property-contour frame's panes, row by row.
+    virtual std::vector<int> MechanicalPanes() = 0;
+    /// Pane aPane of that frame, at its client size.
+    virtual bool SaveMechanicalPane(int aPane, const std::filesystem::path& aPath) = 0;
+    /// The phase codes of the document's phase-share contour views, in the document's order.
+    virtual std::vector<int> StructureViews() = 0;
+    /// View aView of those, at its client size.
+    virtual bool SaveStructureView(int aView, const std::filesystem::path& aPath) = 0;
+    /// The hardening page's graph of the cooling curves, curve aCurve current.
+    virtual bool SaveCoolingCurvesGraph(const std::filesystem::path& aPath, int aCurve) = 0;
+    /// The body page's picture of the heat-treated body's temperatures.
+    virtual bool SaveActualTemperatures(const std::filesystem::path& aPath) = 0;
+    /// The picture of a part shape without a marker.
+    virtual bool SaveShapePicture(const CShape3153& aShape, const std::filesystem::path& aPath) = 0;
+};
+
 /// The technical report of one project, made by the report subsystem. Each Add call exports the
 /// pictures of one section from the project's window of that kind and sets the section's flag
 /// in the report settings it was made with.
@@ -67,6 +103,8 @@ public:
     /// The folder of the report's pictures: the project name followed by "_files".
     virtual void SetFilesFolderName(const CString& aName) = 0;
     virtual void SetProjectName(const CString& aName) = 0;
+    /// The folder the report is written to: reports folder / project name.
+    virtual void SetReportFolder(const std::filesystem::path& aFolder) = 0;
 
     /// Creates the report folder's pictures folder with every missing parent.
     virtual void CreateFilesFolder() = 0;
@@ -90,7 +128,8 @@ public:
 struct SReportBuilderSetup
 {
     CDurenoxDoc*          document = nullptr;  ///< Not owned
-    CReportSettings*      settings = nullptr;  ///< Not owned: the application's
+    CReportSettings*      settings = nullptr;  ///< Not owned: the document's
+    IReportPictures*      pictures = nullptr;  ///< Not owned: the shell's; null takes no pictures
     CString               filesFolderName;     ///< project name + "_files"
     CString               projectName;
     std::filesystem::path reportFolder;        ///< reports folder / project name

@@ -110,7 +110,8 @@ bool CReportHtmlExporter::Export(const std::filesystem::path& aFolder, const CRe
     for (const auto& document : aProject.documents)
     {
         CHtmlFile file(path);
-        file.WriteHead(name, BuildStyleSheet(*document));
+        // The title is the user's project name: escaped, so that it cannot break the page.
+        file.WriteHead(EscapeHtml(name), BuildStyleSheet(*document));
         file.WriteStartTag(false, L"body");
         for (const auto& child : document->children)
         {

@@ -5,6 +5,23 @@
 
 namespace ZEBReports::Export
 {
+CString EscapeHtml(const CString& aText)
+{
+    CString escaped;
+    for (const wchar_t c : aText.str())
+    {
+        switch (c)
+        {
+        case L'&': escaped += L"&amp;"; break;
+        case L'<': escaped += L"&lt;"; break;
+        case L'>': escaped += L"&gt;"; break;
+        case L'"': escaped += L"&quot;"; break;
+        default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
 CHtmlFile::CHtmlFile(std::filesystem::path aPath) : m_path(std::move(aPath)) {}
 
 void CHtmlFile::WriteString(const CString& aText)

@@ -12,6 +12,10 @@
 
 namespace ZEBReports::Export
 {
+/// aText with "&", "<", ">" and '"' written as character entities, so that a user's text shows
+/// as it stands in element text and attribute values.
+CString EscapeHtml(const CString& aText);
+
 class CHtmlFile
 {
 public:

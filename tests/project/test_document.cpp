@@ -55,6 +55,10 @@ public:
     explicit RecordingReport(std::vector<std::string>& aCalls) : m_calls(aCalls) {}
     void SetFilesFolderName(const CString& aName) override { m_calls.push_back("files " + aName.ToUtf8()); }
     void SetProjectName(const CString& aName) override { m_calls.push_back("project " + aName.ToUtf8()); }
+    void SetReportFolder(const std::filesystem::path& aFolder) override
+    {
+        m_calls.push_back("folder " + aFolder.filename().string());
+    }
     void CreateFilesFolder() override {}
     void AddMechSingleCurveGraph() override {}
     void AddMechAllCurvesGraph() override {}
@@ -329,7 +333,7 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     doc.reportBuilder = std::make_unique<RecordingReport>(calls);
 
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
-    EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "folder copy"}));
     EXPECT_EQ(readText(reports / "copy" / "copy.html"), "page");
     EXPECT_EQ(readText(reports / "copy" / "copy_files" / "a.png"), "old a");
     EXPECT_EQ(readText(reports / "copy" / "copy_files" / "b.png"), "kept b") << "existing files are not overwritten";

@@ -1,0 +1,551 @@
+#include "report/builder/reportbuilder.h"
+
+#include "app/core/appsettings.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "project/curvecalc.h"
+#include "project/document.h"
+#include "report/htmlexporter.h"
+#include "report/htmlfile.h"
+#include "report/reportmodel.h"
+#include "report/reportparser.h"
+#include "report/reporttext.h"
+#include "report/builder/reportids.h"
+
+#include <mutex>
+#include <system_error>
+
+using ZEBReports::Export::EscapeHtml;
+using ZEBReports::XmlParser::CReportData;
+
+namespace
+{
+constexpr std::uint32_t kExportFailed = 40147;     // "Export do obrázku skončil s chybou."
+constexpr std::uint32_t kReportNotWritten = 20004; // "Technickou zprávu %s se nepodařilo zapsat."
+
+/// The steel groups' names, in the order of SteelGroupToIndex.
+constexpr std::uint32_t kSteelGroupNames[] = {3137, 3138, 3139, 3252, 3254, 3034};
+
+std::mutex& openerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+ReportOpener& opener()
+{
+    static ReportOpener installed;
+    return installed;
+}
+
+std::filesystem::path toPath(const CString& aText)
+{
+    const std::string utf8 = aText.ToUtf8();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+CString fromPath(const std::filesystem::path& aPath)
+{
+    const std::u8string utf8 = aPath.u8string();
+    return CString::FromUtf8(std::string(utf8.begin(), utf8.end()));
+}
+
+CString steelGroupName(int aGroup)
+{
+    const int index = SteelGroupToIndex(aGroup);
+    return index >= 0 ? CString(CStringEx(kSteelGroupNames[index])) : CString();
+}
+
+CString format(const wchar_t* aFormat, double aValue)
+{
+    return ZEBReports::CFormatStringEx(aFormat, aValue);
+}
+
+/// Sets a user's or the program's text: escaped, so that it reads as text in the page.
+void setText(CReportData& aData, const wchar_t* aId, const CString& aText)
+{
+    aData.SetText(aId, EscapeHtml(aText));
+}
+
+/// A hardness: "-" for the conversion's "no value" and "out of range" (negative codes).
+void setHardness(CReportData& aData, const wchar_t* aId, double aValue)
+{
+    if (aValue < 0.0)
+        aData.SetText(aId, L"-");
+    else
+        aData.SetNumber(aId, aValue, 2, 0);
+}
+
+/// An input that may be missing (negative): "-", else as a whole number.
+void setOptional(CReportData& aData, const CString& aId, double aValue)
+{
+    if (aValue < 0.0)
+        aData.SetText(aId, L"-");
+    else
+        aData.SetNumber(aId, aValue, 0, 0);
+}
+
+/// Note ids: the text when there is one, else its block hidden.
+void setNote(CReportData& aData, const wchar_t* aTextId, const wchar_t* aBlockId, const CString& aNote)
+{
+    if (aNote.IsEmpty())
+        aData.HideId(aBlockId);
+    else
+        setText(aData, aTextId, aNote);
+}
+
+struct SPictureName
+{
+    int            code;
+    const wchar_t* name;
+    const wchar_t* id;
+};
+
+const SPictureName* mechanicalPicture(int aCode)
+{
+    static constexpr SPictureName names[] = {
+        {5, L"Hardness", L"ID_2D_BODY_HARDNESS"},
+        {9, L"HardnessTempering", L"ID_2D_BODY_HARDNESS_TEMPERING"},
+        {13, L"YieldStress", L"ID_2D_BODY_YIELD_STRESS"},
+        {14, L"TensileStrength", L"ID_2D_BODY_TENSILE_STRENGTH"},
+        {15, L"YieldStressTempering", L"ID_2D_BODY_YIELD_STRESS_TEMPERING"},
+        {16, L"HvTempering", L"ID_2D_BODY_TENSILE_STRENGTH_TEMPERING"},
+    };
+    // The four hardness scales share one picture: 5-8 after quenching, 9-12 after tempering.
+    const int code = aCode >= 5 && aCode <= 8 ? 5 : aCode >= 9 && aCode <= 12 ? 9 : aCode;
+    for (const SPictureName& entry : names)
+        if (entry.code == code)
+            return &entry;
+    return nullptr;
+}
+
+const SPictureName* structurePicture(int aCode)
+{
+    static constexpr SPictureName names[] = {
+        {0, L"Ferrite", L"ID_2D_BODY_FERRITE"},       {1, L"Pearlite", L"ID_2D_BODY_PEARLITE"},
+        {2, L"Bainite", L"ID_2D_BODY_BAINITE"},       {3, L"Martensite", L"ID_2D_BODY_MARTENSITE"},
+        {4, L"Austenite", L"ID_2D_BODY_AUSTENITE"},
+    };
+    for (const SPictureName& entry : names)
+        if (entry.code == aCode)
+            return &entry;
+    return nullptr;
+}
+} // namespace
+
+void SetReportOpener(ReportOpener aOpener)
+{
+    std::lock_guard guard(openerLock());
+    opener() = std::move(aOpener);
+}
+
+void RegisterReportBuilder(const std::filesystem::path& aTemplateFolder)
+{
+    RegisterProjectReportFactory([aTemplateFolder](const SReportBuilderSetup& aSetup) -> std::unique_ptr<IProjectReport> {
+        if (!aSetup.document || !aSetup.settings)
+            return nullptr;
+        return std::make_unique<CReportBuilder>(aSetup, aTemplateFolder);
+    });
+}
+
+CReportBuilder::CReportBuilder(const SReportBuilderSetup& aSetup, std::filesystem::path aTemplateFolder)
+    : m_document(*aSetup.document), m_settings(aSetup.settings), m_pictures(aSetup.pictures),
+      m_templateFolder(std::move(aTemplateFolder)), m_imageExtension(L"." + aSetup.imageFormat),
+      m_filesFolderName(aSetup.filesFolderName), m_projectName(aSetup.projectName),
+      m_reportFolder(aSetup.reportFolder), m_language(aSetup.language)
+{
+}
+
+std::filesystem::path CReportBuilder::GetReportPath() const
+{
+    return m_reportFolder / toPath(m_projectName + L".html");
+}
+
+std::filesystem::path CReportBuilder::GetImagePath(const CString& aName) const
+{
+    return m_reportFolder / toPath(m_filesFolderName) / toPath(aName + m_imageExtension);
+}
+
+CString CReportBuilder::GetImageRef(const CString& aName) const
+{
+    return m_filesFolderName + L"/" + aName + m_imageExtension;
+}
+
+void CReportBuilder::CreateFilesFolder()
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_reportFolder / toPath(m_filesFolderName), error);
+}
+
+// --- pictures --------------------------------------------------------------------------------------
+
+bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)
+{
+    const std::filesystem::path path = GetImagePath(aName);
+    std::error_code             error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (!m_pictures || !aSave(path))
+        return false;
+    m_pictureIds.push_back(aId);
+    m_pictureNames.push_back(aName);
+    return true;
+}
+
+bool CReportBuilder::addGraph(const CString& aName, const CString& aId, const Saver& aSave)
+{
+    if (addPicture(aName, aId, aSave))
+        return true;
+    Prompts().Prompt(kExportFailed, PromptButtons::Ok, PromptIcon::Warning);
+    return false;
+}
+
+void CReportBuilder::AddMechSingleCurveGraph()
+{
+    if (addGraph(L"MechSingleCurve", L"ID_MECH_SINGLE_CURVE_GRAPH",
+                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveSingleCurveGraph(aPath); }))
+        setSection(ReportSection::SingleCurveGraph);
+}
+
+void CReportBuilder::AddMechAllCurvesGraph()
+{
+    if (addGraph(L"MechAllCurves", L"ID_MECH_ALL_CURVES_GRAPH",
+                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveAllCurvesGraph(aPath); }))
+        setSection(ReportSection::AllCurvesGraph);
+}
+
+void CReportBuilder::AddCutGraphs()
+{
+    if (addGraph(L"2DCut", L"ID_2D_CUT_GRAPH",
+                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutGraph(false, aPath); }))
+        setSection(ReportSection::Cut);
+    // The cut's picture is taken whatever became of the graph.
+    addPicture(L"BodyCut", L"ID_2D_CUT_DIRECTION",
+               [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(false, aPath); });
+}
+
+void CReportBuilder::AddTempCutGraphs()
+{
+    if (addGraph(L"2DTempCut", L"ID_2D_TEMP_CUT_GRAPH",
+                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutGraph(true, aPath); }))
+        setSection(ReportSection::TemperatureCut);
+    addPicture(L"BodyTempCut", L"ID_2D_TEMP_CUT_DIRECTION",
+               [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(true, aPath); });
+}
+
+void CReportBuilder::AddMechanicalContours()
+{
+    if (!m_pictures)
+        return;
+    const std::vector<int> panes = m_pictures->MechanicalPanes();
+    for (std::size_t pane = 0; pane < panes.size(); ++pane)
+    {
+        const SPictureName* picture = mechanicalPicture(panes[pane]);
+        if (!picture)
+            return;  // a pane of another quantity ends the entry
+        if (addPicture(picture->name, picture->id, [this, pane](const std::filesystem::path& aPath) {
+                return m_pictures->SaveMechanicalPane(static_cast<int>(pane), aPath);
+            }))
+            setSection(ReportSection::MechanicalProperties);
+    }
+}
+
+void CReportBuilder::AddStructureContours()
+{
+    if (!m_pictures)
+        return;
+    const std::vector<int> views = m_pictures->StructureViews();
+    for (std::size_t view = 0; view < views.size(); ++view)
+    {
+        const SPictureName* picture = structurePicture(views[view]);
+        if (!picture)
+            continue;
+        if (addPicture(picture->name, picture->id, [this, view](const std::filesystem::path& aPath) {
+                return m_pictures->SaveStructureView(static_cast<int>(view), aPath);
+            }))
+            setSection(ReportSection::Structure);
+    }
+}
+
+void CReportBuilder::AddActualTempContours()
+{
+    if (addPicture(L"2DActualTemp", L"ID_2D_BODY_ACT_TEMP_ISO",
+                   [this](const std::filesystem::path& aPath) { return m_pictures->SaveActualTemperatures(aPath); }))
+        setSection(ReportSection::ActualTemperature);
+}
+
+void CReportBuilder::AddCoolingCurvesGraph()
+{
+    const int curve = m_document.config.currentCoolingCurve;
+    if (addPicture(L"CoolingCurves", L"ID_COOLING_CURVES_GRAPH", [this, curve](const std::filesystem::path& aPath) {
+            return m_pictures->SaveCoolingCurvesGraph(aPath, curve);
+        }))
+        setSection(ReportSection::CoolingCurves);
+}
+
+void CReportBuilder::addBodyPicture(const C2DFEMProject25& aRecord)
+{
+    const CShape3153& shape = aRecord.shape;
+    addPicture(shape.name, L"ID_2D_BODY_BMP",
+               [this, &shape](const std::filesystem::path& aPath) { return m_pictures->SaveShapePicture(shape, aPath); });
+}
+
+// --- placeholders ------------------------------------------------------------------------------------
+
+void CReportBuilder::fillChemistry(CReportData& aData, const CChem25& aSteel)
+{
+    const double values[] = {aSteel.C,  aSteel.W,  aSteel.Mo, aSteel.Mn, aSteel.V,  aSteel.N,
+                             aSteel.Si, aSteel.Ti, aSteel.B,  aSteel.Cr, aSteel.Nb, aSteel.Ni,
+                             aSteel.Al, aSteel.Sn, aSteel.Cu, aSteel.S,  aSteel.P};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        aData.SetNumber(CString(L"ID_") + ReportIds::kChemistryKeys[i], values[i], 0, 3);
+    setOptional(aData, L"ID_STEEL_GRSIZE", aSteel.grainSize);
+    setOptional(aData, L"ID_STEEL_AUST_TEMP", aSteel.austenitizingTemperature);
+    setOptional(aData, L"ID_STEEL_SOAK_TIME", aSteel.austenitizingTime);
+    setOptional(aData, L"ID_STEEL_RES_STRAIN", aSteel.residualStrain);
+}
+
+void CReportBuilder::fillChemistry2D(CReportData& aData, const SMetContext& aContext)
+{
+    // The model block has no tin, copper, sulphur or phosphorus: those are written as 0.
+    const double values[] = {aContext.C,  aContext.W,  aContext.Mo, aContext.Mn, aContext.V,  aContext.N,
+                             aContext.Si, aContext.Ti, aContext.B,  aContext.Cr, aContext.Nb, aContext.Ni,
+                             aContext.Al, 0.0,         0.0,         0.0,         0.0};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        aData.SetNumber(CString(L"ID_2D_") + ReportIds::kChemistryKeys[i], values[i], 0, 3);
+    setOptional(aData, L"ID_2D_STEEL_GRSIZE", aContext.Grain);
+    setOptional(aData, L"ID_2D_STEEL_AUST_TEMP", aContext.AustTemp);
+    setOptional(aData, L"ID_2D_STEEL_SOAK_TIME", aContext.SoakTime);
+    setOptional(aData, L"ID_2D_STEEL_RES_STRAIN", aContext.Firest);
+}
+
+void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, int aKind, double aHours,
+                                   double aTemperatureC, int aRegime)
+{
+    const auto id = [&aPrefix](const wchar_t* aName) { return CString(L"ID_") + aPrefix + aName; };
+    if (aKind < 0 || aKind > 2)
+        return;
+    if (aKind != 0)
+        aData.HideId(id(L"TXT_POP1_BODY"));
+    if (aKind != 1)
+        aData.HideId(id(L"TXT_POP2_BODY"));
+    if (aKind != 2)
+        aData.HideId(id(L"TXT_POP3_BODY"));
+    if (aKind == 1)
+    {
+        aData.SetNumber(id(L"TEMP_HOURS"), aHours * 60.0, 2, 2);
+        aData.SetNumber(id(L"TEMP_TEMPERATURE"), ConvertTemperature(aTemperatureC, true), 2, 2);
+    }
+    // A regime index outside the project's regimes leaves the regime's texts unset.
+    if (aKind == 2 && aRegime >= 0 && aRegime < m_document.regimes.GetSize())
+    {
+        const CTemperingCurve20& regime = *m_document.regimes[aRegime];
+        aData.SetText(id(L"TEMP_NAME"), EscapeHtml(regime.name));
+        if (regime.note.IsEmpty())
+            aData.HideId(id(L"TEMPERING_NOTICE"));
+        else
+            aData.SetText(id(L"TEMP_NOTICE"), EscapeHtml(regime.note));
+    }
+}
+
+void CReportBuilder::fillCurveSection(CReportData& aData)
+{
+    const CCoolingCurve25& curve = *m_document.curves[m_document.config.currentCoolingCurve];
+    setText(aData, L"ID_CURVE_NAME", curve.name);
+    setNote(aData, L"ID_CURVE_NOTICE", L"ID_NOTICE", curve.note);
+    fillTempering(aData, L"", curve.temperMode, curve.temperTime, curve.temperTemperature, curve.regimeIndex);
+
+    const SMetContext& c = *m_document.metalurg.GetContext();
+    const std::pair<const wchar_t*, double> shares[] = {{L"ID_RES_FERRITE", c.XF},  {L"ID_RES_PEARLITE", c.XP},
+                                                        {L"ID_RES_BAINITE", c.XB},  {L"ID_RES_MARTENSITE", c.XM},
+                                                        {L"ID_RES_AUSTENITE", c.XA}};
+    for (const auto& [id, share] : shares)
+        aData.SetNumber(id, share, 0, 1);
+    const std::pair<const wchar_t*, double> temperatures[] = {
+        {L"ID_RES_HARD_AC3", c.Ac3}, {L"ID_RES_HARD_AC1", c.Ac1}, {L"ID_RES_HARD_AR3", c.Ar3}, {L"ID_RES_HARD_AR1", c.Ar1}};
+    for (const auto& [id, temperature] : temperatures)
+        aData.SetNumber(id, ConvertTemperature(temperature, true), 2, 0);
+
+    const auto fillProperties = [&aData](const SMechProperties& aProps, const wchar_t* aPrefix) {
+        const CString prefix = aPrefix;
+        setHardness(aData, (prefix + L"HV").GetString(), aProps.HV);
+        setHardness(aData, (prefix + L"HB").GetString(), aProps.HB);
+        setHardness(aData, (prefix + L"HRC").GetString(), aProps.HRC);
+        setHardness(aData, (prefix + L"HSH").GetString(), aProps.HSH);
+        aData.SetNumber(prefix + L"RE", ConvertStressToDisplay(aProps.Re), 2, 0);
+        aData.SetNumber(prefix + L"RM", ConvertStressToDisplay(aProps.Rm), 2, 0);
+    };
+    fillProperties(c.MechQuench, L"ID_RES_HARD_");
+    if (c.TAPO != 0.0 && c.TPO != 0.0)
+    {
+        fillProperties(c.MechTemper, L"ID_RES_TEMP_");
+        aData.SetNumber(L"ID_RES_TEMP_KCV", c.MechTemper.KCV, 2, 0);
+        aData.HideId(L"ID_RESULT_QUENCHING");
+    }
+    else
+        aData.HideId(L"ID_RESULT_TEMPERING");
+}
+
+void CReportBuilder::fillCoolingSections(CReportData& aData, const C2DFEMProject25& aRecord)
+{
+    const CShape3153& shape = aRecord.shape;
+    const int         sides = shape.GetSideCount();
+    for (int k = 1; k <= 4; ++k)
+        if (sides != k)
+            aData.HideId(CString(L"ID_2D_COOL_SECTION_TABLE_") + CString(std::to_wstring(k)));
+    if (sides == 0)
+        return;
+    const int            rows = shape.GetSide(0)->GetSectionCount();
+    std::vector<CString> times;
+    for (int i = 0; i < rows; ++i)
+        times.push_back(format(L"%.2lf", shape.GetSide(0)->GetSectionAt(i)->duration));
+    aData.SetList(m_language, L"ID_2D_COOL_SECTION_TIME", times);
+    if (sides > 4)
+        return;
+    for (int k = 0; k < sides; ++k)
+    {
+        const CSide22& side = *shape.GetSide(k);
+        const CString  number(std::to_wstring(k + 1));
+        aData.SetText(L"ID_2D_COOL_SECTION_COL_" + number, EscapeHtml(side.name));
+        std::vector<CString> media;
+        // The shape keeps its sides' sections in step; a side that is short shows nothing.
+        for (int i = 0; i < rows; ++i)
+            media.push_back(i < side.GetSectionCount() ? EscapeHtml(side.GetSectionAt(i)->medium.name) : CString());
+        aData.SetList(m_language, L"ID_2D_COOL_SECTION_COND_" + number, media);
+    }
+}
+
+void CReportBuilder::fillBody(CReportData& aData, const C2DFEMProject25& aRecord)
+{
+    const SMetContext& context = *aRecord.metalurg.GetContext();
+    setText(aData, L"ID_2D_STEEL_TYPE", steelGroupName(context.MetalurgType));
+    setText(aData, L"ID_2D_BODY_NAME", aRecord.name);
+    setNote(aData, L"ID_2D_BODY_NOTICE", L"ID_2D_NOTICE", aRecord.notice);
+    aData.HideId(context.MetalurgType == 17 ? L"ID_2D_STEEL_TYPE_OTHER" : L"ID_2D_STEEL_TYPE_17");
+    fillChemistry2D(aData, context);
+
+    const CShape3153& shape = aRecord.shape;
+    if (shape.dimensionNames.GetSize() > 0)
+    {
+        addBodyPicture(aRecord);
+        std::vector<CString> names;
+        std::vector<CString> sizes;
+        for (int i = 0; i < shape.dimensionNames.GetSize(); ++i)
+        {
+            names.push_back(EscapeHtml(shape.dimensionNames[i]));
+            sizes.push_back(i < shape.GetSideCount() ? format(L"%5.1lf", shape.GetSideValue(i)) : CString());
+        }
+        aData.SetList(m_language, L"ID_2D_BODY_DIM_NAME", names);
+        aData.SetList(m_language, L"ID_2D_BODY_DIM_SIZE", sizes);
+    }
+    else
+        aData.HideId(L"ID_2D_DIMENSIONS");
+
+    // The initial temperature belongs to the program's own part shapes (body kind 0).
+    if (aRecord.bodyKind == 0)
+        aData.SetNumber(L"ID_2D_BODY_INIT_TEMP", shape.initialTemperature, 2, 2);
+    else
+        aData.SetText(L"ID_2D_BODY_INIT_TEMP", L"");
+    fillCoolingSections(aData, aRecord);
+
+    if (aRecord.temperMode < 0)
+        aData.HideId(L"ID_2D_BODY_TEMPERING");
+    fillTempering(aData, L"2D_", aRecord.temperMode, aRecord.temperTime, aRecord.temperTemperature, aRecord.regimeIndex);
+}
+
+void CReportBuilder::FillData(CReportData& aData)
+{
+    aData.AddLanguage(m_language);
+
+    const SMetContext& context = *m_document.metalurg.GetContext();
+    setText(aData, L"ID_PROJECT_NAME", m_projectName);
+    setText(aData, L"ID_STEEL_TYPE", steelGroupName(context.MetalurgType));
+    aData.HideId(L"ID_ROLL");
+    aData.HideId(context.MetalurgType == 17 ? L"ID_STEEL_TYPE_OTHER" : L"ID_STEEL_TYPE_17");
+
+    const CString temperature = GetTemperatureUnitLabel();
+    const CString stress = GetStressUnitLabel();
+    aData.SetText(L"ID_UNIT_TEMPERATURE", temperature);
+    aData.SetText(L"ID_UNIT_TEMPERATURE_BRAC", L"[" + temperature + L"]");
+    aData.SetText(L"ID_UNIT_STRESS", stress);
+    aData.SetText(L"ID_UNIT_STRESS_BRAC", L"[" + stress + L"]");
+
+    if (!hasSection(ReportSection::CoolingCurves) && !hasSection(ReportSection::SingleCurveGraph) &&
+        !hasSection(ReportSection::AllCurvesGraph))
+        aData.HideId(L"ID_STEEL_PROP");
+
+    const int steel = m_document.config.currentSteel;
+    if (steel >= 0 && steel < m_document.steels.GetSize())
+        fillChemistry(aData, *m_document.steels[steel]);
+
+    const int  curve = m_document.config.currentCoolingCurve;
+    const bool hasCurve = curve >= 0 && curve < m_document.curves.GetSize();
+    if (hasCurve && hasSection(ReportSection::SingleCurveGraph))
+        fillCurveSection(aData);
+    else
+        aData.HideId(L"ID_MECH_SINGLE_CURVE");
+    if (!hasCurve || !hasSection(ReportSection::AllCurvesGraph))
+        aData.HideId(L"ID_MECH_ALL_CURVES");
+    if (!hasSection(ReportSection::CoolingCurves))
+        aData.HideId(L"ID_COOLING_CURVES");
+
+    const int  body = m_document.config.currentBody;
+    const bool bodySections = hasSection(ReportSection::MechanicalProperties) || hasSection(ReportSection::Structure) ||
+                              hasSection(ReportSection::Cut) || hasSection(ReportSection::TemperatureCut) ||
+                              hasSection(ReportSection::ActualTemperature);
+    if (body >= 0 && body < m_document.projects.GetSize() && m_document.projects[body] && bodySections)
+    {
+        fillBody(aData, *m_document.projects[body]);
+        const std::pair<ReportSection, const wchar_t*> parts[] = {
+            {ReportSection::MechanicalProperties, L"ID_2D_MECH"}, {ReportSection::Structure, L"ID_2D_STRUCT"},
+            {ReportSection::Cut, L"ID_2D_CUT"},                   {ReportSection::TemperatureCut, L"ID_2D_TEMP_CUT"},
+            {ReportSection::ActualTemperature, L"ID_2D_ACTUAL_TEMP"}};
+        for (const auto& [section, id] : parts)
+            if (!hasSection(section))
+                aData.HideId(id);
+    }
+    else
+        aData.HideId(L"ID_2D_BODY");
+
+    // References are formed now, so that after Save As they name the copies in the new folder.
+    for (std::size_t i = 0; i < m_pictureIds.size(); ++i)
+        aData.SetImage(m_language, m_pictureIds[i], EscapeHtml(GetImageRef(m_pictureNames[i])));
+}
+
+void CReportBuilder::Generate()
+{
+    ZEBReports::DataModel::CReportProject model(m_projectName);
+    {
+        ZEBReports::XmlParser::CReportParser parser;
+        FillData(parser.GetData());
+        model.SetCreationTime();
+        // A template that cannot be read has told the user why; the page holds what was read.
+        parser.Load(m_templateFolder / "report.xml", m_templateFolder / "schema.xsd", model);
+    }
+    std::vector<std::string> failures;
+    m_written = ZEBReports::Export::CReportHtmlExporter().Export(m_reportFolder, model, &failures);
+    if (!m_written)
+    {
+        SPromptRequest request;
+        request.id = kReportNotWritten;
+        request.args = {fromPath(GetReportPath())};
+        request.icon = PromptIcon::Error;
+        request.reason = CString::FromUtf8(failures.empty() ? std::string() : failures.front());
+        Prompts().Prompt(request);
+    }
+}
+
+void CReportBuilder::Open()
+{
+    if (m_written)
+        OpenFile(GetReportPath());
+}
+
+void CReportBuilder::OpenFile(const std::filesystem::path& aPath)
+{
+    ReportOpener open;
+    {
+        std::lock_guard guard(openerLock());
+        open = opener();
+    }
+    if (open)
+        open(aPath);
+}

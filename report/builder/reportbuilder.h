@@ -1,0 +1,105 @@
+// The report builder: turns the open project into its technical report, an HTML page written
+// from the shipped template with its placeholders filled from the project, beside a folder of
+// pictures taken from the result windows.
+//
+// Entries are added one at a time: each Add… call has the shell's IReportPictures write the
+// pictures of the active window of its kind and switches that section of the report on in the
+// project's report settings. Generate fills the template and writes the page; Open shows it.
+//
+// Files of a report: <report folder>/<project>.html, and the pictures in
+// <report folder>/<project>_files/<picture>.png, which the page refers to relatively.
+#pragma once
+
+#include "platform/cstr.h"
+#include "project/projectreport.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace ZEBReports::XmlParser
+{
+class CReportData;
+}
+class C2DFEMProject25;
+class CChem25;
+struct SMetContext;
+
+/// Opens a file with the desktop's viewer; the program installs one at start-up, tests record
+/// the paths. Without one nothing is opened.
+using ReportOpener = std::function<void(const std::filesystem::path&)>;
+void SetReportOpener(ReportOpener aOpener);
+
+/// Installs the builder's factory for the project documents, with the folder that holds
+/// "report.xml" and "schema.xsd".
+void RegisterReportBuilder(const std::filesystem::path& aTemplateFolder);
+
+class CReportBuilder : public IProjectReport
+{
+public:
+    /// aSetup's document, settings and pictures are borrowed and must outlive the builder.
+    CReportBuilder(const SReportBuilderSetup& aSetup, std::filesystem::path aTemplateFolder);
+
+    void SetFilesFolderName(const CString& aName) override { m_filesFolderName = aName; }
+    void SetProjectName(const CString& aName) override { m_projectName = aName; }
+    void SetReportFolder(const std::filesystem::path& aFolder) override { m_reportFolder = aFolder; }
+    void SetImageExtension(const CString& aExtension) { m_imageExtension = aExtension; }
+    void SetLanguage(const CString& aLanguage) { m_language = aLanguage; }
+
+    void CreateFilesFolder() override;
+    void AddMechSingleCurveGraph() override;
+    void AddMechAllCurvesGraph() override;
+    void AddCutGraphs() override;
+    void AddTempCutGraphs() override;
+    void AddMechanicalContours() override;
+    void AddStructureContours() override;
+    void AddActualTempContours() override;
+    void AddCoolingCurvesGraph() override;
+
+    /// Fills the placeholders, loads the template and writes the page. A page that cannot be
+    /// written is reported to the user, and Open then opens nothing.
+    void Generate() override;
+    void Open() override;
+    void OpenFile(const std::filesystem::path& aPath) override;
+
+    /// Fills aData as Generate does (the pictures of the body section may be taken meanwhile).
+    void FillData(ZEBReports::XmlParser::CReportData& aData);
+
+    /// The page's path: report folder / project name + ".html".
+    std::filesystem::path GetReportPath() const;
+    /// The picture aName's file, and the reference to it that the page holds.
+    std::filesystem::path GetImagePath(const CString& aName) const;
+    CString               GetImageRef(const CString& aName) const;
+
+private:
+    using Saver = std::function<bool(const std::filesystem::path&)>;
+
+    /// Writes picture aName with aSave; on success remembers (aId, aName).
+    bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
+    /// A graph picture: a failed export shows 40147.
+    bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
+    void setSection(ReportSection aSection) { m_settings->SetSection(aSection, true); }
+    bool hasSection(ReportSection aSection) const { return m_settings->HasSection(aSection); }
+
+    void fillChemistry(ZEBReports::XmlParser::CReportData& aData, const CChem25& aSteel);
+    void fillChemistry2D(ZEBReports::XmlParser::CReportData& aData, const SMetContext& aContext);
+    void fillCurveSection(ZEBReports::XmlParser::CReportData& aData);
+    void fillBody(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
+    void fillCoolingSections(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
+    void fillTempering(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix, int aKind, double aHours,
+                       double aTemperatureC, int aRegime);
+    void addBodyPicture(const C2DFEMProject25& aRecord);
+
+    CDurenoxDoc&          m_document;        ///< Not owned
+    CReportSettings*      m_settings;        ///< Not owned: the document's
+    IReportPictures*      m_pictures;        ///< Not owned; may be null
+    std::filesystem::path m_templateFolder;
+    CString               m_imageExtension;  ///< ".png"
+    CString               m_filesFolderName;
+    CString               m_projectName;
+    std::filesystem::path m_reportFolder;
+    CString               m_language;
+    std::vector<CString>  m_pictureIds;      ///< in the order added
+    std::vector<CString>  m_pictureNames;    ///< parallel to m_pictureIds: the pictures' names
+    bool                  m_written = false; ///< the last Generate wrote the page
+};

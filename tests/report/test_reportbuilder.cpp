@@ -1,0 +1,384 @@
+// The report builder on a small project with fake pictures: what it fills and hides, the
+// pictures it takes, the page it writes, and its report per project and across Save As. The
+// shipped template is checked here too, since the builder and it share one vocabulary.
+#include "app/core/appsettings.h"
+#include "fakepictures.h"
+#include "femfiles/xml/xmldocument.h"
+#include "femfiles/xml/xmlschema.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "project/resultwindows.h"
+#include "report/builder/reportbuilder.h"
+#include "report/builder/reportids.h"
+#include "report/reportdata.h"
+#include "reporttest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using ZEBReports::XmlParser::CReportData;
+namespace fs = std::filesystem;
+
+namespace
+{
+const fs::path kTemplates = fs::path(KALORIX_SOURCE_DATA) / "report";
+const CString  kCzech = L"czech";
+
+class ReportBuilder : public ReportFolder
+{
+protected:
+    void SetUp() override
+    {
+        ReportFolder::SetUp();
+        RegisterReportBuilder(kTemplates);
+        SetReportOpener([this](const fs::path& aPath) { m_opened.push_back(aPath); });
+        SetCurrentSettings(&m_settings);
+        m_scope = std::make_unique<CPromptScope>(m_prompt);
+        setUpDocument(m_doc, m_pictures);
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        SetCurrentSettings(nullptr);
+        SetReportOpener({});
+        RegisterProjectReportFactory({});
+        ReportFolder::TearDown();
+    }
+
+    /// A project "tyč" with a steel, a cooling curve, a regime and one 2D calculation of a
+    /// cylinder with three cooled sides.
+    void setUpDocument(CDurenoxDoc& aDoc, IReportPictures& aPictures)
+    {
+        aDoc.SetPrompt(&m_prompt);
+        aDoc.SetReportsFolder(m_root / "Reports");
+        aDoc.SetReportPictures(&aPictures);
+        aDoc.SetTitle(L"tyč.dxs");
+        aDoc.config.currentSteel = 2;
+        aDoc.metalurg.Copy(*aDoc.computedMetalurgs[2]);
+        aDoc.steels[2]->SetToMetal(aDoc.metalurg);
+        aDoc.CreateDefaultCurve();
+        aDoc.CreateDefaultRegime();
+        aDoc.config.currentCoolingCurve = 0;
+
+        auto record = std::make_unique<C2DFEMProject25>();
+        record->name = L"Hřídel";
+        ASSERT_TRUE(record->shape.BuildDefault(kShapeCylinder, 1));
+        setSides(record->shape, 3);
+        aDoc.projects.Add(std::move(record));
+        aDoc.config.currentBody = 0;
+    }
+    static void setSides(CShape3153& aShape, int aCount)
+    {
+        while (aShape.GetSideCount() > aCount)
+            aShape.sides.RemoveAt(aShape.GetSideCount() - 1);
+        while (aShape.GetSideCount() < aCount)
+            aShape.sides.Add(std::make_unique<CSide22>(*aShape.GetSide(0)));
+        for (int k = 0; k < aCount; ++k)
+            aShape.GetSide(k)->name = CString(L"strana ") + CString(std::to_wstring(k + 1));
+    }
+
+    C2DFEMProject25& record() { return *m_doc.projects[0]; }
+    SMetContext&     context() { return *m_doc.metalurg.GetContext(); }
+    CReportSettings& settings() { return m_doc.ReportSettings(); }
+
+    /// The placeholder values as the builder of m_doc fills them.
+    CReportData fill()
+    {
+        CReportData data;
+        std::unique_ptr<IProjectReport> builder = m_doc.CreateReportBuilder();
+        static_cast<CReportBuilder&>(*builder).FillData(data);
+        return data;
+    }
+    static CString value(const CReportData& aData, const CString& aId, int aIndex = 0)
+    {
+        return aData.GetValue(kCzech, aId, aIndex);
+    }
+    fs::path reportFolder(const char* aName = "tyč") const { return m_root / "Reports" / fs::path(u8path(aName)); }
+    static fs::path u8path(const std::string& aText) { return fs::path(std::u8string(aText.begin(), aText.end())); }
+    std::string page(const char* aName = "tyč") const
+    {
+        return ReadUtf16File(reportFolder(aName) / u8path(std::string(aName) + ".html"));
+    }
+
+    CAppSettings                  m_settings;
+    CScriptedPrompt               m_prompt;
+    std::unique_ptr<CPromptScope> m_scope;
+    CFakeReportPictures           m_pictures;
+    CDurenoxDoc                   m_doc;
+    std::vector<fs::path>         m_opened;
+};
+
+TEST_F(ReportBuilder, WithoutEntriesTheSectionsAreHiddenAndTheProjectTextsSet)
+{
+    context().MetalurgType = 21;
+    m_doc.steels[2]->C = 0.42;
+    const CReportData data = fill();
+    for (const wchar_t* id : {L"ID_STEEL_PROP", L"ID_MECH_SINGLE_CURVE", L"ID_MECH_ALL_CURVES", L"ID_COOLING_CURVES",
+                              L"ID_2D_BODY", L"ID_ROLL"})
+        EXPECT_FALSE(data.IsVisible(id)) << CString(id);
+    EXPECT_EQ(value(data, L"ID_PROJECT_NAME"), CString(L"tyč"));
+    EXPECT_EQ(value(data, L"ID_STEEL_TYPE"), CString(L"mikrolegované oceli"));
+    EXPECT_EQ(value(data, L"ID_UNIT_TEMPERATURE_BRAC"), CString(L"[°C]"));
+    EXPECT_EQ(value(data, L"ID_UNIT_STRESS"), CString(L"MPa"));
+    EXPECT_EQ(value(data, L"ID_STEEL_CHEM_COMP_C"), CString(L"0.420"));
+    EXPECT_EQ(data.GetValueCount(kCzech, L"ID_CURVE_NAME"), 0);
+}
+TEST_F(ReportBuilder, SteelGroupNamesAndTheirSwitches)
+{
+    const struct
+    {
+        int            group;
+        const wchar_t* name;
+        bool           group17;
+    } cases[] = {{17, L"uhlíkové a legované oceli", true}, {21, L"mikrolegované oceli", false},
+                 {51, L"nástrojové Cr oceli", false},      {99, L"", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.group);
+        context().MetalurgType = c.group;
+        const CReportData data = fill();
+        EXPECT_EQ(value(data, L"ID_STEEL_TYPE"), CString(c.name));
+        EXPECT_EQ(data.IsVisible(L"ID_STEEL_TYPE_17"), c.group17);
+        EXPECT_EQ(data.IsVisible(L"ID_STEEL_TYPE_OTHER"), !c.group17);
+    }
+}
+
+TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
+{
+    settings().SetSection(ReportSection::SingleCurveGraph, true);
+    m_doc.steels[2]->grainSize = 7.4;
+    m_doc.steels[2]->residualStrain = -1.0;
+    context().MechQuench.HV = -1.0;
+    context().MechQuench.HB = 312.4;
+    context().TAPO = 0.0;  // no tempering: the tempering results stay out
+    context().TPO = 550.0;
+    CCoolingCurve25& curve = *m_doc.curves[0];
+    curve.temperMode = 1;
+    curve.temperTime = 1.5;
+    curve.temperTemperature = 550.0;
+    m_settings.m_temperatureUnit = 1;
+
+    CReportData data = fill();
+    EXPECT_EQ(value(data, L"ID_STEEL_GRSIZE"), CString(L"7"));
+    EXPECT_EQ(value(data, L"ID_STEEL_RES_STRAIN"), CString(L"-"));
+    EXPECT_EQ(value(data, L"ID_RES_HARD_HV"), CString(L"-"));
+    EXPECT_EQ(value(data, L"ID_RES_HARD_HB"), CString(L"312"));
+    EXPECT_EQ(value(data, L"ID_TEMP_HOURS"), CString(L"90.00"));
+    EXPECT_EQ(value(data, L"ID_TEMP_TEMPERATURE"), CString(L"1022.00"));
+    EXPECT_EQ(value(data, L"ID_UNIT_TEMPERATURE"), CString(L"°F"));
+    EXPECT_FALSE(data.IsVisible(L"ID_RESULT_TEMPERING"));
+    EXPECT_TRUE(data.IsVisible(L"ID_RESULT_QUENCHING"));
+    EXPECT_EQ(value(data, L"ID_RES_TEMP_HV"), CString(L"ID_RES_TEMP_HV"));  // unset
+    EXPECT_FALSE(data.IsVisible(L"ID_TXT_POP1_BODY"));
+    EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP2_BODY"));
+    EXPECT_FALSE(data.IsVisible(L"ID_NOTICE"));
+
+    // Both tempering parameters: the tempering results replace the quenching ones.
+    context().TAPO = 2.0;
+    context().MechTemper.KCV = 41.0;
+    curve.temperMode = 2;
+    curve.regimeIndex = 0;
+    m_doc.regimes[0]->note = L"pec 3";
+    data = fill();
+    EXPECT_FALSE(data.IsVisible(L"ID_RESULT_QUENCHING"));
+    EXPECT_EQ(value(data, L"ID_RES_TEMP_KCV"), CString(L" 41"));
+    EXPECT_EQ(value(data, L"ID_TEMP_NAME"), m_doc.regimes[0]->name);
+    EXPECT_EQ(value(data, L"ID_TEMP_NOTICE"), CString(L"pec 3"));
+
+    // A regime index outside the project's regimes leaves the regime's texts unset.
+    curve.regimeIndex = 5;
+    data = fill();
+    EXPECT_EQ(value(data, L"ID_TEMP_NAME"), CString(L"ID_TEMP_NAME"));
+    EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP3_BODY"));
+}
+
+TEST_F(ReportBuilder, TheBodySectionWithThreeSides)
+{
+    settings().SetSection(ReportSection::ActualTemperature, true);
+    record().notice = L"";
+    record().temperMode = -1;
+    record().shape.GetSide(0)->AddSection(std::make_unique<CCoolingSection22>(*record().shape.GetSide(0)->GetSectionAt(0)));
+    for (int k = 1; k < 3; ++k)
+        record().shape.GetSide(k)->AddSection(std::make_unique<CCoolingSection22>(*record().shape.GetSide(k)->GetSectionAt(0)));
+    record().shape.GetSide(2)->GetSectionAt(1)->medium.name = L"voda";
+    record().shape.GetSide(0)->GetSectionAt(1)->duration = 12.5;
+
+    const CReportData data = fill();
+    EXPECT_TRUE(data.IsVisible(L"ID_2D_BODY"));
+    EXPECT_EQ(value(data, L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
+    for (const wchar_t* id : {L"ID_2D_COOL_SECTION_TABLE_1", L"ID_2D_COOL_SECTION_TABLE_2", L"ID_2D_COOL_SECTION_TABLE_4",
+                              L"ID_2D_MECH", L"ID_2D_STRUCT", L"ID_2D_CUT", L"ID_2D_TEMP_CUT", L"ID_2D_NOTICE",
+                              L"ID_2D_BODY_TEMPERING"})
+        EXPECT_FALSE(data.IsVisible(id)) << CString(id);
+    EXPECT_TRUE(data.IsVisible(L"ID_2D_COOL_SECTION_TABLE_3"));
+    EXPECT_TRUE(data.IsVisible(L"ID_2D_ACTUAL_TEMP"));
+    EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_COL_3"), CString(L"strana 3"));
+    EXPECT_EQ(data.GetValueCount(kCzech, L"ID_2D_COOL_SECTION_COL_4"), 0);
+    EXPECT_EQ(data.GetValueCount(kCzech, L"ID_2D_COOL_SECTION_TIME"), 2);
+    EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_TIME", 1), CString(L"12.50"));
+    EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_COND_3", 1), CString(L"voda"));
+    EXPECT_EQ(value(data, L"ID_2D_BODY_INIT_TEMP"), CString(L"1000.00"));
+    EXPECT_GT(data.GetValueCount(kCzech, L"ID_2D_BODY_DIM_NAME"), 0);
+    EXPECT_EQ(value(data, L"ID_2D_STEEL_CHEM_COMP_SN"), CString(L"0.000"));
+    // The shape's picture was taken for the body section.
+    EXPECT_EQ(m_pictures.calls, std::vector<std::string>{"shape"});
+    EXPECT_FALSE(data.GetImage(kCzech, L"ID_2D_BODY_BMP").IsEmpty());
+}
+
+TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
+{
+    m_pictures.panes = {5, 13, 99, 14};
+    m_pictures.structureViews = {7, 3};
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnAddReportEntry(ResultViewKind::Structure);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    const fs::path files = reportFolder() / u8path("tyč_files");
+    EXPECT_TRUE(fs::exists(files / "Hardness.png"));
+    EXPECT_TRUE(fs::exists(files / "YieldStress.png"));
+    EXPECT_FALSE(fs::exists(files / "TensileStrength.png"));  // the pane of code 99 ends the entry
+    EXPECT_TRUE(fs::exists(files / "Martensite.png"));
+    EXPECT_TRUE(fs::exists(files / "2DCut.png"));
+    EXPECT_TRUE(fs::exists(files / "BodyCut.png"));
+    EXPECT_TRUE(settings().HasSection(ReportSection::MechanicalProperties));
+    EXPECT_TRUE(settings().HasSection(ReportSection::Structure));
+    EXPECT_TRUE(settings().HasSection(ReportSection::Cut));
+
+    // A graph that cannot be exported: 40147, no picture and no section; the cut's picture is
+    // still taken.
+    m_pictures.failing = {"tempcut", "single"};
+    m_doc.OnAddReportEntry(ResultViewKind::BodyTempCut);
+    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{40147, 40147}));
+    EXPECT_FALSE(settings().HasSection(ReportSection::TemperatureCut));
+    EXPECT_FALSE(settings().HasSection(ReportSection::SingleCurveGraph));
+    EXPECT_TRUE(fs::exists(files / "BodyTempCut.png"));
+
+    m_doc.OnShowReport();
+    const std::string html = page();
+    EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+    // The cut's picture belongs to the temperature-cut section, which has no graph.
+    EXPECT_EQ(html.find("BodyTempCut.png"), std::string::npos);
+    EXPECT_EQ(html.find("2DTempCut.png"), std::string::npos);
+    EXPECT_EQ(html.find("MechSingleCurve.png"), std::string::npos);
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], reportFolder() / u8path("tyč.html"));
+}
+
+TEST_F(ReportBuilder, CoolingCurvesAndBodyTemperaturesComeFromTheInputPages)
+{
+    m_doc.config.currentCoolingCurve = 0;
+    m_doc.pageFlags[2] = 1;  // the hardening page is shown
+    m_doc.OnAddReportEntry(ResultViewKind::Root);
+    EXPECT_EQ(m_pictures.curveAsked, 0);
+    EXPECT_TRUE(settings().HasSection(ReportSection::CoolingCurves));
+    m_doc.pageFlags[2] = 0;
+    m_doc.pageFlags[1] = 1;  // the body page is shown; its picture fails without a message here
+    m_pictures.failing = {"actual"};
+    m_doc.OnAddReportEntry(ResultViewKind::Root);
+    EXPECT_FALSE(settings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+TEST_F(ReportBuilder, UserTextsShowAsTextInThePage)
+{
+    settings().SetSection(ReportSection::SingleCurveGraph, true);
+    m_doc.curves[0]->note = L"<b> & Co";
+    m_doc.curves[0]->name = L"Křivka \"A\"";
+    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    m_doc.OnShowReport();
+    const std::string html = page();
+    EXPECT_NE(html.find("&lt;b&gt; &amp; Co"), std::string::npos) << html;
+    EXPECT_NE(html.find("Křivka &quot;A&quot;"), std::string::npos);
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_NE(html.find("<title>tyč</title>"), std::string::npos);
+}
+
+TEST_F(ReportBuilder, APageThatCannotBeWrittenIsReportedAndNotOpened)
+{
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);  // no panes: only the folder
+    const fs::path blocker = reportFolder() / u8path("tyč.html");
+    fs::create_directories(blocker);  // a folder where the page should go
+    m_doc.OnShowReport();
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20004});
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(ReportBuilder, EachProjectKeepsItsOwnEntries)
+{
+    CFakeReportPictures otherPictures;
+    CDurenoxDoc         other;
+    setUpDocument(other, otherPictures);
+    other.SetTitle(L"druhý.dxs");
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    other.OnAddReportEntry(ResultViewKind::Mechanical);
+
+    m_doc.OnShowReport();
+    other.OnShowReport();
+    EXPECT_NE(page().find("Mechanické vlastnosti v řezu"), std::string::npos);
+    EXPECT_EQ(page("druhý").find("Mechanické vlastnosti v řezu"), std::string::npos);
+    EXPECT_EQ(page("druhý").find("Tepelně zpracované těleso"), std::string::npos);  // no picture: no body section
+
+    // Removing the entry drops its section from the next report.
+    m_doc.OnRemoveReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnShowReport();
+    EXPECT_EQ(page().find("Mechanické vlastnosti v řezu"), std::string::npos);
+}
+
+TEST_F(ReportBuilder, OpeningAProjectClearsTheDocumentsEntries)
+{
+    const fs::path file = m_root / "a.dxs";
+    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    ASSERT_FALSE(settings().IsEmpty());
+    ASSERT_TRUE(m_doc.OnOpenDocument(file).ok);
+    EXPECT_TRUE(settings().IsEmpty());
+}
+
+TEST_F(ReportBuilder, AfterSaveAsThePageRefersToTheCopiedPictures)
+{
+    ASSERT_TRUE(m_doc.OnSaveDocument(m_root / u8path("tyč.dxs")).ok);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    const std::string before = page();
+
+    ASSERT_TRUE(m_doc.OnSaveDocument(m_root / "nová.dxs").ok);
+    m_doc.OnShowReport();
+    const std::string after = page("nová");
+    EXPECT_NE(after.find("src=\"nová_files/2DCut.png\""), std::string::npos) << after;
+    EXPECT_TRUE(fs::exists(reportFolder("nová") / u8path("nová_files") / "2DCut.png"));
+    EXPECT_EQ(page(), before);
+    EXPECT_EQ(m_opened.back(), reportFolder("nová") / u8path("nová.html"));
+}
+
+/// Every id of a template: placeholder texts, picture ids and block ids.
+std::set<std::string> templateIds(const CXmlNode& aNode)
+{
+    std::set<std::string> ids;
+    for (const CXmlNode& node : aNode.SelectNodes("//param"))
+        ids.insert(node.GetText().ToUtf8());
+    for (const char* path : {"//image", "//block"})
+        for (const CXmlNode& node : aNode.SelectNodes(path))
+            ids.insert(node.GetAttribute("id").value_or(CString()).ToUtf8());
+    return ids;
+}
+
+TEST(ShippedReportTemplate, ValidatesAndHoldsEveryIdOfTheBuilderAndNoOther)
+{
+    CXmlSchema schema;
+    ASSERT_TRUE(schema.Load(kTemplates / "schema.xsd")) << schema.GetError();
+    CXmlDocument report;
+    ASSERT_TRUE(report.Load(kTemplates / "report.xml")) << report.GetError();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(schema.Validate(report, &errors)) << (errors.empty() ? "" : errors.front());
+
+    std::set<std::string> expected;
+    for (const wchar_t* id : ReportIds::kIds)
+        expected.insert(CString(id).ToUtf8());
+    for (const wchar_t* key : ReportIds::kChemistryKeys)
+        for (const wchar_t* prefix : {L"ID_", L"ID_2D_"})
+            expected.insert((CString(prefix) + key).ToUtf8());
+    EXPECT_EQ(templateIds(report.GetDocumentElement()), expected);
+}
+} // namespace
