@@ -67,7 +67,8 @@ public:
     /// Maps the nodes, grid lines and 3D nodes into the plot's world plane and measures the
     /// body; aReset puts the colour range back to automatic.
     void UpdateWorldCoordinates(bool aReset) override;
-    /// World coordinates again (keeping colours), the lists stale.
+    /// World coordinates again with the colour range automatic; the lists are built anew on
+    /// the next Draw.
     void RebuildLists() override;
     void FreeMeshLists() override;
     void Free3DLists() override;
@@ -243,8 +244,6 @@ protected:
     double NodeTolY() const;
     /// The rectangle between two window pixels, in world coordinates.
     CDblRect PixelRect(int aX1, int aY1, int aX2, int aY2) const;
-    /// The model-to-world mapping of UpdateWorldCoordinates.
-    CDblPoint ModelToWorld(CDblPoint p) const;
     /// Deletes the list aId names (when the registry holds it) and clears the id.
     void FreeList(unsigned& aId);
     /// Builds the outline lists when prepared and missing.
@@ -295,6 +294,31 @@ protected:
 private:
     /// Ring nodes of the outline loops: per loop its first node, then every edge's second.
     std::vector<std::vector<int>> outlineRings() const;
+    void invalidatePlot();
+    /// Replaces aWorld (when it exists) by aModel's splines mapped into the world plane.
+    void mapSplines(const CSplines* aModel, std::unique_ptr<CSplines>& aWorld) const;
+    /// World positions of the 3D nodes, the world depth of an extrusion or axis of a revolution.
+    void map3DNodes();
+    void buildElementEdgeList(bool aFlagOffBeforeClosing);
+    void buildPolygonFillList(int aNodeCount);
+    const CSim3DRotate* revolution() const;
+    /// Flat, extruded, or revolved through less than a full turn: the two end faces show.
+    bool endsShown() const;
+    /// aFront at the start end, aBack at the far end of the 3D view; aFront alone when flat.
+    void callAtBothEnds(unsigned aFront, unsigned aBack) const;
+    /// A list of the 3D presentation, shifted onto the axis of a revolution.
+    void callShifted3D(unsigned aList) const;
+    /// Half sizes of the node markers: two pixels, scaled when printing.
+    double markerHalfX() const;
+    double markerHalfY() const;
+    /// The world nodes as drawn: turned with the body when it has an angle (aHolder keeps
+    /// the turned copy).
+    const CMeshNodes& drawnNodes(std::unique_ptr<CMeshNodes>& aHolder) const;
+    /// The pixel where a world point of the body is drawn, turned with the body.
+    CPoint drawnPixel(CDblPoint aWorld) const;
+    /// Calls aVisit with the element edge under every outline edge, closing edges included,
+    /// until it returns true; false without a prepared outline.
+    template <class Visit> bool forEachOutlineEdge(Visit aVisit) const;
 
     CBodyPreparation m_preparation;  ///< last member: joined before the others go
 };

@@ -100,7 +100,12 @@ TEST(ExtractOutline, SingleBoundaries)
         double      area;
     };
     const std::vector<CDblPoint> triangle6 = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}};
+    // One triangle on the last three of 23 nodes: its numbers lie far beyond twice its
+    // corner count, where the adjacency would end if it were sized by the elements.
+    std::vector<CDblPoint> farNodes(20, CDblPoint(5, 5));
+    farNodes.insert(farNodes.end(), {{0, 0}, {1, 0}, {0, 1}});
     Case cases[] = {
+        {"a triangle on high node numbers", MakeMesh(farNodes, {{21, 22, 23}}), 2, 0.5},
         {"2 x 2 patch of 4-node elements", Grid(2, 2), 7, 4},
         {"a 6-node triangle", MakeMesh(triangle6, {{1, 2, 3, 4, 5, 6}}), 5, 2},
         {"two 3-node triangles", MakeMesh({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 2, 3}, {1, 3, 4}}), 3, 1},
