@@ -1,4 +1,5 @@
-// The drawing tests' fixture: a headless OpenGL context with an 800 x 600 picture to read back.
+// The drawing tests' fixture: a headless OpenGL context with a picture to read back, 800 x 600
+// unless a test asks for another size.
 #pragma once
 
 #include "tests/contour/headlessgl.h"
@@ -14,11 +15,11 @@
 #include <string>
 #include <vector>
 
-class GlFixture : public ::testing::Test
+template <int Width, int Height> class GlSizedFixture : public ::testing::Test
 {
 protected:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
 
     void SetUp() override
     {
@@ -75,3 +76,5 @@ private:
 
     HeadlessGl m_gl;
 };
+
+using GlFixture = GlSizedFixture<800, 600>;

@@ -1,0 +1,63 @@
+// CCoordinate: the symbol that marks the model's origin on a contour plot with two short
+// arrows, right and up; printed, the arrows carry the axis letters.
+#pragma once
+
+#include "contour/model/dblpoint.h"
+#include "contour/modelgl/baseobject.h"
+#include "platform/gditypes.h"
+
+namespace ContourSpace
+{
+
+/// Sits on the model origin as pan and zoom move it, and keeps its size at every zoom. The
+/// plot makes one per model and owns it.
+class CCoordinate : public CBaseObject
+{
+    KX_DECLARE_RUNTIME(CCoordinate)
+
+public:
+    /// Axis letters: "r" and "z" for axisymmetric models, "x" and "y" for planar ones.
+    enum Naming { kNoLetters = -1, kRadialAxial = 0, kPlanar = 1 };
+
+    CCoordinate();
+    CCoordinate(const CCoordinate& aOther) : CBaseObject(aOther) { Copy(aOther); }
+
+    /// The common fields, and all of the symbol's own when aOther is a coordinate symbol.
+    CBaseObject& Copy(const CBaseObject& aOther) override;
+    bool IsType(int aKind) const override { return aKind == kKindCoordinate; }
+    int  GetType() const override { return kKindCoordinate; }
+    /// The two arrows, 0.2 of the normalised view long, black.
+    void Draw() override;
+    /// The printed symbol on aDc (window pixels as its logical units): arrows of the arm length
+    /// with heads, and the axis letters.
+    void DrawOnDC(CDC& aDc);
+
+    /// Where Draw puts the symbol: the origin through the viewport's zoom and pan to a window
+    /// pixel, and back to the view without zoom and pan.
+    CDblPoint GetDrawPoint() const;
+
+    int              GetNaming() const { return m_naming; }
+    void             SetNaming(int aNaming) { m_naming = aNaming; }
+    const CDblPoint& GetOrigin() const { return m_origin; }
+    /// aOrigin: the model origin in view coordinates before zoom and pan.
+    void             SetOrigin(CDblPoint aOrigin) { m_origin = aOrigin; }
+    const LOGFONT&   GetFont() const { return m_font; }
+    void             SetFont(const LOGFONT& aFont) { m_font = aFont; }
+    COLORREF         GetColor() const { return m_colour; }
+    void             SetColor(COLORREF c) { m_colour = c; }
+    int              GetArmLength() const { return m_armLength; }
+    void             SetArmLength(int aLength) { m_armLength = aLength; }
+
+private:
+    int       m_naming = kNoLetters;
+    LOGFONT   m_font;
+    int       m_firstColour = 0;  ///< kept and copied only
+    COLORREF  m_colour = 0;       ///< pen and brush of the printed symbol
+    CDblPoint m_firstPoint;       ///< kept and copied only
+    CDblPoint m_origin;
+    int       m_armLength = 30;  ///< printed arrows, logical units
+    int       m_secondLength = 10;  ///< kept and copied only
+    double    m_angle = 45.0;       ///< kept and copied only
+};
+
+} // namespace ContourSpace

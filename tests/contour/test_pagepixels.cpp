@@ -1,0 +1,259 @@
+// Page objects drawn headless on a 400 x 300 plot: the colour legend's ramp from magenta at
+// the bottom to red at the top with its texts beside it, the title centred in its band, and
+// the drawing functions fixed to window pixels.
+#include "contour/modelgl/fontmeasuredevice.h"
+#include "contour/modelgl/overlay.h"
+#include "contour/modelgl/pagedraw.h"
+#include "contour/plot/pagefonts.h"
+#include "contour/plot/scale.h"
+#include "contour/plot/title.h"
+#include "tests/contour/fakeplothost.h"
+#include "tests/contour/glfixture.h"
+#include "ui/draw/dc.h"
+
+#include <cstdlib>
+
+using namespace ContourSpace;
+
+namespace
+{
+class PagePixels : public GlSizedFixture<400, 300>
+{
+protected:
+    void SetUp() override
+    {
+        GlSizedFixture::SetUp();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    /// The plot window with a title band of aBand pixels.
+    static CWin Window(int aBand)
+    {
+        CWin win;
+        win.SetRect(0, 0, kWidth, kHeight);
+        win.SetTitleHeight(aBand);
+        win.SetAspect(double(kWidth) / (kHeight - aBand));
+        return win;
+    }
+
+    /// The view the page objects draw in: the plot area below the band, zoom 1, no pan.
+    static void PlotView(const CWin& aWin)
+    {
+        glViewport(0, 0, kWidth, kHeight - aWin.GetTitleHeight());
+        ortho(aWin.GetAspect());
+    }
+
+    /// The title's own view over the band.
+    static void TitleView(const CWin& aWin)
+    {
+        glViewport(0, kHeight - aWin.GetTitleHeight(), kWidth, aWin.GetTitleHeight());
+        ortho(aWin.GetAspect());
+    }
+
+    /// Colour of the window pixel (x, y), y downwards.
+    struct Rgb
+    {
+        int r, g, b;
+    };
+    Rgb At(const std::vector<unsigned char>& aPixels, int x, int y) const
+    {
+        const unsigned char* p = &aPixels[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+
+    /// Pixels in the window rows [aTop, aBottom) that are not white; their columns' range.
+    int Inked(const std::vector<unsigned char>& aPixels, int aLeft, int aRight, int aTop, int aBottom,
+              int* aFirstColumn = nullptr, int* aLastColumn = nullptr) const
+    {
+        int count = 0, first = kWidth, last = -1;
+        for (int y = aTop; y < aBottom; ++y)
+            for (int x = aLeft; x < aRight; ++x)
+            {
+                const Rgb c = At(aPixels, x, y);
+                if (c.r + c.g + c.b < 3 * 255 - 60)
+                {
+                    ++count;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        if (aFirstColumn)
+            *aFirstColumn = first;
+        if (aLastColumn)
+            *aLastColumn = last;
+        return count;
+    }
+
+    FakePlotHost m_host;
+
+private:
+    static void ortho(double aAspect)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-aAspect, aAspect, -1, 1, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+};
+
+void ExpectNear(const char* aWhat, int aActual, int aExpected)
+{
+    EXPECT_NEAR(aActual, aExpected, 12) << aWhat;
+}
+} // namespace
+
+TEST_F(PagePixels, ColourScaleRunsFromMagentaAtTheBottomToRedAtTheTop)
+{
+    CConScale scale;
+    scale.SetManager(&m_host);
+    scale.SetWin(Window(0));
+    CColorRange range = CColorRange::ForData(0, 100);
+    range.shownLower = 0;
+    range.shownUpper = 100;
+    scale.SetColorRange(range);
+    scale.ComputeDecimals(2);
+    scale.SetPosition(20, 50);
+    scale.Layout();
+    ASSERT_NE(scale.GetList(), 0u);
+    PlotView(scale.GetViewport());
+    scale.Draw();
+    const auto pixels = ReadPixels();
+
+    // The bar covers columns 20..39 and rows 50..199.
+    const Rgb bottom = At(pixels, 30, 199);
+    ExpectNear("bottom red", bottom.r, 255);
+    ExpectNear("bottom green", bottom.g, 0);
+    ExpectNear("bottom blue", bottom.b, 255);
+    const Rgb top = At(pixels, 30, 50);
+    ExpectNear("top red", top.r, 255);
+    ExpectNear("top green", top.g, 0);
+    ExpectNear("top blue", top.b, 0);
+    const Rgb middle = At(pixels, 30, 110);  // 0.6 of the way up: green
+    ExpectNear("middle red", middle.r, 0);
+    ExpectNear("middle green", middle.g, 255);
+    ExpectNear("middle blue", middle.b, 0);
+    EXPECT_EQ(Inked(pixels, 0, 20, 0, kHeight), 0) << "white left of the bar";
+    EXPECT_EQ(Inked(pixels, 20, 40, 0, 49), 0) << "white above the bar";
+
+    // The texts right of the markers: "100" at the top row, "0" at the bottom, 20 .. 80 between.
+    EXPECT_GT(Inked(pixels, 45, 120, 40, 60), 10);
+    EXPECT_GT(Inked(pixels, 45, 120, 190, 210), 10);
+    EXPECT_GT(Inked(pixels, 45, 120, 110, 140), 10);  // "60" at row 110 of the window
+    EXPECT_GT(Inked(pixels, 40, 44, 48, 53), 0) << "the top marker";
+}
+
+TEST_F(PagePixels, TitleIsCentredInItsBand)
+{
+    CTitle title;
+    title.SetManager(&m_host);
+    title.SetTitle(L"Rozložení teplot");
+    title.ShowTitle(true);
+    title.SetWin(Window(0));
+    const int band = title.GetViewport().GetTitleHeight();
+    CFontMeasureDevice screen;
+    CDC                dc(screen);
+    title.Measure(dc);
+    TitleView(title.GetViewport());
+    title.Draw();
+    const auto pixels = ReadPixels();
+
+    int first = 0, last = 0;
+    EXPECT_GT(Inked(pixels, 0, kWidth, 0, band, &first, &last), 50);
+    EXPECT_NEAR((first + last) / 2.0, kWidth / 2.0, 3);
+    EXPECT_EQ(Inked(pixels, 0, kWidth, band, kHeight), 0) << "nothing below the band";
+    EXPECT_EQ(Inked(pixels, 0, kWidth, title.GetTitleTextHeight() + 5 + 6, band), 0)
+        << "the comment is not shown";
+}
+
+TEST_F(PagePixels, ScaleAndTitlePicture)
+{
+    CTitle title;
+    title.SetManager(&m_host);
+    title.SetTitle(L"Teplota po 120 s");
+    title.SetComment(L"Kalení do vody, hřídel Ø 60 mm");
+    title.ShowTitle(true);
+    title.ShowComment(true);
+    title.SetWin(Window(0));
+    const CWin win = title.GetViewport();
+    CFontMeasureDevice screen;
+    CDC                dc(screen);
+    title.Measure(dc);
+
+    CConScale scale;
+    scale.SetManager(&m_host);
+    scale.SetWin(win);
+    CColorRange range = CColorRange::ForData(20, 850);
+    range.shownLower = 20;
+    range.shownUpper = 850;
+    scale.SetColorRange(range);
+    scale.ComputeDecimals(2);
+    scale.SetTitle(L"t [°C]");
+    scale.SetPosition(20, 60);
+    scale.Layout();
+
+    TitleView(win);
+    title.Draw();
+    PlotView(win);
+    scale.Draw();
+    const auto pixels = ReadPixels();
+    EXPECT_GT(Inked(pixels, 0, kWidth, 0, win.GetTitleHeight()), 100);
+    EXPECT_GT(Inked(pixels, 20, 60, win.GetTitleHeight() + 40, win.GetTitleHeight() + 58), 10)
+        << "the legend's title above its bar";
+    SaveScreenshot("contour-scale-title");
+}
+
+TEST_F(PagePixels, DrawingFunctionsPlaceWindowPixelsWhateverTheView)
+{
+    CWin win = Window(20);
+    win.SetZoomX(3);  // zoom and pan leave the page objects' drawing where it is
+    win.SetZoomY(3);
+    win.SetOriginX(0.4);
+    PlotView(win);
+    DrawBox(win, CRect(100, 100, 200, 150), RGB(255, 0, 0), RGB(0, 0, 255), 1.1);
+    DrawLine(win, {300, 60}, {380, 60}, RGB(0, 128, 0), 1.0);
+    DrawArrowMark(win, 300, 200, 0.0, 40, RGB(0, 0, 0), 1.0);  // opens to the right
+    CPassFonts fonts(CTitle{});  // without a plot: no font, nothing drawn
+    DrawTextAt(win, fonts.Make(PageFont(10)).get(), L"nic", 10, 290, 0);
+    const auto pixels = ReadPixels();
+
+    const Rgb inside = At(pixels, 150, 125);
+    EXPECT_EQ(inside.r, 255);
+    EXPECT_EQ(inside.g, 0);
+    EXPECT_EQ(Inked(pixels, 90, 99, 95, 155), 0) << "left of the box";
+    const Rgb line = At(pixels, 340, 60);
+    EXPECT_EQ(line.g, 128);
+    EXPECT_GT(Inked(pixels, 310, 340, 180, 199), 5) << "upper stroke";
+    EXPECT_GT(Inked(pixels, 310, 340, 201, 220), 5) << "lower stroke";
+    EXPECT_EQ(Inked(pixels, 250, 299, 150, 250), 0) << "nothing left of the tip";
+    EXPECT_EQ(Inked(pixels, 0, 60, 270, 300), 0) << "no text without a font";
+
+    COverlay overlay;
+    DrawXorCross(overlay, 50, 50, RGB(0, 0, 255), 3);
+    ASSERT_EQ(overlay.Figures().size(), 2u);
+    EXPECT_EQ(overlay.Figures()[0].colour, RGB(255, 255, 0)) << "blue over the white window";
+    DrawXorCross(overlay, 50, 50, RGB(0, 0, 255), 3);
+    EXPECT_TRUE(overlay.IsEmpty());
+}
+
+TEST_F(PagePixels, CentredTextWiderThanItsBoxStartsLeftOfIt)
+{
+    const CWin win = Window(0);
+    PlotView(win);
+    CTitle owner;
+    owner.SetManager(&m_host);
+    CPassFonts fonts(owner);
+    const auto font = fonts.Make(PageFont(12));
+    ASSERT_TRUE(font);
+    DrawTextCentred(win, font.get(), L"Rozložení teplot v průřezu", CRect(150, 100, 250, 140), 0, 5);
+    const auto pixels = ReadPixels();
+    int first = 0, last = 0;
+    ASSERT_GT(Inked(pixels, 0, kWidth, 100, 140, &first, &last), 50);
+    EXPECT_LT(first, 150);
+    EXPECT_GT(last, 250);
+    EXPECT_NEAR((first + last) / 2.0, 200, 3);
+    // Baseline at row 135, 5 pixels above the bottom: only descenders reach below it.
+    EXPECT_GT(Inked(pixels, 0, kWidth, 130, 136), 50);
+    EXPECT_EQ(Inked(pixels, 0, kWidth, 141, 300), 0);
+}
