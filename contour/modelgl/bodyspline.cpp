@@ -1,0 +1,123 @@
+#include "contour/modelgl/bodyspline.h"
+
+#include "contour/model/femmodel.h"
+#include "contour/modelgl/gllists.h"
+#include "platform/archive.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+namespace ContourSpace
+{
+
+KX_IMPLEMENT_SERIAL(CBodySpline, CBodyMesh, "CBodySpline", 0)
+
+CBodySpline::CBodySpline() : m_drawnSplines(std::make_unique<CSplines>()), m_sourceSplines(std::make_unique<CSplines>())
+{
+}
+
+CBodySpline::~CBodySpline()
+{
+    StopPreparation();
+    FreeSplineList();
+}
+
+void CBodySpline::Draw()
+{
+    if (!IsVisible())
+        return;
+    CBodyMesh::Draw();
+    DrawSplines();
+}
+
+void CBodySpline::Serialize(CArchive& ar)
+{
+    CBodyMesh::Serialize(ar);
+    if (ar.IsStoring())
+        ar << std::int32_t(m_splinesShown ? 1 : 0) << std::int32_t(m_splineColour);
+    else
+    {
+        std::int32_t shown = 0, colour = 0;
+        ar >> shown >> colour;
+        m_splinesShown = shown != 0;
+        m_splineColour = COLORREF(colour);
+    }
+}
+
+void CBodySpline::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
+{
+    CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr;
+    if (record)
+    {
+        m_splinesShown = record->showSplines != 0;
+        // A failing record leaves the whole body empty: its splines are not taken either.
+        if (record->splines && CheckFEMBody(*record).empty())
+        {
+            m_sourceSplines = std::move(record->splines);
+            m_drawnSplines = std::make_unique<CSplines>(*m_sourceSplines);
+        }
+    }
+    CBodyMesh::Load(aModel, aIndex, aPlacement);
+}
+
+void CBodySpline::UpdateWorldCoordinates(bool aReset)
+{
+    CBodyMesh::UpdateWorldCoordinates(aReset);
+    auto drawn = std::make_unique<CSplines>();
+    drawn->SetKey(m_sourceSplines->GetKey());
+    for (const auto& source : *m_sourceSplines)
+    {
+        auto spline = std::make_unique<CSpline>();
+        for (int j = 0; j < source->GetCount(); ++j)
+            spline->AddPoint(ModelToView(source->GetPoint(j)));
+        drawn->Add(std::move(spline));
+    }
+    m_drawnSplines = std::move(drawn);
+}
+
+void CBodySpline::FreeMeshLists()
+{
+    CBodyMesh::FreeMeshLists();
+    FreeSplineList();
+}
+
+void CBodySpline::BuildMeshLists()
+{
+    CBodyMesh::BuildMeshLists();
+    BuildSplineList();
+}
+
+void CBodySpline::BuildSplineList()
+{
+    FreeSplineList();
+    if (COpenGLChecker* registry = GetListRegistry())
+        m_splineList = DrawSplinesList(*registry, *m_drawnSplines, m_splineColour);
+}
+
+void CBodySpline::DrawSplines()
+{
+    if (!m_splinesShown || m_splineList == 0)
+        return;
+    PushTransform();
+    glCallList(m_splineList);
+    PopTransform();
+}
+
+void CBodySpline::StoreProperties(CBodyProperties* aProps) const
+{
+    CBodyMesh::StoreProperties(aProps);
+    const bool hasSplines = m_sourceSplines->GetCount() > 0;
+    aProps->showSplines = hasSplines && m_splinesShown ? 1 : 0;
+    aProps->splineColour = m_splineColour;
+    aProps->hasSplines = hasSplines ? 1 : 0;
+}
+
+void CBodySpline::ApplyProperties(const CBodyProperties* aProps)
+{
+    CBodyMesh::ApplyProperties(aProps);
+    m_splinesShown = aProps->showSplines != 0;
+    m_splineColour = aProps->splineColour;
+}
+
+} // namespace ContourSpace

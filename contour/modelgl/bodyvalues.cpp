@@ -1,0 +1,172 @@
+#include "contour/modelgl/bodyvalues.h"
+
+#include "contour/model/sim3d.h"
+#include "contour/modelgl/body.h"
+#include "platform/archive.h"
+#include "thermal/elements/naturalcoords.h"
+#include "thermal/elements/shapefunctions.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace ContourSpace
+{
+
+namespace
+{
+bool isValueBound(double v)
+{
+    return std::isfinite(v) && std::abs(v) < kHugeValue;
+}
+
+/// Linear weights of p in the triangle a, b, c.
+void triangleWeights(CDblPoint a, CDblPoint b, CDblPoint c, CDblPoint p, double aWeights[3])
+{
+    const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (det == 0.0)
+    {
+        aWeights[0] = aWeights[1] = aWeights[2] = 1.0 / 3.0;
+        return;
+    }
+    const double xi = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / det;
+    const double eta = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / det;
+    CalcShapeFunctions(3, xi, eta, aWeights, nullptr, nullptr);
+}
+
+const CSim3DRotate* asRevolution(const CBody& aBody)
+{
+    return dynamic_cast<const CSim3DRotate*>(aBody.Get3DView());
+}
+
+bool isFullTurn(const CSim3DRotate& aView)
+{
+    return std::abs(aView.GetSweepAngle() - 360.0) <= 1e-6;
+}
+} // namespace
+
+void SerializeSwitch(CArchive& ar, bool& aOn)
+{
+    if (ar.IsStoring())
+    {
+        ar << std::int32_t(aOn ? 1 : 0);
+        return;
+    }
+    std::int32_t on = 0;
+    ar >> on;
+    aOn = on != 0;
+}
+
+void WidenValueRange(double& aLower, double& aUpper, bool aRangeGiven)
+{
+    if (!isValueBound(aLower) || !isValueBound(aUpper))
+    {
+        aLower = 0.0;
+        aUpper = 1.0;
+    }
+    else if (aUpper == aLower || (!aRangeGiven && aUpper - aLower < 1e-6))
+        aLower = aUpper - 1.0;
+}
+
+double VectorScaleUpper(double aUpper, bool aRangeGiven)
+{
+    if (!isValueBound(aUpper) || aUpper == 0.0 || (!aRangeGiven && aUpper < 1e-6))
+        return 1.0;
+    return aUpper;
+}
+
+int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblPoint p,
+                   double aWeights[kMaxValueNodes], unsigned aNodeIndexes[kMaxValueNodes])
+{
+    const int n = aElement.GetNodeCount();
+    if (n != 3 && n != 4 && n != 6)
+        return 0;
+    CDblPoint at[kMaxValueNodes];
+    for (int i = 0; i < n; ++i)
+    {
+        aNodeIndexes[i] = aElement.GetNode(i);
+        at[i] = aNodes.GetPoint(int(aNodeIndexes[i]));
+    }
+    if (n == 3)
+    {
+        triangleWeights(at[0], at[1], at[2], p, aWeights);
+        return n;
+    }
+    double xi = 0.0, eta = 0.0;
+    if (n == 4)
+        FindQuad4NaturalCoords(p.x, p.y, at[0].x, at[0].y, at[1].x, at[1].y, at[2].x, at[2].y, at[3].x, at[3].y,
+                               xi, eta);
+    else
+    {
+        const int order[6] = {0, 1, 2, 3, 4, 5};
+        double xy[12];
+        for (int i = 0; i < 6; ++i)
+        {
+            xy[2 * i] = at[i].x;
+            xy[2 * i + 1] = at[i].y;
+        }
+        FindTria6NaturalCoords(p.x, p.y, order, xy, xi, eta);
+    }
+    CalcShapeFunctions(n, xi, eta, aWeights, nullptr, nullptr);
+    return n;
+}
+
+std::vector<int> OutlineRingNodes(const std::vector<tag_EDGES>& aLoops)
+{
+    std::vector<int> ring;
+    for (const tag_EDGES& loop : aLoops)
+    {
+        if (loop.edges.empty())
+            continue;
+        ring.push_back(loop.edges.front().firstNode);
+        for (const tag_SUBEDGE& e : loop.edges)
+            ring.push_back(e.secondNode);
+    }
+    return ring;
+}
+
+void DrawListAtEnds(const CBody& aBody, unsigned aList)
+{
+    aBody.PushTransform();
+    const CSim3DBase* view = aBody.Get3DView();
+    if (!view)
+        glCallList(aList);
+    else if (const CSim3DRotate* turn = asRevolution(aBody))
+    {
+        if (!isFullTurn(*turn))
+        {
+            const double axis = aBody.Get3DOffset();
+            glPushMatrix();
+            glTranslated(-axis, 0.0, 0.0);
+            glCallList(aList);
+            glTranslated(axis, 0.0, 0.0);
+            glRotated(turn->GetSweepAngle(), 0.0, 1.0, 0.0);
+            glTranslated(-axis, 0.0, 0.0);
+            glCallList(aList);
+            glPopMatrix();
+        }
+    }
+    else
+    {
+        glPushMatrix();
+        glCallList(aList);
+        glTranslated(0.0, 0.0, -aBody.Get3DDepth());
+        glCallList(aList);
+        glPopMatrix();
+    }
+    aBody.PopTransform();
+}
+
+void DrawSideList(const CBody& aBody, unsigned aList)
+{
+    aBody.PushTransform();
+    glPushMatrix();
+    if (asRevolution(aBody))
+        glTranslated(-aBody.Get3DOffset(), 0.0, 0.0);
+    glCallList(aList);
+    glPopMatrix();
+    aBody.PopTransform();
+}
+
+} // namespace ContourSpace
