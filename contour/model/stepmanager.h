@@ -7,11 +7,12 @@
 #include "platform/collections.h"
 
 #include <memory>
+#include <string>
 
 namespace ContourSpace
 {
 
-/// An ordered list of owned steps of class TStep (or derived). Copies are deep; stored as the
+/// An ordered list of owned steps of classes derived from TStep. Copies are deep; stored as the
 /// framework's object array, so loading creates only classes derived from TStep.
 template <class TStep> class CStepManager : public CObject
 {
@@ -48,7 +49,16 @@ public:
     }
     bool operator!=(const CStepManager& aOther) const { return !IsEqual(aOther); }
 
-    void Serialize(CArchive& ar) override { m_steps.Serialize(ar); }
+    /// Loading takes only the steps proper: a bare step base raises the archive's badClass.
+    void Serialize(CArchive& ar) override
+    {
+        m_steps.Serialize(ar);
+        if (ar.IsLoading())
+            for (const auto& step : m_steps)
+                if (step->GetRuntimeClass() == TStep::GetThisClass())
+                    ar.ThrowError(CArchiveException::badClass,
+                                  std::string("a bare ") + TStep::GetThisClass()->m_name + " in a list of steps");
+    }
 
 private:
     void appendClones(const CStepManager& aOther)

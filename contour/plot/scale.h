@@ -14,8 +14,9 @@ namespace ContourSpace
 {
 
 /// What both legends share: colours, place and size in pixels below the title band, title
-/// and level fonts, and the move and hit-test logic. The plot owns its legend; Layout and Draw
-/// run with the plot's context current, since the legends keep a display list.
+/// and level fonts, and the move and hit-test logic. The plot owns its legend and must outlive
+/// it: the legend frees its display list through the plot's registry. Layout and Draw run with
+/// the plot's context current.
 class CScale : public CBaseObject
 {
 public:

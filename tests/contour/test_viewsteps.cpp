@@ -209,6 +209,11 @@ TEST(StepManager, DamagedStoredListsEndInTheArchiveError)
         bytes.insert(bytes.end(), {1, 0, 0, 0});  // one element, the null reference
         cases.push_back({"null step", bytes, CArchiveException::badIndex});
     }
+    {
+        CSymetryManager bare;
+        bare.AddStep(std::make_unique<CSymetryStepBase>());
+        cases.push_back({"bare step base", store(bare), CArchiveException::badClass});
+    }
     for (const Case& c : cases)
     {
         CArchive in(c.bytes);
