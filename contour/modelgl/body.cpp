@@ -200,12 +200,14 @@ void CBody::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
     MarkListsStale();
 }
 
-CFEMBody* CBody::SoundRecord(CFEMModel* aModel, int aIndex)
+CFEMBody* CBody::SoundRecord(CFEMModel* aModel, int aIndex, std::string* aFault)
 {
     if (!aModel)
         return nullptr;
     CFEMBody* record = aModel->GetBody(aIndex);
     const std::string fault = CheckFEMBody(*record);
+    if (aFault)
+        *aFault = fault;
     if (fault.empty())
         return record;
     std::fprintf(stderr, "kalorix: contour plot: body record %d refused: %s\n", aIndex, fault.c_str());

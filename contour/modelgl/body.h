@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace ContourSpace
@@ -169,7 +170,8 @@ public:
 protected:
     /// Record aIndex of aModel when it passes the record check (CheckFEMBody); otherwise null,
     /// with the index and the fault written to the log, so that the body stays empty.
-    static CFEMBody* SoundRecord(CFEMModel* aModel, int aIndex);
+    /// aFault (may be null) receives the fault, empty for a sound record.
+    static CFEMBody* SoundRecord(CFEMModel* aModel, int aIndex, std::string* aFault = nullptr);
 
     CBodySize m_size;
     std::unique_ptr<CSim3DBase> m_view3D;
