@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 namespace ContourSpace
 {
@@ -152,20 +151,17 @@ void CBodyMesh::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
         NotifyReady();
         return;
     }
-    CFEMBody& record = *aModel->GetBody(aIndex);
     m_modelIndex = aIndex;
-    m_bodyType = record.type;
-    m_loadError = CheckFEMBody(record);
-    if (!m_loadError.empty())
+    m_bodyType = aModel->GetBody(aIndex)->type;
+    CFEMBody* sound = SoundRecord(aModel, aIndex, &m_loadError);
+    if (!sound)
     {
-        CBodyPreparation::ReportFailure("contour plot: body record " + std::to_string(aIndex) +
-                                        " refused: " + m_loadError);
         m_nodes = std::make_unique<CMeshNodes>();
         m_elements = std::make_unique<CMeshElements>();
         NotifyReady();
         return;
     }
-
+    CFEMBody& record = *sound;
     std::unique_ptr<CMeshNodes> nodes = record.nodes ? std::move(record.nodes) : std::make_unique<CMeshNodes>();
     if (record.gridH)
     {
@@ -617,6 +613,8 @@ void CBodyMesh::Draw()
 {
     if (!IsVisible())
         return;
+    // The preparation thread moves the world nodes that the marker lists are built from.
+    std::lock_guard lock(GetLock());
     EnsureLists();
     DrawFill();
     Draw3DFill();
