@@ -2,6 +2,8 @@
 
 #include "app/core/appsettings.h"
 #include "app/dlgcctedit.h"
+#include "app/dlgmic.h"
+#include "project/document.h"
 #include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
 #include "ui/draw/wxtext.h"
@@ -149,6 +151,7 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
     m_austenit = static_cast<CInitAustenitTable*>(
         makeTable(new CInitAustenitTable(1, 3, 0, 0), austeniteBox->GetStaticBox(), kAustenitTable, this));
     m_austenit->SetMinSize(wxSize(-1, 3 * (GetCharHeight() + 8) + 6));
+    m_austenit->SetRowMenu({{kCalculateMicrostructure, CString(L"Calculate microstructure")}});
     austeniteBox->Add(m_austenit, 0, wxEXPAND | wxALL, 4);
     left->Add(austeniteBox, 0, wxEXPAND | wxBOTTOM, 6);
     left->Add(new wxButton(this, kImport, wxS("Vložit chemické složení oceli")), 0, wxEXPAND);
@@ -284,6 +287,29 @@ void CSteelPropertiesPage::OnTableEndEdit(int aTableId, int aRow, int aCol)
         m_shownTables = -1;
         Refresh();
     });
+}
+
+void CSteelPropertiesPage::OnTableCommand(int aTableId, int aCommandId, int /*aRow*/, int /*aCol*/)
+{
+    if (aTableId == kAustenitTable && aCommandId == kCalculateMicrostructure)
+        OpenMicrostructureSheet();
+}
+
+int CSteelPropertiesPage::OpenMicrostructureSheet()
+{
+    CMic sheet(this);
+    sheet.Logic().LoadFromRecord(m_doc.microstructure);
+    if (sheet.ShowModal() != wxID_OK)
+        return 0;
+    sheet.Logic().StoreToRecord(m_doc.microstructure);
+    m_doc.SetModifiedFlag();
+    if (sheet.Logic().takeOver)
+    {
+        m_logic.TakeOverMicrostructure(sheet.Logic().resultGrainSize, sheet.Logic().resultResidualStrain);
+        m_shownTables = -1;
+        Refresh();
+    }
+    return 0;
 }
 
 void CSteelPropertiesPage::fillComposition()

@@ -5,6 +5,7 @@
 #include "app/core/steelproperties.h"
 #include "app/graphhost.h"
 #include "app/tabpage.h"
+#include "ui/commandids.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/bmpbndl.h>
@@ -39,6 +40,8 @@ public:
     static constexpr int kEditProperties = 1021;
     static constexpr int kUseEditedCurves = 1024;
     static constexpr int kEditCurves = 1022;
+    /// The initial-austenite table's menu 331: "Calculate microstructure".
+    static constexpr int kCalculateMicrostructure = CommandId(32852);
 
     /// The page of aDoc (not owned; must outlive the page).
     explicit CSteelPropertiesPage(CDurenoxDoc& aDoc);
@@ -60,8 +63,14 @@ public:
     /// The windows the page opens; the default ones run the program's dialogs.
     void SetHooks(SSteelPageHooks aHooks);
 
+    /// Opens the microstructure sheet on the project's record; OK writes the sheet back into
+    /// the record and, after "take over", the resulting grain size and residual strain into the
+    /// initial-austenite table. Cancel leaves the record unchanged. Returns 0.
+    int OpenMicrostructureSheet();
+
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
 
     /// Shows what the page's logic holds: list, tables, check boxes, buttons, diagram.
     void Refresh();

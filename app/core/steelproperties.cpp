@@ -602,6 +602,26 @@ void CSteelPropertiesDlg::OnAustenitEdited(int aTableRow, double aValue)
     takeEntry(m_austenitCells, aTableRow, aValue);
 }
 
+void CSteelPropertiesDlg::TakeOverMicrostructure(double aGrainSize, double aResidualStrain)
+{
+    CChem25& s = steel();
+    if (s.residualStrain != aResidualStrain)
+    {
+        s.residualStrain = aResidualStrain;
+        m_doc.SetModifiedFlag();
+    }
+    m_austenit[kRowResidualDeformation].value = aResidualStrain;
+    const std::vector<int> shown = ShownAustenitRows();
+    if (!shown.empty() && shown.front() == kRowGrainSize)
+        takeEntry(m_austenitCells, 0, aGrainSize);
+    else
+    {
+        m_austenit[kRowGrainSize].value = aGrainSize;
+        s.grainSize = aGrainSize;
+        m_doc.SetModifiedFlag();
+    }
+}
+
 void CSteelPropertiesDlg::takeEntry(std::vector<double>& aCells, int aTableRow, double aValue)
 {
     if (aTableRow < 0 || static_cast<std::size_t>(aTableRow) >= aCells.size())

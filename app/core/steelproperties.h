@@ -134,6 +134,9 @@ public:
     /// An entry the table accepted (within the row's limits) in the value cell of aTableRow.
     void OnCompositionEdited(int aTableRow, double aValue);
     void OnAustenitEdited(int aTableRow, double aValue);
+    /// The microstructure sheet's results as the initial austenite: the grain size as the
+    /// first row's value, the residual strain as the second's (which the table never shows).
+    void TakeOverMicrostructure(double aGrainSize, double aResidualStrain);
     /// Counts table refills (the window refills its grids when it changes).
     int  TableGeneration() const { return m_tableGeneration; }
 

@@ -176,6 +176,39 @@ void CGridCtrlEx::onRowCommand(wxCommandEvent& aEvent)
 }
 
 // ---------------------------------------------------------------------------------------------
+// CInitAustenitTable
+
+CInitAustenitTable::CInitAustenitTable(int aRows, int aCols, int aFixedRows, int aFixedCols)
+    : CTableVariantBase(aRows, aCols, aFixedRows, aFixedCols)
+{
+    Bind(wxEVT_MENU, &CInitAustenitTable::onCommand, this);
+}
+
+void CInitAustenitTable::OnGridRightDown(wxMouseEvent& aEvent)
+{
+    if (m_items.empty())
+    {
+        aEvent.Skip();
+        return;
+    }
+    m_clicked = HitOf(aEvent);
+    std::unique_ptr<wxMenu> menu = BuildRowMenu();
+    ShowMenu(*menu, ClientPointOf(aEvent));
+}
+
+void CInitAustenitTable::onCommand(wxCommandEvent& aEvent)
+{
+    for (const STableMenuItem& item : m_items)
+        if (item.id != 0 && item.id == aEvent.GetId())
+        {
+            if (ITableListener* listener = GetTableListener())
+                listener->OnTableCommand(GetId(), item.id, m_clicked.row, m_clicked.col);
+            return;
+        }
+    aEvent.Skip();
+}
+
+// ---------------------------------------------------------------------------------------------
 // CHardnessTable
 
 CHardnessTable::CHardnessTable(int aRows, int aCols, int aFixedRows, int aFixedCols)

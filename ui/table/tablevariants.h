@@ -102,11 +102,25 @@ private:
     void onCopy(wxCommandEvent& aEvent);
 };
 
-/// Table of the initial austenite state: the right button gets the grid's own handling only.
+/// Table of the initial austenite state: a right click opens the owner's row menu, when it
+/// has one; its commands reach the owner through ITableListener::OnTableCommand with the
+/// clicked cell. Without a menu the right button gets the grid's own handling.
 class CInitAustenitTable : public CTableVariantBase
 {
 public:
-    using CTableVariantBase::CTableVariantBase;
+    explicit CInitAustenitTable(int aRows = 0, int aCols = 0, int aFixedRows = 0, int aFixedCols = 0);
+
+    void SetRowMenu(std::vector<STableMenuItem> aItems) { m_items = std::move(aItems); }
+    /// The row menu as the right click shows it.
+    std::unique_ptr<wxMenu> BuildRowMenu() const { return MakeMenu(m_items); }
+
+protected:
+    void OnGridRightDown(wxMouseEvent& aEvent) override;
+
+private:
+    void onCommand(wxCommandEvent& aEvent);
+
+    std::vector<STableMenuItem> m_items;
 };
 
 /// Table of the thermo-mechanical properties and the rolling dialogs: cell operations for

@@ -591,6 +591,24 @@ TEST_F(TableTest, HardnessTableCopies)
     EXPECT_EQ(table->GetFocusCell(), (SCellRef{2, 1}));
 }
 
+TEST_F(TableTest, InitAustenitTableShowsItsOwnersMenu)
+{
+    auto* table = make(new MenuLog<CInitAustenitTable>());
+    fill(*table, 3, 2);
+    // Without a menu the right button stays the grid's.
+    click(cellOnScreen(*table, 1, 1), wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(table->m_menus.empty());
+
+    table->SetRowMenu({{84, CString(L"Calculate microstructure")}});
+    click(cellOnScreen(*table, 2, 1), wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ(table->m_menus.size(), 1u);
+    ASSERT_EQ(table->m_menus[0].size(), 1u);
+    EXPECT_EQ(table->m_menus[0][0].text, wxS("Calculate microstructure"));
+    wxCommandEvent command(wxEVT_MENU, 84);
+    table->GetEventHandler()->ProcessEvent(command);
+    EXPECT_EQ(m_listener.m_calls.back(), "command 84 2,1");
+}
+
 TEST_F(TableTest, ZebTableCellsAndContextRequests)
 {
     auto* table = make(new CZEBTableCtrl(3, 2, 1, 0));
