@@ -2,9 +2,14 @@
 // corners): 4-node elements (two triangles each) and straight 6-node triangles (four
 // triangles each), cut into pieces handed to a recorder, and compiled into an OpenGL display
 // list under a headless EGL context. And a glyph font of the plot's text made for the first
-// time and made again from the glyph cache, as every drawing pass does.
+// time and made again from the glyph cache, as every drawing pass does. And the outline of a
+// 20,000-node mesh, extracted alone and as part of a mesh body's load until it is prepared.
 #include "contour/model/bandfill.h"
+#include "contour/model/femmodel.h"
+#include "contour/model/meshedges.h"
 #include "contour/model/meshgeom.h"
+#include "contour/model/outlineextract.h"
+#include "contour/modelgl/bodymesh.h"
 #include "contour/modelgl/fontmeasuredevice.h"
 #include "contour/modelgl/glfont.h"
 #include "contour/modelgl/gllists.h"
@@ -15,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 using namespace ContourSpace;
@@ -186,4 +192,73 @@ void BM_GlFontCreate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GlFontCreate)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+/// A model of one mesh record: the kSide x kSide grid of 4-node cells (19,881 nodes).
+std::unique_ptr<CFEMModel> GridModel()
+{
+    auto record = std::make_unique<CFEMBody>();
+    record->type = CFEMBody::Mesh;
+    record->nodes = std::make_unique<CMeshNodes>();
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i)
+        {
+            const Node n = NodeAt(i, j);
+            record->nodes->Add(std::make_unique<CMeshNode>(n.x, n.y, record->nodes->GetCount()));
+        }
+    std::vector<std::vector<unsigned>> cells;
+    for (int j = 0; j + 1 < kSide; ++j)
+        for (int i = 0; i + 1 < kSide; ++i)
+        {
+            const unsigned n = unsigned(j * kSide + i) + 1;  // numbered from 1
+            cells.push_back({n, n + 1, n + 1 + kSide, n + kSide});
+        }
+    record->elements = MakeMeshElements(BuildMeshElementEdges(cells));
+    auto model = std::make_unique<CFEMModel>();
+    model->placement[CBodySize::MinX] = -1;
+    model->placement[CBodySize::MaxX] = 1;
+    model->placement[CBodySize::MinY] = -1;
+    model->placement[CBodySize::MaxY] = 1;
+    model->AddBody(std::move(record));
+    return model;
+}
+
+void BM_OutlineExtraction(benchmark::State& state)
+{
+    const auto model = GridModel();
+    const CFEMBody& mesh = *model->GetBody(0);
+    size_t edges = 0;
+    for (auto _ : state)
+    {
+        const std::vector<tag_EDGES> loops = ExtractOutline(*mesh.elements, *mesh.nodes);
+        edges = loops.empty() ? 0 : loops[0].edges.size();
+        benchmark::DoNotOptimize(edges);
+    }
+    state.counters["nodes"] = double(mesh.nodes->GetCount());
+    state.counters["outline edges"] = double(edges);
+}
+BENCHMARK(BM_OutlineExtraction)->Unit(benchmark::kMillisecond);
+
+/// Load of a mesh body (taking the record's collections, copying them for its thread) until
+/// its preparation thread has installed the outline and the world coordinates.
+void BM_MeshBodyLoadToPrepared(benchmark::State& state)
+{
+    CWin win;
+    win.SetRect(0, 0, 800, 600);
+    win.SetAspect(4.0 / 3.0);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto model = GridModel();
+        auto body = std::make_unique<CBodyMesh>();
+        body->SetWin(win);
+        state.ResumeTiming();
+        body->Load(model.get(), 0, model->placement);
+        body->WaitPrepared();
+        benchmark::DoNotOptimize(body->GetOutlineCount());
+        state.PauseTiming();
+        body.reset();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MeshBodyLoadToPrepared)->Unit(benchmark::kMillisecond);
 } // namespace
