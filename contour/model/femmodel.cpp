@@ -92,7 +92,10 @@ std::string CheckFEMBody(const CFEMBody& b)
 {
     RecordCheck c;
     const int nodeCount = b.nodes ? b.nodes->GetCount() : 0;
-    const int elementCount = b.elements ? b.elements->GetCount() : 0;
+    // A macro description's elements are those of its macro elements, numbered in their order.
+    const int elementCount = b.elements        ? b.elements->GetCount()
+                             : b.macroElements ? b.macroElements->GetSubElementCount()
+                                               : 0;
     // Each step checks one collection; after the first fault the rest are skipped.
     const auto run = [&](auto aStep) {
         if (c.ok())
