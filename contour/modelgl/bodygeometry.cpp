@@ -1,6 +1,7 @@
 #include "contour/modelgl/bodygeometry.h"
 
 #include "contour/model/femmodel.h"
+#include "contour/model/bodyrotation.h"
 #include "contour/model/geomfunc.h"
 #include "contour/modelgl/openglchecker.h"
 #include "contour/modelgl/overlay.h"
@@ -48,6 +49,16 @@ CBodyGeometry::~CBodyGeometry()
 void CBodyGeometry::GlColour(COLORREF aColour)
 {
     glColor3d(GetRValue(aColour) / 255.0, GetGValue(aColour) / 255.0, GetBValue(aColour) / 255.0);
+}
+
+CDblPoint CBodyGeometry::ShownPoint(CDblPoint aBody) const
+{
+    return m_angle == 0.0 ? aBody : RotateBack(aBody, m_rotationCentre, -m_angle);
+}
+
+CDblPoint CBodyGeometry::BodyPoint(CDblPoint aShown) const
+{
+    return m_angle == 0.0 ? aShown : RotateBack(aShown, m_rotationCentre, m_angle);
 }
 
 void CBodyGeometry::FreeList(unsigned& aId) const
@@ -100,19 +111,22 @@ void CBodyGeometry::Serialize(CArchive& ar)
 
 void CBodyGeometry::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
 {
-    CFEMBody* record = SoundRecord(aModel, aIndex);
-    if (!record)
-        return;
+    if (CFEMBody* record = SoundRecord(aModel, aIndex))
+        LoadGeometry(*record, aModel, aIndex, aPlacement);
+}
+
+void CBodyGeometry::LoadGeometry(CFEMBody& aRecord, CFEMModel* aModel, int aIndex, const double aPlacement[10])
+{
     std::lock_guard lock(GetLock());
-    m_source = std::move(record->geometry);
-    m_showPoints = record->showPoints != 0;
-    m_showPolylines = record->showLines != 0;
-    m_showArcs = record->showArcs != 0;
-    m_showCircles = record->showCircles != 0;
-    m_pointColour = record->pointColour;
-    m_polylineColour = record->lineColour;
-    m_arcColour = record->arcColour;
-    m_circleColour = record->circleColour;
+    m_source = std::move(aRecord.geometry);
+    m_showPoints = aRecord.showPoints != 0;
+    m_showPolylines = aRecord.showLines != 0;
+    m_showArcs = aRecord.showArcs != 0;
+    m_showCircles = aRecord.showCircles != 0;
+    m_pointColour = aRecord.pointColour;
+    m_polylineColour = aRecord.lineColour;
+    m_arcColour = aRecord.arcColour;
+    m_circleColour = aRecord.circleColour;
     CBody::Load(aModel, aIndex, aPlacement);
     RebuildLists();
 }
@@ -121,17 +135,13 @@ void CBodyGeometry::UpdateWorldCoordinates(bool /*aReset*/)
 {
     double s = 0.0, ox = 0.0, oy = 0.0;
     GetViewScale(&s, &ox, &oy);
-    const double x0 = m_placement.v[CBodySize::MinX];
-    const double y0 = m_placement.v[CBodySize::MinY];
-    const auto toWorld = [&](CDblPoint p) { return CDblPoint((p.x - x0) * s + ox, (p.y - y0) * s + oy); };
-
     m_drawn = m_source ? std::make_unique<CGeometry>(*m_source) : nullptr;
     m_size.StartGrowing();
     if (m_drawn)
     {
         for (auto& p : m_drawn->points)
         {
-            const CDblPoint w = toWorld(p->GetPoint());
+            const CDblPoint w = ModelToView(p->GetPoint());
             p->x = w.x;
             p->y = w.y;
         }
@@ -143,14 +153,14 @@ void CBodyGeometry::UpdateWorldCoordinates(bool /*aReset*/)
     // The size starts at the axis of a revolved section, whatever the geometry's own extents.
     m_size.v[CBodySize::MaxValue] = 1.0;
     m_size.v[CBodySize::MinX] = 0.0;
-    m_rotationCentre = toWorld(m_reference);
+    m_rotationCentre = ModelToView(m_reference);
 
     // A 3D view works in world units: the extrusion depth and the axis of revolution (model
     // x = 0) go through the same mapping as the geometry.
     if (const auto* plane = dynamic_cast<const CSim3DPlane*>(m_view3D.get()))
         m_depth3D = plane->GetDepth() * s;
     else if (m_view3D)
-        m_offset3D = toWorld({0.0, y0}).x;
+        m_offset3D = ModelToView({0.0, 0.0}).x;
 }
 
 void CBodyGeometry::RebuildLists()
@@ -336,7 +346,7 @@ void CBodyGeometry::DrawPolylineGDI(COverlay& aOverlay, int i) const
     const CGeometryPolyLine* line = m_drawn->polylines.GetAt(i);
     std::vector<CPoint> pixels;
     for (int k = 0; k < line->GetCount(); ++k)
-        pixels.push_back(WorldToScreen(GetViewport(), m_drawn->GetPoint(line->GetAt(k))));
+        pixels.push_back(WorldToScreen(GetViewport(), ShownPoint(m_drawn->GetPoint(line->GetAt(k)))));
     if (pixels.size() >= 2)
         aOverlay.TogglePolyline(std::move(pixels), false);
 }
@@ -348,7 +358,7 @@ void CBodyGeometry::DrawArcGDI(COverlay& aOverlay, int i) const
     // The arc as the chords it is drawn with: the overlay knows no arc of its own.
     std::vector<CPoint> pixels;
     for (const CDblPoint& p : ArcChordPoints(*m_drawn, i))
-        pixels.push_back(WorldToScreen(GetViewport(), p));
+        pixels.push_back(WorldToScreen(GetViewport(), ShownPoint(p)));
     aOverlay.TogglePolyline(std::move(pixels), false);
 }
 

@@ -84,15 +84,23 @@ public:
     void DrawArc(int i, COLORREF aColour) const;
     /// Looks the circle up and draws nothing: circles are never shown.
     void DrawCircle(int i, COLORREF aColour) const;
-    // The highlight figures of polyline or arc i of the drawn geometry, in window pixels.
+    // The highlight figures of polyline or arc i of the drawn geometry as shown, in window
+    // pixels.
     void DrawPolylineGDI(COverlay& aOverlay, int i) const;
     void DrawArcGDI(COverlay& aOverlay, int i) const;
 
 protected:
+    /// Load's part after the record check: takes the geometry, switches and colours of
+    /// aRecord, then the body part, and maps the geometry into the plot.
+    void LoadGeometry(CFEMBody& aRecord, CFEMModel* aModel, int aIndex, const double aPlacement[10]);
     /// Calls aDraw twice for the 3D view object that is set: at both ends of a revolution about
     /// the mapped axis (nothing when aSkipFullTurn and the sweep is a full turn), or at z = 0
     /// and at minus the mapped depth of an extrusion. Inside the body's transform.
     void CallAtBothEnds(const std::function<void()>& aDraw, bool aSkipFullTurn) const;
+    /// A world point of the body's own frame as shown on the plot, turned by the body's angle
+    /// about its rotation centre, and back.
+    CDblPoint ShownPoint(CDblPoint aBody) const;
+    CDblPoint BodyPoint(CDblPoint aShown) const;
     /// Deletes list aId when the plot's registry holds it; aId := 0.
     void FreeList(unsigned& aId) const;
     /// glColor of a COLORREF.

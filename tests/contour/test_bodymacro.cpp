@@ -1,0 +1,627 @@
+// The macro body: what it takes from its record, its outline's preparation, node chains of
+// macro edges, boundary selection around a hole, element and outline edges along macro edges,
+// picks on a turned body, its stored part and property record, and its picture.
+#include "contour/model/femmodel.h"
+#include "contour/model/meshedges.h"
+#include "contour/modelgl/bodymacro.h"
+#include "contour/modelgl/fontmeasuredevice.h"
+#include "contour/modelgl/glfont.h"
+#include "contour/modelgl/overlay.h"
+#include "platform/archive.h"
+#include "tests/contour/fakeplothost.h"
+#include "tests/contour/glfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace ContourSpace;
+
+namespace
+{
+
+constexpr double kPi = 3.141592653589793;
+
+/// Node (i, j) of a grid of 5 x 5 nodes over [0, 4]^2.
+unsigned Id(int i, int j)
+{
+    return unsigned(j * 5 + i);
+}
+
+std::unique_ptr<CMeshNodes> GridNodes()
+{
+    auto nodes = std::make_unique<CMeshNodes>();
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i)
+            nodes->Add(std::make_unique<CMeshNode>(i, j, int(Id(i, j))));
+    return nodes;
+}
+
+void AddPoint(CGeometry& g, double x, double y)
+{
+    g.points.Add(std::make_unique<CGeometryPoint>(CGeometryPoint{x, y}));
+}
+
+void AddPolyline(CGeometry& g, std::initializer_list<int> aPoints)
+{
+    auto line = std::make_unique<CGeometryPolyLine>();
+    for (int p : aPoints)
+        line->Add(p);
+    g.polylines.Add(std::move(line));
+}
+
+void AddMacroEdge(CMacroEdges& aEdges, int aKind, int aEntity, std::initializer_list<unsigned> aCorners,
+                  std::initializer_list<unsigned> aMids = {})
+{
+    auto edge = std::make_unique<CMacroEdge>();
+    edge->kind = aKind;
+    edge->entityIndex = aEntity;
+    for (unsigned n : aCorners)
+        edge->AddCornerNode(n);
+    for (unsigned n : aMids)
+        edge->AddMidNode(n);
+    aEdges.edges.Add(std::move(edge));
+}
+
+void AddMacroPoint(CMacroEdges& aEdges, int aGeometryPoint, int aNode)
+{
+    auto point = std::make_unique<CMacroPoint>();
+    point->geometryPoint = aGeometryPoint;
+    point->node = aNode;
+    aEdges.points.Add(std::move(point));
+}
+
+/// A side of a macro element referring to the given macro edges.
+std::unique_ptr<CMacroElementEdge> Side(std::initializer_list<int> aMacroEdges)
+{
+    auto side = std::make_unique<CMacroElementEdge>();
+    for (int e : aMacroEdges)
+    {
+        auto ref = std::make_unique<CMacroSelEdge>();
+        ref->macroEdge = e;
+        side->parts.Add(std::move(ref));
+    }
+    return side;
+}
+
+/// A square plate of 4 x 4 quads with a hole of 2 x 2 in its middle, described by one macro
+/// element with two sides: the outer square (macro edges 0 to 3 along polylines 0 to 3) and
+/// the hole (macro edges 4 to 7). Each macro edge lists the grid nodes inside it; macro points
+/// sit on the eight corners.
+std::unique_ptr<CFEMBody> HoleRecord()
+{
+    auto record = std::make_unique<CFEMBody>();
+    record->type = CFEMBody::Macro;
+    record->name = L"Deska s otvorem";
+    record->showElements = record->showNodes = record->showOutline = 1;
+    record->showMacroEdges = record->showMacroNodes = 1;
+    record->showLines = 1;
+    record->nodes = GridNodes();
+
+    record->geometry = std::make_unique<CGeometry>();
+    CGeometry& g = *record->geometry;
+    for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}})
+        AddPoint(g, x, y);
+    for (int k = 0; k < 4; ++k)
+        AddPolyline(g, {k, (k + 1) % 4});
+    for (int k = 0; k < 4; ++k)
+        AddPolyline(g, {4 + k, 4 + (k + 1) % 4});
+
+    record->macroEdges = std::make_unique<CMacroEdges>();
+    CMacroEdges& edges = *record->macroEdges;
+    AddMacroEdge(edges, CMacroEdge::Polyline, 0, {Id(1, 0), Id(2, 0), Id(3, 0)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 1, {Id(4, 1), Id(4, 2), Id(4, 3)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 2, {Id(3, 4), Id(2, 4), Id(1, 4)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 3, {Id(0, 3), Id(0, 2), Id(0, 1)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 4, {Id(2, 1)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 5, {Id(3, 2)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 6, {Id(2, 3)});
+    AddMacroEdge(edges, CMacroEdge::Polyline, 7, {Id(1, 2)});
+    const int cornerNodes[] = {int(Id(0, 0)), int(Id(4, 0)), int(Id(4, 4)), int(Id(0, 4)),
+                               int(Id(1, 1)), int(Id(3, 1)), int(Id(3, 3)), int(Id(1, 3))};
+    for (int k = 0; k < 8; ++k)
+        AddMacroPoint(edges, k, cornerNodes[k]);
+
+    std::vector<ElementEdges> quads;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+        {
+            if ((i == 1 || i == 2) && (j == 1 || j == 2))
+                continue;
+            const unsigned a = Id(i, j), b = Id(i + 1, j), c = Id(i + 1, j + 1), d = Id(i, j + 1);
+            quads.push_back({{a, b}, {b, c}, {c, d}, {d, a}});
+        }
+    auto plate = std::make_unique<CMacroElement>();
+    plate->edges.Add(Side({0, 1, 2, 3}));
+    plate->edges.Add(Side({4, 5, 6, 7}));
+    plate->subMesh = MakeMeshElements(quads);
+    record->macroElements = std::make_unique<CMacroElements>();
+    record->macroElements->Add(std::move(plate));
+
+    // A lap through the plate's last element: a macro body's laps name the elements of its
+    // macro elements.
+    record->laps = std::make_unique<CLaps>();
+    auto lap = std::make_unique<CLap>();
+    lap->SetKey(0);
+    CLapPoint at;
+    at.Set(11, 0.0, 0.0);
+    lap->Add(at);
+    record->laps->Add(std::move(lap));
+    return record;
+}
+
+std::unique_ptr<CFEMModel> ModelOf(std::unique_ptr<CFEMBody> aRecord)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->AddBody(std::move(aRecord));
+    model->placement[CBodySize::MaxX] = 4;
+    model->placement[CBodySize::MaxY] = 4;
+    return model;
+}
+
+CWin PlotWin()
+{
+    CWin win;
+    win.SetRect(0, 0, 800, 600);
+    win.SetAspect(4.0 / 3.0);
+    return win;
+}
+
+/// A macro body loaded from record 0 on a fake plot, its preparation waited for. The
+/// placement [0, 4]^2 maps model (x, y) to world (x / 2 - 1, y / 2 - 1).
+struct LoadedMacro
+{
+    explicit LoadedMacro(std::unique_ptr<CFEMBody> aRecord) : model(ModelOf(std::move(aRecord)))
+    {
+        body.SetManager(&host);
+        body.SetWin(PlotWin());
+        body.SetReadyNotifier([this] { ++ready; });
+        body.Load(model.get(), 0, model->placement);
+        body.WaitForPreparation();
+    }
+    /// The pixel of model point (x, y) as shown.
+    CPoint Pixel(double x, double y, double aTurnDegrees = 0) const
+    {
+        CDblPoint w(x / 2 - 1, y / 2 - 1);
+        const double a = aTurnDegrees * kPi / 180;
+        const CDblPoint c(-1, -1);  // the rotation centre: the reference point (0, 0)
+        w = CDblPoint(c.x + (w.x - c.x) * std::cos(a) - (w.y - c.y) * std::sin(a),
+                      c.y + (w.x - c.x) * std::sin(a) + (w.y - c.y) * std::cos(a));
+        return WorldToScreen(body.GetViewport(), w);
+    }
+
+    std::unique_ptr<CFEMModel> model;
+    FakePlotHost               host;
+    CBodyMacro                 body;
+    std::atomic<int>           ready{0};
+};
+
+TEST(MacroBody, TakesTheRecordAndFindsTheOutlineWithItsHole)
+{
+    LoadedMacro m(HoleRecord());
+    const CFEMBody& record = *m.model->GetBody(0);
+    EXPECT_EQ(record.macroElements, nullptr);
+    EXPECT_EQ(record.macroEdges, nullptr);
+    EXPECT_EQ(record.nodes, nullptr);
+    EXPECT_EQ(record.laps, nullptr);
+    ASSERT_TRUE(m.body.IsPrepared());
+    EXPECT_EQ(m.ready.load(), 1);
+    EXPECT_EQ(m.body.GetElementMesh()->GetCount(), 12);
+    const std::vector<tag_EDGES>* loops = m.body.GetOutlineLoops();
+    ASSERT_NE(loops, nullptr);
+    ASSERT_EQ(loops->size(), 2u);
+    EXPECT_EQ((*loops)[0].inner + (*loops)[1].inner, 1);
+    double size[10];
+    m.body.GetBodySize(size);
+    EXPECT_DOUBLE_EQ(size[CBodySize::MinX], -1.0);  // measured by the world nodes
+    EXPECT_DOUBLE_EQ(size[CBodySize::MaxY], 1.0);
+}
+
+TEST(MacroBody, NodeChainsRunFromTheStartOfTheEdgeAlsoWhenReversed)
+{
+    struct Case
+    {
+        int reversed;
+        std::vector<unsigned> corners;
+        std::vector<unsigned> mids;
+        std::vector<unsigned> chain;
+    };
+    const Case cases[] = {
+        {0, {1, 2, 3}, {}, {0, 1, 2, 3, 4}},
+        {1, {3, 2, 1}, {}, {4, 3, 2, 1, 0}},  // from the polyline's last point
+        {1, {2}, {3, 1}, {4, 3, 2, 1, 0}},    // mid, corner, mid between the ends
+    };
+    for (const Case& c : cases)
+    {
+        auto record = HoleRecord();
+        CMacroEdge& edge = *record->macroEdges->edges.GetAt(0);
+        edge.reversed = c.reversed;
+        edge.ClearCornerNodes();
+        for (unsigned n : c.corners)
+            edge.AddCornerNode(n);
+        for (unsigned n : c.mids)
+            edge.AddMidNode(n);
+        LoadedMacro m(std::move(record));
+        CUIntArray chain;
+        m.body.GetMacroEdgeNodes(0, chain);
+        EXPECT_EQ(std::vector<unsigned>(chain.begin(), chain.end()), c.chain) << c.reversed;
+    }
+}
+
+TEST(MacroBody, SelectsTheOuterBoundaryButNotTheHole)
+{
+    LoadedMacro m(HoleRecord());
+    EXPECT_FALSE(m.body.IsAnyBoundaryReferenceSelected());
+    EXPECT_EQ(m.body.SelectBoundaryEdges(true), 4);
+    const CMacroElementEdge& outer = *m.body.GetMacroElements()->GetAt(0)->edges.GetAt(0);
+    const CMacroElementEdge& hole = *m.body.GetMacroElements()->GetAt(0)->edges.GetAt(1);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(outer.parts.GetAt(k)->selected, 1) << k;
+        EXPECT_EQ(hole.parts.GetAt(k)->selected, 0) << k;
+    }
+    EXPECT_TRUE(m.body.IsAnyBoundaryReferenceSelected());
+    CArray<int> withSelection;
+    EXPECT_EQ(m.body.GetElementsWithSelection(withSelection), 1);
+
+    COverlay overlay;
+    m.body.XorBoundaryMacroEdges(overlay);
+    EXPECT_EQ(overlay.Figures().size(), 4u);
+    m.body.XorBoundaryMacroEdges(overlay);
+    EXPECT_TRUE(overlay.IsEmpty());
+}
+
+TEST(MacroBody, FindsTheElementAndOutlineEdgesAlongAMacroEdge)
+{
+    LoadedMacro m(HoleRecord());
+    CElementEdgeArray elementEdges;
+    m.body.GetMacroEdgeElementEdges(0, elementEdges);
+    ASSERT_EQ(elementEdges.GetSize(), 4);
+    EXPECT_EQ(elementEdges[0], CElementEdge(0, 0, 2, m.body.GetId()));
+    EXPECT_EQ(elementEdges[3], CElementEdge(3, 0, 2, m.body.GetId()));
+
+    CMeshEdgeArray outlineEdges;
+    EXPECT_TRUE(m.body.GetMacroEdgeOutlineEdges(4, outlineEdges));  // along the hole
+    ASSERT_EQ(outlineEdges.GetSize(), 2);
+    EXPECT_EQ(outlineEdges[0].firstNode, int(Id(1, 1)));
+    EXPECT_EQ(outlineEdges[0].secondNode, int(Id(2, 1)));
+    EXPECT_EQ(outlineEdges[0].element, 1);  // the quad below the hole's left half, its top
+    EXPECT_EQ(outlineEdges[0].edge, 2);
+    EXPECT_TRUE(m.body.IsElementEdgeOnOutline(CElementEdge(0, 0, 2, 0)));
+}
+
+/// One 6-node triangle (corners 0, 2, 4 at (0, 0), (2, 0), (0, 2); mid-side nodes 1, 3, 5)
+/// with a macro edge along its bottom that holds the mid-side node 1.
+std::unique_ptr<CFEMBody> SixNodeRecord()
+{
+    auto record = std::make_unique<CFEMBody>();
+    record->type = CFEMBody::Macro;
+    record->nodes = std::make_unique<CMeshNodes>();
+    const double xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}};
+    for (int i = 0; i < 6; ++i)
+        record->nodes->Add(std::make_unique<CMeshNode>(xy[i][0], xy[i][1], i));
+    record->geometry = std::make_unique<CGeometry>();
+    AddPoint(*record->geometry, 0, 0);
+    AddPoint(*record->geometry, 2, 0);
+    AddPolyline(*record->geometry, {0, 1});
+    record->macroEdges = std::make_unique<CMacroEdges>();
+    AddMacroEdge(*record->macroEdges, CMacroEdge::Polyline, 0, {}, {1});
+    AddMacroPoint(*record->macroEdges, 0, 0);
+    AddMacroPoint(*record->macroEdges, 1, 2);
+    auto triangle = std::make_unique<CMacroElement>();
+    triangle->edges.Add(Side({0}));
+    triangle->subMesh = MakeMeshElements({{{0, 1, 2}, {2, 3, 4}, {4, 5, 0}}});
+    record->macroElements = std::make_unique<CMacroElements>();
+    record->macroElements->Add(std::move(triangle));
+    return record;
+}
+
+TEST(MacroBody, OutlineEdgesOfASixNodeMeshAreItsHalfSides)
+{
+    LoadedMacro m(SixNodeRecord());
+    CMeshEdgeArray outlineEdges;
+    ASSERT_TRUE(m.body.GetMacroEdgeOutlineEdges(0, outlineEdges));
+    ASSERT_EQ(outlineEdges.GetSize(), 2);
+    EXPECT_EQ(outlineEdges[0].firstNode, 0);
+    EXPECT_EQ(outlineEdges[0].secondNode, 1);
+    EXPECT_EQ(outlineEdges[1].firstNode, 1);
+    EXPECT_EQ(outlineEdges[1].secondNode, 2);
+    for (const CMeshEdge& e : outlineEdges)
+    {
+        EXPECT_EQ(e.element, 0);
+        EXPECT_EQ(e.edge, 0);  // the curved side that carries both halves
+    }
+    CElementEdgeArray elementEdges;
+    m.body.GetMacroEdgeElementEdges(0, elementEdges);
+    ASSERT_EQ(elementEdges.GetSize(), 1);
+    EXPECT_EQ(elementEdges[0].edgeNodeCount, 3);
+}
+
+TEST(MacroBody, CirclesAreNeverHitNorInsideARectangle)
+{
+    auto record = HoleRecord();
+    record->geometry->circles.Add(std::make_unique<CGeometryCircle>(CGeometryCircle{4, 0.5}));
+    AddMacroEdge(*record->macroEdges, CMacroEdge::Circle, 0, {});
+    auto ring = std::make_unique<CMacroElement>();
+    ring->edges.Add(Side({8}));
+    record->macroElements->Add(std::move(ring));
+    LoadedMacro m(std::move(record));
+
+    CMacroSelEdge* ref = nullptr;
+    const CPoint onCircle = m.Pixel(1 - 0.5 * std::sqrt(0.5), 1 - 0.5 * std::sqrt(0.5));
+    EXPECT_FALSE(m.body.HitMacroEdgeAt(onCircle.x, onCircle.y, &ref));
+    CArray<CMacroSelEdge*> refs;
+    EXPECT_TRUE(m.body.FindMacroEdgesInRect(0, 0, 800, 600, refs));
+    EXPECT_EQ(refs.GetSize(), 8);
+    CArray<int> elements;
+    EXPECT_TRUE(m.body.FindMacroElementsInRect(0, 0, 800, 600, elements));
+    ASSERT_EQ(elements.GetSize(), 1);
+    EXPECT_EQ(elements[0], 0);
+    CUIntArray chain;
+    m.body.GetMacroEdgeNodes(8, chain);
+    EXPECT_EQ(std::vector<unsigned>(chain.begin(), chain.end()), (std::vector<unsigned>{0, 0}));
+}
+
+TEST(MacroBody, PicksLandOnTheBodyTurnedBy90Degrees)
+{
+    LoadedMacro m(HoleRecord());
+    m.body.SetAngle(90);
+    // Node (4, 0) is shown above the rotation centre.
+    const CPoint node = m.Pixel(4, 0, 90);
+    EXPECT_EQ(m.body.HitNodeAt(node.x, node.y), int(Id(4, 0)));
+    const CPoint unturned = m.Pixel(4, 0);
+    EXPECT_EQ(m.body.HitNodeAt(unturned.x, unturned.y), -1);
+    CArray<int> nodes;
+    EXPECT_TRUE(m.body.FindNodesInRect(node.x - 3, node.y - 3, node.x + 3, node.y + 3, nodes));
+    ASSERT_EQ(nodes.GetSize(), 1);
+    EXPECT_EQ(nodes[0], int(Id(4, 0)));
+
+    const CPoint inFirst = m.Pixel(0.5, 0.5, 90);
+    int element = -1;
+    EXPECT_TRUE(m.body.HitElementAt(inFirst.x, inFirst.y, &element));
+    EXPECT_EQ(element, 0);
+
+    const CPoint onBottom = m.Pixel(2.5, 0, 90);
+    CMacroSelEdge* ref = nullptr;
+    ASSERT_TRUE(m.body.HitMacroEdgeAt(onBottom.x, onBottom.y, &ref));
+    EXPECT_EQ(ref->macroEdge, 0);
+    CElementEdgeArray edges;
+    EXPECT_TRUE(m.body.HitElementEdgeAt(onBottom.x, onBottom.y, edges));
+
+    const CPoint inPlate = m.Pixel(0.5, 3.5, 90), outside = m.Pixel(0.5, 3.5);
+    EXPECT_TRUE(m.body.HitMacroElementAt(inPlate.x, inPlate.y, &element));
+    EXPECT_EQ(element, 0);
+    EXPECT_FALSE(m.body.IsOverMacroElement(outside.x, outside.y));
+    int point = -1;
+    const CPoint corner = m.Pixel(4, 4, 90);
+    EXPECT_TRUE(m.body.HitMacroPointAt(corner.x + 5, corner.y, &point));
+    EXPECT_EQ(point, 2);
+
+    // The highlight of a node is drawn where the node is shown.
+    COverlay overlay;
+    m.body.XorNode(overlay, int(Id(4, 0)));
+    ASSERT_EQ(overlay.Figures().size(), 1u);
+    EXPECT_NEAR(overlay.Figures()[0].points[0].x, node.x - 2, 1);
+    EXPECT_NEAR(overlay.Figures()[0].points[0].y, node.y - 2, 1);
+}
+
+TEST(MacroBody, AnInvisibleBodyOrASwitchedOffLayerFindsNothing)
+{
+    LoadedMacro m(HoleRecord());
+    const CPoint node = m.Pixel(4, 0);
+    ASSERT_EQ(m.body.HitNodeAt(node.x, node.y), int(Id(4, 0)));
+    m.body.SetShowNodes(false);
+    EXPECT_EQ(m.body.HitNodeAt(node.x, node.y), -1);
+    m.body.SetShowNodes(true);
+    m.body.Hide();
+    EXPECT_EQ(m.body.HitNodeAt(node.x, node.y), -1);
+    CArray<int> points;
+    EXPECT_FALSE(m.body.FindMacroPointsInRect(0, 0, 800, 600, points));
+    EXPECT_FALSE(m.body.IsWhollyInRect(0, 0, 800, 600));
+    m.body.Show();
+    EXPECT_TRUE(m.body.IsWhollyInRect(0, 0, 800, 600));
+    EXPECT_FALSE(m.body.FindElementsInRect(0, 0, 800, 600, points));
+}
+
+TEST(MacroBody, AnArcWithoutSegmentCountIsHitAlongItsWholeSweep)
+{
+    auto record = std::make_unique<CFEMBody>();
+    record->type = CFEMBody::Macro;
+    record->showMacroEdges = 1;
+    record->geometry = std::make_unique<CGeometry>();
+    AddPoint(*record->geometry, 2, 2);
+    AddPoint(*record->geometry, 3, 2);
+    AddPoint(*record->geometry, 2, 3);
+    record->geometry->arcs.Add(std::make_unique<CGeometryArc>(CGeometryArc{1.0, 0.0, kPi / 2, 1, 2, 0, 0}));
+    record->macroEdges = std::make_unique<CMacroEdges>();
+    AddMacroEdge(*record->macroEdges, CMacroEdge::Arc, 0, {});
+    auto sector = std::make_unique<CMacroElement>();
+    sector->edges.Add(Side({0}));
+    record->macroElements = std::make_unique<CMacroElements>();
+    record->macroElements->Add(std::move(sector));
+    LoadedMacro m(std::move(record));
+    for (double a : {0.1, kPi / 4, 1.4})
+    {
+        const CPoint p = m.Pixel(2 + std::cos(a), 2 + std::sin(a));
+        CMacroSelEdge* ref = nullptr;
+        EXPECT_TRUE(m.body.HitMacroEdgeAt(p.x, p.y, &ref)) << a;
+    }
+    CArray<CMacroSelEdge*> refs;
+    const CPoint a = m.Pixel(1.9, 3.1), b = m.Pixel(3.1, 1.9);
+    EXPECT_TRUE(m.body.FindMacroEdgesInRect(a.x, a.y, b.x, b.y, refs));
+}
+
+TEST(MacroBody, IsReadyAtOnceWithoutNodesAndWithAnEmptyOutlineWhenNoneCloses)
+{
+    auto noNodes = HoleRecord();
+    noNodes->nodes.reset();
+    for (auto& e : noNodes->macroEdges->edges)
+        e->ClearCornerNodes();
+    for (auto& p : noNodes->macroEdges->points)
+        p->node = 0;
+    noNodes->macroElements->GetAt(0)->subMesh = std::make_unique<CMeshElements>();
+    noNodes->laps.reset();
+    LoadedMacro a(std::move(noNodes));
+    EXPECT_TRUE(a.body.IsPrepared());
+    EXPECT_EQ(a.ready.load(), 1);
+
+    // Two patches lying exactly on each other have no outline.
+    auto stacked = HoleRecord();
+    auto copy = std::make_unique<CMacroElement>(*stacked->macroElements->GetAt(0));
+    stacked->macroElements->Add(std::move(copy));
+    LoadedMacro b(std::move(stacked));
+    EXPECT_TRUE(b.body.IsPrepared());
+    EXPECT_EQ(b.ready.load(), 1);
+    ASSERT_NE(b.body.GetOutlineLoops(), nullptr);
+    EXPECT_TRUE(b.body.GetOutlineLoops()->empty());
+    CMeshEdgeArray edges;
+    EXPECT_FALSE(b.body.GetMacroEdgeOutlineEdges(0, edges));
+}
+
+TEST(MacroBody, BodiesGoneBeforeTheirPreparationEndsStillNotifyOnce)
+{
+    std::atomic<int> ready{0};
+    for (int i = 0; i < 50; ++i)
+    {
+        auto model = ModelOf(HoleRecord());
+        CBodyMacro body;
+        body.SetWin(PlotWin());
+        body.SetReadyNotifier([&ready] { ++ready; });
+        body.Load(model.get(), 0, model->placement);
+    }
+    EXPECT_EQ(ready.load(), 50);
+}
+
+TEST(MacroBody, ARefusedRecordLeavesAnEmptyBodyThatIsReady)
+{
+    auto record = HoleRecord();
+    record->macroEdges->edges.GetAt(0)->AddCornerNode(999);
+    LoadedMacro m(std::move(record));
+    EXPECT_EQ(m.ready.load(), 1);
+    EXPECT_EQ(m.body.GetMacroElements(), nullptr);
+    EXPECT_EQ(m.body.HitNodeAt(400, 300), -1);
+    m.body.Draw();  // nothing to draw, nothing to fail
+}
+
+TEST(MacroBody, AnExtrudedBodyUsesTheMappedDepth)
+{
+    LoadedMacro m(HoleRecord());
+    CSim3DPlane plane(2);
+    m.body.Set3DView(&plane);
+    m.body.Rebuild();
+    EXPECT_DOUBLE_EQ(m.body.Get3DDepth(), 1.0);
+}
+
+TEST(MacroBody, StoredPartComesBackByteForByte)
+{
+    LoadedMacro m(HoleRecord());
+    m.body.SetShowElementFill(true);
+    m.body.SetShowMacroPoints(false);
+    m.body.SetElementEdgeColor(RGB(10, 20, 30));
+    CArchive out;
+    m.body.Serialize(out);
+    const std::vector<std::uint8_t> bytes = out.Buffer();
+
+    CArchive in(out.TakeBuffer());
+    CBodyMacro back;
+    back.Serialize(in);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_TRUE(back.GetShowElementFill());
+    EXPECT_FALSE(back.GetShowMacroPoints());
+    EXPECT_TRUE(back.GetShowElements());
+    EXPECT_EQ(back.GetElementEdgeColor(), RGB(10, 20, 30));
+    CArchive again;
+    back.Serialize(again);
+    EXPECT_EQ(again.Buffer(), bytes);
+}
+
+TEST(MacroBody, PropertiesReportWhatTheBodyHoldsAndComeBack)
+{
+    LoadedMacro m(HoleRecord());
+    CBodyProperties props;
+    m.body.StoreProperties(&props);
+    EXPECT_EQ(props.typeCode, 6);
+    EXPECT_EQ(props.hasNodes, 1);
+    EXPECT_EQ(props.hasMacroEdges, 1);
+    EXPECT_EQ(props.hasLines, 1);  // a macro body reports every geometry kind
+    EXPECT_EQ(props.showElements, 1);
+    EXPECT_EQ(props.macroElementColour, 0xFFu);
+    EXPECT_EQ(props.gridLinesPresent, 0);
+
+    props.showNodes = 0;
+    props.nodeColour = RGB(0, 0, 200);
+    props.macroEdgeColour = RGB(1, 2, 3);
+    m.body.ApplyProperties(&props);
+    CBodyProperties back;
+    m.body.StoreProperties(&back);
+    EXPECT_EQ(back.showNodes, 0);
+    EXPECT_EQ(back.nodeColour, RGB(0, 0, 200));
+    EXPECT_EQ(back.macroEdgeColour, RGB(1, 2, 3));
+    EXPECT_EQ(back.showMacroEdges, 1);
+}
+
+/// The plot's normalised plane on the 800 x 600 picture, white.
+class MacroPicture : public GlFixture
+{
+protected:
+    void SetUp() override
+    {
+        GlFixture::SetUp();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-4.0 / 3, 4.0 / 3, -1, 1, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const unsigned char* PixelAt(const std::vector<unsigned char>& aRgb, CPoint p) const
+    {
+        return &aRgb[(size_t(kHeight - 1 - p.y) * kWidth + p.x) * 3];
+    }
+};
+
+TEST_F(MacroPicture, ShowsGeometryFillMeshAndText)
+{
+    LoadedMacro m(HoleRecord());
+    CWin win = PlotWin();
+    win.SetZoomX(0.9);
+    win.SetZoomY(0.9);
+    m.body.SetWin(win);
+    m.body.SetShowElementFill(true);
+    m.body.SetShowOutline(true);
+    m.body.Rebuild();
+    m.body.Draw();
+
+    // Filled plate, the hole left white; the picture's text in the plot's glyph font.
+    CFontMeasureDevice screen;
+    CDC dc(screen);
+    CGLFontManager fonts(m.host.GetListRegistry());
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    SetFaceName(lf, u"Arial");
+    std::unique_ptr<CGLFont> font = fonts.CreateFont(&dc, &lf);
+    ASSERT_NE(font, nullptr);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    font->SetColor(RGB(0, 0, 0));
+    font->DrawText(20, 570, L"Deska s otvorem: makroprvek, síť a obrys");
+    const auto rgb = ReadPixels();
+    SaveScreenshot("contour-macro");
+    fonts.DeleteAll();
+
+    const unsigned char* fill = PixelAt(rgb, m.Pixel(0.3, 0.7));
+    EXPECT_EQ(fill[0], 255);  // the yellow element fill
+    EXPECT_EQ(fill[1], 255);
+    EXPECT_EQ(fill[2], 0);
+    const unsigned char* hole = PixelAt(rgb, m.Pixel(1.6, 2.4));
+    EXPECT_EQ(hole[0] + hole[1] + hole[2], 3 * 255);
+}
+
+} // namespace
