@@ -107,6 +107,12 @@ CBodyMesh::~CBodyMesh()
     Free3DLists();
 }
 
+void CBodyMesh::SetWin(const CWin& aWin)
+{
+    std::lock_guard lock(GetLock());
+    CBody::SetWin(aWin);
+}
+
 void CBodyMesh::invalidatePlot()
 {
     if (IPlotHost* host = GetManager())
@@ -577,6 +583,8 @@ void CBodyMesh::Build3DLists()
     COpenGLChecker* registry = GetListRegistry();
     if (!registry || !m_view3D || !m_elements3D || !m_worldNodes3D)
         return;
+    FreeList(m_wireList3D);
+    FreeList(m_fillList3D);
     const auto build = [&](bool aFill) {
         const unsigned id = registry->NewList(1);
         if (id == 0)

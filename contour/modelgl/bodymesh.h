@@ -51,6 +51,8 @@ public:
     /// Builds stale lists, then draws the layers in order: fill, 3D fill, element edges, 3D
     /// wire, outline, outline nodes, laps, nodes, 3D node boxes, grid lines.
     void Draw() override;
+    /// Under the lock: the preparation thread maps the nodes through the viewport.
+    void SetWin(const CWin& aWin) override;
     /// The drag's displacement is computed; the plot repaints.
     void EndMove() override;
     void MoveTo(int aX, int aY, COverlay& aOverlay) override;
@@ -152,6 +154,7 @@ public:
     virtual void Prepare();
     /// Starts the outline's extraction on private copies of the elements and nodes; when it
     /// ends, installs the outline and runs Prepare under the lock, then fires the notifier.
+    /// A preparation still running is stopped first, so never call it holding the lock.
     void OutlineThread();
     /// Stops the preparation and waits for its thread (never call it holding the lock).
     void StopPreparation() { m_preparation.Stop(); }
