@@ -9,11 +9,13 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -26,6 +28,21 @@ inline void Settle(int aRounds = 5)
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+/// Calls aWatch on every shown window of class T every 20 ms while aModal runs: a modal dialog
+/// that aModal opens is driven from aWatch, which must end it.
+template <class T> void Watch(const std::function<void(T&)>& aWatch, const std::function<void()>& aModal)
+{
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* window = dynamic_cast<T*>(w); window && window->IsShown())
+                aWatch(*window);
+    });
+    timer.Start(20);
+    aModal();
+    timer.Stop();
 }
 
 /// Makes aHome, points HOME and the XDG folders at it and starts the program; false (with a

@@ -48,24 +48,10 @@ CMainFrame& frame()
     return *MainFrame();
 }
 
-/// Calls aWatch on every open window of class T every 20 ms while aModal runs.
-template <class T> void watch(const std::function<void(T&)>& aWatch, const std::function<void()>& aModal)
-{
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* window = dynamic_cast<T*>(w); window && window->IsShown())
-                aWatch(*window);
-    });
-    timer.Start(20);
-    aModal();
-    timer.Stop();
-}
-
 void runAndAnswer(CCoolingCalcDlg& aPage, bool aCancel)
 {
     bool pressed = false;
-    watch<CDlgTempCalcProgress>(
+    programtest::Watch<CDlgTempCalcProgress>(
         [&](CDlgTempCalcProgress& aDialog) {
             if (pressed)
                 return;
@@ -122,7 +108,7 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
 
     // The first sequence's medium: the first of the database, taken on the editor page.
     CString medium;
-    watch<CDlgCoolingCondition>(
+    programtest::Watch<CDlgCoolingCondition>(
         [&](CDlgCoolingCondition& aSheet) {
             if (!medium.IsEmpty())
                 return;
