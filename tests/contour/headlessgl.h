@@ -26,7 +26,9 @@ public:
         if (!eglInitialize(m_display, nullptr, nullptr))
             return fail("eglInitialize");
         const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                                        // 3D pictures hide what lies behind.
+                                        EGL_DEPTH_SIZE, 16, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(m_display, configAttribs, &config, 1, &count) || count != 1)
