@@ -110,7 +110,7 @@ void CSchedulePage::showGrid()
                                          ? m_grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
                                          : 0.0;
                 m_table->SetCellDouble(r + 1, c + 1, value);
-                const SCellRange range = ScheduleCellRange(c + 1);
+                const SCellRange range = ScheduleCellRange(c + 1, rules().firstRange);
                 m_table->SetCellRange(r + 1, c + 1, range.minimum, range.maximum);
             }
             m_table->SetCellEditable(r + 1, c + 1, cellLook == ECellLook::Editable);

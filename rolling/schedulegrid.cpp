@@ -77,9 +77,9 @@ std::vector<CString> DeformationHeaders()
             text("Time till\nthe next\ndeformation [s]"), text("Logarithmic\nstrain [-]"), text("Strain\nrate [1/s]")};
 }
 
-SCellRange ScheduleCellRange(int aTableColumn)
+SCellRange ScheduleCellRange(int aTableColumn, int aFirstRange)
 {
-    return aTableColumn <= 3 ? SCellRange{599.9999, 1300.1} : SCellRange{0.0, 1e7};
+    return aTableColumn <= aFirstRange ? SCellRange{599.9999, 1300.1} : SCellRange{0.0, 1e7};
 }
 
 ECellLook RollingCellLook(const std::vector<SRollingColumn>& aColumns, int aMill, int aGridRow, int aRowCount,
@@ -103,13 +103,13 @@ ECellLook DeformationCellLook(int aGridRow, int aRowCount, int aGridColumn)
 SRowRules RollingRowRules(int aProduct, int aMill)
 {
     const auto columns = RollingColumns(aProduct, aMill);
-    return {static_cast<int>(columns.size()), 600.0, 300.0,
+    return {static_cast<int>(columns.size()), 3, 600.0, 300.0,
             {{RollingColumnOf(columns, kDistance), 1000.0}, {RollingColumnOf(columns, kTemperatureBeforeNext), 600.0}}};
 }
 
 SRowRules DeformationRowRules()
 {
-    return {5, 600.0, 1.0, {{1, 600.0}, {2, 1.0}}};
+    return {5, 2, 600.0, 1.0, {{1, 600.0}, {2, 1.0}}};
 }
 
 namespace
@@ -117,7 +117,7 @@ namespace
 std::vector<double> newRow(const SRowRules& aRules)
 {
     std::vector<double> row(static_cast<std::size_t>(aRules.columns), aRules.secondValue);
-    for (int c = 0; c < 3 && c < aRules.columns; ++c)
+    for (int c = 0; c < aRules.firstRange && c < aRules.columns; ++c)
         row[static_cast<std::size_t>(c)] = aRules.firstValue;
     return row;
 }

@@ -28,14 +28,14 @@ int RollingColumnOf(const std::vector<SRollingColumn>& aColumns, EPassField aFie
 /// The headers of columns 1 … 5 of the deformation table.
 std::vector<CString> DeformationHeaders();
 
-/// Value ranges of the cells of both tables: table columns 1 … aFirstRangeColumns take
-/// 599.9999 … 1300.1, the others 0 … 1e7.
+/// Value ranges of the cells of both tables: table columns 1 … aFirstRange (the temperatures
+/// and, on the rolling page, the distance) take 599.9999 … 1300.1, the others 0 … 1e7.
 struct SCellRange
 {
     double minimum;
     double maximum;
 };
-SCellRange ScheduleCellRange(int aTableColumn);
+SCellRange ScheduleCellRange(int aTableColumn, int aFirstRange);
 
 /// How a cell is drawn and edited.
 enum class ECellLook
@@ -53,8 +53,9 @@ ECellLook DeformationCellLook(int aGridRow, int aRowCount, int aGridColumn);
 struct SRowRules
 {
     int                                 columns;        ///< grid columns
-    double                              firstValue;     ///< grid columns 0 … 2
-    double                              secondValue;    ///< the others
+    int                                 firstRange;     ///< leading columns of the first range
+    double                              firstValue;     ///< in the first range's columns
+    double                              secondValue;    ///< in the others
     std::vector<std::pair<int, double>> unlocked;       ///< grid column, value
 };
 SRowRules RollingRowRules(int aProduct, int aMill);

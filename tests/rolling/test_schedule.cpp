@@ -309,14 +309,18 @@ TEST(RollingPage, RowRules)
     EXPECT_TRUE(InsertGridRow(grid, 3, rules));
     EXPECT_FALSE(DeleteGridRow(grid, 100));
 
-    // The deformation page: new rows 600.0 / 1.0; the last row's columns 2 and 3 are held.
+    // The deformation page: new rows 600.0 in the temperatures, 1.0 in the others; the last
+    // row's columns 2 and 3 are held.
     SScheduleGrid deformations;
     AppendGridRow(deformations, DeformationRowRules());
     AppendGridRow(deformations, DeformationRowRules());
-    EXPECT_EQ(deformations[0], (std::vector<double>{600, 600, 1, 1, 1}));
+    InsertGridRow(deformations, 1, DeformationRowRules());
+    EXPECT_EQ(deformations[1], (std::vector<double>{600, 600, 1, 1, 1}));
+    EXPECT_EQ(ScheduleCellRange(3, DeformationRowRules().firstRange).maximum, 1e7);
+    EXPECT_EQ(ScheduleCellRange(3, RollingRowRules(kFlat, kContinuous).firstRange).maximum, 1300.1);
     EXPECT_EQ(DeformationCellLook(1, 2, 1), ECellLook::Held);
     EXPECT_EQ(DeformationCellLook(0, 2, 1), ECellLook::Editable);
     const SDeformationTable table = DeformationsOfGrid(deformations, 200, 400);
-    EXPECT_EQ(table[1].temperatureBeforeNext, 200);
-    EXPECT_EQ(table[1].timeTillNext, 400);
+    EXPECT_EQ(table.back().temperatureBeforeNext, 200);
+    EXPECT_EQ(table.back().timeTillNext, 400);
 }
