@@ -847,7 +847,8 @@ void CBodyMesh::DrawNodeBoxes3D()
     }
     else
     {
-        glTranslated(0.0, 0.0, m_depth3D / 2.0);
+        // At the front face (z 0) and the back face (z -depth), where the extruded section's
+        // nodes lie; half a depth off each, they would float in front of the body.
         glCallList(m_nodeBoxList);
         glTranslated(0.0, 0.0, -m_depth3D);
         glCallList(m_nodeBoxList);

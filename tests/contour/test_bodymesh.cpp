@@ -350,6 +350,32 @@ TEST_F(MeshBodyLists, AnExtrudedBodyWallsItsOutline)
     EXPECT_GT(InkedPixels(), 0);
 }
 
+TEST_F(MeshBodyLists, AnExtrudedBodysNodeBoxesSitOnItsTwoFaces)
+{
+    auto model = GridModel(2, 2);
+    CBodyMesh body;
+    const CSim3DPlane plane(1.0);
+    body.Set3DView(&plane);
+    LoadPrepared(body, host, *model);
+    body.SetShowNodes(true);  // nothing else is switched on
+    // Seen from the side, a turn of 90 degrees about y: the picture's x is the world z.
+    glRotated(90, 0, 1, 0);
+    body.Draw();
+    const auto rgb = ReadPixels();
+    const auto blackInColumns = [&](double aZ) {
+        const int centre = int(400 + aZ * 300);
+        int n = 0;
+        for (int row = 0; row < kHeight; ++row)
+            for (int col = centre - 4; col <= centre + 4; ++col)
+                n += rgb[(size_t(row) * kWidth + col) * 3] == 0;
+        return n;
+    };
+    EXPECT_GT(blackInColumns(0.0), 0);   // the front face
+    EXPECT_GT(blackInColumns(-1.0), 0);  // the back face, a depth behind
+    EXPECT_EQ(blackInColumns(0.5), 0);
+    EXPECT_EQ(blackInColumns(-0.5), 0);
+}
+
 TEST_F(MeshBodyLists, ARevolvedBodyShowsItsEndsOnlyBelowAFullTurn)
 {
     struct Case
@@ -646,3 +672,4 @@ TEST(MeshBodyStore, PropertiesAndTheStoredPartComeBack)
     EXPECT_EQ(back.GetAngle(), 12.5);
     EXPECT_FALSE(back.GetShowOutlineNodes());  // not stored
 }
+
