@@ -12,6 +12,7 @@
 #include "graph2d/numberformat.h"
 #include "graph2d/wx/graphsettings.h"
 #include "graph2d/wx/labelwnd.h"
+#include "report/builder/reportbuilder.h"
 
 #include <wx/cmdline.h>
 #include <wx/config.h>
@@ -21,6 +22,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/imagpng.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include <clocale>
 #include <csignal>
@@ -53,6 +55,17 @@ CString LocateDataFolder(const CString& aProgramFolder)
     const CString source = CString::FromUtf8(KALORIX_SOURCE_DATA "/");
     if (FileExists(source + GetHelpFileName()))
         return source;
+#endif
+    return installed;
+}
+
+std::filesystem::path ReportTemplateFolder(const CString& aDataFolder)
+{
+    const std::filesystem::path installed = std::filesystem::path(aDataFolder.ToUtf8()) / "report";
+#ifdef KALORIX_SOURCE_DATA
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(installed / "report.xml", error))
+        return std::filesystem::path(KALORIX_SOURCE_DATA) / "report";
 #endif
     return installed;
 }
@@ -149,6 +162,8 @@ bool CDurenoxApp::OnInit()
         return false;
     SetCurrentSettings(&m_settings);
     SetFileDialogFolders(&m_fileDialogFolders);
+    RegisterReportBuilder(ReportTemplateFolder(m_settings.GetDataFolder()));
+    SetReportOpener([](const std::filesystem::path& aPath) { wxLaunchDefaultApplication(wxString::FromUTF8(aPath.string())); });
     InitializeOle(&m_store->Config());
     C2DGraphWnd::RegisterWindowClass();
 
@@ -238,6 +253,8 @@ int CDurenoxApp::OnExit()
     }
     FileLib::CloseFileManagerMutex();
     UninitializeOle();
+    SetReportOpener({});
+    RegisterProjectReportFactory({});
     SetCurrentSettings(nullptr);
     SetFileDialogFolders(nullptr);
     SetPrompts(nullptr);

@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 class CFileConfigStore;
@@ -80,3 +81,6 @@ void OpenHelpContext(std::uint32_t aContext);
 /// Where the program's data (help book, shipped databases) is: beside the installed program
 /// (../share/kalorix/), else the source tree's data/ of a build. Ends with "/".
 CString LocateDataFolder(const CString& aProgramFolder);
+/// The folder of the technical report's template and schema: aDataFolder's "report", else the
+/// source tree's of a build.
+std::filesystem::path ReportTemplateFolder(const CString& aDataFolder);

@@ -14,6 +14,7 @@
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
 #include "app/mainframe.h"
+#include "app/reportpictures.h"
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "ui/draw/wxtext.h"
@@ -113,12 +114,17 @@ CDurenoxWxDoc::CDurenoxWxDoc() : m_project(CreateProjectDocument())
         m_resultWindows = resultWindowsFactory()(*this);
         SetResultWindows(m_resultWindows.get());
     }
+    m_reportPictures = std::make_unique<CReportPictures>(*this);
+    if (CDurenoxDoc* doc = Document())
+        doc->SetReportPictures(m_reportPictures.get());
     bindCommands();
 }
 
 CDurenoxWxDoc::~CDurenoxWxDoc()
 {
     SetResultWindows(nullptr);
+    if (CDurenoxDoc* doc = Document())
+        doc->SetReportPictures(nullptr);
 }
 
 SFileFilter CDurenoxWxDoc::ProjectFileFilter()

@@ -155,6 +155,7 @@ private:
 
     std::unique_ptr<IProjectDocument> m_project;  ///< never null
     std::unique_ptr<IResultWindows>   m_resultWindows;  ///< from the registered factory; may be null
+    std::unique_ptr<IReportPictures>  m_reportPictures; ///< the report's pictures of this project's windows
     CDialogRunHost                    m_runHost;
     wxString                          m_readAtCreate;  ///< file read by OnCreate, not read again
     wxString                          m_damagedFile;   ///< damaged file the project was read from, until saved

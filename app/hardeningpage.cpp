@@ -299,14 +299,8 @@ bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCu
 {
     m_logic.SetGraphOverride(aCurve == -1 ? m_logic.GetActiveIndex() : aCurve);
     UpdateGraph(true);
-    C2DGraphExporter exporter;
-    exporter.SetType(3);
     const wxSize size = m_graph->GetClientSize();
-    exporter.SetSize(static_cast<int>(size.GetWidth() * 0.8), static_cast<int>(size.GetHeight() * 0.8));
-    std::error_code ec;
-    if (aPath.has_parent_path())
-        std::filesystem::create_directories(aPath.parent_path(), ec);
-    const bool ok = exporter.Export(aPath, m_graph->GetManager());
+    const bool   ok = ExportReportGraph(aPath, m_graph->GetManager(), size.GetWidth(), size.GetHeight());
     if (!ok)
         Prompts().Prompt(40147, PromptButtons::Ok, PromptIcon::Error);
     m_logic.SetGraphOverride(std::nullopt);

@@ -101,6 +101,18 @@ int GetEncoderClsid(const std::wstring& aMime, wxImageHandler** aHandler)
     return -1;
 }
 
+bool ExportReportGraph(const std::filesystem::path& aPath, CLabelManager* aManager, int aClientWidth,
+                       int aClientHeight)
+{
+    C2DGraphExporter exporter;
+    exporter.SetType(3);
+    exporter.SetSize(static_cast<int>(aClientWidth * 0.8), static_cast<int>(aClientHeight * 0.8));
+    std::error_code error;
+    if (aPath.has_parent_path())
+        std::filesystem::create_directories(aPath.parent_path(), error);
+    return exporter.Export(aPath, aManager);
+}
+
 bool C2DGraphExporter::Export(const std::filesystem::path& aPath, CLabelManager* aManager)
 {
     const std::wstring mime = PictureMimeType(m_type);

@@ -46,6 +46,12 @@ private:
     int m_type = 0;
 };
 
+/// The page aManager as a PNG file at 0.8 times a window's client size (aClientWidth ×
+/// aClientHeight pixels), the picture of a graph that reports take; the file's folder is made
+/// first. False when the file was not written.
+bool ExportReportGraph(const std::filesystem::path& aPath, CLabelManager* aManager, int aClientWidth,
+                       int aClientHeight);
+
 /// The MIME type of a picture type ("image/bmp", …), empty outside 0 to 3.
 std::wstring PictureMimeType(int aType);
 
