@@ -4,6 +4,7 @@
 
 #include "app/durenoxapp.h"
 #include "app/mainframe.h"
+#include "ui/commandids.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -28,6 +29,15 @@ inline void Settle(int aRounds = 5)
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+/// Runs command aId of the main window's menus and toolbar as a click would, and settles.
+inline void RunCommand(int aId)
+{
+    wxCommandEvent command(wxEVT_MENU, CommandId(aId));
+    command.SetEventObject(MainFrame());
+    MainFrame()->ProcessWindowEvent(command);
+    Settle();
 }
 
 /// Calls aWatch on every shown window of class T every 20 ms while aModal runs: a modal dialog

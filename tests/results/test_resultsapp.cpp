@@ -53,10 +53,7 @@ bool enabled(int aId)
 
 void run(int aId)
 {
-    wxCommandEvent command(wxEVT_MENU, CommandId(aId));
-    command.SetEventObject(&frame());
-    frame().ProcessWindowEvent(command);
-    programtest::Settle();
+    programtest::RunCommand(aId);
 }
 
 /// With KALORIX_SCREENSHOTS set to a folder: the page of the result view as <folder>/<aName>.png,
