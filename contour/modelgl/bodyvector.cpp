@@ -77,6 +77,8 @@ void CBodyVector::Draw()
 {
     if (!IsVisible())
         return;
+    // Stale lists are freed with the arrows: build them before the arrows, not after.
+    EnsureLists();
     DrawArrows();
     CBodyMesh::Draw();
 }

@@ -1,8 +1,6 @@
 // The bodies that colour a mesh: scalar values, materials, vectors and splines. What Load takes
 // from a record, the normalising and its ranges of zero width, the wall strips, the arrows
 // after a new colour range, values at points, and properties and stored parts of each kind.
-#include "contour/model/femmodel.h"
-#include "contour/model/meshedges.h"
 #include "contour/modelgl/bodymaterial.h"
 #include "contour/modelgl/bodyscalar.h"
 #include "contour/modelgl/bodyspline.h"
@@ -10,6 +8,7 @@
 #include "contour/modelgl/bodyvector.h"
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
+#include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
 
@@ -25,33 +24,6 @@ using namespace ContourSpace;
 namespace
 {
 
-/// A record of aType over the nodes, with cells listing node numbers from 1.
-std::unique_ptr<CFEMBody> MeshRecord(int aType, const std::vector<CDblPoint>& aNodes,
-                                     const std::vector<std::vector<unsigned>>& aCells)
-{
-    auto record = std::make_unique<CFEMBody>();
-    record->type = aType;
-    record->nodes = std::make_unique<CMeshNodes>();
-    for (const CDblPoint& p : aNodes)
-        record->nodes->Add(std::make_unique<CMeshNode>(p.x, p.y, record->nodes->GetCount()));
-    record->elements = MakeMeshElements(BuildMeshElementEdges(aCells));
-    return record;
-}
-
-/// A model holding aRecord, placed by its nodes' box and the value range [aMin, aMax].
-std::unique_ptr<CFEMModel> ModelOf(std::unique_ptr<CFEMBody> aRecord, double aMin, double aMax, bool aRangeGiven)
-{
-    auto model = std::make_unique<CFEMModel>();
-    double extents[12];
-    SetExtentsFromNodes(*aRecord->nodes, extents);
-    std::copy(extents, extents + 10, model->placement);
-    model->placement[CBodySize::MinValue] = aMin;
-    model->placement[CBodySize::MaxValue] = aMax;
-    model->valueRangeGiven = aRangeGiven ? 1 : 0;
-    model->AddBody(std::move(aRecord));
-    return model;
-}
-
 /// Two triangles over the unit square.
 const std::vector<CDblPoint> kSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 const std::vector<std::vector<unsigned>> kTwoTriangles{{1, 2, 3}, {1, 3, 4}};
@@ -61,7 +33,7 @@ std::unique_ptr<CFEMModel> ScalarModel(std::vector<double> aValues, double aMin,
     auto record = MeshRecord(CFEMBody::Scalar, kSquare, kTwoTriangles);
     record->values = std::move(aValues);
     record->showContourLines = 1;
-    return ModelOf(std::move(record), aMin, aMax, aRangeGiven);
+    return PlacedModel(std::move(record), aMin, aMax, aRangeGiven);
 }
 
 CWin PlotWin()
@@ -263,7 +235,7 @@ TEST(VectorBody, ArrowsFollowTheColourRange)
     record->vectorX = {4, 0, -6, 12};
     record->vectorY = {0, 7.5, 8, 16};
     record->showVectors = 1;
-    auto model = ModelOf(std::move(record), 0, 10, false);
+    auto model = PlacedModel(std::move(record), 0, 10, false);
     CBodyVector body;
     LoadAndNormalise(body, *model);
     EXPECT_TRUE(model->GetBody(0)->vectorX.empty());
@@ -300,7 +272,7 @@ TEST(VectorBody, ScalesAgainstOneWithoutAnUpperValue)
         auto record = MeshRecord(CFEMBody::Vector, kSquare, kTwoTriangles);
         record->vectorX = {0.5, 0, 0, 0};
         record->vectorY = {0, 0, 0, 0};
-        auto model = ModelOf(std::move(record), 0, 0, given);
+        auto model = PlacedModel(std::move(record), 0, 0, given);
         CBodyVector body;
         LoadAndNormalise(body, *model);
         EXPECT_DOUBLE_EQ(body.GetDisplayU(0), 0.5) << given;
@@ -383,7 +355,7 @@ TEST(ValuesAtPoints, ScalarAndVectorBodiesInterpolateInsideATriangle)
     auto record = MeshRecord(CFEMBody::Vector, kSquare, kTwoTriangles);
     record->vectorX = {3, 3, 3, 3};
     record->vectorY = {0, 0, 8, 8};  // y component 8 y
-    auto vectorModel = ModelOf(std::move(record), 0, 10, false);
+    auto vectorModel = PlacedModel(std::move(record), 0, 10, false);
     CBodyVector vector;
     LoadAndNormalise(vector, *vectorModel);
     EXPECT_NEAR(vector.GetValueInTriangle(0, at(0.75, 0.5)), 5.0, 1e-9);  // |(3, 4)|
@@ -439,7 +411,7 @@ TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStori
         SCOPED_TRACE(c.name);
         auto record = MeshRecord(CFEMBody::Scalar, kSquare, kTwoTriangles);
         c.fill(*record);
-        auto model = ModelOf(std::move(record), 1, 4, false);
+        auto model = PlacedModel(std::move(record), 1, 4, false);
         std::unique_ptr<CBodyMesh> body = c.make();
         EXPECT_TRUE(body->IsType(kKindAnyBody) && body->IsType(kKindMesh) && body->IsType(c.kind));
         EXPECT_FALSE(body->IsType(c.kind == kKindScalar ? kKindVector : kKindScalar));
@@ -476,7 +448,7 @@ TEST(SplineBody, MapsItsSplinesLikeTheNodesAndStoresItsColour)
     spline->AddPoint({1, 0.5});
     record->splines->Add(std::move(spline));
     record->showSplines = 1;
-    auto model = ModelOf(std::move(record), 0, 1, false);
+    auto model = PlacedModel(std::move(record), 0, 1, false);
     CBodySpline body;
     LoadAndNormalise(body, *model);
     ASSERT_EQ(body.GetDrawnSplines().GetCount(), 1);
@@ -496,7 +468,7 @@ TEST(SplineBody, MapsItsSplinesLikeTheNodesAndStoresItsColour)
     EXPECT_EQ(props.hasSplines, 0);  // a body loaded from a stored plot has no record splines
 
     // A record without splines: nothing to show, and the properties say so.
-    auto bare = ModelOf(MeshRecord(CFEMBody::Spline, kSquare, kTwoTriangles), 0, 1, false);
+    auto bare = PlacedModel(MeshRecord(CFEMBody::Spline, kSquare, kTwoTriangles), 0, 1, false);
     bare->GetBody(0)->showSplines = 1;
     CBodySpline empty;
     LoadAndNormalise(empty, *bare);
@@ -509,7 +481,7 @@ TEST(MaterialBody, FindsTheElementBehindAnEdgeAndDrawsUnknownMaterialsWhite)
 {
     auto record = MeshRecord(CFEMBody::Material, kSquare, kTwoTriangles);
     record->materials = {7, 3};
-    auto model = ModelOf(std::move(record), 0, 1, false);
+    auto model = PlacedModel(std::move(record), 0, 1, false);
     CBodyMaterial body;
     CColorManager table;
     table.AddColor(3, L"jádro", 0x0000FF);
