@@ -41,6 +41,7 @@ void CBodyMacro::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]
     std::unique_ptr<CEdges> edges;
     {
         std::lock_guard lock(GetLock());
+        TakeValueFields(*record, *aModel);
         m_laps = std::move(record->laps);
         m_macroElements = std::move(record->macroElements);
         m_macroEdges = std::move(record->macroEdges);

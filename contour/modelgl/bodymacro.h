@@ -183,6 +183,9 @@ public:
     const CMeshNodes*     GetNodes() const { return m_nodes.get(); }
 
 protected:
+    /// Load's hook for the coloured bodies: takes their own fields of a sound record before
+    /// the macro body takes its collections.
+    virtual void TakeValueFields(CFEMBody& /*aRecord*/, const CFEMModel& /*aModel*/) {}
     // List builders, with the context current and the lock held. The element builders are
     // the hooks of the coloured bodies: the element-edge and fill lists of 3-, 4- and 6-node
     // meshes.

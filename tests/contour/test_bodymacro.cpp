@@ -4,6 +4,7 @@
 #include "contour/model/femmodel.h"
 #include "contour/model/meshedges.h"
 #include "contour/modelgl/bodymacro.h"
+#include "contour/modelgl/bodymacrovalue.h"
 #include "contour/modelgl/fontmeasuredevice.h"
 #include "contour/modelgl/glfont.h"
 #include "contour/modelgl/overlay.h"
@@ -15,6 +16,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -170,12 +173,15 @@ CWin PlotWin()
     return win;
 }
 
-/// A macro body loaded from record 0 on a fake plot, its preparation waited for. The
-/// placement [0, 4]^2 maps model (x, y) to world (x / 2 - 1, y / 2 - 1).
-struct LoadedMacro
+/// A macro body of class Body loaded from record 0 on a fake plot, its preparation waited
+/// for. The placement [0, 4]^2 maps model (x, y) to world (x / 2 - 1, y / 2 - 1).
+template <class Body = CBodyMacro> struct Loaded
 {
-    explicit LoadedMacro(std::unique_ptr<CFEMBody> aRecord) : model(ModelOf(std::move(aRecord)))
+    explicit Loaded(std::unique_ptr<CFEMBody> aRecord, std::function<void(CFEMModel&, Body&)> aSetUp = {})
+        : model(ModelOf(std::move(aRecord)))
     {
+        if (aSetUp)
+            aSetUp(*model, body);
         body.SetManager(&host);
         body.SetWin(PlotWin());
         body.SetReadyNotifier([this] { ++ready; });
@@ -195,9 +201,10 @@ struct LoadedMacro
 
     std::unique_ptr<CFEMModel> model;
     FakePlotHost               host;
-    CBodyMacro                 body;
+    Body                       body;
     std::atomic<int>           ready{0};
 };
+using LoadedMacro = Loaded<>;
 
 TEST(MacroBody, TakesTheRecordAndFindsTheOutlineWithItsHole)
 {
@@ -622,6 +629,169 @@ TEST_F(MacroPicture, ShowsGeometryFillMeshAndText)
     EXPECT_EQ(fill[2], 0);
     const unsigned char* hole = PixelAt(rgb, m.Pixel(1.6, 2.4));
     EXPECT_EQ(hole[0] + hole[1] + hole[2], 3 * 255);
+}
+
+/// The plate with a value per node (its x) and a material per element (0 left of x = 2, 1
+/// right of it), drawn as its fill alone.
+std::unique_ptr<CFEMBody> ColouredRecord(int aType)
+{
+    auto record = HoleRecord();
+    record->type = aType;
+    record->showElements = record->showNodes = record->showOutline = 0;
+    record->showMacroEdges = record->showMacroNodes = record->showLines = 0;
+    record->showContourLines = record->showMaterials = 1;
+    for (const auto& node : *record->nodes)
+        record->values.push_back(node->GetX());
+    const CMeshElements& quads = *record->macroElements->GetAt(0)->subMesh;
+    for (int e = 0; e < quads.GetCount(); ++e)
+    {
+        const CMeshNodes& nodes = *record->nodes;
+        record->materials.push_back(nodes.GetPoint(int(quads.GetAt(e)->GetNode(0))).x < 2 ? 0 : 1);
+    }
+    return record;
+}
+
+/// The model's value range in the placement block, and its range switch.
+std::function<void(CFEMModel&, CBodyMacroScalar&)> Range(double aLower, double aUpper, int aGiven)
+{
+    return [=](CFEMModel& aModel, CBodyMacroScalar&) {
+        aModel.placement[CBodySize::MinValue] = aLower;
+        aModel.placement[CBodySize::MaxValue] = aUpper;
+        aModel.valueRangeGiven = aGiven;
+    };
+}
+
+TEST(MacroScalarBody, NormalisesItsNodeValuesOverTheModelsRange)
+{
+    Loaded<CBodyMacroScalar> m(ColouredRecord(CFEMBody::MacroScalar), Range(0, 4, 0));
+    EXPECT_TRUE(m.model->GetBody(0)->values.empty());
+    for (int kind : {0, 7, 8, 9})
+        EXPECT_TRUE(m.body.IsType(kind)) << kind;
+    EXPECT_FALSE(m.body.IsType(10));
+    EXPECT_DOUBLE_EQ(m.body.GetNormalisedValues()[Id(3, 2)], 0.75);
+    double lo = 0, hi = 0;
+    m.body.GetValueRange(&lo, &hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 4.0);
+    CColorRange range;
+    m.body.GetColorRange(&range);
+    EXPECT_EQ(range.shownLower, 0.0);
+    EXPECT_EQ(range.shownUpper, 4.0);
+    EXPECT_EQ(m.body.GetColorManager()->GetKind(), int(CColorManager::Continuous));
+
+    // A colour scale of its own: the values follow its shown range.
+    range.shownLower = 1;
+    range.shownUpper = 3;
+    m.body.SetColorRange(range);
+    EXPECT_DOUBLE_EQ(m.body.GetNormalisedValues()[Id(2, 0)], 0.5);
+    EXPECT_DOUBLE_EQ(m.body.GetNormalisedValues()[Id(4, 0)], 1.0);  // clamped
+}
+
+TEST(MacroScalarBody, ARangeWithoutWidthOrWithoutValuesIsWidenedBeforeItDivides)
+{
+    struct Case
+    {
+        double lower, upper;
+        int given;
+        unsigned node;
+        double normalised;
+    };
+    const Case cases[] = {
+        {2, 2, 0, Id(1, 0), 0.0},                   // against (1, 2), clamped
+        {2, 2, 1, Id(4, 0), 3.0},                   // given: against (1, 2), not clamped
+        {2, 2 + 1e-9, 0, Id(2, 0), 1.0},            // narrower than 1e-6
+        {kHugeValue, -kHugeValue, 0, Id(3, 0), 1.0},  // a placement without values: 0 .. 1
+    };
+    for (const Case& c : cases)
+    {
+        Loaded<CBodyMacroScalar> m(ColouredRecord(CFEMBody::MacroScalar), Range(c.lower, c.upper, c.given));
+        const double v = m.body.GetNormalisedValues()[c.node];
+        EXPECT_TRUE(std::isfinite(v)) << c.lower << " " << c.given;
+        EXPECT_NEAR(v, c.normalised, 1e-6) << c.lower << " " << c.given;
+    }
+}
+
+TEST(MacroScalarBody, PropertiesAndStoredPartCarryTheFillSwitch)
+{
+    Loaded<CBodyMacroScalar> m(ColouredRecord(CFEMBody::MacroScalar), Range(0, 4, 0));
+    CBodyProperties props;
+    m.body.StoreProperties(&props);
+    EXPECT_EQ(props.typeCode, 7);
+    EXPECT_EQ(props.showContourLines, 1);
+    props.showContourLines = 0;
+    m.body.ApplyProperties(&props);
+    EXPECT_FALSE(m.body.GetFillShown());
+
+    CArchive out;
+    m.body.Serialize(out);
+    std::int32_t last = -1;
+    std::memcpy(&last, out.Buffer().data() + out.Buffer().size() - 4, 4);
+    EXPECT_EQ(last, 0);
+    const std::vector<std::uint8_t> bytes = out.Buffer();
+    CArchive in(out.TakeBuffer());
+    CBodyMacroScalar back;
+    back.Serialize(in);
+    EXPECT_TRUE(in.AtEnd());
+    CArchive again;
+    back.Serialize(again);
+    EXPECT_EQ(again.Buffer(), bytes);
+}
+
+TEST(MacroMaterialBody, TakesAMaterialPerElementAndItsFillSwitch)
+{
+    Loaded<CBodyMacroMaterial> m(ColouredRecord(CFEMBody::MacroMaterial));
+    EXPECT_TRUE(m.model->GetBody(0)->materials.empty());
+    ASSERT_EQ(m.body.GetElementMaterials().size(), 12u);
+    EXPECT_TRUE(m.body.IsType(8));
+    EXPECT_TRUE(m.body.IsType(10));
+    EXPECT_FALSE(m.body.IsType(9));
+    CBodyProperties props;
+    m.body.StoreProperties(&props);
+    EXPECT_EQ(props.typeCode, 8);
+    EXPECT_EQ(props.showMaterials, 1);
+
+    m.body.SetFillShown(false);
+    CArchive out;
+    m.body.Serialize(out);
+    CArchive in(out.TakeBuffer());
+    CBodyMacroMaterial back;
+    back.Serialize(in);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_FALSE(back.GetFillShown());
+}
+
+TEST_F(MacroPicture, AScalarBodyShowsTheRampColourOfItsValues)
+{
+    Loaded<CBodyMacroScalar> m(ColouredRecord(CFEMBody::MacroScalar), Range(0, 4, 0));
+    m.body.Draw();
+    const auto rgb = ReadPixels();
+    for (double x : {0.3, 1.5, 2.6, 3.7})
+    {
+        double expected[3];
+        m.body.GetColorManager()->ValueToColor(x / 4, expected);
+        const unsigned char* got = PixelAt(rgb, m.Pixel(x, 0.5));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], expected[k] * 255, 6) << x << " " << k;
+    }
+}
+
+TEST_F(MacroPicture, AMaterialBodyFillsEachElementInItsMaterialsColour)
+{
+    Loaded<CBodyMacroMaterial> m(ColouredRecord(CFEMBody::MacroMaterial), [](CFEMModel&, CBodyMacroMaterial& b) {
+        CColorManager map;
+        map.AddColor(0, L"Ferit", RGB(255, 0, 0));
+        map.AddColor(1, L"Perlit", RGB(0, 0, 255));
+        map.SetIndexSize(2);
+        map.SetIndex(0, 0);
+        map.SetIndex(1, 1);
+        b.SetColorManager(map);
+    });
+    m.body.Draw();
+    const auto rgb = ReadPixels();
+    const unsigned char* left = PixelAt(rgb, m.Pixel(0.5, 0.5));
+    const unsigned char* right = PixelAt(rgb, m.Pixel(3.5, 3.5));
+    EXPECT_EQ(std::vector<int>(left, left + 3), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(std::vector<int>(right, right + 3), (std::vector<int>{0, 0, 255}));
 }
 
 } // namespace

@@ -1,0 +1,312 @@
+#include "contour/modelgl/bodymacrovalue.h"
+
+#include "contour/model/bandfill.h"
+#include "contour/model/femmodel.h"
+#include "contour/model/meshgeom.h"
+#include "contour/modelgl/bodyvalues.h"
+#include "contour/modelgl/gllists.h"
+#include "contour/modelgl/openglchecker.h"
+#include "platform/exceptions.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace ContourSpace
+{
+
+KX_IMPLEMENT_ABSTRACT(CBodyMacroValue, CBodyMacro)
+KX_IMPLEMENT_SERIAL(CBodyMacroScalar, CBodyMacroValue, "CBodyMacroScalar", 0xFFFF)
+KX_IMPLEMENT_SERIAL(CBodyMacroMaterial, CBodyMacroValue, "CBodyMacroMaterial", 0xFFFF)
+
+namespace
+{
+/// The triangles an element is filled by, as node positions: a 3-node triangle itself, a
+/// quadrilateral four triangles about its middle (position 4), a 6-node triangle its four parts.
+constexpr int kTriangle[1][3] = {{0, 1, 2}};
+constexpr int kQuadParts[4][3] = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+
+int fillTriangles(int aNodeCount, const int (*&aTriangles)[3])
+{
+    switch (aNodeCount)
+    {
+    case 3: aTriangles = kTriangle; return 1;
+    case 4: aTriangles = kQuadParts; return 4;
+    case 6: aTriangles = kTriangle6Parts; return 4;
+    default: return 0;
+    }
+}
+
+/// The band fill of every element over the node positions aNodes and the node values aValues
+/// (normalised to the map's 0..1). A quadrilateral's middle is the middle of its corners' box,
+/// with their mean value; excluded elements are flat in the map's out-of-range grey.
+void drawBandFill(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
+                  const CColorManager& aMap)
+{
+    double grey[3];
+    aMap.ValueToColor(1.1, grey);
+    CGlBandSink sink;
+    for (const auto& element : aElements)
+    {
+        const int n = element->GetNodeCount();
+        const int(*triangles)[3] = nullptr;
+        const int count = fillTriangles(n, triangles);
+        CBandVertex at[6];
+        for (int i = 0; i < n && i < 6; ++i)
+        {
+            const CDblPoint p = aNodes.GetPoint(int(element->GetNode(i)));
+            at[i].x = p.x;
+            at[i].y = p.y;
+            at[i].value = aValues[element->GetNode(i)];
+        }
+        if (n == 4)
+        {
+            const auto [minX, maxX] = std::minmax({at[0].x, at[1].x, at[2].x, at[3].x});
+            const auto [minY, maxY] = std::minmax({at[0].y, at[1].y, at[2].y, at[3].y});
+            at[4].x = (minX + maxX) / 2;
+            at[4].y = (minY + maxY) / 2;
+            at[4].value = (at[0].value + at[1].value + at[2].value + at[3].value) / 4;
+        }
+        for (int t = 0; t < count; ++t)
+        {
+            CBandVertex a = at[triangles[t][0]], b = at[triangles[t][1]], c = at[triangles[t][2]];
+            if (element->IsExcluded())
+            {
+                for (CBandVertex* v : {&a, &b, &c})
+                    std::copy(grey, grey + 3, v->rgb);
+                GlColouredTriangle(a, b, c);
+            }
+            else
+                FillTriangleBands(aMap, a.x, a.y, a.value, b.x, b.y, b.value, c.x, c.y, c.value, sink);
+        }
+    }
+}
+} // namespace
+
+// --- CBodyMacroValue -------------------------------------------------------------------------
+
+CBodyMacroValue::CBodyMacroValue() = default;
+
+CBodyMacroValue::~CBodyMacroValue()
+{
+    StopPreparation();
+    FreeList(m_fillList);
+}
+
+void CBodyMacroValue::TakeValueFields(CFEMBody& /*aRecord*/, const CFEMModel& aModel)
+{
+    m_rangeFlag = aModel.valueRangeGiven;
+}
+
+void CBodyMacroValue::SetColorRange(CColorRange aRange)
+{
+    std::lock_guard lock(GetLock());
+    MarkListsStale();
+    m_colorRange = aRange;
+}
+
+void CBodyMacroValue::BuildTriangleLists()
+{
+    CBodyMacro::BuildTriangleLists();
+    BuildFill();
+}
+
+void CBodyMacroValue::BuildQuadLists()
+{
+    CBodyMacro::BuildQuadLists();
+    BuildFill();
+}
+
+void CBodyMacroValue::BuildSixNodeLists()
+{
+    CBodyMacro::BuildSixNodeLists();
+    BuildFill();
+}
+
+void CBodyMacroValue::FreeMeshLists()
+{
+    CBodyMacro::FreeMeshLists();
+    FreeList(m_fillList);
+}
+
+void CBodyMacroValue::Draw()
+{
+    if (!IsVisible())
+        return;
+    EnsureLists();
+    {
+        std::lock_guard lock(GetLock());
+        if (m_fillShown && m_fillList != 0 && glIsList(m_fillList))
+            DrawListAtEnds(*this, m_fillList);
+    }
+    CBodyMacro::Draw();
+}
+
+void CBodyMacroValue::Serialize(CArchive& ar)
+{
+    CBodyMacro::Serialize(ar);
+    SerializeSwitch(ar, m_fillShown);
+}
+
+// --- CBodyMacroScalar ------------------------------------------------------------------------
+
+CBodyMacroScalar::CBodyMacroScalar()
+{
+    m_colorMap.SetKind(CColorManager::Continuous);
+}
+
+CBodyMacroScalar::~CBodyMacroScalar()
+{
+    StopPreparation();
+}
+
+void CBodyMacroScalar::TakeValueFields(CFEMBody& aRecord, const CFEMModel& aModel)
+{
+    m_fillShown = aRecord.showContourLines != 0;
+    m_values = std::move(aRecord.values);
+    aRecord.values.clear();
+    m_normalised = m_values;
+    CBodyMacroValue::TakeValueFields(aRecord, aModel);
+}
+
+void CBodyMacroScalar::normalise(double aLower, double aUpper)
+{
+    m_normalised.resize(m_values.size());
+    for (size_t i = 0; i < m_values.size(); ++i)
+    {
+        const double v = (m_values[i] - aLower) / (aUpper - aLower);
+        m_normalised[i] = m_rangeFlag ? v : std::clamp(v, 0.0, 1.0);
+    }
+}
+
+void CBodyMacroScalar::UpdateWorldCoordinates(bool aReset)
+{
+    CBodyMacroValue::UpdateWorldCoordinates(aReset);
+    if (aReset)
+    {
+        double lower = m_placement.v[CBodySize::MinValue], upper = m_placement.v[CBodySize::MaxValue];
+        WidenValueRange(lower, upper, m_rangeFlag != 0);
+        normalise(lower, upper);
+        m_colorRange = CColorRange::ForData(lower, upper);
+        m_colorMap.SetRange(0.0, 1.0);
+    }
+    m_valueMin = kHugeValue;
+    m_valueMax = -kHugeValue;
+    for (double v : m_values)
+    {
+        m_valueMin = std::min(m_valueMin, v);
+        m_valueMax = std::max(m_valueMax, v);
+    }
+}
+
+void CBodyMacroScalar::SetColorRange(CColorRange aRange)
+{
+    std::lock_guard lock(GetLock());
+    double lower = aRange.shownLower, upper = aRange.shownUpper;
+    WidenValueRange(lower, upper, true);
+    normalise(lower, upper);
+    CBodyMacroValue::SetColorRange(aRange);
+}
+
+void CBodyMacroScalar::BuildFill()
+{
+    COpenGLChecker* registry = GetListRegistry();
+    if (!registry || !m_elementMesh || !m_worldNodes || m_normalised.size() != size_t(m_worldNodes->GetCount()))
+        return;
+    m_fillList = registry->NewList(1);
+    if (m_fillList == 0)
+        return;
+    glShadeModel(GL_SMOOTH);
+    drawBandFill(*m_elementMesh, *m_worldNodes, m_normalised, m_colorMap);
+    glEndList();
+}
+
+void CBodyMacroScalar::StoreProperties(CBodyProperties* aProps) const
+{
+    CBodyMacroValue::StoreProperties(aProps);
+    aProps->showContourLines = m_fillShown;
+}
+
+void CBodyMacroScalar::ApplyProperties(const CBodyProperties* aProps)
+{
+    CBodyMacroValue::ApplyProperties(aProps);
+    m_fillShown = aProps->showContourLines != 0;
+}
+
+// --- CBodyMacroMaterial ----------------------------------------------------------------------
+
+CBodyMacroMaterial::~CBodyMacroMaterial()
+{
+    StopPreparation();
+}
+
+void CBodyMacroMaterial::TakeValueFields(CFEMBody& aRecord, const CFEMModel& aModel)
+{
+    m_fillShown = aRecord.showMaterials != 0;
+    m_materials = std::move(aRecord.materials);
+    aRecord.materials.clear();
+    CBodyMacroValue::TakeValueFields(aRecord, aModel);
+}
+
+COLORREF CBodyMacroMaterial::materialColour(int aMaterial) const
+{
+    try
+    {
+        return m_colorMap.GetIndexedColor(aMaterial);
+    }
+    catch (const CInvalidArgException&)
+    {
+        return 0xFFFFFF;
+    }
+}
+
+void CBodyMacroMaterial::BuildFill()
+{
+    COpenGLChecker* registry = GetListRegistry();
+    if (!registry || !m_elementMesh || !m_worldNodes || m_materials.size() != size_t(m_elementMesh->GetCount()))
+        return;
+    m_fillList = registry->NewList(1);
+    if (m_fillList == 0)
+        return;
+    glShadeModel(GL_FLAT);
+    for (int kind : {3, 4, 6})
+    {
+        glBegin(kind == 4 ? GL_QUADS : GL_TRIANGLES);
+        for (int e = 0; e < m_elementMesh->GetCount(); ++e)
+        {
+            const CMeshElement* element = m_elementMesh->GetAt(e);
+            if (element->GetNodeCount() != kind)
+                continue;
+            GlColour(materialColour(m_materials[size_t(e)]));
+            const auto vertex = [&](int i) {
+                const CDblPoint p = m_worldNodes->GetPoint(int(element->GetNode(i)));
+                glVertex3d(p.x, p.y, 0.0);
+            };
+            if (kind == 6)
+            {
+                for (const auto& part : kTriangle6Parts)
+                    for (int i : part)
+                        vertex(i);
+            }
+            else
+                for (int i = 0; i < kind; ++i)
+                    vertex(i);
+        }
+        glEnd();
+    }
+    glEndList();
+}
+
+void CBodyMacroMaterial::StoreProperties(CBodyProperties* aProps) const
+{
+    CBodyMacroValue::StoreProperties(aProps);
+    aProps->showMaterials = m_fillShown;
+}
+
+void CBodyMacroMaterial::ApplyProperties(const CBodyProperties* aProps)
+{
+    CBodyMacroValue::ApplyProperties(aProps);
+    m_fillShown = aProps->showMaterials != 0;
+}
+
+} // namespace ContourSpace
