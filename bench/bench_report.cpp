@@ -1,0 +1,76 @@
+// Generating a technical report with every section and 40 pictures: the placeholder values
+// filled from the project, the shipped template validated and read, and the page written as
+// UTF-16. The pictures are tiny files that fake windows write, so only the report's own work is
+// timed.
+#include "fakepictures.h"
+
+#include "app/core/appsettings.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "project/resultwindows.h"
+#include "report/builder/reportbuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+void GenerateReportOf40Pictures(benchmark::State& aState)
+{
+    const fs::path folder = fs::temp_directory_path() / ("kalorix_bench_report_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    RegisterReportBuilder(fs::path(KALORIX_SOURCE_DATA) / "report");
+
+    CFakeReportPictures pictures;
+    // Seven panes (two of one hardness scale) and five phases: 20 pictures a round of entries.
+    pictures.panes = {5, 9, 13, 14, 15, 16, 7};
+    pictures.structureViews = {0, 1, 2, 3, 4};
+    CDurenoxDoc doc;
+    doc.SetPrompt(&prompt);
+    doc.SetReportsFolder(folder);
+    doc.SetReportPictures(&pictures);
+    doc.SetTitle(L"hřídel.dxs");
+    doc.config.currentSteel = 2;
+    doc.metalurg.Copy(*doc.computedMetalurgs[2]);
+    doc.steels[2]->SetToMetal(doc.metalurg);
+    doc.CreateDefaultCurve();
+    doc.CreateDefaultRegime();
+    doc.config.currentCoolingCurve = 0;
+    auto record = std::make_unique<C2DFEMProject25>();
+    record->name = L"Hřídel";
+    record->shape.BuildDefault(kShapeCylinder, 1);
+    doc.projects.Add(std::move(record));
+    doc.config.currentBody = 0;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        for (ResultViewKind kind : {ResultViewKind::CurveResult, ResultViewKind::CycleResult, ResultViewKind::BodyCut,
+                                    ResultViewKind::BodyTempCut, ResultViewKind::Mechanical, ResultViewKind::Structure})
+            doc.OnAddReportEntry(kind);
+        doc.pageFlags = {};
+        doc.pageFlags[1] = 1;  // the body page
+        doc.OnAddReportEntry(ResultViewKind::Root);
+        doc.pageFlags[1] = 0;
+        doc.pageFlags[2] = 1;  // the hardening page
+        doc.OnAddReportEntry(ResultViewKind::Root);
+    }
+    const std::size_t entryPictures = pictures.calls.size();
+    if (entryPictures != 40)
+        aState.SkipWithError("the entries did not take 40 pictures");
+
+    std::unique_ptr<IProjectReport> builder = doc.CreateReportBuilder();
+    for (auto _ : aState)
+        builder->Generate();
+    aState.counters["pictures"] = static_cast<double>(entryPictures);
+
+    RegisterProjectReportFactory({});
+    fs::remove_all(folder);
+}
+BENCHMARK(GenerateReportOf40Pictures)->Unit(benchmark::kMillisecond);
+} // namespace
