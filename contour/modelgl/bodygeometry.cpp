@@ -172,6 +172,7 @@ void CBodyGeometry::RebuildLists()
 
 void CBodyGeometry::StoreProperties(CBodyProperties* p) const
 {
+    std::lock_guard lock(GetLock());
     CBody::StoreProperties(p);
     if (GetType() == kKindGeometry)
     {
@@ -341,6 +342,7 @@ void CBodyGeometry::DrawCircle(int i, COLORREF /*aColour*/) const
 
 void CBodyGeometry::DrawPolylineGDI(COverlay& aOverlay, int i) const
 {
+    std::lock_guard lock(GetLock());
     if (!m_drawn)
         return;
     const CGeometryPolyLine* line = m_drawn->polylines.GetAt(i);
@@ -353,6 +355,7 @@ void CBodyGeometry::DrawPolylineGDI(COverlay& aOverlay, int i) const
 
 void CBodyGeometry::DrawArcGDI(COverlay& aOverlay, int i) const
 {
+    std::lock_guard lock(GetLock());
     if (!m_drawn)
         return;
     // The arc as the chords it is drawn with: the overlay knows no arc of its own.

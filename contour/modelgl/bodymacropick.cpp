@@ -591,18 +591,21 @@ void CBodyMacro::toggleEdgeFigure(COverlay& aOverlay, int aEdge) const
 
 void CBodyMacro::XorMacroPoint(COverlay& aOverlay, int aPoint) const
 {
+    std::lock_guard lock(GetLock());
     if (m_macroEdges && m_drawn)
         toggleSquare(aOverlay, m_macroEdges->GetMacroPointPosition(aPoint, *m_drawn));
 }
 
 void CBodyMacro::XorMacroEdge(COverlay& aOverlay, int aEdge) const
 {
+    std::lock_guard lock(GetLock());
     if (m_macroEdges && m_drawn)
         toggleEdgeFigure(aOverlay, aEdge);
 }
 
 void CBodyMacro::XorMacroElement(COverlay& aOverlay, int aElement) const
 {
+    std::lock_guard lock(GetLock());
     if (!m_macroElements || !m_macroEdges || !m_drawn)
         return;
     for (const auto& side : m_macroElements->GetAt(aElement)->edges)
@@ -612,6 +615,7 @@ void CBodyMacro::XorMacroElement(COverlay& aOverlay, int aElement) const
 
 void CBodyMacro::XorElementEdge(COverlay& aOverlay, const CElementEdge& aEdge) const
 {
+    std::lock_guard lock(GetLock());
     const CMeshElementEdge* edge = findElementEdge(aEdge);
     if (!edge || !m_worldNodes)
         return;
@@ -624,15 +628,16 @@ void CBodyMacro::XorElementEdge(COverlay& aOverlay, const CElementEdge& aEdge) c
 
 void CBodyMacro::XorNode(COverlay& aOverlay, int aNode) const
 {
+    std::lock_guard lock(GetLock());
     if (m_worldNodes)
         toggleSquare(aOverlay, m_worldNodes->GetPoint(aNode));
 }
 
 void CBodyMacro::XorBoundaryMacroEdges(COverlay& aOverlay) const
 {
+    std::lock_guard lock(GetLock());
     if (!m_macroEdges || !m_drawn)
         return;
-    std::lock_guard lock(GetLock());
     forEachReference([&](CMacroSelEdge& ref) {
         if (isOnOuterOutline(*m_macroEdges->edges.GetAt(ref.macroEdge)))
             toggleEdgeFigure(aOverlay, ref.macroEdge);
