@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -359,6 +360,73 @@ TEST(ValuesAtPoints, ScalarAndVectorBodiesInterpolateInsideATriangle)
     CBodyVector vector;
     LoadAndNormalise(vector, *vectorModel);
     EXPECT_NEAR(vector.GetValueInTriangle(0, at(0.75, 0.5)), 5.0, 1e-9);  // |(3, 4)|
+}
+
+TEST(ValuesAtPoints, ATurnedBodyAnswersForThePointWhereItIsDrawn)
+{
+    auto model = ScalarModel({100, 300, 600, 400}, 100, 600, false);
+    CBodyScalar body;
+    LoadAndNormalise(body, *model);
+    body.SetReferencePoint({0.5, 0.5});
+    body.SetAngle(90);
+    // Model point (0.75, 0.25), value 100 + 150 + 75, drawn turned by 90 degrees about the centre.
+    const CDblPoint c = body.GetRotationCentre();
+    const CDblPoint q = body.ModelToView({0.75, 0.25});
+    const CDblPoint drawn(c.x - (q.y - c.y), c.y + (q.x - c.x));
+    EXPECT_NEAR(body.GetValueAtPoint(drawn), 325, 1e-9);
+}
+
+TEST(ScalarBody, WallsTakeTheValuesOfTheirRingNodes)
+{
+    const CSim3DPlane extrusion(0.5);
+    const CSim3DRotate revolution(0, 270, 6);
+    // The square's outline is one ring of its four nodes: two rings extruded, seven revolved.
+    for (const auto& [view, rings] : {std::pair<const CSim3DBase*, int>{&extrusion, 2}, {&revolution, 7}})
+    {
+        SCOPED_TRACE(rings);
+        auto model = ScalarModel({100, 300, 600, 400}, 100, 600, false);
+        CBodyScalar body;
+        body.Set3DView(view);
+        LoadAndNormalise(body, *model);
+        const std::vector<double>& side = body.GetSideValues();
+        ASSERT_EQ(side.size(), size_t(4 * rings));
+        std::vector<double> ring(side.begin(), side.begin() + 4);
+        for (int r = 1; r < rings; ++r)
+            EXPECT_TRUE(std::equal(ring.begin(), ring.end(), side.begin() + 4 * r)) << r;
+        std::sort(ring.begin(), ring.end());
+        EXPECT_EQ(ring, (std::vector<double>{100, 300, 400, 600}));
+        for (size_t k = 0; k < side.size(); ++k)
+            EXPECT_DOUBLE_EQ(body.GetSideNormalisedValues()[k], (side[k] - 100) / 500);
+
+        // A new colour range renormalises the walls without clamping.
+        body.SetColorRange(CColorRange::ForData(200, 400));
+        for (size_t k = 0; k < side.size(); ++k)
+            EXPECT_DOUBLE_EQ(body.GetSideNormalisedValues()[k], (side[k] - 200) / 200);
+    }
+}
+
+TEST(MaterialBody, WallsTakeTheMaterialOfTheElementBehindEachOutlineEdge)
+{
+    const CSim3DPlane extrusion(0.5);
+    const CSim3DRotate revolution(0, 360, 6);
+    // One outline ring of four positions: four wall elements extruded, 4 x 6 revolved.
+    for (const auto& [view, steps] : {std::pair<const CSim3DBase*, int>{&extrusion, 1}, {&revolution, 6}})
+    {
+        SCOPED_TRACE(steps);
+        auto record = MeshRecord(CFEMBody::Material, kSquare, kTwoTriangles);
+        record->materials = {7, 3};
+        auto model = PlacedModel(std::move(record), 0, 1, false);
+        CBodyMaterial body;
+        body.Set3DView(view);
+        LoadAndNormalise(body, *model);
+        const std::vector<int>& side = body.GetSideMaterials();
+        ASSERT_EQ(side.size(), size_t(4 * steps));
+        std::vector<int> ring(side.begin(), side.begin() + 4);
+        for (int k = 1; k < steps; ++k)
+            EXPECT_TRUE(std::equal(ring.begin(), ring.end(), side.begin() + 4 * k)) << k;
+        std::sort(ring.begin(), ring.end());
+        EXPECT_EQ(ring, (std::vector<int>{3, 3, 7, 7}));  // each triangle lies behind two sides
+    }
 }
 
 /// Stores aBody and loads the bytes into aBack.
