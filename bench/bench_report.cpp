@@ -3,6 +3,7 @@
 // UTF-16. The pictures are tiny files that fake windows write, so only the report's own work is
 // timed.
 #include "fakepictures.h"
+#include "reportproject.h"
 
 #include "app/core/appsettings.h"
 #include "platform/prompt.h"
@@ -32,21 +33,7 @@ void GenerateReportOf40Pictures(benchmark::State& aState)
     pictures.panes = {5, 9, 13, 14, 15, 16, 7};
     pictures.structureViews = {0, 1, 2, 3, 4};
     CDurenoxDoc doc;
-    doc.SetPrompt(&prompt);
-    doc.SetReportsFolder(folder);
-    doc.SetReportPictures(&pictures);
-    doc.SetTitle(L"hřídel.dxs");
-    doc.config.currentSteel = 2;
-    doc.metalurg.Copy(*doc.computedMetalurgs[2]);
-    doc.steels[2]->SetToMetal(doc.metalurg);
-    doc.CreateDefaultCurve();
-    doc.CreateDefaultRegime();
-    doc.config.currentCoolingCurve = 0;
-    auto record = std::make_unique<C2DFEMProject25>();
-    record->name = L"Hřídel";
-    record->shape.BuildDefault(kShapeCylinder, 1);
-    doc.projects.Add(std::move(record));
-    doc.config.currentBody = 0;
+    SetUpReportProject(doc, pictures, folder, prompt);
 
     for (int round = 0; round < 2; ++round)
     {

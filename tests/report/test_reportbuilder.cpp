@@ -11,6 +11,7 @@
 #include "report/builder/reportbuilder.h"
 #include "report/builder/reportids.h"
 #include "report/reportdata.h"
+#include "reportproject.h"
 #include "reporttest.h"
 
 #include <gtest/gtest.h>
@@ -46,27 +47,11 @@ protected:
         ReportFolder::TearDown();
     }
 
-    /// A project "tyč" with a steel, a cooling curve, a regime and one 2D calculation of a
-    /// cylinder with three cooled sides.
+    /// The suite's project, its 2D calculation's cylinder with three cooled sides.
     void setUpDocument(CDurenoxDoc& aDoc, IReportPictures& aPictures)
     {
-        aDoc.SetPrompt(&m_prompt);
-        aDoc.SetReportsFolder(m_root / "Reports");
-        aDoc.SetReportPictures(&aPictures);
-        aDoc.SetTitle(L"tyč.dxs");
-        aDoc.config.currentSteel = 2;
-        aDoc.metalurg.Copy(*aDoc.computedMetalurgs[2]);
-        aDoc.steels[2]->SetToMetal(aDoc.metalurg);
-        aDoc.CreateDefaultCurve();
-        aDoc.CreateDefaultRegime();
-        aDoc.config.currentCoolingCurve = 0;
-
-        auto record = std::make_unique<C2DFEMProject25>();
-        record->name = L"Hřídel";
-        ASSERT_TRUE(record->shape.BuildDefault(kShapeCylinder, 1));
-        setSides(record->shape, 3);
-        aDoc.projects.Add(std::move(record));
-        aDoc.config.currentBody = 0;
+        SetUpReportProject(aDoc, aPictures, m_root / "Reports", m_prompt);
+        setSides(aDoc.projects[0]->shape, 3);
     }
     static void setSides(CShape3153& aShape, int aCount)
     {

@@ -1,0 +1,31 @@
+// The small project that the report's suite and benchmark build their reports from: "tyč" with
+// steel 31, its default cooling curve and regime, and one 2D calculation "Hřídel" of a
+// cylinder; its report goes to aReports, its pictures come from aPictures.
+#pragma once
+
+#include "platform/prompt.h"
+#include "project/document.h"
+
+#include <filesystem>
+#include <memory>
+
+inline void SetUpReportProject(CDurenoxDoc& aDoc, IReportPictures& aPictures, const std::filesystem::path& aReports,
+                               IPrompt& aPrompt)
+{
+    aDoc.SetPrompt(&aPrompt);
+    aDoc.SetReportsFolder(aReports);
+    aDoc.SetReportPictures(&aPictures);
+    aDoc.SetTitle(L"tyč.dxs");
+    aDoc.config.currentSteel = 2;
+    aDoc.metalurg.Copy(*aDoc.computedMetalurgs[2]);
+    aDoc.steels[2]->SetToMetal(aDoc.metalurg);
+    aDoc.CreateDefaultCurve();
+    aDoc.CreateDefaultRegime();
+    aDoc.config.currentCoolingCurve = 0;
+
+    auto record = std::make_unique<C2DFEMProject25>();
+    record->name = L"Hřídel";
+    record->shape.BuildDefault(kShapeCylinder, 1);
+    aDoc.projects.Add(std::move(record));
+    aDoc.config.currentBody = 0;
+}
