@@ -247,7 +247,7 @@ void CBodyGeometry::CopyBodyFrom(const CBody& aOther)
     m_name = aOther.GetName();
     m_role = aOther.GetRole();
     m_surface3D = aOther.GetSurface3D();
-    Set3DView(aOther.Get3DView());
+    m_view3D = aOther.Get3DView() ? aOther.Get3DView()->Clone() : nullptr;
 }
 
 void CBodyGeometry::TranslateGeometry(double aDx, double aDy)

@@ -54,8 +54,8 @@ public:
     double GetMinY() const override;
     double GetMaxY() const override;
 
-    /// Copies the body part of aOther; the geometry stays. The copy keeps its own 3D view
-    /// object unless aOther has one, which it then copies.
+    /// Copies the body part of aOther, with a copy of its 3D view object (or none); the
+    /// geometry and the copy's own snapping stay.
     virtual void CopyBodyFrom(const CBody& aOther);
     virtual void SetShowPoints(bool aOn) { m_showPoints = aOn; }
     virtual void SetShowPolylines(bool aOn) { m_showPolylines = aOn; }

@@ -202,6 +202,9 @@ TEST(GeometryBody, CopyBodyFromTakesTheBodyPartButNotTheGeometry)
     EXPECT_EQ(copy.GetSourceGeometry(), nullptr);
     ASSERT_NE(copy.Get3DView(), nullptr);
     EXPECT_NE(copy.Get3DView(), loaded.body.Get3DView());  // its own copy
+    CBodyGeometry flat;
+    copy.CopyBodyFrom(flat);
+    EXPECT_EQ(copy.Get3DView(), nullptr);
 }
 
 /// The plot's normalised plane on the 800 x 600 picture, black.
