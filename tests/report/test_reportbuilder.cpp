@@ -215,6 +215,7 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
 {
     m_pictures.panes = {5, 13, 99, 14};
     m_pictures.structureViews = {7, 3};
+    m_pictures.failing = {"cutpicture"};
     m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
     m_doc.OnAddReportEntry(ResultViewKind::Structure);
     m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
@@ -224,7 +225,7 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
     EXPECT_FALSE(fs::exists(files / "TensileStrength.png"));  // the pane of code 99 ends the entry
     EXPECT_TRUE(fs::exists(files / "Martensite.png"));
     EXPECT_TRUE(fs::exists(files / "2DCut.png"));
-    EXPECT_TRUE(fs::exists(files / "BodyCut.png"));
+    EXPECT_FALSE(fs::exists(files / "BodyCut.png"));
     EXPECT_TRUE(settings().HasSection(ReportSection::MechanicalProperties));
     EXPECT_TRUE(settings().HasSection(ReportSection::Structure));
     EXPECT_TRUE(settings().HasSection(ReportSection::Cut));
@@ -242,6 +243,9 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
     m_doc.OnShowReport();
     const std::string html = page();
     EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+    // The cut's section is in, without the picture that could not be taken.
+    EXPECT_NE(html.find("src=\"tyč_files/2DCut.png\""), std::string::npos);
+    EXPECT_EQ(html.find("BodyCut.png"), std::string::npos);
     // The cut's picture belongs to the temperature-cut section, which has no graph.
     EXPECT_EQ(html.find("BodyTempCut.png"), std::string::npos);
     EXPECT_EQ(html.find("2DTempCut.png"), std::string::npos);
