@@ -714,8 +714,8 @@ TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
     // The steel page: no result command; the input pages always.
     EXPECT_TRUE(enabled(32816));
     EXPECT_FALSE(enabled(32827));
-    // The body page with a record: the run. Without a result-view library nothing opens, and
-    // without a report builder the report stays closed.
+    // The body page with a record: the run. Without a result-view library nothing opens; the
+    // program's report builder takes entries; with none and no report page there is nothing to open.
     auto record = std::make_unique<C2DFEMProject25>();
     data.projects.Add(std::move(record));
     data.config.currentBody = 0;
@@ -723,7 +723,7 @@ TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
     EXPECT_TRUE(enabled(32827));
     EXPECT_FALSE(enabled(32823));
     EXPECT_FALSE(enabled(32825));
-    EXPECT_FALSE(enabled(32819));
+    EXPECT_TRUE(enabled(32819));
     EXPECT_FALSE(enabled(32820));
     EXPECT_TRUE(enabled(32841));
     data.config.currentBody = -1;
