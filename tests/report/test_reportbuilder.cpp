@@ -271,16 +271,19 @@ TEST_F(ReportBuilder, CoolingCurvesAndBodyTemperaturesComeFromTheInputPages)
 
 TEST_F(ReportBuilder, UserTextsShowAsTextInThePage)
 {
-    settings().SetSection(ReportSection::SingleCurveGraph, true);
+    m_doc.SetTitle(L"R&D <1>.dxs");
     m_doc.curves[0]->note = L"<b> & Co";
     m_doc.curves[0]->name = L"Křivka \"A\"";
     m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
     m_doc.OnShowReport();
-    const std::string html = page();
+    const std::string html = page("R&D <1>");
     EXPECT_NE(html.find("&lt;b&gt; &amp; Co"), std::string::npos) << html;
     EXPECT_NE(html.find("Křivka &quot;A&quot;"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
-    EXPECT_NE(html.find("<title>tyč</title>"), std::string::npos);
+    // The project's name in the title, in the text and in the pictures' paths.
+    EXPECT_NE(html.find("<title>R&amp;D &lt;1&gt;</title>"), std::string::npos);
+    EXPECT_NE(html.find("<span class=\"value\">R&amp;D &lt;1&gt;</span>"), std::string::npos);
+    EXPECT_NE(html.find("src=\"R&amp;D &lt;1&gt;_files/MechSingleCurve.png\""), std::string::npos);
 }
 
 TEST_F(ReportBuilder, APageThatCannotBeWrittenIsReportedAndNotOpened)
