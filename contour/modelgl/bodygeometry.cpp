@@ -3,6 +3,7 @@
 #include "contour/model/femmodel.h"
 #include "contour/model/bodyrotation.h"
 #include "contour/model/geomfunc.h"
+#include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/openglchecker.h"
 #include "contour/modelgl/overlay.h"
 #include "platform/archive.h"
@@ -365,33 +366,6 @@ void CBodyGeometry::DrawArcGDI(COverlay& aOverlay, int i) const
     aOverlay.TogglePolyline(std::move(pixels), false);
 }
 
-void CBodyGeometry::CallAtBothEnds(const std::function<void()>& aDraw, bool aSkipFullTurn) const
-{
-    if (const auto* turn = dynamic_cast<const CSim3DRotate*>(m_view3D.get()))
-    {
-        const double sweep = turn->GetSweepAngle();
-        if (aSkipFullTurn && std::abs(sweep - 360.0) <= 1e-6)
-            return;
-        const double a = m_offset3D;
-        glPushMatrix();
-        glTranslated(-a, 0.0, 0.0);
-        aDraw();
-        glTranslated(a, 0.0, 0.0);
-        glRotated(sweep, 0.0, 1.0, 0.0);
-        glTranslated(-a, 0.0, 0.0);
-        aDraw();
-        glPopMatrix();
-    }
-    else if (m_view3D)
-    {
-        glPushMatrix();
-        aDraw();
-        glTranslated(0.0, 0.0, -m_depth3D);
-        aDraw();
-        glPopMatrix();
-    }
-}
-
 void CBodyGeometry::Draw()
 {
     if (!IsVisible())
@@ -417,10 +391,8 @@ void CBodyGeometry::DrawGeometry()
             if (shown && id != 0 && glIsList(id))
                 glCallList(id);
     };
-    if (m_view3D)
-        CallAtBothEnds(callLists, true);
-    else
-        callLists();
+    if (EndsShown(*this))
+        CallAtEnds(*this, [&callLists](bool) { callLists(); });
     PopTransform();
 }
 

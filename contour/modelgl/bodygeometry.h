@@ -93,10 +93,6 @@ protected:
     /// Load's part after the record check: takes the geometry, switches and colours of
     /// aRecord, then the body part, and maps the geometry into the plot.
     void LoadGeometry(CFEMBody& aRecord, CFEMModel* aModel, int aIndex, const double aPlacement[10]);
-    /// Calls aDraw twice for the 3D view object that is set: at both ends of a revolution about
-    /// the mapped axis (nothing when aSkipFullTurn and the sweep is a full turn), or at z = 0
-    /// and at minus the mapped depth of an extrusion. Inside the body's transform.
-    void CallAtBothEnds(const std::function<void()>& aDraw, bool aSkipFullTurn) const;
     /// A world point of the body's own frame as shown on the plot, turned by the body's angle
     /// about its rotation centre, and back.
     CDblPoint ShownPoint(CDblPoint aBody) const;

@@ -4,6 +4,7 @@
 #include "contour/model/marks.h"
 #include "contour/model/meshgeom.h"
 #include "contour/model/outlineextract.h"
+#include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
 #include "platform/archive.h"
@@ -149,21 +150,11 @@ void CBodyMacro::UpdateWorldCoordinates(bool aReset)
     }
     if (m_worldNodes)
         m_worldNodes->GetExtents(m_size.v);
-    const auto mapGrid = [this](const CSplines* aModel, std::unique_ptr<CSplines>& aWorld) {
-        if (!aModel || !aWorld)
-            return;
-        aWorld = std::make_unique<CSplines>();
-        aWorld->SetKey(aModel->GetKey());
-        for (const auto& spline : *aModel)
-        {
-            auto world = std::make_unique<CSpline>();
-            for (int k = 0; k < spline->GetCount(); ++k)
-                world->AddPoint(ModelToView(spline->GetPoint(k)));
-            aWorld->Add(std::move(world));
-        }
-    };
-    mapGrid(m_gridH.get(), m_gridHWorld);
-    mapGrid(m_gridV.get(), m_gridVWorld);
+    // A grid the record did not bring has no world copy to replace.
+    if (m_gridH && m_gridHWorld)
+        m_gridHWorld = MapSplinesToView(*this, *m_gridH);
+    if (m_gridV && m_gridVWorld)
+        m_gridVWorld = MapSplinesToView(*this, *m_gridV);
 }
 
 void CBodyMacro::FreeLists()
@@ -340,7 +331,8 @@ void CBodyMacro::DrawLayer(unsigned aId, int aMode, bool aSkipFullTurn) const
     if (m_view3D)
     {
         glPolygonMode(GL_FRONT_AND_BACK, GLenum(aMode));
-        CallAtBothEnds([aId] { glCallList(aId); }, aSkipFullTurn);
+        if (!aSkipFullTurn || EndsShown(*this))
+            CallListsAtEnds(*this, aId, aId);
     }
     else
     {

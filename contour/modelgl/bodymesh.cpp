@@ -4,6 +4,7 @@
 #include "contour/model/geomfunc.h"
 #include "contour/model/meshgeom.h"
 #include "contour/model/outlineextract.h"
+#include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
 #include "contour/modelgl/plothost.h"
@@ -274,8 +275,11 @@ void CBodyMesh::UpdateWorldCoordinates(bool aReset)
         }
         m_worldNodes->GetExtents(m_size.v);
     }
-    mapSplines(m_gridH.get(), m_gridHWorld);
-    mapSplines(m_gridV.get(), m_gridVWorld);
+    // A grid the record did not bring has no world copy to replace.
+    if (m_gridH && m_gridHWorld)
+        m_gridHWorld = MapSplinesToView(*this, *m_gridH);
+    if (m_gridV && m_gridVWorld)
+        m_gridVWorld = MapSplinesToView(*this, *m_gridV);
     if (aReset)
     {
         m_colorRange.automaticMin = 1;
@@ -285,22 +289,6 @@ void CBodyMesh::UpdateWorldCoordinates(bool aReset)
     }
     m_rotationCentre = ModelToView(m_reference);
     map3DNodes();
-}
-
-void CBodyMesh::mapSplines(const CSplines* aModel, std::unique_ptr<CSplines>& aWorld) const
-{
-    if (!aModel || !aWorld)
-        return;
-    auto world = std::make_unique<CSplines>();
-    world->SetKey(aModel->GetKey());
-    for (const auto& spline : *aModel)
-    {
-        auto mapped = std::make_unique<CSpline>();
-        for (int j = 0; j < spline->GetCount(); ++j)
-            mapped->AddPoint(ModelToView(spline->GetPoint(j)));
-        world->Add(std::move(mapped));
-    }
-    aWorld = std::move(world);
 }
 
 void CBodyMesh::map3DNodes()
@@ -339,28 +327,13 @@ void CBodyMesh::map3DNodes()
 
 // --- 3D presentation data ------------------------------------------------------------------
 
-std::vector<std::vector<int>> CBodyMesh::outlineRings() const
-{
-    std::vector<std::vector<int>> rings;
-    for (const tag_EDGES& loop : m_outline)
-    {
-        if (loop.edges.empty())
-            continue;
-        std::vector<int> ring{loop.edges.front().firstNode};
-        for (const tag_SUBEDGE& e : loop.edges)
-            ring.push_back(e.secondNode);
-        rings.push_back(std::move(ring));
-    }
-    return rings;
-}
-
 void CBodyMesh::BuildExtrusion()
 {
     const auto* plane = dynamic_cast<const CSim3DPlane*>(m_view3D.get());
     if (!plane || !m_nodes)
         return;
     const double depth = plane->GetDepth();
-    const auto rings = outlineRings();
+    const auto rings = OutlineRings(m_outline);
     int total = 0;
     for (const auto& ring : rings)
         total += static_cast<int>(ring.size());
@@ -405,7 +378,7 @@ void CBodyMesh::BuildRevolution()
     // No segments would divide by zero: as many as an arc of that sweep is drawn with.
     const int steps = rotate->GetSegmentCount() >= 1 ? rotate->GetSegmentCount()
                                                      : ArcStepCount(0.0, sweep * kPi / 180.0);
-    const auto rings = outlineRings();
+    const auto rings = OutlineRings(m_outline);
     int total = 0;
     for (const auto& ring : rings)
         total += static_cast<int>(ring.size());
@@ -636,53 +609,6 @@ void CBodyMesh::Draw()
     DrawGridLines();
 }
 
-const CSim3DRotate* CBodyMesh::revolution() const
-{
-    return dynamic_cast<const CSim3DRotate*>(m_view3D.get());
-}
-
-bool CBodyMesh::endsShown() const
-{
-    const CSim3DRotate* rotate = revolution();
-    return !rotate || std::abs(rotate->GetSweepAngle() - 360.0) > 1e-6;
-}
-
-void CBodyMesh::callAtBothEnds(unsigned aFront, unsigned aBack) const
-{
-    if (const CSim3DRotate* rotate = revolution())
-    {
-        glPushMatrix();
-        glTranslated(-m_offset3D, 0.0, 0.0);
-        glCallList(aFront);
-        glTranslated(m_offset3D, 0.0, 0.0);
-        glRotated(rotate->GetSweepAngle(), 0.0, 1.0, 0.0);
-        glTranslated(-m_offset3D, 0.0, 0.0);
-        glCallList(aBack);
-        glPopMatrix();
-    }
-    else if (m_view3D)
-    {
-        glPushMatrix();
-        glCallList(aFront);
-        glTranslated(0.0, 0.0, -m_depth3D);
-        glCallList(aBack);
-        glPopMatrix();
-    }
-    else
-    {
-        glCallList(aFront);
-    }
-}
-
-void CBodyMesh::callShifted3D(unsigned aList) const
-{
-    glPushMatrix();
-    if (revolution())
-        glTranslated(-m_offset3D, 0.0, 0.0);
-    glCallList(aList);
-    glPopMatrix();
-}
-
 void CBodyMesh::DrawFill()
 {
     if (!IsVisible() || !m_showFill || m_fillList == 0)
@@ -691,7 +617,7 @@ void CBodyMesh::DrawFill()
     if (m_view3D)
     {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        callAtBothEnds(m_fillList, m_fillList);
+        CallListsAtEnds(*this, m_fillList, m_fillList);
     }
     else
     {
@@ -712,17 +638,17 @@ void CBodyMesh::Draw3DFill()
         return;
     PushTransform();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    callShifted3D(m_fillList3D);
+    CallSideList(*this, m_fillList3D);
     PopTransform();
 }
 
 void CBodyMesh::DrawElementEdges()
 {
-    if (!IsVisible() || !m_showElements || m_elementEdgeList == 0 || !endsShown())
+    if (!IsVisible() || !m_showElements || m_elementEdgeList == 0 || !EndsShown(*this))
         return;
     PushTransform();
     linesWithOffset();
-    callAtBothEnds(m_elementEdgeList, m_elementEdgeList);
+    CallListsAtEnds(*this, m_elementEdgeList, m_elementEdgeList);
     endOffset();
     PopTransform();
 }
@@ -737,22 +663,22 @@ void CBodyMesh::Draw3DWire()
         return;
     PushTransform();
     linesWithOffset();
-    callShifted3D(m_wireList3D);
+    CallSideList(*this, m_wireList3D);
     endOffset();
     PopTransform();
 }
 
 void CBodyMesh::DrawOutline()
 {
-    if (!IsVisible() || !m_showOutline || !m_prepared || !endsShown())
+    if (!IsVisible() || !m_showOutline || !m_prepared || !EndsShown(*this))
         return;
     EnsureOutlineLists();
     if (m_outlineList == 0)
         return;
     PushTransform();
     linesWithOffset();
-    callAtBothEnds(m_outlineList, m_outlineBackList);
-    if (revolution())
+    CallListsAtEnds(*this, m_outlineList, m_outlineBackList);
+    if (RevolutionOf(*this))
         glFlush();
     endOffset();
     PopTransform();
@@ -761,7 +687,7 @@ void CBodyMesh::DrawOutline()
 void CBodyMesh::DrawOutlineNodes()
 {
     COpenGLChecker* registry = GetListRegistry();
-    if (!IsVisible() || !m_showOutlineNodes || !m_prepared || !registry || !m_worldNodes || !endsShown())
+    if (!IsVisible() || !m_showOutlineNodes || !m_prepared || !registry || !m_worldNodes || !EndsShown(*this))
         return;
     FreeList(m_outlineNodeList);
     m_outlineNodeList = DrawOutlineNodeMarkers(*registry, m_outline, *m_worldNodes, markerHalfX(), markerHalfY());
@@ -769,7 +695,7 @@ void CBodyMesh::DrawOutlineNodes()
         return;
     PushTransform();
     fillWithOffset();
-    callAtBothEnds(m_outlineNodeList, m_outlineNodeList);
+    CallListsAtEnds(*this, m_outlineNodeList, m_outlineNodeList);
     endOffset();
     PopTransform();
 }
@@ -777,7 +703,7 @@ void CBodyMesh::DrawOutlineNodes()
 void CBodyMesh::DrawLaps()
 {
     COpenGLChecker* registry = GetListRegistry();
-    if (!IsVisible() || !m_laps || !m_showOutline || !m_prepared || !registry || !m_worldNodes || !endsShown())
+    if (!IsVisible() || !m_laps || !m_showOutline || !m_prepared || !registry || !m_worldNodes || !EndsShown(*this))
         return;
     if (m_lapList == 0)
         m_lapList = DrawLapLines(*registry, *m_laps, *m_elements, *m_worldNodes);
@@ -785,7 +711,7 @@ void CBodyMesh::DrawLaps()
         return;
     PushTransform();
     linesWithOffset();
-    callAtBothEnds(m_lapList, m_lapList);
+    CallListsAtEnds(*this, m_lapList, m_lapList);
     endOffset();
     PopTransform();
 }
@@ -812,7 +738,7 @@ void CBodyMesh::DrawNodeBoxes3D()
     if (!IsVisible() || !m_showNodes || !m_prepared || !m_view3D || !registry || !m_worldNodes)
         return;
     const double edge = markerHalfX();
-    const bool revolved = revolution() != nullptr;
+    const bool revolved = RevolutionOf(*this) != nullptr;
     FreeList(m_nodeBoxList);
     m_nodeBoxList = registry->NewList(1);
     if (m_nodeBoxList == 0)
@@ -826,13 +752,10 @@ void CBodyMesh::DrawNodeBoxes3D()
     glEndList();
     PushTransform();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPushMatrix();
     if (revolved)
     {
-        glTranslated(-m_offset3D, 0.0, 0.0);
-        glCallList(m_nodeBoxList);
-        glPopMatrix();
-        if (endsShown())
+        CallSideList(*this, m_nodeBoxList);
+        if (EndsShown(*this))
         {
             FreeList(m_nodeList);
             m_nodeList = registry->NewList(1);
@@ -841,7 +764,7 @@ void CBodyMesh::DrawNodeBoxes3D()
                 for (const auto& n : *m_worldNodes)
                     nodeBox(n->GetX(), n->GetY(), 0.0, edge);
                 glEndList();
-                callAtBothEnds(m_nodeList, m_nodeList);
+                CallListsAtEnds(*this, m_nodeList, m_nodeList);
             }
         }
     }
@@ -849,10 +772,7 @@ void CBodyMesh::DrawNodeBoxes3D()
     {
         // At the front face (z 0) and the back face (z -depth), where the extruded section's
         // nodes lie; half a depth off each, they would float in front of the body.
-        glCallList(m_nodeBoxList);
-        glTranslated(0.0, 0.0, -m_depth3D);
-        glCallList(m_nodeBoxList);
-        glPopMatrix();
+        CallListsAtEnds(*this, m_nodeBoxList, m_nodeBoxList);
     }
     PopTransform();
 }

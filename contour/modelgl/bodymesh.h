@@ -295,22 +295,11 @@ protected:
     std::string m_loadError;
 
 private:
-    /// Ring nodes of the outline loops: per loop its first node, then every edge's second.
-    std::vector<std::vector<int>> outlineRings() const;
     void invalidatePlot();
-    /// Replaces aWorld (when it exists) by aModel's splines mapped into the world plane.
-    void mapSplines(const CSplines* aModel, std::unique_ptr<CSplines>& aWorld) const;
     /// World positions of the 3D nodes, the world depth of an extrusion or axis of a revolution.
     void map3DNodes();
     void buildElementEdgeList(bool aFlagOffBeforeClosing);
     void buildPolygonFillList(int aNodeCount);
-    const CSim3DRotate* revolution() const;
-    /// Flat, extruded, or revolved through less than a full turn: the two end faces show.
-    bool endsShown() const;
-    /// aFront at the start end, aBack at the far end of the 3D view; aFront alone when flat.
-    void callAtBothEnds(unsigned aFront, unsigned aBack) const;
-    /// A list of the 3D presentation, shifted onto the axis of a revolution.
-    void callShifted3D(unsigned aList) const;
     /// Half sizes of the node markers: two pixels, scaled when printing.
     double markerHalfX() const;
     double markerHalfY() const;

@@ -1,6 +1,7 @@
 #include "contour/modelgl/bodyspline.h"
 
 #include "contour/model/femmodel.h"
+#include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/gllists.h"
 #include "platform/archive.h"
 
@@ -64,16 +65,7 @@ void CBodySpline::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10
 void CBodySpline::UpdateWorldCoordinates(bool aReset)
 {
     CBodyMesh::UpdateWorldCoordinates(aReset);
-    auto drawn = std::make_unique<CSplines>();
-    drawn->SetKey(m_sourceSplines->GetKey());
-    for (const auto& source : *m_sourceSplines)
-    {
-        auto spline = std::make_unique<CSpline>();
-        for (int j = 0; j < source->GetCount(); ++j)
-            spline->AddPoint(ModelToView(source->GetPoint(j)));
-        drawn->Add(std::move(spline));
-    }
-    m_drawnSplines = std::move(drawn);
+    m_drawnSplines = MapSplinesToView(*this, *m_sourceSplines);
 }
 
 void CBodySpline::FreeMeshLists()

@@ -35,15 +35,6 @@ void triangleWeights(CDblPoint a, CDblPoint b, CDblPoint c, CDblPoint p, double 
     CalcShapeFunctions(3, xi, eta, aWeights, nullptr, nullptr);
 }
 
-const CSim3DRotate* asRevolution(const CBody& aBody)
-{
-    return dynamic_cast<const CSim3DRotate*>(aBody.Get3DView());
-}
-
-bool isFullTurn(const CSim3DRotate& aView)
-{
-    return std::abs(aView.GetSweepAngle() - 360.0) <= 1e-6;
-}
 } // namespace
 
 void SerializeSwitch(CArchive& ar, bool& aOn)
@@ -112,60 +103,106 @@ int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblP
     return n;
 }
 
-std::vector<int> OutlineRingNodes(const std::vector<tag_EDGES>& aLoops)
+std::vector<std::vector<int>> OutlineRings(const std::vector<tag_EDGES>& aLoops)
 {
-    std::vector<int> ring;
+    std::vector<std::vector<int>> rings;
     for (const tag_EDGES& loop : aLoops)
     {
         if (loop.edges.empty())
             continue;
-        ring.push_back(loop.edges.front().firstNode);
+        std::vector<int> ring{loop.edges.front().firstNode};
         for (const tag_SUBEDGE& e : loop.edges)
             ring.push_back(e.secondNode);
+        rings.push_back(std::move(ring));
     }
-    return ring;
+    return rings;
+}
+
+std::vector<int> OutlineRingNodes(const std::vector<tag_EDGES>& aLoops)
+{
+    std::vector<int> nodes;
+    for (const std::vector<int>& ring : OutlineRings(aLoops))
+        nodes.insert(nodes.end(), ring.begin(), ring.end());
+    return nodes;
+}
+
+std::unique_ptr<CSplines> MapSplinesToView(const CBody& aBody, const CSplines& aModel)
+{
+    auto world = std::make_unique<CSplines>();
+    world->SetKey(aModel.GetKey());
+    for (const auto& spline : aModel)
+    {
+        auto mapped = std::make_unique<CSpline>();
+        for (int j = 0; j < spline->GetCount(); ++j)
+            mapped->AddPoint(aBody.ModelToView(spline->GetPoint(j)));
+        world->Add(std::move(mapped));
+    }
+    return world;
+}
+
+const CSim3DRotate* RevolutionOf(const CBody& aBody)
+{
+    return dynamic_cast<const CSim3DRotate*>(aBody.Get3DView());
+}
+
+bool EndsShown(const CBody& aBody)
+{
+    const CSim3DRotate* turn = RevolutionOf(aBody);
+    return !turn || std::abs(turn->GetSweepAngle() - 360.0) > 1e-6;
+}
+
+void CallAtEnds(const CBody& aBody, const std::function<void(bool aFarEnd)>& aDraw)
+{
+    if (!aBody.Get3DView())
+        aDraw(false);
+    else if (const CSim3DRotate* turn = RevolutionOf(aBody))
+    {
+        const double axis = aBody.Get3DOffset();
+        glPushMatrix();
+        glTranslated(-axis, 0.0, 0.0);
+        aDraw(false);
+        glTranslated(axis, 0.0, 0.0);
+        glRotated(turn->GetSweepAngle(), 0.0, 1.0, 0.0);
+        glTranslated(-axis, 0.0, 0.0);
+        aDraw(true);
+        glPopMatrix();
+    }
+    else
+    {
+        glPushMatrix();
+        aDraw(false);
+        glTranslated(0.0, 0.0, -aBody.Get3DDepth());
+        aDraw(true);
+        glPopMatrix();
+    }
+}
+
+void CallListsAtEnds(const CBody& aBody, unsigned aFront, unsigned aBack)
+{
+    CallAtEnds(aBody, [aFront, aBack](bool aFarEnd) { glCallList(aFarEnd ? aBack : aFront); });
+}
+
+void CallSideList(const CBody& aBody, unsigned aList)
+{
+    glPushMatrix();
+    if (RevolutionOf(aBody))
+        glTranslated(-aBody.Get3DOffset(), 0.0, 0.0);
+    glCallList(aList);
+    glPopMatrix();
 }
 
 void DrawListAtEnds(const CBody& aBody, unsigned aList)
 {
     aBody.PushTransform();
-    const CSim3DBase* view = aBody.Get3DView();
-    if (!view)
-        glCallList(aList);
-    else if (const CSim3DRotate* turn = asRevolution(aBody))
-    {
-        if (!isFullTurn(*turn))
-        {
-            const double axis = aBody.Get3DOffset();
-            glPushMatrix();
-            glTranslated(-axis, 0.0, 0.0);
-            glCallList(aList);
-            glTranslated(axis, 0.0, 0.0);
-            glRotated(turn->GetSweepAngle(), 0.0, 1.0, 0.0);
-            glTranslated(-axis, 0.0, 0.0);
-            glCallList(aList);
-            glPopMatrix();
-        }
-    }
-    else
-    {
-        glPushMatrix();
-        glCallList(aList);
-        glTranslated(0.0, 0.0, -aBody.Get3DDepth());
-        glCallList(aList);
-        glPopMatrix();
-    }
+    if (EndsShown(aBody))
+        CallListsAtEnds(aBody, aList, aList);
     aBody.PopTransform();
 }
 
 void DrawSideList(const CBody& aBody, unsigned aList)
 {
     aBody.PushTransform();
-    glPushMatrix();
-    if (asRevolution(aBody))
-        glTranslated(-aBody.Get3DOffset(), 0.0, 0.0);
-    glCallList(aList);
-    glPopMatrix();
+    CallSideList(aBody, aList);
     aBody.PopTransform();
 }
 

@@ -5,7 +5,10 @@
 
 #include "contour/model/mesh.h"
 #include "contour/model/outline.h"
+#include "contour/model/splines.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -14,6 +17,7 @@ namespace ContourSpace
 {
 
 class CBody;
+class CSim3DRotate;
 
 /// A body's layer switch stored as one int32, or loaded (any value but 0 is on).
 void SerializeSwitch(CArchive& ar, bool& aOn);
@@ -37,16 +41,34 @@ inline constexpr int kMaxValueNodes = 6;
 int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblPoint p,
                    double aWeights[kMaxValueNodes], unsigned aNodeIndexes[kMaxValueNodes]);
 
-/// Node of every ring position of the 3D presentation: per loop its first node, then the
-/// second node of each of its edges.
+/// The node of every ring position of the 3D presentation, ring by ring: per loop its first
+/// node, then the second node of each of its edges; loops without edges give no ring.
+std::vector<std::vector<int>> OutlineRings(const std::vector<tag_EDGES>& aLoops);
+/// The rings of OutlineRings one after the other.
 std::vector<int> OutlineRingNodes(const std::vector<tag_EDGES>& aLoops);
 
-/// Calls aList in aBody's transform as the two ends of its 3D presentation: alone when flat;
-/// at the start and, turned by the sweep, at the end of a revolution (no ends at a full
-/// turn); at the front and at the depth of an extrusion.
-void DrawListAtEnds(const CBody& aBody, unsigned aList);
-/// Calls aList, the side walls of aBody's 3D presentation, in the body's transform; a
+/// aModel's splines mapped into aBody's world plane (CBody::ModelToView), with aModel's key.
+std::unique_ptr<CSplines> MapSplinesToView(const CBody& aBody, const CSplines& aModel);
+
+/// aBody's 3D view when it is a revolution; null when flat or extruded.
+const CSim3DRotate* RevolutionOf(const CBody& aBody);
+/// Flat, extruded, or revolved through less than a full turn: the two end faces show.
+bool EndsShown(const CBody& aBody);
+
+/// In the current transform: aDraw(false) at the start end and aDraw(true) at the far end of
+/// aBody's 3D presentation, turned by the sweep of a revolution (about its axis) or at the
+/// depth of an extrusion; aDraw(false) alone when flat. A full turn's ends are drawn too:
+/// callers that must not draw them ask EndsShown.
+void CallAtEnds(const CBody& aBody, const std::function<void(bool aFarEnd)>& aDraw);
+/// CallAtEnds with list aFront at the start end and aBack at the far end.
+void CallListsAtEnds(const CBody& aBody, unsigned aFront, unsigned aBack);
+/// In the current transform: aList, the side walls of aBody's 3D presentation; a
 /// revolution's walls are drawn about its axis.
+void CallSideList(const CBody& aBody, unsigned aList);
+
+/// CallListsAtEnds with aList at both ends in aBody's transform, when EndsShown.
+void DrawListAtEnds(const CBody& aBody, unsigned aList);
+/// CallSideList in aBody's transform.
 void DrawSideList(const CBody& aBody, unsigned aList);
 
 } // namespace ContourSpace
