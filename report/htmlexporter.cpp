@@ -44,7 +44,8 @@ void exportTable(CHtmlFile& aFile, const CReportTable& aTable)
 {
     aFile.WriteStartTag(false, L"table",
                         {{L"border", CFormatStringEx(L"%i", aTable.border)},
-                         {L"style", CFormatStringEx(L"border-style: %s; border-color: #000000", aTable.GetStyle().GetString())},
+                         {L"style", CFormatStringEx(L"border-style: %s; border-color: #000000",
+                                                    aTable.GetStyle().GetString())},
                          {L"cellpadding", CFormatStringEx(L"%i", aTable.cellpadding)},
                          {L"cellspacing", L"0"},
                          {L"width", CFormatStringEx(L"%i%%", aTable.width)}});
@@ -77,7 +78,8 @@ void exportImage(CHtmlFile& aFile, const CReportImage& aImage)
 {
     const int m = aImage.margin;
     aFile.WriteStartTag(true, L"img",
-                        {{L"src", aImage.GetPath()}, {L"style", CFormatStringEx(L"margin: %ipx %ipx %ipx %ipx", m, m, m, m)}});
+                        {{L"src", aImage.GetPath()},
+                         {L"style", CFormatStringEx(L"margin: %ipx %ipx %ipx %ipx", m, m, m, m)}});
 }
 } // namespace
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cwctype>
 #include <string>
 
 namespace ZEBReports::XmlParser
@@ -43,6 +42,18 @@ void showMessage(std::uint32_t aId, std::vector<CString> aArgs)
 CString number(int aValue)
 {
     return CString::FromUtf8(std::to_string(aValue));
+}
+
+/// A parse error of aDocument: its line and the parser's reason.
+void showParseError(const CXmlDocument& aDocument)
+{
+    showMessage(kParseErrorAtLine, {number(aDocument.GetErrorLine()), CString::FromUtf8(aDocument.GetErrorReason())});
+}
+
+/// A failed validation: the validator's code and its reason.
+void showInvalid(int aCode, const std::string& aReason)
+{
+    showMessage(kValidationError, {number(aCode), CString::FromUtf8(aReason)});
 }
 
 /// The attribute's text, or nullopt when the element does not have it.
@@ -105,6 +116,18 @@ double numberAttribute(const CXmlNode& aNode, const char* aName, double aDefault
     return *value;
 }
 
+/// The value of a hexadecimal digit of either case; -1 for any other character.
+int hexDigit(wchar_t aChar)
+{
+    if (aChar >= L'0' && aChar <= L'9')
+        return aChar - L'0';
+    if (aChar >= L'a' && aChar <= L'f')
+        return aChar - L'a' + 10;
+    if (aChar >= L'A' && aChar <= L'F')
+        return aChar - L'A' + 10;
+    return -1;
+}
+
 /// A colour word or "#RRGGBB" as a colour value with red in the low byte. Components that the
 /// text does not supply are 0.
 std::uint32_t parseColour(const CString& aText)
@@ -128,12 +151,11 @@ std::uint32_t parseColour(const CString& aText)
     std::size_t   at = 1;
     for (int c = 0; c < 3; ++c)
     {
-        int digits = 0;
+        int           digits = 0;
         std::uint32_t value = 0;
-        while (digits < 2 && at < text.size() && std::iswxdigit(static_cast<wint_t>(text[at])))
+        while (digits < 2 && at < text.size() && hexDigit(text[at]) >= 0)
         {
-            const wchar_t ch = text[at];
-            value = value * 16 + static_cast<std::uint32_t>(std::iswdigit(static_cast<wint_t>(ch)) ? ch - L'0' : (std::towupper(static_cast<wint_t>(ch)) - L'A' + 10));
+            value = value * 16 + static_cast<std::uint32_t>(hexDigit(text[at]));
             ++digits;
             ++at;
         }
@@ -412,27 +434,27 @@ int CReportParser::Load(const std::filesystem::path& aTemplate, const std::files
     CXmlDocument schemaText;
     if (!schemaText.Load(aSchema))
     {
-        showMessage(kParseErrorAtLine, {number(schemaText.GetErrorLine()), CString::FromUtf8(schemaText.GetErrorReason())});
+        showParseError(schemaText);
         return kLoadParseFailed;
     }
     CXmlSchema schema;
     if (!schema.Load(aSchema))
     {
         // A well-formed file that is no schema cannot validate anything.
-        showMessage(kValidationError, {number(-1), CString::FromUtf8(schema.GetError())});
+        showInvalid(-1, schema.GetError());
         return kLoadInvalid;
     }
     CXmlDocument document;
     if (!document.Load(aTemplate))
     {
-        showMessage(kParseErrorAtLine, {number(document.GetErrorLine()), CString::FromUtf8(document.GetErrorReason())});
+        showParseError(document);
         return kLoadParseFailed;
     }
     std::vector<std::string> errors;
     int                      code = 0;
     if (!schema.Validate(document, &errors, &code))
     {
-        showMessage(kValidationError, {number(code), CString::FromUtf8(errors.empty() ? std::string() : errors.front())});
+        showInvalid(code, errors.empty() ? std::string() : errors.front());
         return kLoadInvalid;
     }
     try
@@ -441,12 +463,12 @@ int CReportParser::Load(const std::filesystem::path& aTemplate, const std::files
     }
     catch (const SBadNumber& e)
     {
-        showMessage(kValidationError, {number(-1), CString::FromUtf8(e.reason)});
+        showInvalid(-1, e.reason);
         return kLoadInvalid;
     }
     catch (const CXmlException& e)
     {
-        showMessage(kValidationError, {number(-1), CString::FromUtf8(e.what())});
+        showInvalid(-1, e.what());
         return kLoadInvalid;
     }
 }

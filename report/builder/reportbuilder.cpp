@@ -140,11 +140,12 @@ void SetReportOpener(ReportOpener aOpener)
 
 void RegisterReportBuilder(const std::filesystem::path& aTemplateFolder)
 {
-    RegisterProjectReportFactory([aTemplateFolder](const SReportBuilderSetup& aSetup) -> std::unique_ptr<IProjectReport> {
-        if (!aSetup.document || !aSetup.settings)
-            return nullptr;
-        return std::make_unique<CReportBuilder>(aSetup, aTemplateFolder);
-    });
+    RegisterProjectReportFactory(
+        [aTemplateFolder](const SReportBuilderSetup& aSetup) -> std::unique_ptr<IProjectReport> {
+            if (!aSetup.document || !aSetup.settings)
+                return nullptr;
+            return std::make_unique<CReportBuilder>(aSetup, aTemplateFolder);
+        });
 }
 
 CReportBuilder::CReportBuilder(const SReportBuilderSetup& aSetup, std::filesystem::path aTemplateFolder)
@@ -285,7 +286,9 @@ void CReportBuilder::addBodyPicture(const C2DFEMProject25& aRecord)
 {
     const CShape3153& shape = aRecord.shape;
     addPicture(shape.name, L"ID_2D_BODY_BMP",
-               [this, &shape](const std::filesystem::path& aPath) { return m_pictures->SaveShapePicture(shape, aPath); });
+               [this, &shape](const std::filesystem::path& aPath) {
+                   return m_pictures->SaveShapePicture(shape, aPath);
+               });
 }
 
 // --- placeholders ------------------------------------------------------------------------------------
@@ -360,7 +363,8 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
     for (const auto& [id, share] : shares)
         aData.SetNumber(id, share, 0, 1);
     const std::pair<const wchar_t*, double> temperatures[] = {
-        {L"ID_RES_HARD_AC3", c.Ac3}, {L"ID_RES_HARD_AC1", c.Ac1}, {L"ID_RES_HARD_AR3", c.Ar3}, {L"ID_RES_HARD_AR1", c.Ar1}};
+        {L"ID_RES_HARD_AC3", c.Ac3}, {L"ID_RES_HARD_AC1", c.Ac1},
+        {L"ID_RES_HARD_AR3", c.Ar3}, {L"ID_RES_HARD_AR1", c.Ar1}};
     for (const auto& [id, temperature] : temperatures)
         aData.SetNumber(id, ConvertTemperature(temperature, true), 2, 0);
 
@@ -448,7 +452,8 @@ void CReportBuilder::fillBody(CReportData& aData, const C2DFEMProject25& aRecord
 
     if (aRecord.temperMode < 0)
         aData.HideId(L"ID_2D_BODY_TEMPERING");
-    fillTempering(aData, L"2D_", aRecord.temperMode, aRecord.temperTime, aRecord.temperTemperature, aRecord.regimeIndex);
+    fillTempering(aData, L"2D_", aRecord.temperMode, aRecord.temperTime, aRecord.temperTemperature,
+                  aRecord.regimeIndex);
 }
 
 void CReportBuilder::FillData(CReportData& aData)
