@@ -3,7 +3,6 @@
 #include "contour/model/femmodel.h"
 #include "contour/model/marks.h"
 #include "contour/model/meshgeom.h"
-#include "contour/model/outlineextract.h"
 #include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
@@ -90,11 +89,8 @@ void CBodyMacro::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]
     }
     else if (m_elementMesh->GetCount() > 0 && m_nodes && m_nodes->GetCount() > 0)
     {
-        // The thread works on its own copies; the body may move its nodes meanwhile.
-        auto elements = std::make_shared<const CMeshElements>(*m_elementMesh);
-        auto nodes = std::make_shared<const CMeshNodes>(*m_nodes);
-        m_preparation.Start<std::vector<tag_EDGES>>(
-            GetLock(), [elements, nodes](std::stop_token) { return ExtractOutline(*elements, *nodes); },
+        StartOutlinePreparation(
+            m_preparation, GetLock(), *m_elementMesh, *m_nodes,
             [this](std::vector<tag_EDGES>&& aLoops) {
                 m_outline = std::move(aLoops);
                 FinishPreparation();

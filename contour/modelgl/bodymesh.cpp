@@ -3,7 +3,6 @@
 #include "contour/model/femmodel.h"
 #include "contour/model/geomfunc.h"
 #include "contour/model/meshgeom.h"
-#include "contour/model/outlineextract.h"
 #include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
@@ -232,11 +231,8 @@ void CBodyMesh::Prepare()
 
 void CBodyMesh::OutlineThread()
 {
-    // Private copies: the window thread goes on reading and drawing the body's own.
-    auto elements = std::make_shared<const CMeshElements>(*m_elements);
-    auto nodes = std::make_shared<const CMeshNodes>(*m_nodes);
-    m_preparation.Start<std::vector<tag_EDGES>>(
-        GetLock(), [elements, nodes](std::stop_token) { return ExtractOutline(*elements, *nodes); },
+    StartOutlinePreparation(
+        m_preparation, GetLock(), *m_elements, *m_nodes,
         [this](std::vector<tag_EDGES>&& aLoops) {
             m_outline = std::move(aLoops);
             Prepare();

@@ -1,6 +1,9 @@
 #include "contour/modelgl/bodypreparation.h"
 
+#include "contour/model/outlineextract.h"
+
 #include <cstdio>
+#include <memory>
 
 namespace ContourSpace
 {
@@ -22,6 +25,17 @@ void CBodyPreparation::Wait()
 void CBodyPreparation::ReportFailure(const std::string& aWhat)
 {
     std::fprintf(stderr, "kalorix: %s\n", aWhat.c_str());
+}
+
+void StartOutlinePreparation(CBodyPreparation& aPreparation, std::recursive_mutex& aLock,
+                             const CMeshElements& aElements, const CMeshNodes& aNodes,
+                             std::function<void(std::vector<tag_EDGES>&&)> aInstall, std::function<void()> aNotify)
+{
+    auto elements = std::make_shared<const CMeshElements>(aElements);
+    auto nodes = std::make_shared<const CMeshNodes>(aNodes);
+    aPreparation.Start<std::vector<tag_EDGES>>(
+        aLock, [elements, nodes](std::stop_token) { return ExtractOutline(*elements, *nodes); }, std::move(aInstall),
+        std::move(aNotify));
 }
 
 } // namespace ContourSpace

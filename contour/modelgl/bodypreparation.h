@@ -2,11 +2,15 @@
 // (the outline of a mesh) while the plot goes on drawing.
 #pragma once
 
+#include "contour/model/mesh.h"
+#include "contour/model/outline.h"
+
 #include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ContourSpace
 {
@@ -46,6 +50,13 @@ public:
 private:
     std::jthread m_thread;
 };
+
+/// Starts the extraction of the outline of aElements over aNodes on aPreparation. The thread
+/// works on copies taken here, so the body may go on drawing and moving its own; aInstall gets
+/// the loops under aLock (no loops when the extraction failed), then aNotify runs.
+void StartOutlinePreparation(CBodyPreparation& aPreparation, std::recursive_mutex& aLock,
+                             const CMeshElements& aElements, const CMeshNodes& aNodes,
+                             std::function<void(std::vector<tag_EDGES>&&)> aInstall, std::function<void()> aNotify);
 
 template <class Result>
 void CBodyPreparation::Start(std::recursive_mutex& aLock, std::function<Result(std::stop_token)> aExtract,
