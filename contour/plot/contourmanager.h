@@ -1,0 +1,525 @@
+// CContourManager: the controller of one contour plot. It holds the plot's page objects in
+// drawing order, turns a finite-element model into bodies and a legend, draws them with
+// OpenGL into the window it is bound to, and keeps the zoom history of the view.
+#pragma once
+
+#include "contour/model/dblpoint.h"
+#include "contour/model/femmodel.h"
+#include "contour/model/meshedge.h"
+#include "contour/model/selrect.h"
+#include "contour/model/stepmanager.h"
+#include "contour/model/valuetypes.h"
+#include "contour/model/win.h"
+#include "contour/modelgl/fontmeasuredevice.h"
+#include "contour/modelgl/glfont.h"
+#include "contour/modelgl/openglchecker.h"
+#include "contour/modelgl/overlay.h"
+#include "contour/modelgl/plothost.h"
+#include "contour/plot/useroptions.h"
+#include "contour/plot/wheelclock.h"
+#include "platform/collections.h"
+#include "platform/cstr.h"
+#include "platform/gditypes.h"
+#include "ui/draw/dc.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+class CArchive;
+
+namespace ContourSpace
+{
+
+class CBody;
+class CBaseObject;
+struct CBodyProperties;
+class CColorManager;
+class CCoordinate;
+class CMarkManager;
+class CScale;
+class CSnapingManager;
+class CTitle;
+class IPlotWindow;
+
+/// The bytes of a saved plot state (read only; every reader starts at their beginning).
+using CPlotStateBytes = std::span<const std::uint8_t>;
+
+/// A window message as the host hands it to FilterMessage: the kind and its arguments.
+struct CPlotMessage
+{
+    enum Kind
+    {
+        Size,
+        Paint,
+        EraseBackground,
+        SetCursor,
+        KeyDown,
+        Char,
+        MouseMove,
+        LButtonDown,
+        LButtonUp,
+        LButtonDblClk,
+        RButtonDown,
+        MouseWheel,
+        RedrawRequest,
+        Other,
+    };
+    Kind     kind = Other;
+    unsigned flags = 0;      ///< key state of mouse messages, key code of key messages
+    int      x = 0, y = 0;   ///< client pixel (wheel: screen pixel); Size: the new size
+    int      wheelDelta = 0;
+    unsigned repeat = 0, keyFlags = 0;
+    CDC*     dc = nullptr;   ///< EraseBackground
+};
+
+/// Bits of the saved plot state, in the order their pieces follow the mask.
+enum PlotStatePiece : std::uint32_t
+{
+    kStateViewport = 0x001,
+    kState3DView = 0x100,
+    kStatePlacement = 0x002,
+    kStateValueRange = 0x004,
+    kState3DSteps = 0x008,
+    kStateMirrorSteps = 0x010,
+    kStateTitle = 0x020,
+    kStateScale = 0x040,
+    kStateBodies = 0x080,
+};
+
+/// The host's commands that the controller answers (OnCommand).
+enum PlotCommand
+{
+    kCmdZoomBack = 39008,
+    kCmdShowAll = 39009,
+    kCmdToggleElements = 39010,
+    kCmdScaleShow = 39011,
+    kCmdElementProbe = 39018,
+    kCmdRotateLeft = 39038,
+    kCmdRotateRight = 39039,
+    kCmdResetPicture = 39040,
+    kCmdAxisRanges = 39041,
+};
+
+/// The placement block: x max, x min, x max shown, x min shown, y max, y min, y max shown,
+/// y min shown, value max, value min.
+using CPlacementBlock = double[10];
+
+/// The plot owns its page objects, its display-list registry, the mark and snapping managers
+/// and private copies of the last model, mirror steps and 3D steps. It reaches its window only
+/// through IPlotWindow (not owned; bound by Create, forgotten by Destroy). All calls come from
+/// the GUI thread; the only other thread is the preparation coordinator of SetModel.
+///
+/// Navigation (zoom history, zoom, centre, wheel, picture turns and the coordinate services)
+/// is defined in contourmanagernav.cpp.
+class CContourManager : public IPlotHost
+{
+public:
+    CContourManager();
+    virtual ~CContourManager();
+    CContourManager(const CContourManager&) = delete;
+    CContourManager& operator=(const CContourManager&) = delete;
+
+    // --- IPlotHost ------------------------------------------------------------------------
+    COpenGLChecker& GetListRegistry() override { return *m_lists; }
+    /// Asks the window for a repaint; nothing without a window.
+    void     Invalidate(bool aErase) override;
+    int      GetBodyCount() const override;
+    CBody*   GetBodyAt(int aIndex) const override;
+    COverlay& GetOverlay() override { return m_overlay; }
+
+    // --- lifecycle ------------------------------------------------------------------------
+    /// Binds to aWindow (not owned), lays out the viewport and takes the first view of the
+    /// history; false when the window gives no OpenGL context (the plot stays unbound).
+    virtual bool Create(IPlotWindow* aWindow);
+    /// Deletes every page object and forgets the window.
+    virtual void Destroy();
+    bool         IsBound() const { return m_bound; }
+    IPlotWindow* GetWindow() const { return m_window; }
+
+    /// Routes a window message to its handler; false when the plot has no window or the kind
+    /// is none it handles. aResult receives the handler's result.
+    bool FilterMessage(const CPlotMessage& aMessage, long* aResult);
+    /// The host's commands (PlotCommand); false for a command the plot does not know.
+    virtual bool OnCommand(int aId);
+
+    // --- model loading ----------------------------------------------------------------------
+    /// Keeps private copies of the model (given a pages manager when it has none), mirror and
+    /// 3D steps; with a state, the steps the state carries replace the given ones.
+    void SetModelData(const CFEMModel* aModel, const CSymetryManager* aSymmetry, const CSim3DManager* aSim3D,
+                      const CPlotStateBytes* aState);
+    /// Builds bodies, legend and coordinate symbol from aModel; takes and deletes all three.
+    virtual void SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_ptr<CSymetryManager> aSymmetry,
+                          std::unique_ptr<CSim3DManager> aSim3D, const CPlotStateBytes* aState);
+    const CFEMModel*       GetModelCopy() const { return m_modelCopy.get(); }
+    const CSymetryManager* GetSymmetryCopy() const { return m_symmetryCopy.get(); }
+    const CSim3DManager*   GetSim3DCopy() const { return m_sim3DCopy.get(); }
+    /// The coordinator of one model's preparation: holds the preparation lock until every
+    /// threaded body has reported ready, then posts one repaint to the GUI thread.
+    static void PreparationThread(CContourManager* aPlot);
+    /// Returns once no preparation is under way.
+    void WaitForPreparation();
+    /// Body i of the last model reports ready (its notifier); outside the events the
+    /// framework's invalid-argument exception. A second report of the same body is ignored.
+    void SignalBodyEvent(int aIndex);
+    int  GetBodyEventCount() const;
+
+    /// Completes every scalar, vector, spline and material record of aModel by the mirror steps
+    /// in order (each step doubles what the previous ones gave); other records stay.
+    static void MirrorModel(CFEMModel& aModel, const CSymetryManager& aSymmetry);
+    /// The material colour map of a model whose records are all material or macro material
+    /// records; null otherwise, and null with the invalid-data message for a material number
+    /// above 65,535.
+    static std::unique_ptr<CColorManager> BuildMaterialColorManager(const CFEMModel& aModel);
+    /// Extents and value range of the model's records into aBlock.
+    static void ComputeModelExtents(const CFEMModel& aModel, CPlacementBlock& aBlock);
+    /// Scale kind the model's records ask for: 0 none, 14 colour legend, 15 material legend.
+    static int ScaleKindOf(const CFEMModel& aModel);
+    /// A new body of the page-object kind; null for 8 and unknown kinds.
+    static std::unique_ptr<CBody> CreateBodyOfKind(int aKind);
+    /// A new body for a record's type code (0 to 8); null for other codes.
+    static std::unique_ptr<CBody> CreateBodyForRecord(int aTypeCode);
+
+    /// The application's colour map for the next SetModel (not owned; taken and cleared by it).
+    void           SetPendingColorManager(CColorManager* aColours) { m_pendingColours = aColours; }
+    CColorManager* GetPendingColorManager() const { return m_pendingColours; }
+    void           ClearPendingColorManager() { m_pendingColours = nullptr; }
+    CMarkManager*  GetMarkManager() const { return m_markManager.get(); }
+    CSnapingManager* GetSnapingManager() const { return m_snaping.get(); }
+    /// A new snapping manager of aClass takes over the present one's settings.
+    void InstallSnapingManager(const CRuntimeClass* aClass);
+
+    // --- page-object list ------------------------------------------------------------------
+    int          GetObjectCount() const { return static_cast<int>(m_objects.size()); }
+    CBaseObject* GetObjectAt(int aIndex) const;
+    /// Appended; gets the plot and the viewport.
+    void AddObject(std::unique_ptr<CBaseObject> aObject);
+    /// Directly after the last body, or at the head when there is none.
+    void AddBody(std::unique_ptr<CBaseObject> aBody);
+    /// Directly after the last value label, or appended when there is none.
+    void AddValueLabel(std::unique_ptr<CBaseObject> aLabel);
+    /// A new id, the viewport, appended; returns the id.
+    virtual int AddPageObject(std::unique_ptr<CBaseObject> aObject);
+    /// An id no page object has, counted per plot from 1.
+    int NewObjectId();
+
+    void MoveToEnd(int aId);
+    void MoveToEndAttached(int aId);
+    void MoveValueLabelToEnd(int aId);
+    void MoveBodyToFront(int aId);
+    void DeleteObjectById(int aId);
+    /// Removes bodies, labels, profiles and the coordinate symbol; title, legend and text
+    /// windows stay.
+    virtual void DeleteBodies();
+    virtual void DeleteAllObjects();
+    virtual void DeleteScale();
+
+    /// Positions walk the bodies: -1 is none.
+    int    GetFirstBodyPosition() const;
+    CBody* GetNextBody(int& aPosition) const;
+    CBody*       GetFirstBody() const;
+    CBody*       FindBodyById(int aId) const;
+    CBody*       FindBodyByName(const CString& aName) const;
+    CTitle*      GetTitle() const;
+    CScale*      GetScale() const;
+    CCoordinate* GetCoordinateSymbol() const;
+    CBaseObject* GetFirstProfile() const;
+    CBaseObject* FindProfileById(int aId) const;
+    CBaseObject* FindProfileLabelById(int aId) const;
+    CBaseObject* FindTextWindowById(int aId) const;
+    /// From the tail.
+    CBaseObject* FindValueLabelById(int aId) const;
+    // Hit tests from the tail: what is drawn on top is hit first.
+    CBaseObject* TextWindowAt(int aX, int aY) const;
+    CBaseObject* ValueLabelAt(int aX, int aY) const;
+    CBaseObject* ProfileAt(int aX, int aY) const;
+    CBaseObject* ProfileLabelAt(int aX, int aY) const;
+    /// The first object of aKind from the tail that aX, aY hits; null when none.
+    CBaseObject* HitFromTail(int aKind, int aX, int aY) const;
+    /// Id of the first selected object of the kind; false when none is selected.
+    bool SelectedObjectId(int aKind, int* aId) const;
+    bool HasObjectOfKind(int aKind) const;
+    bool AnyVisibleOfKind(int aKind) const;
+    bool HasBodies() const { return HasObjectOfKind(0); }
+    bool AnyBodyVisible() const { return AnyVisibleOfKind(0); }
+    bool AnyBodyShowsElements() const;
+    /// The common GetType of the bodies; -1 when they differ or there is none.
+    int  GetCommonBodyType() const;
+    void DeselectAll();
+    bool AnySelected() const;
+    /// True when the object was not selected before (the caller repaints on a change).
+    bool SelectTitleOnly();
+    bool SelectScaleOnly();
+    /// The body whose picking tests hit window pixel (x, y), from the tail; geometry bodies
+    /// are never hit.
+    CBody* BodyAtPixel(int aX, int aY) const;
+    bool   IsBodyAtPixel(const CBody* aBody, int aX, int aY) const;
+    /// The first body from the head (or after aPosition) that world point aWorld hits; -1.
+    int FindBodyAt(CDblPoint aWorld) const;
+    int FindNextBodyAt(int aPosition, CDblPoint aWorld) const;
+
+    // --- drawing ---------------------------------------------------------------------------
+    virtual void OnBeforeDraw() {}
+    /// One paint: the page objects, the title in its band, the overlay, then the buffer swap.
+    virtual void OnDraw();
+    virtual void OnAfterDraw() {}
+    virtual void OnPaint();
+    /// The page objects in the current projection; the overlay last, in window pixels.
+    void DrawObjects();
+    void SetupProjection2D();
+    void SetupProjection3D();
+    /// Title band and aspect from the title and the window's client size.
+    void LayoutViewport();
+    /// A copy of the viewport to every page object, the mark and the snapping manager.
+    void UpdateObjectViewports();
+    virtual void OnSize(unsigned aType, int aWidth, int aHeight);
+    virtual void OnBeforeSize(unsigned /*aType*/, int /*aWidth*/, int /*aHeight*/) {}
+    virtual void OnAfterSize(unsigned /*aType*/, int /*aWidth*/, int /*aHeight*/) {}
+    /// OnSize with the window's client size.
+    virtual void Relayout();
+    virtual bool OnEraseBackground(CDC* /*aDc*/) { return true; }
+    virtual void OnRedrawRequest() { Invalidate(true); }
+    virtual bool OnSetCursor();
+    /// Sets the cursor by resource number when it is not the one set last.
+    bool SetResourceCursor(unsigned aId);
+    /// Every body rebuilds its display data (context current).
+    void RebuildBodies();
+    bool MakeCurrent();
+    void ReleaseCurrent();
+    /// The 3D eye point for the current azimuth, elevation and distance.
+    void GetEyePoint(double aEye[3]) const;
+
+    // --- mouse and keys (the tools come with the mouse tools; here they do nothing) -----------
+    virtual void OnLButtonDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
+    virtual void OnLButtonUp(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
+    virtual void OnLButtonDblClk(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
+    virtual void OnRButtonDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
+    virtual void OnMouseMove(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
+    virtual void OnKeyDown(unsigned /*aKey*/, int /*aRepeat*/, unsigned /*aFlags*/) {}
+    virtual void OnChar(unsigned /*aKey*/, int /*aRepeat*/, unsigned /*aFlags*/) {}
+
+    // --- navigation (contourmanagernav.cpp) ---------------------------------------------------
+    /// The viewport takes entry aIndex of the zoom history.
+    void ApplyHistoryEntry(int aIndex);
+    void CentreAt(int aX, int aY);
+    void ZoomInAt(int aX, int aY);
+    void ZoomOutAt(int aX, int aY);
+    /// aRect: the rubber band in window pixels.
+    void ZoomToRect(const CRect& aRect);
+    void ZoomBack();
+    void ShowAll();
+    virtual void OnMouseWheel(unsigned aFlags, short aDelta, int aX, int aY);
+    void ChangeAxisRanges();
+    void RotatePicture(double aDegrees);
+    void BeginRotateBodies(int aX, int aY);
+    void TrackRotateBodies(int aX, int aY);
+    void EndRotateBodies();
+    void DragBodies(int aX, int aY);
+    void ResetPicture();
+    virtual CDblPoint WorldToBody(CDblPoint aPoint);
+    virtual CDblPoint BodyToWorld(CDblPoint aPoint);
+    virtual CPoint    WorldToScreenPoint(CDblPoint aPoint);
+    virtual CPoint    BodyToScreen(CDblPoint aPoint);
+    /// After the view operations; nothing here.
+    virtual void OnViewChanged() {}
+    int  GetHistoryCount() const { return m_originXHistory.GetSize(); }
+    void SetWheelClock(CWheelClock::Now aNow) { m_wheelClock.SetNow(std::move(aNow)); }
+
+    // --- display switches, title and legend --------------------------------------------------
+    virtual void ToggleBodyElements();
+    virtual void ToggleElementProbe() { m_elementProbe = !m_elementProbe; }
+    bool         GetElementProbe() const { return m_elementProbe; }
+    virtual void SetTitleText(const CString& aText);
+    virtual void SetCommentText(const CString& aText);
+    virtual void SetTitleColour(COLORREF aColour);
+    virtual void SetCommentColour(COLORREF aColour);
+    virtual void SetTitleFont(LOGFONT aFont);
+    virtual void SetCommentFont(LOGFONT aFont);
+    virtual void ShowTitle(bool aShow);
+    /// The legend setters do nothing on a plot without a legend.
+    void    SetScaleTitle(const CString& aText);
+    CScale* SetScaleLevelFont(LOGFONT aFont);
+    CScale* SetScaleTitleFont(LOGFONT aFont);
+    /// Back to its home position and laid out, then a repaint.
+    void UpdateScale();
+    void LayoutScale();
+    void OnScaleShow();
+
+    // --- value queries ---------------------------------------------------------------------
+    bool ComputeValueRange(double* aMin, double* aMax, bool* aAllShown) const;
+    bool HasValueDisplay() const;
+    bool HasScalarBodies(bool* aHasVectors = nullptr) const;
+
+    // --- body styles -------------------------------------------------------------------------
+    /// Reads a stored body of aKind from ar and hands its display settings to aBody when both
+    /// are of the mesh family or both not.
+    static void ReadBodyStyle(int aKind, CArchive& ar, CBody* aBody);
+    static void CopyMeshBodyStyle(CBody* aTo, const CBody* aFrom);
+    static void CopyMacroBodyStyle(CBody* aTo, const CBody* aFrom);
+    static void StoreBodyProperties(CBodyProperties& aProps, const CBody* aBody);
+
+    // --- saved plot state --------------------------------------------------------------------
+    static int  ReadStateInt(CArchive& ar);
+    static int  ReadStateMask(const CPlotStateBytes& aState);
+    static void ReadPlotStateViewport(const CPlotStateBytes& aState, CWin* aTarget);
+    /// Reads the pieces before aPiece (skipping them) and leaves ar at aPiece; false when the
+    /// mask lacks it.
+    bool SeekStatePiece(CArchive& ar, std::uint32_t aPiece);
+    /// The 3D or mirror steps of the state (null when the piece is absent or says none).
+    static std::unique_ptr<CSim3DManager>   ReadState3DSteps(const CPlotStateBytes& aState);
+    static std::unique_ptr<CSymetryManager> ReadStateMirrorSteps(const CPlotStateBytes& aState);
+    /// The placement block; false (zeros) when absent.
+    static bool ReadStatePlacement(const CPlotStateBytes& aState, CPlacementBlock& aBlock);
+    /// Range flag and the two bounds; false when absent.
+    static bool ReadStateValueRange(const CPlotStateBytes& aState, int* aGiven, double* aFirst, double* aSecond);
+    static bool ReadState3DView(const CPlotStateBytes& aState, int* aAzimuth, int* aElevation, double* aEye);
+    static void ReadStateTitle(const CPlotStateBytes& aState, CTitle* aTarget);
+    /// The scale piece at ar into aTarget when the types agree, else into a discarded legend.
+    static void ReadStateScale(CArchive& ar, CScale* aTarget);
+    static void WriteStateScale(CArchive& ar, CScale* aScale);
+    /// The body states by name into the plot's bodies (or, with aModel, into its records).
+    void ReadStateBodies(const CPlotStateBytes& aState, CFEMModel* aModel);
+    /// The whole state of this plot with the pieces of aMask.
+    std::vector<std::uint8_t> WritePlotState(std::uint32_t aMask);
+
+    // --- accessors ---------------------------------------------------------------------------
+    CWin&        GetViewport() { return m_win; }
+    const CWin&  GetViewport() const { return m_win; }
+    const double* GetPlacement() const { return m_placement; }
+    bool  Is3D() const { return m_3DBody || m_surface3D; }
+    bool  Has3DBody() const { return m_3DBody; }
+    int   GetAzimuth() const { return m_azimuth; }
+    int   GetElevation() const { return m_elevation; }
+    void  SetViewAngles(int aAzimuth, int aElevation)
+    {
+        m_azimuth = aAzimuth;
+        m_elevation = aElevation;
+    }
+    double GetEyeDistance() const { return m_eyeDistance; }
+    int   GetToolState() const { return m_toolState; }
+    void  SetToolState(int aState)
+    {
+        m_prevToolState = m_toolState;
+        m_toolState = aState;
+    }
+    bool  GetValueRangeGiven() const { return m_valueRangeGiven; }
+    void  EnableInteraction(bool aOn) { m_interaction = aOn; }
+    bool  IsInteractionEnabled() const { return m_interaction; }
+    void  SetValueTipMode(int aMode) { m_valueTipMode = aMode; }
+    int   GetValueTipMode() const { return m_valueTipMode; }
+    void  SetLayoutFlag(bool aOn) { m_layout = aOn; }
+    const CString& GetToolName() const { return m_toolName; }
+    const CString& GetBlankName() const { return m_blankName; }
+    CUserOptions&  GetUserOptions() { return m_userOptions; }
+    bool  GetSnapingSwitch() const { return m_snapingOn; }
+    bool  IsPrinting() const { return m_printing; }
+    bool  WasPaintedOnce() const { return m_paintedOnce; }
+    CGLFontManager& GetFontManager() { return m_fonts; }
+    /// The device the page objects measure their texts on, on screen and off alike.
+    CDC& GetMeasureDC() { return m_measureDc; }
+
+protected:
+    // Bodies of one model's preparation: how many report ready, and which did.
+    struct PreparationState
+    {
+        std::vector<bool> fired;  ///< one per body event
+        int               pending = 0;
+    };
+
+    /// Index of the object with aId, -1 when none.
+    int  indexOfId(int aId) const;
+    int  lastIndexOfKind(int aKind) const;
+    void insertAt(int aIndex, std::unique_ptr<CBaseObject> aObject, bool aSetWin);
+    std::unique_ptr<CBaseObject> takeAt(int aIndex);
+    /// The object with aId taken out of the list, or the last one when no object has the id.
+    std::unique_ptr<CBaseObject> takeIdOrLast(int aId);
+    void deleteWhere(bool (*aPredicate)(const CBaseObject&));
+    /// Stops and forgets the coordinator of the last model and its body events.
+    void closeBodyEvents();
+    void clearHover();
+    /// The title's band and pass after the plot.
+    void drawTitle();
+
+    std::unique_ptr<CSnapingManager> m_snaping;
+    bool                     m_bound = false;
+    IPlotWindow*             m_window = nullptr;  ///< not owned
+    // The preparation lock is held by the coordinator while bodies are prepared.
+    std::mutex               m_preparationLock;
+    std::mutex               m_eventLock;  ///< guards m_events
+    std::condition_variable  m_eventsDone;
+    PreparationState         m_events;
+    std::thread              m_coordinator;
+    std::unique_ptr<CMarkManager> m_markManager;
+    CColorManager*           m_pendingColours = nullptr;  ///< not owned
+    std::unique_ptr<CFEMModel>       m_modelCopy;
+    std::unique_ptr<CSymetryManager> m_symmetryCopy;
+    std::unique_ptr<CSim3DManager>   m_sim3DCopy;
+    // Objects the mouse tools drag (not owned; they live in the list).
+    CBaseObject* m_dragLabel = nullptr;
+    CBaseObject* m_dragTextWindow = nullptr;
+    CBaseObject* m_dragProfile = nullptr;
+    CBaseObject* m_dragProfileLabel = nullptr;
+    CBaseObject* m_dragAnchorLabel = nullptr;
+    std::vector<std::unique_ptr<CBaseObject>> m_objects;  ///< drawing order, owned
+    CWin         m_win;
+    bool         m_valueRangeGiven = false;
+    bool         m_interaction = true;
+    CString      m_toolName;
+    CString      m_blankName;
+    int          m_valueTipMode = 0;
+    bool         m_layout = true;
+    CPlacementBlock m_placement = {};
+    CBaseObject* m_newLabel = nullptr;  ///< not owned
+    CArray<double> m_originXHistory;
+    CArray<double> m_originYHistory;
+    CArray<double> m_zoomXHistory;
+    CArray<double> m_zoomYHistory;
+    bool         m_profileDrag = false;
+    bool         m_anchorDrag = false;
+    int          m_toolState = -1;
+    int          m_prevToolState = -1;
+    unsigned     m_cursorId = 0;
+    std::unique_ptr<CSelRect> m_selRect;
+    CBody*       m_copyBody = nullptr;  ///< not owned
+    int          m_copyNode = -1;
+    CDblPoint    m_anchorPoint;
+    bool         m_3DBody = false;
+    bool         m_surface3D = false;
+    int          m_azimuth = 45;
+    int          m_elevation = 68;
+    int          m_rotateStartAzimuth = 45;
+    int          m_rotateStartElevation = 68;
+    int          m_rotateStartX = 0;
+    int          m_rotateStartY = 0;
+    double       m_eyeDistance = 3.0;
+    bool         m_elementProbe = false;
+    CUserOptions m_userOptions;
+    // What the mouse hovers over (not owned).
+    CBody*       m_hoverNodeBody = nullptr;
+    int          m_hoverNode = -1;
+    CBody*       m_hoverEdgeBody = nullptr;
+    CBody*       m_hoverElementBody = nullptr;
+    int          m_hoverElement = -1;
+    int          m_hoverIndex1 = -1;
+    int          m_hoverIndex2 = -1;
+    CArray<unsigned> m_hoverNodes;
+    CArray<unsigned> m_hoverElements;
+    CArray<CMeshEdge>    m_hoverMeshEdges;
+    CArray<CElementEdge> m_hoverElementEdges;
+    bool         m_snapingOn = false;
+    bool         m_printing = false;
+    std::unique_ptr<COpenGLChecker> m_lists;
+    bool         m_paintedOnce = false;
+    CWheelClock  m_wheelClock;
+    CGLFontManager m_fonts;
+    int          m_lastObjectId = 0;
+    COverlay     m_overlay;
+    CFontMeasureDevice m_measureDevice;
+    CDC          m_measureDc{m_measureDevice};
+};
+
+} // namespace ContourSpace

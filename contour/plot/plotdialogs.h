@@ -1,0 +1,97 @@
+// IPlotDialogs: the dialogs that the contour plot's commands open, one call per dialog: the
+// values go in, the answer is IDOK or IDCANCEL and, on OK, the edited values come back in the
+// same record. The wx dialogs implement it; tests install a scripted one.
+#pragma once
+
+#include "contour/model/colormanager.h"
+#include "contour/model/femmodel.h"
+#include "contour/model/stepmanager.h"
+#include "contour/modelgl/body.h"
+#include "platform/cstr.h"
+#include "platform/gditypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace ContourSpace
+{
+
+class IPlotWindow;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+/// The axis-range dialog: the unit option and the ten-double placement block.
+struct SAxisRangeValues
+{
+    int    lengthUnit = 1;  ///< 1 millimetres, 0 metres
+    double block[10] = {};
+};
+
+/// The title dialog: fonts, colours, texts and show flags of both lines, two layout flags.
+struct STitleValues
+{
+    LOGFONT  titleFont{};
+    LOGFONT  commentFont{};
+    COLORREF titleColour = 0;
+    COLORREF commentColour = 0;
+    CString  title;
+    CString  comment;
+    bool     showTitle = false;
+    bool     showComment = false;
+    bool     layoutFlags[2] = {};
+};
+
+/// The colour legend dialog.
+struct SColourScaleValues
+{
+    CColorRange range;
+    CString     title;
+    LOGFONT     levelFont{};
+    LOGFONT     titleFont{};
+    int         layoutWords[2] = {};
+    int         decimals = 1;
+    bool        valueRangeGiven = false;
+};
+
+/// The material legend dialog.
+struct SDiscreteScaleValues
+{
+    CString       title;
+    LOGFONT       levelFont{};
+    LOGFONT       titleFont{};
+    int           layoutWords[2] = {};
+    CColorManager colours;
+};
+
+/// The body property sheet: one record per body and working copies of model, mirror and 3D
+/// steps. On OK a removed step list comes back as null.
+struct SBodySheetValues
+{
+    CString                          toolName;
+    CString                          blankName;
+    bool                             coordinateSymbol = false;
+    std::vector<CBodyProperties>     bodies;
+    std::unique_ptr<CFEMModel>       model;
+    std::unique_ptr<CSymetryManager> symmetry;
+    std::unique_ptr<CSim3DManager>   sim3D;
+    int                              firstPage = 0;
+};
+
+class IPlotDialogs
+{
+public:
+    virtual ~IPlotDialogs() = default;
+    /// aOwner: the plot's window (may be null).
+    virtual int RunAxisRange(IPlotWindow* aOwner, SAxisRangeValues& aValues) = 0;
+    virtual int RunTitle(IPlotWindow* aOwner, STitleValues& aValues) = 0;
+    virtual int RunColourScale(SColourScaleValues& aValues) = 0;
+    virtual int RunDiscreteScale(SDiscreteScaleValues& aValues) = 0;
+    virtual int RunBodySheet(IPlotWindow* aOwner, SBodySheetValues& aValues) = 0;
+};
+
+/// Installs the dialogs (not owned; null: none, the commands that need one do nothing).
+void          SetPlotDialogs(IPlotDialogs* aDialogs);
+IPlotDialogs* GetPlotDialogs();
+
+} // namespace ContourSpace
