@@ -1,6 +1,5 @@
 #include "contour/modelgl/bodymacrovalue.h"
 
-#include "contour/model/bandfill.h"
 #include "contour/model/femmodel.h"
 #include "contour/model/meshgeom.h"
 #include "contour/modelgl/bodyvalues.h"
@@ -18,70 +17,6 @@ namespace ContourSpace
 KX_IMPLEMENT_ABSTRACT(CBodyMacroValue, CBodyMacro)
 KX_IMPLEMENT_SERIAL(CBodyMacroScalar, CBodyMacroValue, "CBodyMacroScalar", 0xFFFF)
 KX_IMPLEMENT_SERIAL(CBodyMacroMaterial, CBodyMacroValue, "CBodyMacroMaterial", 0xFFFF)
-
-namespace
-{
-/// The triangles an element is filled by, as node positions: a 3-node triangle itself, a
-/// quadrilateral four triangles about its middle (position 4), a 6-node triangle its four parts.
-constexpr int kTriangle[1][3] = {{0, 1, 2}};
-constexpr int kQuadParts[4][3] = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
-
-int fillTriangles(int aNodeCount, const int (*&aTriangles)[3])
-{
-    switch (aNodeCount)
-    {
-    case 3: aTriangles = kTriangle; return 1;
-    case 4: aTriangles = kQuadParts; return 4;
-    case 6: aTriangles = kTriangle6Parts; return 4;
-    default: return 0;
-    }
-}
-
-/// The band fill of every element over the node positions aNodes and the node values aValues
-/// (normalised to the map's 0..1). A quadrilateral's middle is the middle of its corners' box,
-/// with their mean value; excluded elements are flat in the map's out-of-range grey.
-void drawBandFill(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
-                  const CColorManager& aMap)
-{
-    double grey[3];
-    aMap.ValueToColor(1.1, grey);
-    CGlBandSink sink;
-    for (const auto& element : aElements)
-    {
-        const int n = element->GetNodeCount();
-        const int(*triangles)[3] = nullptr;
-        const int count = fillTriangles(n, triangles);
-        CBandVertex at[6];
-        for (int i = 0; i < n && i < 6; ++i)
-        {
-            const CDblPoint p = aNodes.GetPoint(int(element->GetNode(i)));
-            at[i].x = p.x;
-            at[i].y = p.y;
-            at[i].value = aValues[element->GetNode(i)];
-        }
-        if (n == 4)
-        {
-            const auto [minX, maxX] = std::minmax({at[0].x, at[1].x, at[2].x, at[3].x});
-            const auto [minY, maxY] = std::minmax({at[0].y, at[1].y, at[2].y, at[3].y});
-            at[4].x = (minX + maxX) / 2;
-            at[4].y = (minY + maxY) / 2;
-            at[4].value = (at[0].value + at[1].value + at[2].value + at[3].value) / 4;
-        }
-        for (int t = 0; t < count; ++t)
-        {
-            CBandVertex a = at[triangles[t][0]], b = at[triangles[t][1]], c = at[triangles[t][2]];
-            if (element->IsExcluded())
-            {
-                for (CBandVertex* v : {&a, &b, &c})
-                    std::copy(grey, grey + 3, v->rgb);
-                GlColouredTriangle(a, b, c);
-            }
-            else
-                FillTriangleBands(aMap, a.x, a.y, a.value, b.x, b.y, b.value, c.x, c.y, c.value, sink);
-        }
-    }
-}
-} // namespace
 
 // --- CBodyMacroValue -------------------------------------------------------------------------
 
@@ -217,7 +152,7 @@ void CBodyMacroScalar::BuildFill()
     if (m_fillList == 0)
         return;
     glShadeModel(GL_SMOOTH);
-    drawBandFill(*m_elementMesh, *m_worldNodes, m_normalised, m_colorMap);
+    DrawElementBands(*m_elementMesh, *m_worldNodes, m_normalised, m_colorMap, false);
     glEndList();
 }
 

@@ -18,13 +18,6 @@ KX_IMPLEMENT_SERIAL(CBodyScalar, CBodyMesh, "CBodyScalar", 0)
 
 namespace
 {
-/// The triangles an element is cut into, by node position; position 6 is a quadrilateral's
-/// centre.
-constexpr int kCentre = 6;
-constexpr int kTriangle3[1][3] = {{0, 1, 2}};
-constexpr int kQuadTriangles[4][3] = {{0, 1, kCentre}, {1, 2, kCentre}, {2, 3, kCentre}, {3, 0, kCentre}};
-constexpr int kTriangle6Triangles[4][3] = {{0, 1, 5}, {1, 2, 3}, {3, 4, 5}, {1, 3, 5}};
-
 /// The point of a at parameter t towards b, with its value.
 CBandVertex along(const CBandVertex& a, const CBandVertex& b, double t, double aValue)
 {
@@ -206,52 +199,7 @@ unsigned CBodyScalar::buildValueFill(bool aRelief)
     if (id == 0)
         return 0;
     glShadeModel(GL_SMOOTH);
-    // 1.1 lies outside the map's range: its out-of-range grey.
-    double grey[3];
-    m_colorManager.ValueToColor(1.1, grey);
-    CGlBandSink sink;
-    for (const auto& element : *m_elements)
-    {
-        const int n = element->GetNodeCount();
-        const int(*triangles)[3] = n == 3 ? kTriangle3 : n == 4 ? kQuadTriangles : kTriangle6Triangles;
-        const int triangleCount = n == 3 ? 1 : 4;
-        if (n != 3 && n != 4 && n != 6)
-            continue;
-        CBandVertex at[kCentre + 1];
-        for (int i = 0; i < n; ++i)
-        {
-            const CMeshNode* node = m_worldNodes->GetAt(int(element->GetNode(i)));
-            at[i].x = node->GetX();
-            at[i].y = node->GetY();
-            at[i].value = m_normalised[size_t(element->GetNode(i))];
-        }
-        if (n == 4)
-        {
-            // The middle of the corners' bounding box, with the corners' mean value.
-            const auto [minX, maxX] = std::minmax({at[0].x, at[1].x, at[2].x, at[3].x});
-            const auto [minY, maxY] = std::minmax({at[0].y, at[1].y, at[2].y, at[3].y});
-            at[kCentre].x = (minX + maxX) / 2;
-            at[kCentre].y = (minY + maxY) / 2;
-            at[kCentre].value = (at[0].value + at[1].value + at[2].value + at[3].value) / 4;
-        }
-        for (CBandVertex& v : at)
-            v.z = aRelief ? v.value : 0.0;
-        for (int t = 0; t < triangleCount; ++t)
-        {
-            CBandVertex a = at[triangles[t][0]], b = at[triangles[t][1]], c = at[triangles[t][2]];
-            if (element->IsExcluded())
-            {
-                for (CBandVertex* v : {&a, &b, &c})
-                    std::copy(grey, grey + 3, v->rgb);
-                GlColouredTriangle(a, b, c);
-            }
-            else if (aRelief)
-                FillTriangleBands3D(m_colorManager, a.x, a.y, a.z, a.value, b.x, b.y, b.z, b.value, c.x, c.y, c.z,
-                                    c.value, sink);
-            else
-                FillTriangleBands(m_colorManager, a.x, a.y, a.value, b.x, b.y, b.value, c.x, c.y, c.value, sink);
-        }
-    }
+    DrawElementBands(*m_elements, *m_worldNodes, m_normalised, m_colorManager, aRelief);
     glEndList();
     return id;
 }

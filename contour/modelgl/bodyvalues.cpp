@@ -1,13 +1,17 @@
 #include "contour/modelgl/bodyvalues.h"
 
+#include "contour/model/bandfill.h"
+#include "contour/model/colormanager.h"
 #include "contour/model/sim3d.h"
 #include "contour/modelgl/body.h"
+#include "contour/modelgl/gllists.h"
 #include "platform/archive.h"
 #include "thermal/elements/naturalcoords.h"
 #include "thermal/elements/shapefunctions.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +20,13 @@ namespace ContourSpace
 
 namespace
 {
+/// The triangles an element is filled by, as node positions; position 6 is a quadrilateral's
+/// middle.
+constexpr int kMiddle = 6;
+constexpr int kTriangle3[1][3] = {{0, 1, 2}};
+constexpr int kQuadTriangles[4][3] = {{0, 1, kMiddle}, {1, 2, kMiddle}, {2, 3, kMiddle}, {3, 0, kMiddle}};
+constexpr int kTriangle6Triangles[4][3] = {{0, 1, 5}, {1, 2, 3}, {3, 4, 5}, {1, 3, 5}};
+
 bool isValueBound(double v)
 {
     return std::isfinite(v) && std::abs(v) < kHugeValue;
@@ -101,6 +112,57 @@ int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblP
     }
     CalcShapeFunctions(n, xi, eta, aWeights, nullptr, nullptr);
     return n;
+}
+
+void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
+                      const CColorManager& aMap, bool aRelief)
+{
+    // 1.1 lies outside the map's range: its out-of-range grey.
+    double grey[3];
+    aMap.ValueToColor(1.1, grey);
+    CGlBandSink sink;
+    for (const auto& element : aElements)
+    {
+        const int n = element->GetNodeCount();
+        if (n != 3 && n != 4 && n != 6)
+            continue;
+        const int(*triangles)[3] = n == 3 ? kTriangle3 : n == 4 ? kQuadTriangles : kTriangle6Triangles;
+        const int triangleCount = n == 3 ? 1 : 4;
+        CBandVertex at[kMiddle + 1];
+        for (int i = 0; i < n; ++i)
+        {
+            const CDblPoint p = aNodes.GetPoint(int(element->GetNode(i)));
+            at[i].x = p.x;
+            at[i].y = p.y;
+            at[i].value = aValues[size_t(element->GetNode(i))];
+        }
+        if (n == 4)
+        {
+            // The middle of the corners' bounding box, with the corners' mean value.
+            const auto [minX, maxX] = std::minmax({at[0].x, at[1].x, at[2].x, at[3].x});
+            const auto [minY, maxY] = std::minmax({at[0].y, at[1].y, at[2].y, at[3].y});
+            at[kMiddle].x = (minX + maxX) / 2;
+            at[kMiddle].y = (minY + maxY) / 2;
+            at[kMiddle].value = (at[0].value + at[1].value + at[2].value + at[3].value) / 4;
+        }
+        for (CBandVertex& v : at)
+            v.z = aRelief ? v.value : 0.0;
+        for (int t = 0; t < triangleCount; ++t)
+        {
+            CBandVertex a = at[triangles[t][0]], b = at[triangles[t][1]], c = at[triangles[t][2]];
+            if (element->IsExcluded())
+            {
+                for (CBandVertex* v : {&a, &b, &c})
+                    std::copy(grey, grey + 3, v->rgb);
+                GlColouredTriangle(a, b, c);
+            }
+            else if (aRelief)
+                FillTriangleBands3D(aMap, a.x, a.y, a.z, a.value, b.x, b.y, b.z, b.value, c.x, c.y, c.z, c.value,
+                                    sink);
+            else
+                FillTriangleBands(aMap, a.x, a.y, a.value, b.x, b.y, b.value, c.x, c.y, c.value, sink);
+        }
+    }
 }
 
 std::vector<std::vector<int>> OutlineRings(const std::vector<tag_EDGES>& aLoops)

@@ -17,6 +17,7 @@ namespace ContourSpace
 {
 
 class CBody;
+class CColorManager;
 class CSim3DRotate;
 
 /// A body's layer switch stored as one int32, or loaded (any value but 0 is on).
@@ -40,6 +41,15 @@ inline constexpr int kMaxValueNodes = 6;
 /// entry per node of the element and returns their count; 0 for another kind of element.
 int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblPoint p,
                    double aWeights[kMaxValueNodes], unsigned aNodeIndexes[kMaxValueNodes]);
+
+/// Compiles, into the list being built, the band fill of every element over the node
+/// positions aNodes and the node values aValues (normalised to aMap's 0..1, one per node): a
+/// 3-node triangle itself, a quadrilateral four triangles about the middle of its corners' box
+/// (with their mean value), a 6-node triangle its four parts (0, 1, 5), (1, 2, 3), (3, 4, 5),
+/// (1, 3, 5); other elements are left out. Excluded elements are flat in the map's
+/// out-of-range grey. aRelief lifts every corner to z = its value, else z is 0.
+void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
+                      const CColorManager& aMap, bool aRelief);
 
 /// The node of every ring position of the 3D presentation, ring by ring: per loop its first
 /// node, then the second node of each of its edges; loops without edges give no ring.
