@@ -1,7 +1,8 @@
 // The drawing tests' fixture: a headless OpenGL context with a picture to read back, 800 x 600
-// unless a test asks for another size.
+// unless a test asks for another size; and the plot window the body tests draw on.
 #pragma once
 
+#include "contour/model/win.h"
 #include "tests/contour/headlessgl.h"
 
 #include <GL/gl.h>
@@ -25,6 +26,21 @@ protected:
     {
         ASSERT_TRUE(m_gl.Open(kWidth, kHeight)) << m_gl.Error();
         glViewport(0, 0, kWidth, kHeight);
+    }
+
+    /// Projects the plot's normalised plane (x from -aspect to aspect, y from -1 to 1, z from
+    /// -10 to 10) onto the whole picture, model-view identity, and clears the picture and its
+    /// depth to the grey aBackground (0 black, 1 white).
+    void ShowPlotPlane(float aBackground) const
+    {
+        const double aspect = double(kWidth) / kHeight;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-aspect, aspect, -1, 1, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(aBackground, aBackground, aBackground, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     /// RGB rows of the picture, bottom row first.
@@ -78,3 +94,15 @@ private:
 };
 
 using GlFixture = GlSizedFixture<800, 600>;
+
+/// The plot window of GlFixture's picture at zoom aZoom: at zoom 1 world x runs from -4/3 to
+/// 4/3 and y from -1 to 1, the plane ShowPlotPlane projects.
+inline ContourSpace::CWin PlotWin(double aZoom = 1.0)
+{
+    ContourSpace::CWin win;
+    win.SetRect(0, 0, 800, 600);
+    win.SetAspect(4.0 / 3.0);
+    win.SetZoomX(aZoom);
+    win.SetZoomY(aZoom);
+    return win;
+}

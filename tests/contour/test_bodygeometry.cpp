@@ -55,14 +55,6 @@ std::unique_ptr<CFEMModel> MakeModel(std::unique_ptr<CGeometry> aGeometry)
     return model;
 }
 
-CWin PlotWin()
-{
-    CWin win;
-    win.SetRect(0, 0, 800, 600);
-    win.SetAspect(4.0 / 3.0);
-    return win;
-}
-
 /// A geometry body loaded from record 0 of aModel on a fake plot.
 struct LoadedBody
 {
@@ -214,13 +206,7 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-4.0 / 3, 4.0 / 3, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        ShowPlotPlane(0);
     }
     /// Any pixel within 2 of the world point (x, y) that is not black.
     bool LitNearWorld(const std::vector<unsigned char>& aRgb, double x, double y) const

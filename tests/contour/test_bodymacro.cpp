@@ -165,14 +165,6 @@ std::unique_ptr<CFEMModel> ModelOf(std::unique_ptr<CFEMBody> aRecord)
     return model;
 }
 
-CWin PlotWin()
-{
-    CWin win;
-    win.SetRect(0, 0, 800, 600);
-    win.SetAspect(4.0 / 3.0);
-    return win;
-}
-
 /// A macro body of class Body loaded from record 0 on a fake plot, its preparation waited
 /// for. The placement [0, 4]^2 maps model (x, y) to world (x / 2 - 1, y / 2 - 1).
 template <class Body = CBodyMacro> struct Loaded
@@ -577,13 +569,7 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-4.0 / 3, 4.0 / 3, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        ShowPlotPlane(1);
     }
     const unsigned char* PixelAt(const std::vector<unsigned char>& aRgb, CPoint p) const
     {
@@ -594,9 +580,7 @@ protected:
 TEST_F(MacroPicture, ShowsGeometryFillMeshAndText)
 {
     LoadedMacro m(HoleRecord());
-    CWin win = PlotWin();
-    win.SetZoomX(0.9);
-    win.SetZoomY(0.9);
+    CWin win = PlotWin(0.9);
     m.body.SetWin(win);
     m.body.SetShowElementFill(true);
     m.body.SetShowOutline(true);

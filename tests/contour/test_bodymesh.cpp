@@ -54,15 +54,6 @@ std::unique_ptr<CFEMModel> GridModel(int aCols, int aRows, const std::vector<int
     return model;
 }
 
-/// An 800 x 600 plot at zoom 1: world x from -4/3 to 4/3, y from -1 to 1.
-CWin PlotWin()
-{
-    CWin win;
-    win.SetRect(0, 0, 800, 600);
-    win.SetAspect(4.0 / 3.0);
-    return win;
-}
-
 /// Loads record 0 of aModel into aBody on aHost's plot and waits for its preparation.
 void LoadPrepared(CBodyMesh& aBody, FakePlotHost& aHost, CFEMModel& aModel)
 {
@@ -272,13 +263,7 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-4.0 / 3.0, 4.0 / 3.0, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        ShowPlotPlane(1);
     }
 
     /// Pixels that are not white.
@@ -423,9 +408,7 @@ TEST_F(MeshBodyLists, PictureOfAFlatMeshWithElementsOutlineAndNodes)
     record.outlineColour = 0x000000;
     CBodyMesh body;
     body.SetManager(&host);
-    CWin win = PlotWin();
-    win.SetZoomX(0.9);
-    win.SetZoomY(0.9);
+    CWin win = PlotWin(0.9);
     body.SetWin(win);
     body.Load(model.get(), 0, model->placement);
     body.WaitPrepared();

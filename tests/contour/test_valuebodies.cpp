@@ -8,6 +8,7 @@
 #include "contour/modelgl/bodyvector.h"
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
+#include "tests/contour/glfixture.h"
 #include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,6 @@ std::unique_ptr<CFEMModel> ScalarModel(std::vector<double> aValues, double aMin,
     record->values = std::move(aValues);
     record->showContourLines = 1;
     return PlacedModel(std::move(record), aMin, aMax, aRangeGiven);
-}
-
-CWin PlotWin()
-{
-    CWin win;
-    win.SetRect(0, 0, 800, 600);
-    win.SetAspect(4.0 / 3.0);
-    return win;
 }
 
 /// Loads record 0 and normalises as the first build of the lists does.

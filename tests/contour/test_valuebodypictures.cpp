@@ -109,25 +109,14 @@ protected:
     void SetUp() override
     {
         GlFixture::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-4.0 / 3.0, 4.0 / 3.0, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ShowPlotPlane(1);
     }
 
     /// Loads record 0 into aBody on the plot at zoom aZoom and waits for its preparation.
     void Load(CBodyMesh& aBody, CFEMModel& aModel, double aZoom = 0.9)
     {
-        CWin win;
-        win.SetRect(0, 0, kWidth, kHeight);
-        win.SetAspect(4.0 / 3.0);
-        win.SetZoomX(aZoom);
-        win.SetZoomY(aZoom);
         aBody.SetManager(&host);
-        aBody.SetWin(win);
+        aBody.SetWin(PlotWin(aZoom));
         aBody.Load(&aModel, 0, aModel.placement);
         aBody.WaitPrepared();
     }
