@@ -1,9 +1,9 @@
 #include "contour/modelgl/freetypefonts.h"
 
 #include "platform/unicode.h"
+#include "ui/draw/fontfiles.h"
 #include "ui/draw/textlayout.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -47,35 +47,6 @@ bool isSymbolLetter(wchar_t aChar)
         return shown;
     }();
     return std::binary_search(letters.begin(), letters.end(), aChar);
-}
-
-/// The file fontconfig picks for a family, weight and style (its best substitute when the
-/// family is not installed); empty when there is none.
-std::pair<std::string, int> matchFile(const std::wstring& aFamily, int aWeight, bool aItalic)
-{
-    std::pair<std::string, int> found{std::string(), 0};
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return found;
-    const std::string family = WideToUtf8(aFamily);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(aWeight));
-    FcPatternAddInteger(pattern, FC_SLANT, aItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-    {
-        found.first = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &found.second);
-    }
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return found;
 }
 
 /// The glyph of aCode as a 1-bit bitmap for glBitmap, or with aAdvanceOnly its advance alone;
@@ -192,8 +163,8 @@ FT_Face CFreeTypeFonts::faceAt(const SDeviceFont& aFont)
     if (it == m_faces.end())
     {
         FT_Face face = nullptr;
-        const auto [file, index] = matchFile(aFont.family, aFont.weight, aFont.italic);
-        if (!m_library || file.empty() || FT_New_Face(m_library, file.c_str(), index, &face) != 0)
+        const SFontFile file = FindFontFile(aFont.family, aFont.weight, aFont.italic);
+        if (!m_library || file.path.empty() || FT_New_Face(m_library, file.path.c_str(), file.index, &face) != 0)
             face = nullptr;
         it = m_faces.emplace(key, face).first;
     }

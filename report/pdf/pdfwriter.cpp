@@ -1,0 +1,697 @@
+#include "report/pdf/pdfwriter.h"
+
+#include "platform/exceptions.h"
+#include "platform/file.h"
+#include "platform/unicode.h"
+#include "ui/draw/fontfiles.h"
+#include "ui/draw/textlayout.h"
+
+#include <hpdf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ZEBReports::Pdf
+{
+namespace
+{
+/// The installed family's files of the four faces, by weight and slant.
+constexpr int  kWeights[] = {400, 700, 400, 700};
+constexpr bool kItalic[] = {false, false, true, true};
+
+bool isNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
+
+std::string leftTrimmed(const std::string& aText)
+{
+    const std::size_t first = aText.find_first_not_of("\t\n \f\r");
+    return first == std::string::npos ? std::string() : aText.substr(first);
+}
+
+float asFloat(const std::string& aNumber)
+{
+    return static_cast<float>(std::atoi(aNumber.c_str()));
+}
+} // namespace
+
+CPdfWriter::CPdfWriter(std::filesystem::path aOutput, float aBaseFontSize, int aBottomLimit)
+    : m_output(std::move(aOutput)), m_baseSize(aBaseFontSize), m_bottom(aBottomLimit)
+{
+    m_document = HPDF_New(&CPdfWriter::onError, this);
+    if (!m_document)
+        throw CPdfError(kPdfNotCreated, "libharu made no document");
+}
+
+CPdfWriter::~CPdfWriter()
+{
+    freeDocument();
+}
+
+void CPdfWriter::SetScales(int aTextScale, int aPictureScale)
+{
+    m_textScale = aTextScale;
+    m_pictureScale = aPictureScale;
+}
+
+void CPdfWriter::onError(unsigned long aError, unsigned long aDetail, void* aWriter)
+{
+    std::printf("CHYBA: error_no=%04X, detail_no=%u\n", static_cast<unsigned>(aError), static_cast<unsigned>(aDetail));
+    char text[64];
+    std::snprintf(text, sizeof text, "libharu error 0x%04X, detail %u", static_cast<unsigned>(aError),
+                  static_cast<unsigned>(aDetail));
+    static_cast<CPdfWriter*>(aWriter)->m_error = text;
+}
+
+void CPdfWriter::check(const char* aWhat)
+{
+    if (!m_error.empty())
+        fail(m_error + " in " + aWhat);
+}
+
+void CPdfWriter::fail(const std::string& aDetail)
+{
+    throw CPdfError(kPdfConversionFailed, aDetail);
+}
+
+void CPdfWriter::freeDocument()
+{
+    if (m_document)
+        HPDF_Free(m_document);
+    m_document = nullptr;
+    m_fonts.fill(nullptr);
+}
+
+void CPdfWriter::Write(const CHtmlReader& aReader, std::vector<std::string> aStyleRules)
+{
+    m_rules = std::move(aStyleRules);
+    try
+    {
+        if (!m_document)
+            fail("the writer's document was already written");
+        layOut(aReader);
+        save();
+    }
+    catch (const CPdfError&)
+    {
+        freeDocument();
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        freeDocument();
+        throw CPdfError(kPdfConversionFailed, e.what());
+    }
+    freeDocument();
+}
+
+void CPdfWriter::layOut(const CHtmlReader& aReader)
+{
+    m_pages.clear();
+    m_error.clear();
+    HPDF_UseUTFEncodings(m_document);
+    HPDF_SetCurrentEncoder(m_document, "UTF-8");
+    check("the UTF-8 encoder");
+    m_page = HPDF_AddPage(m_document);
+    check("adding the first page");
+    m_pages.push_back(m_page);
+    m_pageHeight = HPDF_Page_GetHeight(m_page);
+    m_pageWidth = HPDF_Page_GetWidth(m_page);
+    if (m_textScale < 0 || m_textScale > 100 || m_pictureScale < 0 || m_pictureScale > 100)
+        fail("Zadane meritko se nachazi mimo skutecny rozsah 0 - 100 [%]!");
+    m_size = m_baseSize / 100.0f * static_cast<float>(m_textScale);
+    m_lastText = m_lastPicture = m_lastTable = false;
+    setFont(kRegular, m_size);
+    beginText();
+    moveText(static_cast<float>(m_left), m_pageHeight - static_cast<float>(m_bottom));
+    textPosition(m_x, m_y);
+
+    for (const CHtmlElement& element : aReader.Elements())
+    {
+        if (element.tag.find("<title>") != std::string::npos)
+            continue;
+        if (element.tag.find("</p>") != std::string::npos)
+            moveText(0, -2 * m_size);
+        if (element.hasText)
+            text(element);
+        if (element.tag == "<img")
+            picture(element);
+        if (element.tag == "<table" && element.table)
+            table(*element.table);
+    }
+    endText();
+}
+
+void CPdfWriter::save()
+{
+    HPDF_SaveToStream(m_document);
+    check("writing the document");
+    std::vector<std::uint8_t> bytes(HPDF_GetStreamSize(m_document));
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+    HPDF_ResetStream(m_document);
+    HPDF_ReadFromStream(m_document, bytes.data(), &size);
+    if (m_error.find("0x1027") != std::string::npos)  // HPDF_STREAM_EOF: the whole stream was read
+        m_error.clear();
+    check("reading the document back");
+    bytes.resize(size);
+    WriteFileReplacing(m_output, bytes);
+}
+
+// --- text state ------------------------------------------------------------------------------------
+
+_HPDF_Dict_Rec* CPdfWriter::font(Face aFace)
+{
+    if (m_fonts[aFace])
+        return m_fonts[aFace];
+    const SFontFile file = FindFontFile(InstalledFamily(L"Courier"), kWeights[aFace], kItalic[aFace]);
+    if (file.path.empty())
+        fail("no font file for the report's monospaced family");
+    // fontconfig may answer one file for two faces; libharu loads a file once.
+    for (int f = 0; f < kFaces; ++f)
+        if (m_fonts[f] && m_fontNames[f] == file.path)
+            return m_fonts[aFace] = m_fonts[f];
+    const char* name = file.index > 0
+                           ? HPDF_LoadTTFontFromFile2(m_document, file.path.c_str(), file.index, HPDF_TRUE)
+                           : HPDF_LoadTTFontFromFile(m_document, file.path.c_str(), HPDF_TRUE);
+    check(file.path.c_str());
+    m_fonts[aFace] = HPDF_GetFont(m_document, name, "UTF-8");
+    check(file.path.c_str());
+    m_fontNames[aFace] = file.path;
+    return m_fonts[aFace];
+}
+
+void CPdfWriter::setFont(Face aFace, float aSize)
+{
+    m_face = aFace;
+    m_size = aSize;
+    HPDF_Page_SetFontAndSize(m_page, font(aFace), aSize);
+    check("setting the font");
+}
+
+void CPdfWriter::newPage()
+{
+    m_page = HPDF_AddPage(m_document);
+    check("adding a page");
+    m_pages.push_back(m_page);
+    setFont(m_face, m_size);
+    m_inText = false;
+    beginText();
+    moveText(static_cast<float>(m_left), m_pageHeight - static_cast<float>(m_bottom));
+}
+
+void CPdfWriter::textPosition(float& aX, float& aY)
+{
+    const HPDF_Point point = HPDF_Page_GetCurrentTextPos(m_page);
+    check("reading the text position");
+    aX = point.x;
+    aY = point.y;
+}
+
+void CPdfWriter::beginText()
+{
+    HPDF_Page_BeginText(m_page);
+    check("beginning text");
+    m_inText = true;
+}
+
+void CPdfWriter::endText()
+{
+    if (!m_inText)
+        return;
+    HPDF_Page_EndText(m_page);
+    check("ending text");
+    m_inText = false;
+}
+
+void CPdfWriter::moveText(float aX, float aY)
+{
+    HPDF_Page_MoveTextPos(m_page, aX, aY);
+    check("moving the text position");
+}
+
+float CPdfWriter::textWidth(const std::string& aText)
+{
+    const float width = HPDF_Page_TextWidth(m_page, aText.c_str());
+    check("measuring text");
+    return width;
+}
+
+bool CPdfWriter::textPageBreak()
+{
+    if (m_y >= static_cast<float>(m_bottom))
+        return false;
+    endText();
+    newPage();
+    textPosition(m_x, m_y);
+    return true;
+}
+
+// --- elements ----------------------------------------------------------------------------------------
+
+void CPdfWriter::text(const CHtmlElement& aElement)
+{
+    std::string shown = aElement.text;
+    HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+    check("setting the text colour");
+    if (m_lastPicture)
+    {
+        m_y = static_cast<float>(m_pictureY) - 2 * m_size;
+        moveText(static_cast<float>(m_left), m_y);
+        m_lastPicture = false;
+    }
+    else if (m_lastTable)
+    {
+        m_tableTop -= 2 * m_size + m_tableHeight;
+        moveText(static_cast<float>(m_left), m_tableTop);
+        m_lastTable = false;
+    }
+    if (shown.find('\n') != std::string::npos)
+    {
+        // A line break is a run of its own: it starts the next line and shows nothing.
+        textPosition(m_x, m_y);
+        if (!textPageBreak())
+        {
+            endText();
+            beginText();
+            moveText(static_cast<float>(m_left), m_y);
+            moveText(0, -(m_size / 3 + m_size));
+        }
+        shown.clear();
+    }
+    textPosition(m_x, m_y);
+    if (aElement.hasClass)
+        applyStyle(aElement.cls, shown, m_x, m_y);
+    m_lastText = true;
+    textPageBreak();
+    HPDF_Page_ShowText(m_page, shown.c_str());
+    check("showing text");
+}
+
+void CPdfWriter::picture(const CHtmlElement& aElement)
+{
+    if (aElement.src.empty())
+        fail("a picture without its file");
+    HPDF_Image image = HPDF_LoadPngImageFromFile(m_document, aElement.src.c_str());
+    check(aElement.src.c_str());
+    textPosition(m_x, m_y);
+    const HPDF_Point size = HPDF_Image_GetSize(image);
+    check("reading a picture's size");
+    const int width = static_cast<int>(size.x / 100.0f * static_cast<float>(m_pictureScale));
+    const int height = static_cast<int>(size.y / 100.0f * static_cast<float>(m_pictureScale));
+    if (m_lastPicture)
+        m_pictureY -= height;
+    else if (m_lastTable)
+    {
+        m_pictureY = static_cast<int>(m_tableTop - m_tableHeight - static_cast<float>(height) - 2 * m_size);
+        m_lastTable = false;
+    }
+    else
+    {
+        m_pictureY = static_cast<int>(m_y - static_cast<float>(height));
+        m_lastText = false;
+    }
+    endText();
+    m_lastPicture = true;
+    if (m_pictureY < m_bottom)
+    {
+        newPage();
+        m_pictureY = static_cast<int>(m_pageHeight) - m_bottom - height;
+        endText();
+    }
+    HPDF_Page_DrawImage(m_page, image, static_cast<float>(m_left), static_cast<float>(m_pictureY),
+                        static_cast<float>(width), static_cast<float>(height));
+    check("drawing a picture");
+    beginText();
+}
+
+// --- tables --------------------------------------------------------------------------------------------
+
+int CPdfWriter::wrapCell(std::string& aText, float aAvailable, float aTextWidth, bool aWrap, float& aColumnValue,
+                         float aValueSum, float aTablePercent)
+{
+    std::wstring copy = Utf8ToWide(leftTrimmed(aText));
+    const std::size_t length = copy.size();
+    // Characters per line, as if every character were as wide as the average one.
+    const double perLine = static_cast<double>(Utf8ToWide(aText).size()) * aAvailable / aTextWidth;
+    const float usable = m_pageWidth - 2.0f * static_cast<float>(m_left);
+    int lines = 1;
+    for (std::size_t p = static_cast<std::size_t>(perLine); p < length;)
+    {
+        std::size_t breakAt = p;
+        if (copy[p] != L' ')
+        {
+            std::size_t q = p;
+            while (q > 0 && copy[q] != L' ' && !(aWrap && copy[q] == L'\n'))
+                --q;
+            const bool spaceBefore = copy[q] == L' ';
+            const std::size_t wordStart = spaceBefore || copy[q] == L'\n' ? q + 1 : q;
+            const std::size_t wordEnd = std::min(copy.find(L' ', wordStart), length);
+            if (aWrap && spaceBefore)
+                breakAt = q;
+            else
+            {
+                if (!aWrap)
+                {
+                    const float width = textWidth(WideToUtf8(copy.substr(wordStart, wordEnd - wordStart)));
+                    const float needed = width * 100.0f * aValueSum / (aTablePercent * usable);
+                    if (needed > aColumnValue)
+                        aColumnValue = 1.12f * needed;
+                }
+                // The word is longer than a line: the break follows it.
+                breakAt = wordEnd < length ? wordEnd : length - 1;
+            }
+        }
+        if (aWrap && breakAt + 1 < length)
+            copy[breakAt] = L'\n';
+        ++lines;
+        p = static_cast<std::size_t>(static_cast<double>(breakAt) + 1.0 + perLine);
+    }
+    if (aWrap)
+        aText = WideToUtf8(copy);
+    return lines;
+}
+
+void CPdfWriter::table(const CHtmlTable& aTable)
+{
+    if (aTable.rows.empty() || aTable.rows.front().empty())
+        return;
+    const std::vector<CHtmlCell>& header = aTable.rows.front();
+    const std::size_t columns = header.size();
+    const float usable = m_pageWidth - 2.0f * static_cast<float>(m_left);
+    const float percent = asFloat(aTable.width);
+
+    // Row heights from the first cell of each row; a height of 0 is one line of 12 points.
+    std::vector<float> unit(aTable.rows.size());
+    std::vector<float> rowHeight(aTable.rows.size());
+    for (std::size_t r = 0; r < aTable.rows.size(); ++r)
+    {
+        const float h = aTable.rows[r].empty() ? 0.0f : asFloat(aTable.rows[r].front().height);
+        unit[r] = h != 0 ? h / 100.0f * 50.0f : 12.0f;
+    }
+    rowHeight = unit;
+    std::vector<float> value(columns);
+    float valueSum = 0;
+    for (std::size_t c = 0; c < columns; ++c)
+        valueSum += value[c] = asFloat(header[c].width);
+    if (valueSum <= 0)
+    {
+        std::fill(value.begin(), value.end(), 1.0f);
+        valueSum = static_cast<float>(columns);
+    }
+    auto columnWidth = [&](std::size_t c) { return percent * value[c] / valueSum * usable / 100.0f; };
+
+    if (m_lastPicture)
+    {
+        m_tableTop = static_cast<float>(m_pictureY) - m_size;
+        m_lastPicture = false;
+    }
+    else if (m_lastTable)
+        m_tableTop -= m_tableHeight;
+    else
+    {
+        m_tableTop = m_y;
+        m_lastText = false;
+    }
+    endText();
+    m_lastTable = true;
+
+    // Cell texts without their leading blanks; a cell measured in its own class's font.
+    std::vector<std::vector<std::string>> texts(aTable.rows.size());
+    for (std::size_t r = 0; r < aTable.rows.size(); ++r)
+        for (std::size_t c = 0; c < std::min(columns, aTable.rows[r].size()); ++c)
+            texts[r].push_back(leftTrimmed(aTable.rows[r][c].text));
+    const Face tableFace = m_face;
+    const float tableSize = m_size;
+    auto measure = [&](std::size_t r, std::size_t c) {
+        setFont(tableFace, tableSize);
+        if (const std::string* rule = ruleFor(aTable.rows[r][c].cls))
+            applyFont(*rule);
+        return textWidth(texts[r][c]);
+    };
+    bool overflow = false;
+    for (std::size_t r = 0; r < texts.size(); ++r)
+        for (std::size_t c = 0; c < texts[r].size(); ++c)
+        {
+            const float width = measure(r, c);
+            if (width > columnWidth(c))
+            {
+                overflow = true;
+                wrapCell(texts[r][c], columnWidth(c), width, false, value[c], valueSum, percent);
+            }
+        }
+    if (overflow)
+    {
+        rowHeight = unit;
+        for (std::size_t r = 0; r < texts.size(); ++r)
+        {
+            int most = 0;
+            for (std::size_t c = 0; c < texts[r].size(); ++c)
+            {
+                const float width = measure(r, c);
+                if (width > columnWidth(c))
+                    most = std::max(most, wrapCell(texts[r][c], 0.88f * columnWidth(c), width, true, value[c],
+                                                   valueSum, percent));
+            }
+            if (most > 0)
+                rowHeight[r] = static_cast<float>(most) * unit[r];
+        }
+    }
+    m_tableHeight = 0;
+    for (float h : rowHeight)
+        m_tableHeight += h;
+    m_tableWidth = 0;
+    for (std::size_t c = 0; c < columns; ++c)
+        m_tableWidth += columnWidth(c);
+    setFont(tableFace, tableSize);
+
+    if (m_tableTop - m_tableHeight < static_cast<float>(m_bottom))
+    {
+        newPage();
+        float x = 0;
+        textPosition(x, m_tableTop);
+        endText();
+    }
+    const float left = static_cast<float>(m_left);
+    HPDF_Page_SetLineWidth(m_page, 0.5f);
+    check("setting the line width");
+
+    // Backgrounds of the rows of the first row's class.
+    const std::string& headerClass = header.front().cls;
+    float rowTop = m_tableTop;
+    for (std::size_t r = 0; r < aTable.rows.size(); ++r)
+    {
+        if (!aTable.rows[r].empty() && aTable.rows[r].front().cls == headerClass)
+            if (const std::string* rule = ruleFor(headerClass))
+                if (const auto background = property(*rule, "background-color: "))
+                {
+                    const SColour fill = colour(*background);
+                    HPDF_Page_SetRGBFill(m_page, fill.r, fill.g, fill.b);
+                    HPDF_Page_Rectangle(m_page, left, rowTop - rowHeight[r], m_tableWidth, rowHeight[r]);
+                    HPDF_Page_Fill(m_page);
+                    check("filling a row");
+                }
+        rowTop -= rowHeight[r];
+    }
+
+    // The grid.
+    auto line = [&](float x0, float y0, float x1, float y1) {
+        HPDF_Page_MoveTo(m_page, x0, y0);
+        HPDF_Page_LineTo(m_page, x1, y1);
+        HPDF_Page_Stroke(m_page);
+        check("drawing the grid");
+    };
+    rowTop = m_tableTop;
+    line(left, rowTop, left + m_tableWidth, rowTop);
+    for (float h : rowHeight)
+    {
+        rowTop -= h;
+        line(left, rowTop, left + m_tableWidth, rowTop);
+    }
+    float x = left;
+    line(x, m_tableTop, x, m_tableTop - m_tableHeight);
+    for (std::size_t c = 0; c < columns; ++c)
+    {
+        x += columnWidth(c);
+        line(x, m_tableTop, x, m_tableTop - m_tableHeight);
+    }
+
+    // The cells' text.
+    HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+    check("setting the text colour");
+    rowTop = m_tableTop;
+    for (std::size_t r = 0; r < texts.size(); ++r)
+    {
+        beginText();
+        float cellLeft = left;
+        for (std::size_t c = 0; c < texts[r].size(); ++c)
+        {
+            const CHtmlCell& cell = aTable.rows[r][c];
+            setFont(tableFace, tableSize);
+            std::vector<std::string> lines;
+            for (std::size_t from = 0;;)
+            {
+                const std::size_t end = texts[r][c].find('\n', from);
+                lines.push_back(texts[r][c].substr(from, end == std::string::npos ? end : end - from));
+                if (end == std::string::npos)
+                    break;
+                from = end + 1;
+            }
+            const float n = static_cast<float>(lines.size());
+            const float gap = (rowHeight[r] - n * tableSize) / (n + 1);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+            {
+                const float baseline = lines.size() == 1 ? rowTop - (rowHeight[r] + tableSize) / 2
+                                                         : rowTop - static_cast<float>(i + 1) * (gap + tableSize);
+                if (const std::string* rule = ruleFor(cell.cls))
+                    applyFont(*rule);
+                const float width = static_cast<float>(static_cast<int>(textWidth(lines[i])));
+                float offset = 2;
+                if (cell.style.find("center") != std::string::npos)
+                    offset = (columnWidth(c) - width) / 2;
+                else if (cell.style.find("left") != std::string::npos)
+                    offset = 2;
+                else if (cell.style.find("right") != std::string::npos)
+                    offset = columnWidth(c) - width - 2;
+                applyStyle(cell.cls, lines[i], cellLeft + offset, baseline);
+                HPDF_Page_TextOut(m_page, cellLeft + offset, baseline, lines[i].c_str());
+                check("showing a cell's text");
+            }
+            cellLeft += columnWidth(c);
+        }
+        endText();
+        rowTop -= rowHeight[r];
+    }
+
+    // The frame: a double border draws a second rectangle around the first.
+    const std::size_t colourAt = aTable.style.find("border-color: ");
+    if (colourAt != std::string::npos)
+    {
+        const SColour stroke = colour(aTable.style.substr(colourAt + 14));
+        HPDF_Page_SetRGBStroke(m_page, stroke.r, stroke.g, stroke.b);
+        check("setting the border colour");
+    }
+    const int border = std::atoi(aTable.border.c_str());
+    if (border > 0)
+    {
+        const float width = static_cast<float>(border) / 3.0f * 0.5f;
+        HPDF_Page_SetLineWidth(m_page, width);
+        if (aTable.style.find("border-style: double") != std::string::npos)
+        {
+            HPDF_Page_Rectangle(m_page, left - 2 * width, m_tableTop - m_tableHeight - 2 * width,
+                                m_tableWidth + 4 * width, m_tableHeight + 4 * width);
+            HPDF_Page_Stroke(m_page);
+        }
+        HPDF_Page_Rectangle(m_page, left, m_tableTop - m_tableHeight, m_tableWidth, m_tableHeight);
+        HPDF_Page_Stroke(m_page);
+        check("drawing the frame");
+    }
+    HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
+    check("setting the stroke colour");
+    beginText();
+}
+
+// --- styles ----------------------------------------------------------------------------------------------
+
+const std::string* CPdfWriter::ruleFor(const std::string& aClass) const
+{
+    if (aClass.empty())
+        return nullptr;
+    // The selector is the whole class name: ".t" is not the rule of ".t1".
+    const std::string selector = "." + aClass;
+    for (const std::string& rule : m_rules)
+        for (std::size_t at = rule.find(selector); at != std::string::npos; at = rule.find(selector, at + 1))
+        {
+            const std::size_t after = at + selector.size();
+            if (after >= rule.size() || !isNameChar(rule[after]))
+                return &rule;
+        }
+    return nullptr;
+}
+
+std::optional<std::string> CPdfWriter::property(const std::string& aRule, const std::string& aName)
+{
+    for (std::size_t at = aRule.find(aName); at != std::string::npos; at = aRule.find(aName, at + 1))
+    {
+        // "color: " inside "background-color: " is not the text colour.
+        if (aName == "color: " && at > 0 && aRule[at - 1] != '{' && aRule[at - 1] != ' ' && aRule[at - 1] != ';')
+            continue;
+        const std::size_t from = at + aName.size();
+        const std::size_t end = aRule.find_first_of(";}", from);
+        return aRule.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    return std::nullopt;
+}
+
+CPdfWriter::SColour CPdfWriter::colour(const std::string& aValue)
+{
+    auto hex = [&](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        fail("a colour that is not #RRGGBB: " + aValue.substr(0, 20));
+    };
+    const std::string value = leftTrimmed(aValue);
+    if (value.size() < 7 || value[0] != '#')
+        fail("a colour that is not #RRGGBB: " + value.substr(0, 20));
+    auto channel = [&](std::size_t i) { return static_cast<float>(hex(value[i]) * 16 + hex(value[i + 1])) / 255.0f; };
+    return {channel(1), channel(3), channel(5)};
+}
+
+void CPdfWriter::applyFont(const std::string& aRule)
+{
+    Face face = m_face;
+    float size = m_size;
+    if (const auto value = property(aRule, "font-size: "))
+    {
+        size = asFloat(*value) / 100.0f * static_cast<float>(m_textScale);
+        face = kRegular;
+    }
+    bool italic = false;
+    if (const auto value = property(aRule, "font-style: "); value && value->find("italic") != std::string::npos)
+    {
+        face = kOblique;
+        italic = true;
+    }
+    if (const auto value = property(aRule, "font-weight: "); value && value->find("bold") != std::string::npos)
+        face = italic ? kBoldOblique : kBold;
+    setFont(face, size);
+}
+
+void CPdfWriter::applyStyle(const std::string& aClass, const std::string& aText, float aX, float aY)
+{
+    const std::string* rule = ruleFor(aClass);
+    if (!rule)
+        return;
+    applyFont(*rule);
+    std::optional<SColour> textColour;
+    if (const auto value = property(*rule, "color: "))
+    {
+        textColour = colour(*value);
+        HPDF_Page_SetRGBFill(m_page, textColour->r, textColour->g, textColour->b);
+        check("setting the text colour");
+    }
+    if (const auto value = property(*rule, "text-decoration: "); value && value->find("underline") != std::string::npos)
+        underline(aText, aX, aY, textColour);
+}
+
+void CPdfWriter::underline(const std::string& aText, float aX, float aY, const std::optional<SColour>& aColour)
+{
+    const float width = textWidth(aText);
+    endText();
+    if (aColour)
+        HPDF_Page_SetRGBStroke(m_page, aColour->r, aColour->g, aColour->b);
+    HPDF_Page_SetLineWidth(m_page, 0.5f);
+    HPDF_Page_MoveTo(m_page, aX, aY - m_size / 8);
+    HPDF_Page_LineTo(m_page, aX + width, aY - m_size / 8);
+    HPDF_Page_Stroke(m_page);
+    HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
+    check("underlining text");
+    beginText();
+    moveText(aX, aY);
+}
+} // namespace ZEBReports::Pdf

@@ -1,0 +1,147 @@
+// The PDF writer on small report pages, checked with poppler's tools as a reader of the
+// result: the text with its Czech letters, the page count the layout predicts, where a
+// right-aligned cell ends, and the size at which a picture is drawn.
+#include "pdftest.h"
+#include "report/pdf/htmlreader.h"
+#include "report/pdf/pdfwriter.h"
+#include "reporttest.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace ZEBReports::Pdf;
+
+namespace
+{
+const std::string kRules = ".h{font-weight: bold; color: #1F3A60; background-color: #FFFFFF; font-size: 18px}\n"
+                           ".t{color: #000000; background-color: #FFFFFF; font-size: 12px}\n"
+                           ".u{text-decoration: underline;color: #FF8000; font-size: 12px}\n"
+                           ".k{font-style: italic; font-weight: bold; color: #000000; font-size: 12px}\n";
+
+std::string paragraph(const std::string& aRuns)
+{
+    return "<p align=\"left\">\n<pre>" + aRuns + "</pre></p>\n";
+}
+
+std::string span(const std::string& aClass, const std::string& aText)
+{
+    return "<span class=\"" + aClass + "\">" + aText + "</span>";
+}
+
+class PdfWriter : public ReportFolder
+{
+protected:
+    /// Converts a page of aBody; the PDF's path.
+    std::filesystem::path convert(const std::string& aBody, int aTextScale = 45)
+    {
+        CHtmlReader reader;
+        reader.SetHtml(ReportPage(kRules, aBody));
+        reader.ReadElements(m_root);
+        CPdfWriter writer(pdf(), 12, 30);
+        writer.SetScales(aTextScale, 45);
+        writer.Write(reader, reader.GetStyleRules());
+        m_pages = writer.PageCount();
+        return pdf();
+    }
+    std::filesystem::path pdf() const { return m_root / "report.pdf"; }
+    int pdfinfoPages() const
+    {
+        std::smatch match;
+        const std::string info = CommandOutput("pdfinfo " + Quoted(pdf()));
+        return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+    }
+    int m_pages = 0;
+};
+
+TEST_F(PdfWriter, CzechTextComesBackWhole)
+{
+    convert(paragraph(span("h", "Kalení")) + paragraph(span("t", "Ocel ") + span("k", "nástrojové Cr oceli")) +
+            paragraph(span("u", "Zbytkový austenit") + span("t", "&#32;") + span("t", "860 °C")));
+    const std::string text = CommandOutput("pdftotext -layout " + Quoted(pdf()) + " -");
+    for (const char* expected : {"Kalení", "nástrojové Cr oceli", "Zbytkový austenit", "860 °C"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_NE(text.find("Ocel nástrojové"), std::string::npos) << "runs follow one another on their line:\n" << text;
+    EXPECT_NE(text.find("austenit 860"), std::string::npos) << "the space entity is a space:\n" << text;
+}
+
+TEST_F(PdfWriter, PagesBreakWhereTheLayoutSaysSo)
+{
+    // A4 (841.89 pt), first baseline 30 pt below the top, 5.4 pt text, a paragraph end 10.8 pt
+    // down: paragraph k stands at 811.89 − 10.8 k, and the first below 30 pt is k = 73; a new
+    // page starts again at the top, so 73 paragraphs fill a page.
+    for (const auto& [paragraphs, pages] : {std::pair{73, 1}, std::pair{74, 2}, std::pair{146, 2}, std::pair{147, 3}})
+    {
+        std::string body;
+        for (int k = 0; k < paragraphs; ++k)
+            body += paragraph(span("t", "řádek " + std::to_string(k)));
+        convert(body);
+        EXPECT_EQ(m_pages, pages) << paragraphs;
+        EXPECT_EQ(pdfinfoPages(), pages) << paragraphs;
+    }
+}
+
+TEST_F(PdfWriter, ATableFillsTheWidthBetweenTheMarginsAndAlignsItsCells)
+{
+    const std::string row = "<tr>\n<td class=\"t\" width=\"50%\" height=\"0\" style=\"text-align: left\">\nvlevo</td>\n"
+                            "<td class=\"t\" width=\"50%\" height=\"0\" style=\"text-align: right\">\nvpravo</td>\n</tr>\n";
+    convert(paragraph(span("t", "Tabulka")) +
+            "<table border=\"3\" style=\"border-style: double; border-color: #000000\" width=\"100%\">\n" + row +
+            "</table>\n");
+    const std::string boxes = CommandOutput("pdftotext -bbox " + Quoted(pdf()) + " -");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(boxes, match, std::regex("xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>vpravo<")))
+        << boxes;
+    // A4 is 595.28 pt wide: the second column ends 10 pt before the page's right edge.
+    const double columnEdge = 595.276 - 10;
+    const double end = std::stod(match[2]);
+    EXPECT_GE(columnEdge - end, 1.0 - 0.05) << end;
+    EXPECT_LE(columnEdge - end, 2.0 + 0.05) << end;
+    ASSERT_TRUE(std::regex_search(boxes, match, std::regex("xMin=\"([0-9.]+)\"[^>]*>vlevo<"))) << boxes;
+    EXPECT_NEAR(std::stod(match[1]), 12.0, 0.5);
+}
+
+TEST_F(PdfWriter, APictureIsDrawnAt45PercentOfItsPixels)
+{
+    WritePng(m_root / "a.png", 1000, 600);
+    convert(paragraph(span("t", "Obrázek")) + "<img src=\"p_files/a.png\" style=\"margin: 5px\">");
+    // 1000 px over 450 pt (6.25 in): 160 pixels per inch.
+    const std::string list = CommandOutput("pdfimages -list " + Quoted(pdf()));
+    EXPECT_TRUE(std::regex_search(list, std::regex("image\\s+1000\\s+600\\s+rgb\\s+3\\s+8.*\\s160\\s+160\\s"))) << list;
+}
+
+TEST_F(PdfWriter, FailuresWriteNoFile)
+{
+    write("bad.png", "no picture");
+    const struct
+    {
+        const char* what;
+        std::string body;
+        int         textScale;
+    } cases[] = {
+        {"a picture that is no PNG", "<img src=\"bad.png\">", 45},
+        {"a missing picture", "<img src=\"none.png\">", 45},
+        {"a scale beyond 100 %", paragraph(span("t", "x")), 120},
+        {"a colour that is no colour", paragraph(span("x", "x")), 45},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(pdf());
+        CHtmlReader reader;
+        reader.SetHtml(ReportPage(kRules + ".x{color: red}\n", c.body));
+        reader.ReadElements(m_root);
+        CPdfWriter writer(pdf(), 12, 30);
+        writer.SetScales(c.textScale, 45);
+        try
+        {
+            writer.Write(reader, reader.GetStyleRules());
+            ADD_FAILURE() << c.what << " was written";
+        }
+        catch (const CPdfError& e)
+        {
+            EXPECT_STREQ(e.what(), kPdfConversionFailed) << c.what;
+        }
+        EXPECT_FALSE(std::filesystem::exists(pdf())) << c.what;
+    }
+}
+} // namespace
