@@ -68,18 +68,15 @@ void CBodyMaterial::BuildRevolution()
 
 void CBodyMaterial::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
 {
-    CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr;
-    if (record)
-    {
+    if (CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr)
         m_materialsShown = record->showMaterials != 0;
-        // A failing record leaves the whole body empty: its materials are not taken either.
-        if (CheckFEMBody(*record).empty())
-        {
-            m_elementMaterials = std::move(record->materials);
-            record->materials.clear();
-        }
-    }
     CBodyMesh::Load(aModel, aIndex, aPlacement);
+}
+
+void CBodyMaterial::TakeRecordFields(CFEMBody& aRecord)
+{
+    m_elementMaterials = std::move(aRecord.materials);
+    aRecord.materials.clear();
 }
 
 void CBodyMaterial::FreeMeshLists()

@@ -31,8 +31,7 @@ public:
     void Serialize(CArchive& ar) override;
     void BuildExtrusion() override;
     void BuildRevolution() override;
-    /// Takes the material switch and the record's material numbers (a record that fails the
-    /// record check gives none), then the mesh.
+    /// Takes the material switch, then the mesh and the material numbers (TakeRecordFields).
     void Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]) override;
     void FreeMeshLists() override;
     void Free3DLists() override;
@@ -59,6 +58,10 @@ public:
     const std::vector<int>& GetSideMaterials() const { return m_sideMaterials; }
     unsigned GetMaterialFillList() const { return m_materialFillList; }
     unsigned GetMaterialSideList() const { return m_materialSideList; }
+
+protected:
+    /// The record's material numbers: a record that fails the record check gives none.
+    void TakeRecordFields(CFEMBody& aRecord) override;
 
 private:
     void buildMaterialFill();

@@ -168,6 +168,7 @@ void CBodyMesh::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
         return;
     }
     CFEMBody& record = *sound;
+    TakeRecordFields(record);
     std::unique_ptr<CMeshNodes> nodes = record.nodes ? std::move(record.nodes) : std::make_unique<CMeshNodes>();
     if (record.gridH)
     {

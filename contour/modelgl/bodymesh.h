@@ -63,8 +63,9 @@ public:
     void BuildExtrusion() override;
     void BuildRevolution() override;
     /// Takes record aIndex of aModel. A record that fails CheckFEMBody leaves the body empty
-    /// (the reason in GetLoadError and on the error stream) and fires the notifier. A record
-    /// with its own outline is prepared at once; otherwise OutlineThread prepares the body.
+    /// (the reason in GetLoadError and on the error stream) and fires the notifier; a sound
+    /// one gives TakeRecordFields its fields first. A record with its own outline is prepared
+    /// at once; otherwise OutlineThread prepares the body.
     void Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]) override;
     /// Maps the nodes, grid lines and 3D nodes into the plot's world plane and measures the
     /// body; aReset puts the colour range back to automatic.
@@ -253,6 +254,9 @@ protected:
     void EnsureOutlineLists();
     /// Takes the record's own outline, or starts OutlineThread.
     void StartPreparation(CFEMBody& aRecord);
+    /// Load's hook for the derived bodies: takes their own collections of a record that passed
+    /// the record check, under the lock, with no preparation running.
+    virtual void TakeRecordFields(CFEMBody& /*aRecord*/) {}
 
     std::unique_ptr<CMeshNodes>    m_worldNodes;
     std::unique_ptr<CMeshNodes>    m_nodes;

@@ -72,19 +72,16 @@ void CBodyScalar::BuildRevolution()
 
 void CBodyScalar::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
 {
-    CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr;
-    if (record)
-    {
+    if (CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr)
         m_fillShown = record->showContourLines != 0;
-        // A failing record leaves the whole body empty: its values are not taken either.
-        if (CheckFEMBody(*record).empty())
-        {
-            m_values = std::move(record->values);
-            record->values.clear();
-            m_normalised = m_values;
-        }
-    }
     CBodyMesh::Load(aModel, aIndex, aPlacement);
+}
+
+void CBodyScalar::TakeRecordFields(CFEMBody& aRecord)
+{
+    m_values = std::move(aRecord.values);
+    aRecord.values.clear();
+    m_normalised = m_values;
 }
 
 void CBodyScalar::normalise(const std::vector<double>& aRaw, std::vector<double>& aOut, double aLower,

@@ -33,8 +33,7 @@ public:
     void Serialize(CArchive& ar) override;
     void BuildExtrusion() override;
     void BuildRevolution() override;
-    /// Takes the record's values (a record that fails the record check gives none), the fill
-    /// switch, then the mesh.
+    /// Takes the fill switch, then the mesh and the values (TakeRecordFields).
     void Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]) override;
     /// The mesh's world coordinates, then the values normalised over the model's value range
     /// (aReset), and the value minimum and maximum.
@@ -90,6 +89,10 @@ public:
     const std::vector<double>& GetSideNormalisedValues() const { return m_sideNormalised; }
     unsigned GetValueFillList() const { return m_valueFillList; }
     unsigned GetSideList() const { return m_sideList; }
+
+protected:
+    /// The record's values: a record that fails the record check gives none.
+    void TakeRecordFields(CFEMBody& aRecord) override;
 
 private:
     /// The fill list of the elements, each cut into triangles (flagged ones grey); 0 without

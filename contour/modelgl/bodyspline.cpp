@@ -48,18 +48,17 @@ void CBodySpline::Serialize(CArchive& ar)
 
 void CBodySpline::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
 {
-    CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr;
-    if (record)
-    {
+    if (CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr)
         m_splinesShown = record->showSplines != 0;
-        // A failing record leaves the whole body empty: its splines are not taken either.
-        if (record->splines && CheckFEMBody(*record).empty())
-        {
-            m_sourceSplines = std::move(record->splines);
-            m_drawnSplines = std::make_unique<CSplines>(*m_sourceSplines);
-        }
-    }
     CBodyMesh::Load(aModel, aIndex, aPlacement);
+}
+
+void CBodySpline::TakeRecordFields(CFEMBody& aRecord)
+{
+    if (!aRecord.splines)
+        return;
+    m_sourceSplines = std::move(aRecord.splines);
+    m_drawnSplines = std::make_unique<CSplines>(*m_sourceSplines);
 }
 
 void CBodySpline::UpdateWorldCoordinates(bool aReset)

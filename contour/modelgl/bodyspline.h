@@ -25,8 +25,7 @@ public:
     void Draw() override;
     /// The mesh body's part, then the spline switch and the spline colour, one int32 each.
     void Serialize(CArchive& ar) override;
-    /// Takes the record's splines (a record that fails the record check gives none) and the
-    /// spline switch, then the mesh.
+    /// Takes the spline switch, then the mesh and the splines (TakeRecordFields).
     void Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]) override;
     /// The mesh's world coordinates, then the spline points mapped the same way.
     void UpdateWorldCoordinates(bool aReset) override;
@@ -47,6 +46,10 @@ public:
     const CSplines& GetSourceSplines() const { return *m_sourceSplines; }
     const CSplines& GetDrawnSplines() const { return *m_drawnSplines; }
     unsigned GetSplineList() const { return m_splineList; }
+
+protected:
+    /// The record's splines: a record that fails the record check, or has none, gives none.
+    void TakeRecordFields(CFEMBody& aRecord) override;
 
 private:
     bool     m_splinesShown = true;

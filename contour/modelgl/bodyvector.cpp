@@ -91,22 +91,20 @@ void CBodyVector::Serialize(CArchive& ar)
 
 void CBodyVector::Load(CFEMModel* aModel, int aIndex, const double aPlacement[10])
 {
-    CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr;
-    if (record)
-    {
+    if (CFEMBody* record = aModel ? aModel->GetBody(aIndex) : nullptr)
         m_vectorsShown = record->showVectors != 0;
-        // A failing record leaves the whole body empty: its vectors are not taken either.
-        if (CheckFEMBody(*record).empty() && record->vectorX.size() == record->vectorY.size())
-        {
-            m_rawX = std::move(record->vectorX);
-            m_rawY = std::move(record->vectorY);
-            record->vectorX.clear();
-            record->vectorY.clear();
-            m_displayU = m_rawX;
-            m_displayV = m_rawY;
-        }
-    }
     CBodyMesh::Load(aModel, aIndex, aPlacement);
+}
+
+void CBodyVector::TakeRecordFields(CFEMBody& aRecord)
+{
+    // The record check gave both components one entry per node.
+    m_rawX = std::move(aRecord.vectorX);
+    m_rawY = std::move(aRecord.vectorY);
+    aRecord.vectorX.clear();
+    aRecord.vectorY.clear();
+    m_displayU = m_rawX;
+    m_displayV = m_rawY;
 }
 
 void CBodyVector::scaleVectors(double aLower, double aUpper)

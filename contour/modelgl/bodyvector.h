@@ -42,8 +42,7 @@ public:
     void Draw() override;
     /// The mesh body's part, then the arrow switch as one int32.
     void Serialize(CArchive& ar) override;
-    /// Takes the record's components (a record that fails the record check gives none), the
-    /// arrow switch, then the mesh.
+    /// Takes the arrow switch, then the mesh and the components (TakeRecordFields).
     void Load(CFEMModel* aModel, int aIndex, const double aPlacement[10]) override;
     /// The mesh's world coordinates, then the vectors scaled by the model's upper value
     /// (aReset), and the smallest and largest magnitude.
@@ -73,6 +72,10 @@ public:
     const std::vector<double>& GetComponentsX() const { return m_rawX; }
     const std::vector<double>& GetComponentsY() const { return m_rawY; }
     unsigned GetArrowList() const { return m_arrowList; }
+
+protected:
+    /// The record's components: a record that fails the record check gives none.
+    void TakeRecordFields(CFEMBody& aRecord) override;
 
 private:
     /// Display vectors of magnitude (m - aLower) / (aUpper - aLower), at least 0.

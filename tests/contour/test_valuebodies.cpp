@@ -431,7 +431,7 @@ void RoundTrip(CBodyMesh& aBody, CBodyMesh& aBack)
     aBack.Serialize(in);
 }
 
-TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStoring)
+TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStoringButNothingOfARefusedRecord)
 {
     struct Case
     {
@@ -497,6 +497,16 @@ TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStori
         body->SetLayerFlag(false);
         RoundTrip(*body, *back);
         EXPECT_FALSE(back->GetLayerFlag());
+
+        // A record the check refuses (a node that is not a number) keeps its collection.
+        auto damagedRecord = MeshRecord(CFEMBody::Scalar, kSquare, kTwoTriangles);
+        c.fill(*damagedRecord);
+        auto damaged = PlacedModel(std::move(damagedRecord), 1, 4, false);
+        damaged->GetBody(0)->nodes->GetAt(2)->SetXY(std::nan(""), 1);
+        std::unique_ptr<CBodyMesh> refused = c.make();
+        LoadAndNormalise(*refused, *damaged);
+        EXPECT_FALSE(refused->GetLoadError().empty());
+        EXPECT_FALSE(c.taken(*damaged->GetBody(0)));
     }
 }
 
