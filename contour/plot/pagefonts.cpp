@@ -40,15 +40,20 @@ int ScreenFullHeight(const LOGFONT& aFont)
     return GetFontHeight(screen, aFont, true);
 }
 
-int TextWidth(CDC& aDc, const LOGFONT& aFont, const CString& aText)
+CSize TextExtent(CDC& aDc, const LOGFONT& aFont, const CString& aText)
 {
     CFont font;
     font.CreateFontIndirect(aFont);
     const int saved = aDc.SaveDC();
     aDc.SelectObject(&font);
-    const int width = aDc.GetTextExtent(aText).cx;
+    const CSize size = aDc.GetTextExtent(aText);
     aDc.RestoreDC(saved);
-    return width;
+    return size;
+}
+
+int TextWidth(CDC& aDc, const LOGFONT& aFont, const CString& aText)
+{
+    return TextExtent(aDc, aFont, aText).cx;
 }
 
 CPassFonts::CPassFonts(const CBaseObject& aObject)

@@ -26,6 +26,8 @@ LOGFONT ScaledFont(const LOGFONT& aFont, const CBaseObject& aObject);
 int ScreenTextHeight(const LOGFONT& aFont);
 /// Cell height plus internal and external leading of aFont on the screen, in pixels.
 int ScreenFullHeight(const LOGFONT& aFont);
+/// Size of aText in aFont on aDc, in aDc's logical units; aDc's state is left as it was.
+CSize TextExtent(CDC& aDc, const LOGFONT& aFont, const CString& aText);
 /// Width of aText in aFont on aDc, in aDc's logical units; aDc's state is left as it was.
 int TextWidth(CDC& aDc, const LOGFONT& aFont, const CString& aText);
 

@@ -1,0 +1,607 @@
+// Text windows, value labels, profiles and profile labels: measuring, hits, drags kept inside
+// the window, the texts they show, their stored form, and their pixels drawn headless.
+#include "contour/modelgl/fontmeasuredevice.h"
+#include "contour/modelgl/overlay.h"
+#include "contour/plot/pagefonts.h"
+#include "contour/plot/profile.h"
+#include "contour/plot/textwindow.h"
+#include "contour/plot/valuelabel.h"
+#include "graph2d/syscolor.h"
+#include "platform/archive.h"
+#include "tests/contour/fakeplothost.h"
+#include "tests/contour/glfixture.h"
+#include "ui/draw/dc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace ContourSpace;
+
+namespace
+{
+/// Text of aCharWidth pixels a character, 12 pixels above the baseline and 4 below: a cell of
+/// 16 pixels whatever the font.
+class FixedMetrics : public IDrawDevice
+{
+public:
+    explicit FixedMetrics(int aCharWidth = 10) : m_charWidth(aCharWidth) {}
+    SDeviceCaps  GetCaps() const override { return {1000, 800}; }
+    void         SetClip(const CRgn*) override {}
+    void         StrokePolyline(const SDevPoint*, int, bool, const SDeviceStroke&) override {}
+    void         FillPolygons(const SDevPoint*, const int*, int, bool, const SDeviceFill&) override {}
+    SFontMetrics GetFontMetrics(const SDeviceFont&) override { return {12.0, 4.0, 0.0, 10.0, 10.0}; }
+    double       GetTextWidth(const std::wstring& aText, const SDeviceFont&) override
+    {
+        return double(m_charWidth) * double(aText.size());
+    }
+    void DrawText(SDevPoint, double, const std::wstring&, const SDeviceFont&, COLORREF) override {}
+
+private:
+    int m_charWidth;
+};
+
+/// A 400 x 300 plot window with a title band of 20 pixels.
+CWin Window()
+{
+    CWin win;
+    win.SetRect(0, 0, 400, 300);
+    win.SetTitleHeight(20);
+    win.SetAspect(400.0 / 280.0);
+    return win;
+}
+
+CString Chars(int aCount)
+{
+    return CString(L'x', aCount);
+}
+
+std::vector<std::uint8_t> Store(CObject& aObject)
+{
+    CArchive out;
+    aObject.Serialize(out);
+    return out.TakeBuffer();
+}
+} // namespace
+
+// --- measuring ---------------------------------------------------------------------------------
+
+TEST(PageLabelBoxes, BoxesGrowAroundTheirTextByFixedShares)
+{
+    FixedMetrics tens;
+    CDC          dc(tens);
+    CLabel label;
+    label.SetText(Chars(4));
+    label.Measure(dc);  // 40 x 16: a quarter of 16 on either side, an eighth above and below
+    EXPECT_EQ(label.GetBox(), CRect(0, 0, 48, 20));
+
+    CProfileLabel profileLabel;
+    profileLabel.SetText(Chars(4));
+    profileLabel.Measure(dc);
+    EXPECT_EQ(profileLabel.GetBox(), CRect(0, 0, 48, 20));
+
+    CTextLabel window;
+    window.AddRow(Chars(10), 0, PageFont(10));
+    EXPECT_FALSE(window.IsMeasured());
+    window.Measure(dc);  // 100 x 16: a quarter of the width on either side, 16 / 32 = 0 in height
+    EXPECT_TRUE(window.IsMeasured());
+    EXPECT_EQ(window.GetBox(), CRect(0, 0, 150, 16));
+    window.AddRow(Chars(2), 0, PageFont(10));
+    window.Measure(dc);  // the widest row, the heights summed: 100 x 32
+    EXPECT_EQ(window.GetBox(), CRect(0, 0, 150, 34));
+
+    FixedMetrics sevens(7);
+    CDC          odd(sevens);
+    label.SetText(Chars(3));
+    label.Measure(odd);  // 21 rounds up to 22
+    EXPECT_EQ(label.GetBox(), CRect(0, 0, 30, 20));
+}
+
+TEST(PageLabelBoxes, PrintedBoxIsTheScreenBoxTimesThePrintFactors)
+{
+    CTextLabel window;
+    window.AddRow(L"Kalení do vody", 0, PageFont(10));
+    CFontMeasureDevice screen;
+    CDC                dc(screen);
+    window.Measure(dc);
+    const CRect onScreen = window.GetDrawnRect();
+    window.SetPrintScaleX(2.0);
+    window.SetPrintScaleY(3.0);
+    window.Measure(dc);
+    const CRect printed = window.GetDrawnRect();
+    EXPECT_EQ(printed.Width(), 2 * onScreen.Width());
+    EXPECT_EQ(printed.Height(), 3 * onScreen.Height());
+
+    CLabel label;
+    label.SetText(L"812.5 °C");
+    label.SetPrintScaleX(2.0);
+    label.SetPrintScaleY(3.0);
+    const CRect box = label.GetBox();
+    EXPECT_EQ(label.GetDrawnRect({100, 200}), CRect(100, 200 - 3 * box.Height(), 100 + 2 * box.Width(), 200));
+}
+
+// --- texts ---------------------------------------------------------------------------------------
+
+TEST(PageLabelTexts, TextWindowShowsItsFirstRowWithInk)
+{
+    struct Case
+    {
+        std::vector<const wchar_t*> rows;
+        const wchar_t*              shown;
+    };
+    const Case cases[] = {
+        {{L"  ", L"\tab"}, L"    ab"},           // blank rows passed over, the tab widened
+        {{L"", L"první", L"druhý"}, L"první"},
+        {{L" ", L"\t", L""}, L"    "},           // no ink anywhere: the last non-empty row
+        {{L"", L""}, L""},
+        {{}, L""},
+    };
+    for (const Case& c : cases)
+    {
+        CTextLabel window;
+        for (const wchar_t* row : c.rows)
+            window.AddRow(row, 0, PageFont(10));
+        EXPECT_EQ(window.GetDisplayText(), c.shown) << c.rows.size() << " rows";
+    }
+}
+
+TEST(PageLabelTexts, NewValueReplacesTheOldNumberInTheUsersText)
+{
+    CLabel label;
+    label.SetValue(12.5, 1);
+    EXPECT_EQ(label.GetText(), L"12.5");
+    label.SetText(L"Teplota 12.5 °C");
+    label.SetValue(13.25, 2);
+    EXPECT_EQ(label.GetText(), L"Teplota 13.25 °C");
+    label.SetText(L"jádro");
+    label.SetValue(7.0, 0);
+    EXPECT_EQ(label.GetText(), L"7");
+    label.SetText(L"povrch 7 / 7");
+    label.SetDecimals(1);  // only the first occurrence
+    EXPECT_EQ(label.GetText(), L"povrch 7.0 / 7");
+    label.ResetText();
+    EXPECT_EQ(label.GetText(), L"7.0");
+}
+
+TEST(PageLabelTexts, LengthTextFollowsTheDecimalsAndKeepsTheUsersWords)
+{
+    CProfile profile;
+    SProfileLine line;
+    line.xa = 0.032;
+    line.xb = 0.020;
+    line.ya = 0.05;
+    line.yb = 0.03;
+    profile.SetModelLine(line);
+    EXPECT_EQ(profile.GetDecimals(), 1);
+    EXPECT_EQ(profile.GetLengthText(), L"12.0mm / 20.0mm");
+    profile.SetDecimals(0);
+    EXPECT_EQ(profile.GetLengthText(), L"12mm / 20mm");
+
+    CProfileLabel label;
+    label.SetBaseText(L"12.0mm / 20.0mm");
+    EXPECT_EQ(label.GetText(), L"12.0mm / 20.0mm");
+    label.SetText(L"Řez A: 12.0mm / 20.0mm (jádro)");
+    label.SetBaseText(L"12mm / 20mm");
+    EXPECT_EQ(label.GetText(), L"Řez A: 12mm / 20mm (jádro)");
+    label.SetText(L"Řez A");
+    label.SetBaseText(L"12.00mm / 20.00mm");
+    EXPECT_EQ(label.GetText(), L"12.00mm / 20.00mm");
+    EXPECT_EQ(label.GetBaseText(), L"12.00mm / 20.00mm");
+}
+
+// --- hits, turning and drags ----------------------------------------------------------------------
+
+TEST(PageLabelHits, AnchorAndProfileCentreAreHitWithinNinePixels)
+{
+    CLabel label;
+    label.SetWin(Window());
+    label.SetAnchor({0.0, 0.0});  // the middle of the plot area: pixel (200, 160)
+    const CPoint anchor = WorldToScreen(label.GetViewport(), {0.0, 0.0});
+    CProfile profile;
+    profile.SetWin(Window());
+    profile.SetPlotLine({0, 0, 0.0, 0.0, 0.5, -0.5, 0.5, -0.5});
+    for (const int d : {-9, 0, 9})
+    {
+        EXPECT_TRUE(label.HitAnchor(anchor.x + d, anchor.y)) << d;
+        EXPECT_TRUE(label.HitAnchor(anchor.x, anchor.y + d)) << d;
+        EXPECT_TRUE(profile.HitTest(anchor.x + d, anchor.y - d)) << d;
+    }
+    for (const int d : {-10, 10})
+    {
+        EXPECT_FALSE(label.HitAnchor(anchor.x + d, anchor.y)) << d;
+        EXPECT_FALSE(profile.HitTest(anchor.x, anchor.y + d)) << d;
+    }
+    label.Hide();
+    profile.Hide();
+    EXPECT_FALSE(label.HitAnchor(anchor.x, anchor.y));
+    EXPECT_FALSE(profile.HitTest(anchor.x, anchor.y));
+
+    // The box hangs by its lower left corner.
+    label.Show();
+    label.SetText(L"5");
+    label.SetPosition(50, 100);
+    const CRect box = label.GetBox();
+    EXPECT_TRUE(label.HitTest(50, 100 - box.Height()));
+    EXPECT_TRUE(label.HitTest(50 + box.Width() - 1, 99));
+    EXPECT_FALSE(label.HitTest(50, 100));
+    EXPECT_FALSE(label.HitTest(49, 99));
+}
+
+TEST(PageLabelHits, AnchorsTurnAboutTheRotationCentre)
+{
+    CLabel label;
+    label.SetAnchor({2.0, 1.0});
+    EXPECT_DOUBLE_EQ(label.GetTurnedAnchor().x, 2.0);
+    label.SetRotationCentre({1.0, 1.0});
+    EXPECT_DOUBLE_EQ(label.GetTurnedAnchor().x, 2.0) << "no angle, no turn, whatever the centre";
+    EXPECT_DOUBLE_EQ(label.GetTurnedAnchor().y, 1.0);
+    label.SetRotationAngle(90.0);
+    EXPECT_NEAR(label.GetTurnedAnchor().x, 1.0, 1e-12);
+    EXPECT_NEAR(label.GetTurnedAnchor().y, 2.0, 1e-12);
+    label.SetTurnedAnchor({1.0, 0.0});  // a point picked on the turned picture
+    EXPECT_NEAR(label.GetAnchor().x, 0.0, 1e-12);
+    EXPECT_NEAR(label.GetAnchor().y, 1.0, 1e-12);
+    label.ResetRotation();
+    EXPECT_EQ(label.GetRotationAngle(), 0.0);
+    EXPECT_FALSE(label.GetRotationCentre() != CDblPoint());
+
+    CProfile profile;
+    profile.SetWin(Window());
+    profile.SetPlotLine({0, 0, 0.5, 0.0, 0.7, 0.3, 0.2, -0.2});
+    profile.SetRotationCentre({0.0, 0.0});
+    profile.SetRotationAngle(90.0);
+    const CPoint centre = WorldToScreen(profile.GetViewport(), {0.0, 0.5});
+    EXPECT_TRUE(profile.HitTest(centre.x, centre.y));
+}
+
+TEST(PageLabelDrags, TextWindowStaysInsideTheWindow)
+{
+    FakePlotHost host;
+    CTextLabel   window;
+    window.SetManager(&host);
+    window.SetWin(Window());
+    window.AddRow(L"Okno", 0, PageFont(10));
+    window.SetPosition(100, 100);
+    window.BeginMove(110, 105, host.overlay);  // held 10 right of and 5 below the corner
+    EXPECT_TRUE(window.IsDragging());
+    const int w = window.GetBox().Width();
+    const int h = window.GetBox().Height();
+    window.MoveTo(1000, -500, host.overlay);
+    window.EndMove();
+    EXPECT_FALSE(window.IsDragging());
+    EXPECT_EQ(window.GetPosition(), CPoint(400 - 1 - w, 2)) << "one inside the right, two below the top";
+    window.BeginMove(400 - w, 2, host.overlay);
+    window.MoveTo(-1000, 1000, host.overlay);
+    window.EndMove();
+    EXPECT_EQ(window.GetPosition(), CPoint(1, 300 - 1 - h)) << "one inside the left and the bottom";
+    EXPECT_TRUE(host.overlay.IsEmpty()) << "text windows follow the pointer in the picture itself";
+}
+
+TEST(PageLabelDrags, LabelBoxesStayInsideAndBelowTheTitleBand)
+{
+    FakePlotHost  host;
+    CLabel        label;
+    CProfileLabel profileLabel;
+    for (CBaseObject* object : {static_cast<CBaseObject*>(&label), static_cast<CBaseObject*>(&profileLabel)})
+    {
+        object->SetManager(&host);
+        object->SetWin(Window());
+    }
+    label.SetText(L"12.5");
+    profileLabel.SetText(L"12mm / 20mm");
+    const auto drag = [&](auto& aObject, CPoint aFrom, CPoint aGrab, CPoint aTo) {
+        aObject.SetPosition(aFrom.x, aFrom.y);
+        aObject.BeginMove(aGrab.x, aGrab.y, host.overlay);
+        EXPECT_FALSE(host.overlay.IsEmpty()) << "the outline shows where it goes";
+        aObject.MoveTo(aTo.x, aTo.y, host.overlay);
+        aObject.EndMove();
+        EXPECT_TRUE(host.overlay.IsEmpty());
+        return aObject.GetPosition();
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        const CRect box = i == 0 ? label.GetBox() : profileLabel.GetBox();
+        const auto  run = [&](CPoint aFrom, CPoint aGrab, CPoint aTo) {
+            return i == 0 ? drag(label, aFrom, aGrab, aTo) : drag(profileLabel, aFrom, aGrab, aTo);
+        };
+        // Up and right: two pixels below the band of 20, one inside the right side.
+        EXPECT_EQ(run({100, 150}, {105, 140}, {900, -900}), CPoint(400 - 1 - box.Width(), 20 + 2 + box.Height())) << i;
+        // Down and left: one inside the left side and the bottom.
+        EXPECT_EQ(run({100, 150}, {105, 140}, {-900, 900}), CPoint(1, 299)) << i;
+        // A short move inside stays as it is.
+        EXPECT_EQ(run({100, 150}, {105, 140}, {125, 150}), CPoint(120, 160)) << i;
+    }
+}
+
+TEST(PageLabelDrags, AnchorDragShowsWhereALabelOffEveryBodyWouldBeDropped)
+{
+    FakePlotHost host;
+    CLabel       label;
+    label.SetManager(&host);
+    label.SetWin(Window());
+    label.SetAnchor({0.0, 0.0});
+    label.SetPosition(50, 100);
+    const CPoint anchor = WorldToScreen(label.GetViewport(), {0.0, 0.0});
+    label.BeginMoveAnchor(anchor.x + 3, anchor.y - 2, host.overlay);
+    EXPECT_TRUE(label.IsDraggingAnchor());
+    EXPECT_EQ(label.GetAnchorMousePoint(anchor.x + 13, anchor.y - 2), CPoint(anchor.x + 10, anchor.y));
+    label.MoveAnchorTo(anchor.x + 13, anchor.y - 2, host.overlay, false, false);
+    EXPECT_EQ(host.overlay.Figures().size(), 3u) << "a cross and the leader to it";
+    label.MoveAnchorTo(anchor.x + 23, anchor.y - 2, host.overlay, false, false);
+    EXPECT_EQ(host.overlay.Figures().size(), 3u) << "the figures move, they do not pile up";
+    label.MoveAnchorTo(anchor.x + 23, anchor.y - 2, host.overlay, false, true);
+    EXPECT_TRUE(host.overlay.IsEmpty()) << "on a body the new anchor is drawn instead";
+    label.MoveAnchorTo(anchor.x + 33, anchor.y - 2, host.overlay, true, false);
+    label.EndMoveAnchor();
+    EXPECT_FALSE(label.IsDraggingAnchor());
+    EXPECT_TRUE(host.overlay.IsEmpty());
+
+    CProfile profile;
+    profile.SetManager(&host);
+    profile.SetWin(Window());
+    profile.SetPlotLine({0, 0, 0.0, 0.0, 0.5, -0.5, 0.5, -0.5});
+    profile.BeginMove(anchor.x + 4, anchor.y + 4, host.overlay);
+    EXPECT_EQ(profile.GetCentreMousePoint(anchor.x + 54, anchor.y + 4), CPoint(anchor.x + 50, anchor.y));
+    profile.DragTo(anchor.x + 54, anchor.y + 4);
+    profile.ShowDragFeedback(host.overlay, false);
+    EXPECT_EQ(host.overlay.Figures().size(), 2u);
+    profile.EndMove();
+    EXPECT_TRUE(host.overlay.IsEmpty());
+}
+
+TEST(PageLabelDrags, KeepInsideBringsABoxBackIntoTheWindow)
+{
+    struct Case
+    {
+        CPoint at;
+        int    rowChars;   // 10 pixels each in the fixed metrics
+        int    rows;       // 16 pixels each
+        CPoint expected;
+    };
+    // The boxes are 1.5 times the text wide and the rows' height (plus 1/32) high.
+    const Case cases[] = {
+        {{100, 100}, 10, 1, {100, 100}},             // inside already
+        {{300, 290}, 10, 1, {249, 283}},             // over the right and the bottom
+        {{-30, -40}, 10, 1, {0, 0}},                 // over the left and the top
+        {{100, 50}, 10, 20, {100, 0}},               // taller than the window: lined up with its top
+        {{100, -50}, 10, 20, {100, 0}},              // taller, and above the top
+        {{-100, 100}, 30, 1, {0, 100}},              // wider than the window, left of it
+        {{50, 100}, 30, 1, {0, 100}},                // wider, over the right
+    };
+    FixedMetrics tens;
+    CDC          dc(tens);
+    for (const Case& c : cases)
+    {
+        CTextLabel window;
+        window.SetWin(Window());
+        for (int i = 0; i < c.rows; ++i)
+            window.AddRow(Chars(c.rowChars), 0, PageFont(10));
+        window.Measure(dc);
+        window.SetPosition(c.at.x, c.at.y);
+        window.KeepInside();
+        EXPECT_EQ(window.GetPosition(), c.expected) << c.at.x << ", " << c.at.y;
+        if (c.rows == 1 && c.rowChars == 10)
+        {
+            EXPECT_EQ(window.IsInsideClient(), c.expected.y > 0) << c.at.x << ", " << c.at.y;
+        }
+    }
+}
+
+// --- copies and the stored form ---------------------------------------------------------------------
+
+TEST(PageLabelStore, CopiesAreDeepAndOnlyTheVisibleFlagIsStored)
+{
+    CTextLabel window;
+    window.AddRow(L"první", RGB(255, 0, 0), PageFont(12));
+    window.SetId(7);
+    CTextLabel copy(window);
+    window.GetRowArray().front()->text = L"změněno";  // the copy keeps its own rows
+    EXPECT_EQ(copy.GetDisplayText(), L"první");
+    EXPECT_EQ(copy.GetId(), 7);
+    CRowArray rows;
+    copy.GetRows(rows);
+    rows.front()->text = L"jinak";
+    EXPECT_EQ(copy.GetDisplayText(), L"první");
+
+    CLabel label;
+    label.SetText(L"popis");
+    label.SetRotationAngle(90);
+    CProfile profile;
+    profile.SetDecimals(3);
+    CProfileLabel profileLabel;
+    profileLabel.SetProfileId(4);
+    std::vector<CBaseObject*> objects{&window, &label, &profile, &profileLabel};
+    for (CBaseObject* object : objects)
+    {
+        object->Hide();
+        std::vector<std::uint8_t> bytes = Store(*object);
+        EXPECT_EQ(bytes.size(), 4u) << object->GetType() << ": the visible flag alone";
+        object->Show();
+        CArchive in(bytes);
+        object->Serialize(in);
+        EXPECT_FALSE(object->IsVisible()) << object->GetType();
+        bytes.pop_back();
+        CArchive cut(bytes);
+        EXPECT_THROW(object->Serialize(cut), CArchiveException) << object->GetType();
+    }
+    EXPECT_EQ(window.GetDisplayText(), L"změněno") << "the content stays as it was";
+}
+
+// --- pixels ------------------------------------------------------------------------------------------
+
+namespace
+{
+/// The objects drawn headless on the 400 x 300 window with its band of 20 pixels.
+class PageLabelPixels : public GlSizedFixture<400, 300>
+{
+protected:
+    void SetUp() override
+    {
+        GlSizedFixture::SetUp();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The view the page objects draw in: below the band, zoom 1, no pan.
+        glViewport(0, 0, kWidth, kHeight - 20);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-kWidth / 280.0, kWidth / 280.0, -1, 1, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    template <class T> void Prepare(T& aObject, bool aWithPlot = true)
+    {
+        if (aWithPlot)
+            aObject.SetManager(&m_host);
+        aObject.SetWin(Window());
+    }
+
+    /// Colour of window pixel (x, y), y downwards, as 0xRRGGBB.
+    static unsigned At(const std::vector<unsigned char>& aPixels, int x, int y)
+    {
+        const unsigned char* p = &aPixels[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+        return unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
+    }
+
+    /// aColour at window pixel (x, y) or one of its eight neighbours: lines land on either
+    /// side of a pixel boundary.
+    static bool Near(const std::vector<unsigned char>& aPixels, int x, int y, unsigned aColour)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (At(aPixels, x + dx, y + dy) == aColour)
+                    return true;
+        return false;
+    }
+
+    /// Dark pixels (text, frames, lines) in the window rectangle.
+    static int Dark(const std::vector<unsigned char>& aPixels, const CRect& aRect)
+    {
+        int count = 0;
+        for (int y = aRect.top; y < aRect.bottom; ++y)
+            for (int x = aRect.left; x < aRect.right; ++x)
+            {
+                const unsigned c = At(aPixels, x, y);
+                count += ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 300;
+            }
+        return count;
+    }
+
+    static constexpr unsigned kInfoBk = 0xFFFFE1;  // RGB(255, 255, 225)
+    FakePlotHost m_host;
+};
+
+SProfileLine Cross(double x0, double y0, double aHalfWidth, double aHalfHeight)
+{
+    return {0, 0, x0, y0, x0 + aHalfWidth, x0 - aHalfWidth, y0 + aHalfHeight, y0 - aHalfHeight};
+}
+} // namespace
+
+TEST_F(PageLabelPixels, TextWindowFillsItsBoxAndCentresItsText)
+{
+    CTextLabel window;
+    Prepare(window);
+    window.AddRow(L"€ − teplota", 0, PageFont(12));
+    CFontMeasureDevice screen;
+    CDC                dc(screen);
+    window.Measure(dc);
+    window.SetPosition(40, 60);
+    window.Draw();
+    const auto  pixels = ReadPixels();
+    const CRect box = window.GetDrawnRect();
+    EXPECT_EQ(At(pixels, box.left + 2, box.top + 2), kInfoBk);
+    EXPECT_TRUE(Near(pixels, box.left, (box.top + box.bottom) / 2, 0)) << "the frame in the text colour";
+    EXPECT_EQ(At(pixels, box.left - 2, box.top + 2), 0xFFFFFFu);
+    // The text sits inside the box, in its middle third: the outer sixths are bare.
+    const int sixth = box.Width() / 6;
+    EXPECT_GT(Dark(pixels, {box.left + sixth, box.top + 1, box.right - sixth, box.bottom - 1}), 40);
+    EXPECT_EQ(Dark(pixels, {box.left + 2, box.top + 1, box.left + sixth - 4, box.bottom - 1}), 0);
+    EXPECT_EQ(Dark(pixels, {box.right - sixth + 4, box.top + 1, box.right - 2, box.bottom - 1}), 0);
+}
+
+TEST_F(PageLabelPixels, ValueLabelDrawsItsLeaderToTheAnchorAndNoGlyphWithoutAFont)
+{
+    for (const bool withFont : {true, false})
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        CLabel label;
+        Prepare(label, withFont);
+        label.SetText(L"812 °C €−");
+        label.SetPosition(200, 100);
+        label.SetAnchor({0.0, 0.0});  // pixel (200, 160), straight below the box's corner
+        label.SetColor(RGB(0, 0, 255));
+        label.Draw();
+        const auto  pixels = ReadPixels();
+        const CRect box = label.GetDrawnRect({200, 100});
+        EXPECT_EQ(At(pixels, box.right - 3, box.top + 2), kInfoBk) << withFont;
+        EXPECT_TRUE(Near(pixels, box.right, (box.top + box.bottom) / 2, 0x0000FFu)) << "the frame";
+        EXPECT_TRUE(Near(pixels, 200, 130, 0x0000FFu)) << "the leader half way to the anchor";
+        EXPECT_EQ(At(pixels, 205, 130), 0xFFFFFFu);
+        const int inked = Dark(pixels, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2});
+        if (withFont)
+            EXPECT_GT(inked, 30);
+        else
+            EXPECT_EQ(inked, 0) << "box and leader, no glyph";
+    }
+}
+
+TEST_F(PageLabelPixels, ProfileDrawsItsLinesWithArrowHeadsAndItsLabel)
+{
+    CProfile profile;
+    Prepare(profile);
+    profile.SetColor(RGB(255, 0, 0));
+    profile.SetPlotLine(Cross(0.0, 0.0, 0.5, 0.5));  // pixels 130 .. 270 across, 90 .. 230 down
+    profile.Draw();
+    CProfileLabel label;
+    Prepare(label);
+    label.SetFrameColor(RGB(0, 128, 0));
+    label.SetText(L"12.0mm / 20.0mm");
+    label.SetPlotLine(profile.GetPlotLine());
+    label.SetPosition(250, 80);
+    label.Draw();
+    const auto pixels = ReadPixels();
+    EXPECT_TRUE(Near(pixels, 180, 160, 0xFF0000u)) << "the horizontal line";
+    EXPECT_TRUE(Near(pixels, 200, 200, 0xFF0000u)) << "the vertical line";
+    // Each head opens back along its line: strokes above and below the line near its ends.
+    EXPECT_GT(Dark(pixels, {133, 153, 141, 159}) + Dark(pixels, {133, 161, 141, 167}), 0);
+    EXPECT_EQ(Dark(pixels, {110, 150, 128, 170}), 0) << "nothing beyond the left end";
+    EXPECT_EQ(At(pixels, 150, 100), 0xFFFFFFu);
+    const CRect box = label.GetDrawnRect({250, 80});
+    EXPECT_EQ(At(pixels, box.right - 3, box.top + 2), kInfoBk);
+    EXPECT_TRUE(Near(pixels, box.right, (box.top + box.bottom) / 2, 0x008000u)) << "the frame";
+    EXPECT_TRUE(Near(pixels, 225, 120, 0x008000u)) << "the leader towards the centre";
+}
+
+TEST_F(PageLabelPixels, LabelsPicture)
+{
+    CTextLabel window;
+    Prepare(window);
+    window.AddRow(L"Hřídel Ø 60 mm, voda 20 °C", 0, PageFont(10));
+    window.AddRow(L"t = 120 s", 0, PageFont(10));
+    CFontMeasureDevice screen;
+    CDC                dc(screen);
+    window.Measure(dc);
+    window.SetPosition(20, 30);
+    CLabel label;
+    Prepare(label);
+    label.SetValue(612.4, 1);
+    label.SetText(L"jádro 612.4 °C");
+    label.SetPosition(170, 110);
+    label.SetAnchor({-0.3, -0.4});
+    label.Measure(dc);
+    CProfile profile;
+    Prepare(profile);
+    profile.SetPlotLine(Cross(0.4, 0.1, 0.35, 0.5));
+    CProfileLabel profileLabel;
+    Prepare(profileLabel);
+    profileLabel.SetBaseText(L"24.0mm / 34.0mm");
+    profileLabel.SetPlotLine(profile.GetPlotLine());
+    profileLabel.SetPosition(290, 60);
+    for (CBaseObject* object : std::initializer_list<CBaseObject*>{&window, &label, &profile, &profileLabel})
+        object->Draw();
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(At(pixels, window.GetDrawnRect().left + 2, window.GetDrawnRect().top + 2), kInfoBk);
+    EXPECT_GT(Dark(pixels, label.GetDrawnRect({170, 110})), 30);
+    SaveScreenshot("contour-labels");
+}
