@@ -45,6 +45,10 @@ class CScale;
 class CSnapingManager;
 class CTitle;
 class IPlotWindow;
+class CLabel;
+class CProfile;
+class CProfileLabel;
+class CTextLabel;
 
 /// The bytes of a saved plot state (read only; every reader starts at their beginning).
 using CPlotStateBytes = std::span<const std::uint8_t>;
@@ -103,6 +107,14 @@ enum PlotCommand
     kCmdRotateRight = 39039,
     kCmdResetPicture = 39040,
     kCmdAxisRanges = 39041,
+    kCmdNewValueLabel = 39020,
+    kCmdNewTextWindow = 39024,
+    kCmdTextWindowStyle = 39026,
+    kCmdShowTextWindows = 39027,
+    kCmdShowValueLabels = 39028,
+    kCmdNewProfile = 39029,
+    kCmdShowProfiles = 39030,
+    kCmdProfileStyle = 39031,
 };
 
 /// The placement block: x max, x min, x max shown, x min shown, y max, y min, y max shown,
@@ -238,6 +250,8 @@ public:
     CBaseObject* ValueLabelAt(int aX, int aY) const;
     CBaseObject* ProfileAt(int aX, int aY) const;
     CBaseObject* ProfileLabelAt(int aX, int aY) const;
+    /// The first visible value label from the tail whose anchor aX, aY hits.
+    CBaseObject* ValueLabelAnchorAt(int aX, int aY) const;
     /// The first object of aKind from the tail that aX, aY hits; null when none.
     CBaseObject* HitFromTail(int aKind, int aX, int aY) const;
     /// Id of the first selected object of the kind; false when none is selected.
@@ -348,6 +362,44 @@ public:
     void UpdateScale();
     void LayoutScale();
     void OnScaleShow();
+
+    // --- value labels, profiles and text windows (contourmanagerlabels.cpp) -------------------
+    /// Commands 39020, 39024 and 39026 to 39031; false for any other.
+    bool OnLabelCommand(int aId);
+    /// A new text window in the middle of the window, then its style dialog; removed again
+    /// when the dialog is cancelled.
+    void NewTextWindow();
+    /// The style dialogs edit copies of every object of their kind and write them back by id
+    /// on OK (true); Cancel changes nothing. aPreselected / aProfileId: the object the dialog
+    /// starts with (null, 0: none).
+    bool EditTextWindowStyle(CTextLabel* aPreselected);
+    bool EditProfileStyle(int aProfileId);
+    /// A value label on the body under aX, aY (not a geometry body), placed and dragged from
+    /// there until its EndMove; null without such a body.
+    CLabel* PlaceValueLabelAt(int aX, int aY);
+    /// A profile and its label across the body under aX, aY; nothing without a body.
+    void CreateProfileAt(int aX, int aY);
+    /// The profile under aX, aY is selected and taken for a drag (false: none there).
+    bool BeginProfileDrag(int aX, int aY);
+    void DragProfileEnd(int aX, int aY);
+    /// Dropped off every body the profile and its label go; else they take their new place.
+    void FinishProfileDrag(int aX, int aY);
+    /// The value label whose anchor is under aX, aY is taken for an anchor drag (false: none).
+    bool BeginValueLabelAnchorDrag(int aX, int aY);
+    void DragValueLabelAnchor(int aX, int aY);
+    /// Dropped off every body the label goes; else it takes the value where it was dropped.
+    void FinishValueLabelAnchor(int aX, int aY);
+    /// Decimals of the colour legend; -1 without one.
+    int  GetScaleDecimals() const;
+    void SetValueLabelDecimals(int aDecimals);
+    /// Every value label, profile and profile label turns by aDegrees (counter-clockwise, the
+    /// picture's whole angle) about world point aCentre; the picture turns call it.
+    void TurnAnnotations(CDblPoint aCentre, double aDegrees);
+    /// Every value label, profile and profile label stands unturned again.
+    void ResetAnnotationRotation();
+    /// The Delete key: the first selected value label, text window, profile label (with its
+    /// profile) and profile (with its label) go, by id; true when anything went.
+    bool DeleteSelectedAnnotations();
 
     // --- value queries ---------------------------------------------------------------------
     bool ComputeValueRange(double* aMin, double* aMax, bool* aAllShown) const;

@@ -7,6 +7,8 @@
 #include "contour/model/femmodel.h"
 #include "contour/model/stepmanager.h"
 #include "contour/modelgl/body.h"
+#include "contour/plot/profile.h"
+#include "contour/plot/textwindow.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 
@@ -78,6 +80,23 @@ struct SBodySheetValues
     int                              firstPage = 0;
 };
 
+/// The text-window style dialog: a copy of every text window in list order, each with the id
+/// of its window; aPreselectedId 0 for none.
+struct STextWindowStyleValues
+{
+    int                                      preselectedId = 0;
+    std::vector<std::unique_ptr<CTextLabel>> windows;
+};
+
+/// The profile style dialog: a copy of every profile label and of its profile, pairs by
+/// index; selectedId is the id of the profile or label clicked (0: none).
+struct SProfileStyleValues
+{
+    int                                         selectedId = 0;
+    std::vector<std::unique_ptr<CProfile>>      profiles;
+    std::vector<std::unique_ptr<CProfileLabel>> labels;
+};
+
 class IPlotDialogs
 {
 public:
@@ -88,6 +107,9 @@ public:
     virtual int RunColourScale(SColourScaleValues& aValues) = 0;
     virtual int RunDiscreteScale(SDiscreteScaleValues& aValues) = 0;
     virtual int RunBodySheet(IPlotWindow* aOwner, SBodySheetValues& aValues) = 0;
+    /// The annotation style dialogs; dialogs that do not offer them answer Cancel.
+    virtual int RunTextWindowStyle(IPlotWindow* /*aOwner*/, STextWindowStyleValues& /*aValues*/) { return IDCANCEL; }
+    virtual int RunProfileStyle(IPlotWindow* /*aOwner*/, SProfileStyleValues& /*aValues*/) { return IDCANCEL; }
 };
 
 /// Installs the dialogs (not owned; null: none, the commands that need one do nothing).
