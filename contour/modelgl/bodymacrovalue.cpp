@@ -106,12 +106,7 @@ void CBodyMacroScalar::TakeValueFields(CFEMBody& aRecord, const CFEMModel& aMode
 
 void CBodyMacroScalar::normalise(double aLower, double aUpper)
 {
-    m_normalised.resize(m_values.size());
-    for (size_t i = 0; i < m_values.size(); ++i)
-    {
-        const double v = (m_values[i] - aLower) / (aUpper - aLower);
-        m_normalised[i] = m_rangeFlag ? v : std::clamp(v, 0.0, 1.0);
-    }
+    NormaliseValues(m_values, m_normalised, aLower, aUpper, m_rangeFlag == 0);
 }
 
 void CBodyMacroScalar::UpdateWorldCoordinates(bool aReset)
@@ -125,13 +120,7 @@ void CBodyMacroScalar::UpdateWorldCoordinates(bool aReset)
         m_colorRange = CColorRange::ForData(lower, upper);
         m_colorMap.SetRange(0.0, 1.0);
     }
-    m_valueMin = kHugeValue;
-    m_valueMax = -kHugeValue;
-    for (double v : m_values)
-    {
-        m_valueMin = std::min(m_valueMin, v);
-        m_valueMax = std::max(m_valueMax, v);
-    }
+    ValueExtremes(m_values, m_valueMin, m_valueMax);
 }
 
 void CBodyMacroScalar::SetColorRange(CColorRange aRange)

@@ -263,13 +263,7 @@ void CBodyMesh::UpdateWorldCoordinates(bool aReset)
     m_size.StartGrowing();
     if (m_nodes)
     {
-        if (!m_worldNodes)
-            m_worldNodes = std::make_unique<CMeshNodes>(*m_nodes);
-        for (int i = 0; i < m_nodes->GetCount(); ++i)
-        {
-            const CDblPoint w = ModelToView(m_nodes->GetPoint(i));
-            m_worldNodes->GetAt(i)->SetXY(w.x, w.y);
-        }
+        MapNodesToView(*this, *m_nodes, m_worldNodes);
         m_worldNodes->GetExtents(m_size.v);
     }
     // A grid the record did not bring has no world copy to replace.

@@ -84,17 +84,6 @@ void CBodyScalar::TakeRecordFields(CFEMBody& aRecord)
     m_normalised = m_values;
 }
 
-void CBodyScalar::normalise(const std::vector<double>& aRaw, std::vector<double>& aOut, double aLower,
-                            double aUpper, bool aClamp)
-{
-    aOut.resize(aRaw.size());
-    for (size_t i = 0; i < aRaw.size(); ++i)
-    {
-        const double v = (aRaw[i] - aLower) / (aUpper - aLower);
-        aOut[i] = aClamp ? std::clamp(v, 0.0, 1.0) : v;
-    }
-}
-
 void CBodyScalar::UpdateWorldCoordinates(bool aReset)
 {
     CBodyMesh::UpdateWorldCoordinates(aReset);
@@ -103,19 +92,13 @@ void CBodyScalar::UpdateWorldCoordinates(bool aReset)
     WidenValueRange(lower, upper, m_valueRangeGiven);
     if (aReset)
     {
-        normalise(m_values, m_normalised, lower, upper, !m_valueRangeGiven);
+        NormaliseValues(m_values, m_normalised, lower, upper, !m_valueRangeGiven);
         if (!m_sideValues.empty() && m_worldNodes3D)
-            normalise(m_sideValues, m_sideNormalised, lower, upper, true);
+            NormaliseValues(m_sideValues, m_sideNormalised, lower, upper, true);
         m_colorRange = CColorRange::ForData(lower, upper);
         m_colorManager.SetRange(0.0, 1.0);
     }
-    m_valueMin = kHugeValue;
-    m_valueMax = -kHugeValue;
-    for (double v : m_values)
-    {
-        m_valueMin = std::min(m_valueMin, v);
-        m_valueMax = std::max(m_valueMax, v);
-    }
+    ValueExtremes(m_values, m_valueMin, m_valueMax);
 }
 
 void CBodyScalar::FreeMeshLists()
@@ -213,7 +196,7 @@ void CBodyScalar::RenormaliseNodes(const CColorRange& aRange)
 {
     double lower = aRange.shownLower, upper = aRange.shownUpper;
     WidenValueRange(lower, upper, true);
-    normalise(m_values, m_normalised, lower, upper, !m_valueRangeGiven);
+    NormaliseValues(m_values, m_normalised, lower, upper, !m_valueRangeGiven);
 }
 
 void CBodyScalar::RenormaliseSides(const CColorRange& aRange)
@@ -232,7 +215,7 @@ void CBodyScalar::RenormaliseExtrudedSides(const CColorRange& aRange)
 {
     double lower = aRange.shownLower, upper = aRange.shownUpper;
     WidenValueRange(lower, upper, true);
-    normalise(m_sideValues, m_sideNormalised, lower, upper, false);
+    NormaliseValues(m_sideValues, m_sideNormalised, lower, upper, false);
 }
 
 void CBodyScalar::RenormaliseRevolvedSides(const CColorRange& aRange)

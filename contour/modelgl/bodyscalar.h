@@ -101,9 +101,6 @@ private:
     /// Side values of every 3D node from the node of its ring position.
     void buildSideValues();
     void buildSideList();
-    /// Normalises aRaw into aOut over [aLower, aUpper], clamped to 0..1 when aClamp.
-    static void normalise(const std::vector<double>& aRaw, std::vector<double>& aOut, double aLower,
-                          double aUpper, bool aClamp);
 
     bool     m_fillShown = true;
     unsigned m_valueFillList = 0;

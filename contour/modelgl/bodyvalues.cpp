@@ -71,6 +71,28 @@ void WidenValueRange(double& aLower, double& aUpper, bool aRangeGiven)
         aLower = aUpper - 1.0;
 }
 
+void NormaliseValues(const std::vector<double>& aRaw, std::vector<double>& aOut, double aLower, double aUpper,
+                     bool aClamp)
+{
+    aOut.resize(aRaw.size());
+    for (size_t i = 0; i < aRaw.size(); ++i)
+    {
+        const double v = (aRaw[i] - aLower) / (aUpper - aLower);
+        aOut[i] = aClamp ? std::clamp(v, 0.0, 1.0) : v;
+    }
+}
+
+void ValueExtremes(const std::vector<double>& aValues, double& aMin, double& aMax)
+{
+    aMin = kHugeValue;
+    aMax = -kHugeValue;
+    for (double v : aValues)
+    {
+        aMin = std::min(aMin, v);
+        aMax = std::max(aMax, v);
+    }
+}
+
 double VectorScaleUpper(double aUpper, bool aRangeGiven)
 {
     if (!isValueBound(aUpper) || aUpper == 0.0 || (!aRangeGiven && aUpper < 1e-6))
@@ -186,6 +208,17 @@ std::vector<int> OutlineRingNodes(const std::vector<tag_EDGES>& aLoops)
     for (const std::vector<int>& ring : OutlineRings(aLoops))
         nodes.insert(nodes.end(), ring.begin(), ring.end());
     return nodes;
+}
+
+void MapNodesToView(const CBody& aBody, const CMeshNodes& aModel, std::unique_ptr<CMeshNodes>& aWorld)
+{
+    if (!aWorld)
+        aWorld = std::make_unique<CMeshNodes>(aModel);
+    for (int i = 0; i < aModel.GetCount(); ++i)
+    {
+        const CDblPoint w = aBody.ModelToView(aModel.GetPoint(i));
+        aWorld->GetAt(i)->SetXY(w.x, w.y);
+    }
 }
 
 std::unique_ptr<CSplines> MapSplinesToView(const CBody& aBody, const CSplines& aModel)

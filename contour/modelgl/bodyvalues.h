@@ -28,6 +28,13 @@ void SerializeSwitch(CArchive& ar, bool& aOn);
 /// without aRangeGiven one narrower than 1e-6, is widened to (upper - 1, upper).
 void WidenValueRange(double& aLower, double& aUpper, bool aRangeGiven);
 
+/// aRaw into aOut (resized to match), mapped linearly so that aLower gives 0 and aUpper 1;
+/// clamped to 0..1 when aClamp.
+void NormaliseValues(const std::vector<double>& aRaw, std::vector<double>& aOut, double aLower, double aUpper,
+                     bool aClamp);
+/// The smallest and the largest of aValues; kHugeValue and -kHugeValue without values.
+void ValueExtremes(const std::vector<double>& aValues, double& aMin, double& aMax);
+
 /// The magnitude that scales vectors to 1: aUpper, or 1 for a placement without values, an
 /// upper value of 0 and, without aRangeGiven, one below 1e-6.
 double VectorScaleUpper(double aUpper, bool aRangeGiven);
@@ -57,6 +64,9 @@ std::vector<std::vector<int>> OutlineRings(const std::vector<tag_EDGES>& aLoops)
 /// The rings of OutlineRings one after the other.
 std::vector<int> OutlineRingNodes(const std::vector<tag_EDGES>& aLoops);
 
+/// aModel's positions mapped into aBody's world plane (CBody::ModelToView) into aWorld, which
+/// is made as a copy of aModel when missing and otherwise must hold as many nodes.
+void MapNodesToView(const CBody& aBody, const CMeshNodes& aModel, std::unique_ptr<CMeshNodes>& aWorld);
 /// aModel's splines mapped into aBody's world plane (CBody::ModelToView), with aModel's key.
 std::unique_ptr<CSplines> MapSplinesToView(const CBody& aBody, const CSplines& aModel);
 
