@@ -29,7 +29,8 @@ bool IsBody(const CBaseObject& o) { return o.IsType(kKindAnyBody); }
 } // namespace
 
 CContourManager::CContourManager()
-    : m_lists(std::make_unique<COpenGLChecker>()), m_fonts(*m_lists)
+    : m_lists(std::make_unique<COpenGLChecker>()), m_fonts(*m_lists),
+      m_self(std::make_shared<CContourManager*>(this))
 {
     m_originXHistory.Add(0.0);
     m_originYHistory.Add(0.0);
@@ -49,6 +50,7 @@ CContourManager::CContourManager()
 
 CContourManager::~CContourManager()
 {
+    m_self.reset();
     m_markManager.reset();
     m_modelCopy.reset();
     m_symmetryCopy.reset();

@@ -478,9 +478,16 @@ protected:
     // Bodies of one model's preparation: how many report ready, and which did.
     struct PreparationState
     {
-        std::vector<bool> fired;  ///< one per body event
-        int               pending = 0;
+        std::vector<bool>   fired;   ///< one per body event
+        std::vector<CBody*> bodies;  ///< the body that took event i (not owned), null before
+        int                 pending = 0;
+        int                 generation = 0;  ///< counts the models, so late reports are dropped
+        bool                started = false;  ///< the coordinator holds the preparation lock
     };
+    /// Body aIndex of model aGeneration is ready; reports of another model are dropped.
+    void bodyReady(int aGeneration, int aIndex);
+    /// Whether body aBody has finished its preparation (a body without event always has).
+    bool isBodyReady(const CBody* aBody);
 
     /// Index of the object with aId, -1 when none.
     int  indexOfId(int aId) const;
@@ -572,6 +579,8 @@ protected:
     COverlay     m_overlay;
     CFontMeasureDevice m_measureDevice;
     CDC          m_measureDc{m_measureDevice};
+    /// Calls posted to the GUI thread reach the plot only while this lives.
+    std::shared_ptr<CContourManager*> m_self;
 };
 
 } // namespace ContourSpace

@@ -1,0 +1,271 @@
+// The plot controller on a headless OpenGL context with a fake window: loading models, the
+// coordinator of the bodies' preparation, and the painted picture read back.
+#include "contour/model/colormanager.h"
+#include "contour/model/stepmanager.h"
+#include "contour/modelgl/body.h"
+#include "contour/plot/contourmanager.h"
+#include "contour/plot/coordinate.h"
+#include "contour/plot/pagefonts.h"
+#include "contour/plot/scale.h"
+#include "contour/plot/title.h"
+#include "tests/contour/fakeplotwindow.h"
+#include "tests/contour/glfixture.h"
+#include "tests/contour/valuerecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace ContourSpace;
+
+namespace
+{
+
+/// A scalar record over a square of aCells x aCells quadrilaterals on [x0, x0 + aSize]^2 whose
+/// value grows from 0 at the left to 1 at the right.
+std::unique_ptr<CFEMBody> SquareRecord(int aType, int aCells, double x0 = 0.0, double aSize = 10.0)
+{
+    std::vector<CDblPoint> nodes;
+    std::vector<std::vector<unsigned>> cells;
+    for (int j = 0; j <= aCells; ++j)
+        for (int i = 0; i <= aCells; ++i)
+            nodes.push_back({x0 + aSize * i / aCells, aSize * j / aCells});
+    for (int j = 0; j < aCells; ++j)
+        for (int i = 0; i < aCells; ++i)
+        {
+            const unsigned n = unsigned(j * (aCells + 1) + i) + 1;
+            cells.push_back({n, n + 1, n + 1 + unsigned(aCells + 1), n + unsigned(aCells + 1)});
+        }
+    auto r = MeshRecord(aType, nodes, cells);
+    for (const CDblPoint& p : nodes)
+        r->values.push_back((p.x - x0) / aSize);
+    r->materials.assign(size_t(aCells * aCells), 1);
+    r->showContourLines = 1;
+    r->showMaterials = 1;
+    return r;
+}
+
+/// A plot bound to a fake window of the fixture's size.
+template <int W, int H> class PlotFixture : public GlSizedFixture<W, H>
+{
+protected:
+    void SetUp() override
+    {
+        GlSizedFixture<W, H>::SetUp();
+        ASSERT_TRUE(plot.Create(&window));
+    }
+
+    /// Loads aModel and waits until every body is prepared and the repaint is posted.
+    void Load(std::unique_ptr<CFEMModel> aModel, std::unique_ptr<CSim3DManager> aSim3D = nullptr)
+    {
+        plot.SetModel(std::move(aModel), nullptr, std::move(aSim3D), nullptr);
+        plot.WaitForPreparation();
+        window.RunPosted();
+    }
+
+    std::vector<int> PixelAt(int x, int y) const
+    {
+        const auto pixels = this->ReadPixels();
+        const size_t at = (size_t(H - 1 - y) * W + size_t(x)) * 3;
+        return {pixels[at], pixels[at + 1], pixels[at + 2]};
+    }
+
+    FakePlotWindow  window{W, H};
+    CContourManager plot;
+};
+
+using ContourPlotPicture = PlotFixture<400, 300>;
+
+const std::vector<int> kWhite{255, 255, 255};
+
+} // namespace
+
+TEST_F(ContourPlotPicture, ScalarModelIsWhiteAroundTheBodyWithTheLegendRampBesideIt)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->AddBody(SquareRecord(CFEMBody::Scalar, 8));
+    Load(std::move(model));
+    ASSERT_EQ(plot.GetBodyCount(), 1);
+    auto* scale = dynamic_cast<CConScale*>(plot.GetScale());
+    ASSERT_NE(scale, nullptr);
+    ASSERT_NE(plot.GetCoordinateSymbol(), nullptr);
+    EXPECT_EQ(window.posted, 1);
+    plot.OnPaint();
+    EXPECT_EQ(window.swaps, 1);
+    SaveScreenshot("contour-plot-scalar");
+
+    for (const CPoint corner : {CPoint{399, 2}, CPoint{399, 297}, CPoint{300, 5}, CPoint{300, 295}})
+        EXPECT_EQ(PixelAt(corner.x, corner.y), kWhite) << corner.x << ", " << corner.y;
+    // The body fills the middle: value 0 (magenta) at its left edge, 1 (red) at its right.
+    const std::vector<int> middle = PixelAt(200, 150);
+    EXPECT_NE(middle, kWhite);
+    // The legend's ramp: magenta at its bottom, red at its top.
+    const int x = scale->GetScreenX() + scale->GetWidth() / 2;
+    const std::vector<int> bottom = PixelAt(x, scale->GetScreenY() - 3);
+    const std::vector<int> top = PixelAt(x, scale->GetScreenY() - scale->GetHeight() + 3);
+    EXPECT_GT(bottom[0], 200);
+    EXPECT_LT(bottom[1], 40);
+    EXPECT_GT(bottom[2], 200);
+    EXPECT_GT(top[0], 200);
+    EXPECT_LT(top[1], 40);
+    EXPECT_LT(top[2], 40);
+}
+
+TEST_F(ContourPlotPicture, AShownTitleTakesABandOfItsBlockHeight)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->scaleWanted = 0;
+    model->AddBody(SquareRecord(CFEMBody::Scalar, 4));
+    Load(std::move(model));
+    EXPECT_EQ(plot.GetScale(), nullptr);
+    EXPECT_EQ(plot.GetViewport().GetTitleHeight(), 0);
+
+    CTitle* title = plot.GetTitle();
+    title->ShowTitle(true);
+    plot.SetTitleText(L"Teplota");
+    plot.ShowTitle(true);
+    const int band = title->GetBlockHeight();
+    ASSERT_GT(band, 10);
+    EXPECT_EQ(plot.GetViewport().GetTitleHeight(), band);
+    EXPECT_DOUBLE_EQ(plot.GetViewport().GetAspect(), 400.0 / (300.0 - band));
+    plot.OnPaint();
+    SaveScreenshot("contour-plot-title");
+    // The title's text lies in the band; the body lies wholly below it.
+    int dark = 0;
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < 400; ++x)
+        {
+            const std::vector<int> p = PixelAt(x, y);
+            dark += p[0] < 128 && p[1] < 128 && p[2] < 128;
+        }
+    EXPECT_GT(dark, 10);
+    // The plot area is the window below the band: its middle is the body's middle.
+    EXPECT_NE(PixelAt(200, band + (300 - band) / 2), kWhite);
+    EXPECT_EQ(PixelAt(200, band + 2), kWhite);
+}
+
+TEST_F(ContourPlotPicture, BodiesDrawOnlyOnceTheirPreparationEnded)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->AddBody(SquareRecord(CFEMBody::Scalar, 4));
+    plot.SetModel(std::move(model), nullptr, nullptr, nullptr);
+    plot.WaitForPreparation();
+    ASSERT_EQ(plot.GetBodyEventCount(), 1);
+    EXPECT_TRUE(plot.GetFirstBody()->HasNotifiedReady());
+    EXPECT_THROW(plot.SignalBodyEvent(1), CInvalidArgException);
+}
+
+namespace
+{
+/// A plot whose paint can leave out the depth test, to show that the test matters.
+class DepthlessPlot : public CContourManager
+{
+public:
+    void OnBeforeDraw() override
+    {
+        if (!depthTest)
+            glDisable(GL_DEPTH_TEST);
+    }
+    bool depthTest = true;
+};
+
+class ContourPlot3D : public GlSizedFixture<400, 300>
+{
+protected:
+    void SetUp() override
+    {
+        GlSizedFixture::SetUp();
+        ASSERT_TRUE(plot.Create(&window));
+    }
+
+    /// Two material bodies side by side in 3D; returns the picture with the bodies in list
+    /// order and in the reverse order.
+    std::pair<std::vector<unsigned char>, std::vector<unsigned char>> BothOrders(const CSim3DBase& aView)
+    {
+        auto model = std::make_unique<CFEMModel>();
+        auto left = SquareRecord(CFEMBody::Material, 4, 0.0);
+        auto right = SquareRecord(CFEMBody::Material, 4, 12.0);
+        right->materials.assign(16, 2);
+        model->AddBody(std::move(left));
+        model->AddBody(std::move(right));
+        auto sim3D = std::make_unique<CSim3DManager>();
+        sim3D->AddStep(aView.Clone());
+        sim3D->AddStep(aView.Clone());
+        plot.SetModel(std::move(model), nullptr, std::move(sim3D), nullptr);
+        plot.WaitForPreparation();
+        plot.OnPaint();
+        const auto first = ReadPixels();
+        plot.MoveBodyToFront(plot.GetFirstBody()->GetId());
+        plot.OnPaint();
+        return {first, ReadPixels()};
+    }
+
+    FakePlotWindow window{400, 300};
+    DepthlessPlot  plot;
+};
+} // namespace
+
+TEST_F(ContourPlot3D, ExtrusionAndRevolutionHideHiddenFaces)
+{
+    const CSim3DPlane extrusion(6.0);
+    const CSim3DRotate revolution(0.0, 270.0, 24);
+    for (const CSim3DBase* view : {static_cast<const CSim3DBase*>(&extrusion), static_cast<const CSim3DBase*>(&revolution)})
+    {
+        plot.depthTest = true;
+        const auto [inOrder, reversed] = BothOrders(*view);
+        ASSERT_TRUE(plot.Is3D());
+        EXPECT_TRUE(inOrder == reversed) << view->GetRuntimeClass()->m_name;
+        // Without the depth test the body drawn last covers the other where they overlap.
+        plot.depthTest = false;
+        const auto [flatOrder, flatReversed] = BothOrders(*view);
+        EXPECT_FALSE(flatOrder == flatReversed) << view->GetRuntimeClass()->m_name;
+    }
+    plot.depthTest = true;
+    BothOrders(revolution);
+    SaveScreenshot("contour-plot-revolution");
+}
+
+TEST(ContourPlotPreparation, HundredThreadedBodiesGiveOneRepaintAfterTheLast)
+{
+    HeadlessGl gl;
+    ASSERT_TRUE(gl.Open(400, 300)) << gl.Error();
+    FakePlotWindow window(400, 300);
+    CContourManager plot;
+    ASSERT_TRUE(plot.Create(&window));
+    auto model = std::make_unique<CFEMModel>();
+    model->scaleWanted = 0;
+    for (int i = 0; i < 100; ++i)
+        model->AddBody(SquareRecord(CFEMBody::Scalar, 6, 12.0 * i));
+    plot.SetModel(std::move(model), nullptr, nullptr, nullptr);
+    plot.WaitForPreparation();
+    EXPECT_EQ(window.posted, 1);
+    int ready = 0;
+    for (int i = 0; i < plot.GetBodyCount(); ++i)
+        ready += plot.GetBodyAt(i)->HasNotifiedReady();
+    EXPECT_EQ(ready, 100);
+    const int before = window.repaints;
+    window.RunPosted();
+    EXPECT_EQ(window.repaints, before + 1);
+
+    // Geometry alone starts no coordinator: nothing is posted.
+    auto geometry = std::make_unique<CFEMModel>();
+    auto record = std::make_unique<CFEMBody>();
+    record->type = CFEMBody::Geometry;
+    record->geometry = std::make_unique<CGeometry>();
+    geometry->AddBody(std::move(record));
+    plot.SetModel(std::move(geometry), nullptr, nullptr, nullptr);
+    plot.WaitForPreparation();
+    EXPECT_EQ(window.posted, 1);
+    EXPECT_EQ(plot.GetBodyEventCount(), 0);
+    // Nor do empty macro records, though they take events.
+    auto macros = std::make_unique<CFEMModel>();
+    auto macro = std::make_unique<CFEMBody>();
+    macro->type = CFEMBody::Macro;
+    macros->AddBody(std::move(macro));
+    plot.SetModel(std::move(macros), nullptr, nullptr, nullptr);
+    plot.WaitForPreparation();
+    EXPECT_EQ(window.posted, 1);
+    EXPECT_EQ(plot.GetBodyEventCount(), 1);
+}
