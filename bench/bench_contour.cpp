@@ -4,6 +4,7 @@
 // list under a headless EGL context. And a glyph font of the plot's text made for the first
 // time and made again from the glyph cache, as every drawing pass does. And the outline of a
 // 20,000-node mesh, extracted alone and as part of a mesh body's load until it is prepared.
+// And the plot controller loading and painting a 20,000-node scalar model, and repainting it.
 #include "contour/model/bandfill.h"
 #include "contour/model/femmodel.h"
 #include "contour/model/meshedges.h"
@@ -14,7 +15,10 @@
 #include "contour/modelgl/glfont.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
+#include "contour/plot/contourmanager.h"
+#include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/headlessgl.h"
+#include "tests/contour/valuerecords.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -262,3 +266,78 @@ void BM_MeshBodyLoadToPrepared(benchmark::State& state)
 }
 BENCHMARK(BM_MeshBodyLoadToPrepared)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// The plot controller with a 20,000-node scalar model on a fake window of 800 x 600: the model
+// loaded (bodies, legend, the preparation waited for) and painted for the first time, and a
+// repaint of the loaded plot.
+namespace
+{
+std::unique_ptr<CFEMModel> ScalarPlotModel()
+{
+    std::vector<CDblPoint> nodes;
+    std::vector<std::vector<unsigned>> cells;
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i)
+            nodes.push_back({NodeAt(i, j).x, NodeAt(i, j).y});
+    for (int j = 0; j + 1 < kSide; ++j)
+        for (int i = 0; i + 1 < kSide; ++i)
+        {
+            const unsigned n = unsigned(j * kSide + i) + 1;
+            cells.push_back({n, n + 1, n + 1 + unsigned(kSide), n + unsigned(kSide)});
+        }
+    auto record = MeshRecord(CFEMBody::Scalar, nodes, cells);
+    for (const CDblPoint& p : nodes)
+        record->values.push_back((p.x * p.x + p.y * p.y) / 2);
+    record->showContourLines = 1;
+    record->showOutline = 1;
+    auto model = std::make_unique<CFEMModel>();
+    model->AddBody(std::move(record));
+    return model;
+}
+} // namespace
+
+static void BM_PlotLoadAndFirstPaint(benchmark::State& state)
+{
+    HeadlessGl gl;
+    if (!gl.Open(800, 600))
+    {
+        state.SkipWithError(gl.Error().c_str());
+        return;
+    }
+    FakePlotWindow window(800, 600);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto model = ScalarPlotModel();
+        auto plot = std::make_unique<CContourManager>();
+        plot->Create(&window);
+        state.ResumeTiming();
+        plot->SetModel(std::move(model), nullptr, nullptr, nullptr);
+        plot->WaitForPreparation();
+        window.RunPosted();
+        plot->OnPaint();
+        state.PauseTiming();
+        plot.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlotLoadAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+static void BM_PlotRepaint(benchmark::State& state)
+{
+    HeadlessGl gl;
+    if (!gl.Open(800, 600))
+    {
+        state.SkipWithError(gl.Error().c_str());
+        return;
+    }
+    FakePlotWindow window(800, 600);
+    CContourManager plot;
+    plot.Create(&window);
+    plot.SetModel(ScalarPlotModel(), nullptr, nullptr, nullptr);
+    plot.WaitForPreparation();
+    plot.OnPaint();
+    for (auto _ : state)
+        plot.OnPaint();
+}
+BENCHMARK(BM_PlotRepaint)->Unit(benchmark::kMillisecond);
