@@ -47,11 +47,6 @@ CBodyGeometry::~CBodyGeometry()
     FreeGeometryLists();
 }
 
-void CBodyGeometry::GlColour(COLORREF aColour)
-{
-    glColor3d(GetRValue(aColour) / 255.0, GetGValue(aColour) / 255.0, GetBValue(aColour) / 255.0);
-}
-
 CDblPoint CBodyGeometry::ShownPoint(CDblPoint aBody) const
 {
     return m_angle == 0.0 ? aBody : RotateBack(aBody, m_rotationCentre, -m_angle);
@@ -64,10 +59,7 @@ CDblPoint CBodyGeometry::BodyPoint(CDblPoint aShown) const
 
 void CBodyGeometry::FreeList(unsigned& aId) const
 {
-    COpenGLChecker* registry = GetListRegistry();
-    if (aId != 0 && registry && registry->IndexOf(aId) != -1)
-        registry->DeleteList(aId, 1);
-    aId = 0;
+    FreeRegisteredList(GetListRegistry(), aId);
 }
 
 unsigned CBodyGeometry::buildList(const std::function<void()>& aDraw) const

@@ -99,8 +99,6 @@ protected:
     CDblPoint BodyPoint(CDblPoint aShown) const;
     /// Deletes list aId when the plot's registry holds it; aId := 0.
     void FreeList(unsigned& aId) const;
-    /// glColor of a COLORREF.
-    static void GlColour(COLORREF aColour);
 
     std::unique_ptr<CGeometry> m_source;  ///< model coordinates; null without geometry
     std::unique_ptr<CGeometry> m_drawn;   ///< world coordinates

@@ -1,11 +1,9 @@
 #include "contour/modelgl/bodymacrovalue.h"
 
 #include "contour/model/femmodel.h"
-#include "contour/model/meshgeom.h"
 #include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
-#include "platform/exceptions.h"
 
 #include <GL/gl.h>
 
@@ -172,18 +170,6 @@ void CBodyMacroMaterial::TakeValueFields(CFEMBody& aRecord, const CFEMModel& aMo
     CBodyMacroValue::TakeValueFields(aRecord, aModel);
 }
 
-COLORREF CBodyMacroMaterial::materialColour(int aMaterial) const
-{
-    try
-    {
-        return m_colorMap.GetIndexedColor(aMaterial);
-    }
-    catch (const CInvalidArgException&)
-    {
-        return 0xFFFFFF;
-    }
-}
-
 void CBodyMacroMaterial::BuildFill()
 {
     COpenGLChecker* registry = GetListRegistry();
@@ -201,14 +187,14 @@ void CBodyMacroMaterial::BuildFill()
             const CMeshElement* element = m_elementMesh->GetAt(e);
             if (element->GetNodeCount() != kind)
                 continue;
-            GlColour(materialColour(m_materials[size_t(e)]));
+            GlColour(MaterialColourOf(m_colorMap, m_materials[size_t(e)]));
             const auto vertex = [&](int i) {
                 const CDblPoint p = m_worldNodes->GetPoint(int(element->GetNode(i)));
                 glVertex3d(p.x, p.y, 0.0);
             };
             if (kind == 6)
             {
-                for (const auto& part : kTriangle6Parts)
+                for (const auto& part : kSixNodeFillTriangles)
                     for (int i : part)
                         vertex(i);
             }

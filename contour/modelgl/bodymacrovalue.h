@@ -118,9 +118,6 @@ protected:
     void BuildFill() override;
 
 private:
-    /// The colour map's colour of a material; white for a number the map does not know.
-    COLORREF materialColour(int aMaterial) const;
-
     std::vector<int> m_materials;  ///< one per element of the element mesh
 };
 

@@ -3,7 +3,6 @@
 #include "contour/model/femmodel.h"
 #include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/openglchecker.h"
-#include "platform/exceptions.h"
 
 #include <GL/gl.h>
 
@@ -13,18 +12,6 @@ namespace ContourSpace
 {
 
 KX_IMPLEMENT_SERIAL(CBodyMaterial, CBodyMesh, "CBodyMaterial", 0)
-
-namespace
-{
-constexpr int kTriangle6Triangles[4][3] = {{0, 1, 5}, {1, 2, 3}, {3, 4, 5}, {1, 3, 5}};
-
-void glColour(COLORREF c)
-{
-    double rgb[3];
-    ColorToGL(c, rgb);
-    glColor3dv(rgb);
-}
-} // namespace
 
 CBodyMaterial::CBodyMaterial()
 {
@@ -130,14 +117,7 @@ void CBodyMaterial::BuildTriangle6Lists()
 
 COLORREF CBodyMaterial::MaterialColour(int aMaterial) const
 {
-    try
-    {
-        return m_colorManager.GetIndexedColor(aMaterial);
-    }
-    catch (const CInvalidArgException&)
-    {
-        return 0xFFFFFF;
-    }
+    return MaterialColourOf(m_colorManager, aMaterial);
 }
 
 int CBodyMaterial::FindElementWithEdge(int a, int b) const
@@ -179,11 +159,11 @@ void CBodyMaterial::buildMaterialFill()
         const int n = e.GetNodeCount();
         if (n != 3 && n != 4 && n != 6)
             continue;
-        glColour(MaterialColour(m_elementMaterials[size_t(i)]));
+        GlColour(MaterialColour(m_elementMaterials[size_t(i)]));
         glBegin(n == 4 ? GL_QUADS : GL_TRIANGLES);
         if (n == 6)
         {
-            for (const auto& triangle : kTriangle6Triangles)
+            for (const auto& triangle : kSixNodeFillTriangles)
                 for (int k : triangle)
                     vertex(e, k);
         }
@@ -236,7 +216,7 @@ void CBodyMaterial::buildSideList()
         const CMeshElement& e = *m_elements3D->GetAt(i);
         glBegin(GL_POLYGON);
         glEdgeFlag(GL_FALSE);
-        glColour(MaterialColour(m_sideMaterials[size_t(i)]));
+        GlColour(MaterialColour(m_sideMaterials[size_t(i)]));
         for (int k = 0; k < 4; ++k)
         {
             const CMeshNode* n = m_worldNodes3D->GetAt(int(e.GetNode(k)));

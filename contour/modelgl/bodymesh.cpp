@@ -24,11 +24,6 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 
-void glColour(COLORREF c)
-{
-    glColor3d(GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
-}
-
 void glVertexOf(const CMeshNodes& aNodes, unsigned aNode)
 {
     const CMeshNode* n = aNodes.GetAt(static_cast<int>(aNode));
@@ -412,10 +407,7 @@ void CBodyMesh::BuildRevolution()
 
 void CBodyMesh::FreeList(unsigned& aId)
 {
-    COpenGLChecker* registry = GetListRegistry();
-    if (aId != 0 && registry && registry->IndexOf(aId) >= 0)
-        registry->DeleteList(aId, 1);
-    aId = 0;
+    FreeRegisteredList(GetListRegistry(), aId);
 }
 
 void CBodyMesh::FreeMeshLists()
@@ -483,7 +475,7 @@ void CBodyMesh::buildElementEdgeList(bool aFlagOffBeforeClosing)
         for (int j = 0; j < element->GetEdgeCount(); ++j)
         {
             const CMeshElementEdge* edge = element->GetEdge(j);
-            glColour(edge->GetDrawColor());
+            GlColour(edge->GetDrawColor());
             for (int k = 0; k < edge->GetNodeCount(); ++k)
                 glVertexOf(*m_worldNodes, edge->GetNode(k));
         }
@@ -500,7 +492,7 @@ void CBodyMesh::buildPolygonFillList(int aNodeCount)
     m_fillList = GetListRegistry()->NewList(1);
     if (m_fillList == 0)
         return;
-    glColour(m_fillColour);
+    GlColour(m_fillColour);
     for (const auto& element : *m_elements)
     {
         glBegin(GL_POLYGON);
@@ -528,7 +520,7 @@ void CBodyMesh::BuildQuadLists()
     glEdgeFlag(GL_TRUE);
     for (const auto& element : *m_elements)
     {
-        glColour(m_fillColour);
+        GlColour(m_fillColour);
         for (int i = 0; i < 4; ++i)
             glVertexOf(*m_worldNodes, element->GetNode(i));
     }
@@ -557,7 +549,7 @@ void CBodyMesh::Build3DLists()
         {
             glBegin(GL_POLYGON);
             glEdgeFlag(GL_TRUE);
-            glColour(aFill ? m_fillColour : element->GetEdgeColor());
+            GlColour(aFill ? m_fillColour : element->GetEdgeColor());
             for (int i = 0; i < 4; ++i)
                 glVertexOf(*m_worldNodes3D, element->GetNode(i));
             glEnd();

@@ -5,6 +5,8 @@
 #include "contour/model/sim3d.h"
 #include "contour/modelgl/body.h"
 #include "contour/modelgl/gllists.h"
+#include "contour/modelgl/openglchecker.h"
+#include "platform/exceptions.h"
 #include "platform/archive.h"
 #include "thermal/elements/naturalcoords.h"
 #include "thermal/elements/shapefunctions.h"
@@ -25,7 +27,6 @@ namespace
 constexpr int kMiddle = 6;
 constexpr int kTriangle3[1][3] = {{0, 1, 2}};
 constexpr int kQuadTriangles[4][3] = {{0, 1, kMiddle}, {1, 2, kMiddle}, {2, 3, kMiddle}, {3, 0, kMiddle}};
-constexpr int kTriangle6Triangles[4][3] = {{0, 1, 5}, {1, 2, 3}, {3, 4, 5}, {1, 3, 5}};
 
 bool isValueBound(double v)
 {
@@ -136,6 +137,30 @@ int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblP
     return n;
 }
 
+void GlColour(COLORREF aColour)
+{
+    glColor3d(GetRValue(aColour) / 255.0, GetGValue(aColour) / 255.0, GetBValue(aColour) / 255.0);
+}
+
+COLORREF MaterialColourOf(const CColorManager& aMap, int aMaterial)
+{
+    try
+    {
+        return aMap.GetIndexedColor(aMaterial);
+    }
+    catch (const CInvalidArgException&)
+    {
+        return 0xFFFFFF;
+    }
+}
+
+void FreeRegisteredList(COpenGLChecker* aRegistry, unsigned& aId)
+{
+    if (aId != 0 && aRegistry && aRegistry->IndexOf(aId) >= 0)
+        aRegistry->DeleteList(aId, 1);
+    aId = 0;
+}
+
 void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
                       const CColorManager& aMap, bool aRelief)
 {
@@ -148,7 +173,7 @@ void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, 
         const int n = element->GetNodeCount();
         if (n != 3 && n != 4 && n != 6)
             continue;
-        const int(*triangles)[3] = n == 3 ? kTriangle3 : n == 4 ? kQuadTriangles : kTriangle6Triangles;
+        const int(*triangles)[3] = n == 3 ? kTriangle3 : n == 4 ? kQuadTriangles : kSixNodeFillTriangles;
         const int triangleCount = n == 3 ? 1 : 4;
         CBandVertex at[kMiddle + 1];
         for (int i = 0; i < n; ++i)

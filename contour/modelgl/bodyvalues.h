@@ -18,6 +18,7 @@ namespace ContourSpace
 
 class CBody;
 class CColorManager;
+class COpenGLChecker;
 class CSim3DRotate;
 
 /// A body's layer switch stored as one int32, or loaded (any value but 0 is on).
@@ -48,6 +49,17 @@ inline constexpr int kMaxValueNodes = 6;
 /// entry per node of the element and returns their count; 0 for another kind of element.
 int ShapeWeightsAt(const CMeshElement& aElement, const CMeshNodes& aNodes, CDblPoint p,
                    double aWeights[kMaxValueNodes], unsigned aNodeIndexes[kMaxValueNodes]);
+
+/// The four triangles a 6-node triangle (corner, mid-side, corner, ...) is filled by, as node
+/// positions.
+inline constexpr int kSixNodeFillTriangles[4][3] = {{0, 1, 5}, {1, 2, 3}, {3, 4, 5}, {1, 3, 5}};
+
+/// glColor of a COLORREF.
+void GlColour(COLORREF aColour);
+/// The colour aMap gives material number aMaterial; white for -1 and for numbers it lacks.
+COLORREF MaterialColourOf(const CColorManager& aMap, int aMaterial);
+/// Deletes list aId when aRegistry (may be null) holds it; aId := 0.
+void FreeRegisteredList(COpenGLChecker* aRegistry, unsigned& aId);
 
 /// Compiles, into the list being built, the band fill of every element over the node
 /// positions aNodes and the node values aValues (normalised to aMap's 0..1, one per node): a
