@@ -666,17 +666,15 @@ void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_pt
             placed->Layout();
     }
 
+    // The symbol takes the plot's viewport as it is, pan included, so that it stays on the
+    // model origin however the view was moved before the model came.
     auto symbol = std::make_unique<CCoordinate>();
-    CWin origin = m_win;
-    origin.SetOriginX(0.0);
-    origin.SetOriginY(0.0);
     symbol->SetVisible(model.coordinateSymbolVisible != 0);
     symbol->SetNaming(model.modelKind);
     symbol->SetId(NewObjectId());
     if (CBody* firstBody = GetFirstBody())
         symbol->SetOrigin(firstBody->ModelToView({0.0, 0.0}));
     AddObject(std::move(symbol));
-    GetCoordinateSymbol()->SetWin(origin);
 
     aModel.reset();
     aSim3D.reset();

@@ -9,6 +9,7 @@
 #include "contour/plot/title.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
+#include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
@@ -491,4 +492,81 @@ TEST(ContourPlotState, DamagedStatesRaiseArchiveErrors)
     const auto cut = withMask(kStateViewport | kStatePlacement, [](CArchive& a) { a << 1.0; });
     CPlacementBlock block;
     EXPECT_THROW(CContourManager::ReadStatePlacement(CPlotStateBytes(cut), block), CArchiveException);
+}
+
+// --- window messages and model copies ------------------------------------------------------
+
+TEST(ContourPlotMessages, OnlyABoundPlotHandlesMessagesWithTheirResults)
+{
+    CContourManager plot;
+    CPlotMessage move;
+    move.kind = CPlotMessage::MouseMove;
+    long result = -1;
+    EXPECT_FALSE(plot.FilterMessage(move, &result));  // before Create: the host's default runs
+
+    FakePlotWindow window(400, 300);
+    ASSERT_TRUE(plot.Create(&window));
+    EXPECT_EQ(window.cursor, 32512u);
+    struct Case
+    {
+        CPlotMessage::Kind kind;
+        bool               handled;
+        long               result;
+    };
+    const Case cases[] = {
+        {CPlotMessage::MouseMove, true, 1},  {CPlotMessage::LButtonDown, true, 1},
+        {CPlotMessage::KeyDown, true, 1},    {CPlotMessage::Char, true, 1},
+        {CPlotMessage::MouseWheel, true, 0}, {CPlotMessage::RedrawRequest, true, 1},
+        {CPlotMessage::Other, false, -1},
+    };
+    for (const Case& c : cases)
+    {
+        CPlotMessage m;
+        m.kind = c.kind;
+        result = -1;
+        EXPECT_EQ(plot.FilterMessage(m, &result), c.handled) << c.kind;
+        EXPECT_EQ(result, c.result) << c.kind;
+    }
+    EXPECT_GE(window.repaints, 1);  // the redraw request
+    plot.Destroy();
+    EXPECT_FALSE(plot.FilterMessage(move, &result));
+    EXPECT_EQ(plot.GetObjectCount(), 0);
+
+    // A window without an OpenGL context leaves the plot unbound.
+    FakePlotWindow blind(400, 300);
+    blind.hasContext = false;
+    CContourManager other;
+    EXPECT_FALSE(other.Create(&blind));
+    EXPECT_FALSE(other.IsBound());
+}
+
+TEST(ContourPlotModel, ModelDataIsCopiedAndTheStateStepsReplaceTheGivenOnes)
+{
+    CFEMModel model;
+    model.AddBody(Triangle(CFEMBody::Scalar));
+    CSymetryManager symmetry;
+    symmetry.AddStep(std::make_unique<CSymetryStepDiscrete>(1));
+    CContourManager plot;
+    plot.SetModelData(&model, &symmetry, nullptr, nullptr);
+    ASSERT_NE(plot.GetModelCopy(), nullptr);
+    EXPECT_NE(plot.GetModelCopy()->pages, nullptr);
+    EXPECT_EQ(model.pages, nullptr);
+    EXPECT_EQ(plot.GetModelCopy()->GetBody(0)->nodes->GetCount(), 3);
+    symmetry.DeleteAll();
+    EXPECT_EQ(plot.GetSymmetryCopy()->GetCount(), 1);
+    EXPECT_EQ(plot.GetSim3DCopy(), nullptr);
+
+    // A state with 3D steps and without mirror steps.
+    CContourManager source;
+    CSim3DManager sim3D;
+    sim3D.AddStep(std::make_unique<CSim3DRotate>(0.0, 180.0, 12));
+    source.SetModelData(&model, nullptr, &sim3D, nullptr);
+    const auto bytes = source.WritePlotState(kState3DSteps | kStateMirrorSteps);
+    const CPlotStateBytes state(bytes);
+    CSymetryManager given;
+    given.AddStep(std::make_unique<CSymetryStepDiscrete>(2));
+    plot.SetModelData(&model, &given, nullptr, &state);
+    EXPECT_EQ(plot.GetSymmetryCopy(), nullptr);
+    ASSERT_NE(plot.GetSim3DCopy(), nullptr);
+    EXPECT_FALSE(*plot.GetSim3DCopy() != sim3D);
 }

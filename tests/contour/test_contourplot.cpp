@@ -269,3 +269,33 @@ TEST(ContourPlotPreparation, HundredThreadedBodiesGiveOneRepaintAfterTheLast)
     EXPECT_EQ(window.posted, 1);
     EXPECT_EQ(plot.GetBodyEventCount(), 1);
 }
+
+TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->AddBody(SquareRecord(CFEMBody::Scalar, 4));
+    model->GetBody(0)->name = L"Polotovar";
+    const CFEMModel copy(*model);
+    Load(std::move(model));
+    plot.GetViewport().SetZoomX(1.8);
+    plot.SetViewAngles(20, 40);
+    plot.SetScaleTitle(L"HV");
+    plot.GetFirstBody()->Hide();
+    const auto bytes = plot.WritePlotState(0x1FF);
+
+    FakePlotWindow otherWindow(400, 300);
+    CContourManager other;
+    ASSERT_TRUE(other.Create(&otherWindow));
+    const CPlotStateBytes state(bytes);
+    other.SetModel(std::make_unique<CFEMModel>(copy), nullptr, nullptr, &state);
+    other.WaitForPreparation();
+    EXPECT_EQ(other.GetViewport().GetZoomX(), 1.8);
+    EXPECT_EQ(other.GetAzimuth(), 20);
+    EXPECT_EQ(other.GetElevation(), 40);
+    ASSERT_NE(other.GetScale(), nullptr);
+    EXPECT_EQ(other.GetScale()->GetTitle(), CString(L"HV"));
+    ASSERT_NE(other.GetFirstBody(), nullptr);
+    EXPECT_FALSE(other.GetFirstBody()->IsVisible());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(other.GetPlacement()[i], plot.GetPlacement()[i]) << i;
+}
