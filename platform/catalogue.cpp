@@ -533,6 +533,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {10323, "Text komentáře"},
     {10336, "Nástroj"},
     {10337, "Polotovar"},
+    {10342, "nový text"},
     {20001, "Parse Error"},
     {20002, "At line %d\n%s"},
     {20003, "Error code: %d\nReason: %s"},

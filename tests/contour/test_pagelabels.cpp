@@ -1,8 +1,12 @@
 // Text windows, value labels, profiles and profile labels: measuring, hits, drags kept inside
 // the window, the texts they show, their stored form, and their pixels drawn headless.
+#include "contour/model/mesh.h"
+#include "contour/modelgl/bodyscalar.h"
 #include "contour/modelgl/fontmeasuredevice.h"
 #include "contour/modelgl/overlay.h"
+#include "contour/plot/contourmanager.h"
 #include "contour/plot/pagefonts.h"
+#include "contour/plot/plotdialogs.h"
 #include "contour/plot/profile.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/valuelabel.h"
@@ -10,11 +14,14 @@
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
 #include "tests/contour/glfixture.h"
+#include "tests/contour/valuerecords.h"
 #include "ui/draw/dc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace ContourSpace;
@@ -604,4 +611,391 @@ TEST_F(PageLabelPixels, LabelsPicture)
     EXPECT_EQ(At(pixels, window.GetDrawnRect().left + 2, window.GetDrawnRect().top + 2), kInfoBk);
     EXPECT_GT(Dark(pixels, label.GetDrawnRect({170, 110})), 30);
     SaveScreenshot("contour-labels");
+}
+
+// --- the controller's commands ----------------------------------------------------------------------
+
+namespace
+{
+/// Dialogs that run a script on the copies handed to the annotation style dialogs and give
+/// the answer set; the other dialogs are cancelled.
+class ScriptedDialogs : public IPlotDialogs
+{
+public:
+    int RunAxisRange(IPlotWindow*, SAxisRangeValues&) override { return IDCANCEL; }
+    int RunTitle(IPlotWindow*, STitleValues&) override { return IDCANCEL; }
+    int RunColourScale(SColourScaleValues&) override { return IDCANCEL; }
+    int RunDiscreteScale(SDiscreteScaleValues&) override { return IDCANCEL; }
+    int RunBodySheet(IPlotWindow*, SBodySheetValues&) override { return IDCANCEL; }
+    int RunTextWindowStyle(IPlotWindow*, STextWindowStyleValues& aValues) override
+    {
+        preselected = aValues.preselectedId;
+        shownIds.clear();
+        for (const auto& w : aValues.windows)
+        {
+            shownIds.push_back(w->GetId());
+            if (newText)
+            {
+                w->ClearRows();
+                w->AddRow(newText, RGB(0, 0, 255), PageFont(14));
+            }
+        }
+        return answer;
+    }
+    int RunProfileStyle(IPlotWindow*, SProfileStyleValues& aValues) override
+    {
+        preselected = aValues.selectedId;
+        shownIds.clear();
+        for (size_t i = 0; i < aValues.profiles.size(); ++i)
+        {
+            shownIds.push_back(aValues.profiles[i]->GetId());
+            shownIds.push_back(aValues.labels[i]->GetId());
+            if (newText)
+            {
+                aValues.profiles[i]->SetColor(RGB(255, 0, 0));
+                aValues.labels[i]->SetText(newText);
+            }
+        }
+        return answer;
+    }
+
+    int              answer = IDOK;
+    const wchar_t*   newText = nullptr;  ///< the text every copy takes; null: copies stay
+    int              preselected = -1;
+    std::vector<int> shownIds;
+};
+
+class DialogsInstalled
+{
+public:
+    explicit DialogsInstalled(IPlotDialogs& aDialogs) { SetPlotDialogs(&aDialogs); }
+    ~DialogsInstalled() { SetPlotDialogs(nullptr); }
+};
+
+/// The plot of a 400 x 300 window without a title band, with two scalar bodies of the unit
+/// square: A at model x 0 .. 1 with 100 everywhere, B at 2 .. 3 with 300.
+class LabelPlot : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plot.GetViewport().SetRect(0, 0, 400, 300);
+        plot.GetViewport().SetAspect(400.0 / 300.0);
+        m_model = std::make_unique<CFEMModel>();
+        m_model->AddBody(square(0, 100));
+        m_model->AddBody(square(2, 300));
+        CMeshNodes corners;
+        corners.Add(std::make_unique<CMeshNode>(0.0, 0.0, 0));
+        corners.Add(std::make_unique<CMeshNode>(3.0, 1.0, 1));
+        double extents[12];
+        SetExtentsFromNodes(corners, extents);
+        std::copy(extents, extents + 10, m_model->placement);
+        m_model->placement[CBodySize::MinValue] = 0;
+        m_model->placement[CBodySize::MaxValue] = 400;
+        plot.SetPlacement(m_model->placement);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto body = std::make_unique<CBodyScalar>();
+            body->SetWin(plot.GetViewport());
+            body->Load(m_model.get(), i, m_model->placement);
+            body->WaitPrepared();
+            body->UpdateWorldCoordinates(true);
+            body->SetId(plot.NewObjectId());
+            (i == 0 ? a : b) = body.get();
+            plot.AddBody(std::move(body));
+        }
+    }
+
+    /// Window pixel of model point (x, y).
+    CPoint Pixel(double x, double y) const { return WorldToScreen(plot.GetViewport(), a->ModelToView({x, y})); }
+
+    template <class T> std::vector<T*> All(int aKind) const
+    {
+        std::vector<T*> found;
+        for (int i = 0; i < plot.GetObjectCount(); ++i)
+            if (plot.GetObjectAt(i)->IsType(aKind))
+                found.push_back(static_cast<T*>(plot.GetObjectAt(i)));
+        return found;
+    }
+
+    int IndexOf(const CBaseObject* aObject) const
+    {
+        for (int i = 0; i < plot.GetObjectCount(); ++i)
+            if (plot.GetObjectAt(i) == aObject)
+                return i;
+        return -1;
+    }
+
+    CTextLabel* AddTextWindow(const wchar_t* aText)
+    {
+        auto window = std::make_unique<CTextLabel>();
+        window->AddRow(aText, 0, PageFont(10));
+        window->SetPosition(20, 20);
+        CTextLabel* added = window.get();
+        plot.AddPageObject(std::move(window));
+        return added;
+    }
+
+    class Plot : public CContourManager
+    {
+    public:
+        void SetPlacement(const double aBlock[10]) { std::copy(aBlock, aBlock + 10, m_placement); }
+    };
+
+    Plot        plot;
+    CBodyScalar* a = nullptr;  ///< owned by the plot
+    CBodyScalar* b = nullptr;
+    ScriptedDialogs  dialogs;
+    DialogsInstalled installed{dialogs};
+
+private:
+    static std::unique_ptr<CFEMBody> square(double x0, double aValue)
+    {
+        auto record = MeshRecord(CFEMBody::Scalar, {{x0, 0}, {x0 + 1, 0}, {x0 + 1, 1}, {x0, 1}}, {{1, 2, 3}, {1, 3, 4}});
+        record->values.assign(4, aValue);
+        return record;
+    }
+
+    std::unique_ptr<CFEMModel> m_model;
+};
+} // namespace
+
+TEST_F(LabelPlot, ProfilesMeasureTheBodyAndTakeTheFirstProfilesDecimals)
+{
+    const int objects = plot.GetObjectCount();
+    plot.CreateProfileAt(Pixel(2.5, 1.2).x, Pixel(2.5, 1.2).y);  // above both bodies
+    EXPECT_EQ(plot.GetObjectCount(), objects);
+    const CPoint onA = Pixel(0.3, 0.6);
+    plot.CreateProfileAt(onA.x, onA.y);
+    auto profiles = All<CProfile>(kKindProfile);
+    auto labels = All<CProfileLabel>(kKindProfileLabel);
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->GetText(), L"1000.0mm / 1000.0mm") << "the square is 1 by 1";
+    EXPECT_EQ(labels[0]->GetProfileId(), profiles[0]->GetId());
+    EXPECT_EQ(labels[0]->GetPosition(), onA);
+    EXPECT_EQ(profiles[0]->GetPlotLine().first, a->GetId());
+    EXPECT_NEAR(profiles[0]->GetModelLine().x0, 0.3, 0.02);
+    EXPECT_NEAR(profiles[0]->GetModelLine().xb, 0.0, 1e-9);
+
+    profiles[0]->SetDecimals(3);
+    const CPoint onB = Pixel(2.5, 0.5);
+    plot.CreateProfileAt(onB.x, onB.y);
+    labels = All<CProfileLabel>(kKindProfileLabel);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[1]->GetText(), L"1000.000mm / 1000.000mm");
+}
+
+TEST_F(LabelPlot, ProfileDraggedOntoAnotherBodyMeasuresItAndOffEveryBodyGoes)
+{
+    const CPoint onA = Pixel(0.5, 0.5);
+    plot.CreateProfileAt(onA.x, onA.y);
+    CProfile* profile = All<CProfile>(kKindProfile)[0];
+    CProfileLabel* label = All<CProfileLabel>(kKindProfileLabel)[0];
+    label->SetText(L"Řez " + label->GetText());
+    profile->SetDecimals(0);
+    const CPoint centre = profile->GetCentrePixel();
+    ASSERT_TRUE(plot.BeginProfileDrag(centre.x + 2, centre.y + 2));
+    EXPECT_TRUE(profile->IsSelected());
+    const CPoint onB = Pixel(2.5, 0.5);
+    plot.DragProfileEnd(onB.x + 2, onB.y + 2);
+    EXPECT_EQ(profile->GetPlotLine().first, b->GetId());
+    EXPECT_EQ(label->GetText(), L"Řez 1000mm / 1000mm") << "the user's words stay";
+    plot.FinishProfileDrag(onB.x + 2, onB.y + 2);
+    EXPECT_FALSE(profile->IsDragging());
+    EXPECT_EQ(IndexOf(profile), plot.GetObjectCount() - 1) << "on top after the drag";
+    EXPECT_TRUE(plot.GetOverlay().IsEmpty());
+
+    ASSERT_TRUE(plot.BeginProfileDrag(onB.x, onB.y));
+    plot.DragProfileEnd(onB.x, 290);  // below both bodies
+    EXPECT_FALSE(plot.GetOverlay().IsEmpty()) << "the mark of the drop";
+    plot.FinishProfileDrag(onB.x, 290);
+    EXPECT_TRUE(All<CProfile>(kKindProfile).empty());
+    EXPECT_TRUE(All<CProfileLabel>(kKindProfileLabel).empty());
+    EXPECT_TRUE(plot.GetOverlay().IsEmpty());
+}
+
+TEST_F(LabelPlot, AnchorDraggedOntoAnotherBodyShowsItsValueAndOffEveryBodyGoes)
+{
+    const CPoint onA = Pixel(0.5, 0.5);
+    CLabel*      label = plot.PlaceValueLabelAt(onA.x, onA.y);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(plot.GetScaleDecimals(), -1) << "no colour legend";
+    label->EndMove();
+    plot.SetValueLabelDecimals(1);
+    EXPECT_EQ(label->GetBodyId(), a->GetId());
+    EXPECT_EQ(label->GetText(), L"100.0");
+    label->SetText(L"A: 100.0 °C");
+
+    const CPoint anchor = WorldToScreen(plot.GetViewport(), label->GetTurnedAnchor());
+    ASSERT_TRUE(plot.BeginValueLabelAnchorDrag(anchor.x + 3, anchor.y));
+    const CPoint onB = Pixel(2.5, 0.5);
+    plot.DragValueLabelAnchor(onB.x + 3, onB.y);
+    EXPECT_EQ(label->GetBodyId(), b->GetId());
+    EXPECT_EQ(label->GetText(), L"A: 300.0 °C");
+    plot.FinishValueLabelAnchor(onB.x + 3, onB.y);
+    EXPECT_TRUE(label->IsSelected());
+    EXPECT_NEAR(label->GetModelPoint().x, 2.5, 0.02);
+    EXPECT_TRUE(plot.GetOverlay().IsEmpty());
+
+    ASSERT_TRUE(plot.BeginValueLabelAnchorDrag(onB.x, onB.y));
+    plot.DragValueLabelAnchor(onB.x, 290);
+    plot.FinishValueLabelAnchor(onB.x, 290);
+    EXPECT_TRUE(All<CLabel>(kKindLabel).empty());
+    EXPECT_TRUE(plot.GetOverlay().IsEmpty());
+}
+
+TEST_F(LabelPlot, ValueLabelsStayInTheirBlockBelowTextWindows)
+{
+    const CPoint onA = Pixel(0.5, 0.5);
+    CLabel* first = plot.PlaceValueLabelAt(onA.x, onA.y);
+    first->EndMove();
+    CTextLabel* window = AddTextWindow(L"okno");
+    CLabel*     second = plot.PlaceValueLabelAt(Pixel(0.9, 0.5).x, onA.y);
+    second->EndMove();
+    EXPECT_LT(IndexOf(second), IndexOf(window));
+    EXPECT_EQ(IndexOf(second), IndexOf(first) + 1);
+    EXPECT_EQ(plot.PlaceValueLabelAt(395, 295), nullptr) << "off every body";
+
+    const CPoint anchor = WorldToScreen(plot.GetViewport(), first->GetTurnedAnchor());
+    ASSERT_TRUE(plot.BeginValueLabelAnchorDrag(anchor.x, anchor.y));
+    plot.DragValueLabelAnchor(anchor.x + 4, anchor.y);
+    plot.FinishValueLabelAnchor(anchor.x + 4, anchor.y);
+    EXPECT_EQ(IndexOf(first), IndexOf(second) + 1) << "behind the other value label";
+    EXPECT_LT(IndexOf(first), IndexOf(window)) << "and still below the text window";
+}
+
+TEST_F(LabelPlot, ShowCommandsShowAllWhenNoneIsVisibleElseHideAll)
+{
+    CTextLabel* one = AddTextWindow(L"jedna");
+    CTextLabel* two = AddTextWindow(L"dvě");
+    two->Hide();
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdShowTextWindows));
+    EXPECT_FALSE(one->IsVisible());
+    EXPECT_FALSE(two->IsVisible());
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdShowTextWindows));
+    EXPECT_TRUE(one->IsVisible());
+    EXPECT_TRUE(two->IsVisible());
+
+    const CPoint onA = Pixel(0.5, 0.5);
+    plot.CreateProfileAt(onA.x, onA.y);
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdShowProfiles));
+    EXPECT_FALSE(All<CProfile>(kKindProfile)[0]->IsVisible());
+    EXPECT_FALSE(All<CProfileLabel>(kKindProfileLabel)[0]->IsVisible());
+    EXPECT_TRUE(one->IsVisible()) << "other kinds stay";
+
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdNewValueLabel));
+    EXPECT_EQ(plot.GetToolState(), 6);
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdNewProfile));
+    EXPECT_EQ(plot.GetToolState(), 20);
+    EXPECT_FALSE(plot.OnLabelCommand(39025)) << "the value-label style is not among these";
+}
+
+TEST_F(LabelPlot, StyleDialogsWriteBackByIdOnOkAndChangeNothingOnCancel)
+{
+    // A new text window whose dialog is cancelled goes again.
+    dialogs.answer = IDCANCEL;
+    dialogs.newText = L"upraveno";
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdNewTextWindow));
+    EXPECT_TRUE(All<CTextLabel>(kKindTextWindow).empty());
+    dialogs.answer = IDOK;
+    dialogs.newText = nullptr;
+    plot.NewTextWindow();
+    auto windows = All<CTextLabel>(kKindTextWindow);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->GetDisplayText(), L"nový text");
+    EXPECT_EQ(dialogs.preselected, windows[0]->GetId());
+    EXPECT_EQ(windows[0]->GetPosition(), CPoint(200, 150));
+
+    CTextLabel* other = AddTextWindow(L"druhé");
+    const CPoint onA = Pixel(0.5, 0.5);
+    plot.CreateProfileAt(onA.x, onA.y);
+    CProfile*      profile = All<CProfile>(kKindProfile)[0];
+    CProfileLabel* label = All<CProfileLabel>(kKindProfileLabel)[0];
+    const CString  text = label->GetText();
+
+    dialogs.answer = IDCANCEL;
+    dialogs.newText = L"upraveno";
+    EXPECT_FALSE(plot.EditTextWindowStyle(other));
+    EXPECT_FALSE(plot.EditProfileStyle(profile->GetId()));
+    EXPECT_EQ(other->GetDisplayText(), L"druhé");
+    EXPECT_EQ(label->GetText(), text);
+    EXPECT_EQ(profile->GetColor(), 0u);
+
+    dialogs.answer = IDOK;
+    EXPECT_TRUE(plot.EditTextWindowStyle(other));
+    EXPECT_EQ(dialogs.preselected, other->GetId());
+    EXPECT_EQ(dialogs.shownIds, (std::vector<int>{windows[0]->GetId(), other->GetId()})) << "in list order";
+    EXPECT_EQ(other->GetDisplayText(), L"upraveno");
+    EXPECT_EQ(other->GetTextColor(), 0u) << "the window's own colours stay";
+    EXPECT_TRUE(plot.OnLabelCommand(kCmdProfileStyle));
+    EXPECT_EQ(dialogs.preselected, 0);
+    EXPECT_EQ(dialogs.shownIds, (std::vector<int>{profile->GetId(), label->GetId()}));
+    EXPECT_EQ(label->GetText(), L"upraveno");
+    EXPECT_EQ(profile->GetColor(), RGB(255, 0, 0));
+}
+
+TEST_F(LabelPlot, DeleteRemovesTheSelectedAnnotationsInItsOrder)
+{
+    const CPoint onA = Pixel(0.3, 0.5);
+    const CPoint onB = Pixel(2.5, 0.5);
+    CLabel* first = plot.PlaceValueLabelAt(onA.x, onA.y);
+    first->EndMove();
+    CLabel* kept = plot.PlaceValueLabelAt(onB.x, onB.y);
+    kept->EndMove();
+    CTextLabel* window = AddTextWindow(L"okno");
+    plot.CreateProfileAt(onA.x, onA.y);
+    plot.CreateProfileAt(onB.x, onB.y);
+    plot.CreateProfileAt(Pixel(0.7, 0.5).x, Pixel(0.7, 0.5).y);
+    auto profiles = All<CProfile>(kKindProfile);
+    auto labels = All<CProfileLabel>(kKindProfileLabel);
+    ASSERT_EQ(profiles.size(), 3u);
+    first->Select();
+    kept->Select();  // only the first selected value label goes
+    window->Select();
+    labels[0]->Select();    // goes with its profile
+    profiles[1]->Select();  // goes with its label
+    const int keptProfile = profiles[2]->GetId();
+    EXPECT_TRUE(plot.DeleteSelectedAnnotations());
+    EXPECT_EQ(All<CLabel>(kKindLabel), std::vector<CLabel*>{kept});
+    EXPECT_TRUE(All<CTextLabel>(kKindTextWindow).empty());
+    profiles = All<CProfile>(kKindProfile);
+    labels = All<CProfileLabel>(kKindProfileLabel);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0]->GetId(), keptProfile);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->GetProfileId(), keptProfile);
+    plot.DeselectAll();
+    EXPECT_FALSE(plot.DeleteSelectedAnnotations());
+}
+
+TEST_F(LabelPlot, AnnotationsTurnWithThePictureAndComeBack)
+{
+    const CPoint onA = Pixel(0.3, 0.6);
+    CLabel* label = plot.PlaceValueLabelAt(onA.x, onA.y);
+    label->EndMove();
+    plot.CreateProfileAt(onA.x, onA.y);
+    CProfile* profile = All<CProfile>(kKindProfile)[0];
+    const CDblPoint anchor = label->GetTurnedAnchor();
+    const CPoint    centre = profile->GetCentrePixel();
+    const CDblPoint pivot = a->ModelToView({1.5, 0.5});  // the middle of the model range
+    double angle = 0;
+    for (const double step : {90.0, 90.0, -90.0, -90.0})
+    {
+        angle += step;
+        plot.TurnAnnotations(pivot, angle);
+        if (angle == 180)
+        {
+            EXPECT_NEAR(label->GetTurnedAnchor().x, 2 * pivot.x - anchor.x, 1e-9) << "half a turn mirrors it";
+            EXPECT_NEAR(label->GetTurnedAnchor().y, 2 * pivot.y - anchor.y, 1e-9);
+        }
+    }
+    EXPECT_NEAR(label->GetTurnedAnchor().x, anchor.x, 1e-9);
+    EXPECT_NEAR(label->GetTurnedAnchor().y, anchor.y, 1e-9);
+    EXPECT_EQ(profile->GetCentrePixel(), centre);
+    plot.TurnAnnotations(pivot, 30);
+    plot.ResetAnnotationRotation();
+    EXPECT_EQ(label->GetRotationAngle(), 0.0);
+    EXPECT_EQ(profile->GetRotationAngle(), 0.0);
+    EXPECT_EQ(All<CProfileLabel>(kKindProfileLabel)[0]->GetRotationAngle(), 0.0);
 }
