@@ -637,9 +637,10 @@ void CDurenoxWxDoc::runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent)
     case 32826: doc->OnPropertyContours(); break;
     case 32827: doc->OnCalcStructure(); break;
     case 32841: doc->OnDeleteReport(); break;
+    case 32844: doc->OnSaveTechnicalReport(); break;
     case 32847: doc->OnPickPoint(); break;
     case 32851: doc->OnCopyPointCurve(); break;
-    default: aEvent.Skip(); break;  // 32844 belongs to the report
+    default: aEvent.Skip(); break;
     }
 }
 

@@ -345,6 +345,11 @@ public:
     bool OnUpdateAddReportEntry() const;
     /// 32820 and 32844: a factory is installed and either a section is pending or the page exists.
     bool OnUpdateShowReport() const;
+    /// 32844: asks for a PDF file (starting in the project's report folder) and converts the
+    /// report into it, generating the page first when entries were added. No entries and no
+    /// page: 20101; a name without ".pdf" (any case): 20102; a failed conversion: its message,
+    /// then 20108.
+    void OnSaveTechnicalReport();
 
     // --- input pages and toolbar combos -----------------------------------------------------------
     bool IsBodyPageShown() const { return pageFlags[1] != 0; }

@@ -122,6 +122,9 @@ public:
     virtual void Open() = 0;
     /// Opens aPath with the desktop's viewer.
     virtual void OpenFile(const std::filesystem::path& aPath) = 0;
+    /// Converts the report page, as it stands in the report folder, into the PDF file aPdf; a
+    /// failure is shown to the user. True when the file was written.
+    virtual bool SaveAsPdf(const std::filesystem::path& aPdf) = 0;
 };
 
 /// What a new report builder is made with.

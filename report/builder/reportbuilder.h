@@ -61,6 +61,8 @@ public:
     void Generate() override;
     void Open() override;
     void OpenFile(const std::filesystem::path& aPath) override;
+    /// ConvertHtmlToPdf of the page with the builder's pictures folder.
+    bool SaveAsPdf(const std::filesystem::path& aPdf) override;
 
     /// Fills aData as Generate does (the pictures of the body section may be taken meanwhile).
     void FillData(ZEBReports::XmlParser::CReportData& aData);

@@ -443,6 +443,11 @@ void CPdfWriter::table(const CHtmlTable& aTable)
         }
     if (overflow)
     {
+        // Widened columns share the table's width anew, so that the table stays as wide as
+        // its width attribute says and within the page.
+        valueSum = 0;
+        for (float v : value)
+            valueSum += v;
         rowHeight = unit;
         for (std::size_t r = 0; r < texts.size(); ++r)
         {

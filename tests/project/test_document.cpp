@@ -71,6 +71,7 @@ public:
     void Generate() override {}
     void Open() override {}
     void OpenFile(const std::filesystem::path&) override {}
+    bool SaveAsPdf(const std::filesystem::path&) override { return false; }
 
 private:
     std::vector<std::string>& m_calls;

@@ -1,0 +1,69 @@
+// The command that saves the technical report as a PDF file.
+#include "platform/prompt.h"
+#include "project/document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cwctype>
+
+namespace
+{
+constexpr std::uint32_t kNoReport = 20101;       // no entries and no report page
+constexpr std::uint32_t kNotPdfName = 20102;     // "… %s nekončí příponou .pdf."
+constexpr std::uint32_t kPdfFailed = 20108;      // "pdf failed: %d"
+
+std::filesystem::path pathOf(const CString& aText)
+{
+    const std::string utf8 = aText.ToUtf8();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+/// True for a file name ending in ".pdf" in any case.
+bool isPdfName(const std::filesystem::path& aPath)
+{
+    std::wstring extension = aPath.extension().wstring();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](wchar_t c) { return std::towlower(c); });
+    return extension == L".pdf";
+}
+} // namespace
+
+void CDurenoxDoc::OnSaveTechnicalReport()
+{
+    const CString name = ReportProjectName();
+    SFileRequest request;
+    request.save = true;
+    request.fileName = name + L".pdf";
+    request.filters = {{L"Soubor PDF", L"*.pdf"}};
+    std::error_code error;
+    const std::filesystem::path own = m_reportsFolder / pathOf(name);
+    request.folder = !name.IsEmpty() && std::filesystem::is_directory(own, error) ? own : m_reportsFolder;
+    const std::optional<std::filesystem::path> chosen = prompt().PickFile(request);
+    if (!chosen)
+        return;
+
+    if (!reportBuilder)
+        reportBuilder = CreateReportBuilder();
+    if (!reportBuilder)
+        return;
+    CReportSettings& settings = ReportSettings();
+    if (!settings.IsEmpty())
+        reportBuilder->Generate();
+    else
+    {
+        CString page = name;
+        if (!settings.reportExists || !FindReportHtml(page))
+        {
+            showMessage(kNoReport, PromptIcon::Information);
+            return;
+        }
+    }
+    if (!isPdfName(*chosen))
+        showMessage(kNotPdfName, PromptIcon::Warning, {CString(chosen->filename().wstring())});
+    else
+    {
+        errno = 0;
+        if (!reportBuilder->SaveAsPdf(*chosen))
+            showMessage(kPdfFailed, PromptIcon::Error, {CString(std::to_wstring(errno))});
+    }
+    settings.reportExists = reportExists = true;
+}

@@ -1,0 +1,164 @@
+// Saving the technical report as PDF: the command's failures with scripted prompts, and the
+// real thing, a project's report from the shipped template converted and read back with
+// poppler (its pages rendered into $KALORIX_SCREENSHOTS when set). Damaged copies of the real
+// page end in a message, never in a crash.
+#include "app/core/appsettings.h"
+#include "fakepictures.h"
+#include "pdftest.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "project/resultwindows.h"
+#include "report/builder/pdfconversion.h"
+#include "report/builder/reportbuilder.h"
+#include "report/pdf/htmlreader.h"
+#include "reportproject.h"
+#include "reporttest.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const fs::path kTemplates = fs::path(KALORIX_SOURCE_DATA) / "report";
+
+class SaveReportPdf : public ReportFolder
+{
+protected:
+    void SetUp() override
+    {
+        ReportFolder::SetUp();
+        RegisterReportBuilder(kTemplates);
+        SetReportOpener([](const fs::path&) {});
+        SetCurrentSettings(&m_settings);
+        m_scope = std::make_unique<CPromptScope>(m_prompt);
+        SetUpReportProject(m_doc, m_pictures, m_root / "Reports", m_prompt);
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        SetCurrentSettings(nullptr);
+        SetReportOpener({});
+        RegisterProjectReportFactory({});
+        ReportFolder::TearDown();
+    }
+    fs::path page() const { return m_root / "Reports" / "tyč" / "tyč.html"; }
+    fs::path files() const { return m_root / "Reports" / "tyč" / "tyč_files"; }
+    /// The command with aFile chosen; the messages it showed.
+    std::vector<std::uint32_t> save(const fs::path& aFile)
+    {
+        m_prompt.m_shown.clear();
+        m_prompt.m_files.push_back(aFile);
+        m_doc.OnSaveTechnicalReport();
+        return m_prompt.ShownIds();
+    }
+    /// Entries of every kind the fake pictures give, and the page generated.
+    void addEntries()
+    {
+        for (ResultViewKind kind : {ResultViewKind::CurveResult, ResultViewKind::CycleResult, ResultViewKind::BodyCut,
+                                    ResultViewKind::Root})
+            m_doc.OnAddReportEntry(kind);
+    }
+
+    CAppSettings        m_settings;
+    CScriptedPrompt     m_prompt;
+    std::unique_ptr<CPromptScope> m_scope;
+    CFakeReportPictures m_pictures;
+    CDurenoxDoc         m_doc;
+};
+
+TEST_F(SaveReportPdf, FailuresOfTheCommand)
+{
+    const fs::path pdf = m_root / "Zprava.pdf";
+    // Cancelled: nothing.
+    m_doc.OnSaveTechnicalReport();
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    // No entries and no page.
+    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20101}));
+    EXPECT_FALSE(fs::exists(pdf));
+
+    addEntries();
+    EXPECT_EQ(save(m_root / "report.txt"), (std::vector<std::uint32_t>{20102}));
+    EXPECT_FALSE(fs::exists(m_root / "report.txt"));
+    EXPECT_TRUE(save(m_root / "report.PDF").empty());
+    EXPECT_TRUE(fs::exists(m_root / "report.PDF"));
+
+    // A picture that cannot be read: the writer's message with the path, then the code.
+    ASSERT_FALSE(fs::is_empty(files()));
+    for (const auto& entry : fs::directory_iterator(files()))
+        std::ofstream(entry.path(), std::ios::binary) << "no picture";
+    m_doc.ReportSettings().Reset();  // the page as it stands is converted
+    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20107, 20108}));
+    EXPECT_EQ(m_prompt.m_shown[0].args.at(0), CString(L"Chyba pri prevodu z Html do Pdf!"));
+    EXPECT_FALSE(fs::exists(pdf));
+
+    // A page without its style block.
+    std::string text = ReadUtf16File(page());
+    text.erase(text.find("<style"), text.find("</style>") + 8 - text.find("<style"));
+    WriteUtf16(page(), text);
+    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20104, 20108}));
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(SaveReportPdf, AfterSaveAsANewEntryConvertsTheNewReport)
+{
+    ASSERT_TRUE(m_doc.OnSaveDocument(m_root / "tyč.dxs").ok);
+    addEntries();
+    ASSERT_TRUE(save(m_root / "old.pdf").empty());
+    ASSERT_TRUE(m_doc.OnSaveDocument(m_root / "nová.dxs").ok);
+    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    ASSERT_TRUE(save(m_root / "new.pdf").empty());
+    const std::string text = CommandOutput("pdftotext " + Quoted(m_root / "new.pdf") + " -");
+    EXPECT_NE(text.find("nová"), std::string::npos) << text;
+}
+
+TEST_F(SaveReportPdf, TheRealReportHoldsItsHeadingsAndDamagedCopiesFailCleanly)
+{
+    for (ReportSection section : {ReportSection::CoolingCurves, ReportSection::SingleCurveGraph,
+                                  ReportSection::AllCurvesGraph, ReportSection::Cut, ReportSection::ActualTemperature})
+        m_doc.ReportSettings().SetSection(section, true);
+    addEntries();
+    m_doc.reportBuilder->Generate();
+    // Pictures of a size that shows on the page.
+    for (const auto& entry : fs::directory_iterator(files()))
+        WritePng(entry.path(), 800, 500);
+    m_doc.ReportSettings().Reset();
+    m_doc.ReportSettings().reportExists = true;
+    const fs::path pdf = m_root / "tyč.pdf";
+    ASSERT_TRUE(save(pdf).empty());
+
+    // Every heading of the template that the page holds is in the PDF, Czech letters and all.
+    const std::string html = ReadUtf16File(page());
+    const std::vector<unsigned char> templateBytes = ReadBytes(kTemplates / "report.xml");
+    const std::string xml(templateBytes.begin(), templateBytes.end());
+    const std::string text = CommandOutput("pdftotext -raw " + Quoted(pdf) + " -");
+    const std::regex heading("<text format=\"(title|h1|h2)\">([^<]+)</text>");
+    int checked = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), heading); it != std::sregex_iterator(); ++it)
+    {
+        const std::string title = (*it)[2];
+        if (html.find(">" + title + "<") == std::string::npos)
+            continue;
+        ++checked;
+        EXPECT_NE(text.find(title), std::string::npos) << title;
+    }
+    EXPECT_GE(checked, 8);
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 80 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-pdf"));
+
+    // The page cut at every 97th byte (kept whole UTF-16 units, so that the scan is what is
+    // tried): a PDF or a message, never a crash.
+    const std::vector<unsigned char> bytes = ReadBytes(page());
+    for (std::size_t cut = 97; cut < bytes.size(); cut += 97)
+    {
+        const fs::path copy = m_root / "cut.html";
+        std::ofstream(copy, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(cut - cut % 2));
+        m_prompt.m_shown.clear();
+        const bool written = ConvertHtmlToPdf(copy, files(), m_root / "cut.pdf");
+        EXPECT_NE(written, !m_prompt.m_shown.empty()) << cut;
+    }
+}
+} // namespace
