@@ -8,6 +8,7 @@
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
 #include "tests/contour/glfixture.h"
+#include "tests/contour/gridmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -26,41 +27,10 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 
-/// A model of one mesh record: a grid of aCols x aRows unit cells from (0, 0) without the
-/// cells listed in aSkip (row * aCols + col), placed by its box.
-std::unique_ptr<CFEMModel> GridModel(int aCols, int aRows, const std::vector<int>& aSkip = {})
-{
-    auto record = std::make_unique<CFEMBody>();
-    record->type = CFEMBody::Mesh;
-    record->name = L"Síť";
-    record->nodes = std::make_unique<CMeshNodes>();
-    for (int r = 0; r <= aRows; ++r)
-        for (int c = 0; c <= aCols; ++c)
-            record->nodes->Add(std::make_unique<CMeshNode>(c, r, record->nodes->GetCount()));
-    std::vector<std::vector<unsigned>> cells;
-    for (int r = 0; r < aRows; ++r)
-        for (int c = 0; c < aCols; ++c)
-        {
-            if (std::find(aSkip.begin(), aSkip.end(), r * aCols + c) != aSkip.end())
-                continue;
-            const unsigned n = unsigned(r * (aCols + 1) + c) + 1;  // numbered from 1
-            cells.push_back({n, n + 1, n + 1 + unsigned(aCols + 1), n + unsigned(aCols + 1)});
-        }
-    record->elements = MakeMeshElements(BuildMeshElementEdges(cells));
-    auto model = std::make_unique<CFEMModel>();
-    model->placement[CBodySize::MaxX] = aCols;
-    model->placement[CBodySize::MaxY] = aRows;
-    model->AddBody(std::move(record));
-    return model;
-}
-
 /// Loads record 0 of aModel into aBody on aHost's plot and waits for its preparation.
 void LoadPrepared(CBodyMesh& aBody, FakePlotHost& aHost, CFEMModel& aModel)
 {
-    aBody.SetManager(&aHost);
-    aBody.SetWin(PlotWin());
-    aBody.Load(&aModel, 0, aModel.placement);
-    aBody.WaitPrepared();
+    LoadPrepared(aBody, aHost, aModel, PlotWin());
 }
 
 bool Same(CDblPoint a, CDblPoint b)

@@ -11,6 +11,7 @@
 #include "platform/stringtable.h"
 
 #include "graphfixture.h"
+#include "tests/support/pythonfacts.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ public:
     }
 };
 
-using Facts = std::map<std::string, std::string>;
+using Facts = PythonFacts;
 
 /// A page of graph labels without a window, a scripted prompt and a folder for the files.
 struct WorkbookFixture : ::testing::Test
@@ -243,32 +244,7 @@ struct WorkbookFixture : ::testing::Test
     /// The facts of a written workbook.
     Facts Read(const fs::path& aFile)
     {
-        const fs::path script = folder / "read.py";
-        std::ofstream(script) << kReader;
-        // Debian's own python3: another one earlier on PATH may lack openpyxl.
-        const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + aFile.string() + "' 2>&1";
-        Facts facts;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return facts;
-        std::string out;
-        char        buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_EQ(status, 0) << out;
-        std::size_t start = 0;
-        while (start < out.size())
-        {
-            std::size_t end = out.find('\n', start);
-            if (end == std::string::npos)
-                end = out.size();
-            const std::string line = out.substr(start, end - start);
-            if (const std::size_t eq = line.find('='); eq != std::string::npos)
-                facts[line.substr(0, eq)] = line.substr(eq + 1);
-            start = end + 1;
-        }
-        return facts;
+        return ReadPythonFacts(kReader, folder / "read.py", aFile);
     }
 
     Facts ExportAndRead(C2DLabel* aLabel)
