@@ -51,14 +51,15 @@ CContourManager::CContourManager()
 CContourManager::~CContourManager()
 {
     m_self.reset();
+    // The bodies stop their preparation as they go, which lets the coordinator end; they go
+    // before the mark manager they point to.
+    DeleteAllObjects();
+    closeBodyEvents();
     m_markManager.reset();
     m_modelCopy.reset();
     m_symmetryCopy.reset();
     m_sim3DCopy.reset();
     m_snaping.reset();
-    // The bodies stop their preparation as they go, which lets the coordinator end.
-    DeleteAllObjects();
-    closeBodyEvents();
 }
 
 void CContourManager::Invalidate(bool aErase)
@@ -107,6 +108,8 @@ bool CContourManager::Create(IPlotWindow* aWindow)
 void CContourManager::Destroy()
 {
     DeleteAllObjects();
+    // The coordinator posts to the window: it ends before the window is forgotten.
+    closeBodyEvents();
     m_cursorId = 0;
     m_bound = false;
     m_window = nullptr;

@@ -587,6 +587,25 @@ void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_pt
         m_eventsDone.wait(lock, [this] { return m_events.started; });
     }
 
+    // Should a body fail to come, its event is released, so that the coordinator and every
+    // later wait still end.
+    struct ReleaseUntaken
+    {
+        CContourManager& plot;
+        ~ReleaseUntaken()
+        {
+            std::vector<int> untaken;
+            {
+                std::lock_guard lock(plot.m_eventLock);
+                for (size_t i = 0; i < plot.m_events.bodies.size(); ++i)
+                    if (!plot.m_events.bodies[i])
+                        untaken.push_back(int(i));
+            }
+            for (int i : untaken)
+                plot.bodyReady(plot.m_events.generation, i);
+        }
+    } releaseUntaken{*this};
+
     LayoutViewport();
     const bool current = MakeCurrent();
     const int generation = m_events.generation;

@@ -570,3 +570,23 @@ TEST(ContourPlotModel, ModelDataIsCopiedAndTheStateStepsReplaceTheGivenOnes)
     ASSERT_NE(plot.GetSim3DCopy(), nullptr);
     EXPECT_FALSE(*plot.GetSim3DCopy() != sim3D);
 }
+
+TEST(ContourPlotSwitches, ElementsToggleOnEveryBodyTogether)
+{
+    CContourManager plot;
+    auto a = std::make_unique<CBodyMesh>();
+    auto b = std::make_unique<CBodyMesh>();
+    CBodyMesh* first = a.get();
+    CBodyMesh* second = b.get();
+    plot.AddBody(std::move(a));
+    plot.AddBody(std::move(b));
+    second->SetShowElements(true);
+    ASSERT_TRUE(plot.AnyBodyShowsElements());
+    EXPECT_TRUE(plot.OnCommand(kCmdToggleElements));
+    EXPECT_FALSE(first->GetShowElements());
+    EXPECT_FALSE(second->GetShowElements());
+    plot.ToggleBodyElements();
+    EXPECT_TRUE(first->GetShowElements());
+    EXPECT_TRUE(second->GetShowElements());
+    EXPECT_FALSE(plot.OnCommand(12345));
+}
