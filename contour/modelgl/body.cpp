@@ -2,6 +2,7 @@
 
 #include "contour/model/femmodel.h"
 #include "contour/model/geomfunc.h"
+#include "contour/modelgl/snapping.h"
 #include "platform/archive.h"
 
 #include <GL/gl.h>
@@ -41,7 +42,7 @@ template <class Map> double MappedLength(Map aMap, CDblPoint aStep)
 }
 } // namespace
 
-CBody::CBody() = default;
+CBody::CBody() : m_snaping(std::make_unique<CSnaping>(this)) {}
 
 CBody::~CBody()
 {
@@ -52,6 +53,7 @@ CBody::~CBody()
 void CBody::SetWin(const CWin& aWin)
 {
     CBaseObject::SetWin(aWin);
+    m_snaping->SetWin(aWin);
 }
 
 void CBody::Serialize(CArchive& ar)

@@ -21,6 +21,8 @@ namespace ContourSpace
 class CFEMBody;
 class CFEMModel;
 class CMeshNodes;
+class CSnaping;
+struct CSnapSource;
 
 /// The flat record through which the body property sheet reads and writes one body's
 /// settings. Not stored.
@@ -158,6 +160,12 @@ public:
     void NotifyReady();
     bool HasNotifiedReady() const { return m_readyFired.load(); }
 
+    /// The body's snap targets; made with the body, never null.
+    CSnaping& GetSnaping() const { return *m_snaping; }
+    /// What the snap targets search, in model coordinates; called under the body's lock.
+    /// Nothing for a body without snap geometry.
+    virtual void FillSnapSource(CSnapSource& /*aOut*/) const {}
+
     /// Guards the body's collections and lists against its preparation thread.
     std::recursive_mutex& GetLock() const { return m_lock; }
     /// The lists no longer show the body: the next EnsureLists builds them again.
@@ -187,6 +195,7 @@ protected:
     bool      m_surface3D = false;
 
 private:
+    std::unique_ptr<CSnaping>    m_snaping;
     mutable std::recursive_mutex m_lock;
     bool                  m_listsStale = true;
     std::function<void()> m_readyNotifier;

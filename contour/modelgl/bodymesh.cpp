@@ -108,28 +108,22 @@ void CBodyMesh::SetWin(const CWin& aWin)
     CBody::SetWin(aWin);
 }
 
-void CBodyMesh::invalidatePlot()
-{
-    if (IPlotHost* host = GetManager())
-        host->Invalidate(true);
-}
-
 void CBodyMesh::EndMove()
 {
     ComputeDisplacement();
-    invalidatePlot();
+    InvalidatePlot();
 }
 
 void CBodyMesh::MoveTo(int aX, int aY, COverlay& aOverlay)
 {
     CBodyMoving::MoveTo(aX, aY, aOverlay);
-    invalidatePlot();
+    InvalidatePlot();
 }
 
 void CBodyMesh::StartMoving(int aX, int aY, COverlay& aOverlay, int aMode)
 {
     CBodyMoving::BeginMove(aX, aY, aOverlay, aMode);
-    invalidatePlot();
+    InvalidatePlot();
 }
 
 // --- loading and preparation ---------------------------------------------------------------

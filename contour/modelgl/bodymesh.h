@@ -88,6 +88,7 @@ public:
     const CMeshNodes* GetWorldNodeList() const override { return m_worldNodes.get(); }
     /// The outline once prepared; null before.
     const std::vector<tag_EDGES>* GetOutlineLoops() const override;
+    /// Model nodes, outline and elements once prepared, with their display switches.
     /// FindNodeAt, else FindOutlineNodeAt.
     int HitNodeForMove(CDblPoint aWorld) override;
 
@@ -204,17 +205,7 @@ public:
     COLORREF GetHighlightColor() const { return m_highlightColour; }
     COLORREF GetNodeHighlightColor() const { return m_nodeHighlightColour; }
 
-    // --- the interactive turn -----------------------------------------------------------------
-    /// Reference point (model) := p; the rotation centre is its world image.
-    virtual void      SetReferencePoint(CDblPoint p);
-    virtual double    GetDragAngle() const;
-    virtual void      ResetRotation();
-    virtual CDblPoint GetRotationCentre() const { return m_rotationCentre; }
-    virtual void      BeginRotate(int aX, int aY, COverlay& aOverlay);
-    virtual void      EndRotate();
-    virtual void      TrackRotate(int aX, int aY, COverlay& aOverlay);
-    /// Toggles the outline turned by the drag angle about the rotation centre's pixel.
-    void DrawRotatedOutline(COverlay& aOverlay) const;
+    // The interactive turn is the base's (CBody): it turns the outline loops this body gives.
     /// The nearest outline crossings around pixel (x, y), turned back into the body's frame.
     virtual OUTLINECROSSINGS* FindOutlineCrossings(OUTLINECROSSINGS* aOut, int aX, int aY);
 
@@ -293,13 +284,10 @@ protected:
     std::unique_ptr<CMeshElements> m_elements3D;    ///< 4-node wall or surface elements
     std::unique_ptr<CMeshNodes>    m_nodes3D;       ///< model coordinates with z
     std::unique_ptr<CMeshNodes>    m_worldNodes3D;
-    CPoint    m_dragStart;
-    double    m_dragAngle = 0.0;  ///< radians
     COLORREF  m_nodeHighlightColour = 0xFF0000;
     std::string m_loadError;
 
 private:
-    void invalidatePlot();
     /// World positions of the 3D nodes, the world depth of an extrusion or axis of a revolution.
     void map3DNodes();
     void buildElementEdgeList(bool aFlagOffBeforeClosing);

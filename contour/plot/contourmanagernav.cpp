@@ -4,7 +4,6 @@
 #include "contour/plot/contourmanager.h"
 
 #include "contour/modelgl/body.h"
-#include "contour/modelgl/bodymesh.h"
 #include "contour/plot/coordinate.h"
 #include "contour/plot/plotdialogs.h"
 #include "contour/plot/plotwindow.h"
@@ -86,9 +85,6 @@ View ZoomedAbout(const View& v, CDblPoint p, double aFactor)
 {
     return {(v.originX - p.x) * aFactor, (v.originY - p.y) * aFactor, v.zoomX * aFactor, v.zoomY * aFactor};
 }
-
-/// The mesh-family part of a body, which alone can be turned about a pivot; null for others.
-CBodyMesh* MeshPart(CBody* aBody) { return dynamic_cast<CBodyMesh*>(aBody); }
 } // namespace
 
 #define KX_HISTORY History(m_originXHistory, m_originYHistory, m_zoomXHistory, m_zoomYHistory)
@@ -255,8 +251,7 @@ void CContourManager::RotatePicture(double aDegrees)
     for (int pos = GetFirstBodyPosition(); pos != -1;)
     {
         CBody* body = GetNextBody(pos);
-        if (CBodyMesh* mesh = MeshPart(body))
-            mesh->SetReferencePoint(m);
+        body->SetReferencePoint(m);
         body->SetAngle(angle);
     }
 }
@@ -265,29 +260,28 @@ void CContourManager::BeginRotateBodies(int aX, int aY)
 {
     const CDblPoint m = Pivot(m_placement);
     for (int pos = GetFirstBodyPosition(); pos != -1;)
-        if (CBodyMesh* mesh = MeshPart(GetNextBody(pos)))
-        {
-            mesh->SetReferencePoint(m);
-            mesh->BeginRotate(aX, aY, m_overlay);
-        }
+    {
+        CBody* body = GetNextBody(pos);
+        body->SetReferencePoint(m);
+        body->BeginRotate(aX, aY, m_overlay);
+    }
 }
 
 void CContourManager::TrackRotateBodies(int aX, int aY)
 {
     for (int pos = GetFirstBodyPosition(); pos != -1;)
-        if (CBodyMesh* mesh = MeshPart(GetNextBody(pos)))
-            mesh->TrackRotate(aX, aY, m_overlay);
+        GetNextBody(pos)->TrackRotate(aX, aY, m_overlay);
 }
 
 void CContourManager::EndRotateBodies()
 {
     for (int pos = GetFirstBodyPosition(); pos != -1;)
-        if (CBodyMesh* mesh = MeshPart(GetNextBody(pos)))
-        {
-            // The turned outline shown during the drag goes with it.
-            mesh->DrawRotatedOutline(m_overlay);
-            mesh->EndRotate();
-        }
+    {
+        // The turned outline shown during the drag goes with it.
+        CBody* body = GetNextBody(pos);
+        body->DrawRotatedOutline(m_overlay);
+        body->EndRotate();
+    }
 }
 
 void CContourManager::DragBodies(int aX, int aY)
@@ -300,13 +294,7 @@ void CContourManager::DragBodies(int aX, int aY)
 void CContourManager::ResetPicture()
 {
     for (int pos = GetFirstBodyPosition(); pos != -1;)
-    {
-        CBody* body = GetNextBody(pos);
-        if (CBodyMesh* mesh = MeshPart(body))
-            mesh->ResetRotation();
-        else
-            body->SetAngle(0.0);
-    }
+        GetNextBody(pos)->ResetRotation();
     ShowAll();
 }
 

@@ -362,7 +362,19 @@ TEST_F(Navigation, TheCoordinateSymbolFollowsPanAndZoom)
 
 namespace
 {
-/// A plot with one 4 x 2 mesh body of model box (0, 0) to (4, 2), prepared.
+/// A body without nodes (as a geometry body): it turns about the plot's pivot all the same.
+class PlainBody : public CBody
+{
+public:
+    bool   IsType(int aKind) const override { return aKind == kKindAnyBody || aKind == kKindGeometry; }
+    int    GetType() const override { return kKindGeometry; }
+    double GetMinX() const override { return 0; }
+    double GetMaxX() const override { return 0; }
+    double GetMinY() const override { return 0; }
+    double GetMaxY() const override { return 0; }
+};
+
+/// A plot with one 4 x 2 mesh body of model box (0, 0) to (4, 2), prepared, and a plain body.
 class TurnedPicture : public Navigation
 {
 protected:
@@ -376,10 +388,15 @@ protected:
         plot.AddBody(std::move(body));
         mesh->Load(model.get(), 0, model->placement);
         mesh->WaitPrepared();
+        auto other = std::make_unique<PlainBody>();
+        plain = other.get();
+        plain->SetPlacement(model->placement);
+        plot.AddBody(std::move(other));
     }
 
     std::unique_ptr<CFEMModel> model;
     CBodyMesh*                 mesh = nullptr;
+    PlainBody*                 plain = nullptr;
 };
 } // namespace
 
@@ -393,11 +410,16 @@ TEST_F(TurnedPicture, QuarterTurnsAboutTheMiddleOfTheModelRange)
         EXPECT_DOUBLE_EQ(mesh->GetAngle(), angles[i]);
         EXPECT_DOUBLE_EQ(mesh->GetReferencePoint().x, 2.0);
         EXPECT_DOUBLE_EQ(mesh->GetReferencePoint().y, 1.0);
+        EXPECT_DOUBLE_EQ(plain->GetAngle(), angles[i]);
+        EXPECT_DOUBLE_EQ(plain->GetRotationCentre().x, mesh->GetRotationCentre().x);
+        EXPECT_DOUBLE_EQ(plain->GetRotationCentre().y, mesh->GetRotationCentre().y);
     }
     plot.RotatePicture(45);
     plot.ZoomInAt(20, 20);
     plot.ResetPicture();
     EXPECT_EQ(mesh->GetAngle(), 0.0);
+    EXPECT_EQ(plain->GetAngle(), 0.0);
+    EXPECT_EQ(plain->GetReferencePoint().x, 0.0);
     EXPECT_EQ(plot.GetHistoryCount(), 1);
 }
 
@@ -410,6 +432,7 @@ TEST_F(TurnedPicture, AFreeTurnLeavesNoOutlineBehind)
     EXPECT_EQ(plot.GetOverlay().Figures().size(), 1u);
     plot.EndRotateBodies();
     EXPECT_NEAR(mesh->GetAngle(), 90, 1e-9);
+    EXPECT_NEAR(plain->GetAngle(), 90, 1e-9);
     EXPECT_TRUE(plot.GetOverlay().IsEmpty());
 }
 
