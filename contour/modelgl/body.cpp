@@ -1,7 +1,11 @@
 #include "contour/modelgl/body.h"
 
+#include "contour/model/bodyrotation.h"
 #include "contour/model/femmodel.h"
+#include "contour/model/mesh.h"
 #include "contour/model/geomfunc.h"
+#include "contour/modelgl/overlay.h"
+#include "contour/modelgl/plothost.h"
 #include "contour/modelgl/snapping.h"
 #include "platform/archive.h"
 
@@ -20,6 +24,8 @@ KX_IMPLEMENT_ABSTRACT(CBody, CBaseObject)
 
 namespace
 {
+constexpr double kPi = 3.141592653589793;
+
 // Maps the record's point and bounds with aMap, each bound paired with the point's other
 // coordinate.
 template <class Map> CPlacedRect MapPlacedRect(const CPlacedRect& r, Map aMap)
@@ -265,6 +271,77 @@ void CBody::ApplyProperties(const CBodyProperties* aProps)
 {
     SetAngle(aProps->angle);
     SetVisible(aProps->visible != 0);
+}
+
+void CBody::InvalidatePlot() const
+{
+    if (IPlotHost* host = GetManager())
+        host->Invalidate(true);
+}
+
+void CBody::SetReferencePoint(CDblPoint p)
+{
+    m_reference = p;
+    m_rotationCentre = ModelToView(p);
+}
+
+double CBody::GetDragAngle() const
+{
+    return m_dragAngle * 360.0 / (2.0 * kPi);
+}
+
+void CBody::ResetRotation()
+{
+    m_angle = 0.0;
+    m_reference = CDblPoint();
+    m_rotationCentre = CDblPoint();
+}
+
+void CBody::BeginRotate(int aX, int aY, COverlay& aOverlay)
+{
+    m_dragStart = CPoint(aX, aY);
+    m_dragAngle = m_angle * 2.0 * kPi / 360.0;
+    DrawRotatedOutline(aOverlay);
+    InvalidatePlot();
+}
+
+void CBody::EndRotate()
+{
+    m_angle = m_dragAngle * 360.0 / (2.0 * kPi);
+}
+
+void CBody::TrackRotate(int aX, int aY, COverlay& aOverlay)
+{
+    DrawRotatedOutline(aOverlay);  // takes the last figure away
+    const CPoint centre = WorldToScreen(GetViewport(), m_rotationCentre);
+    m_dragAngle = TrackDragAngle(m_angle, m_dragStart, centre, CPoint(aX, aY));
+    DrawRotatedOutline(aOverlay);
+    InvalidatePlot();
+}
+
+void CBody::DrawRotatedOutline(COverlay& aOverlay) const
+{
+    std::lock_guard lock(m_lock);
+    const std::vector<tag_EDGES>* loops = GetOutlineLoops();
+    const CMeshNodes* nodes = GetWorldNodeList();
+    if (!IsVisible() || !loops || !nodes)
+        return;
+    const CWin& win = GetViewport();
+    const CPoint centre = WorldToScreen(win, m_rotationCentre);
+    const auto turned = [&](int aNode) {
+        const CDblPoint p = aNode >= 0 && aNode < nodes->GetCount() ? nodes->GetPoint(aNode) : m_rotationCentre;
+        return TurnPixel(WorldToScreen(win, p), centre, m_dragAngle);
+    };
+    for (const tag_EDGES& loop : *loops)
+    {
+        if (loop.edges.empty())
+            continue;
+        std::vector<CPoint> points{turned(loop.edges.front().firstNode)};
+        for (const tag_SUBEDGE& e : loop.edges)
+            points.push_back(turned(e.secondNode));
+        points.push_back(points.front());
+        aOverlay.TogglePolyline(std::move(points), false);
+    }
 }
 
 void CBody::NotifyReady()

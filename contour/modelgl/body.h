@@ -135,6 +135,21 @@ public:
     /// The node (world point aWorld) under the cursor, -1 when none.
     virtual int HitNodeForMove(CDblPoint /*aWorld*/) { return -1; }
 
+    // The interactive turn, about the rotation centre (the world image of the reference point).
+    /// Reference point (model) := p; the rotation centre is its world image.
+    virtual void      SetReferencePoint(CDblPoint p);
+    /// The angle of a turn under way, in degrees.
+    virtual double    GetDragAngle() const;
+    /// Angle 0, reference point and rotation centre at the origin.
+    virtual void      ResetRotation();
+    virtual CDblPoint GetRotationCentre() const { return m_rotationCentre; }
+    virtual void      BeginRotate(int aX, int aY, COverlay& aOverlay);
+    /// The drag angle becomes the body's angle.
+    virtual void      EndRotate();
+    virtual void      TrackRotate(int aX, int aY, COverlay& aOverlay);
+    /// Toggles the outline turned by the drag angle about the rotation centre's pixel.
+    void DrawRotatedOutline(COverlay& aOverlay) const;
+
     const CString& GetName() const { return m_name; }
     void           SetName(const CString& aName) { m_name = aName; }
     int            GetRole() const { return m_role; }
@@ -193,6 +208,11 @@ protected:
     CString   m_name;
     int       m_role = -1;
     bool      m_surface3D = false;
+    CPoint    m_dragStart;
+    double    m_dragAngle = 0.0;  ///< radians
+
+    /// Asks the plot, if any, for a repaint.
+    void InvalidatePlot() const;
 
 private:
     std::unique_ptr<CSnaping>    m_snaping;
