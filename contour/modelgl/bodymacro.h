@@ -55,6 +55,9 @@ public:
     void RotateGeometry(double aCx, double aCy, double aAngle) override;
     const CMeshNodes* GetWorldNodeList() const override { return m_worldNodes.get(); }
     const std::vector<tag_EDGES>* GetOutlineLoops() const override;
+    /// Model nodes and outline, the macro elements as element groups and with their edges
+    /// and the model geometry once prepared, with their display switches.
+    void FillSnapSource(CSnapSource& aOut) const override;
     int HitNodeForMove(CDblPoint aWorld) override { return HitNode(aWorld); }
 
     // Switches.

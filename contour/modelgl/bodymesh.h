@@ -89,6 +89,7 @@ public:
     /// The outline once prepared; null before.
     const std::vector<tag_EDGES>* GetOutlineLoops() const override;
     /// Model nodes, outline and elements once prepared, with their display switches.
+    void FillSnapSource(CSnapSource& aOut) const override;
     /// FindNodeAt, else FindOutlineNodeAt.
     int HitNodeForMove(CDblPoint aWorld) override;
 
