@@ -1,8 +1,9 @@
 // The plot's windows under a display: the document view over its frame and the dialogs' plot
 // window show a quenched bar's temperatures and follow their size; window events reach the
-// plot's handlers; a plot lets go of a canvas that goes before it. Pictures are read from the
-// screen and saved as screenshots.
+// plot's handlers; a plot lets go of a canvas that goes before it, and a hidden plot frees its
+// display lists in its own context. Pictures are read from the screen and saved as screenshots.
 #include "contour/model/colormanager.h"
+#include "contour/modelgl/bodyscalar.h"
 #include "contour/plot/wx/contourview.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/wx/plotcanvas.h"
@@ -177,13 +178,13 @@ TEST(ContourWnd, ShowsAQuenchedBarInADialogExtrudedIn3D)
 {
     auto* dialog = new wxDialog(nullptr, wxID_ANY, "Průběh", wxPoint(0, 0), wxSize(700, 560));
     auto* window = new CContourWnd(dialog, wxID_ANY, wxPoint(10, 10), wxSize(640, 480));
+    // As a dialog does while it initialises: bound and given its model before it shows.
     window->InitManager();
-    dialog->Show();
-    SettleWindows();
-    ASSERT_TRUE(window->IsPlotBound());
-
     window->SetModel(QuenchedBar(), nullptr, Extrusion());
+    EXPECT_FALSE(window->IsPlotBound());
+    dialog->Show();
     SettlePlot(*window->GetManager());
+    ASSERT_TRUE(window->IsPlotBound());
     ASSERT_TRUE(window->GetManager()->Has3DBody());
     // The window's context has the depth buffer that hides the back of the solid.
     ASSERT_TRUE(window->GetPlotWindow().MakeCurrent());
@@ -308,4 +309,37 @@ TEST(ContourView, ReplacesItsPlotAndLetsGoOfACanvasThatGoesFirst)
     EXPECT_FALSE(newer->IsBound());
     EXPECT_EQ(newer->GetWindow(), nullptr);
     delete view;
+}
+
+TEST(PlotCanvas, AHiddenPlotFreesItsListsInItsOwnContext)
+{
+    // Two plots, as in two result tabs: their contexts number their display lists alike.
+    std::vector<wxFrame*>     frames;
+    std::vector<CContourWnd*> windows;
+    for (int i = 0; i < 2; ++i)
+    {
+        frames.push_back(new wxFrame(nullptr, wxID_ANY, "Teplota", wxPoint(0, 0), wxSize(400, 300)));
+        windows.push_back(new CContourWnd(frames.back()));
+        windows.back()->InitManager();
+        windows.back()->SetModel(QuenchedBar(), nullptr, nullptr);
+        frames.back()->Show();
+    }
+    for (CContourWnd* window : windows)
+        SettlePlot(*window->GetManager());
+    auto* shown = dynamic_cast<CBodyScalar*>(windows[1]->GetManager()->GetFirstBody());
+    ASSERT_NE(shown, nullptr);
+    const unsigned list = shown->GetValueFillList();
+    ASSERT_NE(list, 0u);
+
+    // The first plot's tab is hidden and the plot stopped while the other's context is current.
+    frames[0]->Hide();
+    SettleWindows();
+    ASSERT_TRUE(windows[1]->GetPlotWindow().MakeCurrent());
+    windows[0]->ReleaseManager();
+    ASSERT_TRUE(windows[1]->GetPlotWindow().MakeCurrent());
+    EXPECT_TRUE(glIsList(list));
+
+    for (wxFrame* frame : frames)
+        frame->Destroy();
+    SettleWindows();
 }

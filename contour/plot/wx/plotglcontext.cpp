@@ -20,8 +20,9 @@ CPlotGLContext::CPlotGLContext(wxGLCanvas& aCanvas) : m_canvas(aCanvas)
 
 bool CPlotGLContext::MakeCurrent()
 {
-    // Without its X window the canvas cannot take a context (wx would assert).
-    if (!IsOk() || !m_canvas.IsShownOnScreen() || m_canvas.GetXWindow() == 0)
+    // Without its X window the canvas cannot take a context (wx would assert). A realised
+    // canvas that is hidden can: its plot still frees its lists in its own context.
+    if (!IsOk() || m_canvas.GetXWindow() == 0)
         return false;
     return m_context->SetCurrent(m_canvas);
 }

@@ -10,9 +10,9 @@ namespace ContourSpace
 
 /// The rendering context of a plot canvas. The canvas is made with CanvasAttributes (RGBA,
 /// double buffered, and a depth buffer, which the 3D pictures need for their depth test); the
-/// context is made over it at once but can be made current only once the canvas is on the
-/// screen (GTK has no native window before). Display lists live in this context, so the
-/// holder lives exactly as long as its canvas.
+/// context is made over it at once but can be made current only once GTK has given the canvas
+/// its native window, which it does when the canvas is first shown. Display lists live in this
+/// context, so the holder lives exactly as long as its canvas.
 class CPlotGLContext
 {
 public:
@@ -26,8 +26,8 @@ public:
 
     /// False when the platform gave no context for the canvas's pixel format.
     bool IsOk() const { return m_context && m_context->IsOK(); }
-    /// Makes the context current on the canvas; false while the canvas is not shown or when
-    /// the context is not usable (nothing may then be drawn or compiled).
+    /// Makes the context current on the canvas; false before the canvas has its native window
+    /// or when the context is not usable (nothing may then be drawn or compiled).
     bool MakeCurrent();
     /// Shows the picture drawn into the back buffer.
     void SwapBuffers();
