@@ -93,6 +93,22 @@ std::optional<std::filesystem::path> CWxPrompt::PickFile(const SFileRequest& aRe
     return PathFromWx(dialog.GetPath());
 }
 
+std::optional<std::vector<std::filesystem::path>> CWxPrompt::PickFiles(const SFileRequest& aRequest)
+{
+    wxFileDialog dialog(dialogParent(), ToWx(aRequest.title), PathToWx(aRequest.folder), ToWx(aRequest.fileName),
+                        aRequest.filters.empty() ? wxString(wxFileSelectorDefaultWildcardStr)
+                                                 : FileDialogWildcard(aRequest.filters),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    std::vector<std::filesystem::path> chosen;
+    for (const wxString& path : paths)
+        chosen.push_back(PathFromWx(path));
+    return chosen;
+}
+
 std::optional<std::filesystem::path> CWxPrompt::PickFolder(const CString& aTitle, const std::filesystem::path& aInitial)
 {
     wxDirDialog dialog(dialogParent(), ToWx(aTitle), PathToWx(aInitial), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);

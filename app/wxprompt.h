@@ -13,6 +13,7 @@ class CWxPrompt : public IPrompt
 public:
     PromptAnswer                         Prompt(const SPromptRequest& aRequest) override;
     std::optional<std::filesystem::path> PickFile(const SFileRequest& aRequest) override;
+    std::optional<std::vector<std::filesystem::path>> PickFiles(const SFileRequest& aRequest) override;
     std::optional<std::filesystem::path> PickFolder(const CString& aTitle,
                                                     const std::filesystem::path& aInitial) override;
     std::optional<std::uint32_t>         PickColour(std::uint32_t aInitial) override;

@@ -502,6 +502,15 @@ void writeBook(const SWorkbookPlan& aPlan, const std::string& aFile)
             lxw_worksheet* data = workbook_add_worksheet(book, name);
             if (!data)
                 throw CWorkbookError("worksheet " + sheet.name.ToUtf8() + " could not be added");
+            for (std::size_t r = 0; r < sheet.table.size(); ++r)
+                for (std::size_t c = 0; c < sheet.table[r].size(); ++c)
+                {
+                    const SWorkbookCell& cell = sheet.table[r][c];
+                    const auto row = static_cast<lxw_row_t>(r);
+                    const auto column = static_cast<lxw_col_t>(c);
+                    check(cell.text.IsEmpty() ? worksheet_write_number(data, row, column, cell.number, nullptr)
+                                              : worksheet_write_string(data, row, column, text(cell.text), nullptr));
+                }
             for (const SWorkbookColumns& columns : sheet.data)
                 writeData(data, columns, text);
             for (const SWorkbookChart& chart : sheet.charts)

@@ -114,10 +114,19 @@ struct SWorkbookColumns
     std::vector<std::pair<double, double>> points;
 };
 
+/// One cell of a worksheet's table: a text, or a number when the text is empty.
+struct SWorkbookCell
+{
+    CString text;
+    double  number = 0.0;
+};
+
 /// The worksheet of one graph label and the chart sheets that follow it.
 struct SWorkbookSheet
 {
     CString                       name;
+    /// A table written from the sheet's first cell on, row by row (results of several runs).
+    std::vector<std::vector<SWorkbookCell>> table;
     std::vector<SWorkbookColumns> data;
     std::vector<SWorkbookChart>   charts;
 };

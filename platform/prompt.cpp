@@ -18,6 +18,7 @@ public:
         return DefaultAnswer(aRequest.buttons);
     }
     std::optional<std::filesystem::path> PickFile(const SFileRequest&) override { return std::nullopt; }
+    std::optional<std::vector<std::filesystem::path>> PickFiles(const SFileRequest&) override { return std::nullopt; }
     std::optional<std::filesystem::path> PickFolder(const CString&, const std::filesystem::path&) override
     {
         return std::nullopt;
@@ -130,6 +131,16 @@ PromptAnswer CScriptedPrompt::Prompt(const SPromptRequest& aRequest)
     const PromptAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+std::optional<std::vector<std::filesystem::path>> CScriptedPrompt::PickFiles(const SFileRequest& aRequest)
+{
+    m_fileRequests.push_back(aRequest);
+    if (m_fileLists.empty())
+        return std::nullopt;
+    std::optional<std::vector<std::filesystem::path>> chosen = m_fileLists.front();
+    m_fileLists.pop_front();
+    return chosen;
 }
 
 std::optional<std::filesystem::path> CScriptedPrompt::PickFile(const SFileRequest& aRequest)

@@ -55,6 +55,8 @@ public:
     virtual PromptAnswer Prompt(const SPromptRequest& aRequest) = 0;
     /// The chosen file, nullopt when cancelled.
     virtual std::optional<std::filesystem::path> PickFile(const SFileRequest& aRequest) = 0;
+    /// Several files of an open picker, in the picker's order; nullopt when cancelled.
+    virtual std::optional<std::vector<std::filesystem::path>> PickFiles(const SFileRequest& aRequest) = 0;
     /// The chosen folder, nullopt when cancelled.
     virtual std::optional<std::filesystem::path> PickFolder(const CString& aTitle,
                                                             const std::filesystem::path& aInitial) = 0;
@@ -117,6 +119,7 @@ class CScriptedPrompt : public IPrompt
 public:
     PromptAnswer                          Prompt(const SPromptRequest& aRequest) override;
     std::optional<std::filesystem::path>  PickFile(const SFileRequest& aRequest) override;
+    std::optional<std::vector<std::filesystem::path>> PickFiles(const SFileRequest& aRequest) override;
     std::optional<std::filesystem::path>  PickFolder(const CString& aTitle,
                                                      const std::filesystem::path& aInitial) override;
     std::optional<std::uint32_t>          PickColour(std::uint32_t aInitial) override;
@@ -135,6 +138,7 @@ public:
 
     std::deque<PromptAnswer>                         m_answers;
     std::deque<std::optional<std::filesystem::path>> m_files;
+    std::deque<std::optional<std::vector<std::filesystem::path>>> m_fileLists;  ///< answers of PickFiles
     std::deque<int>                                  m_filters;       ///< filters chosen with the files; none left: 0
     std::deque<std::optional<SFontChoice>>           m_fonts;         ///< font answers; none left: cancelled
     std::deque<std::optional<std::uint32_t>>         m_colours;       ///< colour answers; none left: cancelled

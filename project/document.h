@@ -50,6 +50,7 @@
 
 class CArchive;
 class IDocumentViews;
+class IProjectFrames;
 class IResultWindows;
 class IStructureRunHost;
 struct SCurveCalcMessage;
@@ -350,6 +351,14 @@ public:
     /// page: 20101; a name without ".pdf" (any case): 20102; a failed conversion: its message,
     /// then 20108.
     void OnSaveTechnicalReport();
+    /// 32850: picks project files and asks whether every curve is calculated (else each
+    /// project's current one); asks aFrames to save a changed project first (Cancel ends it);
+    /// opens each project into this document, calculates its curves with its current steel and
+    /// keeps a row per curve; projects that cannot be opened, are damaged or whose current steel
+    /// or curve lies outside their lists are skipped and named (20103). Then asks for the
+    /// workbook and writes it (BatchWorkbook), and closes the result windows. The document
+    /// holds the last project opened.
+    void OnBatchTest(IProjectFrames& aFrames);
 
     // --- input pages and toolbar combos -----------------------------------------------------------
     bool IsBodyPageShown() const { return pageFlags[1] != 0; }
@@ -596,6 +605,8 @@ private:
     /// Takes over the file's contents of aLoaded (a document that has just read a file).
     void adoptProject(CDurenoxDoc& aLoaded);
     void carryReport(const CString& aOldName, const CString& aNewName);
+    /// The working steel block of the batch test from the current steel's records.
+    void prepareBatchSteel();
     void showMessage(std::uint32_t aId, PromptIcon aIcon, const std::vector<CString>& aArgs = {});
     void showCalcMessage(const SCurveCalcMessage& aMessage, int aShowMessages);
     /// The current steel's switch for its own tempering curves.

@@ -1,0 +1,132 @@
+#include "project/batchtest.h"
+
+#include "platform/exceptions.h"
+#include "project/document.h"
+#include "project/projectwindows.h"
+#include "ui/text/numbertext.h"
+
+namespace
+{
+constexpr std::uint32_t kSkippedProjects = 20103;  // "… vynechány:\n%s"
+constexpr std::uint32_t kAllCurvesQuestion = 20109;  // "Calculate all curves?"
+
+const char* const kTitles[] = {"Project name", "Curve name", "Hv", "Hb", "Hrc", "Hsh", "Re", "Rm", "Ferrite",
+                               "Bainite", "Martensite", "Pearlite", "Austenite", "Hv after tempering",
+                               "Hb after tempering", "Hrc after tempering", "Hsh after tempering",
+                               "Re after tempering", "Rm after tempering"};
+/// The columns of the phases: ferrite, bainite, martensite, pearlite, austenite.
+constexpr int kShareColumns[] = {0, 2, 3, 1, 4};
+
+SWorkbookCell number(double aValue)
+{
+    return {CString(), RoundHalfUp(aValue, 0)};
+}
+} // namespace
+
+SWorkbookPlan BatchWorkbook(const std::vector<SBatchResult>& aResults)
+{
+    SWorkbookSheet sheet;
+    sheet.name = L"Results";
+    auto& titles = sheet.table.emplace_back();
+    for (const char* title : kTitles)
+        titles.push_back({CString::FromUtf8(title), 0.0});
+    for (const SBatchResult& result : aResults)
+    {
+        auto& row = sheet.table.emplace_back();
+        row.push_back({result.project, 0.0});
+        row.push_back({result.curve, 0.0});
+        for (double v : result.quenched)
+            row.push_back(number(v));
+        for (int k : kShareColumns)
+            row.push_back(number(result.shares[static_cast<std::size_t>(k)]));
+        for (double v : result.tempered)
+            row.push_back(number(v));
+    }
+    SWorkbookPlan plan;
+    plan.sheets.push_back(std::move(sheet));
+    return plan;
+}
+
+void CDurenoxDoc::prepareBatchSteel()
+{
+    const int s = config.currentSteel;
+    const CMetalurg& first = *editedMetalurgs.GetAt(s);
+    useEditedDiagram = first.GetUseEditedDiagram();
+    const CMetalurg& source = useEditedDiagram && first.IsDiagramEdited() ? first : *computedMetalurgs.GetAt(s);
+    metalurg.Copy(source);
+    metalurg.SetUseEditedDiagram(useEditedDiagram);
+    steels.GetAt(s)->SetToMetal(metalurg);
+    temperingCurves.GetAt(s)->CopyToMetalurg(*metalurg.GetContext(), metalurgTemperTables);
+}
+
+void CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames)
+{
+    SFileRequest request;
+    request.filters = {{L"Kalorix projekt", L"*.DXS;*.dxs"}};
+    const auto files = prompt().PickFiles(request);
+    if (!files)
+    {
+        CloseResultFrames(aFrames, true);
+        return;
+    }
+    const bool allCurves =
+        prompt().Prompt(kAllCurvesQuestion, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
+    // The projects replace the document's: a changed project is saved first, or kept on Cancel.
+    if (!aFrames.SaveModified())
+        return;
+
+    std::vector<SBatchResult> results;
+    CString                   skipped;
+    for (const std::filesystem::path& file : *files)
+    {
+        const CString name(file.stem().wstring());
+        const SProjectFileResult opened = OnOpenDocument(file);
+        const int steel = config.currentSteel;
+        const int current = config.currentCoolingCurve;
+        const bool steelValid = steel >= 0 && steel < steels.GetSize() && steel < editedMetalurgs.GetSize() &&
+                                steel < computedMetalurgs.GetSize() && steel < temperingCurves.GetSize() &&
+                                steel < corrections.GetSize();
+        if (!opened.ok || opened.damaged || !steelValid || (!allCurves && (current < 0 || current >= curves.GetSize())))
+        {
+            skipped += (skipped.IsEmpty() ? CString() : CString(L"\n")) + CString(file.filename().wstring());
+            continue;
+        }
+        std::vector<int> indexes;
+        for (int i = allCurves ? 0 : current; i < (allCurves ? curves.GetSize() : current + 1); ++i)
+            indexes.push_back(i);
+        for (int i : indexes)
+        {
+            prepareBatchSteel();
+            RecalcTemperingCondition(true, i);
+            const CCoolingCurve25& curve = *curves.GetAt(i);
+            const SMetContext&     c = *metalurg.GetContext();
+            SBatchResult           row{name, curve.name, {}, {}, {}};
+            row.quenched = {c.MechQuench.HV, c.MechQuench.HB, c.MechQuench.HRC,
+                            c.MechQuench.HSH, c.MechQuench.Re, c.MechQuench.Rm};
+            row.shares = {c.XF, c.XP, c.XB, c.XM, c.XA};
+            if (curve.temperMode >= 1)
+                row.tempered = {c.MechTemper.HV, c.MechTemper.HB, c.MechTemper.HRC,
+                                c.MechTemper.HSH, c.MechTemper.Re, c.MechTemper.Rm};
+            results.push_back(row);
+        }
+    }
+    if (!skipped.IsEmpty())
+        showMessage(kSkippedProjects, PromptIcon::Warning, {skipped});
+
+    SFileRequest save;
+    save.save = true;
+    save.fileName = L"Results.xlsx";
+    save.filters = {{L"Excel file", L"*.xlsx"}};
+    if (const auto chosen = prompt().PickFile(save))
+    {
+        try
+        {
+            WriteWorkbook(BatchWorkbook(results), *chosen);
+        }
+        catch (const CWorkbookError& e)
+        {
+            prompt().PromptFailure(ID_WORKBOOK_FAILED, {CString(chosen->wstring())}, CString::FromUtf8(e.what()));
+        }
+    }
+    CloseResultFrames(aFrames, true);
+}

@@ -1,0 +1,155 @@
+// The batch test of projects: saved fixture projects calculated into the workbook "Results",
+// read back by Debian's python3 with openpyxl as a spreadsheet program would read it.
+#include "project/batchtest.h"
+#include "project/document.h"
+#include "project/projectwindows.h"
+#include "tests/support/pythonfacts.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kReader = R"(import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+print("sheets=" + ",".join(book.sheetnames))
+sheet = book["Results"]
+print("rows=%d" % sheet.max_row)
+for r, row in enumerate(sheet.iter_rows(values_only=True)):
+    print("row%d=%s" % (r, "|".join("" if v is None else str(v) for v in row)))
+)";
+
+class Frames : public IProjectFrames
+{
+public:
+    std::vector<SProjectViewInfo> Views() const override { return {}; }
+    bool IsThermalBalanceFrame(int) const override { return false; }
+    void DestroyFrame(int) override {}
+    void SendClose(int) override {}
+    void HideFrame(int) override {}
+    void ActivateNext() override {}
+    void ReleasePlot(int) override {}
+    bool RootViewAccepts(int) override { return true; }
+    bool SaveModified() override
+    {
+        ++asked;
+        return answer;
+    }
+    int  asked = 0;
+    bool answer = true;
+};
+
+class BatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("kalorix_batch_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        m_doc.SetPrompt(&m_prompt);
+        // "a": a curve without tempering and a tempered one, the second current; "b": one
+        // curve; "c": no current curve.
+        saveProject("a.dxs", 2, 1);
+        saveProject("b.dxs", 1, 0);
+        saveProject("c.dxs", 1, -1);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void saveProject(const char* aName, int aCurves, int aCurrent)
+    {
+        CDurenoxDoc doc;
+        doc.SetPrompt(&m_prompt);
+        doc.config.currentSteel = 2;
+        doc.CreateDefaultCurve();
+        for (int i = 1; i < aCurves; ++i)
+        {
+            auto curve = std::make_unique<CCoolingCurve25>(*doc.curves[0]);
+            curve->name = L"popuštěná";
+            curve->temperMode = CCoolingCurve20::kSimpleTempering;
+            curve->temperTime = 2.0;
+            curve->temperTemperature = 550.0;
+            doc.curves.Add(std::move(curve));
+        }
+        doc.config.currentCoolingCurve = aCurrent;
+        ASSERT_TRUE(doc.OnSaveDocument(m_root / aName).ok);
+    }
+    /// The batch over aNames, answering the question with aAll and saving the workbook.
+    PythonFacts run(std::vector<std::string> aNames, bool aAll)
+    {
+        std::vector<fs::path> files;
+        for (const std::string& name : aNames)
+            files.push_back(m_root / name);
+        m_prompt.m_fileLists.push_back(files);
+        m_prompt.m_answers.push_back(aAll ? PromptAnswer::Yes : PromptAnswer::No);
+        m_prompt.m_files.push_back(m_root / "Results.xlsx");
+        m_doc.OnBatchTest(m_frames);
+        return ReadPythonFacts(kReader, m_root / "read.py", m_root / "Results.xlsx");
+    }
+
+    fs::path        m_root;
+    CScriptedPrompt m_prompt;
+    Frames          m_frames;
+    CDurenoxDoc     m_doc;
+};
+
+TEST_F(BatchTest, AllCurvesOfTwoProjects)
+{
+    const PythonFacts facts = run({"a.dxs", "b.dxs"}, true);
+    EXPECT_EQ(facts.at("sheets"), "Results");
+    EXPECT_EQ(facts.at("rows"), "4");
+    EXPECT_EQ(facts.at("row0"), "Project name|Curve name|Hv|Hb|Hrc|Hsh|Re|Rm|Ferrite|Bainite|Martensite|Pearlite|"
+                                "Austenite|Hv after tempering|Hb after tempering|Hrc after tempering|"
+                                "Hsh after tempering|Re after tempering|Rm after tempering");
+    EXPECT_TRUE(facts.at("row1").starts_with("a|nová křivka|")) << facts.at("row1");
+    EXPECT_TRUE(facts.at("row1").ends_with("|0|0|0|0|0|0")) << "no tempering: " << facts.at("row1");
+    EXPECT_TRUE(facts.at("row2").starts_with("a|popuštěná|")) << facts.at("row2");
+    EXPECT_FALSE(facts.at("row2").ends_with("|0|0|0|0|0|0")) << "tempered: " << facts.at("row2");
+    EXPECT_TRUE(facts.at("row3").starts_with("b|nová křivka|")) << facts.at("row3");
+    EXPECT_EQ(m_frames.asked, 1);
+    EXPECT_EQ(m_doc.GetPathName(), m_root / "b.dxs");
+    EXPECT_TRUE(m_prompt.ShownIds() == (std::vector<std::uint32_t>{20109})) << m_prompt.ShownIds().size();
+}
+
+TEST_F(BatchTest, CurrentCurvesOnlyAndAProjectWithoutOneIsSkippedAndNamed)
+{
+    const PythonFacts facts = run({"a.dxs", "c.dxs", "b.dxs", "missing.dxs"}, false);
+    EXPECT_EQ(facts.at("rows"), "3");
+    EXPECT_TRUE(facts.at("row1").starts_with("a|popuštěná|")) << facts.at("row1");
+    EXPECT_TRUE(facts.at("row2").starts_with("b|nová křivka|")) << facts.at("row2");
+    ASSERT_FALSE(m_prompt.m_shown.empty());
+    EXPECT_EQ(m_prompt.m_shown.back().id, 20103u);
+    EXPECT_EQ(m_prompt.m_shown.back().args.at(0), CString(L"c.dxs\nmissing.dxs"));
+}
+
+TEST_F(BatchTest, ValuesAreRoundedHalfUpAndPhasesReordered)
+{
+    SBatchResult result{L"p", L"k", {345.5, 0, 0, 0, 0, 0}, {12.49, 1, 2, 3, 4}, {}};
+    const SWorkbookPlan plan = BatchWorkbook({result});
+    const auto&         row = plan.sheets.at(0).table.at(1);
+    ASSERT_EQ(row.size(), 19u);
+    EXPECT_EQ(row[2].number, 346.0);
+    // F, B, M, P, A from F, P, B, M, A.
+    const std::vector<double> phases = {row[8].number, row[9].number, row[10].number, row[11].number, row[12].number};
+    EXPECT_EQ(phases, (std::vector<double>{12, 2, 3, 1, 4}));
+}
+
+TEST_F(BatchTest, AChangedProjectIsAskedFirstAndCancelChangesNothing)
+{
+    m_doc.SetTitle(L"rozdělaný");
+    m_doc.SetModifiedFlag();
+    m_frames.answer = false;
+    m_prompt.m_fileLists.push_back(std::vector<fs::path>{m_root / "a.dxs"});
+    m_prompt.m_answers.push_back(PromptAnswer::Yes);
+    m_doc.OnBatchTest(m_frames);
+    EXPECT_EQ(m_frames.asked, 1);
+    EXPECT_EQ(m_doc.GetTitle(), CString(L"rozdělaný"));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_TRUE(m_prompt.m_fileRequests.size() == 1u) << "no workbook is asked for";
+    EXPECT_FALSE(fs::exists(m_root / "Results.xlsx"));
+}
+} // namespace
