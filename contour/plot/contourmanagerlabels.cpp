@@ -290,7 +290,7 @@ void CContourManager::FinishProfileDrag(int aX, int aY)
     }
     m_profileDrag = false;
     SProfileLine model, world;
-    CBody*       body = FindBodyById(profile->GetPlotLine().first);
+    CBody*       body = FindBodyById(profile->GetBodyId());
     if (body && SegmentAt(*body, centre.x, centre.y, model, world))
     {
         profile->SetModelLine(model);

@@ -17,7 +17,7 @@ namespace ContourSpace
 /// Metres in a body's own coordinates; world units on the plot.
 struct SProfileLine
 {
-    int    first = 0;   ///< handed over by the body and kept
+    int    first = 0;   ///< handed over by the body and kept: the body's id
     int    second = 0;
     double x0 = 0.0;
     double y0 = 0.0;
@@ -70,6 +70,8 @@ public:
     void SetPlotLine(const SProfileLine& aLine) { m_plotLine = aLine; }
     const SProfileLine& GetModelLine() const { return m_modelLine; }
     const SProfileLine& GetPlotLine() const { return m_plotLine; }
+    /// Id of the body the profile measures (the first int of its plot line).
+    int      GetBodyId() const { return m_plotLine.first; }
     void     SetColor(COLORREF c) { m_colour = c; }
     COLORREF GetColor() const { return m_colour; }
     COLORREF GetSelectedColor() const { return m_selectedColour; }

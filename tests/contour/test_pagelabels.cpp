@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -452,7 +453,7 @@ protected:
         glViewport(0, 0, kWidth, kHeight - 20);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(-kWidth / 280.0, kWidth / 280.0, -1, 1, -1, 1);
+        glOrtho(-kWidth / 280.0, kWidth / 280.0, -1, 1, -10, 10);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
@@ -582,34 +583,72 @@ TEST_F(PageLabelPixels, ProfileDrawsItsLinesWithArrowHeadsAndItsLabel)
 
 TEST_F(PageLabelPixels, LabelsPicture)
 {
+    // A section of 60 x 30 mm, hot in its core, under every kind of annotation.
+    constexpr int          nx = 12, ny = 6;
+    std::vector<CDblPoint> nodes;
+    std::vector<std::vector<unsigned>> cells;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            nodes.push_back({0.06 * i / nx, 0.03 * j / ny});
+    for (unsigned j = 0; j < ny; ++j)
+        for (unsigned i = 0; i < nx; ++i)
+        {
+            const unsigned n = j * (nx + 1) + i + 1;
+            cells.push_back({n, n + 1, n + nx + 2, n + nx + 1});
+        }
+    auto record = MeshRecord(CFEMBody::Scalar, nodes, cells);
+    record->showContourLines = 1;
+    record->showOutline = 1;
+    for (const CDblPoint& p : nodes)
+        record->values.push_back(200 + 600 * std::exp(-((p.x - 0.03) * (p.x - 0.03) + (p.y - 0.015) * (p.y - 0.015)) / 2e-4));
+    auto model = PlacedModel(std::move(record), 200, 800, false);
+    CWin win = Window();
+    win.SetZoomX(0.8);
+    win.SetZoomY(0.8);
+    CBodyScalar body;
+    body.SetManager(&m_host);
+    body.SetWin(win);
+    body.Load(model.get(), 0, model->placement);
+    body.WaitPrepared();
+    const auto pixelOf = [&](double x, double y) { return WorldToScreen(win, body.ModelToView({x, y})); };
+
     CTextLabel window;
     Prepare(window);
-    window.AddRow(L"Hřídel Ø 60 mm, voda 20 °C", 0, PageFont(10));
-    window.AddRow(L"t = 120 s", 0, PageFont(10));
+    window.AddRow(L"Hřídel Ø 60 mm, voda 20 °C, t = 120 s", 0, PageFont(10));
     CFontMeasureDevice screen;
     CDC                dc(screen);
     window.Measure(dc);
     window.SetPosition(20, 30);
     CLabel label;
     Prepare(label);
-    label.SetValue(612.4, 1);
-    label.SetText(L"jádro 612.4 °C");
-    label.SetPosition(170, 110);
-    label.SetAnchor({-0.3, -0.4});
-    label.Measure(dc);
+    label.SetWin(win);
+    label.SetAnchor(body.ModelToView({0.008, 0.006}));
+    label.SetValue(body.GetValueAtPoint(label.GetAnchor()), 1);
+    label.SetText(L"povrch " + label.GetText() + L" °C");
+    const CPoint surface = pixelOf(0.008, 0.006);
+    label.SetPosition(surface.x + 25, surface.y - 40);
     CProfile profile;
     Prepare(profile);
-    profile.SetPlotLine(Cross(0.4, 0.1, 0.35, 0.5));
+    profile.SetWin(win);
+    const CDblPoint core = body.ModelToView({0.03, 0.015});
+    profile.SetPlotLine({0, 0, core.x, core.y, body.ModelToView({0.06, 0}).x, body.ModelToView({0, 0}).x,
+                         body.ModelToView({0, 0.03}).y, body.ModelToView({0, 0}).y});
+    profile.SetModelLine({0, 0, 0.03, 0.015, 0.06, 0.0, 0.03, 0.0});
     CProfileLabel profileLabel;
     Prepare(profileLabel);
-    profileLabel.SetBaseText(L"24.0mm / 34.0mm");
+    profileLabel.SetWin(win);
+    profileLabel.SetBaseText(profile.GetLengthText());
     profileLabel.SetPlotLine(profile.GetPlotLine());
-    profileLabel.SetPosition(290, 60);
-    for (CBaseObject* object : std::initializer_list<CBaseObject*>{&window, &label, &profile, &profileLabel})
+    const CPoint corePixel = pixelOf(0.03, 0.015);
+    profileLabel.SetPosition(corePixel.x + 60, corePixel.y - 60);
+    for (CBaseObject* object : std::initializer_list<CBaseObject*>{&body, &window, &label, &profile, &profileLabel})
         object->Draw();
     const auto pixels = ReadPixels();
     EXPECT_EQ(At(pixels, window.GetDrawnRect().left + 2, window.GetDrawnRect().top + 2), kInfoBk);
-    EXPECT_GT(Dark(pixels, label.GetDrawnRect({170, 110})), 30);
+    const CRect labelBox = label.GetDrawnRect(label.GetPosition());
+    EXPECT_EQ(At(pixels, labelBox.right - 3, labelBox.top + 2), kInfoBk) << "over the body";
+    EXPECT_EQ(profileLabel.GetText(), L"60.0mm / 30.0mm");
+    EXPECT_NE(At(pixels, corePixel.x + 20, corePixel.y + 20), 0xFFFFFFu) << "the body below";
     SaveScreenshot("contour-labels");
 }
 
@@ -774,7 +813,7 @@ TEST_F(LabelPlot, ProfilesMeasureTheBodyAndTakeTheFirstProfilesDecimals)
     EXPECT_EQ(labels[0]->GetText(), L"1000.0mm / 1000.0mm") << "the square is 1 by 1";
     EXPECT_EQ(labels[0]->GetProfileId(), profiles[0]->GetId());
     EXPECT_EQ(labels[0]->GetPosition(), onA);
-    EXPECT_EQ(profiles[0]->GetPlotLine().first, a->GetId());
+    EXPECT_EQ(profiles[0]->GetBodyId(), a->GetId());
     EXPECT_NEAR(profiles[0]->GetModelLine().x0, 0.3, 0.02);
     EXPECT_NEAR(profiles[0]->GetModelLine().xb, 0.0, 1e-9);
 
@@ -799,7 +838,7 @@ TEST_F(LabelPlot, ProfileDraggedOntoAnotherBodyMeasuresItAndOffEveryBodyGoes)
     EXPECT_TRUE(profile->IsSelected());
     const CPoint onB = Pixel(2.5, 0.5);
     plot.DragProfileEnd(onB.x + 2, onB.y + 2);
-    EXPECT_EQ(profile->GetPlotLine().first, b->GetId());
+    EXPECT_EQ(profile->GetBodyId(), b->GetId());
     EXPECT_EQ(label->GetText(), L"Řez 1000mm / 1000mm") << "the user's words stay";
     plot.FinishProfileDrag(onB.x + 2, onB.y + 2);
     EXPECT_FALSE(profile->IsDragging());
