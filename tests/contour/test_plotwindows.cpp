@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/splitter.h>
 
 #include <GL/gl.h>
 
@@ -341,5 +342,33 @@ TEST(PlotCanvas, AHiddenPlotFreesItsListsInItsOwnContext)
 
     for (wxFrame* frame : frames)
         frame->Destroy();
+    SettleWindows();
+}
+
+TEST(ContourView, FillsASplitterPaneGivenAsItsFrame)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Výsledky", wxPoint(0, 0), wxSize(800, 400));
+    auto* splitter = new wxSplitterWindow(frame);
+    auto* left = new wxWindow(splitter, wxID_ANY);
+    auto* pane = new wxWindow(splitter, wxID_ANY);
+    splitter->SplitVertically(left, pane, 300);
+    auto* view = new CContourView;
+    view->SetFrame(pane);
+    ASSERT_TRUE(view->OnCreate(nullptr, 0));
+    view->SetModel(QuenchedBar(), nullptr, nullptr);
+    frame->Show();
+    SettlePlot(*view->GetManager());
+    ASSERT_TRUE(view->GetCanvas()->IsPlotBound());
+    EXPECT_EQ(view->GetCanvas()->GetParent(), pane);
+    EXPECT_GT(PixelsNear(GrabClientArea(*view->GetCanvas()), 1.0), 100);
+
+    // Moving the sash resizes the pane; the canvas and the plot follow it.
+    splitter->SetSashPosition(500);
+    SettlePlot(*view->GetManager());
+    EXPECT_EQ(view->GetCanvas()->GetSize(), pane->GetClientSize());
+    EXPECT_EQ(view->GetManager()->GetViewport().GetRect().right, pane->GetClientSize().x);
+
+    delete view;
+    frame->Destroy();
     SettleWindows();
 }
