@@ -83,13 +83,17 @@ void CSnapingType::Copy(const CSnapingType& aOther)
 
 void CSnapingType::Find(int aKind, CDblPoint aCursor)
 {
-    if (!m_enabled[aKind] || !m_owner || !m_owner->IsVisible())
+    if (!m_enabled[aKind] || !m_owner)
         return;
     std::lock_guard lock(m_owner->GetLock());
     CSnapSource source;
     m_owner->FillSnapSource(source);
-    if (!CanSearch(aKind, source))
+    if (!m_owner->IsVisible() || !CanSearch(aKind, source))
+    {
+        // Nothing of it is on the screen: a snap found before must not stay and win.
+        ResetFound(aKind);
         return;
+    }
     // Two pixels either way, as model lengths; the axes pair as for the pixel-sized marks.
     const double tx = m_owner->ViewToModelDX(PixelsToWorldY(m_win, kSnapPixels));
     const double ty = m_owner->ViewToModelDY(PixelsToWorldX(m_win, kSnapPixels));

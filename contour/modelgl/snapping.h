@@ -86,8 +86,8 @@ public:
     void Copy(const CSnapingType& aOther);
 
     /// Searches near aCursor (world point of the plot) and fills the found record of aKind.
-    /// Does nothing, keeping the record, when the kind is off, the body hidden or the geometry
-    /// the target searches is missing or not shown.
+    /// Does nothing while the kind is off; finds nothing while the body is hidden or the
+    /// geometry the target searches is missing or not shown.
     void Find(int aKind, CDblPoint aCursor);
     /// Find of every enabled kind, 0 to 3.
     void FindAll(CDblPoint aCursor);
@@ -114,8 +114,7 @@ public:
     CPoint GetReferenceScreenPoint() const;
 
 protected:
-    /// Whether aSource holds, and shows, what the kind searches; otherwise Find leaves the
-    /// found record as it was.
+    /// Whether aSource holds, and shows, what the kind searches; otherwise Find finds nothing.
     virtual bool CanSearch(int /*aKind*/, const CSnapSource& /*aSource*/) const { return false; }
     /// The kind's search in model coordinates: aPoint the cursor, aTolX/aTolY two pixels as
     /// model lengths. On success fills aOut's indices and point. Called with the owner's lock

@@ -156,19 +156,23 @@ TEST_P(Snapping, ElementsAreSearchedBeforeElementGroups)
     }
 }
 
-TEST_P(Snapping, AHiddenOrSwitchedOffSearchKeepsItsRecordAndEnablingResetsIt)
+TEST_P(Snapping, AHiddenOutlineOrBodyFindsNothingAndEnablingResetsTheRecords)
 {
     CSnapingOutline& outline = *m_body.GetSnaping().GetOutline();
-    ASSERT_TRUE(FindWith(outline, SNAP_ON_EDGE, Cursor(1.5, 0.0)).IsValid());
+    const CDblPoint  onEdge = Cursor(1.5, 0.0);
+    ASSERT_TRUE(FindWith(outline, SNAP_ON_EDGE, onEdge).IsValid());
     m_body.SetShowOutline(false);
-    outline.Find(SNAP_ON_EDGE, Cursor(1.5, 3.0, 0.0, 20.0));  // far away, but the outline is hidden
-    EXPECT_TRUE(outline.HasFound(SNAP_ON_EDGE));
+    outline.Find(SNAP_ON_EDGE, onEdge);
+    EXPECT_FALSE(outline.HasFound(SNAP_ON_EDGE));  // an old snap must not stay on hidden lines
     m_body.SetShowOutline(true);
-    m_body.SetVisible(false);
-    outline.Find(SNAP_ON_EDGE, Cursor(1.5, 3.0, 0.0, 20.0));
+    outline.Find(SNAP_ON_EDGE, onEdge);
     EXPECT_TRUE(outline.HasFound(SNAP_ON_EDGE));
+    m_body.SetVisible(false);
+    outline.Find(SNAP_ON_EDGE, onEdge);
+    EXPECT_FALSE(outline.HasFound(SNAP_ON_EDGE));
     m_body.SetVisible(true);
 
+    outline.Find(SNAP_ON_EDGE, onEdge);
     outline.CommitFound(SNAP_ON_EDGE);
     EXPECT_TRUE(outline.HasShown(SNAP_ON_EDGE));
     EXPECT_FALSE(outline.FoundChanged(SNAP_ON_EDGE));
