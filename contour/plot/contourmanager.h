@@ -508,7 +508,7 @@ protected:
     IPlotWindow*             m_window = nullptr;  ///< not owned
     // The preparation lock is held by the coordinator while bodies are prepared.
     std::mutex               m_preparationLock;
-    std::mutex               m_eventLock;  ///< guards m_events
+    mutable std::mutex       m_eventLock;  ///< guards m_events
     std::condition_variable  m_eventsDone;
     PreparationState         m_events;
     std::thread              m_coordinator;

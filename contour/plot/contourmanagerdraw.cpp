@@ -9,6 +9,7 @@
 #include "contour/plot/scale.h"
 #include "contour/plot/snapingmanager.h"
 #include "contour/plot/title.h"
+#include "contour/plot/valuelabel.h"
 
 #include <GL/gl.h>
 
@@ -172,11 +173,20 @@ void CContourManager::DrawObjects()
     }
     if (CCoordinate* symbol = GetCoordinateSymbol())
         symbol->Draw();
-    // Labels and profiles carry their own visibility test against their body (page objects).
     for (const auto& o : m_objects)
+    {
+        if (o->IsType(kKindLabel))
+        {
+            // A value label stands on its body and goes with it.
+            const auto*  label = dynamic_cast<const CLabel*>(o.get());
+            const CBody* body = label ? FindBodyById(label->GetBodyId()) : nullptr;
+            if (!body || !body->IsVisible())
+                continue;
+        }
         if (o->IsType(kKindTextWindow) || o->IsType(kKindLabel) || o->IsType(kKindProfileLabel) ||
             o->IsType(kKindProfile))
             o->Draw();
+    }
     glFinish();
 }
 

@@ -456,7 +456,7 @@ bool CContourManager::isBodyReady(const CBody* aBody)
 
 int CContourManager::GetBodyEventCount() const
 {
-    std::lock_guard lock(const_cast<std::mutex&>(m_eventLock));
+    std::lock_guard lock(m_eventLock);
     return static_cast<int>(m_events.fired.size());
 }
 

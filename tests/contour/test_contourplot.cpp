@@ -8,6 +8,7 @@
 #include "contour/plot/pagefonts.h"
 #include "contour/plot/scale.h"
 #include "contour/plot/title.h"
+#include "contour/plot/valuelabel.h"
 #include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/glfixture.h"
 #include "tests/contour/valuerecords.h"
@@ -298,4 +299,32 @@ TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
     EXPECT_FALSE(other.GetFirstBody()->IsVisible());
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(other.GetPlacement()[i], plot.GetPlacement()[i]) << i;
+}
+
+TEST_F(ContourPlotPicture, AValueLabelGoesWithItsBody)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->scaleWanted = 0;
+    model->AddBody(SquareRecord(CFEMBody::Scalar, 4));
+    Load(std::move(model));
+    auto label = std::make_unique<CLabel>();
+    CLabel* placed = label.get();
+    label->SetBodyId(plot.GetFirstBody()->GetId());
+    plot.AddValueLabel(std::move(label));
+    placed->Place(330, 40, {0.0, 0.0}, {0.0, 0.0}, 0.5, 1, plot.GetOverlay());
+    placed->EndMove();
+    ASSERT_TRUE(plot.GetOverlay().IsEmpty());
+    auto inkNearLabel = [this] {
+        int ink = 0;
+        for (int y = 20; y < 60; ++y)
+            for (int x = 320; x < 400; ++x)
+                ink += PixelAt(x, y) != kWhite;
+        return ink;
+    };
+    plot.OnPaint();
+    EXPECT_GT(inkNearLabel(), 20);
+    plot.GetFirstBody()->Hide();
+    plot.OnPaint();
+
+    EXPECT_EQ(inkNearLabel(), 0);
 }
