@@ -373,7 +373,7 @@ TEST(PageLabelDrags, KeepInsideBringsABoxBackIntoTheWindow)
         {{300, 290}, 10, 1, {249, 283}},             // over the right and the bottom
         {{-30, -40}, 10, 1, {0, 0}},                 // over the left and the top
         {{100, 50}, 10, 20, {100, 0}},               // taller than the window: lined up with its top
-        {{100, -50}, 10, 20, {100, 0}},              // taller, and above the top
+        {{100, -10}, 10, 20, {100, 0}},              // taller, above the top and below the bottom
         {{-100, 100}, 30, 1, {0, 100}},              // wider than the window, left of it
         {{50, 100}, 30, 1, {0, 100}},                // wider, over the right
     };
