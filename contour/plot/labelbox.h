@@ -1,4 +1,4 @@
-// Pieces that the boxed page objects share (text windows, value labels, profile labels): the
+// What the boxed page objects share (text windows, value labels, profile labels): the
 // text size they measure, the clamp that keeps a dragged box inside the plot, the turning of
 // their anchors with the picture, and the figures they show over the plot while dragged.
 #pragma once
