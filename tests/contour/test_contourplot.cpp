@@ -328,3 +328,24 @@ TEST_F(ContourPlotPicture, AValueLabelGoesWithItsBody)
 
     EXPECT_EQ(inkNearLabel(), 0);
 }
+
+TEST_F(ContourPlotPicture, ABodyStillBeingPreparedIsNotDrawn)
+{
+    auto model = std::make_unique<CFEMModel>();
+    model->scaleWanted = 0;
+    model->AddBody(SquareRecord(CFEMBody::Scalar, 120));
+    plot.SetModel(std::move(model), nullptr, nullptr, nullptr);
+    CBody* body = plot.GetFirstBody();
+    ASSERT_NE(body, nullptr);
+    {
+        // Holding the body's lock keeps its preparation from installing what it found.
+        std::unique_lock hold(body->GetLock());
+        if (body->HasNotifiedReady())
+            GTEST_SKIP() << "the preparation ended before the test could hold it";
+        plot.OnPaint();
+        EXPECT_EQ(PixelAt(200, 150), kWhite);
+    }
+    plot.WaitForPreparation();
+    plot.OnPaint();
+    EXPECT_NE(PixelAt(200, 150), kWhite);
+}
