@@ -593,7 +593,7 @@ namespace
 {
 /// The commands of the project that the document handles here.
 constexpr int kDocumentCommands[] = {32816, 32819, 32820, 32823, 32824, 32825, 32826,
-                                     32827, 32841, 32844, 32847, 32851};
+                                     32827, 32841, 32844, 32847, 32850, 32851};
 } // namespace
 
 void CDurenoxWxDoc::bindCommands()
@@ -638,6 +638,17 @@ void CDurenoxWxDoc::runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent)
     case 32827: doc->OnCalcStructure(); break;
     case 32841: doc->OnDeleteReport(); break;
     case 32844: doc->OnSaveTechnicalReport(); break;
+    case 32850:
+        doc->OnBatchTest(*this);
+        // The document holds the last project of the batch: its windows take its name.
+        if (!doc->GetPathName().empty() && doc->GetPathName() != PathFromWx(GetFilename()))
+        {
+            const wxString file = PathToWx(doc->GetPathName());
+            SetTitle(wxFileNameFromPath(file));
+            SetFilename(file, true);
+            Modify(false);
+        }
+        break;
     case 32847: doc->OnPickPoint(); break;
     case 32851: doc->OnCopyPointCurve(); break;
     default: aEvent.Skip(); break;
@@ -656,7 +667,8 @@ void CDurenoxWxDoc::onUpdateCommand(wxUpdateUIEvent& aEvent)
     {
     case 32816:
     case 32824:
-    case 32841: aEvent.Enable(true); break;
+    case 32841:
+    case 32850: aEvent.Enable(true); break;
     case 32819: aEvent.Enable(doc->OnUpdateAddReportEntry()); break;
     case 32820:
     case 32844: aEvent.Enable(doc->OnUpdateShowReport()); break;

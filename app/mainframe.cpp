@@ -126,6 +126,8 @@ void toolTexts(int aId, wxString& aTooltip, wxString& aStatus)
 wxMenuBar* createDefaultMenuBar()
 {
     auto* project = new wxMenu;
+    project->Append(CommandId(32850), wxS("Hromadný test"));
+    project->AppendSeparator();
     project->Append(CommandId(57665), wxS("&Konec"));
     auto* help = new wxMenu;
     help->Append(CommandId(57664), wxS("&Co je to Kalorix..."));
@@ -234,6 +236,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_MENU, &CMainFrame::onSave, this, CommandId(57603));
     Bind(wxEVT_MENU, &CMainFrame::onSaveAs, this, CommandId(57604));
     Bind(wxEVT_MENU, &CMainFrame::onExit, this, CommandId(57665));
+    Bind(wxEVT_MENU, &CMainFrame::onBatchTest, this, CommandId(32850));
     Bind(wxEVT_MENU, &CMainFrame::onCloseWindow, this, CommandId(kCloseWindow));
     Bind(wxEVT_MENU, &CMainFrame::onHelpContents, this, CommandId(32818));
     Bind(wxEVT_MENU, &CMainFrame::onHelp, this, CommandId(57670));
@@ -406,6 +409,16 @@ void CMainFrame::RaiseToFront()
 void CMainFrame::onNew(wxCommandEvent&)
 {
     m_docManager->CreateNewDocument();
+}
+
+void CMainFrame::onBatchTest(wxCommandEvent&)
+{
+    // The batch runs in a project: a new one is made and the command posted again to its
+    // document, which runs it once the new window is up. Posted to the document itself, it
+    // can never come back here.
+    m_docManager->CreateNewDocument();
+    if (CDurenoxWxDoc* doc = ActiveProject())
+        wxQueueEvent(doc, new wxCommandEvent(wxEVT_MENU, CommandId(32850)));
 }
 
 void CMainFrame::onOpen(wxCommandEvent&)

@@ -79,6 +79,8 @@ private:
     void updateIndicators();
 
     void onNew(wxCommandEvent&);
+    /// 32850 without a project: a new project, then the command again for its document.
+    void onBatchTest(wxCommandEvent&);
     void onOpen(wxCommandEvent&);
     void onSave(wxCommandEvent&);
     void onSaveAs(wxCommandEvent&);

@@ -79,7 +79,7 @@ void CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames)
     CString                   skipped;
     for (const std::filesystem::path& file : *files)
     {
-        const CString name(file.stem().wstring());
+        const CString name = CString::FromUtf8(file.stem().string());
         const SProjectFileResult opened = OnOpenDocument(file);
         const int steel = config.currentSteel;
         const int current = config.currentCoolingCurve;
@@ -88,7 +88,7 @@ void CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames)
                                 steel < corrections.GetSize();
         if (!opened.ok || opened.damaged || !steelValid || (!allCurves && (current < 0 || current >= curves.GetSize())))
         {
-            skipped += (skipped.IsEmpty() ? CString() : CString(L"\n")) + CString(file.filename().wstring());
+            skipped += (skipped.IsEmpty() ? CString() : CString(L"\n")) + CString::FromUtf8(file.filename().string());
             continue;
         }
         std::vector<int> indexes;
@@ -125,7 +125,7 @@ void CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames)
         }
         catch (const CWorkbookError& e)
         {
-            prompt().PromptFailure(ID_WORKBOOK_FAILED, {CString(chosen->wstring())}, CString::FromUtf8(e.what()));
+            prompt().PromptFailure(ID_WORKBOOK_FAILED, {CString::FromUtf8(chosen->string())}, CString::FromUtf8(e.what()));
         }
     }
     CloseResultFrames(aFrames, true);

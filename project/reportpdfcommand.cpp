@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cwctype>
+#include <cctype>
 
 namespace
 {
@@ -21,9 +21,10 @@ std::filesystem::path pathOf(const CString& aText)
 /// True for a file name ending in ".pdf" in any case.
 bool isPdfName(const std::filesystem::path& aPath)
 {
-    std::wstring extension = aPath.extension().wstring();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](wchar_t c) { return std::towlower(c); });
-    return extension == L".pdf";
+    std::string extension = aPath.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return extension == ".pdf";
 }
 } // namespace
 
@@ -58,7 +59,7 @@ void CDurenoxDoc::OnSaveTechnicalReport()
         }
     }
     if (!isPdfName(*chosen))
-        showMessage(kNotPdfName, PromptIcon::Warning, {CString(chosen->filename().wstring())});
+        showMessage(kNotPdfName, PromptIcon::Warning, {CString::FromUtf8(chosen->filename().string())});
     else
     {
         errno = 0;
