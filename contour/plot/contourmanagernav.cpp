@@ -254,6 +254,7 @@ void CContourManager::RotatePicture(double aDegrees)
         body->SetReferencePoint(m);
         body->SetAngle(angle);
     }
+    TurnAnnotations(first->ModelToView(m), angle);
 }
 
 void CContourManager::BeginRotateBodies(int aX, int aY)
@@ -282,6 +283,8 @@ void CContourManager::EndRotateBodies()
         body->DrawRotatedOutline(m_overlay);
         body->EndRotate();
     }
+    if (CBody* first = GetFirstBody())
+        TurnAnnotations(first->ModelToView(Pivot(m_placement)), first->GetAngle());
 }
 
 void CContourManager::DragBodies(int aX, int aY)
@@ -295,6 +298,7 @@ void CContourManager::ResetPicture()
 {
     for (int pos = GetFirstBodyPosition(); pos != -1;)
         GetNextBody(pos)->ResetRotation();
+    ResetAnnotationRotation();
     ShowAll();
 }
 

@@ -1022,7 +1022,8 @@ TEST_F(LabelPlot, AnnotationsTurnWithThePictureAndComeBack)
     for (const double step : {90.0, 90.0, -90.0, -90.0})
     {
         angle += step;
-        plot.TurnAnnotations(pivot, angle);
+        plot.RotatePicture(step);
+        EXPECT_NEAR(label->GetRotationAngle(), angle, 1e-12);
         if (angle == 180)
         {
             EXPECT_NEAR(label->GetTurnedAnchor().x, 2 * pivot.x - anchor.x, 1e-9) << "half a turn mirrors it";
@@ -1032,8 +1033,8 @@ TEST_F(LabelPlot, AnnotationsTurnWithThePictureAndComeBack)
     EXPECT_NEAR(label->GetTurnedAnchor().x, anchor.x, 1e-9);
     EXPECT_NEAR(label->GetTurnedAnchor().y, anchor.y, 1e-9);
     EXPECT_EQ(profile->GetCentrePixel(), centre);
-    plot.TurnAnnotations(pivot, 30);
-    plot.ResetAnnotationRotation();
+    plot.RotatePicture(30);
+    plot.ResetPicture();
     EXPECT_EQ(label->GetRotationAngle(), 0.0);
     EXPECT_EQ(profile->GetRotationAngle(), 0.0);
     EXPECT_EQ(All<CProfileLabel>(kKindProfileLabel)[0]->GetRotationAngle(), 0.0);
