@@ -1,5 +1,7 @@
 #include "contour/modelgl/overlay.h"
 
+#include "contour/modelgl/glfont.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -42,7 +44,17 @@ void COverlay::ToggleCross(int x, int y, int aHalf, COLORREF aColour)
     Toggle(up);
 }
 
-void DrawOverlay(const COverlay& aOverlay, int aWidth, int aHeight)
+void COverlay::ToggleText(int x, int y, const CString& aText, COLORREF aColour)
+{
+    COverlayFigure label;
+    label.mode = COverlayFigure::Mode::Xor;
+    label.colour = aColour;
+    label.points = {{x, y}};
+    label.text = aText;
+    Toggle(label);
+}
+
+void DrawOverlay(const COverlay& aOverlay, int aWidth, int aHeight, CGLFont* aFont)
 {
     if (aOverlay.IsEmpty() || aWidth <= 0 || aHeight <= 0)
         return;
@@ -71,6 +83,16 @@ void DrawOverlay(const COverlay& aOverlay, int aWidth, int aHeight)
         {
             glLogicOp(GL_XOR);
             glColor3ub(GetRValue(figure.colour), GetGValue(figure.colour), GetBValue(figure.colour));
+        }
+        if (!figure.text.IsEmpty())
+        {
+            // The glyphs rise from the baseline, so the text stands above its point.
+            if (aFont && !figure.points.empty())
+            {
+                aFont->SetColor(figure.colour);
+                aFont->DrawText(figure.points[0].x + 0.5f, figure.points[0].y + 0.5f, figure.text.GetString());
+            }
+            continue;
         }
         glBegin(figure.closed ? GL_LINE_LOOP : GL_LINE_STRIP);
         for (const CPoint& p : figure.points)

@@ -1,6 +1,7 @@
 // COverlay: the figures that mouse tools show over the plot while a drag or a hover lasts.
 #pragma once
 
+#include "platform/cstr.h"
 #include "platform/gditypes.h"
 
 #include <vector>
@@ -8,8 +9,11 @@
 namespace ContourSpace
 {
 
+class CGLFont;
+
 /// One figure in window pixels (y downwards). Inverting figures show every pixel they cover
-/// inverted; xor figures combine their colour with what lies below.
+/// inverted; xor figures combine their colour with what lies below. A text figure is a label
+/// whose lower-left corner (the left end of its baseline) is its one point.
 struct COverlayFigure
 {
     enum class Mode { Invert, Xor };
@@ -18,6 +22,7 @@ struct COverlayFigure
     COLORREF            colour = 0;      ///< used by Xor figures
     bool                closed = false;  ///< the last point joins the first
     std::vector<CPoint> points;
+    CString             text;            ///< not empty: a text figure
 
     bool operator==(const COverlayFigure&) const = default;
 };
@@ -36,6 +41,8 @@ public:
     void ToggleRectangle(CPoint a, CPoint b);
     /// The two diagonals of the square of half size aHalf around (x, y), in aColour.
     void ToggleCross(int x, int y, int aHalf, COLORREF aColour);
+    /// aText with its lower-left corner at (x, y), in aColour.
+    void ToggleText(int x, int y, const CString& aText, COLORREF aColour);
 
     void Clear() { m_figures.clear(); }
     bool IsEmpty() const { return m_figures.empty(); }
@@ -46,7 +53,8 @@ private:
 };
 
 /// Draws the figures last in a paint of aWidth x aHeight pixels with the plot's context
-/// current. Leaves matrices, logic op and colour as it found them.
-void DrawOverlay(const COverlay& aOverlay, int aWidth, int aHeight);
+/// current, texts in aFont (none without one). Leaves matrices, logic op and colour as it
+/// found them.
+void DrawOverlay(const COverlay& aOverlay, int aWidth, int aHeight, CGLFont* aFont = nullptr);
 
 } // namespace ContourSpace

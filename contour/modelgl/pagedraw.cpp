@@ -88,4 +88,9 @@ void DrawXorCross(COverlay& aOverlay, int x, int y, COLORREF aColour, int aHalfS
     aOverlay.ToggleCross(x, y, aHalfSize, aColour ^ GetSysColor(COLOR_WINDOW));
 }
 
+void DrawXorLabel(COverlay& aOverlay, int x, int y, COLORREF aColour, const CString& aText)
+{
+    aOverlay.ToggleText(x, y, aText, aColour ^ GetSysColor(COLOR_WINDOW));
+}
+
 } // namespace ContourSpace

@@ -32,5 +32,8 @@ void DrawArrowMark(const CWin& aWin, int x, int y, double aAngle, double aLength
 /// Shows or takes away the snapping cross at (x, y) in aOverlay: the two diagonals of the
 /// square of half size aHalfSize, showing aColour over the window's background.
 void DrawXorCross(COverlay& aOverlay, int x, int y, COLORREF aColour, int aHalfSize);
+/// Shows or takes away aText with its lower-left corner at (x, y) in aOverlay, showing aColour
+/// over the window's background.
+void DrawXorLabel(COverlay& aOverlay, int x, int y, COLORREF aColour, const CString& aText);
 
 } // namespace ContourSpace

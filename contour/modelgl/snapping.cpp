@@ -5,6 +5,7 @@
 #include "contour/model/macro.h"
 #include "contour/model/mesh.h"
 #include "contour/modelgl/body.h"
+#include "contour/modelgl/overlay.h"
 #include "contour/modelgl/pagedraw.h"
 #include "contour/modelgl/plothost.h"
 
@@ -247,8 +248,11 @@ bool CSnapingOutline::Search(int aKind, const CSnapSource& s, CDblPoint p, doubl
 void CSnapingOutline::toggleMarker(const CSnapRecord& aRecord) const
 {
     CBody* body = GetOwnerBody();
-    if (body && body->GetManager())
-        DrawXorCross(body->GetManager()->GetOverlay(), aRecord.pixel.x, aRecord.pixel.y, m_color, kCrossHalf);
+    if (!body || !body->GetManager())
+        return;
+    COverlay& overlay = body->GetManager()->GetOverlay();
+    DrawXorCross(overlay, aRecord.pixel.x, aRecord.pixel.y, m_color, kCrossHalf);
+    DrawXorLabel(overlay, aRecord.pixel.x, aRecord.pixel.y, m_color, L"On");
 }
 
 void CSnapingOutline::OnDrawFound(int aKind, const CSnapRecord& aRecord)

@@ -150,7 +150,7 @@ protected:
 
 /// The body's outline loops, kinds 0, 1 and 3; the first edge in loop order within reach wins,
 /// not the nearest. Records: (loop, edge) for kinds 0 and 3, the corner's node for kind 1. A
-/// loop's closing edge is not searched. Kind 0 shows a cross in the overlay.
+/// loop's closing edge is not searched. Kind 0 shows a cross labelled "On" in the overlay.
 class CSnapingOutline : public CSnapingType
 {
 public:

@@ -257,3 +257,25 @@ TEST_F(PagePixels, CentredTextWiderThanItsBoxStartsLeftOfIt)
     EXPECT_GT(Inked(pixels, 0, kWidth, 130, 136), 50);
     EXPECT_EQ(Inked(pixels, 0, kWidth, 141, 300), 0);
 }
+
+TEST_F(PagePixels, OverlayLabelsStandAboveTheirPointInTheirFontAndGoWithASecondToggle)
+{
+    CTitle owner;
+    owner.SetManager(&m_host);
+    CPassFonts fonts(owner);
+    const auto font = fonts.Make(PageFont(12));
+    ASSERT_TRUE(font);
+    COverlay overlay;
+    DrawXorLabel(overlay, 100, 150, RGB(0, 0, 255), L"On");
+    ASSERT_EQ(overlay.Figures().size(), 1u);
+
+    DrawOverlay(overlay, kWidth, kHeight);  // without a font the label is kept but not drawn
+    EXPECT_EQ(Inked(ReadPixels(), 90, 140, 120, 170), 0);
+    DrawOverlay(overlay, kWidth, kHeight, font.get());
+    const auto pixels = ReadPixels();
+    EXPECT_GT(Inked(pixels, 100, 130, 130, 149), 10) << "above the point";
+    EXPECT_EQ(Inked(pixels, 90, 140, 152, 170), 0) << "nothing below the baseline of \"On\"";
+
+    DrawXorLabel(overlay, 100, 150, RGB(0, 0, 255), L"On");
+    EXPECT_TRUE(overlay.IsEmpty());
+}

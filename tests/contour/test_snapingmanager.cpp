@@ -121,7 +121,7 @@ TEST_F(SnapingManager, AMarkerThatStaysIsNotDrawnAgainAndGoesWhenTheSnapGoes)
 {
     Enable(Set(0).GetOutline(), {SNAP_ON_EDGE});
     MoveTo(1.5, 0.0);
-    ASSERT_EQ(m_host.overlay.Figures().size(), 2u);  // the cross's two diagonals
+    ASSERT_EQ(m_host.overlay.Figures().size(), 3u);  // the cross's two diagonals and its label
     const auto marker = m_host.overlay.Figures();
     const int  repaints = m_host.invalidated;
     EXPECT_EQ(repaints, 1);
@@ -136,7 +136,7 @@ TEST_F(SnapingManager, AMarkerThatStaysIsNotDrawnAgainAndGoesWhenTheSnapGoes)
 
     const CPoint along = At(1.5, 0.0);
     m_manager.SnapMove(along.x + 3, along.y);  // along the edge: one marker, moved
-    ASSERT_EQ(m_host.overlay.Figures().size(), 2u);
+    ASSERT_EQ(m_host.overlay.Figures().size(), 3u);
     EXPECT_NE(m_host.overlay.Figures(), marker);
 
     EXPECT_TRUE(m_manager.SnapClick(along.x + 3, along.y));
