@@ -8,6 +8,7 @@
 #include "contour/modelgl/fontmeasuredevice.h"
 #include "contour/modelgl/glfont.h"
 #include "contour/modelgl/overlay.h"
+#include "contour/modelgl/snapping.h"
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
 #include "tests/contour/glfixture.h"
@@ -423,6 +424,55 @@ TEST(MacroBody, AnInvisibleBodyOrASwitchedOffLayerFindsNothing)
     m.body.Show();
     EXPECT_TRUE(m.body.IsWhollyInRect(0, 0, 800, 600));
     EXPECT_FALSE(m.body.FindElementsInRect(0, 0, 800, 600, points));
+}
+
+TEST(MacroBody, SnapsToMacroEdgesMacroPointsAndItsElementGroups)
+{
+    LoadedMacro m(HoleRecord());
+    const double pixel = 2.0 / 300.0;  // model length of a pixel: 300 pixels a world unit
+    const auto find = [&](CSnapingType& aTarget, int aKind, double x, double y) {
+        aTarget.SetEnabled(aKind, true);
+        aTarget.Find(aKind, m.body.ModelToView({x, y}));
+        return aTarget.GetFound(aKind);
+    };
+    CSnapingMacroEdge& macro = *m.body.GetSnaping().GetMacroEdge();
+    struct Case
+    {
+        int    kind;
+        double x, y;          // cursor (model)
+        int    index;         // first index found, -1 none
+        double snapX, snapY;  // snapped point when found
+    };
+    const Case cases[] = {
+        {SNAP_ON_EDGE, 1.0, pixel, 0, 1.0, 0.0},          // the bottom side of the plate
+        {SNAP_END_POINT, 4.0 - pixel, pixel, 1, 4.0, 0.0},  // macro point 1 at (4, 0)
+        {SNAP_MID_POINT, 2.0 + pixel, pixel, 0, 2.0, 0.0},  // the middle of the bottom side…
+        {SNAP_MID_POINT, 1.0, pixel, -1, 0.0, 0.0},         // …but not a quarter along it
+        {SNAP_PERPENDICULAR, pixel, pixel, -1, 0.0, 0.0},   // beside the reference point (0, 0)
+    };
+    for (const Case& c : cases)
+    {
+        const CSnapRecord found = find(macro, c.kind, c.x, c.y);
+        EXPECT_EQ(found.index[0], c.index) << "kind " << c.kind << " at " << c.x << ", " << c.y;
+        if (found.IsValid())
+        {
+            EXPECT_NEAR(found.point.x, c.snapX, 1e-9);
+            EXPECT_NEAR(found.point.y, c.snapY, 1e-9);
+        }
+    }
+    macro.SetReferencePoint({2.0, 1.0});  // on the hole's bottom side: its foot on the plate's
+    const CSnapRecord foot = find(macro, SNAP_PERPENDICULAR, 2.0, pixel);
+    ASSERT_TRUE(foot.IsValid());
+    EXPECT_NEAR(foot.point.x, 2.0, 1e-9);
+    EXPECT_NEAR(foot.point.y, 0.0, 1e-9);
+
+    // A macro body has no element collection: element edges are found through its groups,
+    // with global element numbers.
+    CSnapingMeshEdge& elements = *m.body.GetSnaping().GetMeshEdge();
+    EXPECT_EQ(find(elements, SNAP_ON_EDGE, 0.5, pixel).index[0], 0);
+    EXPECT_EQ(find(elements, SNAP_ON_EDGE, 3.5, 4.0 - pixel).index[0], 11);
+    m.body.SetShowElements(false);
+    EXPECT_FALSE(find(elements, SNAP_ON_EDGE, 0.5, pixel).IsValid());
 }
 
 TEST(MacroBody, AnArcWithoutSegmentCountIsHitAlongItsWholeSweep)
