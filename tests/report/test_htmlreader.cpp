@@ -201,3 +201,39 @@ TEST_F(HtmlReader, AFileThatCannotBeReadIsAnEmptyPageAndOddBytesAreNoText)
     EXPECT_THROW(reader.Load(write("odd.html", "abc")), CHtmlParseError);
 }
 } // namespace
+
+namespace
+{
+TEST_F(HtmlReader, ARealReportCutAtEvery97thByteGivesElementsOrAFailure)
+{
+    // The shipped template's report of a small project, as the builder wrote it.
+    const std::vector<unsigned char> bytes = ReadBytes(std::filesystem::path(KALORIX_TEST_DATA) / "report" /
+                                                       "real-report.html");
+    ASSERT_GT(bytes.size(), 10000u);
+    int read = 0;
+    int failed = 0;
+    for (std::size_t cut = 97; cut <= bytes.size() + 96; cut += 97)
+    {
+        const std::size_t size = std::min(cut, bytes.size());
+        const std::filesystem::path copy = write("cut.html", std::string(bytes.begin(), bytes.begin() + static_cast<long>(size)));
+        CHtmlReader reader;
+        try
+        {
+            reader.Load(copy);
+            reader.ReadElements(kFiles);
+            reader.GetStyleRules();
+            ++read;
+        }
+        catch (const CHtmlParseError&)
+        {
+            ++failed;
+        }
+        catch (const CHtmlStyleError&)
+        {
+            ++failed;
+        }
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(failed, 0);
+}
+} // namespace
