@@ -22,7 +22,11 @@ public:
     bool  HasCapture() const override { return captured; }
     void  SetCursorResource(unsigned aId) override { cursor = aId; }
     bool  MakeCurrent() override { return hasContext; }
-    void  ReleaseCurrent() override {}
+    void  ReleaseCurrent() override
+    {
+        if (onRelease)
+            onRelease();
+    }
     void  SwapBuffers() override { ++swaps; }
     /// Queued; RunPosted runs them on the test's thread, as the GUI loop would.
     void PostToGuiThread(std::function<void()> aCall) override
@@ -49,6 +53,8 @@ public:
     int              repaints = 0;
     int              swaps = 0;
     std::atomic<int> posted{0};
+    /// Runs when the plot releases its context (the plot loads its bodies just before).
+    std::function<void()> onRelease;
 
 private:
     std::mutex                         m_lock;

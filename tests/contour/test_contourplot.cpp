@@ -334,17 +334,21 @@ TEST_F(ContourPlotPicture, ABodyStillBeingPreparedIsNotDrawn)
     auto model = std::make_unique<CFEMModel>();
     model->scaleWanted = 0;
     model->AddBody(SquareRecord(CFEMBody::Scalar, 120));
+    // Holding the body's lock from the moment it is loaded keeps its preparation from
+    // installing what it found.
+    std::unique_lock<std::recursive_mutex> hold;
+    window.onRelease = [&] {
+        if (!hold.owns_lock() && plot.GetFirstBody())
+            hold = std::unique_lock(plot.GetFirstBody()->GetLock());
+    };
     plot.SetModel(std::move(model), nullptr, nullptr, nullptr);
-    CBody* body = plot.GetFirstBody();
-    ASSERT_NE(body, nullptr);
-    {
-        // Holding the body's lock keeps its preparation from installing what it found.
-        std::unique_lock hold(body->GetLock());
-        if (body->HasNotifiedReady())
-            GTEST_SKIP() << "the preparation ended before the test could hold it";
-        plot.OnPaint();
-        EXPECT_EQ(PixelAt(200, 150), kWhite);
-    }
+    window.onRelease = nullptr;
+    ASSERT_TRUE(hold.owns_lock());
+    if (plot.GetFirstBody()->HasNotifiedReady())
+        GTEST_SKIP() << "the preparation ended before the test could hold it";
+    plot.OnPaint();
+    EXPECT_EQ(PixelAt(200, 150), kWhite);
+    hold.unlock();
     plot.WaitForPreparation();
     plot.OnPaint();
     EXPECT_NE(PixelAt(200, 150), kWhite);
