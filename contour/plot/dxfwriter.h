@@ -1,5 +1,5 @@
 // CDxfWriter: a drawing in the ASCII drawing exchange format, built as text in memory and
-// written to its file in one piece when it is closed.
+// written to its file all at once when it is closed.
 #pragma once
 
 #include "platform/cstr.h"
