@@ -49,9 +49,16 @@ if lines:
     print('minX=%.4f' % min(xs))
 )PY";
 
+/// A file name of the running test's own, so that tests run side by side do not meet.
+fs::path TestFile(const std::string& aSuffix)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return fs::path(::testing::TempDir()) / ("kalorix-" + std::string(test->name()) + aSuffix);
+}
+
 PythonFacts ReadWithEzdxf(const fs::path& aFile)
 {
-    return ReadPythonFacts(kReader, fs::path(::testing::TempDir()) / "readdxf.py", aFile);
+    return ReadPythonFacts(kReader, TestFile("-read.py"), aFile);
 }
 
 CWin PlotWin()
@@ -76,7 +83,7 @@ protected:
         m_hidden.SetVisible(false);
         m_host.bodies = {&m_square, &m_hidden};
         m_options.SetLengthUnit(0);  // millimetres: model metres times 1000
-        m_path = fs::path(::testing::TempDir()) / "kalorix-outline.dxf";
+        m_path = TestFile(".dxf");
         fs::remove(m_path);
         SetPrompts(&m_prompt);
     }
@@ -97,7 +104,7 @@ TEST(DxfWriter, RefusesWhatIsOutOfPlaceAndWritesNothingForIt)
 {
     CDxfWriter writer;
     EXPECT_FALSE(writer.DxfBeginSection(CDxfWriter::kSectionHeader));  // not open
-    ASSERT_TRUE(writer.DxfOpen(fs::path(::testing::TempDir()) / "kalorix-refusals.dxf"));
+    ASSERT_TRUE(writer.DxfOpen(TestFile(".dxf")));
     EXPECT_FALSE(writer.DxfLine(0, 0, 1, 1));  // outside ENTITIES
     EXPECT_FALSE(writer.DxfBeginTable(CDxfWriter::kTableLayer));  // outside TABLES
     EXPECT_FALSE(writer.DxfBeginSection(3));  // no such section
@@ -117,7 +124,7 @@ TEST(DxfWriter, RefusesWhatIsOutOfPlaceAndWritesNothingForIt)
     EXPECT_FALSE(writer.DxfBeginTable(CDxfWriter::kTableLayer));  // written before
     EXPECT_FALSE(writer.DxfClose());  // TABLES is open: nothing written, still open
     EXPECT_TRUE(writer.IsOpen());
-    EXPECT_FALSE(fs::exists(fs::path(::testing::TempDir()) / "kalorix-refusals.dxf"));
+    EXPECT_FALSE(fs::exists(TestFile(".dxf")));
 }
 
 TEST(DxfWriter, WritesGroupsOnCrLfLinesWithSixDecimals)
@@ -183,7 +190,7 @@ TEST_F(DxfPlot, AllBodiesHiddenGiveAnEmptyEntitiesSection)
 
 TEST_F(DxfPlot, AFileThatCannotBeWrittenIsReported)
 {
-    const fs::path missing = fs::path(::testing::TempDir()) / "kalorix-no-such-folder" / "outline.dxf";
+    const fs::path missing = TestFile("-no-such-folder") / "outline.dxf";
     EXPECT_FALSE(ExportBodyOutlinesDxf(m_host, m_options, missing));
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{10460});
     ASSERT_EQ(m_prompt.m_shown.size(), 1u);
