@@ -111,6 +111,8 @@ void CPdfWriter::layOut(const CHtmlReader& aReader)
 {
     m_pages.clear();
     m_error.clear();
+    // Pictures and page contents deflated: graphs embedded raw would make a report of tens of MB.
+    HPDF_SetCompressionMode(m_document, HPDF_COMP_ALL);
     HPDF_UseUTFEncodings(m_document);
     HPDF_SetCurrentEncoder(m_document, "UTF-8");
     check("the UTF-8 encoder");
