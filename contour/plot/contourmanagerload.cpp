@@ -191,6 +191,9 @@ void CContourManager::ComputeModelExtents(const CFEMModel& aModel, CPlacementBlo
         const CFEMBody& r = *aModel.GetBody(i);
         if (r.type >= CFEMBody::Scalar && r.type <= CFEMBody::MacroMaterial && !r.visible)
             continue;
+        // A damaged record is read no further: its body stays empty.
+        if (!CheckFEMBody(r).empty())
+            continue;
         double lo = 0.0, hi = 0.0;
         switch (r.type)
         {

@@ -346,6 +346,14 @@ TEST(ContourPlotModel, ExtentsAndValueRangeByRecordType)
     EXPECT_EQ(block[0], 5.0);
     EXPECT_EQ(block[8], 30.0);
     EXPECT_EQ(block[9], 10.0);
+    // A damaged record (a value short) is not read at all.
+    auto damaged = Triangle(CFEMBody::Scalar);
+    damaged->nodes->GetAt(0)->SetXY(500, 0);
+    damaged->values.pop_back();
+    model.AddBody(std::move(damaged));
+    CContourManager::ComputeModelExtents(model, block);
+    EXPECT_EQ(block[0], 5.0);
+    EXPECT_EQ(block[8], 30.0);
 }
 
 TEST(ContourPlotModel, ScaleKindFollowsTheLastRecordThatAsks)
