@@ -154,8 +154,6 @@ void CPdfWriter::save()
     HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
     HPDF_ResetStream(m_document);
     HPDF_ReadFromStream(m_document, bytes.data(), &size);
-    if (m_error.find("0x1027") != std::string::npos)  // HPDF_STREAM_EOF: the whole stream was read
-        m_error.clear();
     check("reading the document back");
     bytes.resize(size);
     WriteFileReplacing(m_output, bytes);
