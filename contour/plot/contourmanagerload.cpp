@@ -477,6 +477,24 @@ void CContourManager::closeBodyEvents()
 
 // --- loading -------------------------------------------------------------------------------
 
+namespace
+{
+/// The legend's range after a stored state: the data bounds and every end the state leaves
+/// automatic stay as the model gave them; a lower end above the upper one is moved below it.
+CColorRange KeepLoadedRange(const CColorRange& aLoaded, CColorRange aStored)
+{
+    aStored.dataLower = aLoaded.dataLower;
+    aStored.dataUpper = aLoaded.dataUpper;
+    if (aStored.automaticMin)
+        aStored.shownLower = aLoaded.shownLower;
+    if (aStored.automaticMax)
+        aStored.shownUpper = aLoaded.shownUpper;
+    if (aStored.shownLower > aStored.shownUpper)
+        aStored.shownLower = aStored.shownUpper - 1.0;
+    return aStored;
+}
+} // namespace
+
 void CContourManager::SetModelData(const CFEMModel* aModel, const CSymetryManager* aSymmetry,
                                    const CSim3DManager* aSim3D, const CPlotStateBytes* aState)
 {
@@ -706,9 +724,13 @@ void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_pt
         const bool stateCurrent = MakeCurrent();
         if (CScale* scale = GetScale())
         {
+            auto* ramp = dynamic_cast<CConScale*>(scale);
+            const CColorRange loaded = ramp ? ramp->GetColorRange() : CColorRange();
             CArchive ar(*aState);
             if (SeekStatePiece(ar, kStateScale))
                 ReadStateScale(ar, scale);
+            if (ramp)
+                ramp->SetColorRange(KeepLoadedRange(loaded, ramp->GetColorRange()));
             scale->Layout();
         }
         ReadStateBodies(*aState, nullptr);

@@ -281,6 +281,15 @@ TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
     plot.GetViewport().SetZoomX(1.8);
     plot.SetViewAngles(20, 40);
     plot.SetScaleTitle(L"HV");
+    // The state fixes the legend's lower end and leaves the upper one to the model.
+    auto* ramp = dynamic_cast<CConScale*>(plot.GetScale());
+    ASSERT_NE(ramp, nullptr);
+    CColorRange range = ramp->GetColorRange();
+    const double modelUpper = range.shownUpper;
+    range.automaticMin = 0;
+    range.shownLower = 0.25;
+    range.shownUpper = 7.0;
+    ramp->SetColorRange(range);
     plot.GetFirstBody()->Hide();
     const auto bytes = plot.WritePlotState(0x1FF);
 
@@ -295,6 +304,9 @@ TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
     EXPECT_EQ(other.GetElevation(), 40);
     ASSERT_NE(other.GetScale(), nullptr);
     EXPECT_EQ(other.GetScale()->GetTitle(), CString(L"HV"));
+    const CColorRange restored = dynamic_cast<CConScale*>(other.GetScale())->GetColorRange();
+    EXPECT_EQ(restored.shownLower, 0.25);
+    EXPECT_EQ(restored.shownUpper, modelUpper);
     ASSERT_NE(other.GetFirstBody(), nullptr);
     EXPECT_FALSE(other.GetFirstBody()->IsVisible());
     for (int i = 0; i < 10; ++i)
