@@ -393,8 +393,22 @@ void CPdfWriter::table(const CHtmlTable& aTable)
     rowHeight = unit;
     std::vector<float> value(columns);
     float valueSum = 0;
+    std::size_t unsized = 0;
     for (std::size_t c = 0; c < columns; ++c)
+    {
         valueSum += value[c] = asFloat(header[c].width);
+        unsized += value[c] <= 0 ? 1 : 0;
+    }
+    // Columns without a width share what the others leave of the table, as a browser shows
+    // them; a column of no width at all would only be widened by its words.
+    if (unsized > 0 && unsized < columns && valueSum < 100)
+    {
+        const float share = (100 - valueSum) / static_cast<float>(unsized);
+        for (float& v : value)
+            if (v <= 0)
+                v = share;
+        valueSum = 100;
+    }
     if (valueSum <= 0)
     {
         std::fill(value.begin(), value.end(), 1.0f);

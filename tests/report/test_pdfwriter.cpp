@@ -101,6 +101,28 @@ TEST_F(PdfWriter, ATableFillsTheWidthBetweenTheMarginsAndAlignsItsCells)
     EXPECT_NEAR(std::stod(match[1]), 12.0, 0.5);
 }
 
+TEST_F(PdfWriter, ColumnsShareTheTablesWidth)
+{
+    auto cell = [](const char* aWidth, const char* aText) {
+        return std::string("<td class=\"t\" width=\"") + aWidth + "\" height=\"0\" style=\"text-align: left\">" +
+               aText + "</td>";
+    };
+    convert("<table border=\"1\" style=\"border-style: solid\" width=\"100%\"><tr>" + cell("20%", "doba") +
+            cell("0%", "podstava") + cell("0%", "plast") + "</tr></table>\n");
+    const std::string boxes = CommandOutput("pdftotext -bbox " + Quoted(pdf()) + " -");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(boxes, match, std::regex("xMin=\"([0-9.]+)\"[^>]*>plast<"))) << boxes;
+    // 20 % and twice 40 % of the 575.28 pt between the margins; the text starts 2 pt in.
+    EXPECT_NEAR(std::stod(match[1]), 10 + 0.6 * 575.276 + 2, 0.5);
+
+    // A word wider than its column widens it, and the table stays within the page.
+    convert("<table border=\"1\" style=\"border-style: solid\" width=\"100%\"><tr>" + cell("90%", "doba") +
+            cell("10%", "Austenitizačníteplota") + "</tr></table>\n");
+    const std::string wide = CommandOutput("pdftotext -bbox " + Quoted(pdf()) + " -");
+    ASSERT_TRUE(std::regex_search(wide, match, std::regex("xMax=\"([0-9.]+)\"[^>]*>Austenitiza"))) << wide;
+    EXPECT_LT(std::stod(match[1]), 595.276 - 10);
+}
+
 TEST_F(PdfWriter, APictureIsDrawnAt45PercentOfItsPixels)
 {
     WritePng(m_root / "a.png", 1000, 600);
