@@ -123,6 +123,49 @@ TEST_F(PdfWriter, ColumnsShareTheTablesWidth)
     EXPECT_LT(std::stod(match[1]), 595.276 - 10);
 }
 
+TEST_F(PdfWriter, ARuleIsTheRuleOfItsWholeClassName)
+{
+    // ".t1" comes first in the style block; a run of class "t" keeps the 12 px of ".t".
+    CHtmlReader reader;
+    reader.SetHtml(ReportPage(".t1{font-size: 24px}\n.t{font-size: 12px}\n",
+                              paragraph(span("t", "malé")) + paragraph(span("t1", "velké"))));
+    reader.ReadElements(m_root);
+    CPdfWriter writer(pdf(), 12, 30);
+    writer.SetScales(45, 45);
+    writer.Write(reader, reader.GetStyleRules());
+    const std::string boxes = CommandOutput("pdftotext -bbox " + Quoted(pdf()) + " -");
+    auto height = [&](const std::string& aWord) {
+        std::smatch match;
+        const std::regex box("yMin=\"([0-9.]+)\"[^>]*yMax=\"([0-9.]+)\">" + aWord + "<");
+        return std::regex_search(boxes, match, box) ? std::stod(match[2]) - std::stod(match[1]) : -1.0;
+    };
+    EXPECT_NEAR(height("velké") / height("malé"), 2.0, 0.1) << boxes;
+}
+
+TEST_F(PdfWriter, AWrappedCellMakesItsRowTallEnoughForItsLines)
+{
+    const std::string text = "ochlazování na vzduchu za klidu po dobu jedné hodiny";
+    convert("<table border=\"1\" style=\"border-style: solid\" width=\"100%\"><tr>"
+            "<td class=\"t\" width=\"90%\" height=\"0\" style=\"text-align: left\">a</td>"
+            "<td class=\"t\" width=\"10%\" height=\"0\" style=\"text-align: left\">" + text +
+            "</td></tr></table>\n" + paragraph(span("t", "dole")));
+    const std::string boxes = CommandOutput("pdftotext -bbox " + Quoted(pdf()) + " -");
+    std::vector<double> lines;
+    const std::regex    box("yMin=\"([0-9.]+)\"[^>]*>([^<]+)<");
+    double              below = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), box); it != std::sregex_iterator(); ++it)
+    {
+        const double y = std::stod((*it)[1]);
+        if ((*it)[2] == "dole")
+            below = y;
+        else if (text.find((*it)[2]) != std::string::npos && (lines.empty() || y > lines.back() + 1))
+            lines.push_back(y);
+    }
+    ASSERT_GE(lines.size(), 3u) << boxes;
+    // Each line stands below the one before, and the text after the table below them all.
+    EXPECT_GT(below, lines.back() + 5.4) << boxes;
+}
+
 TEST_F(PdfWriter, APictureIsDrawnAt45PercentOfItsPixels)
 {
     WritePng(m_root / "a.png", 1000, 600);
