@@ -46,6 +46,8 @@ class CSnapingManager;
 class CTitle;
 class IPlotWindow;
 class CLabel;
+class CMeshNode;
+class IDataTip;
 class CProfile;
 class CProfileLabel;
 class CTextLabel;
@@ -307,14 +309,97 @@ public:
     /// The 3D eye point for the current azimuth, elevation and distance.
     void GetEyePoint(double aEye[3]) const;
 
-    // --- mouse and keys (the tools come with the mouse tools; here they do nothing) -----------
-    virtual void OnLButtonDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
-    virtual void OnLButtonUp(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
-    virtual void OnLButtonDblClk(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
-    virtual void OnRButtonDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
-    virtual void OnMouseMove(unsigned /*aFlags*/, int /*aX*/, int /*aY*/) {}
-    virtual void OnKeyDown(unsigned /*aKey*/, int /*aRepeat*/, unsigned /*aFlags*/) {}
+    // --- mouse and keys: the tool state machine (contourmanagermouse.cpp) ----------------------
+    // The events dispatch on the tool state (-1: none) to the tool operations below; figures a
+    // tool shows while it runs go into the overlay.
+    virtual void OnLButtonDown(unsigned aFlags, int aX, int aY);
+    virtual void OnLButtonUp(unsigned aFlags, int aX, int aY);
+    virtual void OnLButtonDblClk(unsigned aFlags, int aX, int aY);
+    /// Disarms the armed tools, then opens the context menu (OpenContextMenu).
+    virtual void OnRButtonDown(unsigned aFlags, int aX, int aY);
+    virtual void OnMouseMove(unsigned aFlags, int aX, int aY);
+    /// Esc disarms the armed tools; Delete deletes the selected annotations.
+    virtual void OnKeyDown(unsigned aKey, int aRepeat, unsigned aFlags);
     virtual void OnChar(unsigned /*aKey*/, int /*aRepeat*/, unsigned /*aFlags*/) {}
+    /// Commands that arm a tool (39007, 39015 to 39017, 39023, 39034 to 39037); false for others.
+    bool OnToolCommand(int aId);
+    /// The copy tool: tool state 9, cross cursor, the mouse captured.
+    void StartBodyCopyTool();
+    /// Hooks with the model point of each mouse event (the first body's model coordinates),
+    /// called before any tool acts and also while interaction is off; empty here.
+    virtual void OnMouseMoveWorld(unsigned /*aFlags*/, double /*aX*/, double /*aY*/) {}
+    virtual void OnLButtonDownWorld(double /*aX*/, double /*aY*/) {}
+    virtual void OnLButtonUpWorld(double /*aX*/, double /*aY*/) {}
+    /// Fills the value tip's text for a node under the mouse; empty here.
+    virtual void OnNodeTip(const CMeshNode& /*aNode*/, CString& /*aText*/) {}
+    /// The right button's menu; the window side opens it.
+    virtual void OpenContextMenu(int /*aX*/, int /*aY*/) {}
+    // Style dialogs a double click opens (by command until their dialogs are wired here).
+    virtual void EditTitleStyle();
+    virtual void EditScaleStyle();
+    virtual void EditValueLabelStyle(CLabel* /*aLabel*/) {}
+    virtual void EditBodyStyle(CBody* aBody);
+    /// The tip window (not owned; null: no tips).
+    void      SetDataTip(IDataTip* aTip) { m_dataTip = aTip; }
+    IDataTip* GetDataTip() const { return m_dataTip; }
+    const CSelRect* GetRubberBand() const { return m_selRect.get(); }
+
+    // Tool operations (flags and window pixel of the event).
+    virtual void SelectOrDragDown(unsigned aFlags, int aX, int aY);
+    virtual void Select3DDown(unsigned aFlags, int aX, int aY);
+    virtual void HoverMove(unsigned aFlags, int aX, int aY);
+    virtual void Hover3DMove(unsigned aFlags, int aX, int aY);
+    virtual void ZoomWindowDown(unsigned aFlags, int aX, int aY);
+    /// The band's corner stays 2 pixels inside the drawing area below the title band.
+    virtual void ZoomWindowMove(unsigned aFlags, int aX, int aY);
+    virtual void ZoomWindow3DMove(unsigned aFlags, int aX, int aY);
+    virtual void ZoomWindowUp(unsigned aFlags, int aX, int aY);
+    virtual void ZoomWindow3DUp(unsigned aFlags, int aX, int aY);
+    virtual void NewCentreDown(unsigned aFlags, int aX, int aY);
+    virtual void NewCentre3DDown(unsigned aFlags, int aX, int aY);
+    virtual void ZoomInDown(unsigned aFlags, int aX, int aY);
+    virtual void ZoomOutDown(unsigned aFlags, int aX, int aY);
+    virtual void ZoomIn3DDown(unsigned aFlags, int aX, int aY);
+    virtual void ZoomOut3DDown(unsigned aFlags, int aX, int aY);
+    virtual void ProbeElementDown(unsigned aFlags, int aX, int aY);
+    virtual void NewValueLabelDown(unsigned aFlags, int aX, int aY);
+    virtual void PlaceValueLabelMove(unsigned aFlags, int aX, int aY);
+    virtual void PlaceValueLabelUp(unsigned aFlags, int aX, int aY);
+    virtual void CopyBodyMove(unsigned aFlags, int aX, int aY);
+    /// Only a scalar body is copied; the tool ends at the first click in any case.
+    virtual void CopyBodyDown(unsigned aFlags, int aX, int aY);
+    virtual void DragTextWindowMove(unsigned aFlags, int aX, int aY);
+    virtual void DragTextWindowUp(unsigned aFlags, int aX, int aY);
+    virtual void DragValueLabelMove(unsigned aFlags, int aX, int aY);
+    virtual void DragValueLabelUp(unsigned aFlags, int aX, int aY);
+    virtual void DragProfileLabelMove(unsigned aFlags, int aX, int aY);
+    virtual void DragProfileLabelUp(unsigned aFlags, int aX, int aY);
+    virtual void DragScaleMove(unsigned aFlags, int aX, int aY);
+    virtual void DragScale3DMove(unsigned aFlags, int aX, int aY);
+    virtual void DragScaleUp(unsigned aFlags, int aX, int aY);
+    virtual void DragProfileMove(unsigned aFlags, int aX, int aY);
+    virtual void DragProfileUp(unsigned aFlags, int aX, int aY);
+    virtual void DragValueLabelAnchorMove(unsigned aFlags, int aX, int aY);
+    virtual void DragValueLabelAnchorUp(unsigned aFlags, int aX, int aY);
+    /// One degree a pixel from the press; azimuth in (0, 360], elevation in [0, 180].
+    virtual void Rotate3DMove(unsigned aFlags, int aX, int aY);
+    virtual void Rotate3DUp(unsigned aFlags, int aX, int aY);
+    virtual void RotateFreeDown(unsigned aFlags, int aX, int aY);
+    virtual void RotateFreeHover(unsigned aFlags, int aX, int aY);
+    virtual void RotateFreeMove(unsigned aFlags, int aX, int aY);
+    virtual void RotateFreeUp(unsigned aFlags, int aX, int aY);
+    virtual void RotateLeftUp(unsigned aFlags, int aX, int aY);
+    virtual void RotateRightUp(unsigned aFlags, int aX, int aY);
+    virtual void NewProfileDown(unsigned aFlags, int aX, int aY);
+    /// aMode: 0 free, 1 vertical, 2 horizontal.
+    virtual void MoveBodiesDown(unsigned aFlags, int aX, int aY, int aMode);
+    virtual void MoveBodiesHover(unsigned aFlags, int aX, int aY);
+    virtual void MoveBodiesHoverHV(unsigned aFlags, int aX, int aY);
+    virtual void MoveBodiesMove(unsigned aFlags, int aX, int aY);
+    virtual void MoveBodiesUp(unsigned aFlags, int aX, int aY);
+    /// Every mesh-family body ends its move; the view follows by the move's offset as a new
+    /// entry of the zoom history.
+    void EndBodyMove(int aX, int aY);
 
     // --- navigation (contourmanagernav.cpp) ---------------------------------------------------
     /// The viewport takes entry aIndex of the zoom history.
@@ -345,7 +430,8 @@ public:
 
     // --- display switches, title and legend --------------------------------------------------
     virtual void ToggleBodyElements();
-    virtual void ToggleElementProbe() { m_elementProbe = !m_elementProbe; }
+    /// On: tool state 5 with the cross cursor; off: state -1 with the arrow.
+    virtual void ToggleElementProbe();
     bool         GetElementProbe() const { return m_elementProbe; }
     virtual void SetTitleText(const CString& aText);
     virtual void SetCommentText(const CString& aText);
@@ -459,7 +545,8 @@ public:
         m_toolState = aState;
     }
     bool  GetValueRangeGiven() const { return m_valueRangeGiven; }
-    void  EnableInteraction(bool aOn) { m_interaction = aOn; }
+    /// Also disarms every tool (state -1, arrow cursor).
+    void  EnableInteraction(bool aOn);
     bool  IsInteractionEnabled() const { return m_interaction; }
     void  SetValueTipMode(int aMode) { m_valueTipMode = aMode; }
     int   GetValueTipMode() const { return m_valueTipMode; }
@@ -579,6 +666,7 @@ protected:
     COverlay     m_overlay;
     CFontMeasureDevice m_measureDevice;
     CDC          m_measureDc{m_measureDevice};
+    IDataTip*    m_dataTip = nullptr;  ///< not owned
     /// Calls posted to the GUI thread reach the plot only while this lives.
     std::shared_ptr<CContourManager*> m_self;
 };
