@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -117,25 +119,28 @@ TEST_F(BatchTest, AllCurvesOfTwoProjects)
 
 TEST_F(BatchTest, CurrentCurvesOnlyAndAProjectWithoutOneIsSkippedAndNamed)
 {
-    const PythonFacts facts = run({"a.dxs", "c.dxs", "b.dxs", "missing.dxs"}, false);
+    // "d" is "b" cut off after its first half: it opens damaged.
+    {
+        std::ifstream in(m_root / "b.dxs", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(m_root / "d.dxs", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const PythonFacts facts = run({"a.dxs", "c.dxs", "b.dxs", "missing.dxs", "d.dxs"}, false);
     EXPECT_EQ(facts.at("rows"), "3");
     EXPECT_TRUE(facts.at("row1").starts_with("a|popuštěná|")) << facts.at("row1");
     EXPECT_TRUE(facts.at("row2").starts_with("b|nová křivka|")) << facts.at("row2");
     ASSERT_FALSE(m_prompt.m_shown.empty());
     EXPECT_EQ(m_prompt.m_shown.back().id, 20103u);
-    EXPECT_EQ(m_prompt.m_shown.back().args.at(0), CString(L"c.dxs\nmissing.dxs"));
+    EXPECT_EQ(m_prompt.m_shown.back().args.at(0), CString(L"c.dxs\nmissing.dxs\nd.dxs"));
 }
 
 TEST_F(BatchTest, ValuesAreRoundedHalfUpAndPhasesReordered)
 {
     SBatchResult result{L"p", L"k", {345.5, 0, 0, 0, 0, 0}, {12.49, 1, 2, 3, 4}, {}};
-    const SWorkbookPlan plan = BatchWorkbook({result});
-    const auto&         row = plan.sheets.at(0).table.at(1);
-    ASSERT_EQ(row.size(), 19u);
-    EXPECT_EQ(row[2].number, 346.0);
+    WriteWorkbook(BatchWorkbook({result}), m_root / "Results.xlsx");
+    const PythonFacts facts = ReadPythonFacts(kReader, m_root / "read.py", m_root / "Results.xlsx");
     // F, B, M, P, A from F, P, B, M, A.
-    const std::vector<double> phases = {row[8].number, row[9].number, row[10].number, row[11].number, row[12].number};
-    EXPECT_EQ(phases, (std::vector<double>{12, 2, 3, 1, 4}));
+    EXPECT_EQ(facts.at("row1"), "p|k|346|0|0|0|0|0|12|2|3|1|4|0|0|0|0|0|0");
 }
 
 TEST_F(BatchTest, AChangedProjectIsAskedFirstAndCancelChangesNothing)
