@@ -6,6 +6,7 @@
 #include "contour/modelgl/body.h"
 #include "contour/plot/coordinate.h"
 #include "contour/plot/plotwindow.h"
+#include "contour/plot/profile.h"
 #include "contour/plot/scale.h"
 #include "contour/plot/snapingmanager.h"
 #include "contour/plot/title.h"
@@ -17,6 +18,31 @@
 
 namespace ContourSpace
 {
+
+namespace
+{
+/// Value labels, profiles and profile labels stand on a body (a profile label through its
+/// profile) and are measured and drawn only while it is shown; other objects always.
+bool StandsOnShownBody(const CContourManager& aPlot, const CBaseObject& aObject)
+{
+    int bodyId = 0;
+    if (aObject.IsType(kKindLabel))
+        bodyId = static_cast<const CLabel&>(aObject).GetBodyId();
+    else if (aObject.IsType(kKindProfile))
+        bodyId = static_cast<const CProfile&>(aObject).GetBodyId();
+    else if (aObject.IsType(kKindProfileLabel))
+    {
+        const CBaseObject* profile = aPlot.FindProfileById(static_cast<const CProfileLabel&>(aObject).GetProfileId());
+        if (!profile || !profile->IsType(kKindProfile))
+            return false;
+        bodyId = static_cast<const CProfile&>(*profile).GetBodyId();
+    }
+    else
+        return true;
+    const CBody* body = aPlot.FindBodyById(bodyId);
+    return body && body->IsVisible();
+}
+} // namespace
 
 namespace
 {
@@ -95,8 +121,9 @@ void CContourManager::OnDraw()
     if (m_toolState == 21)
         return;
     for (const auto& o : m_objects)
-        if (o->IsType(kKindTextWindow) || o->IsType(kKindLabel) || o->IsType(kKindProfileLabel) ||
-            o->IsType(kKindTitle))
+        if ((o->IsType(kKindTextWindow) || o->IsType(kKindLabel) || o->IsType(kKindProfileLabel) ||
+             o->IsType(kKindTitle)) &&
+            StandsOnShownBody(*this, *o))
             o->Measure(m_measureDc);
     if (!MakeCurrent())
         return;
@@ -174,19 +201,10 @@ void CContourManager::DrawObjects()
     if (CCoordinate* symbol = GetCoordinateSymbol())
         symbol->Draw();
     for (const auto& o : m_objects)
-    {
-        if (o->IsType(kKindLabel))
-        {
-            // A value label stands on its body and goes with it.
-            const auto*  label = dynamic_cast<const CLabel*>(o.get());
-            const CBody* body = label ? FindBodyById(label->GetBodyId()) : nullptr;
-            if (!body || !body->IsVisible())
-                continue;
-        }
-        if (o->IsType(kKindTextWindow) || o->IsType(kKindLabel) || o->IsType(kKindProfileLabel) ||
-            o->IsType(kKindProfile))
+        if ((o->IsType(kKindTextWindow) || o->IsType(kKindLabel) || o->IsType(kKindProfileLabel) ||
+             o->IsType(kKindProfile)) &&
+            StandsOnShownBody(*this, *o))
             o->Draw();
-    }
     glFinish();
 }
 

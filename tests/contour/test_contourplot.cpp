@@ -6,6 +6,7 @@
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/coordinate.h"
 #include "contour/plot/pagefonts.h"
+#include "contour/plot/profile.h"
 #include "contour/plot/scale.h"
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
@@ -313,7 +314,7 @@ TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
         EXPECT_EQ(other.GetPlacement()[i], plot.GetPlacement()[i]) << i;
 }
 
-TEST_F(ContourPlotPicture, AValueLabelGoesWithItsBody)
+TEST_F(ContourPlotPicture, AValueLabelAndAProfileGoWithTheirBody)
 {
     auto model = std::make_unique<CFEMModel>();
     model->scaleWanted = 0;
@@ -333,12 +334,34 @@ TEST_F(ContourPlotPicture, AValueLabelGoesWithItsBody)
                 ink += PixelAt(x, y) != kWhite;
         return ink;
     };
+    // A profile across the upper left corner, in the body's plot coordinates.
+    auto profile = std::make_unique<CProfile>();
+    SProfileLine line;
+    line.first = plot.GetFirstBody()->GetId();
+    line.xa = -0.9, line.ya = 0.6, line.xb = -0.5, line.yb = 0.9;
+    line.x0 = -0.7, line.y0 = 0.75;
+    profile->SetPlotLine(line);
+    profile->SetModelLine(line);
+    profile->SetWin(plot.GetViewport());
+    plot.AddObject(std::move(profile));
+    auto inkNearProfile = [this] {
+        const CWin& win = plot.GetViewport();
+        const CPoint a = WorldToScreen(win, {-0.9, 0.6}), b = WorldToScreen(win, {-0.5, 0.9});
+        int ink = 0;
+        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+                ink += PixelAt(x, y) != kWhite;
+        return ink;
+    };
     plot.OnPaint();
     EXPECT_GT(inkNearLabel(), 20);
+    const int profileInk = inkNearProfile();
     plot.GetFirstBody()->Hide();
     plot.OnPaint();
 
     EXPECT_EQ(inkNearLabel(), 0);
+    EXPECT_GT(profileInk, 0);
+    EXPECT_EQ(inkNearProfile(), 0) << "the profile goes with its body";
 }
 
 TEST_F(ContourPlotPicture, ABodyStillBeingPreparedIsNotDrawn)
