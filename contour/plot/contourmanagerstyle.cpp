@@ -37,7 +37,7 @@ bool CContourManager::OnCommand(int aId)
         return true;
     case kCmdResetPicture: ResetPicture(); return true;
     case kCmdAxisRanges: ChangeAxisRanges(); return true;
-    default: return OnLabelCommand(aId);
+    default: return OnLabelCommand(aId) || OnToolCommand(aId);
     }
 }
 

@@ -730,14 +730,14 @@ TEST(MouseTools, CommandsArmTheirToolsWithTheirCursors)
     {
         SCOPED_TRACE(row.command);
         Scene s;
-        EXPECT_TRUE(s.plot.OnToolCommand(row.command));
+        EXPECT_TRUE(s.plot.OnCommand(row.command)) << "the host's commands reach the tools";
         ExpectOutcome(s, {row.state, row.cursor, row.captured});
     }
     Scene s;
     EXPECT_FALSE(s.plot.OnToolCommand(39008));
-    s.plot.ToggleElementProbe();
+    EXPECT_TRUE(s.plot.OnCommand(39018));
     ExpectOutcome(s, {5, kCross, false});
-    s.plot.ToggleElementProbe();
+    s.plot.OnCommand(39018);
     ExpectOutcome(s, {-1, kArrow, false});
 }
 
