@@ -5,10 +5,12 @@
 #include "contour/modelgl/bodymesh.h"
 #include "contour/modelgl/bodyscalar.h"
 #include "contour/plot/contourmanager.h"
+#include "contour/model/mesh.h"
 #include "contour/plot/datatip.h"
 #include "contour/plot/plotdialogs.h"
 #include "contour/plot/profile.h"
 #include "contour/plot/scale.h"
+#include "contour/plot/snapingmanager.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
@@ -33,9 +35,21 @@ template <class Base> class Stub : public Base
 public:
     explicit Stub(CRect aArea) : area(aArea) {}
     bool HitTest(int x, int y) override { return this->IsVisible() && area.PtInRect({x, y}); }
-    void BeginMove(int, int, COverlay&) override { ++began; }
-    void MoveTo(int, int, COverlay&) override { ++moved; }
-    void EndMove() override { ++ended; }
+    void BeginMove(int x, int y, COverlay& aOverlay) override
+    {
+        ++began;
+        Base::BeginMove(x, y, aOverlay);
+    }
+    void MoveTo(int x, int y, COverlay& aOverlay) override
+    {
+        ++moved;
+        Base::MoveTo(x, y, aOverlay);
+    }
+    void EndMove() override
+    {
+        ++ended;
+        Base::EndMove();
+    }
 
     CRect area;
     int   began = 0, moved = 0, ended = 0;
@@ -80,10 +94,33 @@ public:
     std::vector<int> profileStyleIds;
 };
 
-/// The controller with its hooks recorded and its 3D switch open to the test.
+class RecordingSnaping : public CSnapingManager
+{
+public:
+    void SnapMove(int, int) override { ++moves; }
+    bool SnapClick(int, int) override { return ++clicks, true; }
+    int  moves = 0, clicks = 0;
+};
+
+/// The controller with its hooks recorded and its 3D and snapping switches open to the test.
 class MousePlot : public CContourManager
 {
 public:
+    RecordingSnaping* SwitchSnapingOn()
+    {
+        auto snaping = std::make_unique<RecordingSnaping>();
+        RecordingSnaping* installed = snaping.get();
+        m_snaping = std::move(snaping);
+        m_snapingOn = true;
+        return installed;
+    }
+    void OnNodeTip(const CMeshNode& aNode, CString& aText) override
+    {
+        if (nodeTips)
+            aText.Format(L"node %d", aNode.GetIndex());
+    }
+    bool nodeTips = false;
+
     void SetPlacement(const double aBlock[10]) { std::copy(aBlock, aBlock + 10, m_placement); }
     void Set3D(bool aOn) { m_3DBody = aOn; }
     int  PreviousState() const { return m_prevToolState; }
@@ -483,7 +520,7 @@ TEST(MouseTools, DragsFollowTheMouseAndEndInTheirStateWithTheObjectSelected)
         {
             EXPECT_NE(s.a->GetAngle(), 0.0);
         }
-        EXPECT_TRUE(s.plot.GetOverlay().IsEmpty() || what == "free rotation" || what == "profile")
+        EXPECT_TRUE(s.plot.GetOverlay().IsEmpty())
             << "the drag's figures leave the overlay";
     }
 }
@@ -839,4 +876,45 @@ TEST(MouseTools, CopyToolMarksTheNearestNodeAndCopiesOnlyScalarBodies)
     s.plot.StartBodyCopyTool();
     s.Down(kEmpty);
     ExpectOutcome(s, {-1, kArrow, false});
+}
+
+// --- snapping and the value tip ------------------------------------------------------------------
+
+TEST(MouseTools, SnapingTakesClicksAndMovesOfTheIdleStateOnlyWhileSwitchedOn)
+{
+    Scene             s;
+    RecordingSnaping* snaping = s.plot.SwitchSnapingOn();
+    const CPoint      p = PointOf(s, Hit::TextWindow);
+
+    s.Down(p);
+    EXPECT_EQ(snaping->clicks, 1);
+    EXPECT_EQ(s.textWindow->began, 0) << "a click the snapping manager takes goes no further";
+    EXPECT_EQ(s.plot.GetToolState(), -1);
+    s.Move(p);
+    EXPECT_EQ(snaping->moves, 1);
+    EXPECT_EQ(s.window.cursor, 10054u) << "the hover goes on after the snapping manager";
+
+    s.plot.OnCommand(39016);
+    s.Down(p);
+    s.Move(p);
+    EXPECT_EQ(snaping->clicks, 1);
+    EXPECT_EQ(snaping->moves, 1);
+}
+
+TEST(MouseTools, ValueTipShowsTheHooksTextForTheNodeUnderTheMouse)
+{
+    Scene s;
+    s.plot.nodeTips = true;
+    s.b->SetShowNodes(true);
+    s.plot.OnCommand(39016);  // a tool without a tip of its own
+    const CPoint corner = s.Pixel(3, 1);  // node 2 of B's square
+    s.Move(corner);
+    EXPECT_TRUE(s.tip.shown.empty()) << "the value tip is off";
+    s.plot.SetValueTipMode(1);
+    s.Move(corner);
+    EXPECT_EQ(s.tip.shown, std::vector<std::wstring>{L"node 2"});
+    s.Move(kEmpty);
+    s.plot.nodeTips = false;
+    s.Move(corner);
+    EXPECT_EQ(s.tip.shown.size(), 1u) << "nothing under the mouse, or an empty text, shows no tip";
 }
