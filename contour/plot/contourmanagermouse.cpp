@@ -78,6 +78,16 @@ bool IsArmedTool(int aState)
     }
 }
 
+/// States of a drag with the button held: the dragged object must outlive the release.
+bool IsDragState(int aState)
+{
+    switch (aState)
+    {
+    case 1: case 7: case 8: case 10: case 11: case 17: case 21: case 22: case 23: case 37: return true;
+    default: return false;
+    }
+}
+
 /// Tools that a right click disarms (Esc leaves the new centre armed).
 bool RightClickDisarms(int aState)
 {
@@ -186,8 +196,8 @@ void CContourManager::OnKeyDown(unsigned aKey, int /*aRepeat*/, unsigned /*aFlag
         return;
     if (aKey == kKeyEscape && IsArmedTool(m_toolState))
         Disarm(*this, m_selRect, m_toolState);
-    else if (aKey == kKeyDelete)
-        DeleteSelectedAnnotations();
+    else if (aKey == kKeyDelete && !IsDragState(m_toolState))
+        DeleteSelectedAnnotations();  // never the object a drag still holds
 }
 
 void CContourManager::OnRButtonDown(unsigned /*aFlags*/, int aX, int aY)
@@ -856,6 +866,15 @@ void CContourManager::PlaceValueLabelUp(unsigned /*aFlags*/, int /*aX*/, int /*a
 
 namespace
 {
+/// Whether aBody (maybe gone with a new model while the tool was armed) is still the plot's.
+bool HoldsBody(const CContourManager& aPlot, const CBody* aBody)
+{
+    for (int pos = aPlot.GetFirstBodyPosition(); pos != -1;)
+        if (aPlot.GetNextBody(pos) == aBody)
+            return true;
+    return false;
+}
+
 void ToggleNodeMark(COverlay& aOverlay, const CBody& aBody, int aNode)
 {
     const CPoint p = NodePixel(aBody, aNode);
@@ -865,7 +884,7 @@ void ToggleNodeMark(COverlay& aOverlay, const CBody& aBody, int aNode)
 
 void CContourManager::CopyBodyMove(unsigned /*aFlags*/, int aX, int aY)
 {
-    if (m_copyBody && m_copyNode >= 0)
+    if (m_copyBody && m_copyNode >= 0 && HoldsBody(*this, m_copyBody))
         ToggleNodeMark(m_overlay, *m_copyBody, m_copyNode);
     m_copyBody = nullptr;
     m_copyNode = -1;
@@ -885,7 +904,7 @@ void CContourManager::CopyBodyDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/)
     m_toolState = -1;
     CBody* body = std::exchange(m_copyBody, nullptr);
     const int node = std::exchange(m_copyNode, -1);
-    if (body && node >= 0)
+    if (body && node >= 0 && HoldsBody(*this, body))
     {
         ToggleNodeMark(m_overlay, *body, node);
         // Only a body with values is copied as one: a scalar copy of a mesh, material or

@@ -918,3 +918,33 @@ TEST(MouseTools, ValueTipShowsTheHooksTextForTheNodeUnderTheMouse)
     s.Move(corner);
     EXPECT_EQ(s.tip.shown.size(), 1u) << "nothing under the mouse, or an empty text, shows no tip";
 }
+
+// --- objects that go while a tool holds them ------------------------------------------------------
+
+TEST(MouseTools, DeleteWaitsForTheEndOfADragAndTheCopyToolSurvivesANewModel)
+{
+    {
+        Scene s;
+        const CPoint p = PointOf(s, Hit::Profile);
+        s.Down(p);  // the profile is selected and dragged
+        ASSERT_EQ(s.plot.GetToolState(), 21);
+        s.plot.OnKeyDown(46, 1, 0);
+        EXPECT_EQ(s.Count(kKindProfile), 1) << "the dragged profile stays while the button is held";
+        s.Up(p);
+        EXPECT_EQ(s.plot.GetToolState(), -1);
+        EXPECT_FALSE(s.window.captured);
+        s.profileLabel->Select();
+        s.plot.OnKeyDown(46, 1, 0);
+        EXPECT_EQ(s.Count(kKindProfile), 0) << "after the release Delete acts";
+    }
+    {
+        Scene s;
+        s.plot.StartBodyCopyTool();
+        s.Move(s.OnA());
+        s.plot.DeleteBodies();  // a new model comes while the tool is armed
+        s.Move(kEmpty);
+        s.Down(kEmpty);
+        EXPECT_EQ(s.plot.GetBodyCount(), 0);
+        ExpectOutcome(s, {-1, kArrow, false});
+    }
+}
