@@ -581,7 +581,7 @@ TEST_F(PageLabelPixels, ProfileDrawsItsLinesWithArrowHeadsAndItsLabel)
     EXPECT_TRUE(Near(pixels, 225, 120, 0x008000u)) << "the leader towards the centre";
 }
 
-TEST_F(PageLabelPixels, LabelsPicture)
+TEST_F(PageLabelPixels, EveryKindDrawsOverAHotSection)
 {
     // A section of 60 x 30 mm, hot in its core, under every kind of annotation.
     constexpr int          nx = 12, ny = 6;
@@ -649,7 +649,6 @@ TEST_F(PageLabelPixels, LabelsPicture)
     EXPECT_EQ(At(pixels, labelBox.right - 3, labelBox.top + 2), kInfoBk) << "over the body";
     EXPECT_EQ(profileLabel.GetText(), L"60.0mm / 30.0mm");
     EXPECT_NE(At(pixels, corePixel.x + 20, corePixel.y + 20), 0xFFFFFFu) << "the body below";
-    SaveScreenshot("contour-labels");
 }
 
 // --- the controller's commands ----------------------------------------------------------------------

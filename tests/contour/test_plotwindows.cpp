@@ -2,13 +2,11 @@
 // window show a quenched bar's temperatures and follow their size; window events reach the
 // plot's handlers; a plot lets go of a canvas that goes before it, and a hidden plot frees its
 // display lists in its own context. Pictures are read from the screen and saved as screenshots.
-#include "contour/model/colormanager.h"
 #include "contour/modelgl/bodyscalar.h"
 #include "contour/plot/wx/contourview.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/wx/plotcanvas.h"
-#include "tests/contour/valuerecords.h"
-#include "tests/support/wxtestsupport.h"
+#include "tests/contour/quenchedbar.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -27,83 +25,6 @@ using namespace ContourSpace;
 
 namespace
 {
-
-constexpr double kRadius = 20.0;  ///< mm
-constexpr double kLength = 60.0;  ///< mm
-constexpr double kCoreC = 780.0;
-constexpr double kRimC = 180.0;
-
-/// The axial half section of a round bar some seconds into the quench: radius across, length
-/// along, hot core and cool rim and ends, on a grid of quadrilaterals.
-std::unique_ptr<CFEMModel> QuenchedBar()
-{
-    constexpr int cols = 8, rows = 20;
-    std::vector<CDblPoint>              nodes;
-    std::vector<std::vector<unsigned>> cells;
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= cols; ++i)
-            nodes.emplace_back(kRadius * i / cols, kLength * j / rows);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i)
-        {
-            const unsigned n = unsigned(j * (cols + 1) + i) + 1;
-            cells.push_back({n, n + 1, n + 2 + unsigned(cols), n + 1 + unsigned(cols)});
-        }
-    auto record = MeshRecord(CFEMBody::Scalar, nodes, cells);
-    record->name = L"Tyč";
-    record->showOutline = 1;
-    for (const CDblPoint& p : nodes)
-    {
-        const double a = p.x / kRadius, b = (2.0 * p.y - kLength) / kLength;
-        record->values.push_back(kRimC + (kCoreC - kRimC) * (1.0 - 0.8 * a * a) * (1.0 - 0.8 * b * b));
-    }
-    record->showContourLines = 1;
-    // The legend spans the quench: from the rim's to the core's temperature.
-    auto model = PlacedModel(std::move(record), kRimC, kCoreC, true);
-    model->SetRange(kRimC, kCoreC);
-    return model;
-}
-
-/// The 3D view of the bar: its section extruded 30 mm.
-std::unique_ptr<CSim3DManager> Extrusion()
-{
-    auto steps = std::make_unique<CSim3DManager>();
-    steps->AddStep(std::make_unique<CSim3DPlane>(30.0));
-    return steps;
-}
-
-/// Pixels of aImage within 12/255 of the colour map's colour of normalised value v.
-int PixelsNear(const wxImage& aImage, double v)
-{
-    const CColorManager map;
-    double rgb[3];
-    map.ValueToColor(v, rgb);
-    int n = 0;
-    for (int i = 0; i < aImage.GetWidth() * aImage.GetHeight(); ++i)
-    {
-        bool near = true;
-        for (int k = 0; k < 3; ++k)
-            near = near && std::abs(aImage.GetData()[i * 3 + k] - rgb[k] * 255) <= 12;
-        n += near;
-    }
-    return n;
-}
-
-int WhitePixels(const wxImage& aImage)
-{
-    int n = 0;
-    for (int i = 0; i < aImage.GetWidth() * aImage.GetHeight(); ++i)
-        n += aImage.GetData()[i * 3] == 255 && aImage.GetData()[i * 3 + 1] == 255 && aImage.GetData()[i * 3 + 2] == 255;
-    return n;
-}
-
-/// Lets the plot finish its bodies and paint them.
-void SettlePlot(CContourManager& aPlot)
-{
-    aPlot.WaitForPreparation();
-    SettleWindows(20);
-}
-
 /// A plot that counts its binding and records what its handlers receive.
 class CRecordingPlot : public CContourManager
 {
