@@ -554,6 +554,59 @@ TEST_F(PageLabelPixels, ValueLabelDrawsItsLeaderToTheAnchorAndNoGlyphWithoutAFon
     }
 }
 
+TEST_F(PageLabelPixels, CharactersBeyondTheGlyphsDrawAsQuestionMarks)
+{
+    // Typed texts hold any character. Each object inks its box as with "?" in place of those
+    // beyond its glyphs: the "?" glyph stands in, no other list is called for them. (The ink
+    // is counted, not the picture compared: a box measures a Symbol letter such as "−" by its
+    // own advance, so the box may differ by a pixel.)
+    const auto valueLabel = [this](const wchar_t* aText) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        CLabel label;
+        Prepare(label);
+        label.SetText(aText);
+        label.SetPosition(200, 100);
+        label.SetAnchor({0.0, 0.0});  // straight below the box's corner
+        label.Draw();
+        const CRect box = label.GetDrawnRect(label.GetPosition());
+        return Dark(ReadPixels(), {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2});
+    };
+    const auto textWindow = [this](const wchar_t* aText) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        CTextLabel window;
+        Prepare(window);
+        window.AddRow(aText, 0, PageFont(12));
+        CFontMeasureDevice screen;
+        CDC                dc(screen);
+        window.Measure(dc);
+        window.SetPosition(40, 60);
+        window.Draw();
+        const CRect box = window.GetDrawnRect();
+        return Dark(ReadPixels(), {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2});
+    };
+    struct Case
+    {
+        const wchar_t* typed;
+        const wchar_t* shown;
+        const wchar_t* without;  ///< the text with those characters left out
+    };
+    const Case cases[] = {
+        {L"812 €", L"812 ?", L"812 "},
+        {L"−5 °C", L"?5 °C", L"5 °C"},
+        {L"€−", L"??", L" "},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = testing::PrintToString(std::wstring(c.typed));
+        const int         label = valueLabel(c.typed);
+        EXPECT_EQ(label, valueLabel(c.shown)) << name;
+        EXPECT_GT(label, valueLabel(c.without)) << name << ": a glyph is drawn";
+        const int window = textWindow(c.typed);
+        EXPECT_EQ(window, textWindow(c.shown)) << name;
+        EXPECT_GT(window, textWindow(c.without)) << name << ": a glyph is drawn";
+    }
+}
+
 TEST_F(PageLabelPixels, ProfileDrawsItsLinesWithArrowHeadsAndItsLabel)
 {
     CProfile profile;
