@@ -4,7 +4,8 @@
 // list under a headless EGL context. And a glyph font of the plot's text made for the first
 // time and made again from the glyph cache, as every drawing pass does. And the outline of a
 // 20,000-node mesh, extracted alone and as part of a mesh body's load until it is prepared.
-// And the plot controller loading and painting a 20,000-node scalar model, and repainting it.
+// And the plot controller loading and painting a 20,000-node scalar model, and repainting it,
+// bare and with a title and ten value labels.
 #include "contour/model/bandfill.h"
 #include "contour/model/femmodel.h"
 #include "contour/model/meshedges.h"
@@ -16,6 +17,9 @@
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
 #include "contour/plot/contourmanager.h"
+#include "contour/plot/scale.h"
+#include "contour/plot/title.h"
+#include "contour/plot/valuelabel.h"
 #include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/headlessgl.h"
 #include "tests/contour/valuerecords.h"
@@ -341,3 +345,42 @@ static void BM_PlotRepaint(benchmark::State& state)
         plot.OnPaint();
 }
 BENCHMARK(BM_PlotRepaint)->Unit(benchmark::kMillisecond);
+
+// A flat repaint as every mouse move over the plot asks for, with a title, the legend and ten
+// value labels on the body: each pass makes the labels' and the title's glyph fonts anew.
+static void BM_PlotRepaintWithLabels(benchmark::State& state)
+{
+    HeadlessGl gl;
+    if (!gl.Open(800, 600))
+    {
+        state.SkipWithError(gl.Error().c_str());
+        return;
+    }
+    FakePlotWindow window(800, 600);
+    CContourManager plot;
+    plot.Create(&window);
+    plot.SetModel(ScalarPlotModel(), nullptr, nullptr, nullptr);
+    plot.WaitForPreparation();
+    plot.SetTitleText(L"Teplota [°C], t = 120 s");
+    if (CTitle* title = plot.GetTitle())
+        title->ShowTitle(true);
+    plot.ShowTitle(true);
+    plot.OnPaint();
+    for (int k = 0; k < 10; ++k)
+    {
+        CLabel* label = plot.PlaceValueLabelAt(250 + 30 * k, k % 2 ? 260 : 340);
+        if (!label)
+        {
+            state.SkipWithError("no body under a label's place");
+            return;
+        }
+        label->EndMove();
+    }
+    plot.OnPaint();
+    for (auto _ : state)
+        plot.OnPaint();
+    state.counters["labels"] = 10;
+    state.counters["legend"] = plot.GetScale() && plot.GetScale()->IsVisible() ? 1 : 0;
+    state.counters["title band"] = plot.GetViewport().GetTitleHeight();
+}
+BENCHMARK(BM_PlotRepaintWithLabels)->Unit(benchmark::kMillisecond);
