@@ -327,22 +327,40 @@ static void BM_PlotLoadAndFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_PlotLoadAndFirstPaint)->Unit(benchmark::kMillisecond);
 
+namespace
+{
+/// The scalar model's plot on a fake window of 800 x 600 in a headless context, loaded and
+/// painted once.
+struct LoadedPlot
+{
+    /// False, and the benchmark skipped, when no context could be made.
+    bool Open(benchmark::State& state)
+    {
+        if (!gl.Open(800, 600))
+        {
+            state.SkipWithError(gl.Error().c_str());
+            return false;
+        }
+        plot.Create(&window);
+        plot.SetModel(ScalarPlotModel(), nullptr, nullptr, nullptr);
+        plot.WaitForPreparation();
+        plot.OnPaint();
+        return true;
+    }
+
+    HeadlessGl      gl;
+    FakePlotWindow  window{800, 600};
+    CContourManager plot;
+};
+} // namespace
+
 static void BM_PlotRepaint(benchmark::State& state)
 {
-    HeadlessGl gl;
-    if (!gl.Open(800, 600))
-    {
-        state.SkipWithError(gl.Error().c_str());
+    LoadedPlot loaded;
+    if (!loaded.Open(state))
         return;
-    }
-    FakePlotWindow window(800, 600);
-    CContourManager plot;
-    plot.Create(&window);
-    plot.SetModel(ScalarPlotModel(), nullptr, nullptr, nullptr);
-    plot.WaitForPreparation();
-    plot.OnPaint();
     for (auto _ : state)
-        plot.OnPaint();
+        loaded.plot.OnPaint();
 }
 BENCHMARK(BM_PlotRepaint)->Unit(benchmark::kMillisecond);
 
@@ -350,22 +368,14 @@ BENCHMARK(BM_PlotRepaint)->Unit(benchmark::kMillisecond);
 // value labels on the body: each pass makes the labels' and the title's glyph fonts anew.
 static void BM_PlotRepaintWithLabels(benchmark::State& state)
 {
-    HeadlessGl gl;
-    if (!gl.Open(800, 600))
-    {
-        state.SkipWithError(gl.Error().c_str());
+    LoadedPlot loaded;
+    if (!loaded.Open(state))
         return;
-    }
-    FakePlotWindow window(800, 600);
-    CContourManager plot;
-    plot.Create(&window);
-    plot.SetModel(ScalarPlotModel(), nullptr, nullptr, nullptr);
-    plot.WaitForPreparation();
+    CContourManager& plot = loaded.plot;
     plot.SetTitleText(L"Teplota [°C], t = 120 s");
     if (CTitle* title = plot.GetTitle())
         title->ShowTitle(true);
     plot.ShowTitle(true);
-    plot.OnPaint();
     for (int k = 0; k < 10; ++k)
     {
         CLabel* label = plot.PlaceValueLabelAt(250 + 30 * k, k % 2 ? 260 : 340);
