@@ -43,6 +43,16 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
+    /// The colour of the window pixel (x, y), y growing downwards; one pixel read back, so
+    /// tests may scan areas pixel by pixel.
+    std::vector<int> PixelAt(int x, int y) const
+    {
+        unsigned char rgb[3] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return {rgb[0], rgb[1], rgb[2]};
+    }
+
     /// RGB rows of the picture, bottom row first.
     std::vector<unsigned char> ReadPixels() const
     {

@@ -67,12 +67,7 @@ protected:
         window.RunPosted();
     }
 
-    std::vector<int> PixelAt(int x, int y) const
-    {
-        const auto pixels = this->ReadPixels();
-        const size_t at = (size_t(H - 1 - y) * W + size_t(x)) * 3;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
+    using GlSizedFixture<W, H>::PixelAt;
 
     FakePlotWindow  window{W, H};
     CContourManager plot;

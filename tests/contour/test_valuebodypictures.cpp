@@ -147,14 +147,6 @@ protected:
         return n;
     }
 
-    /// The colour of the pixel at window point (x, y) (y growing downwards).
-    std::vector<int> PixelAt(int x, int y) const
-    {
-        const auto pixels = ReadPixels();
-        const size_t at = (size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 3;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-
     FakePlotHost host;
 };
 
