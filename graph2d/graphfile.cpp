@@ -107,27 +107,6 @@ std::vector<C2DGraph*> CurvesInTreeOrder(const C2DGraphSet& aSet, bool aSelected
     return out;
 }
 
-std::vector<SFileFilter> FiltersFromText(const CString& aText)
-{
-    std::vector<SFileFilter> filters;
-    int                      start = 0;
-    for (;;)
-    {
-        const int bar = aText.Find(L'|', start);
-        if (bar < 0)
-            break;
-        const int next = aText.Find(L'|', bar + 1);
-        const CString description = aText.Mid(start, bar - start);
-        if (description.IsEmpty())
-            break;
-        filters.push_back({description, next < 0 ? aText.Mid(bar + 1) : aText.Mid(bar + 1, next - bar - 1)});
-        if (next < 0)
-            break;
-        start = next + 1;
-    }
-    return filters;
-}
-
 std::filesystem::path WithExportExtension(const std::filesystem::path& aPath, const std::string& aExtension)
 {
     if (aPath.filename().string().find('.') != std::string::npos)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "platform/prompt.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,9 +34,6 @@ inline constexpr const char* kGraphClipboardFormat = "2D graphs";
 std::vector<C2DGraph*> CurvesInTreeOrder(const C2DGraphSet& aSet, bool aSelectedOnly);
 /// The sorted position a new child named aName takes among aNames (after equal names).
 std::size_t SortedInsertPosition(const std::vector<CString>& aNames, const CString& aName);
-
-/// A catalogue filter text "description|pattern|…||" as the filters of a file picker.
-std::vector<struct SFileFilter> FiltersFromText(const CString& aText);
 
 /// A chosen export path with aExtension (".txt", ".gph") added when the file name itself has
 /// no '.'; dots in folder names do not count.

@@ -107,6 +107,9 @@ void SetFileDialogFolders(IFileDialogFolders* aFolders);
 /// rule's folder, and the chosen file is told to the rule.
 std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequest aRequest);
 
+/// A catalogue filter text "description|pattern|…||" as the filters of a file picker.
+std::vector<SFileFilter> FiltersFromText(const CString& aText);
+
 /// The text of a request: the catalogue text with its arguments in place.
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs);
 /// The answer of the default button of a button set (Ok, Ok, Yes, Yes).

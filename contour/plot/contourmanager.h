@@ -24,6 +24,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -51,6 +52,7 @@ class IDataTip;
 class CProfile;
 class CProfileLabel;
 class CTextLabel;
+struct CPlotPicture;
 
 /// The bytes of a saved plot state (read only; every reader starts at their beginning).
 using CPlotStateBytes = std::span<const std::uint8_t>;
@@ -117,6 +119,8 @@ enum PlotCommand
     kCmdNewProfile = 39029,
     kCmdShowProfiles = 39030,
     kCmdProfileStyle = 39031,
+    kCmdSaveToFile = 39022,
+    kCmdCopyToClipboard = 39032,
 };
 
 /// The placement block: x max, x min, x max shown, x min shown, y max, y min, y max shown,
@@ -487,6 +491,34 @@ public:
     /// profile) and profile (with its label) go, by id; true when anything went.
     bool DeleteSelectedAnnotations();
 
+    // --- pictures and the clipboard (contourmanagerpicture.cpp) -------------------------------
+    /// The plot drawn once more into a picture of aWidth x aHeight pixels, both rounded down to
+    /// multiples of 4; (0, 0) is the plot's window area with the legend where it stands. With
+    /// a window the picture is drawn in the window's context, else in one of its own; the
+    /// window's plot is as before afterwards. False (aPicture untouched) when no off-screen
+    /// surface could be made or the size is below 4 pixels: callers show kPictureExportFailed.
+    bool RenderToBitmap(int aWidth, int aHeight, CPlotPicture& aPicture);
+    /// As RenderToBitmap, with every page object's pixel sizes (lines, fonts, margins)
+    /// multiplied by the print factors while it draws.
+    bool RenderToDib(int aWidth, int aHeight, CPlotPicture& aPicture, double aScaleX, double aScaleY);
+    /// Mesh-family and macro bodies free their display lists, legends theirs (context current).
+    void ReleaseBodyLists();
+    /// Mesh-family and macro bodies rebuild their display data; legends go back to their home
+    /// position first when aReset, then lay themselves out (context current).
+    void RebuildBodyLists(bool aReset);
+    /// The print factors of every page object.
+    void SetPrintScale(double aScaleX, double aScaleY);
+    void SetPrinting(bool aOn) { m_printing = aOn; }
+    /// Command 39022: asks for a file (pictures, and DXF when the first body is a mesh-family
+    /// body) and saves the plot there.
+    void OnSaveToFile();
+    /// Saves the plot as the file type aPath's extension chooses (see ChoosePlotFile); a
+    /// failure is shown as kPictureExportFailed (DXF: its own message) and gives false.
+    bool SaveToFile(const std::filesystem::path& aPath);
+    /// Command 39032: the picture of aWidth x aHeight (0, 0: the window area) on the clipboard,
+    /// then a repaint; a failure is shown as kPictureExportFailed and gives false.
+    bool CopyToClipboard(int aWidth, int aHeight);
+
     // --- value queries ---------------------------------------------------------------------
     bool ComputeValueRange(double* aMin, double* aMax, bool* aAllShown) const;
     bool HasValueDisplay() const;
@@ -589,6 +621,9 @@ protected:
     void clearHover();
     /// The title's band and pass after the plot.
     void drawTitle();
+    /// The page objects in the current projection, then the title in its band, in the context
+    /// current now; aHooks: with OnBeforeDraw and OnAfterDraw. The overlay is not drawn.
+    void drawScene(bool aHooks);
 
     std::unique_ptr<CSnapingManager> m_snaping;
     bool                     m_bound = false;

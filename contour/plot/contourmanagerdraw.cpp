@@ -120,13 +120,24 @@ void CContourManager::OnDraw()
 {
     if (m_toolState == 21)
         return;
+    if (!MakeCurrent())
+        return;
+    drawScene(true);
+    const CRect r = m_win.GetRect();
+    glViewport(0, 0, r.right - r.left, r.bottom - r.top);
+    DrawOverlay(m_overlay, r.right - r.left, r.bottom - r.top);
+    m_window->SwapBuffers();
+    m_fonts.DeleteAll();
+    ReleaseCurrent();
+}
+
+void CContourManager::drawScene(bool aHooks)
+{
     for (const auto& o : m_objects)
         if ((o->IsType(kKindTextWindow) || o->IsType(kKindLabel) || o->IsType(kKindProfileLabel) ||
              o->IsType(kKindTitle)) &&
             StandsOnShownBody(*this, *o))
             o->Measure(m_measureDc);
-    if (!MakeCurrent())
-        return;
     if (Is3D())
     {
         SetupProjection3D();
@@ -135,27 +146,25 @@ void CContourManager::OnDraw()
         double eye[3];
         GetEyePoint(eye);
         LookAtOrigin(eye);
-        OnBeforeDraw();
+        if (aHooks)
+            OnBeforeDraw();
         DrawObjects();
-        OnAfterDraw();
+        if (aHooks)
+            OnAfterDraw();
         glFinish();
         glPopMatrix();
     }
     else
     {
         SetupProjection2D();
-        OnBeforeDraw();
+        if (aHooks)
+            OnBeforeDraw();
         DrawObjects();
-        OnAfterDraw();
+        if (aHooks)
+            OnAfterDraw();
         glFinish();
     }
     drawTitle();
-    const CRect r = m_win.GetRect();
-    glViewport(0, 0, r.right - r.left, r.bottom - r.top);
-    DrawOverlay(m_overlay, r.right - r.left, r.bottom - r.top);
-    m_window->SwapBuffers();
-    m_fonts.DeleteAll();
-    ReleaseCurrent();
 }
 
 void CContourManager::drawTitle()

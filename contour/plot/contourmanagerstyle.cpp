@@ -37,6 +37,8 @@ bool CContourManager::OnCommand(int aId)
         return true;
     case kCmdResetPicture: ResetPicture(); return true;
     case kCmdAxisRanges: ChangeAxisRanges(); return true;
+    case kCmdSaveToFile: OnSaveToFile(); return true;
+    case kCmdCopyToClipboard: CopyToClipboard(0, 0); return true;
     default: return OnLabelCommand(aId) || OnToolCommand(aId);
     }
 }

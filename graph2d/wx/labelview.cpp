@@ -106,15 +106,7 @@ bool CLabelView::TryBefore(wxEvent& aEvent)
         }
         if (id == ID_FILE_PRINT_PREVIEW)
         {
-            auto* preview = new wxPrintPreview(new CLabelPrintout(m_canvas.get()), new CLabelPrintout(m_canvas.get()));
-            if (!preview->IsOk())
-            {
-                delete preview;
-                return true;
-            }
-            auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(m_canvas.get()), "Náhled");
-            frame->Initialize();
-            frame->Show();
+            ShowPrintPreview(new CLabelPrintout(m_canvas.get()), new CLabelPrintout(m_canvas.get()), m_canvas.get());
             return true;
         }
         if (GetManager()->OnCmdMsg(id))

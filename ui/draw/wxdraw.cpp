@@ -213,10 +213,25 @@ void ensureImageHandlers()
         wxImage::AddHandler(new wxGIFHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
         wxImage::AddHandler(new wxBMPHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
+        wxImage::AddHandler(new wxTIFFHandler);
 }
 }  // namespace
 
-bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPictureType aType)
+void ShowPrintPreview(wxPrintout* aPreview, wxPrintout* aPrinting, wxWindow* aParent)
+{
+    auto* preview = new wxPrintPreview(aPreview, aPrinting);
+    if (!preview->IsOk())
+    {
+        delete preview;
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(aParent), "Náhled");
+    frame->Initialize();
+    frame->Show();
+}
+
+bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPictureType aType, int aJpegQuality)
 {
     if (!aImage.IsOk())
         return false;
@@ -231,7 +246,7 @@ bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPic
     case EPictureType::Bmp: type = wxBITMAP_TYPE_BMP; break;
     case EPictureType::Jpeg:
         type = wxBITMAP_TYPE_JPEG;
-        image.SetOption(wxIMAGE_OPTION_QUALITY, 90);
+        image.SetOption(wxIMAGE_OPTION_QUALITY, aJpegQuality);
         break;
     case EPictureType::Gif:
     {
@@ -245,6 +260,7 @@ bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPic
         break;
     }
     case EPictureType::Png: type = wxBITMAP_TYPE_PNG; break;
+    case EPictureType::Tiff: type = wxBITMAP_TYPE_TIFF; break;
     default: return false;
     }
 

@@ -18,16 +18,19 @@ class wxImage;
 class wxMemoryDC;
 class wxBitmap;
 class wxPrintout;
+class wxWindow;
 class CGraphicsDevice;
 class CSvgDevice;
 
 /// Picture file types, numbered as the export commands number them.
-enum class EPictureType { Bmp = 0, Jpeg = 1, Gif = 2, Png = 3 };
+enum class EPictureType { Bmp = 0, Jpeg = 1, Gif = 2, Png = 3, Tiff = 4 };
 
 /// Saves an image as a picture file, replacing an existing file only once the new one is
 /// complete. GIF takes at most 256 colours: a picture with more is reduced first. JPEG is
-/// written at quality 90. False when the image cannot be encoded or the file not written.
-bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPictureType aType);
+/// written at aJpegQuality (0 to 100). False when the image cannot be encoded or the file not
+/// written.
+bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPictureType aType,
+                 int aJpegQuality = 90);
 
 /// A CDC on a window's device context (wxPaintDC, wxClientDC) or any other wxDC, in its pixels.
 class CWindowCanvas
@@ -41,6 +44,10 @@ private:
     std::unique_ptr<CGraphicsDevice> m_device;
     std::unique_ptr<CDC>             m_dc;
 };
+
+/// Opens a print preview ("Náhled") of a page over aParent's top window: aPreview is shown,
+/// aPrinting prints from the preview; the preview owns both. Nothing when it cannot be made.
+void ShowPrintPreview(wxPrintout* aPreview, wxPrintout* aPrinting, wxWindow* aParent);
 
 /// A CDC on a printed page, inside wxPrintout::OnPrintPage: device pixels are the printer's
 /// (GetPageSizePixels, GetPPIPrinter), IsPrinting() is true, and in a print preview

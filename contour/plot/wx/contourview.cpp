@@ -1,6 +1,8 @@
 #include "contour/plot/wx/contourview.h"
 
+#include "contour/plot/wx/contourprintout.h"
 #include "contour/plot/wx/plotcanvas.h"
+#include "ui/draw/wxdraw.h"
 
 namespace ContourSpace
 {
@@ -72,8 +74,22 @@ void CContourView::onFrameSize(wxSizeEvent& aEvent)
     aEvent.Skip();
 }
 
+wxPrintout* CContourView::OnCreatePrintout() { return new CContourPrintout(this); }
+
 bool CContourView::TryBefore(wxEvent& aEvent)
 {
+    if (aEvent.GetEventType() == wxEVT_MENU && m_canvas && aEvent.GetId() == kCmdPrint)
+    {
+        wxPrinter        printer;
+        CContourPrintout printout(this);
+        printer.Print(m_canvas.get(), &printout, true);
+        return true;
+    }
+    if (aEvent.GetEventType() == wxEVT_MENU && m_canvas && aEvent.GetId() == kCmdPrintPreview)
+    {
+        ShowPrintPreview(OnCreatePrintout(), OnCreatePrintout(), m_canvas.get());
+        return true;
+    }
     return RoutePlotCommand(*m_plot, aEvent) || wxView::TryBefore(aEvent);
 }
 

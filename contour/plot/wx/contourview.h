@@ -26,8 +26,8 @@ public:
     bool OnCreate(wxDocument* aDoc, long aFlags) override;
     /// The plot paints itself on the canvas.
     void OnDraw(wxDC* aDc) override;
-    /// Printing comes later: no printout yet.
-    wxPrintout* OnCreatePrintout() override { return nullptr; }
+    /// The plot's page (CContourPrintout); the caller owns it.
+    wxPrintout* OnCreatePrintout() override;
 
     /// Makes the canvas over the frame once there is one; false without a frame.
     bool CreateCanvas();
@@ -45,7 +45,7 @@ public:
                   std::unique_ptr<CSim3DManager> aSim3D, const CPlotStateBytes* aState = nullptr);
 
 protected:
-    /// Menu commands go to the plot first.
+    /// The print commands print the plot; other menu commands go to the plot first.
     bool TryBefore(wxEvent& aEvent) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "contour/plot/wx/plotcanvas.h"
 
+#include "contour/plot/wx/plotpictureoutput.h"
+
 #include <wx/dcclient.h>
 
 namespace ContourSpace
@@ -120,6 +122,8 @@ CPlotCanvas::CPlotCanvas(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos,
     : wxGLCanvas(aParent, CPlotGLContext::CanvasAttributes(), aId, aPos, aSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_gl(*this)
 {
+    // The plot's saved and copied pictures go through wx unless an output is installed.
+    UseWxPlotPictureOutput();
     // OpenGL's clear is the only painting of the background.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_CREATE, &CPlotCanvas::onCreate, this);
