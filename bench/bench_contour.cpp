@@ -5,7 +5,8 @@
 // time and made again from the glyph cache, as every drawing pass does. And the outline of a
 // 20,000-node mesh, extracted alone and as part of a mesh body's load until it is prepared.
 // And the plot controller loading and painting a 20,000-node scalar model, and repainting it,
-// bare and with a title and ten value labels.
+// bare and with a title and ten value labels; and its pictures off screen, a 1600 x 1200 one
+// and a printed A4 page at 600 dpi.
 #include "contour/model/bandfill.h"
 #include "contour/model/femmodel.h"
 #include "contour/model/meshedges.h"
@@ -17,6 +18,7 @@
 #include "contour/modelgl/gllists.h"
 #include "contour/modelgl/openglchecker.h"
 #include "contour/plot/contourmanager.h"
+#include "contour/plot/offscreensurface.h"
 #include "contour/plot/scale.h"
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
@@ -26,6 +28,7 @@
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <memory>
@@ -394,3 +397,40 @@ static void BM_PlotRepaintWithLabels(benchmark::State& state)
     state.counters["title band"] = plot.GetViewport().GetTitleHeight();
 }
 BENCHMARK(BM_PlotRepaintWithLabels)->Unit(benchmark::kMillisecond);
+
+// Off-screen pictures of the loaded plot: a 1600 x 1200 picture as saved or copied, and an A4
+// page at 600 dpi as printed (print factors 600 / 96). Run each alone for its peak memory:
+// the "peak MB" counter is the process's largest resident size so far.
+namespace
+{
+double PeakResidentMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void RenderPicture(benchmark::State& state, int aWidth, int aHeight, double aFactor)
+{
+    LoadedPlot loaded;
+    if (!loaded.Open(state))
+        return;
+    for (auto _ : state)
+    {
+        CPlotPicture picture;
+        if (!loaded.plot.RenderToDib(aWidth, aHeight, picture, aFactor, aFactor))
+        {
+            state.SkipWithError("the picture could not be rendered");
+            return;
+        }
+        benchmark::DoNotOptimize(picture.rgb.data());
+    }
+    state.counters["peak MB"] = PeakResidentMb();
+}
+} // namespace
+
+static void BM_PlotPicture1600x1200(benchmark::State& state) { RenderPicture(state, 1600, 1200, 1.0); }
+BENCHMARK(BM_PlotPicture1600x1200)->Unit(benchmark::kMillisecond);
+
+static void BM_PlotPrintPageA4At600Dpi(benchmark::State& state) { RenderPicture(state, 4960, 7016, 600.0 / 96.0); }
+BENCHMARK(BM_PlotPrintPageA4At600Dpi)->Unit(benchmark::kMillisecond);

@@ -96,14 +96,15 @@ bool COffscreenSurface::ReadPicture(CPlotPicture& aPicture) const
         return false;
     glFinish();
     const size_t row = size_t(m_width) * 3;
-    std::vector<std::uint8_t> bottomUp(row * size_t(m_height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
     aPicture.width = m_width;
     aPicture.height = m_height;
-    aPicture.rgb.resize(bottomUp.size());
-    for (int y = 0; y < m_height; ++y)
-        std::copy_n(&bottomUp[size_t(m_height - 1 - y) * row], row, &aPicture.rgb[size_t(y) * row]);
+    aPicture.rgb.resize(row * size_t(m_height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, aPicture.rgb.data());
+    // OpenGL gives the bottom row first; turned over in place (a printed page is large).
+    for (int y = 0; y < m_height / 2; ++y)
+        std::swap_ranges(&aPicture.rgb[size_t(y) * row], &aPicture.rgb[size_t(y) * row] + row,
+                         &aPicture.rgb[size_t(m_height - 1 - y) * row]);
     return glGetError() == GL_NO_ERROR;
 }
 
