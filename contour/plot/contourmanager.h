@@ -515,6 +515,9 @@ public:
     /// Saves the plot as the file type aPath's extension chooses (see ChoosePlotFile); a
     /// failure is shown as kPictureExportFailed (DXF: its own message) and gives false.
     bool SaveToFile(const std::filesystem::path& aPath);
+    /// The visible mesh bodies' outlines as a DXF drawing in the plot's length unit; a failure
+    /// is shown and leaves any old file.
+    bool ExportDxf(const std::filesystem::path& aPath);
     /// Command 39032: the picture of aWidth x aHeight (0, 0: the window area) on the clipboard,
     /// then a repaint; a failure is shown as kPictureExportFailed and gives false.
     bool CopyToClipboard(int aWidth, int aHeight);

@@ -191,11 +191,16 @@ void CContourManager::OnSaveToFile()
         SaveToFile(*path);
 }
 
+bool CContourManager::ExportDxf(const std::filesystem::path& aPath)
+{
+    return ExportBodyOutlinesDxf(*this, m_userOptions, aPath);
+}
+
 bool CContourManager::SaveToFile(const std::filesystem::path& aPath)
 {
     const SPlotFileChoice choice = ChoosePlotFile(aPath);
     if (choice.type == EPlotFileType::Dxf)
-        return ExportBodyOutlinesDxf(*this, m_userOptions, choice.path);
+        return ExportDxf(choice.path);
     CPlotPicture picture;
     IPlotPictureOutput* output = GetPlotPictureOutput();
     if (choice.type != EPlotFileType::Unknown && output && RenderToBitmap(0, 0, picture) &&
