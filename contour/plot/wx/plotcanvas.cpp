@@ -1,5 +1,7 @@
 #include "contour/plot/wx/plotcanvas.h"
 
+#include "contour/plot/wx/fxdatatip.h"
+#include "contour/plot/wx/plotcursors.h"
 #include "contour/plot/wx/plotpictureoutput.h"
 
 #include <wx/dcclient.h>
@@ -120,7 +122,7 @@ void SetPlotModel(CContourManager& aPlot, std::unique_ptr<CFEMModel> aModel, std
 
 CPlotCanvas::CPlotCanvas(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, const wxSize& aSize)
     : wxGLCanvas(aParent, CPlotGLContext::CanvasAttributes(), aId, aPos, aSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
-      m_gl(*this)
+      m_gl(*this), m_tip(new TFXDataTip(this))
 {
     // The plot's saved and copied pictures go through wx unless an output is installed.
     UseWxPlotPictureOutput();
@@ -154,6 +156,8 @@ void CPlotCanvas::ReleasePlot()
     CContourManager* plot = m_plot.exchange(nullptr);
     if (!plot || plot->GetWindow() != &m_window)
         return;
+    plot->SetDataTip(nullptr);
+    m_tip->Hide();
     // The bodies free their display lists in this context.
     m_gl.MakeCurrent();
     plot->Destroy();
@@ -165,8 +169,10 @@ void CPlotCanvas::bindPlot()
     if (!plot || plot->IsBound() || m_bindFailed || GetXWindow() == 0)
         return;
     m_bindFailed = !plot->Create(&m_window);
-    if (!m_bindFailed)
-        Refresh(false);
+    if (m_bindFailed)
+        return;
+    plot->SetDataTip(m_tip);
+    Refresh(false);
 }
 
 bool CPlotCanvas::IsPlotBound() const
@@ -232,7 +238,7 @@ bool CPlotCanvas::CWindowAdapter::HasCapture() const
 
 void CPlotCanvas::CWindowAdapter::SetCursorResource(unsigned aId)
 {
-    m_canvas.SetCursor(wxCursor(PlotStockCursor(aId)));
+    m_canvas.SetCursor(PlotCursor(aId));
 }
 
 bool CPlotCanvas::CWindowAdapter::MakeCurrent()

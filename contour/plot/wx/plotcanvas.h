@@ -15,6 +15,8 @@
 namespace ContourSpace
 {
 
+class TFXDataTip;
+
 /// The stock cursor shown for a cursor resource number of the plot (system cursors 32512 to
 /// 32651, the viewer's own 10050 to 10064); the arrow for any other number.
 wxStockCursor PlotStockCursor(unsigned aId);
@@ -96,6 +98,7 @@ private:
 
     CPlotGLContext                m_gl;
     CWindowAdapter                m_window{*this};
+    TFXDataTip*                   m_tip;  ///< the plot's data tip; a child window, wx deletes it
     std::atomic<CContourManager*> m_plot{nullptr};  ///< Not owned; the host owns it
     bool                          m_bindFailed = false;
 };
