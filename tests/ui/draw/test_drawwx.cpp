@@ -319,6 +319,7 @@ TEST(DrawBackends, PictureFilesOfEveryTypeReadBack)
         {EPictureType::Jpeg, "many.jpeg", wxBITMAP_TYPE_JPEG, 12},
         {EPictureType::Gif, "many.gif", wxBITMAP_TYPE_GIF, 40},
         {EPictureType::Png, "many.png", wxBITMAP_TYPE_PNG, 0},
+        {EPictureType::Tiff, "many.tif", wxBITMAP_TYPE_TIFF, 0},
     };
     for (const auto& c : cases)
     {
@@ -333,7 +334,7 @@ TEST(DrawBackends, PictureFilesOfEveryTypeReadBack)
         for (const auto& [x, y] : {std::pair{0, 0}, {255, 0}, {128, 128}, {0, 255}, {200, 60}})
             EXPECT_LE(channelDiff(many, x, y, back, x, y), c.tolerance) << c.name << " at " << x << "," << y;
     }
-    EXPECT_FALSE(SavePicture(many, outputDir() / "many.x", static_cast<EPictureType>(4)));
+    EXPECT_FALSE(SavePicture(many, outputDir() / "many.x", static_cast<EPictureType>(99)));
     EXPECT_FALSE(SavePicture(many, outputDir() / "no-such-folder" / "many.png", EPictureType::Png));
 }
 
