@@ -7,14 +7,10 @@
 namespace ContourSpace
 {
 
-namespace
-{
-/// a * b / c rounded to the nearest, as the font height conversions round.
-std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
+std::int32_t FontMulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
 {
     return c == 0 ? 0 : static_cast<std::int32_t>(std::lround(double(a) * b / c));
 }
-} // namespace
 
 void LogFontToCharFormat(const LOGFONT& aFont, COLORREF aColour, CHARFORMAT* aOut, int aLogPixelsY)
 {
@@ -29,7 +25,7 @@ void LogFontToCharFormat(const LOGFONT& aFont, COLORREF aColour, CHARFORMAT* aOu
         aOut->dwEffects |= CFE_UNDERLINE;
     if (aFont.lfStrikeOut)
         aOut->dwEffects |= CFE_STRIKEOUT;
-    aOut->yHeight = -mulDiv(aFont.lfHeight, 1440, aLogPixelsY);
+    aOut->yHeight = -FontMulDiv(aFont.lfHeight, 1440, aLogPixelsY);
     aOut->crTextColor = aColour;
     aOut->bCharSet = aFont.lfCharSet;
     aOut->bPitchAndFamily = aFont.lfPitchAndFamily;
@@ -56,7 +52,7 @@ void CharFormatToLogFont(const CHARFORMAT& aFormat, LOGFONT* aOut, COLORREF* aCo
     if (m & CFM_ITALIC)
         aOut->lfItalic = (e & CFE_ITALIC) ? 1 : 0;
     if (m & CFM_SIZE)
-        aOut->lfHeight = -mulDiv(aFormat.yHeight, aLogPixelsY, 1440);
+        aOut->lfHeight = -FontMulDiv(aFormat.yHeight, aLogPixelsY, 1440);
     if (m & CFM_STRIKEOUT)
         aOut->lfStrikeOut = (e & CFE_STRIKEOUT) ? 1 : 0;
     if (m & CFM_UNDERLINE)

@@ -33,6 +33,10 @@ constexpr std::uint32_t kCharFormatSize = 92;
 /// The text colour of windows, which an automatic colour means.
 constexpr COLORREF kWindowTextColour = 0x000000;
 
+/// a * b / c rounded to the nearest, halves away from zero, as the font height conversions
+/// round; 0 when c is 0.
+std::int32_t FontMulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
+
 /// Every field of the font with its colour; bold only for weight 700 exactly. aLogPixelsY is
 /// the screen's vertical pixels per inch.
 void LogFontToCharFormat(const LOGFONT& aFont, COLORREF aColour, CHARFORMAT* aOut, int aLogPixelsY = 96);
