@@ -165,4 +165,36 @@ std::uint32_t SRotationValues::Write(std::unique_ptr<CSim3DManager>& aView, int 
     return 0;
 }
 
+std::vector<double> ReadPlaneDepths(std::unique_ptr<CSim3DManager>& aView, int aBodies)
+{
+    constexpr double kDefaultDepth = 0.01;  // metres
+    if (!aView)
+    {
+        aView = std::make_unique<CSim3DManager>();
+        for (int i = 0; i < aBodies; ++i)
+            aView->AddStep(std::make_unique<CSim3DPlane>(kDefaultDepth));
+    }
+    std::vector<double> depths;
+    for (int i = 0; i < aView->GetCount(); ++i)
+    {
+        const auto* plane = dynamic_cast<const CSim3DPlane*>(aView->GetStep(i));
+        depths.push_back(plane ? plane->GetDepth() * 1000.0 : 0.0);
+    }
+    return depths;
+}
+
+void WritePlaneDepths(bool aEnabled, const std::vector<double>& aDepthsMm, std::unique_ptr<CSim3DManager>& aView)
+{
+    if (!aEnabled)
+    {
+        aView.reset();
+        return;
+    }
+    if (!aView)
+        return;
+    for (int i = 0; i < aView->GetCount() && i < static_cast<int>(aDepthsMm.size()); ++i)
+        if (auto* plane = dynamic_cast<CSim3DPlane*>(aView->GetStep(i)))
+            plane->SetDepth(aDepthsMm[i] / 1000.0);
+}
+
 } // namespace ContourSpace

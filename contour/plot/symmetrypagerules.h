@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ContourSpace
 {
@@ -67,6 +68,14 @@ struct SRotationValues
     /// refused values (Check) write nothing. Returns Check's answer.
     std::uint32_t Write(std::unique_ptr<CSim3DManager>& aView, int aBodies);
 };
+
+/// The extrusion dialog's depths in millimetres, one per step of the sheet's 3D-view list (0 for
+/// a step that is not an extrusion). A sheet without a list is given one of aBodies steps 10 mm
+/// deep.
+std::vector<double> ReadPlaneDepths(std::unique_ptr<CSim3DManager>& aView, int aBodies);
+/// Enabled: the extrusion steps take the typed depths (millimetres, one per step); disabled:
+/// the list is deleted.
+void WritePlaneDepths(bool aEnabled, const std::vector<double>& aDepthsMm, std::unique_ptr<CSim3DManager>& aView);
 
 /// The message of a refused segment count or angle.
 inline constexpr std::uint32_t kRotationValuesRefused = 10461;

@@ -217,3 +217,24 @@ TEST(RotationValues, WritesEveryBodysStepOrDeletesTheList)
     EXPECT_EQ(r.Write(v, 3), 0u);
     EXPECT_FALSE(v);
 }
+
+TEST(PlaneDepths, DefaultListIsTenMillimetresAndGoesWhenUnchecked)
+{
+    std::unique_ptr<CSim3DManager> v;
+    EXPECT_EQ(ReadPlaneDepths(v, 3), (std::vector<double>{10.0, 10.0, 10.0}));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->GetCount(), 3);
+    WritePlaneDepths(false, {10.0, 10.0, 10.0}, v);
+    EXPECT_FALSE(v);
+
+    v = std::make_unique<CSim3DManager>();
+    v->AddStep(std::make_unique<CSim3DPlane>(0.12));
+    v->AddStep(std::make_unique<CSim3DPlane>(0.5));
+    const auto depths = ReadPlaneDepths(v, 7);  // the list decides the rows, not the body count
+    ASSERT_EQ(depths.size(), 2u);
+    EXPECT_DOUBLE_EQ(depths[0], 120.0);
+    WritePlaneDepths(true, {150.0, 2.5}, v);
+    ASSERT_TRUE(v);
+    EXPECT_DOUBLE_EQ(static_cast<CSim3DPlane*>(v->GetStep(0))->GetDepth(), 0.15);
+    EXPECT_DOUBLE_EQ(static_cast<CSim3DPlane*>(v->GetStep(1))->GetDepth(), 0.0025);
+}
