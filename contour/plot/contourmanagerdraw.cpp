@@ -21,6 +21,16 @@ namespace ContourSpace
 
 namespace
 {
+/// The plot's normalised plane, x from -aspect to +aspect and y from -1 to 1, seen straight on
+/// with depths from -aDepth to +aDepth; leaves the model-view matrix current.
+void LoadPlaneProjection(double aAspect, double aDepth)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-aAspect, aAspect, -1.0, 1.0, -aDepth, aDepth);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 /// Value labels, profiles and profile labels stand on a body (a profile label through its
 /// profile) and are measured and drawn only while it is shown; other objects always.
 bool StandsOnShownBody(const CContourManager& aPlot, const CBaseObject& aObject)
@@ -85,10 +95,7 @@ void CContourManager::SetupProjection2D()
     glClear(GL_COLOR_BUFFER_BIT);
     const CRect r = m_win.GetRect();
     glViewport(0, 0, r.right - r.left, (r.bottom - r.top) - m_win.GetTitleHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-m_win.GetAspect(), m_win.GetAspect(), -1.0, 1.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
+    LoadPlaneProjection(m_win.GetAspect(), 1.0);
 }
 
 void CContourManager::SetupProjection3D()
@@ -99,10 +106,7 @@ void CContourManager::SetupProjection3D()
     const CRect r = m_win.GetRect();
     glViewport(0, 0, r.right - r.left, (r.bottom - r.top) - m_win.GetTitleHeight());
     glEnable(GL_NORMALIZE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-m_win.GetAspect(), m_win.GetAspect(), -1.0, 1.0, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
+    LoadPlaneProjection(m_win.GetAspect(), 10.0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthRange(2.0, -2.0);  // clamped to near 1, far 0: with clear depth 0 the nearer wins
@@ -173,10 +177,7 @@ void CContourManager::drawTitle()
     const int band = m_win.GetTitleHeight();
     glDisable(GL_DEPTH_TEST);
     glViewport(0, (r.bottom - r.top) - band, r.right - r.left, band);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-m_win.GetAspect(), m_win.GetAspect(), -1.0, 1.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
+    LoadPlaneProjection(m_win.GetAspect(), 1.0);
     glLoadIdentity();
     if (CTitle* title = GetTitle())
         title->Draw();
@@ -194,10 +195,7 @@ void CContourManager::DrawObjects()
     {
         glFinish();
         glDisable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-m_win.GetAspect(), m_win.GetAspect(), -1.0, 1.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
+        LoadPlaneProjection(m_win.GetAspect(), 1.0);
         glLoadIdentity();
     }
     if (CScale* scale = GetScale())

@@ -775,14 +775,7 @@ protected:
         m_model = std::make_unique<CFEMModel>();
         m_model->AddBody(square(0, 100));
         m_model->AddBody(square(2, 300));
-        CMeshNodes corners;
-        corners.Add(std::make_unique<CMeshNode>(0.0, 0.0, 0));
-        corners.Add(std::make_unique<CMeshNode>(3.0, 1.0, 1));
-        double extents[12];
-        SetExtentsFromNodes(corners, extents);
-        std::copy(extents, extents + 10, m_model->placement);
-        m_model->placement[CBodySize::MinValue] = 0;
-        m_model->placement[CBodySize::MaxValue] = 400;
+        PlaceModel(*m_model, {0.0, 0.0}, {3.0, 1.0}, 0, 400);
         plot.SetPlacement(m_model->placement);
         for (int i = 0; i < 2; ++i)
         {

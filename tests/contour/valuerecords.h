@@ -23,17 +23,35 @@ inline std::unique_ptr<ContourSpace::CFEMBody> MeshRecord(int aType, const std::
     return record;
 }
 
+/// Places aModel by the box of aNodes and the value range [aMin, aMax].
+inline void PlaceModel(ContourSpace::CFEMModel& aModel, const ContourSpace::CMeshNodes& aNodes, double aMin, double aMax)
+{
+    using namespace ContourSpace;
+    double extents[12];
+    SetExtentsFromNodes(aNodes, extents);
+    std::copy(extents, extents + 10, aModel.placement);
+    aModel.placement[CBodySize::MinValue] = aMin;
+    aModel.placement[CBodySize::MaxValue] = aMax;
+}
+
+/// Places aModel by the box between two corners and the value range [aMin, aMax].
+inline void PlaceModel(ContourSpace::CFEMModel& aModel, ContourSpace::CDblPoint aLow, ContourSpace::CDblPoint aHigh,
+                       double aMin, double aMax)
+{
+    using namespace ContourSpace;
+    CMeshNodes corners;
+    corners.Add(std::make_unique<CMeshNode>(aLow.x, aLow.y, 0));
+    corners.Add(std::make_unique<CMeshNode>(aHigh.x, aHigh.y, 1));
+    PlaceModel(aModel, corners, aMin, aMax);
+}
+
 /// A model holding aRecord, placed by its nodes' box and the value range [aMin, aMax].
 inline std::unique_ptr<ContourSpace::CFEMModel> PlacedModel(std::unique_ptr<ContourSpace::CFEMBody> aRecord,
                                                             double aMin, double aMax, bool aRangeGiven)
 {
     using namespace ContourSpace;
     auto model = std::make_unique<CFEMModel>();
-    double extents[12];
-    SetExtentsFromNodes(*aRecord->nodes, extents);
-    std::copy(extents, extents + 10, model->placement);
-    model->placement[CBodySize::MinValue] = aMin;
-    model->placement[CBodySize::MaxValue] = aMax;
+    PlaceModel(*model, *aRecord->nodes, aMin, aMax);
     model->valueRangeGiven = aRangeGiven ? 1 : 0;
     model->AddBody(std::move(aRecord));
     return model;
