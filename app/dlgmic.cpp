@@ -589,12 +589,9 @@ CMicrostructureResultDlg::CMicrostructureResultDlg(wxWindow* aParent, std::vecto
     SetSizerAndFit(all);
 
     // The graph alone over the whole page, then its two axes and the legend at the top right.
+    ShowGraphAlone(*window);
     CLabelManager* manager = window->GetManager();
-    for (int i = manager->GetLabelCount() - 1; i >= 0; --i)
-        if (manager->GetLabel(i) != window->GetGraphLabel())
-            manager->RemoveLabel(i);
-    const CSize extent = CLabelManager::GetLogicalExtent();
-    window->GetGraphLabel()->SetPosition(0, 0, extent.cx, extent.cy);
+    const CSize    extent = CLabelManager::GetLogicalExtent();
     BuildMicrostructureGraph(m_set, m_results);
     auto* legend = new C2DLegend(manager, &m_set, nullptr);
     legend->SetBkColor(GetSysColor(COLOR_INFOBK));

@@ -135,12 +135,7 @@ void CThermoPropertiesPageWnd::placeGraphLabel()
     C2DGraphWnd* window = m_graph.Window();
     if (!window || !window->GetGraphLabel())
         return;
-    CLabelManager* manager = window->GetManager();
-    for (int i = manager->GetLabelCount() - 1; i >= 0; --i)
-        if (manager->GetLabel(i) != window->GetGraphLabel())
-            manager->RemoveLabel(i);
-    const CSize extent = CLabelManager::GetLogicalExtent();
-    window->GetGraphLabel()->SetPosition(0, 0, extent.cx, extent.cy);
+    ShowGraphAlone(*window);
 }
 
 void CThermoPropertiesPageWnd::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)

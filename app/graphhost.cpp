@@ -3,6 +3,7 @@
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/label.h"
+#include "graph2d/labelmanager.h"
 #include "graph2d/wx/labelwnd.h"
 
 C2DGraphWnd* CGraphSetLink::Create(wxWindow* aParent, wxWindowID aId, const wxSize& aSize, C2DGraphSet& aSet)
@@ -28,4 +29,17 @@ void CGraphSetLink::Release()
     for (CLabel* label : labels)
         label->SetData(nullptr);
     m_set = nullptr;
+}
+
+void ShowGraphAlone(C2DGraphWnd& aWindow)
+{
+    C2DLabel* graph = aWindow.GetGraphLabel();
+    if (!graph)
+        return;
+    CLabelManager* manager = aWindow.GetManager();
+    for (int i = manager->GetLabelCount() - 1; i >= 0; --i)
+        if (manager->GetLabel(i) != graph)
+            manager->RemoveLabel(i);
+    const CSize extent = CLabelManager::GetLogicalExtent();
+    graph->SetPosition(0, 0, extent.cx, extent.cy);
 }

@@ -33,3 +33,6 @@ private:
     C2DGraphWnd* m_window = nullptr;  ///< child of the page, owned by it
     C2DGraphSet* m_set = nullptr;     ///< Not owned; null once released
 };
+
+/// Leaves only the graph among aWindow's labels and spreads it over the whole page.
+void ShowGraphAlone(C2DGraphWnd& aWindow);
