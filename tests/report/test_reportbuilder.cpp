@@ -11,6 +11,7 @@
 #include "report/builder/reportbuilder.h"
 #include "report/builder/reportids.h"
 #include "report/reportdata.h"
+#include "reportfixture.h"
 #include "reportproject.h"
 #include "reporttest.h"
 
@@ -26,25 +27,13 @@ namespace
 const fs::path kTemplates = fs::path(KALORIX_SOURCE_DATA) / "report";
 const CString  kCzech = L"czech";
 
-class ReportBuilder : public ReportFolder
+class ReportBuilder : public ReportDocumentTest
 {
 protected:
     void SetUp() override
     {
-        ReportFolder::SetUp();
-        RegisterReportBuilder(kTemplates);
-        SetReportOpener([this](const fs::path& aPath) { m_opened.push_back(aPath); });
-        SetCurrentSettings(&m_settings);
-        m_scope = std::make_unique<CPromptScope>(m_prompt);
+        ReportDocumentTest::SetUp();
         setUpDocument(m_doc, m_pictures);
-    }
-    void TearDown() override
-    {
-        m_scope.reset();
-        SetCurrentSettings(nullptr);
-        SetReportOpener({});
-        RegisterProjectReportFactory({});
-        ReportFolder::TearDown();
     }
 
     /// The suite's project, its 2D calculation's cylinder with three cooled sides.
@@ -86,12 +75,6 @@ protected:
         return ReadUtf16File(reportFolder(aName) / u8path(std::string(aName) + ".html"));
     }
 
-    CAppSettings                  m_settings;
-    CScriptedPrompt               m_prompt;
-    std::unique_ptr<CPromptScope> m_scope;
-    CFakeReportPictures           m_pictures;
-    CDurenoxDoc                   m_doc;
-    std::vector<fs::path>         m_opened;
 };
 
 TEST_F(ReportBuilder, WithoutEntriesTheSectionsAreHiddenAndTheProjectTextsSet)

@@ -11,6 +11,7 @@
 #include "report/builder/pdfconversion.h"
 #include "report/builder/reportbuilder.h"
 #include "report/pdf/htmlreader.h"
+#include "reportfixture.h"
 #include "reportproject.h"
 #include "reporttest.h"
 
@@ -25,25 +26,13 @@ namespace
 {
 const fs::path kTemplates = fs::path(KALORIX_SOURCE_DATA) / "report";
 
-class SaveReportPdf : public ReportFolder
+class SaveReportPdf : public ReportDocumentTest
 {
 protected:
     void SetUp() override
     {
-        ReportFolder::SetUp();
-        RegisterReportBuilder(kTemplates);
-        SetReportOpener([](const fs::path&) {});
-        SetCurrentSettings(&m_settings);
-        m_scope = std::make_unique<CPromptScope>(m_prompt);
+        ReportDocumentTest::SetUp();
         SetUpReportProject(m_doc, m_pictures, m_root / "Reports", m_prompt);
-    }
-    void TearDown() override
-    {
-        m_scope.reset();
-        SetCurrentSettings(nullptr);
-        SetReportOpener({});
-        RegisterProjectReportFactory({});
-        ReportFolder::TearDown();
     }
     fs::path page() const { return m_root / "Reports" / "tyč" / "tyč.html"; }
     fs::path files() const { return m_root / "Reports" / "tyč" / "tyč_files"; }
@@ -63,11 +52,6 @@ protected:
             m_doc.OnAddReportEntry(kind);
     }
 
-    CAppSettings        m_settings;
-    CScriptedPrompt     m_prompt;
-    std::unique_ptr<CPromptScope> m_scope;
-    CFakeReportPictures m_pictures;
-    CDurenoxDoc         m_doc;
 };
 
 TEST_F(SaveReportPdf, FailuresOfTheCommand)
