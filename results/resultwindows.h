@@ -31,20 +31,24 @@ public:
     void Close(ResultViewKind aKind) override;
 
     void ShowCurveResult(const SCurveResultData& aData) override;
-    void ShowBodyPointResult(SBodyPointResultData) override {}
-    void ShowCycleResults(const SCycleResultData&) override {}
-    void ShowCutProperties(const SCutPropertiesData&) override {}
-    void ShowCutTemperatures(const SCutTemperaturesData&) override {}
-    void OpenStructureFrame(const SStructureFrameData&) override {}
-    void OpenMechanicalFrame(const SMechanicalFrameData&) override {}
     void Cascade() override {}
-    std::optional<SCutPropertiesChoice> AskCutProperties(const C2DFEMProject25&) override { return std::nullopt; }
-    std::optional<int>                  AskTemperatureCut(const C2DFEMProject25&) override { return std::nullopt; }
-    std::optional<std::array<bool, 5>>  AskStructureOptions(const std::array<bool, 5>&) override { return std::nullopt; }
-    std::optional<SMechanicalOptions>   AskMechanicalOptions(bool, bool) override { return std::nullopt; }
-    void SetHardnessScale(int) override {}
-    void DropPickedPoints() override {}
-    std::optional<CCoolingCurve25> BodyPointCurve() const override { return std::nullopt; }
+
+    // point, cut and cycle views (resultwindowscuts.cpp)
+    void ShowBodyPointResult(SBodyPointResultData aData) override;
+    void ShowCycleResults(const SCycleResultData& aData) override;
+    void ShowCutProperties(const SCutPropertiesData& aData) override;
+    void ShowCutTemperatures(const SCutTemperaturesData& aData) override;
+    std::optional<SCutPropertiesChoice> AskCutProperties(const C2DFEMProject25& aRecord) override;
+    std::optional<int>                  AskTemperatureCut(const C2DFEMProject25& aRecord) override;
+    void DropPickedPoints() override;
+    std::optional<CCoolingCurve25> BodyPointCurve() const override;
+
+    // contour frames (resultwindowscontour.cpp)
+    void OpenStructureFrame(const SStructureFrameData& aData) override;
+    void OpenMechanicalFrame(const SMechanicalFrameData& aData) override;
+    std::optional<std::array<bool, 5>> AskStructureOptions(const std::array<bool, 5>& aInitial) override;
+    std::optional<SMechanicalOptions>  AskMechanicalOptions(bool aHasTemperResults, bool aRail) override;
+    void SetHardnessScale(int aScale) override;
     void CurveDeleted(int aOldIndex) override;
     /// A new balance window of aRecord; an open one closes first.
     void ShowThermalBalance(const C2DFEMProject25& aRecord) override;

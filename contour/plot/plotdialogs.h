@@ -9,6 +9,7 @@
 #include "contour/modelgl/body.h"
 #include "contour/plot/profile.h"
 #include "contour/plot/textwindow.h"
+#include "contour/plot/valuelabel.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 
@@ -97,6 +98,16 @@ struct SProfileStyleValues
     std::vector<std::unique_ptr<CProfileLabel>> labels;
 };
 
+/// The value-label style dialog: a copy of every value label in list order; on OK the copies
+/// carry the edits and decimals the decimal places chosen for all of them (the colour scale
+/// takes them too).
+struct SValueLabelStyleValues
+{
+    int                                  selectedId = 0;
+    std::vector<std::unique_ptr<CLabel>> labels;
+    int                                  decimals = 0;
+};
+
 class IPlotDialogs
 {
 public:
@@ -110,6 +121,7 @@ public:
     /// The annotation style dialogs; dialogs that do not offer them answer Cancel.
     virtual int RunTextWindowStyle(IPlotWindow* /*aOwner*/, STextWindowStyleValues& /*aValues*/) { return IDCANCEL; }
     virtual int RunProfileStyle(IPlotWindow* /*aOwner*/, SProfileStyleValues& /*aValues*/) { return IDCANCEL; }
+    virtual int RunValueLabelStyle(IPlotWindow* /*aOwner*/, SValueLabelStyleValues& /*aValues*/) { return IDCANCEL; }
 };
 
 /// Installs the dialogs (not owned; null: none, the commands that need one do nothing).

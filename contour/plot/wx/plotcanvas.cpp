@@ -214,6 +214,12 @@ CSize CPlotCanvas::CWindowAdapter::GetClientSize() const
     return {size.x, size.y};
 }
 
+CPlotCanvas* CPlotCanvas::FromPlotWindow(IPlotWindow* aWindow)
+{
+    auto* adapter = dynamic_cast<CWindowAdapter*>(aWindow);
+    return adapter ? &adapter->Canvas() : nullptr;
+}
+
 void CPlotCanvas::CWindowAdapter::SetFocus()
 {
     m_canvas.SetFocus();

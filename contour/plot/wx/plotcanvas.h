@@ -52,6 +52,9 @@ public:
     bool IsPlotBound() const;
     /// The canvas as the plot sees it.
     IPlotWindow& GetPlotWindow() { return m_window; }
+    /// The canvas behind a plot's window interface; null for null or a window that is not a
+    /// canvas (a test's fake). The plot's dialogs take it as their parent.
+    static CPlotCanvas* FromPlotWindow(IPlotWindow* aWindow);
 
 protected:
     /// Offers a message to the plot. True when the plot handled it and answered non-zero;
@@ -68,6 +71,7 @@ private:
     {
     public:
         explicit CWindowAdapter(CPlotCanvas& aCanvas) : m_canvas(aCanvas) {}
+        CPlotCanvas& Canvas() const { return m_canvas; }
         void  RequestRepaint(bool aErase) override;
         CSize GetClientSize() const override;
         void  SetFocus() override;
