@@ -7,6 +7,7 @@
 #include "femfiles/bodyintegrals.h"
 #include "project/document.h"
 #include "project/fem2d/femrecordadapter.h"
+#include "project/fem2d/meshelements.h"
 
 #include <gtest/gtest.h>
 
@@ -375,4 +376,46 @@ TEST(Fem2d, BodyIntegralsReadTheRecord)
     EXPECT_EQ(body.GetNodeResult(1, true, 5), 700.0) << "Re";
     EXPECT_NEAR(FileLib::CalcCutMeanNodeValue(body, 0, 1, false), 800.0, 1e-12);
     EXPECT_THROW(body.GetNodeResult(0, false, 6), CInvalidArgException);
+}
+
+TEST(Fem2d, ViewerElementsOfTheRecordElements)
+{
+    struct Case
+    {
+        const char*                                   what;
+        std::vector<std::vector<int>>                 elements;
+        int                                           count;       // viewer elements
+        int                                           edges;       // per element
+        std::vector<unsigned>                         firstEdge;   // of the first element
+    };
+    const Case cases[] = {
+        {"two quadrilaterals", {{1, 2, 5, 4}, {2, 3, 6, 5}}, 2, 4, {0, 1}},
+        {"quadratic triangles", {{1, 2, 3, 4, 5, 6}, {3, 7, 8, 9, 5, 4}}, 2, 3, {0, 1, 2}},
+        {"a triangle among quadrilaterals", {{1, 2, 5, 4}, {2, 3, 5}}, 2, 4, {0, 1}},
+        {"a quadrilateral among quadratic triangles: linear edges", {{1, 2, 3, 4, 5, 6}, {3, 7, 8, 5}}, 2, 6, {0, 1}},
+        {"no elements", {}, 0, 0, {}},
+        {"eight-node elements", {{1, 2, 3, 4, 5, 6, 7, 8}}, 0, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTypedPtrArray<C2DElement> elements;
+        for (const auto& numbers : c.elements)
+        {
+            auto element = std::make_unique<C2DElement>();
+            for (int n : numbers)
+                element->nodes.Add(n);
+            elements.Add(std::move(element));
+        }
+        const std::unique_ptr<ContourSpace::CMeshElements> set = CreateMeshElements(elements);
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->GetCount(), c.count);
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(set->GetAt(0)->GetEdgeCount(), c.edges);
+        const ContourSpace::CUIntArray& first = set->GetAt(0)->GetEdge(0)->GetNodes();
+        ASSERT_EQ(first.GetSize(), static_cast<int>(c.firstEdge.size()));
+        for (int k = 0; k < first.GetSize(); ++k)
+            EXPECT_EQ(first[k], c.firstEdge[static_cast<std::size_t>(k)]);
+    }
 }

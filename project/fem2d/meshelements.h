@@ -1,0 +1,15 @@
+// The viewer's element set of a finite-element record: the record's elements, each listing
+// its node numbers from 1, become the edge lists of the contour plot's mesh.
+#pragma once
+
+#include "contour/model/mesh.h"
+#include "platform/collections.h"
+
+#include <memory>
+
+class C2DElement;
+
+/// One viewer element per record element, in order; the smallest node count of all decides
+/// the edge kind (6: three three-node edges, 3 or 4: one edge per side, else an empty set).
+/// No elements give an empty set. The caller owns the result.
+std::unique_ptr<ContourSpace::CMeshElements> CreateMeshElements(const CTypedPtrArray<C2DElement>& aElements);
