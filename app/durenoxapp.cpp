@@ -7,6 +7,7 @@
 #include "app/fileconfigstore.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "contour/plot/wx/plotcursors.h"
 #include "ui/draw/wxtext.h"
 #include "femfiles/recordfile.h"
 #include "graph2d/numberformat.h"
@@ -59,13 +60,15 @@ CString LocateDataFolder(const CString& aProgramFolder)
     return installed;
 }
 
-std::filesystem::path ReportTemplateFolder(const CString& aDataFolder)
+std::filesystem::path DataSubfolder(const CString& aDataFolder, const char* aName, const char* aProbeFile)
 {
-    const std::filesystem::path installed = std::filesystem::path(aDataFolder.ToUtf8()) / "report";
+    const std::filesystem::path installed = std::filesystem::path(aDataFolder.ToUtf8()) / aName;
 #ifdef KALORIX_SOURCE_DATA
     std::error_code error;
-    if (!std::filesystem::is_regular_file(installed / "report.xml", error))
-        return std::filesystem::path(KALORIX_SOURCE_DATA) / "report";
+    if (!std::filesystem::is_regular_file(installed / aProbeFile, error))
+        return std::filesystem::path(KALORIX_SOURCE_DATA) / aName;
+#else
+    (void)aProbeFile;
 #endif
     return installed;
 }
@@ -166,6 +169,8 @@ bool CDurenoxApp::OnInit()
     SetReportOpener([](const std::filesystem::path& aPath) { wxLaunchDefaultApplication(wxString::FromUTF8(aPath.string())); });
     InitializeOle(&m_store->Config());
     C2DGraphWnd::RegisterWindowClass();
+    ContourSpace::SetPlotPictureFolder(DataSubfolder(m_settings.GetDataFolder(), "pictures", "cursor-10050.svg"));
+    ContourSpace::SetPlotDialogs(&m_plotDialogs);
 
     m_docManager = new CDocManagerEx;
     const SProjectTemplateTexts texts = ProjectTemplateTexts();
@@ -244,6 +249,7 @@ int CDurenoxApp::OnExit()
     m_help.reset();
     delete m_docManager;
     m_docManager = nullptr;
+    ContourSpace::SetPlotDialogs(nullptr);
     if (IsPrimaryInstance())
     {
         CleanCalcFolder();

@@ -6,6 +6,7 @@
 #include "app/core/filedialogfolders.h"
 #include "app/core/instance.h"
 #include "app/wxprompt.h"
+#include "contour/plot/wx/plotdialogswx.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<CInstanceLock>        m_lock;
     CInstanceChannel                      m_channel;
     wxTimer                               m_channelTimer;
+    ContourSpace::CPlotDialogsWx          m_plotDialogs;  ///< the contour plots' dialogs
     CWxPrompt                             m_prompt;
     wxDocManager*                         m_docManager = nullptr;  ///< owned; deleted at exit
     CMainFrame*                           m_mainFrame = nullptr;   ///< Not owned (top window)
@@ -81,6 +83,11 @@ void OpenHelpContext(std::uint32_t aContext);
 /// Where the program's data (help book, shipped databases) is: beside the installed program
 /// (../share/kalorix/), else the source tree's data/ of a build. Ends with "/".
 CString LocateDataFolder(const CString& aProgramFolder);
-/// The folder of the technical report's template and schema: aDataFolder's "report", else the
-/// source tree's of a build.
-std::filesystem::path ReportTemplateFolder(const CString& aDataFolder);
+/// The data subfolder aName of aDataFolder when it holds aProbeFile, else the source tree's of a
+/// build (a build run before installing).
+std::filesystem::path DataSubfolder(const CString& aDataFolder, const char* aName, const char* aProbeFile);
+/// The folder of the technical report's template and schema.
+inline std::filesystem::path ReportTemplateFolder(const CString& aDataFolder)
+{
+    return DataSubfolder(aDataFolder, "report", "report.xml");
+}
