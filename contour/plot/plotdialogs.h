@@ -43,6 +43,8 @@ struct STitleValues
     bool     showTitle = false;
     bool     showComment = false;
     bool     layoutFlags[2] = {};
+    COLORREF fillColour = RGB(255, 255, 255);  ///< the band behind both lines
+    COLORREF lineColour = RGB(255, 255, 255);  ///< the band's frame
 };
 
 /// The colour legend dialog.
@@ -54,7 +56,10 @@ struct SColourScaleValues
     LOGFONT     titleFont{};
     int         layoutWords[2] = {};
     int         decimals = 1;
-    bool        valueRangeGiven = false;
+    bool        valueRangeGiven = false;  ///< the model fixes the range: the limits are locked
+    COLORREF    titleColour = 0;
+    COLORREF    levelColour = 0;
+    bool        showTitle = false;
 };
 
 /// The material legend dialog.
@@ -65,6 +70,9 @@ struct SDiscreteScaleValues
     LOGFONT       titleFont{};
     int           layoutWords[2] = {};
     CColorManager colours;
+    COLORREF      titleColour = 0;
+    COLORREF      levelColour = 0;  ///< the marks' colour
+    bool          showTitle = false;
 };
 
 /// The body property sheet: one record per body and working copies of model, mirror and 3D
