@@ -46,6 +46,11 @@ void SetPlotPictureFolder(const std::filesystem::path& aFolder)
     madeCursors().clear();
 }
 
+const std::filesystem::path& PlotPictureFolder()
+{
+    return pictureFolder();
+}
+
 bool PlotCursorHotSpot(unsigned aId, wxPoint& aHotSpot)
 {
     // Where each picture points: the tip of the finger, the middle of the cross or of the

@@ -15,6 +15,8 @@ namespace ContourSpace
 /// The folder of the program's pictures (data/pictures). The program sets it at start; until
 /// then every cursor is a stock one. Setting it forgets the cursors made so far.
 void SetPlotPictureFolder(const std::filesystem::path& aFolder);
+/// The folder SetPlotPictureFolder set; empty until then.
+const std::filesystem::path& PlotPictureFolder();
 
 /// The hot spot of a viewer cursor in pixels of its 32-pixel picture; false for a number
 /// without a picture of its own.
