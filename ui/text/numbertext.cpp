@@ -87,6 +87,15 @@ CString FormatUserNumber(double aValue, int aDecimals)
     return text;
 }
 
+CString FormatNumberField(double aValue)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", aValue);
+    CString text = CString::FromUtf8(buffer);
+    text.Replace(L'.', UserDecimalSeparator());
+    return text;
+}
+
 CString FormatNumberShort(double aValue)
 {
     // Decided on the rounded text, so that a value a hair below its decimal (2.4 is stored as

@@ -17,6 +17,9 @@ CString UserCountryCode();
 
 /// aValue with aDecimals decimals and the user's separator.
 CString FormatUserNumber(double aValue, int aDecimals);
+/// aValue as a dialog's number field shows it: up to 15 significant digits ("%.15g") with
+/// the user's separator; a value typed with fewer digits reads back as typed.
+CString FormatNumberField(double aValue);
 /// aValue with at most 5 decimals and no trailing zero decimals: 2.5, 3, 0.12346, 1.05.
 CString FormatNumberShort(double aValue);
 
