@@ -3,6 +3,7 @@
 // OpenGL into the window it is bound to, and keeps the zoom history of the view.
 #pragma once
 
+#include "contour/model/colormanager.h"
 #include "contour/model/dblpoint.h"
 #include "contour/model/femmodel.h"
 #include "contour/model/meshedge.h"
@@ -53,6 +54,7 @@ class CProfile;
 class CProfileLabel;
 class CTextLabel;
 struct CPlotPicture;
+struct CPlotMenu;
 
 /// The bytes of a saved plot state (read only; every reader starts at their beginning).
 using CPlotStateBytes = std::span<const std::uint8_t>;
@@ -106,6 +108,11 @@ enum PlotCommand
     kCmdShowAll = 39009,
     kCmdToggleElements = 39010,
     kCmdScaleShow = 39011,
+    kCmdScaleStyle = 39012,
+    kCmdTitleShow = 39013,
+    kCmdTitleStyle = 39014,
+    kCmdPictureStyle = 39019,
+    kCmdValueLabelStyle = 39025,
     kCmdElementProbe = 39018,
     kCmdRotateLeft = 39038,
     kCmdRotateRight = 39039,
@@ -336,12 +343,16 @@ public:
     virtual void OnLButtonUpWorld(double /*aX*/, double /*aY*/) {}
     /// Fills the value tip's text for a node under the mouse; empty here.
     virtual void OnNodeTip(const CMeshNode& /*aNode*/, CString& /*aText*/) {}
-    /// The right button's menu; the window side opens it.
-    virtual void OpenContextMenu(int /*aX*/, int /*aY*/) {}
-    // Style dialogs a double click opens (by command until their dialogs are wired here).
+    /// The right button's menu at window pixel aX, aY: built from the plot's state (see
+    /// plotmenurules.h), offered to OnPrepareContextMenu, then handed to the window, which
+    /// shows it and sends the chosen command back to OnCommand. Nothing without a window.
+    virtual void OpenContextMenu(int aX, int aY);
+    /// The menu just before it is shown; derived plots add or change entries here.
+    virtual void OnPrepareContextMenu(CPlotMenu& /*aMenu*/) {}
+    // Style dialogs a double click opens with the object under the mouse.
     virtual void EditTitleStyle();
     virtual void EditScaleStyle();
-    virtual void EditValueLabelStyle(CLabel* /*aLabel*/) {}
+    virtual void EditValueLabelStyle(CLabel* aLabel);
     virtual void EditBodyStyle(CBody* aBody);
     /// The tip window (not owned; null: no tips).
     void      SetDataTip(IDataTip* aTip) { m_dataTip = aTip; }
@@ -430,6 +441,8 @@ public:
     /// After the view operations; nothing here.
     virtual void OnViewChanged() {}
     int  GetHistoryCount() const { return m_originXHistory.GetSize(); }
+    /// The zoom history keeps its first entry only, and the viewport takes it.
+    void ReturnToFirstView();
     void SetWheelClock(CWheelClock::Now aNow) { m_wheelClock.SetNow(std::move(aNow)); }
 
     // --- display switches, title and legend --------------------------------------------------
@@ -443,6 +456,8 @@ public:
     virtual void SetCommentColour(COLORREF aColour);
     virtual void SetTitleFont(LOGFONT aFont);
     virtual void SetCommentFont(LOGFONT aFont);
+    /// The title and both its lines shown (or hidden), the viewport laid out anew for the
+    /// band, the bodies rebuilt and the legend laid out; nothing without a title.
     virtual void ShowTitle(bool aShow);
     /// The legend setters do nothing on a plot without a legend.
     void    SetScaleTitle(const CString& aText);
@@ -452,6 +467,29 @@ public:
     void UpdateScale();
     void LayoutScale();
     void OnScaleShow();
+
+    // --- style commands (contourmanagerstyle.cpp) ----------------------------------------------
+    // Each runs its dialog of GetPlotDialogs() on copies and applies the answer on OK; Cancel,
+    // or no dialogs installed, changes nothing.
+    /// Command 39019: the body property sheet, opened on aInitial's page (null: the first).
+    /// Changed mirror or 3D steps rebuild the plot from the kept model: the view returns to
+    /// the first zoom entry and the legend keeps its style. Otherwise each body takes its
+    /// record. The value range is computed again, and a legend whose visibility followed the
+    /// bodies' value display follows it again. Nothing on a plot without a kept model.
+    virtual void OnPictureStyle(CBody* aInitial);
+    /// Command 39012: the dialog of the legend's kind; nothing without a legend.
+    virtual void OnScaleStyle();
+    /// Command 39013: a shown title is hidden, a hidden one shown (ShowTitle).
+    virtual void OnTitleShow();
+    /// Command 39014.
+    virtual void OnTitleStyle();
+    /// Command 39025 (null) and the double click on a value label: every value label edited
+    /// at once, written back by id; the colour legend takes the chosen decimals. True on OK.
+    virtual bool OnValueLabelStyle(CLabel* aSelected);
+    /// A kept legend range block after new data bounds aData: the data bounds and every
+    /// automatic end follow aData, the other ends stay; a lower end above the upper one is
+    /// moved one below it.
+    static CColorRange FollowDataRange(const CColorRange& aData, CColorRange aKept);
 
     // --- value labels, profiles and text windows (contourmanagerlabels.cpp) -------------------
     /// Commands 39020, 39024 and 39026 to 39031; false for any other.

@@ -477,23 +477,18 @@ void CContourManager::closeBodyEvents()
 
 // --- loading -------------------------------------------------------------------------------
 
-namespace
+CColorRange CContourManager::FollowDataRange(const CColorRange& aData, CColorRange aKept)
 {
-/// The legend's range after a stored state: the data bounds and every end the state leaves
-/// automatic stay as the model gave them; a lower end above the upper one is moved below it.
-CColorRange KeepLoadedRange(const CColorRange& aLoaded, CColorRange aStored)
-{
-    aStored.dataLower = aLoaded.dataLower;
-    aStored.dataUpper = aLoaded.dataUpper;
-    if (aStored.automaticMin)
-        aStored.shownLower = aLoaded.shownLower;
-    if (aStored.automaticMax)
-        aStored.shownUpper = aLoaded.shownUpper;
-    if (aStored.shownLower > aStored.shownUpper)
-        aStored.shownLower = aStored.shownUpper - 1.0;
-    return aStored;
+    aKept.dataLower = aData.dataLower;
+    aKept.dataUpper = aData.dataUpper;
+    if (aKept.automaticMin)
+        aKept.shownLower = aData.shownLower;
+    if (aKept.automaticMax)
+        aKept.shownUpper = aData.shownUpper;
+    if (aKept.shownLower > aKept.shownUpper)
+        aKept.shownLower = aKept.shownUpper - 1.0;
+    return aKept;
 }
-} // namespace
 
 void CContourManager::SetModelData(const CFEMModel* aModel, const CSymetryManager* aSymmetry,
                                    const CSim3DManager* aSim3D, const CPlotStateBytes* aState)
@@ -729,8 +724,9 @@ void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_pt
             CArchive ar(*aState);
             if (SeekStatePiece(ar, kStateScale))
                 ReadStateScale(ar, scale);
+            // The data bounds and the automatic ends stay as the model gave them.
             if (ramp)
-                ramp->SetColorRange(KeepLoadedRange(loaded, ramp->GetColorRange()));
+                ramp->SetColorRange(FollowDataRange(loaded, ramp->GetColorRange()));
             scale->Layout();
         }
         ReadStateBodies(*aState, nullptr);

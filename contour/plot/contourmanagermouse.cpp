@@ -11,6 +11,7 @@
 #include "contour/model/mesh.h"
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/datatip.h"
+#include "contour/plot/plotmenurules.h"
 #include "contour/plot/plotwindow.h"
 #include "contour/plot/scale.h"
 #include "contour/plot/snapingmanager.h"
@@ -58,10 +59,6 @@ constexpr int kCmdMoveFree = 39034;
 constexpr int kCmdMoveHorizontal = 39035;
 constexpr int kCmdMoveVertical = 39036;
 constexpr int kCmdRotateFree = 39037;
-// Style commands a double click gives.
-constexpr int kCmdScaleStyle = 39012;
-constexpr int kCmdTitleStyle = 39014;
-constexpr int kCmdBodyStyle = 39019;
 
 /// The rubber band keeps this many pixels inside the drawing area.
 constexpr int kBandInset = 2;
@@ -204,11 +201,22 @@ void CContourManager::OnRButtonDown(unsigned /*aFlags*/, int aX, int aY)
 {
     if (!m_interaction)
         return;
+    if (m_window)
+        m_window->SetFocus();
     if (RightClickDisarms(m_toolState))
         Disarm(*this, m_selRect, m_toolState);
     else if (m_toolState != -1 && m_toolState != 5)
         return;  // a drag or a tool that ends by itself
     OpenContextMenu(aX, aY);
+}
+
+void CContourManager::OpenContextMenu(int aX, int aY)
+{
+    if (!m_window)
+        return;
+    CPlotMenu menu = PlotContextMenu(PlotMenuStateOf(*this, m_window->IsDocumentView()));
+    OnPrepareContextMenu(menu);
+    m_window->TrackContextMenu(menu, aX, aY);
 }
 
 // --- the three mouse events -------------------------------------------------------------------
@@ -400,9 +408,10 @@ void CContourManager::OnLButtonDblClk(unsigned /*aFlags*/, int aX, int aY)
         EditBodyStyle(body);
 }
 
-void CContourManager::EditTitleStyle() { OnCommand(kCmdTitleStyle); }
-void CContourManager::EditScaleStyle() { OnCommand(kCmdScaleStyle); }
-void CContourManager::EditBodyStyle(CBody* /*aBody*/) { OnCommand(kCmdBodyStyle); }
+void CContourManager::EditTitleStyle() { OnTitleStyle(); }
+void CContourManager::EditScaleStyle() { OnScaleStyle(); }
+void CContourManager::EditValueLabelStyle(CLabel* aLabel) { OnValueLabelStyle(aLabel); }
+void CContourManager::EditBodyStyle(CBody* aBody) { OnPictureStyle(aBody); }
 
 // --- selecting and dragging page objects ---------------------------------------------------------
 

@@ -100,6 +100,14 @@ void CContourManager::ApplyHistoryEntry(int aIndex)
     m_win.SetOriginY(v.originY);
 }
 
+void CContourManager::ReturnToFirstView()
+{
+    History history = KX_HISTORY;
+    while (history.Last() > 0)
+        history.RemoveLast();
+    ApplyHistoryEntry(0);
+}
+
 void CContourManager::CentreAt(int aX, int aY)
 {
     History history = KX_HISTORY;

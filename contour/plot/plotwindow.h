@@ -9,6 +9,8 @@
 namespace ContourSpace
 {
 
+struct CPlotMenu;
+
 /// Every call comes from the GUI thread, except PostToGuiThread, which any thread may call.
 class IPlotWindow
 {
@@ -35,6 +37,11 @@ public:
     virtual void SwapBuffers() = 0;
     /// Runs aCall on the GUI thread later (wx: CallAfter); tests run it at once or queue it.
     virtual void PostToGuiThread(std::function<void()> aCall) = 0;
+    /// Shows aMenu at client pixel aX, aY and hands the chosen command to the plot; windows
+    /// without a menu show nothing.
+    virtual void TrackContextMenu(const CPlotMenu& /*aMenu*/, int /*aX*/, int /*aY*/) {}
+    /// True when the window belongs to a document view, whose print commands the menu offers.
+    virtual bool IsDocumentView() const { return false; }
 };
 
 } // namespace ContourSpace

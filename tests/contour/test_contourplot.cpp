@@ -12,6 +12,7 @@
 #include "contour/plot/valuelabel.h"
 #include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/glfixture.h"
+#include "tests/contour/plotfixture.h"
 #include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
@@ -24,54 +25,6 @@ using namespace ContourSpace;
 
 namespace
 {
-
-/// A scalar record over a square of aCells x aCells quadrilaterals on [x0, x0 + aSize]^2 whose
-/// value grows from 0 at the left to 1 at the right.
-std::unique_ptr<CFEMBody> SquareRecord(int aType, int aCells, double x0 = 0.0, double aSize = 10.0)
-{
-    std::vector<CDblPoint> nodes;
-    std::vector<std::vector<unsigned>> cells;
-    for (int j = 0; j <= aCells; ++j)
-        for (int i = 0; i <= aCells; ++i)
-            nodes.push_back({x0 + aSize * i / aCells, aSize * j / aCells});
-    for (int j = 0; j < aCells; ++j)
-        for (int i = 0; i < aCells; ++i)
-        {
-            const unsigned n = unsigned(j * (aCells + 1) + i) + 1;
-            cells.push_back({n, n + 1, n + 1 + unsigned(aCells + 1), n + unsigned(aCells + 1)});
-        }
-    auto r = MeshRecord(aType, nodes, cells);
-    for (const CDblPoint& p : nodes)
-        r->values.push_back((p.x - x0) / aSize);
-    r->materials.assign(size_t(aCells * aCells), 1);
-    r->showContourLines = 1;
-    r->showMaterials = 1;
-    return r;
-}
-
-/// A plot bound to a fake window of the fixture's size.
-template <int W, int H> class PlotFixture : public GlSizedFixture<W, H>
-{
-protected:
-    void SetUp() override
-    {
-        GlSizedFixture<W, H>::SetUp();
-        ASSERT_TRUE(plot.Create(&window));
-    }
-
-    /// Loads aModel and waits until every body is prepared and the repaint is posted.
-    void Load(std::unique_ptr<CFEMModel> aModel, std::unique_ptr<CSim3DManager> aSim3D = nullptr)
-    {
-        plot.SetModel(std::move(aModel), nullptr, std::move(aSim3D), nullptr);
-        plot.WaitForPreparation();
-        window.RunPosted();
-    }
-
-    using GlSizedFixture<W, H>::PixelAt;
-
-    FakePlotWindow  window{W, H};
-    CContourManager plot;
-};
 
 using ContourPlotPicture = PlotFixture<400, 300>;
 
