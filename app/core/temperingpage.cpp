@@ -230,14 +230,19 @@ int CTemperAnnealDlg::ExecutePointCommand(int aCommand, int aRow)
     return std::clamp(focus, 0, std::max(0, r->GetPointCount() - 1));
 }
 
-double CTemperAnnealDlg::GetAc1() const
+double CurrentSteelAc1(const CDurenoxDoc& aDoc)
 {
-    const int steel = m_doc.config.currentSteel;
-    const CTypedPtrArray<CMetalurg>& list = m_doc.useEditedDiagram ? m_doc.editedMetalurgs : m_doc.computedMetalurgs;
+    const int steel = aDoc.config.currentSteel;
+    const CTypedPtrArray<CMetalurg>& list = aDoc.useEditedDiagram ? aDoc.editedMetalurgs : aDoc.computedMetalurgs;
     if (steel < 0 || steel >= list.GetSize())
         return 0.0;
     const double ac1 = list[steel]->GetContext()->Ac1;
     return std::isfinite(ac1) && ac1 > 0.0 ? ac1 : 0.0;
+}
+
+double CTemperAnnealDlg::GetAc1() const
+{
+    return CurrentSteelAc1(m_doc);
 }
 
 int CTemperAnnealDlg::GetSteelGroup() const

@@ -61,6 +61,10 @@ struct SRegimePointText
     CString temperature;
 };
 
+/// Ac1 of the document's current steel in °C, from the record its calculations take; 0 when
+/// the steel has none.
+double CurrentSteelAc1(const CDurenoxDoc& aDoc);
+
 class CTemperAnnealDlg : public ICurveDatabasePage
 {
 public:
