@@ -88,7 +88,8 @@ int CDurenoxDoc::QuenchBodyPoint(const C2DFEMProject25& aRecord, const CCoolingC
 {
     quenchResult = temperResult = muchAustenite = 0;
     // The record's steel is worked on in a copy: its stored results stay as the run made them.
-    CMetalurg steel;
+    auto steelCopy = std::make_shared<CMetalurg>();
+    CMetalurg& steel = *steelCopy;
     steel.Copy(aRecord.metalurg);
     auto       pointMetal = std::make_unique<CMetal>();
     const int  code = CalcQuench(*pointMetal, steel, aRecord.corrections, &aCurve, 0, 1);
@@ -99,7 +100,7 @@ int CDurenoxDoc::QuenchBodyPoint(const C2DFEMProject25& aRecord, const CCoolingC
     {
         if (shown)
             m_resultWindows->ShowBodyPointResult({muchAustenite != 0, config.hardnessScale, aCurve, true, &aRecord,
-                                                  false, std::move(pointMetal)});
+                                                  false, std::move(pointMetal), std::move(steelCopy)});
         else if (m_resultWindows->IsOpen(ResultViewKind::BodyPoint))
             m_resultWindows->Close(ResultViewKind::BodyPoint);
     }
@@ -113,7 +114,8 @@ void CDurenoxDoc::QuenchAndTemperBodyPoint(const C2DFEMProject25& aRecord, const
     if (!aRegime)
         return;
     quenchResult = temperResult = muchAustenite = 0;
-    CMetalurg steel;
+    auto steelCopy = std::make_shared<CMetalurg>();
+    CMetalurg& steel = *steelCopy;
     steel.Copy(aRecord.metalurg);
     auto       pointMetal = std::make_unique<CMetal>();
     int        errorOut = 0;
@@ -131,7 +133,7 @@ void CDurenoxDoc::QuenchAndTemperBodyPoint(const C2DFEMProject25& aRecord, const
     {
         if (shown)
             m_resultWindows->ShowBodyPointResult({muchAustenite != 0, config.hardnessScale, aCurve, true, &aRecord,
-                                                  temperResult != 0, std::move(pointMetal)});
+                                                  temperResult != 0, std::move(pointMetal), std::move(steelCopy)});
         else if (m_resultWindows->IsOpen(ResultViewKind::BodyPoint))
             m_resultWindows->Close(ResultViewKind::BodyPoint);
     }

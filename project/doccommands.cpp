@@ -657,6 +657,9 @@ void CDurenoxDoc::CalcCutTemperatures(const C2DFEMProject25& aRecord, int aCut, 
         data.meanTemperature =
             FileLib::CalcCutMeanNodeValue(C2DFemRecordAdapter(aRecord), aCut, aStep, cutAxisymmetric(type, aCut));
     data.firstNodeTemperature = data.temperature.empty() ? 0.0 : data.temperature.front();
+    if (cut.count() > 0)
+        if (const C2DNode23& first = *aRecord.nodes.GetAt(cut.nodes[0]); aStep >= 0 && aStep < first.times.GetSize())
+            data.stepTime = first.times.GetAt(aStep);
     data.axisTitleId = DepthAxisTitleId(type, side);
     data.title = aRecord.name;
     if (m_resultWindows)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class C2DFEMProject25;
+class CMetalurg;
 
 /// The kinds of the project's views and of the dialogs the result commands run.
 enum class ResultViewKind
@@ -54,6 +55,8 @@ struct SBodyPointResultData
     const C2DFEMProject25*    record = nullptr;  ///< Not owned: the document's record
     bool                      temperResult = false;
     std::unique_ptr<CMetal>   metal;
+    /// The record's steel block as the run at the point left it: shares and properties there.
+    std::shared_ptr<const CMetalurg> steel;
 };
 
 /// Results of all cooling curves: 13 arrays (curve index; HV, HB, HRC, HSH, Re, Rm after
@@ -93,6 +96,7 @@ struct SCutTemperaturesData
     std::vector<double> temperature;  ///< °C
     double              meanTemperature = 0.0;  ///< the body's mean (shape types 0 to 4), else 0
     double              firstNodeTemperature = 0.0;
+    double              stepTime = 0.0;  ///< s, the time of the step shown
     std::uint32_t       axisTitleId = 0;
     CString             title;        ///< the record's name
 };

@@ -1,5 +1,6 @@
 #include "results/core/resultlabels.h"
 
+#include "graph2d/graphset.h"
 #include "graph2d/textlabel.h"
 #include "platform/stringtable.h"
 
@@ -50,4 +51,21 @@ _2D_GRAPH_DATA ResultLineData(const CString& aName, const CString& aTip, CObArra
     data.width = aWidth;
     data.markType = 0;
     return data;
+}
+
+void SetResultTitles(C2DGraphSet& aSet, const CString& aTitle, const CString& aSubtitle, int aTitlePoints)
+{
+    LOGFONT title = aSet.GetTitleFont();
+    title.lfHeight = -aTitlePoints;
+    title.lfWeight = 700;
+    title.lfCharSet = kResultCharset;
+    aSet.SetTitleFont(title);
+    aSet.SetTitleColor(RGB(128, 0, 0));
+    LOGFONT subtitle = aSet.GetSubtitleFont();
+    subtitle.lfHeight = -8;
+    subtitle.lfWeight = 400;
+    subtitle.lfCharSet = kResultCharset;
+    aSet.SetSubtitleFont(subtitle);
+    aSet.SetTitle(aTitle);
+    aSet.SetSubtitle(aSubtitle);
 }

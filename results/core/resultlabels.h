@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class C2DGraphSet;
 class CTextLabel;
 
 /// The character set of the result views' fonts.
@@ -21,6 +22,10 @@ void AddTextRow(CTextLabel& aLabel, const CString& aText, bool aHeading = false)
 void AddValueRow(CTextLabel& aLabel, std::uint32_t aFormatId, double aValue);
 /// Appends a value row: aFormat filled with aValue.
 void AddFormattedValueRow(CTextLabel& aLabel, const CString& aFormat, double aValue);
+
+/// The graph's title in bold dark red, aTitlePoints high, and its subtitle in 8 points, both in
+/// the central European set.
+void SetResultTitles(C2DGraphSet& aSet, const CString& aTitle, const CString& aSubtitle, int aTitlePoints);
 
 /// A connected curve without marks that owns aPoints, named aName with the tooltip aTip.
 _2D_GRAPH_DATA ResultLineData(const CString& aName, const CString& aTip, CObArray* aPoints, COLORREF aColour,

@@ -129,19 +129,7 @@ CString chemistrySubtitle(const CChem25& aSteel)
 /// The set's title in bold dark red and its subtitle, both in the central European set.
 void setTitles(C2DGraphSet& aSet, const CString& aTitle, const CString& aSubtitle)
 {
-    LOGFONT title = aSet.GetTitleFont();
-    title.lfHeight = -10;
-    title.lfWeight = 700;
-    title.lfCharSet = kResultCharset;
-    aSet.SetTitleFont(title);
-    aSet.SetTitleColor(RGB(128, 0, 0));
-    LOGFONT subtitle = aSet.GetSubtitleFont();
-    subtitle.lfHeight = -8;
-    subtitle.lfWeight = 400;
-    subtitle.lfCharSet = kResultCharset;
-    aSet.SetSubtitleFont(subtitle);
-    aSet.SetTitle(aTitle);
-    aSet.SetSubtitle(aSubtitle);
+    SetResultTitles(aSet, aTitle, aSubtitle, 10);
 }
 
 /// A panel's text label on the info background, owned by aGraph's label.

@@ -12,6 +12,7 @@
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
+#include "tests/results/unitscope.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,6 @@
 
 namespace
 {
-/// The program's settings with a temperature unit, current while the object lives.
-class CUnitScope
-{
-public:
-    explicit CUnitScope(int aUnit)
-    {
-        m_settings.m_temperatureUnit = aUnit;
-        m_previous = CurrentSettings();
-        SetCurrentSettings(&m_settings);
-    }
-    ~CUnitScope() { SetCurrentSettings(m_previous); }
-
-private:
-    CAppSettings  m_settings;
-    CAppSettings* m_previous = nullptr;
-};
-
 /// A new project whose curve 0 ((0 s, 1000 °C), (3600 s, 20 °C)) was run with the first steel in
 /// tempering mode aMode: 1 at 500 °C for 1 h, 2 along the default regime.
 struct SQuenchedProject
