@@ -99,6 +99,7 @@ void CDlgFontCtrl::build()
     m_bold->SetBitmap(wxBitmap(PlotButtonImage(10200)), kToggleImagePixels, kToggleImagePixels);
     m_italic->SetBitmap(wxBitmap(PlotButtonImage(10201)), kToggleImagePixels, kToggleImagePixels);
     m_underline->SetBitmap(wxBitmap(PlotButtonImage(10202)), kToggleImagePixels, kToggleImagePixels);
+    showColours();
     // The toggles take the colour buttons' size so that the row lines up.
     const wxSize buttonSize = m_textButton->GetBestSize();
     for (CSXButtonEx* button : {m_bold, m_italic, m_underline, m_textButton, m_fillButton, m_lineButton})
@@ -121,7 +122,6 @@ void CDlgFontCtrl::build()
     SetSizer(column);
 
     showChoice();
-    showColours();
     m_fillButton->Show((m_buttonFlags & kShowFill) != 0);
     m_lineButton->Show((m_buttonFlags & kShowLine) != 0);
     column->SetSizeHints(this);

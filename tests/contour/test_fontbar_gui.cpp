@@ -1,0 +1,289 @@
+// The font bar and the image buttons on a display: the bar embedded in a dialog in place of a
+// placeholder, what it shows for a stored font and gives back after the user's changes, its
+// colour buttons through the scripted colour picker, Enter and Escape as the dialog's OK and
+// Cancel, and the buttons' pictures with their colour stripes.
+#include "contour/plot/wx/dlgfontctrl.h"
+#include "contour/plot/wx/plotcursors.h"
+#include "contour/plot/wx/plotimages.h"
+#include "contour/plot/wx/sxbutton.h"
+#include "platform/prompt.h"
+#include "ui/draw/wxgdi.h"
+#include "tests/support/wxtestsupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+using namespace ContourSpace;
+
+namespace
+{
+const std::filesystem::path kPictures = std::filesystem::path(KALORIX_SOURCE_DATA) / "pictures";
+
+LOGFONT StoredFont(const char16_t* aFace, int aPoints, int aWeight)
+{
+    LOGFONT font;
+    SetFaceName(font, aFace);
+    font.lfHeight = FontPointsToHeight(aPoints, ScreenPixelsPerInch());
+    font.lfWeight = aWeight;
+    return font;
+}
+
+/// A dialog with a text and a placeholder below it where the bar goes, counting the bar's
+/// notifications and remembering which button ended it.
+class CBarHost : public wxDialog
+{
+public:
+    explicit CBarHost(int aFlags)
+        : wxDialog(nullptr, wxID_ANY, wxS("Písmo popisek")), m_bar(this, aFlags)
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(this, wxID_ANY, wxS("Text a styl ")), 0, wxALL, 8);
+        auto* placeholder = new wxStaticText(this, 10097, wxString());
+        column->Add(placeholder, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+        SetSizer(column);
+        Bind(EVT_FONTBAR_CHANGED, [this](wxCommandEvent& e) {
+            EXPECT_EQ(e.GetId(), kFontBarId);
+            EXPECT_EQ(e.GetEventObject(), &m_bar);
+            ++m_notifications;
+        });
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { m_ended = e.GetId(); }, wxID_OK);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { m_ended = e.GetId(); }, wxID_CANCEL);
+        m_created = m_bar.CreateEmbedded(10097, this);
+        column->SetSizeHints(this);
+        Show();
+        SettleWindows();
+    }
+
+    CDlgFontCtrl m_bar;
+    bool         m_created = false;
+    int          m_notifications = 0;
+    int          m_ended = 0;
+};
+
+/// A left click on a button as the mouse makes it: down and up over its middle.
+void Click(wxWindow& aButton)
+{
+    const wxPoint middle(aButton.GetClientSize().x / 2, aButton.GetClientSize().y / 2);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(middle);
+        event.SetEventObject(&aButton);
+        aButton.GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+/// The user picks item aIndex of a list.
+void Choose(wxChoice& aList, int aIndex)
+{
+    aList.SetSelection(aIndex);
+    wxCommandEvent event(wxEVT_CHOICE, aList.GetId());
+    event.SetInt(aIndex);
+    event.SetEventObject(&aList);
+    aList.GetEventHandler()->ProcessEvent(event);
+}
+
+void PressKey(wxWindow& aWindow, int aKey)
+{
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = aKey;
+    event.SetEventObject(&aWindow);
+    aWindow.GetEventHandler()->ProcessEvent(event);
+}
+
+wxColour StripeColour(CSXButtonEx& aButton)
+{
+    const wxImage image = aButton.GetImage().ConvertToImage();
+    return wxColour(image.GetRed(8, 14), image.GetGreen(8, 14), image.GetBlue(8, 14));
+}
+
+class FontBar : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetPlotPictureFolder(kPictures); }
+    void TearDown() override { SetPlotPictureFolder({}); }
+
+    CScriptedPrompt m_prompt;
+    CPromptScope    m_scope{m_prompt};
+};
+} // namespace
+
+TEST_F(FontBar, TakesThePlaceholdersPlaceAndShowsTheColourButtonsItsFlagsAskFor)
+{
+    const struct
+    {
+        int  flags;
+        bool fill, line;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases)
+    {
+        auto* host = new CBarHost(c.flags);
+        ASSERT_TRUE(host->m_created);
+        EXPECT_FALSE(host->FindWindow(10097)->IsShown());
+        EXPECT_TRUE(host->m_bar.IsShown());
+        EXPECT_EQ(host->m_bar.Button(10092)->IsShown(), c.fill) << c.flags;
+        EXPECT_EQ(host->m_bar.Button(10093)->IsShown(), c.line) << c.flags;
+        for (int always : {10070, 10072, 10073, 10075})
+            EXPECT_TRUE(host->m_bar.Button(always)->IsShown());
+        EXPECT_EQ(host->m_bar.SizeList()->GetStringSelection(), wxS("8"));
+        EXPECT_EQ(host->m_bar.CharSetList()->GetStringSelection(), wxS("Západní"));
+        EXPECT_EQ(host->m_bar.FaceList()->GetSelection(), 0);
+        if (c.flags == 3)
+            SaveScreenshot(*host, "contour-fontbar");
+        host->Destroy();
+    }
+    CDlgFontCtrl orphan(nullptr, 0);
+    EXPECT_FALSE(orphan.CreateEmbedded(12345, nullptr));
+}
+
+TEST_F(FontBar, AStoredFontComesBackAfterTheUsersChangeWithItsOwnFaceAndWeight)
+{
+    CBarHost host(3);
+    LOGFONT medium = StoredFont(u"Times New Roman", 12, 500);
+    medium.lfCharSet = 238;
+    host.m_bar.SetFont(medium, RGB(0, 0, 200));
+    EXPECT_EQ(host.m_bar.FaceList()->GetStringSelection(), wxS("Times New Roman"));
+    EXPECT_EQ(host.m_bar.CharSetList()->GetStringSelection(), wxS("Středoevropský"));
+    EXPECT_FALSE(host.m_bar.Button(10070)->IsChecked());
+
+    Click(*host.m_bar.Button(10072));
+    ASSERT_EQ(host.m_notifications, 1);
+    EXPECT_TRUE(host.m_bar.Button(10072)->IsChecked());
+    LOGFONT back;
+    COLORREF colour = 0;
+    host.m_bar.GetFont(back, colour);
+    EXPECT_EQ(std::u16string(back.lfFaceName), u"Times New Roman");
+    EXPECT_EQ(back.lfWeight, FW_NORMAL);
+    EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_EQ(back.lfHeight, medium.lfHeight);
+    EXPECT_EQ(back.lfCharSet, 238);
+    EXPECT_EQ(colour, RGB(0, 0, 200));
+
+    // A size no item begins with is added and kept; picking another size is announced.
+    host.m_bar.SetFont(StoredFont(u"Arial", 13, 700), colour);
+    EXPECT_EQ(host.m_bar.SizeList()->GetStringSelection(), wxS("13"));
+    EXPECT_TRUE(host.m_bar.Button(10070)->IsChecked());
+    Choose(*host.m_bar.SizeList(), host.m_bar.SizeList()->FindString(wxS("24")));
+    Choose(*host.m_bar.CharSetList(), 1);
+    EXPECT_EQ(host.m_notifications, 3);
+    host.m_bar.GetFont(back, colour);
+    EXPECT_EQ(back.lfHeight, FontPointsToHeight(24, ScreenPixelsPerInch()));
+    EXPECT_EQ(back.lfCharSet, 177);
+    EXPECT_EQ(back.lfWeight, FW_BOLD);
+}
+
+TEST_F(FontBar, ColourButtonsPickTheirColourAndShowItInTheirStripe)
+{
+    CBarHost host(3);
+    host.m_bar.SetFillColour(RGB(10, 20, 30));
+    EXPECT_EQ(StripeColour(*host.m_bar.Button(10092)), wxColour(10, 20, 30));
+    EXPECT_EQ(StripeColour(*host.m_bar.Button(10075)), wxColour(255, 0, 0));  // the bar's first text colour
+
+    m_prompt.m_colours = {RGB(0, 128, 0), std::nullopt};
+    Click(*host.m_bar.Button(10093));
+    EXPECT_EQ(host.m_bar.GetLineColour(), RGB(0, 128, 0));
+    EXPECT_EQ(StripeColour(*host.m_bar.Button(10093)), wxColour(0, 128, 0));
+    Click(*host.m_bar.Button(10092));  // cancelled
+    EXPECT_EQ(host.m_bar.GetFillColour(), RGB(10, 20, 30));
+    EXPECT_EQ(host.m_notifications, 2);
+    EXPECT_EQ(m_prompt.m_colourRequests, (std::vector<std::uint32_t>{RGB(255, 255, 255), RGB(10, 20, 30)}));
+}
+
+TEST_F(FontBar, EnterAndEscapeAreTheDialogsOkAndCancelAndNothingElsewhere)
+{
+    CBarHost host(0);
+    PressKey(*host.m_bar.FaceList(), WXK_RETURN);
+    EXPECT_EQ(host.m_ended, wxID_OK);
+    PressKey(*host.m_bar.SizeList(), WXK_ESCAPE);
+    EXPECT_EQ(host.m_ended, wxID_CANCEL);
+
+    wxFrame frame(nullptr, wxID_ANY, wxS("bar"));
+    auto* placeholder = new wxWindow(&frame, 10097, wxPoint(12, 20), wxSize(10, 10));
+    int ended = 0;
+    frame.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { ended = e.GetId(); });
+    auto* bar = new CDlgFontCtrl(&frame, 0);
+    ASSERT_TRUE(bar->CreateEmbedded(placeholder, &frame));
+    EXPECT_EQ(bar->GetPosition(), wxPoint(12, 20));
+    PressKey(*bar->FaceList(), WXK_RETURN);
+    PressKey(*bar->FaceList(), WXK_ESCAPE);
+    EXPECT_EQ(ended, 0);
+    bar->Destroy();
+}
+
+TEST(PlotButtonImages, ArePicturesAtTheirSizesWithADrawnStandInAndAColourStripe)
+{
+    for (const bool shipped : {true, false})
+    {
+        SetPlotPictureFolder(shipped ? kPictures : std::filesystem::path("/nonexistent"));
+        for (unsigned id : {10200u, 10201u, 10202u, 10233u, 10234u, 10235u, 10238u})
+        {
+            const wxImage image = PlotButtonImage(id);
+            ASSERT_TRUE(image.IsOk()) << id;
+            EXPECT_EQ(image.GetSize(), PlotButtonImageSize(id)) << id;
+            int inked = 0;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    inked += image.GetAlpha(x, y) > 128;
+            EXPECT_GT(inked, 8) << id << (shipped ? " shipped" : " drawn");
+            EXPECT_LT(inked, image.GetWidth() * image.GetHeight() / 2) << id;
+        }
+        const wxImage stripe = PlotColourButtonImage(10233, RGB(1, 2, 3));
+        for (const wxPoint inside : {wxPoint(1, 13), wxPoint(15, 15)})
+        {
+            EXPECT_EQ(stripe.GetAlpha(inside.x, inside.y), wxALPHA_OPAQUE);
+            EXPECT_EQ(stripe.GetBlue(inside.x, inside.y), 3);
+        }
+        for (const wxPoint outside : {wxPoint(0, 14), wxPoint(16, 14), wxPoint(8, 16)})
+            EXPECT_FALSE(stripe.GetAlpha(outside.x, outside.y) == wxALPHA_OPAQUE && stripe.GetBlue(outside.x, outside.y) == 3);
+    }
+    SetPlotPictureFolder({});
+    EXPECT_FALSE(PlotButtonImage(10236).IsOk());
+}
+
+TEST(SXButton, FocusFrameInsetGrowsWithSmallButtonsOnly)
+{
+    const struct
+    {
+        wxSize size;
+        int    inset;
+    } cases[] = {{{8, 30}, 2}, {{14, 14}, 3}, {{40, 40}, 3}, {{15, 20}, 3}, {{30, 4}, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CSXButton::FocusInset(c.size), c.inset) << c.size.x << "x" << c.size.y;
+}
+
+TEST(SXButton, AClickEndingOutsideTheButtonIsNoClickAndACheckedButtonDrawsPressed)
+{
+    wxFrame frame(nullptr, wxID_ANY, wxS("buttons"));
+    auto* button = new CSXButtonEx(&frame, 10070);
+    button->SetBitmap(wxBitmap(PlotButtonImage(10200)), 13, 13);
+    button->SetSize(30, 30);
+    int clicks = 0;
+    frame.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    frame.Show();
+    SettleWindows();
+
+    Click(*button);
+    EXPECT_EQ(clicks, 1);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    down.SetPosition({5, 5});
+    up.SetPosition({-6, 5});  // released beside the button
+    button->GetEventHandler()->ProcessEvent(down);
+    button->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(clicks, 1);
+
+    const wxImage raised = GrabClientArea(*button);
+    button->SetChecked(true);
+    button->Update();
+    SettleWindows();
+    const wxImage pushed = GrabClientArea(*button);
+    ASSERT_EQ(raised.GetSize(), pushed.GetSize());
+    EXPECT_NE(std::memcmp(raised.GetData(), pushed.GetData(), raised.GetWidth() * raised.GetHeight() * 3), 0);
+}
