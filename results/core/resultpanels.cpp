@@ -12,6 +12,7 @@
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
+#include "project/fem2d/femproject.h"
 #include "results/core/resultlabels.h"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ const CChem25* currentSteel(const CDurenoxDoc& aDoc)
     return steel >= 0 && steel < aDoc.steels.GetSize() ? aDoc.steels[steel] : nullptr;
 }
 
-CString chemistrySubtitle(const CChem25& aSteel)
+/// The contents of the elements other than 0; aSteel is a steel record or a steel block.
+template <class Steel> CString chemistrySubtitle(const Steel& aSteel)
 {
     struct SElement
     {
@@ -279,10 +281,22 @@ int InterpolateY(double aX, const std::vector<C2DPoint>& aPoints, double& aY)
     return 1;
 }
 
-void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve,
-                       int aHighlighted, bool aSecondPanel)
+namespace
 {
-    const SMetContext& c = *aDoc.metalurg.GetContext();
+/// What a quench panel draws: the steel block of the run, the calculation with its diagram
+/// lines, the chemistry, curves in grey and the one in black.
+struct SQuenchSource
+{
+    const SMetContext&                  context;
+    const CMetal&                       metal;
+    CString                             chemistry;
+    std::vector<const CCoolingCurve25*> grey;
+    const CCoolingCurve25*              black = nullptr;
+};
+
+void quenchPanel(CLabelManager& aPage, const SQuenchSource& aSource, const CCoolingCurve25& aCurve, bool aSecondPanel)
+{
+    const SMetContext& c = aSource.context;
     auto*              graph = new C2DLabel(&aPage, nullptr);
     C2DGraphSet&       set = *graph->GetGraphSet();
     SetPageGraphFont(set);
@@ -297,26 +311,25 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
     axis->SetTitle(unitTitle(3046));
     axis->SetYStep(100.0);
     double top = std::max(0.0, c.Ac3);
-    for (int i = 0; i < aDoc.curves.GetSize(); ++i)
-        top = std::max(top, aDoc.curves[i]->GetMaxTemperature());
+    for (const CCoolingCurve25* curve : aSource.grey)
+        top = std::max(top, curve->GetMaxTemperature());
+    if (aSource.black)
+        top = std::max(top, aSource.black->GetMaxTemperature());
     axis->SetYMin(QuenchAxisMinimum(c.M_F.T0));
     axis->SetYMax(QuenchAxisMaximum(top));
 
-    // The project's curves in grey, the highlighted one black over them.
-    for (int i = 0; i < aDoc.curves.GetSize(); ++i)
+    // The other curves in grey, the highlighted one black over them.
+    for (const CCoolingCurve25* curve : aSource.grey)
     {
-        if (i == aHighlighted)
-            continue;
         CCoolingCurve25::GraphPoints points;
-        aDoc.curves[i]->BuildGraphPoints(points);
-        _2D_GRAPH_DATA data = ResultLineData(aDoc.curves[i]->name, aDoc.curves[i]->name, displayPoints(points),
-                                       RGB(138, 138, 138), 10);
+        curve->BuildGraphPoints(points);
+        _2D_GRAPH_DATA data = ResultLineData(curve->name, curve->name, displayPoints(points), RGB(138, 138, 138), 10);
         data.inLegend = false;
         axis->AddGraph(data);
     }
-    if (aHighlighted >= 0 && aHighlighted < aDoc.curves.GetSize())
+    if (aSource.black)
     {
-        const CCoolingCurve25& curve = *aDoc.curves[aHighlighted];
+        const CCoolingCurve25& curve = *aSource.black;
         CCoolingCurve25::GraphPoints points;
         curve.BuildGraphPoints(points);
         _2D_GRAPH_DATA data = ResultLineData(curve.name, curve.name, displayPoints(points), RGB(0, 0, 0), 50);
@@ -325,12 +338,12 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
     }
 
     // The transformation lines; the last list, the calculation's own cooling curve, is not drawn.
-    const auto& lines = aDoc.metal.QuenchDiagramLists;
+    const auto& lines = aSource.metal.QuenchDiagramLists;
     for (std::size_t i = 0; i + 1 < lines.size() && i < std::size(kLineLooks); ++i)
         if (lines[i] && !lines[i]->IsEmpty())
             axis->AddGraph(ResultLineData(CStringEx(kLineLooks[i].nameId), CStringEx(kLineLooks[i].tipId),
                                     displayPoints(*lines[i]), kLineLooks[i].colour, 50));
-    const auto& acLines = aDoc.metal.QuenchAcLists;
+    const auto& acLines = aSource.metal.QuenchAcLists;
     for (std::size_t i = 0; i < acLines.size(); ++i)
     {
         if (!acLines[i] || acLines[i]->IsEmpty() || (i == 0 && !(c.Ac3 > 0)) || (i == 1 && !(c.Ac1 > 0)))
@@ -344,8 +357,7 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
 
     CString title;
     title.Format(CStringEx(3033).GetString(), aCurve.name.GetString());
-    const CChem25* steel = currentSteel(aDoc);
-    setTitles(set, title, steel ? chemistrySubtitle(*steel) : CString());
+    setTitles(set, title, aSource.chemistry);
 
     C2DLegend* legend = newLegend(aPage, *graph);
     for (int i = 0; i < axis->GetGraphCount(); ++i)
@@ -391,9 +403,10 @@ void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoo
     addPanel(aPage, graph, text, legend);
 }
 
-void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve)
+/// The regimes in grey with aOwn red over them, and the properties after tempering.
+void regimePanel(CLabelManager& aPage, const SMetContext& c, const std::vector<const CTemperingCurve20*>& aGrey,
+                 const CTemperingCurve20* aOwn)
 {
-    const SMetContext& c = *aDoc.metalurg.GetContext();
     auto*              graph = new C2DLabel(&aPage, nullptr);
     C2DGraphSet&       set = *graph->GetGraphSet();
     SetPageGraphFont(set);
@@ -417,7 +430,6 @@ void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CC
     setTitles(set, CStringEx(3063), subtitle);
     set.SetSubtitleColor(RGB(0, 0, 0));
 
-    const int own = aCurve.regimeIndex;
     double    earliest = DBL_MAX;
     double    latest = -DBL_MAX;
     auto      addRegime = [&](const CTemperingCurve20& aRegime, COLORREF aColour) {
@@ -436,11 +448,9 @@ void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CC
         data.markHeight = 100;
         axis->AddGraph(data);
     };
-    for (int i = 0; i < aDoc.regimes.GetSize(); ++i)
-        if (i != own && aDoc.regimes[i])
-            addRegime(*aDoc.regimes[i], RGB(128, 128, 128));
-    const CTemperingCurve20* ownRegime =
-        own >= 0 && own < aDoc.regimes.GetSize() ? aDoc.regimes[own] : nullptr;
+    for (const CTemperingCurve20* regime : aGrey)
+        addRegime(*regime, RGB(128, 128, 128));
+    const CTemperingCurve20* ownRegime = aOwn;
     if (ownRegime)
         addRegime(*ownRegime, RGB(255, 0, 0));
     if (earliest <= latest)
@@ -464,10 +474,13 @@ void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CC
     addPanel(aPage, graph, text, nullptr);
 }
 
-void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve)
+/// Hardness and strengths after tempering at 100 °C … Ac1 for aCurve's tempering time, each
+/// run on a copy of aSteel; the phase detail of the last run goes to aDetail.
+void temperCurvesPanel(CLabelManager& aPage, const CMetalurg& aSteel, const CCorrections* aCorrections,
+                       int aMechOption, int scale, const CCoolingCurve25& aCurve,
+                       std::unique_ptr<TemperTable9>& aDetail)
 {
-    const SMetContext& c = *aDoc.metalurg.GetContext();
-    const int          scale = aDoc.config.hardnessScale;
+    const SMetContext& c = *aSteel.GetContext();
     auto*              graph = new C2DLabel(&aPage, nullptr);
     C2DGraphSet&       set = *graph->GetGraphSet();
     SetPageGraphFont(set);
@@ -496,17 +509,14 @@ void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCooling
     // One tempering run per temperature on a copy of the steel block; the model's codes are
     // not looked at: a value it cannot give stays negative and is left out.
     STemperSeries hardness, yield, tensile;
-    const SMetContext& quenched = *aDoc.metalurg.GetContext();
-    const double       shares[4] = {quenched.XF, quenched.XP, quenched.XB, quenched.XM};
-    const int          steel = aDoc.config.currentSteel;
-    const bool         hasSteel = steel >= 0 && steel < aDoc.corrections.GetSize() && steel < aDoc.temperingCurves.GetSize();
+    const double       shares[4] = {c.XF, c.XP, c.XB, c.XM};
     CMetal             metal;
     metal.SetDrawLists(false);
     auto               detail = std::make_unique<TemperTable9>();
-    for (double t : hasSteel ? TemperingTemperatures(c.Ac1) : std::vector<double>())
+    for (double t : aCorrections ? TemperingTemperatures(c.Ac1) : std::vector<double>())
     {
         CMetalurg copy;
-        copy.Copy(aDoc.metalurg);
+        copy.Copy(aSteel);
         CCoolingCurve25 step;
         step.temperTime = aCurve.temperTime;
         step.temperTemperature = t;
@@ -515,8 +525,7 @@ void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCooling
         int               errorOut = 0;
         SCurveCalcMessage message;
         detail = std::make_unique<TemperTable9>();
-        TemperOneCurve(metal, copy, *aDoc.corrections[steel], &regime, shares,
-                       aDoc.temperingCurves[steel]->useEditedCurves, *detail, errorOut, message);
+        TemperOneCurve(metal, copy, *aCorrections, &regime, shares, aMechOption, *detail, errorOut, message);
         const SMechProperties& after = copy.GetContext()->MechTemper;
         const double           x = display(t);
         const double           value = hardnessIn(after, scale);
@@ -535,8 +544,7 @@ void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCooling
             tensile.Track(tensile.points.back().GetY());
         }
     }
-    aDoc.detailBuffer = std::move(detail);
-    aDoc.detailBufferScale = scale;
+    aDetail = std::move(detail);
 
     const double at = display(aCurve.temperTemperature);
     struct SMarker
@@ -592,6 +600,70 @@ void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCooling
     legend->SetTop(0);
     legend->SetRight(extent.cx);
     addPanel(aPage, graph, text, legend);
+}
+
+} // namespace
+
+void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve,
+                       int aHighlighted, bool aSecondPanel)
+{
+    SQuenchSource source{*aDoc.metalurg.GetContext(), aDoc.metal, CString(), {}, nullptr};
+    if (const CChem25* steel = currentSteel(aDoc))
+        source.chemistry = chemistrySubtitle(*steel);
+    for (int i = 0; i < aDoc.curves.GetSize(); ++i)
+        if (i != aHighlighted)
+            source.grey.push_back(aDoc.curves[i]);
+    if (aHighlighted >= 0 && aHighlighted < aDoc.curves.GetSize())
+        source.black = aDoc.curves[aHighlighted];
+    quenchPanel(aPage, source, aCurve, aSecondPanel);
+}
+
+void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve)
+{
+    const int                        own = aCurve.regimeIndex;
+    std::vector<const CTemperingCurve20*> grey;
+    for (int i = 0; i < aDoc.regimes.GetSize(); ++i)
+        if (i != own && aDoc.regimes[i])
+            grey.push_back(aDoc.regimes[i]);
+    regimePanel(aPage, *aDoc.metalurg.GetContext(), grey,
+                own >= 0 && own < aDoc.regimes.GetSize() ? aDoc.regimes[own] : nullptr);
+}
+
+void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve)
+{
+    const int  steel = aDoc.config.currentSteel;
+    const bool hasSteel = steel >= 0 && steel < aDoc.corrections.GetSize() && steel < aDoc.temperingCurves.GetSize();
+    temperCurvesPanel(aPage, aDoc.metalurg, hasSteel ? aDoc.corrections[steel] : nullptr,
+                      hasSteel ? aDoc.temperingCurves[steel]->useEditedCurves : 0, aDoc.config.hardnessScale, aCurve,
+                      aDoc.detailBuffer);
+    aDoc.detailBufferScale = aDoc.config.hardnessScale;
+}
+
+bool RebuildPointPage(CLabelManager& aPage, const C2DFEMProject25& aRecord, const CMetal& aMetal,
+                      const CCoolingCurve25& aCurve, bool aTempered, int aScale)
+{
+    while (aPage.GetLabelCount() > 0)
+        aPage.RemoveLabel(0);
+    const SMetContext& c = *aRecord.metalurg.GetContext();
+    const SQuenchSource source{c, aMetal, chemistrySubtitle(c), {}, &aCurve};
+    std::unique_ptr<TemperTable9> detail;
+    switch (aCurve.temperMode)
+    {
+    case CCoolingCurve25::kNoTempering: quenchPanel(aPage, source, aCurve, false); break;
+    case CCoolingCurve25::kSimpleTempering:
+        quenchPanel(aPage, source, aCurve, aTempered);
+        if (aTempered)
+            temperCurvesPanel(aPage, aRecord.metalurg, &aRecord.corrections, 1, aScale, aCurve, detail);
+        break;
+    case CCoolingCurve25::kRegimeTempering:
+        quenchPanel(aPage, source, aCurve, aTempered);
+        // The record's regime, grey under red as the project's panel draws its own.
+        if (aTempered)
+            regimePanel(aPage, c, {&aRecord.temperRegime}, &aRecord.temperRegime);
+        break;
+    default: return false;
+    }
+    return true;
 }
 
 bool RebuildResultPage(CLabelManager& aPage, CDurenoxDoc& aDoc, int aHighlighted)

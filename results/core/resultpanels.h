@@ -12,7 +12,9 @@
 
 #include <vector>
 
+class C2DFEMProject25;
 class CDurenoxDoc;
+class CMetal;
 class CLabelManager;
 class CCoolingCurve25;
 
@@ -22,6 +24,14 @@ class CCoolingCurve25;
 /// aHighlighted: the curve drawn black (−1 none). A current curve outside the list leaves the
 /// page empty and returns false (the only curve was deleted while the view was open).
 bool RebuildResultPage(CLabelManager& aPage, CDurenoxDoc& aDoc, int aHighlighted);
+
+/// Empties aPage, then builds the panels of a point of a body: aRecord is the body's record
+/// whose steel block holds the results at the point, aMetal the point's calculation with its
+/// diagram lines, aCurve the cooling curve there. By aCurve's tempering mode as
+/// RebuildResultPage; the tempering panel only with aTempered. aScale: the hardness scale of
+/// the tempering curves. False for a tempering mode it does not know (the page stays empty).
+bool RebuildPointPage(CLabelManager& aPage, const C2DFEMProject25& aRecord, const CMetal& aMetal,
+                      const CCoolingCurve25& aCurve, bool aTempered, int aScale);
 
 /// The quench panel: the diagram with every cooling curve, the critical temperatures, the
 /// shares and the properties after quenching. aSecondPanel: a tempering panel follows on the

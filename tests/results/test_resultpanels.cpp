@@ -12,6 +12,7 @@
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
+#include "project/fem2d/femproject.h"
 #include "tests/results/unitscope.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,55 @@ TEST(ResultPanels, TemperingCurvesRunTheModelAndMarkTheCurvesTemperature)
     ShowTemperingCurves(none.page, project.doc, *project.doc.curves[0]);
     EXPECT_EQ(none.graph()->GetGraphSet()->GetLeftTopSubSet()->GetGraphCount(), 0);
     EXPECT_EQ(none.graph()->GetGraphSet()->GetRightTopSubSet()->GetGraphCount(), 0);
+}
+
+TEST(ResultPanels, PointPanelsReadTheRecordsSteelBlockAndDrawOnlyThePointsCurve)
+{
+    struct SCase
+    {
+        int  mode;
+        bool tempered;
+        int  graphs;
+        int  firstRight;
+    } cases[] = {{0, false, 1, 2000}, {1, true, 2, 1125}, {1, false, 1, 2000}, {2, true, 2, 1125}, {2, false, 1, 2000},
+                 {3, true, 0, 0}};
+    for (const SCase& c : cases)
+    {
+        SQuenchedProject project(c.mode == 3 ? 0 : c.mode);
+        project.doc.CreateDefaultCurve();  // a second project curve the point panel must not draw
+        // The record's steel block holds the point's results, which differ from the project's.
+        C2DFEMProject25 record;
+        record.metalurg.Copy(project.doc.metalurg);
+        record.metalurg.GetContext()->XM = 77.7;
+        record.corrections = *project.doc.corrections[0];
+        if (c.mode == 2)
+            record.temperRegime = *project.doc.regimes[0];
+        CCoolingCurve25 curve(*project.doc.curves[0]);
+        curve.name = L"zkopírovaná z tělesa";
+        curve.temperMode = c.mode;
+        SPage page;
+        EXPECT_EQ(RebuildPointPage(page.page, record, project.doc.metal, curve, c.tempered, 0), c.mode != 3);
+        ASSERT_EQ(page.all<C2DLabel>().size(), static_cast<std::size_t>(c.graphs)) << c.mode << c.tempered;
+        if (c.graphs == 0)
+            continue;
+        EXPECT_EQ(rect(*page.graph())[2], c.firstRight);
+        EXPECT_TRUE(hasRow(page.rows(), L"Martenzit = 77.7"));
+        const C2DGraphSubSet& axis = *page.graph()->GetGraphSet()->GetLeftTopSubSet();
+        EXPECT_EQ(axis.GetGraph(0)->GetName(), curve.name);
+        EXPECT_EQ(axis.GetGraph(0)->GetColor(), RGB(0, 0, 0));
+        for (int i = 1; i < axis.GetGraphCount(); ++i)
+            EXPECT_NE(axis.GetGraph(i)->GetColor(), RGB(138, 138, 138));
+        EXPECT_EQ(page.graph()->GetGraphSet()->GetTitle(), CString(L"Kalení: zkopírovaná z tělesa"));
+        if (c.mode == 2 && c.tempered)
+        {
+            // The record's regime, grey and then red over it.
+            const C2DGraphSubSet& regime = *page.graph(1)->GetGraphSet()->GetLeftTopSubSet();
+            ASSERT_GE(regime.GetGraphCount(), 2);
+            EXPECT_EQ(regime.GetGraph(0)->GetColor(), RGB(128, 128, 128));
+            EXPECT_EQ(regime.GetGraph(1)->GetColor(), RGB(255, 0, 0));
+            EXPECT_EQ(regime.GetGraph(1)->GetName(), record.temperRegime.name);
+        }
+    }
 }
 
 TEST(ResultPanels, InterpolateYEdgeCases)
