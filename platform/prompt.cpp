@@ -3,6 +3,7 @@
 #include "platform/stringtable.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 
 namespace
@@ -117,9 +118,9 @@ CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs)
             ++i;
             continue;
         }
-        // A conversion: flags, width and precision, then its letter.
+        // A conversion: flags, width and precision, length modifiers ("%.2lf"), then its letter.
         size_t j = i + 1;
-        while (j < f.size() && !std::iswalpha(static_cast<wint_t>(f[j])))
+        while (j < f.size() && (!std::iswalpha(static_cast<wint_t>(f[j])) || std::wcschr(L"hlLqjzt", f[j])))
             ++j;
         if (j >= f.size())
         {

@@ -464,7 +464,7 @@ double CutLengthMm(const C2DFEMProject25& aRecord, int aCut)
     return std::trunc(length * 1000.0 * 100.0 + 0.5) / 100.0;
 }
 
-std::optional<SCutPropertiesChoice> AcceptCutDialog(const SCutDialogInput& aInput, CString& aMessage)
+std::optional<SCutPropertiesChoice> AcceptCutDialog(const SCutDialogInput& aInput, SCutRefusal& aRefusal)
 {
     SCutPropertiesChoice choice;
     choice.cut = aInput.cut;
@@ -478,12 +478,12 @@ std::optional<SCutPropertiesChoice> AcceptCutDialog(const SCutDialogInput& aInpu
     const std::optional<double> to = ParseUserNumber(aInput.toText);
     if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to))
     {
-        aMessage = CStringEx(38132);
+        aRefusal = {38132, {}};
         return std::nullopt;
     }
     if (*from < 0 || *from >= *to || *to > aInput.cutLengthMm)
     {
-        aMessage.Format(CStringEx(3628).GetString(), aInput.cutLengthMm);
+        aRefusal = {3628, {FormatUserNumber(aInput.cutLengthMm, 2)}};
         return std::nullopt;
     }
     choice.depthFromMm = *from;

@@ -90,7 +90,13 @@ struct SCutDialogInput
     CString toText;        ///< mm, as typed
     double  cutLengthMm = 0.0;
 };
+/// A message that refuses the dialog's OK: catalogue id and the texts of its conversions.
+struct SCutRefusal
+{
+    std::uint32_t        id = 0;
+    std::vector<CString> args;
+};
 /// The dialog's OK: the choice, or the message that refuses it (38132 a text that is no number,
-/// 3628 an interval outside 0 to the cut length or not ascending) with its text in aMessage.
-/// The interval is read only in mean mode 2; otherwise it is the whole cut.
-std::optional<SCutPropertiesChoice> AcceptCutDialog(const SCutDialogInput& aInput, CString& aMessage);
+/// 3628 with the cut length for an interval outside 0 to the cut length or not ascending). The
+/// interval is read only in mean mode 2; otherwise it is the whole cut.
+std::optional<SCutPropertiesChoice> AcceptCutDialog(const SCutDialogInput& aInput, SCutRefusal& aRefusal);

@@ -11,6 +11,7 @@
 #include "graph2d/labelmanager.h"
 #include "graph2d/linestyle.h"
 #include "graph2d/textlabel.h"
+#include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/fem2d/femproject.h"
 #include "tests/results/unitscope.h"
@@ -333,10 +334,10 @@ TEST(CutDialogs, IntervalChecksAndCutCaptions)
         input.fromText = c.from;
         input.toText = c.to;
         input.cutLengthMm = 12.35;
-        CString    message;
-        const auto choice = AcceptCutDialog(input, message);
+        SCutRefusal refusal;
+        const auto  choice = AcceptCutDialog(input, refusal);
         EXPECT_EQ(choice.has_value(), c.accepted) << CString(c.from).ToUtf8() << " " << CString(c.to).ToUtf8();
-        EXPECT_EQ(message, CString(c.message));
+        EXPECT_EQ(refusal.id ? FormatPromptText(refusal.id, refusal.args) : CString(), CString(c.message));
         if (!choice)
             continue;
         EXPECT_EQ(choice->cut, 1);
