@@ -110,11 +110,7 @@ bool ComputingPageMayLeave(const SComputingSettings& aPage, CAppSettings& aSetti
 
 CString FormatSettingNumber(double aValue)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", aValue);  // the process keeps the "C" locale
-    CString text = CString::FromUtf8(buffer);
-    text.Replace(L'.', UserDecimalSeparator());
-    return text;
+    return FormatNumberField(aValue);
 }
 
 std::optional<double> ReadSettingNumber(const CString& aText, const CString& aShownText, double aShownValue)

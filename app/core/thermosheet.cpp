@@ -22,11 +22,7 @@ constexpr double        kSpinStep = 0.05;
 
 CString FormatFieldNumber(double aValue)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", aValue);
-    CString text = CString::FromUtf8(buffer);
-    text.Replace(L'.', UserDecimalSeparator());
-    return text;
+    return FormatNumberField(aValue);
 }
 
 // --- page ----------------------------------------------------------------------------------------
