@@ -6,9 +6,7 @@
 #ifdef KALORIX_BENCH_DRAW_IMAGE
 #include "ui/draw/wxdraw.h"
 
-#include <wx/app.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #endif
 
 #include <benchmark/benchmark.h>
@@ -146,17 +144,3 @@ void BM_EmptyPicture(benchmark::State& aState)
 BENCHMARK(BM_EmptyPicture)->Unit(benchmark::kMillisecond);
 #endif
 }  // namespace
-
-#ifdef KALORIX_BENCH_DRAW_IMAGE
-int main(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
-}
-#endif

@@ -9,7 +9,6 @@
 #ifdef KALORIX_BENCH_GRAPH_IMAGE
 #include "ui/draw/wxdraw.h"
 
-#include <wx/app.h>
 #include <wx/image.h>
 #endif
 
@@ -134,18 +133,3 @@ static void BM_FindNearestGraphOver100000Points(benchmark::State& state)
 }
 BENCHMARK(BM_FindNearestGraphOver100000Points)->Unit(benchmark::kMicrosecond);
 
-#ifdef KALORIX_BENCH_GRAPH_IMAGE
-int main(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
-}
-#else
-BENCHMARK_MAIN();
-#endif

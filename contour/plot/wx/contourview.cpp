@@ -34,6 +34,7 @@ bool CContourView::CreateCanvas()
     if (m_canvas || !frame)
         return m_canvas != nullptr;
     m_canvas = new CPlotCanvas(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
+    m_canvas->SetDocumentView(true);
     m_sizedWindow = frame;
     frame->Bind(wxEVT_SIZE, &CContourView::onFrameSize, this);
     m_canvas->SetPlot(m_plot.get());

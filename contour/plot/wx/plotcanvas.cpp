@@ -1,10 +1,13 @@
 #include "contour/plot/wx/plotcanvas.h"
 
+#include "contour/plot/plotmenurules.h"
 #include "contour/plot/wx/fxdatatip.h"
+#include "contour/plot/wx/plotcontextmenu.h"
 #include "contour/plot/wx/plotcursors.h"
 #include "contour/plot/wx/plotpictureoutput.h"
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 
 namespace ContourSpace
 {
@@ -267,6 +270,29 @@ void CPlotCanvas::CWindowAdapter::PostToGuiThread(std::function<void()> aCall)
         if (plot && canvas->m_plot == plot)
             call();
     });
+}
+
+void CPlotCanvas::CWindowAdapter::TrackContextMenu(const CPlotMenu& aMenu, int aX, int aY)
+{
+    m_canvas.trackMenu(aMenu, aX, aY);
+}
+
+void CPlotCanvas::trackMenu(const CPlotMenu& aMenu, int aX, int aY)
+{
+    const std::unique_ptr<wxMenu> menu = BuildPlotContextMenu(aMenu);
+    const int id = GetPopupMenuSelectionFromUser(*menu, wxPoint(aX, aY));
+    if (id != wxID_NONE)
+        CallAfter([this, command = PlotCommandOfMenuId(id)] { sendCommand(command); });
+}
+
+void CPlotCanvas::sendCommand(int aId)
+{
+    wxCommandEvent event(wxEVT_MENU, aId);
+    event.SetEventObject(this);
+    if (ProcessWindowEvent(event))
+        return;
+    if (CContourManager* plot = m_plot; plot && IsPlotBound())
+        plot->OnCommand(aId);
 }
 
 // --- events ---------------------------------------------------------------------------------

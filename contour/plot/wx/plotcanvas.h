@@ -55,6 +55,8 @@ public:
     /// The canvas behind a plot's window interface; null for null or a window that is not a
     /// canvas (a test's fake). The plot's dialogs take it as their parent.
     static CPlotCanvas* FromPlotWindow(IPlotWindow* aWindow);
+    /// The canvas of a document view: the plot's menu offers printing.
+    void SetDocumentView(bool aOn) { m_documentView = aOn; }
 
 protected:
     /// Offers a message to the plot. True when the plot handled it and answered non-zero;
@@ -83,6 +85,8 @@ private:
         void  ReleaseCurrent() override {}
         void  SwapBuffers() override;
         void  PostToGuiThread(std::function<void()> aCall) override;
+        void  TrackContextMenu(const CPlotMenu& aMenu, int aX, int aY) override;
+        bool  IsDocumentView() const override { return m_canvas.m_documentView; }
 
     private:
         CPlotCanvas& m_canvas;  ///< Not owned; the adapter is part of it
@@ -90,6 +94,11 @@ private:
 
     /// Binds the plot when it is not bound and the canvas has its native window.
     void bindPlot();
+    /// Pops aMenu up at client pixel aX, aY; the chosen command goes out as a menu command
+    /// once the click is over: the dialogs' plot window and the document view route it to
+    /// the plot (the view prints), and a canvas that nobody routes for hands it to the plot.
+    void trackMenu(const CPlotMenu& aMenu, int aX, int aY);
+    void sendCommand(int aId);
 
     void onCreate(wxWindowCreateEvent& aEvent);
     void onPaint(wxPaintEvent& aEvent);
@@ -105,6 +114,7 @@ private:
     TFXDataTip*                   m_tip;  ///< the plot's data tip; a child window, wx deletes it
     std::atomic<CContourManager*> m_plot{nullptr};  ///< Not owned; the host owns it
     bool                          m_bindFailed = false;
+    bool                          m_documentView = false;
 };
 
 } // namespace ContourSpace

@@ -1,0 +1,273 @@
+// The plot's context menu and style dialogs as a user reaches them, through the X server: a
+// right click on a dialog's plot window showing a scalar and a material body opens the menu
+// (the screen is read while it is open), a key picks an entry whose command reaches the plot,
+// and each style dialog, opened from its command, takes a change that the plot then shows.
+#include "contour/modelgl/body.h"
+#include "contour/modelgl/bodymesh.h"
+#include "contour/plot/plotdialogs.h"
+#include "contour/plot/scale.h"
+#include "contour/plot/title.h"
+#include "contour/plot/wx/contourwnd.h"
+#include "contour/plot/wx/plotdialogswx.h"
+#include "tests/contour/quenchedbar.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace ContourSpace;
+
+namespace
+{
+/// Runs a call once, aMs after Start, from inside whatever loop the program is in then (a
+/// pop-up menu's or a modal dialog's).
+class LaterCall : public wxTimer
+{
+public:
+    explicit LaterCall(std::function<void()> aCall) : m_call(std::move(aCall)) {}
+    void Notify() override
+    {
+        if (m_call)
+            m_call();
+        ran = true;
+    }
+    bool ran = false;
+
+private:
+    std::function<void()> m_call;
+};
+
+/// A material block beside the bar: two materials in bands along it.
+std::unique_ptr<CFEMBody> MaterialBlock()
+{
+    constexpr int cols = 4, rows = 12;
+    std::vector<CDblPoint>             nodes;
+    std::vector<std::vector<unsigned>> cells;
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i)
+            nodes.emplace_back(0.030 + 0.020 * i / cols, 0.060 * j / rows);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i)
+        {
+            const unsigned n = unsigned(j * (cols + 1) + i) + 1;
+            cells.push_back({n, n + 1, n + 2 + unsigned(cols), n + 1 + unsigned(cols)});
+        }
+    auto record = MeshRecord(CFEMBody::Material, nodes, cells);
+    record->name = L"Přípravek";
+    record->showOutline = 1;
+    record->showMaterials = 1;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i)
+            record->materials.push_back(j < rows / 2 ? 1 : 2);
+    return record;
+}
+
+/// The bar's section and the material block beside it on one plot, under the legend of the
+/// block's materials.
+std::unique_ptr<CFEMModel> BarAndBlock()
+{
+    auto model = QuenchedBar();
+    model->AddBody(MaterialBlock());
+    return model;
+}
+
+/// The colours of the block's materials, as the program hands them to a plot of mixed bodies.
+std::unique_ptr<CColorManager> BlockColours()
+{
+    CFEMModel block;
+    block.AddBody(MaterialBlock());
+    return CContourManager::BuildMaterialColorManager(block);
+}
+
+/// A plot window of 640 x 480 on a frame of its own at the screen's corner.
+class PlotMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetPlotDialogs(&m_dialogs);
+        frame = new wxFrame(nullptr, wxID_ANY, "Teplota", wxPoint(0, 0), wxSize(640, 480));
+        window = new CContourWnd(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
+        window->InitManager();
+        Plot().SetPendingColorManager(m_colours.get());
+        window->SetModel(BarAndBlock(), nullptr, nullptr);
+        frame->Show();
+        frame->Raise();
+        SettlePlot(Plot());
+        ASSERT_TRUE(window->IsPlotBound());
+        ASSERT_EQ(Plot().GetBodyCount(), 2);
+    }
+    void TearDown() override
+    {
+        SetPlotDialogs(nullptr);
+        window->ReleaseManager();
+        frame->Destroy();
+        SettleWindows();
+    }
+
+    CContourManager& Plot() const { return *window->GetManager(); }
+
+    /// A right click at client pixel p; aInside runs once the menu is up (it must close it).
+    void RightClick(wxPoint p, std::function<void()> aInside)
+    {
+        LaterCall inside(std::move(aInside));
+        sim.MouseMove(window->ClientToScreen(p));
+        SettleWindows(3);
+        inside.StartOnce(700);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        for (int i = 0; i < 200 && !inside.ran; ++i)
+            SettleWindows(1);
+        EXPECT_TRUE(inside.ran);
+        SettlePlot(Plot());
+    }
+
+    /// The plot's command aId through the window, as the menu sends it; once its dialog is
+    /// up, aEdit changes it and OK is pressed.
+    void RunDialog(int aId, std::function<void(wxDialog&)> aEdit)
+    {
+        bool      edited = false;
+        LaterCall inside([&] {
+            wxDialog* dialog = ModalDialog();
+            ASSERT_NE(dialog, nullptr) << "no dialog for " << aId;
+            aEdit(*dialog);
+            edited = true;
+            PressOk(*dialog);
+        });
+        inside.StartOnce(400);
+        wxCommandEvent command(wxEVT_MENU, aId);
+        EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
+        inside.Stop();
+        EXPECT_TRUE(edited) << "the dialog of " << aId << " never came";
+        SettlePlot(Plot());
+    }
+    static wxDialog* ModalDialog()
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
+                return dialog;
+        return nullptr;
+    }
+    /// The OK button's click, which runs the dialog's checks before it closes.
+    static void PressOk(wxDialog& aDialog)
+    {
+        wxWindow* ok = aDialog.FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        ASSERT_FALSE(aDialog.IsModal()) << "OK left the dialog open";
+    }
+    /// Types aText into the dialog's edit aId as the user does (a text event follows).
+    static void Type(wxDialog& aDialog, int aId, const wxString& aText)
+    {
+        auto* edit = dynamic_cast<wxTextCtrl*>(aDialog.FindWindow(aId));
+        ASSERT_NE(edit, nullptr) << "no edit " << aId;
+        edit->SetFocus();
+        edit->SetValue(aText);
+    }
+
+    wxFrame*            frame = nullptr;
+    CContourWnd*        window = nullptr;  ///< owned by the frame
+    wxUIActionSimulator sim;
+
+private:
+    CPlotDialogsWx                 m_dialogs;
+    std::unique_ptr<CColorManager> m_colours = BlockColours();
+};
+
+/// The bounding box of the pixels that differ between two grabs of one area; empty when none.
+wxRect ChangedArea(const wxImage& aBefore, const wxImage& aAfter)
+{
+    int left = aBefore.GetWidth(), top = aBefore.GetHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < aBefore.GetHeight(); ++y)
+        for (int x = 0; x < aBefore.GetWidth(); ++x)
+            if (aBefore.GetRed(x, y) != aAfter.GetRed(x, y) || aBefore.GetGreen(x, y) != aAfter.GetGreen(x, y) ||
+                aBefore.GetBlue(x, y) != aAfter.GetBlue(x, y))
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+} // namespace
+
+TEST_F(PlotMenu, ARightClickOpensTheMenuAndAKeyPicksAnEntryThatReachesThePlot)
+{
+    const wxRect  screen(0, 0, 1280, 1024);
+    const wxImage before = GrabScreen(screen);
+    const wxPoint click(200, 150);
+    const wxPoint clickOnScreen = window->ClientToScreen(click);
+    wxImage       open;
+    RightClick(click, [&] {
+        SettleWindows(5);
+        open = GrabScreen(screen);
+        // The first entry, "Detail pomocí výřezu", arms the zoom window.
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    ASSERT_TRUE(open.IsOk());
+    // The menu stands right of and below the click, as tall as its 19 entries need.
+    const wxRect menu = ChangedArea(before, open);
+    ASSERT_FALSE(menu.IsEmpty()) << "nothing appeared on the screen";
+    EXPECT_NEAR(menu.GetLeft(), clickOnScreen.x, 12);
+    EXPECT_NEAR(menu.GetTop(), clickOnScreen.y, 12);
+    EXPECT_GT(menu.GetHeight(), 19 * 15);
+    EXPECT_GT(menu.GetWidth(), 100);
+    const wxRect shown = menu.Union(frame->GetScreenRect()).Intersect(screen);
+    SaveScreenshot(open.GetSubImage(shown), "contour-menu");
+
+    SettleWindows(10);
+    EXPECT_EQ(Plot().GetToolState(), 0) << "the zoom window is armed";
+}
+
+// --- the style dialogs, each from its command -------------------------------------------------
+
+TEST_F(PlotMenu, TheTitleStyleDialogRenamesTheShownTitle)
+{
+    const wxImage before = GrabClientArea(*window);
+    wxCommandEvent show(wxEVT_MENU, 39013);
+    ASSERT_TRUE(window->ProcessWindowEvent(show));
+    RunDialog(39014, [](wxDialog& d) { Type(d, 10091, wxString::FromUTF8("Kalení v oleji, 12 s")); });
+    CTitle* title = Plot().GetTitle();
+    EXPECT_EQ(title->GetTitle(), L"Kalení v oleji, 12 s");
+    ASSERT_TRUE(title->IsVisible());
+    const int band = Plot().GetViewport().GetTitleHeight();
+    ASSERT_GT(band, 10);
+    // The band now holds dark text where the plot was white before.
+    const wxImage after = GrabClientArea(*window);
+    int dark = 0;
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < after.GetWidth(); ++x)
+            dark += after.GetRed(x, y) < 100 && after.GetGreen(x, y) < 100 && after.GetBlue(x, y) < 100;
+    EXPECT_GT(dark, 50);
+    EXPECT_FALSE(ChangedArea(before, after).IsEmpty());
+    SaveScreenshot(after, "contour-style-applied");
+}
+
+TEST_F(PlotMenu, TheMaterialLegendDialogRetitlesTheLegend)
+{
+    ASSERT_NE(dynamic_cast<CDisScale*>(Plot().GetScale()), nullptr);
+    RunDialog(39012, [](wxDialog& d) { Type(d, 10084, wxString::FromUTF8("Materiál přípravku")); });
+    EXPECT_EQ(Plot().GetScale()->GetTitle(), L"Materiál přípravku");
+}
+
+TEST_F(PlotMenu, TheLimitsDialogNarrowsTheShownRange)
+{
+    // The right end at 35 mm, typed in the plot's length unit, cuts the material block off.
+    const double factor = Plot().GetUserOptions().GetLengthFactor();
+    RunDialog(39041, [&](wxDialog& d) { Type(d, 1004, wxString::FromCDouble(0.035 * factor)); });
+    const double* block = Plot().GetPlacement();
+    EXPECT_TRUE(std::abs(block[0] - 0.035) < 1e-9 || std::abs(block[2] - 0.035) < 1e-9)
+        << block[0] << " " << block[2];
+}
