@@ -18,6 +18,7 @@
 #include <wx/choice.h>
 #include <wx/renderer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <functional>
@@ -260,6 +261,20 @@ TEST_F(LabelDialogs, AnEditedTextWindowIsShownInTheListAndStornoKeepsEveryWindow
             SettleWindows(2);
             EXPECT_EQ(dialog.List().Grid().GetItemText(0, 0), CString(L"Nový nápis"));
             EXPECT_EQ(dialog.GetCopy(0).GetRowArray()[0]->text, CString(L"Nový nápis"));
+            // Tab and Enter typed in the field stay there: a tab character and a new line.
+            CRichEditCtrlEx& editor = dialog.Editor();
+            editor.SetFocus();
+            editor.SetInsertionPoint(editor.XYToPosition(0, 0) + editor.GetLineLength(0));
+            SettleWindows(3);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_TAB);
+            keys.Char(WXK_RETURN);
+            keys.Char('x');
+            SettleWindows(8);
+            EXPECT_TRUE(dialog.IsModal());
+            EXPECT_EQ(wxWindow::FindFocus(), &editor);
+            EXPECT_EQ(editor.GetLineText(0), wxS("Nový nápis\t"));
+            EXPECT_EQ(editor.GetLineText(1), wxS("x"));
             ClickRow(dialog.List(), 1, true);
             Press(dialog, wxID_CANCEL);
         });

@@ -203,12 +203,8 @@ bool CRichEditCtrlEx::ChooseSelectionFont()
 
 void CRichEditCtrlEx::onKeyDown(wxKeyEvent& aEvent)
 {
+    // Tab needs nothing of ours: the field takes it as a character (it wants all keys).
     const int key = aEvent.GetKeyCode();
-    if (key == WXK_TAB && !aEvent.HasAnyModifiers())
-    {
-        WriteText(wxS("\t"));
-        return;
-    }
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
     {
         // The line break goes in first; the new line then gets the stops of its own font.
