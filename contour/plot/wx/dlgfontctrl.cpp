@@ -58,7 +58,9 @@ bool CDlgFontCtrl::CreateEmbedded(wxWindow* aPlaceholder, wxWindow* aHost)
 {
     if (!aPlaceholder || !aHost || GetHandle())
         return false;
-    if (!Create(aHost, wxID_ANY, aPlaceholder->GetPosition(), wxDefaultSize, wxTAB_TRAVERSAL))
+    // The bar stands where the placeholder stood: beside it, in the window that holds it (the
+    // host, or a group box of the host's).
+    if (!Create(aPlaceholder->GetParent(), wxID_ANY, aPlaceholder->GetPosition(), wxDefaultSize, wxTAB_TRAVERSAL))
         return false;
     build();
     aPlaceholder->Hide();

@@ -37,8 +37,9 @@ public:
     /// by CreateEmbedded.
     CDlgFontCtrl(wxWindow* aOwner, int aButtonFlags);
 
-    /// Makes the bar a child of aHost in the place of aPlaceholder, which is hidden: in its
-    /// sizer slot when it has one, else at its upper left corner at the bar's own size. Fills
+    /// Makes the bar in the place of aPlaceholder (a window of aHost), which is hidden: a child
+    /// of the placeholder's parent, in its sizer slot when it has one, else at its upper left
+    /// corner at the bar's own size. Fills
     /// the lists (first face, "8", "Západní" selected) and shows the colour buttons the flags
     /// ask for. False when the placeholder is missing or the window cannot be made.
     bool CreateEmbedded(wxWindow* aPlaceholder, wxWindow* aHost);

@@ -84,7 +84,7 @@ void CDlgLabelStyleBase::onInit(wxInitDialogEvent& aEvent)
     if (!m_bar)
     {
         auto* bar = new CDlgFontCtrl(this, m_barFlags);
-        if (bar->CreateEmbedded(m_placeholder, m_placeholder->GetParent()))
+        if (bar->CreateEmbedded(m_placeholder, this))
             m_bar = bar;
         else
             delete bar;
