@@ -5,8 +5,11 @@
 #include "contour/modelgl/body.h"
 #include "contour/modelgl/bodymesh.h"
 #include "contour/plot/plotdialogs.h"
+#include "contour/plot/profile.h"
 #include "contour/plot/scale.h"
+#include "contour/plot/textwindow.h"
 #include "contour/plot/title.h"
+#include "contour/plot/valuelabel.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/wx/plotdialogswx.h"
 #include "tests/contour/quenchedbar.h"
@@ -15,6 +18,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -270,4 +274,43 @@ TEST_F(PlotMenu, TheLimitsDialogNarrowsTheShownRange)
     const double* block = Plot().GetPlacement();
     EXPECT_TRUE(std::abs(block[0] - 0.035) < 1e-9 || std::abs(block[2] - 0.035) < 1e-9)
         << block[0] << " " << block[2];
+}
+
+TEST_F(PlotMenu, TheValueLabelDialogRewritesTheLabelOnTheBar)
+{
+    const CPoint core = WorldToScreen(Plot().GetViewport(), Plot().GetFirstBody()->ModelToView({0.002, 0.030}));
+    CLabel* label = Plot().PlaceValueLabelAt(core.x, core.y);
+    ASSERT_NE(label, nullptr);
+    label->EndMove();
+    RunDialog(39025, [](wxDialog& d) { Type(d, 10098, wxString::FromUTF8("jádro ~780 °C")); });
+    EXPECT_EQ(label->GetText(), L"jádro ~780 °C");
+}
+
+TEST_F(PlotMenu, ANewTextWindowKeepsTheTextTypedIntoItsDialog)
+{
+    RunDialog(39024, [](wxDialog& d) {
+        auto* editor = dynamic_cast<wxRichTextCtrl*>(d.FindWindow(10069));
+        ASSERT_NE(editor, nullptr);
+        editor->SetFocus();
+        editor->SetValue(wxString::FromUTF8("Olej 60 °C, 0,3 m/s"));
+    });
+    CTextLabel* window = nullptr;
+    for (int i = 0; i < Plot().GetObjectCount(); ++i)
+        if (Plot().GetObjectAt(i)->IsType(kKindTextWindow))
+            window = static_cast<CTextLabel*>(Plot().GetObjectAt(i));
+    ASSERT_NE(window, nullptr) << "OK keeps the new window";
+    EXPECT_EQ(window->GetDisplayText(), L"Olej 60 °C, 0,3 m/s");
+}
+
+TEST_F(PlotMenu, TheDimensionDialogRewritesTheProfilesLabel)
+{
+    const CPoint middle = WorldToScreen(Plot().GetViewport(), Plot().GetFirstBody()->ModelToView({0.010, 0.030}));
+    Plot().CreateProfileAt(middle.x, middle.y);
+    CProfileLabel* label = nullptr;
+    for (int i = 0; i < Plot().GetObjectCount(); ++i)
+        if (Plot().GetObjectAt(i)->IsType(kKindProfileLabel))
+            label = static_cast<CProfileLabel*>(Plot().GetObjectAt(i));
+    ASSERT_NE(label, nullptr);
+    RunDialog(39031, [](wxDialog& d) { Type(d, 10098, wxString::FromUTF8("průměr 40 mm")); });
+    EXPECT_EQ(label->GetText(), L"průměr 40 mm");
 }
