@@ -227,7 +227,13 @@ public:
         attr->SetAlignment(h, v);
         if (f & DT_WORDBREAK)
             attr->SetRenderer(new wxGridCellAutoWrapStringRenderer);
-        if (const auto* radio = dynamic_cast<const CGridRadioCell*>(cell))
+        const auto* grid = dynamic_cast<const CGridCtrl*>(GetView());
+        if (wxGridCellRenderer* own = grid ? grid->CreateCellRenderer(aRow, aCol, *cell) : nullptr)
+        {
+            attr->SetRenderer(own);
+            attr->SetReadOnly();
+        }
+        else if (const auto* radio = dynamic_cast<const CGridRadioCell*>(cell))
         {
             attr->SetRenderer(new CRadioCellRenderer(radio->m_checked));
             attr->SetReadOnly();

@@ -113,6 +113,12 @@ protected:
 
     /// The window exists: settings that need it.
     virtual void OnGridCreated() {}
+    /// A renderer of the variant's own for a cell that draws more than the shared cells do
+    /// (the grid owns it and keeps the cell read-only); nullptr for the shared drawing.
+    virtual wxGridCellRenderer* CreateCellRenderer(int /*aRow*/, int /*aCol*/, const CGridCell& /*aCell*/) const
+    {
+        return nullptr;
+    }
 
     // Mouse, key, focus and context events of the cell area, for the variants. The defaults
     // let the grid handle them.

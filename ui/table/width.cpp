@@ -43,3 +43,15 @@ int CWidth::GetWidth(int aColumn) const
 {
     return WeightedColumnWidth(m_weights, GetClientWidth(), aColumn);
 }
+
+void ApplyColumnWeights(wxGrid& aGrid, const std::vector<unsigned>& aWeights, bool aScrollBarAllowance)
+{
+    const int columns = static_cast<int>(aWeights.size());
+    if (aGrid.GetNumberCols() != columns)
+        return;
+    CWidth width(&aGrid, columns, aScrollBarAllowance);
+    for (int c = 0; c < columns; ++c)
+        width.SetWeight(c, aWeights[static_cast<size_t>(c)]);
+    for (int c = 0; c < columns; ++c)
+        aGrid.SetColSize(c, width.GetWidth(c));
+}

@@ -26,3 +26,7 @@ private:
     wxGrid*               m_grid;  ///< Not owned
     bool                  m_scrollBarAllowance;
 };
+
+/// Sets the widths of aGrid's columns from aWeights, one per column, as CWidth gives them;
+/// nothing when the grid has another number of columns.
+void ApplyColumnWeights(wxGrid& aGrid, const std::vector<unsigned>& aWeights, bool aScrollBarAllowance);

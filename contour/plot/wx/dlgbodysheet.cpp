@@ -1,0 +1,96 @@
+#include "contour/plot/wx/dlgbodysheet.h"
+
+#include "contour/plot/wx/pageobject.h"
+#include "contour/plot/wx/pageobjectsymetry.h"
+#include "ui/draw/wxtext.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+
+namespace ContourSpace
+{
+
+namespace
+{
+constexpr std::uint32_t kCaption = 10310;
+}
+
+CDlgBodySheet::CDlgBodySheet(wxWindow* aParent, CBodySheetState& aState, int aFirstPage)
+    : m_state(aState), m_firstPage(aFirstPage)
+{
+    Create(aParent, wxID_ANY, CatalogueText(kCaption));
+    CreateButtons(wxOK | wxCANCEL);
+    if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK)))
+        ok->SetLabel(wxS("OK"));
+    if (auto* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
+        cancel->SetLabel(wxString::FromUTF8("Zrušit"));
+    for (int i = 0; i < m_state.BodyCount(); ++i)
+    {
+        auto* page = new CPageObject(*this, i);
+        GetBookCtrl()->AddPage(page, page->GetCaption());
+    }
+    if (m_state.HasSymmetryPage())
+    {
+        auto* page = new CPageObjectSymetry(*this);
+        GetBookCtrl()->AddPage(page, page->GetCaption());
+    }
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndWithOk(); }, wxID_OK);
+    GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, &CDlgBodySheet::onPageChanging, this);
+    GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CDlgBodySheet::onPageChanged, this);
+}
+
+int CDlgBodySheet::GetPageCount() const
+{
+    return static_cast<int>(GetBookCtrl()->GetPageCount());
+}
+
+CPropertyPageBase* CDlgBodySheet::GetPage(int aIndex) const
+{
+    if (aIndex < 0 || aIndex >= GetPageCount())
+        return nullptr;
+    return dynamic_cast<CPropertyPageBase*>(GetBookCtrl()->GetPage(static_cast<size_t>(aIndex)));
+}
+
+CPropertyPageBase* CDlgBodySheet::GetCurrentPage() const
+{
+    return GetPage(GetBookCtrl()->GetSelection());
+}
+
+void CDlgBodySheet::Prepare()
+{
+    LayoutDialog();
+    const int first = m_firstPage >= 0 && m_firstPage < GetPageCount() ? m_firstPage : 0;
+    if (GetPageCount() > 0)
+    {
+        GetBookCtrl()->ChangeSelection(static_cast<size_t>(first));
+        GetCurrentPage()->OnSetActive();
+    }
+}
+
+bool CDlgBodySheet::EndWithOk()
+{
+    if (CPropertyPageBase* page = GetCurrentPage(); page && !page->OnKillActive())
+        return false;
+    EndModal(wxID_OK);
+    return true;
+}
+
+void CDlgBodySheet::EndWithCancel()
+{
+    EndModal(wxID_CANCEL);
+}
+
+void CDlgBodySheet::onPageChanging(wxBookCtrlEvent& aEvent)
+{
+    if (CPropertyPageBase* page = GetPage(aEvent.GetOldSelection()); page && !page->OnKillActive())
+        aEvent.Veto();
+}
+
+void CDlgBodySheet::onPageChanged(wxBookCtrlEvent& aEvent)
+{
+    aEvent.Skip();
+    if (CPropertyPageBase* page = GetPage(aEvent.GetSelection()))
+        page->OnSetActive();
+}
+
+} // namespace ContourSpace

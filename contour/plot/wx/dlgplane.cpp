@@ -1,0 +1,140 @@
+#include "contour/plot/wx/dlgplane.h"
+
+#include "contour/plot/symmetrypagerules.h"
+#include "contour/plot/wx/dlgbodysheet.h"
+#include "ui/draw/wxtext.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/width.h"
+
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <limits>
+
+namespace ContourSpace
+{
+
+namespace
+{
+constexpr std::uint32_t kObjectHeader = 10324, kDepthHeader = 10325;
+constexpr int           kDepthPrecision = 5;
+const std::vector<unsigned> kColumnWeights = {2, 3};  // the names two fifths of the width
+} // namespace
+
+void CDlgPlane::BuildControls()
+{
+    m_grid = new CTableCtrlEx;
+    m_grid->Create(this, kGridId);
+    m_grid->SetMinSize(wxSize(FromDIP(300), 5 * m_grid->GetDefaultRowSize() + 4));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_grid, 1, wxEXPAND);
+    SetSizer(sizer);
+    Bind(wxEVT_CHAR_HOOK, &CDlgPlane::onCharHook, this);
+    m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
+        aEvent.Skip();
+        ApplyColumnWeights(*m_grid, kColumnWeights, false);
+    });
+}
+
+void CDlgPlane::Load()
+{
+    layoutGrid();
+    fillGrid();
+}
+
+void CDlgPlane::layoutGrid()
+{
+    m_grid->SetRowCount(0);
+    m_grid->SetColumnCount(2);
+    m_grid->SetRowCount(1);
+    m_grid->SetFixedRowCount(1);
+    ApplyColumnWeights(*m_grid, kColumnWeights, false);
+    m_grid->SetItemText(0, 0, LoadCatalogueText(kObjectHeader));
+    m_grid->SetItemText(0, 1, LoadCatalogueText(kDepthHeader));
+}
+
+void CDlgPlane::fillGrid()
+{
+    CBodySheetState&          state = m_sheet.State();
+    const std::vector<double> depths = ReadPlaneDepths(state.sim3D, state.ModelBodyCount());
+    m_grid->SetRowCount(static_cast<int>(depths.size()) + 1);
+    for (int i = 0; i < static_cast<int>(depths.size()); ++i)
+    {
+        m_grid->SetItemText(i + 1, 0, state.ModelBodyName(i));
+        m_grid->SetItemState(i + 1, 0, TIS_READONLY);
+        STableItem item;
+        item.row = i + 1;
+        item.col = 1;
+        item.mask = TIF_VALUE;
+        item.value = STableCellValue::Real(depths[static_cast<size_t>(i)], kDepthPrecision, true, 0.0,
+                                           std::numeric_limits<double>::max());
+        m_grid->SetItem(&item);
+    }
+}
+
+void CDlgPlane::SetEnabled(bool aEnabled)
+{
+    m_enabled = aEnabled;
+    layoutGrid();
+    fillGrid();
+    m_grid->Enable(aEnabled);
+    const COLORREF text = aEnabled ? CLR_DEFAULT : ColorRefFromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    for (int r = 0; r < m_grid->GetRowCount(); ++r)
+        for (int c = 0; c < m_grid->GetColumnCount(); ++c)
+            m_grid->SetItemFgColour(r, c, text);
+    m_grid->ClearSelection();
+    m_grid->Redraw();
+}
+
+std::uint32_t CDlgPlane::Apply()
+{
+    std::vector<double> depths;
+    for (int r = 1; r < m_grid->GetRowCount(); ++r)
+    {
+        STableItem item;
+        item.row = r;
+        item.col = 1;
+        item.mask = TIF_VALUE;
+        m_grid->GetItem(&item);
+        depths.push_back(item.value.realValue);
+    }
+    WritePlaneDepths(m_enabled, depths, m_sheet.State().sim3D);
+    return 0;
+}
+
+void CDlgPlane::onCharHook(wxKeyEvent& aEvent)
+{
+    const int key = aEvent.GetKeyCode();
+    if (key == WXK_ESCAPE)
+    {
+        m_sheet.EndWithCancel();
+        return;
+    }
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
+    {
+        aEvent.Skip();
+        return;
+    }
+    if (m_grid->IsCellEditControlShown())
+    {
+        // A refused entry keeps the editor open with its message: the sheet stays.
+        const int     row = m_grid->GetGridCursorRow(), col = m_grid->GetGridCursorCol();
+        wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+        auto*         text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        const wxString typed = text ? text->GetValue() : wxString();
+        editor->DecRef();
+        STableItem item;
+        item.row = row;
+        item.col = col;
+        item.mask = TIF_VALUE;
+        m_grid->GetItem(&item);
+        const bool accepted = CheckCellEntry(item.value, FromWx(typed)).accepted;
+        m_grid->DisableCellEditControl();
+        if (!accepted)
+            return;
+    }
+    m_sheet.EndWithOk();
+}
+
+} // namespace ContourSpace

@@ -1,0 +1,42 @@
+// CDlgPlane: the extrusion panel of the "Rozšířený styl" page: a grid of the model's bodies
+// with the depth each is extruded to, in millimetres. Enter anywhere in the panel ends the
+// sheet as its OK does (the page writes the typed depths first), Escape as its Cancel.
+#pragma once
+
+#include "contour/plot/wx/embeddeddialog.h"
+
+class CTableCtrlEx;
+class wxKeyEvent;
+
+namespace ContourSpace
+{
+
+class CDlgPlane : public CEmbeddedDialog
+{
+public:
+    static constexpr int kGridId = 10107;
+
+    using CEmbeddedDialog::CEmbeddedDialog;
+
+    /// Lays out and fills the grid; a sheet without 3D steps gets one 10 mm step per body.
+    void          Load() override;
+    /// Fills the grid again and enables or greys it.
+    void          SetEnabled(bool aEnabled) override;
+    /// Enabled: the extrusion steps take the grid's depths; disabled: the 3D steps are removed.
+    std::uint32_t Apply() override;
+
+    CTableCtrlEx* GetGrid() const { return m_grid; }
+
+protected:
+    void BuildControls() override;
+
+private:
+    void layoutGrid();
+    void fillGrid();
+    void onCharHook(wxKeyEvent& aEvent);
+
+    CTableCtrlEx* m_grid = nullptr;
+    bool          m_enabled = false;
+};
+
+} // namespace ContourSpace

@@ -1,0 +1,360 @@
+// The body property sheet on a display of its own, opened through the plot dialogs' body-sheet
+// call on a scalar and a material body and driven as a user drives it: clicks on the grid's
+// check boxes, colour buttons and labels, the mirror choice, the rotation values and the
+// extrusion depths typed and confirmed with Enter; OK hands the edits back, Cancel and Escape
+// leave the record as it was. Pictures of the pages when KALORIX_SCREENSHOTS names a folder.
+#include "contour/model/sim3d.h"
+#include "contour/model/symmetry.h"
+#include "contour/plot/wx/dlgaxisym.h"
+#include "contour/plot/wx/dlgbodysheet.h"
+#include "contour/plot/wx/dlgplane.h"
+#include "contour/plot/wx/gridbtncellex.h"
+#include "contour/plot/wx/objectgrid.h"
+#include "contour/plot/wx/pageobject.h"
+#include "contour/plot/wx/pageobjectsymetry.h"
+#include "contour/plot/wx/plotdialogswx.h"
+#include "platform/prompt.h"
+#include "tests/support/wxtestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+using namespace ContourSpace;
+
+namespace
+{
+constexpr int kScalarPage = 0, kMaterialPage = 1, kSymmetryPage = 2;
+// Rows of the scalar body's grid.
+constexpr int kElementsRow = 1, kContourRow = 4, kFillRow = 5;
+
+CBodyProperties record(int aType, const wchar_t* aName, int aRole)
+{
+    CBodyProperties p;
+    p.typeCode = aType;
+    p.name = aName;
+    p.role = aRole;
+    p.visible = 1;
+    p.gridLinesPresent = p.hasNodes = 1;
+    p.showOutline = p.showFill = 1;
+    p.elementColour = RGB(200, 0, 0);
+    p.fillColour = RGB(0, 160, 0);
+    return p;
+}
+
+struct BodySheet : ::testing::Test
+{
+    CScriptedPrompt     prompts;
+    CPromptScope        scope{prompts};
+    CPlotDialogsWx      dialogs;
+    SBodySheetValues    values;
+    wxUIActionSimulator sim;
+
+    BodySheet()
+    {
+        values.toolName = L"Nástroj";
+        values.blankName = L"Polotovar";
+        values.coordinateSymbol = true;
+        values.bodies = {record(CFEMBody::Scalar, L"Teplota", 1), record(CFEMBody::Material, L"Struktura", 0)};
+        values.model = std::make_unique<CFEMModel>();
+        for (const CBodyProperties& p : values.bodies)
+        {
+            auto body = std::make_unique<CFEMBody>();
+            body->type = p.typeCode;
+            body->name = p.name;
+            values.model->AddBody(std::move(body));
+        }
+    }
+
+    /// Runs the sheet; aSteps acts on it from inside its modal loop and must end it.
+    int run(const std::function<void(CDlgBodySheet&)>& aSteps)
+    {
+        wxTheApp->CallAfter([&] {
+            CDlgBodySheet* sheet = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* found = dynamic_cast<CDlgBodySheet*>(window))
+                    sheet = found;
+            if (!sheet)
+            {
+                ADD_FAILURE() << "no sheet came up";
+                return;
+            }
+            SettleWindows(15);
+            aSteps(*sheet);
+            if (sheet->IsModal())
+            {
+                ADD_FAILURE() << "the steps left the sheet open";
+                sheet->EndModal(wxID_CANCEL);
+            }
+        });
+        return dialogs.RunBodySheet(nullptr, values);
+    }
+
+    /// A picture once the toolkit's state animations have ended.
+    static void shot(wxDialog& aSheet, const std::string& aName)
+    {
+        SettleWindows(40);
+        SaveScreenshot(aSheet, aName);
+    }
+
+    static void press(wxDialog& aSheet, int aId)
+    {
+        wxWindow*      button = aSheet.FindWindow(aId);
+        wxCommandEvent event(wxEVT_BUTTON, aId);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        SettleWindows(5);
+    }
+
+    static void select(CDlgBodySheet& aSheet, int aPage)
+    {
+        aSheet.GetBookCtrl()->SetSelection(static_cast<size_t>(aPage));
+        SettleWindows(10);
+    }
+
+    template <class T> static T* control(wxWindow& aParent, int aId)
+    {
+        auto* found = dynamic_cast<T*>(aParent.FindWindow(aId));
+        EXPECT_NE(found, nullptr) << aId;
+        return found;
+    }
+
+    /// A click as the user makes it, then time for the grid to report it.
+    void clickAt(const wxPoint& aScreen)
+    {
+        sim.MouseMove(aScreen);
+        SettleWindows(3);
+        sim.MouseClick();
+        SettleWindows(10);
+    }
+
+    /// Clicks the centre of button aButton of cell (aRow, 1), or of cell (aRow, aCol) itself.
+    void clickCell(CObjectGrid& aGrid, int aRow, int aCol, int aButton = -1)
+    {
+        wxRect area = aGrid.CellClientRect(aRow, aCol);
+        if (aButton >= 0)
+        {
+            const auto* cell = dynamic_cast<const CGridBtnCellEx*>(aGrid.GetCell(aRow, aCol));
+            ASSERT_NE(cell, nullptr);
+            area = cell->ButtonRect(aButton, area, aGrid.CheckWidth(), aGrid.ButtonWidth());
+        }
+        clickAt(aGrid.ClientToScreen(wxPoint(area.x + area.width / 2, area.y + area.height / 2)));
+    }
+
+    static bool checkedInGrid(CObjectGrid& aGrid, int aRow)
+    {
+        return dynamic_cast<const CGridBtnCellEx*>(aGrid.GetCell(aRow, 1))->m_checked;
+    }
+
+    static void choose(wxRadioButton* aRadio)
+    {
+        aRadio->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, aRadio->GetId());
+        event.SetEventObject(aRadio);
+        event.SetInt(1);
+        aRadio->GetEventHandler()->ProcessEvent(event);
+        SettleWindows(3);
+    }
+
+    static void toggle(wxCheckBox* aCheck, bool aOn)
+    {
+        aCheck->SetValue(aOn);
+        wxCommandEvent event(wxEVT_CHECKBOX, aCheck->GetId());
+        event.SetEventObject(aCheck);
+        event.SetInt(aOn ? 1 : 0);
+        aCheck->GetEventHandler()->ProcessEvent(event);
+        SettleWindows(3);
+    }
+};
+} // namespace
+
+TEST_F(BodySheet, PagesPerBodyAndTheExtendedPageAfterThem)
+{
+    values.firstPage = kMaterialPage;
+    run([&](CDlgBodySheet& aSheet) {
+        EXPECT_EQ(aSheet.GetTitle(), wxString::FromUTF8("Styl obrázku"));
+        ASSERT_EQ(aSheet.GetPageCount(), 3);
+        wxBookCtrlBase* book = aSheet.GetBookCtrl();
+        EXPECT_EQ(book->GetPageText(0), wxS("Teplota"));
+        EXPECT_EQ(book->GetPageText(1), wxS("Struktura"));
+        EXPECT_EQ(book->GetPageText(2), wxString::FromUTF8("Rozšířený styl"));
+        EXPECT_EQ(book->GetSelection(), kMaterialPage);  // the page of the clicked body
+        EXPECT_EQ(control<wxButton>(aSheet, wxID_CANCEL)->GetLabel(), wxString::FromUTF8("Zrušit"));
+        // The material body: eight rows, its role in row 0, "materiály" check-only.
+        auto* grid = dynamic_cast<CPageObject*>(aSheet.GetPage(kMaterialPage))->GetGrid();
+        EXPECT_EQ(grid->GetRowCount(), 8);
+        EXPECT_EQ(grid->GetItemText(0, 1), CString(L"Nástroj"));
+        EXPECT_EQ(grid->GetItemText(4, 0), CString(L"materiály"));
+        EXPECT_FALSE(dynamic_cast<const CGridBtnCellEx*>(grid->GetCell(4, 1))->m_hasColour);
+        EXPECT_EQ(grid->GetSwatches()->GetImageCount(), 6);
+        press(aSheet, wxID_CANCEL);
+    });
+}
+
+TEST_F(BodySheet, GridClicksEditTheRecordsAndOkHandsThemBack)
+{
+    prompts.m_colours.push_back(RGB(1, 2, 3));
+    const int answer = run([&](CDlgBodySheet& aSheet) {
+        auto* page = dynamic_cast<CPageObject*>(aSheet.GetPage(kScalarPage));
+        CObjectGrid& grid = *page->GetGrid();
+        // Check box of "prvky sítě".
+        clickCell(grid, kElementsRow, 1, CGridBtnCellEx::kCheckBox);
+        EXPECT_TRUE(checkedInGrid(grid, kElementsRow));
+        // Its colour button: the picker starts at the row's colour, the swatch takes the answer.
+        clickCell(grid, kElementsRow, 1, CGridBtnCellEx::kColourButton);
+        ASSERT_EQ(prompts.m_colourRequests.size(), 1u);
+        EXPECT_EQ(prompts.m_colourRequests[0], RGB(200, 0, 0));
+        EXPECT_TRUE(checkedInGrid(grid, kElementsRow));  // the colour click left the check box alone
+        // The label "vrstevnice": contour lines on every body, fill off on this one.
+        clickCell(grid, kContourRow, 0);
+        EXPECT_TRUE(checkedInGrid(grid, kContourRow));
+        EXPECT_FALSE(checkedInGrid(grid, kFillRow));
+        toggle(control<wxCheckBox>(*page, CPageObject::kShowSymbolId), false);
+        shot(aSheet, "contour-bodysheet-object");
+        press(aSheet, wxID_OK);
+    });
+    ASSERT_EQ(answer, IDOK);
+    const CBodyProperties& scalar = values.bodies[0];
+    EXPECT_EQ(scalar.showElements, 1);
+    EXPECT_EQ(scalar.elementColour, RGB(1, 2, 3));
+    EXPECT_EQ(scalar.showContourLines, 1);
+    EXPECT_EQ(scalar.showFill, 0);
+    EXPECT_EQ(values.bodies[1].showContourLines, 1);  // the label's broadcast
+    EXPECT_EQ(values.bodies[1].showFill, 0);  // and so does the fill exclusion
+    EXPECT_EQ(values.bodies[1].showElements, 0);
+    EXPECT_FALSE(values.coordinateSymbol);
+}
+
+TEST_F(BodySheet, CancelAndEscapeLeaveTheRecordAsItCame)
+{
+    values.model->modelKind = kModelExtrusion;
+    values.symmetry = std::make_unique<CSymetryManager>();
+    values.symmetry->AddStep(std::make_unique<CSymetryStepDiscrete>(CSymetryStepDiscrete::kXAxis));
+    const CSymetryManager* mirror = values.symmetry.get();
+    for (const int key : {0, static_cast<int>(WXK_ESCAPE)})
+    {
+        SCOPED_TRACE(key);
+        const int answer = run([&](CDlgBodySheet& aSheet) {
+            CObjectGrid& grid = *dynamic_cast<CPageObject*>(aSheet.GetPage(kScalarPage))->GetGrid();
+            clickCell(grid, 0, 0);  // "Typ": every body hidden
+            clickCell(grid, kElementsRow, 0);
+            select(aSheet, kSymmetryPage);
+            auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
+            choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[3]));
+            toggle(control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId), true);
+            if (key == 0)
+                press(aSheet, wxID_CANCEL);
+            else
+            {
+                // Escape in the extrusion grid is the sheet's Cancel.
+                auto* plane = dynamic_cast<CDlgPlane*>(page.GetEmbedded());
+                ASSERT_NE(plane, nullptr);
+                plane->GetGrid()->SetFocus();
+                SettleWindows(5);
+                sim.Char(WXK_ESCAPE);
+                SettleWindows(10);
+            }
+        });
+        EXPECT_EQ(answer, IDCANCEL);
+        EXPECT_EQ(values.bodies[0].visible, 1);
+        EXPECT_EQ(values.bodies[1].showElements, 0);
+        EXPECT_EQ(values.symmetry.get(), mirror);
+        EXPECT_EQ(values.symmetry->GetCount(), 1);
+        EXPECT_FALSE(values.sim3D);
+    }
+}
+
+TEST_F(BodySheet, RotationRefusesNoSegmentsAndStoresTheChosenAngle)
+{
+    values.model->modelKind = kModelRotation;
+    const int answer = run([&](CDlgBodySheet& aSheet) {
+        select(aSheet, kSymmetryPage);
+        auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
+        auto* body3D = control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId);
+        EXPECT_EQ(body3D->GetLabel(), wxString::FromUTF8("Otočení"));
+        choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[3]));  // "úplná symetrie"
+        EXPECT_FALSE(body3D->IsEnabled());
+        shot(aSheet, "contour-bodysheet-symmetry");
+        choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[2]));  // "symetrie podle X"
+        toggle(body3D, true);
+        EXPECT_FALSE(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[1])->IsEnabled());
+        auto* rotation = dynamic_cast<CDlgAxiSym*>(page.GetEmbedded());
+        ASSERT_NE(rotation, nullptr);
+        choose(control<wxRadioButton>(*rotation, CDlgAxiSym::kAngleIds[1]));  // "180°"
+        EXPECT_EQ(control<wxTextCtrl>(*rotation, CDlgAxiSym::kAngleEditId)->GetValue(), wxS("180"));
+        auto* segments = control<wxTextCtrl>(*rotation, CDlgAxiSym::kSegmentsEditId);
+        segments->ChangeValue(wxS("0"));
+        press(aSheet, wxID_OK);
+        EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{kRotationValuesRefused});
+        ASSERT_TRUE(aSheet.IsModal());  // the sheet stays
+        segments->ChangeValue(wxS("12"));
+        shot(aSheet, "contour-bodysheet-axisym");
+        press(aSheet, wxID_OK);
+    });
+    ASSERT_EQ(answer, IDOK);
+    ASSERT_TRUE(values.sim3D);
+    ASSERT_EQ(values.sim3D->GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto* step = dynamic_cast<const CSim3DRotate*>(values.sim3D->GetStep(i));
+        ASSERT_NE(step, nullptr);
+        EXPECT_DOUBLE_EQ(step->GetSweepAngle(), 180.0);
+        EXPECT_EQ(step->GetSegmentCount(), 12);
+    }
+    ASSERT_TRUE(values.symmetry);
+    ASSERT_EQ(values.symmetry->GetCount(), 1);
+    EXPECT_TRUE(dynamic_cast<const CSymetryStepDiscrete*>(values.symmetry->GetStep(0))->IsXAxis());
+}
+
+TEST_F(BodySheet, EnterInTheExtrusionGridStoresTheTypedDepth)
+{
+    values.model->modelKind = kModelExtrusion;
+    values.model->surfaceIn3D = 1;
+    const int answer = run([&](CDlgBodySheet& aSheet) {
+        select(aSheet, kSymmetryPage);
+        auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
+        auto* body3D = control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId);
+        EXPECT_EQ(body3D->GetLabel(), wxString::FromUTF8("Protažení"));
+        EXPECT_FALSE(body3D->IsEnabled());  // the surface is on
+        toggle(control<wxCheckBox>(page, CPageObjectSymetry::kSurface3DId), false);
+        toggle(body3D, true);
+        choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[1]));  // "symetrie podle Y"
+        auto* plane = dynamic_cast<CDlgPlane*>(page.GetEmbedded());
+        ASSERT_NE(plane, nullptr);
+        CTableCtrlEx& grid = *plane->GetGrid();
+        ASSERT_EQ(grid.GetRowCount(), 3);
+        EXPECT_EQ(grid.GetItemText(0, 1), CString(L"Protažení [mm]"));
+        EXPECT_EQ(grid.GetItemText(2, 0), CString(L"Struktura"));
+        EXPECT_EQ(grid.GetItemText(1, 1), CString(L"10"));
+        shot(aSheet, "contour-bodysheet-plane");
+        // "25" typed into the first body's depth, then Enter.
+        grid.SetFocus();
+        grid.SetGridCursor(1, 1);
+        grid.EnableCellEditControl();
+        SettleWindows(5);
+        ASSERT_TRUE(grid.IsCellEditControlShown());
+        wxGridCellEditor* editor = grid.GetCellEditor(1, 1);
+        auto*             text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        text->SetFocus();
+        text->SetValue(wxS("25"));
+        SettleWindows(5);
+        sim.Char(WXK_RETURN);
+        SettleWindows(10);
+    });
+    ASSERT_EQ(answer, IDOK);
+    ASSERT_TRUE(values.sim3D);
+    ASSERT_EQ(values.sim3D->GetCount(), 2);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const CSim3DPlane*>(values.sim3D->GetStep(0))->GetDepth(), 0.025);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const CSim3DPlane*>(values.sim3D->GetStep(1))->GetDepth(), 0.01);
+    EXPECT_EQ(values.model->surfaceIn3D, 0);
+    ASSERT_TRUE(values.symmetry);
+    EXPECT_TRUE(dynamic_cast<const CSymetryStepDiscrete*>(values.symmetry->GetStep(0))->IsYAxis());
+}
