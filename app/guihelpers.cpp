@@ -4,6 +4,7 @@
 #include "platform/prompt.h"
 #include "ui/draw/wxtext.h"
 
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
@@ -88,4 +89,15 @@ bool CBitmapEx::SaveAsPng(const wxString& aPath) const
     if (!IsOk())
         return false;
     return ConvertToImage().SaveFile(aPath, wxBITMAP_TYPE_PNG);
+}
+
+LOGFONT PreviewFont(int aPoints, int aWeight)
+{
+    LOGFONT font;
+    SetFaceName(font, u"Arial");
+    font.lfCharSet = EASTEUROPE_CHARSET;
+    font.lfWeight = aWeight;
+    const int ppi = std::max(1, wxScreenDC().GetPPI().GetHeight());
+    font.lfHeight = -((aPoints * ppi + 36) / 72);  // -MulDiv(points, ppi, 72)
+    return font;
 }

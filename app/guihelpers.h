@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "platform/gditypes.h"
 
 #include <wx/bitmap.h>
 #include <wx/string.h>
@@ -50,3 +51,7 @@ public:
     /// True when the PNG file was written; the bitmap stays usable.
     bool SaveAsPng(const wxString& aPath) const;
 };
+
+/// The plain font of the contour previews on the input pages and dialogs: Arial, central
+/// European, aPoints high at the screen's resolution, of weight aWeight.
+LOGFONT PreviewFont(int aPoints, int aWeight);

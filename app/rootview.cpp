@@ -2,6 +2,7 @@
 
 #include "app/databasepage.h"
 
+#include "app/bodypage.h"
 #include "app/childframe.h"
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/databasepage.h"
@@ -117,6 +118,17 @@ void CRootView::createPages()
                 settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path());
             tempering->Create(m_tabs);
             page = tempering;
+        }
+        else if (info.page == ProjectPage::Bodies && project)
+        {
+            auto* bodies = new CImportDlg(project->Document());
+            // A deleted body takes the result windows that may show it along.
+            bodies->SetCloseResultFrames([this] {
+                if (CDurenoxWxDoc* doc = GetProjectDocument())
+                    doc->CloseResultFrames(false);
+            });
+            bodies->Create(m_tabs);
+            page = bodies;
         }
         else
         {
@@ -240,6 +252,12 @@ bool CRootView::OnClose(bool aDeleteWindow)
     StopBodyPreview();
     Activate(false);
     return true;
+}
+
+void CRootView::StopBodyPreview()
+{
+    if (auto* bodies = dynamic_cast<CImportDlg*>(GetPage(ProjectPage::Bodies)))
+        bodies->ReleasePreview();
 }
 
 bool CRootView::CommitSteelPage()

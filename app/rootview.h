@@ -49,7 +49,7 @@ public:
     /// The steel page's data transfer; the document asks it before its window closes.
     bool CommitSteelPage();
     /// Stops the contour preview of the heat-treated body page (before the window closes).
-    void StopBodyPreview() {}
+    void StopBodyPreview();
 
     CDurenoxWxDoc* GetProjectDocument() const;
 

@@ -4,6 +4,7 @@
 #include "app/steelpage.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlginittempdistribution.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
@@ -171,6 +172,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     });
     m_deleteCurves->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { takeFields(false); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalcCoolingCurves(); }, kRun);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInitTempDistribution(); }, kTemperatureDialog);
     // A side row's name and medium (a double click) open its sheet, as its "Upravit" does.
     m_sequences->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& aEvent) {
         aEvent.Skip();
@@ -368,7 +370,7 @@ void CCoolingCalcDlg::sizeColumns()
 
 void CCoolingCalcDlg::updateEnabling()
 {
-    const SCoolingPageEnabling e = m_logic.GetEnabling(false);
+    const SCoolingPageEnabling e = m_logic.GetEnabling(true);
     m_temperature->Enable(e.initialTemperature);
     m_temperatureLabel->Enable(e.initialTemperature);
     m_temperatureDialog->Enable(e.temperatureDialog);
@@ -403,6 +405,19 @@ void CCoolingCalcDlg::OnCalcCoolingCurves()
     if (!calc)
         return;
     RunCoolingCalculation(this, std::move(calc), [this](CCoolingCalc& aCalc) { OnCalcFinished(aCalc); });
+}
+
+void CCoolingCalcDlg::OnInitTempDistribution()
+{
+    if (stale() || !takeFields(true))
+        return;
+    CShape3153* shape = m_logic.GetShape();
+    if (!shape)
+        return;
+    CShape3153               copy(*shape);
+    CDlgInitTempDistribution dialog(this, m_doc, copy, m_runSettings ? m_runSettings() : SCoolingCalcSettings{});
+    if (dialog.ShowModal() == wxID_OK)
+        *shape = copy;
 }
 
 bool CCoolingCalcDlg::stale()

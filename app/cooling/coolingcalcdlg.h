@@ -56,6 +56,8 @@ public:
     wxChoice*       ShapeCombo() const { return m_shapeCombo; }
     wxTextCtrl*     InitialTemperatureBox() const { return m_temperature; }
     wxCheckBox*     AutomaticStepsBox() const { return m_automaticSteps; }
+    wxCheckBox*     NonUniformBox() const { return m_nonUniform; }
+    wxButton*       TemperatureDialogButton() const { return m_temperatureDialog; }
     /// The monitoring-point page of the current shape; null for a shape without one.
     CCoolingCalcPage* PointPage() const { return m_pointPage; }
 
@@ -70,6 +72,9 @@ public:
     void Rebuild();
     /// Button 1251: asks when points are chosen, then runs the calculation.
     void OnCalcCoolingCurves();
+    /// Button 1394: the non-uniform initial temperature of the current shape in its dialog, on
+    /// a copy that replaces the shape at OK.
+    void OnInitTempDistribution();
     /// The condition sheet of the side row aRow; true when it changed the medium.
     bool OpenCondition(int aRow);
     /// The run is done (on the GUI thread, the progress dialog still open): stores its results.

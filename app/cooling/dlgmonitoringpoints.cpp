@@ -73,15 +73,14 @@ void CDlgMonitoringPoints::CopyAll()
     EndModal(wxID_OK);
 }
 
-CDlgBodyTemperaturesImport::CDlgBodyTemperaturesImport(wxWindow* aParent,
-                                                       const std::vector<const C2DFEMProject25*>& aCandidates)
-    : wxDialog(aParent, wxID_ANY, wxS("Vybrat požadované 2D-těleso")), m_candidates(aCandidates)
+CDlgBodyTemperaturesImport::CDlgBodyTemperaturesImport(wxWindow* aParent, const std::vector<CString>& aNames)
+    : wxDialog(aParent, wxID_ANY, wxS("Vybrat požadované 2D-těleso"))
 {
     auto* all = new wxBoxSizer(wxVERTICAL);
     m_bodies = new wxChoice(this, 1363, wxDefaultPosition, wxSize(320, -1));
-    for (const C2DFEMProject25* body : m_candidates)
-        m_bodies->Append(body ? ToWx(body->name) : wxString());
-    if (!m_candidates.empty())
+    for (const CString& name : aNames)
+        m_bodies->Append(ToWx(name));
+    if (!aNames.empty())
         m_bodies->SetSelection(0);
     all->Add(m_bodies, 0, wxEXPAND | wxALL, 8);
     all->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxALIGN_CENTER | wxBOTTOM, 8);
@@ -91,13 +90,15 @@ CDlgBodyTemperaturesImport::CDlgBodyTemperaturesImport(wxWindow* aParent,
 
 bool CDlgBodyTemperaturesImport::TransferDataFromWindow()
 {
-    m_chosen = std::max(0, m_bodies->GetSelection());
+    const int selection = m_bodies->GetSelection();
+    if (selection < 0)
+        return false;
+    m_chosen = selection;
     return true;
 }
 
-const C2DFEMProject25& CDlgBodyTemperaturesImport::GetChosenBody() const
+std::optional<int> CDlgBodyTemperaturesImport::Choose(wxWindow* aParent, const std::vector<CString>& aNames)
 {
-    if (m_chosen < 0 || m_chosen >= static_cast<int>(m_candidates.size()) || !m_candidates[static_cast<size_t>(m_chosen)])
-        throw CInvalidArgException("no such body among the candidates");
-    return *m_candidates[static_cast<size_t>(m_chosen)];
+    CDlgBodyTemperaturesImport dialog(aParent, aNames);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetChosenIndex() : std::nullopt;
 }

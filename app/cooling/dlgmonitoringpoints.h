@@ -5,7 +5,10 @@
 
 #include <wx/dialog.h>
 
+#include "platform/cstr.h"
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 class C2DFEMProject25;
@@ -44,19 +47,20 @@ private:
 class CDlgBodyTemperaturesImport : public wxDialog
 {
 public:
-    /// The candidates' names in list order; the first is chosen until OK takes the box's.
-    CDlgBodyTemperaturesImport(wxWindow* aParent, const std::vector<const C2DFEMProject25*>& aCandidates);
+    /// The names of the bodies to choose from, in list order; the first is selected.
+    CDlgBodyTemperaturesImport(wxWindow* aParent, const std::vector<CString>& aNames);
 
-    /// The index taken at OK; 0 when the dialog was closed otherwise.
-    int GetChosenIndex() const { return m_chosen; }
-    /// The chosen body; an index outside the candidates raises CInvalidArgException.
-    const C2DFEMProject25& GetChosenBody() const;
-    wxChoice*              BodyBox() const { return m_bodies; }
+    /// The position taken at OK; nullopt while the dialog was not closed with OK.
+    std::optional<int> GetChosenIndex() const { return m_chosen; }
+    wxChoice*          BodyBox() const { return m_bodies; }
 
     bool TransferDataFromWindow() override;
 
+    /// The body choice of the document's import: the dialog over aParent, the position chosen
+    /// at OK, nullopt when it was closed otherwise.
+    static std::optional<int> Choose(wxWindow* aParent, const std::vector<CString>& aNames);
+
 private:
-    std::vector<const C2DFEMProject25*> m_candidates;
-    int                                 m_chosen = 0;
-    wxChoice*                           m_bodies = nullptr;
+    std::optional<int> m_chosen;
+    wxChoice*          m_bodies = nullptr;
 };

@@ -322,7 +322,7 @@ void CBodyPage::SetNote(const CString& aNote)
 std::vector<SBodyMenuItem> CBodyPage::GetMenu(int aRow) const
 {
     std::vector<SBodyMenuItem> menu;
-    for (int command = kCmdBodyDelete; command <= kCmdTemperingPasteDown; ++command)
+    for (int command = kCmdBodyDelete; command <= kCmdBodyTemperingPasteDown; ++command)
         menu.push_back({command, static_cast<std::uint32_t>(3439 + command - kCmdBodyDelete),
                         IsCommandEnabled(command, aRow)});
     return menu;
@@ -337,9 +337,9 @@ bool CBodyPage::IsCommandEnabled(int aCommand, int aRow) const
     case kCmdBodyInsert: return true;
     case kCmdBodyUp: return aRow >= 2;
     case kCmdBodyDown: return aRow >= 1 && aRow < rows - 1;
-    case kCmdTemperingCopy: return aRow >= 0 && aRow < rows;
-    case kCmdTemperingPaste: return m_copy && aRow >= 0 && aRow < rows;
-    case kCmdTemperingPasteDown: return m_copy && aRow >= 0 && aRow < rows - 1;
+    case kCmdBodyTemperingCopy: return aRow >= 0 && aRow < rows;
+    case kCmdBodyTemperingPaste: return m_copy && aRow >= 0 && aRow < rows;
+    case kCmdBodyTemperingPasteDown: return m_copy && aRow >= 0 && aRow < rows - 1;
     default: return false;
     }
 }
@@ -369,17 +369,17 @@ bool CBodyPage::ExecuteCommand(int aCommand, int aRow)
             return false;
         moveBody(index, index + 1);
         return true;
-    case kCmdTemperingCopy:
+    case kCmdBodyTemperingCopy:
     {
         const C2DFEMProject25& b = *body(index);
         m_copy = STemperingCopy{b.regimeIndex, b.regimeName, b.temperMode, b.temperTime, b.temperTemperature};
         return false;
     }
-    case kCmdTemperingPaste:
+    case kCmdBodyTemperingPaste:
         paste(*body(index));
         m_doc.SetModifiedFlag(true);
         return true;
-    case kCmdTemperingPasteDown:
+    case kCmdBodyTemperingPasteDown:
         for (int i = index; i < GetBodyCount(); ++i)
             paste(*body(i));
         m_doc.SetModifiedFlag(true);

@@ -24,9 +24,9 @@ enum EBodyCommand : int
     kCmdBodyInsert = 32801,
     kCmdBodyUp = 32802,
     kCmdBodyDown = 32803,
-    kCmdTemperingCopy = 32804,
-    kCmdTemperingPaste = 32805,
-    kCmdTemperingPasteDown = 32806,
+    kCmdBodyTemperingCopy = 32804,
+    kCmdBodyTemperingPaste = 32805,
+    kCmdBodyTemperingPasteDown = 32806,
 };
 
 /// One entry of the body list's popup menu.

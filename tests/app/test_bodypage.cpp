@@ -236,13 +236,13 @@ TEST_F(BodyPageTest, MenuEnablingByRow)
             EXPECT_EQ(menu[i].enabled, withoutCopy[static_cast<std::size_t>(row)][i]) << "row " << row << " item " << i;
     }
     EXPECT_EQ(page.GetMenu(1)[0].textId, 3439u);
-    EXPECT_EQ(page.GetMenu(1)[6].command, kCmdTemperingPasteDown);
+    EXPECT_EQ(page.GetMenu(1)[6].command, kCmdBodyTemperingPasteDown);
 
-    page.ExecuteCommand(kCmdTemperingCopy, 2);
+    page.ExecuteCommand(kCmdBodyTemperingCopy, 2);
     EXPECT_TRUE(page.HasTemperingCopy());
-    EXPECT_TRUE(page.IsCommandEnabled(kCmdTemperingPaste, 3));
-    EXPECT_FALSE(page.IsCommandEnabled(kCmdTemperingPasteDown, 3));
-    EXPECT_TRUE(page.IsCommandEnabled(kCmdTemperingPasteDown, 2));
+    EXPECT_TRUE(page.IsCommandEnabled(kCmdBodyTemperingPaste, 3));
+    EXPECT_FALSE(page.IsCommandEnabled(kCmdBodyTemperingPasteDown, 3));
+    EXPECT_TRUE(page.IsCommandEnabled(kCmdBodyTemperingPasteDown, 2));
 }
 
 TEST_F(BodyPageTest, DeletingBodies)
@@ -293,9 +293,9 @@ TEST_F(BodyPageTest, MovingAndPastingTempering)
     m_doc.projects[0]->temperTime = 2.0;
     m_doc.projects[0]->temperTemperature = 600.0;
     m_doc.SetModifiedFlag(false);
-    EXPECT_FALSE(page.ExecuteCommand(kCmdTemperingPaste, 2));  // nothing kept yet
-    page.ExecuteCommand(kCmdTemperingCopy, 1);
-    EXPECT_TRUE(page.ExecuteCommand(kCmdTemperingPasteDown, 2));
+    EXPECT_FALSE(page.ExecuteCommand(kCmdBodyTemperingPaste, 2));  // nothing kept yet
+    page.ExecuteCommand(kCmdBodyTemperingCopy, 1);
+    EXPECT_TRUE(page.ExecuteCommand(kCmdBodyTemperingPasteDown, 2));
     for (int i = 1; i < 3; ++i)
     {
         EXPECT_EQ(m_doc.projects[i]->temperMode, C2DFEMProject25::kSimpleTempering);

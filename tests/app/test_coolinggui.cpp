@@ -797,13 +797,12 @@ TEST_F(CoolingProgress, MonitoringPointsOfARunAreCopiedIntoTheCurves)
     }
     EXPECT_EQ(refills, 1);
 
-    std::vector<const C2DFEMProject25*> bodies = {&record, &record};
-    CDlgBodyTemperaturesImport choice(nullptr, bodies);
-    EXPECT_EQ(choice.GetChosenIndex(), 0);  // closed without OK: the first
+    CDlgBodyTemperaturesImport choice(nullptr, {L"první", L"druhá"});
+    EXPECT_EQ(choice.BodyBox()->GetString(1), wxString::FromUTF8("druhá"));
+    EXPECT_EQ(choice.GetChosenIndex(), std::nullopt);  // not closed with OK: no body
     choice.BodyBox()->SetSelection(1);
     EXPECT_TRUE(choice.TransferDataFromWindow());
     EXPECT_EQ(choice.GetChosenIndex(), 1);
-    EXPECT_EQ(&choice.GetChosenBody(), &record);
 }
 
 TEST_F(ConditionSheet, DatabaseOnItsOwnSavesAOnePointTableOnlyWhenChanged)

@@ -1,0 +1,164 @@
+// The heat-treated body page and the initial-temperature dialog in the whole program: a rod
+// gets an isotherm in the dialog behind button 1394, is calculated, and its body is shown on
+// the body page with its preview, time steps and balance button, saved as a picture and
+// deleted again.
+#include "app/bodypage.h"
+#include "app/cooling/coolingcalcdlg.h"
+#include "app/cooling/coolingcalcpage.h"
+#include "app/cooling/dlginittempdistribution.h"
+#include "app/cooling/dlgtempcalcprogress.h"
+#include "app/durenoxproject.h"
+#include "app/durenoxwxdoc.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "contour/plot/contourmanager.h"
+#include "contour/plot/wx/contourwnd.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "tests/app/programtest.h"
+#include "ui/table/tablelistener.h"
+#include "ui/table/tablevariants.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path g_home;
+
+void clickCheck(wxCheckBox& aBox, bool aValue)
+{
+    aBox.SetValue(aValue);
+    wxCommandEvent click(wxEVT_CHECKBOX, aBox.GetId());
+    click.SetInt(aValue ? 1 : 0);
+    click.SetEventObject(&aBox);
+    aBox.GetEventHandler()->ProcessEvent(click);
+    programtest::Settle();
+}
+
+void runCalculation(CCoolingCalcDlg& aPage)
+{
+    bool closed = false;
+    programtest::Watch<CDlgTempCalcProgress>(
+        [&](CDlgTempCalcProgress& aDialog) {
+            if (!closed && aDialog.IsFinished())
+            {
+                closed = true;
+                aDialog.PressButton();  // "Zavřít"
+            }
+        },
+        [&] { aPage.OnCalcCoolingCurves(); });
+    EXPECT_TRUE(closed);
+}
+} // namespace
+
+TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
+{
+    CDurenoxWxDoc* doc = MainFrame()->ActiveProject();
+    ASSERT_NE(doc, nullptr);
+    auto*      project = dynamic_cast<CDurenoxProject*>(&doc->Project());
+    CRootView* view = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(project && view);
+    CDurenoxDoc& data = project->Document();
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCalc));
+    auto* cooling = dynamic_cast<CCoolingCalcDlg*>(view->GetPage(ProjectPage::CoolingCalc));
+    ASSERT_NE(cooling, nullptr);
+    programtest::Settle();
+
+    // The round rod.
+    const int rod = cooling->ShapeCombo()->FindString(wxS("Kruhová tyč"));
+    ASSERT_GE(rod, 0);
+    cooling->ShapeCombo()->SetSelection(rod);
+    wxCommandEvent choose(wxEVT_CHOICE, cooling->ShapeCombo()->GetId());
+    choose.SetInt(rod);
+    choose.SetEventObject(cooling->ShapeCombo());
+    cooling->ShapeCombo()->GetEventHandler()->ProcessEvent(choose);
+    programtest::Settle();
+    CShape3153* shape = cooling->Logic().GetShape();
+    ASSERT_TRUE(shape && shape->type == kShapeRod);
+
+    // Button 1394 follows the non-uniform check box and opens the dialog with its isotherms.
+    EXPECT_FALSE(cooling->TemperatureDialogButton()->IsEnabled());
+    clickCheck(*cooling->NonUniformBox(), true);
+    ASSERT_TRUE(cooling->TemperatureDialogButton()->IsEnabled());
+    bool done = false;
+    programtest::Watch<CDlgInitTempDistribution>(
+        [&](CDlgInitTempDistribution& aDialog) {
+            if (done)
+                return;
+            done = true;
+            EXPECT_FALSE(aDialog.OkButton()->IsEnabled());
+            aDialog.ChooseMode(CNonuniformInitTemp::kIsotherms);
+            EXPECT_TRUE(aDialog.OkButton()->IsEnabled());
+            aDialog.OnTableCommand(CDlgInitTempDistribution::kIsothermTable, CommandId(kCmdIsothermAdd), 1, 0);
+            EXPECT_EQ(aDialog.Table()->GetRowCount(), 3);
+            aDialog.Table()->SetItemText(2, 1, L"600");  // as typed: the redraw reads the table
+            aDialog.Redraw();
+            EXPECT_TRUE(aDialog.PreviewWindow()->GetManager()->HasBodies());
+            programtest::SaveWindowPicture(aDialog, "app-init-temperature");
+            aDialog.Confirm();
+        },
+        [&] {
+            wxCommandEvent click(wxEVT_BUTTON, CCoolingCalcDlg::kTemperatureDialog);
+            click.SetEventObject(cooling->TemperatureDialogButton());
+            cooling->TemperatureDialogButton()->GetEventHandler()->ProcessEvent(click);
+        });
+    ASSERT_TRUE(done);
+    shape = cooling->Logic().GetShape();
+    ASSERT_EQ(shape->nonuniformInitTemp->isotherms.size(), 1u);
+    EXPECT_DOUBLE_EQ(shape->nonuniformInitTemp->isotherms[0].distance, shape->GetSideValue(0) / 4.0);
+    EXPECT_DOUBLE_EQ(shape->nonuniformInitTemp->isotherms[0].temperature, 600.0);
+    EXPECT_TRUE(data.IsModified());
+
+    // The rod calculated from that field: one body on the body page.
+    runCalculation(*cooling);
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::Bodies));
+    auto* bodies = dynamic_cast<CImportDlg*>(view->GetPage(ProjectPage::Bodies));
+    ASSERT_NE(bodies, nullptr);
+    bodies->UpdatePage();
+    programtest::Settle(10);
+    EXPECT_EQ(bodies->BodyList()->GetRowCount(), 2);
+    EXPECT_EQ(bodies->BodyList()->GetItemText(1, 2), L"Kalorix");
+    EXPECT_GT(bodies->TimeStepCombo()->GetCount(), 1u);
+    EXPECT_EQ(bodies->TimeStepCombo()->GetSelection(), static_cast<int>(bodies->TimeStepCombo()->GetCount()) - 1);
+    EXPECT_TRUE(bodies->BalanceButton()->IsEnabled());
+    EXPECT_TRUE(bodies->PreviewWindow()->GetManager()->HasBodies());
+    EXPECT_NE(bodies->DescriptionText()->GetValue().Find(wxS("nerovnoměrná počáteční teplota")), wxNOT_FOUND);
+    bodies->SelectTimeStep(0);
+    bodies->SelectTimeStep(static_cast<int>(bodies->TimeStepCombo()->GetCount()) - 1);
+    programtest::SaveWindowPicture(*MainFrame(), "app-bodies-page");
+
+    // The balance button (no result window is installed in this suite: nothing opens) and the
+    // report's picture of the preview.
+    bodies->ClickBalance();
+    const fs::path picture = g_home / "preview.png";
+    ASSERT_TRUE(bodies->SavePreviewImage(CString::FromUtf8(picture.string())));
+    EXPECT_GT(fs::file_size(picture), 1000u);
+
+    // Deleting the only body leaves none and an empty preview.
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    prompt.m_answers.push_back(PromptAnswer::Ok);
+    bodies->RunCommand(kCmdBodyDelete, 1);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3303});
+    EXPECT_EQ(data.projects.GetSize(), 0);
+    EXPECT_EQ(data.config.currentBody, -1);
+    EXPECT_EQ(bodies->BodyList()->GetRowCount(), 1);
+    EXPECT_FALSE(bodies->BalanceButton()->IsEnabled());
+    EXPECT_FALSE(bodies->TimeStepCombo()->IsEnabled());
+    EXPECT_FALSE(bodies->PreviewWindow()->GetManager()->HasBodies());
+}
+
+int main(int argc, char** argv)
+{
+    return programtest::RunSuite(argc, argv, "kalorix_bodyapp", g_home);
+}
