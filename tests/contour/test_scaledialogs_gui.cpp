@@ -19,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <functional>
@@ -234,6 +235,23 @@ TEST_F(ScaleDialogs, DiscreteScaleRenamesAndRecoloursOnlyTheEditedEntry)
         swatch.mask = TIF_BKCOLOUR;
         grid.GetItem(&swatch);
         EXPECT_EQ(swatch.bkColour, RGB(250, 200, 0));
+
+        // Enter ends a cell's edit, not the dialog.
+        grid.SetFocus();
+        grid.SetGridCursor(3, 1);
+        grid.EnableCellEditControl();
+        SettleWindows(3);
+        wxGridCellEditor* editor = grid.GetCellEditor(3, 1);
+        auto*             text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(text, nullptr);
+        text->SetFocus();
+        text->SetValue(wxS("bainit horní"));
+        SettleWindows(3);
+        wxUIActionSimulator().Char(WXK_RETURN);
+        SettleWindows(8);
+        EXPECT_TRUE(StaysOpen(dialog));
+        EXPECT_FALSE(grid.IsCellEditControlShown());
         ClickBox(dialog, D::kShowTitleId, true);
         Press(dialog, wxID_OK);
     });
@@ -244,7 +262,7 @@ TEST_F(ScaleDialogs, DiscreteScaleRenamesAndRecoloursOnlyTheEditedEntry)
     EXPECT_EQ(values.colours.GetColor(1), RGB(250, 200, 0));
     EXPECT_EQ(values.colours.GetColorName(0), CString(L"ferit"));
     EXPECT_EQ(values.colours.GetColor(0), RGB(255, 0, 0));
-    EXPECT_EQ(values.colours.GetColorName(2), CString(L"bainit"));
+    EXPECT_EQ(values.colours.GetColorName(2), CString(L"bainit horní"));
     EXPECT_TRUE(values.showTitle);
     EXPECT_EQ(values.title, CString(L"Struktura"));
 }
@@ -392,4 +410,25 @@ TEST_F(ScaleDialogs, ShowAllGivesTheFullRangeAndABadNumberKeepsTheDialog)
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{61713});
     EXPECT_EQ(values.block[CBodySize::MaxX], 0.02) << "Cancel changes nothing";
+}
+
+TEST_F(ScaleDialogs, EnterInALimitFieldIsOk)
+{
+    using D = CDlgHVLimitsSetting;
+    SAxisRangeValues values = Limits();
+    const int answer = Drive<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
+        wxTextCtrl& maximum = Edit(dialog, D::kMaximumId);
+        maximum.ChangeValue(wxS("40"));
+        maximum.SetFocus();
+        SettleWindows();
+        wxUIActionSimulator().Char(WXK_RETURN);
+        SettleWindows();
+        if (StaysOpen(dialog))
+        {
+            ADD_FAILURE() << "Enter did not end the dialog";
+            Press(dialog, wxID_CANCEL);
+        }
+    });
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_DOUBLE_EQ(values.block[CBodySize::MaxX], 0.04);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/prompt.h"
 
+#include <wx/event.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
@@ -20,6 +21,15 @@ bool AcceptedOrShown(wxWindow& aDialog, const SDialogCheck& aCheck)
             edit->SelectAll();
     }
     return false;
+}
+
+void BindEnterToOk(wxWindow& aDialog)
+{
+    aDialog.Bind(wxEVT_TEXT_ENTER, [&aDialog](wxCommandEvent&) {
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(&aDialog);
+        aDialog.GetEventHandler()->ProcessEvent(press);
+    });
 }
 
 } // namespace ContourSpace

@@ -50,7 +50,7 @@ void CDlgConScaleSetting::build()
     grid->AddGrowableCol(1);
     const auto addLimit = [&](const char* aLabel, int aEditId, int aBoxId, wxTextCtrl*& aEdit, wxCheckBox*& aBox) {
         grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(aLabel)), 0, wxALIGN_CENTER_VERTICAL);
-        aEdit = new wxTextCtrl(this, aEditId);
+        aEdit = new wxTextCtrl(this, aEditId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         grid->Add(aEdit, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
         aBox = new wxCheckBox(this, aBoxId, wxS("automaticky"));
         grid->Add(aBox, 0, wxALIGN_CENTER_VERTICAL);

@@ -28,6 +28,7 @@ CDlgHVLimitsSetting::CDlgHVLimitsSetting(wxWindow* aParent)
     Bind(wxEVT_RADIOBUTTON, &CDlgHVLimitsSetting::onDirection, this, kHorizontalId, kVerticalId);
     Bind(wxEVT_BUTTON, &CDlgHVLimitsSetting::onShowAll, this, kShowAllId);
     Bind(wxEVT_BUTTON, &CDlgHVLimitsSetting::onOk, this, wxID_OK);
+    BindEnterToOk(*this);
 }
 
 void CDlgHVLimitsSetting::build()
@@ -42,8 +43,8 @@ void CDlgHVLimitsSetting::build()
 
     auto* fields = new wxFlexGridSizer(2, gap, 2 * gap);
     fields->AddGrowableCol(1);
-    m_maximum = new wxTextCtrl(this, kMaximumId);
-    m_minimum = new wxTextCtrl(this, kMinimumId);
+    m_maximum = new wxTextCtrl(this, kMaximumId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    m_minimum = new wxTextCtrl(this, kMinimumId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     fields->Add(new wxStaticText(this, wxID_ANY, wxS("Maximum")), 0, wxALIGN_CENTER_VERTICAL);
     fields->Add(m_maximum, 1, wxEXPAND);
     fields->Add(new wxStaticText(this, wxID_ANY, wxS("Minimum")), 0, wxALIGN_CENTER_VERTICAL);

@@ -1,5 +1,6 @@
 #include "contour/plot/wx/dlgtitlesubtitle.h"
 
+#include "contour/plot/wx/dialogcheck.h"
 #include "contour/plot/wx/dlgfontctrl.h"
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
@@ -33,6 +34,7 @@ CDlgTitleSubTitle::CDlgTitleSubTitle(wxWindow* aParent)
     Bind(EVT_FONTBAR_CHANGED, &CDlgTitleSubTitle::onFontBar, this);
     m_grid->Bind(wxEVT_GRID_SELECT_CELL, &CDlgTitleSubTitle::onSelectCell, this);
     m_text->Bind(wxEVT_TEXT, &CDlgTitleSubTitle::onText, this);
+    BindEnterToOk(*this);
 }
 
 void CDlgTitleSubTitle::build()
@@ -44,7 +46,7 @@ void CDlgTitleSubTitle::build()
     m_grid->Create(this, kGridId, wxDefaultPosition, FromDIP(wxSize(360, 56)));
     m_grid->SetTableListener(this);
     group->Add(m_grid, 0, wxEXPAND | wxALL, gap);
-    m_text = new wxTextCtrl(this, kTextEditId);
+    m_text = new wxTextCtrl(this, kTextEditId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     group->Add(m_text, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     group->Add(new wxWindow(this, kFontBarId), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     sizer->Add(group, 1, wxEXPAND | wxALL, gap);

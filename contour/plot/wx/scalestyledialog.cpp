@@ -1,5 +1,6 @@
 #include "contour/plot/wx/scalestyledialog.h"
 
+#include "contour/plot/wx/dialogcheck.h"
 #include "contour/plot/wx/dlgfontctrl.h"
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
@@ -17,6 +18,7 @@ CScaleStyleDialog::CScaleStyleDialog(wxWindow* aParent, int aId, const wxString&
 {
     Bind(wxEVT_INIT_DIALOG, &CScaleStyleDialog::onInitDialog, this);
     Bind(EVT_FONTBAR_CHANGED, &CScaleStyleDialog::onFontBar, this);
+    BindEnterToOk(*this);
 }
 
 wxBoxSizer* CScaleStyleDialog::startLayout()
@@ -26,7 +28,8 @@ wxBoxSizer* CScaleStyleDialog::startLayout()
     auto* title = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Nadpis "));
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
     m_showTitleBox = new wxCheckBox(this, kShowTitleId, wxS("zobrazit"));
-    m_titleEdit = new wxTextCtrl(this, kTitleEditId);
+    m_titleEdit = new wxTextCtrl(this, kTitleEditId, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxTE_PROCESS_ENTER);
     titleRow->Add(m_showTitleBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     titleRow->Add(m_titleEdit, 1, wxALIGN_CENTER_VERTICAL);
     title->Add(titleRow, 0, wxEXPAND | wxALL, gap);
