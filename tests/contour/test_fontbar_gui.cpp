@@ -14,8 +14,10 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
@@ -262,9 +264,9 @@ TEST(SXButton, FocusFrameInsetGrowsWithSmallButtonsOnly)
 TEST(SXButton, AClickEndingOutsideTheButtonIsNoClickAndACheckedButtonDrawsPressed)
 {
     wxFrame frame(nullptr, wxID_ANY, wxS("buttons"));
-    auto* button = new CSXButtonEx(&frame, 10070);
+    auto* panel = new wxPanel(&frame);
+    auto* button = new CSXButtonEx(panel, 10070, wxString(), wxPoint(0, 0), wxSize(30, 30));
     button->SetBitmap(wxBitmap(PlotButtonImage(10200)), 13, 13);
-    button->SetSize(30, 30);
     int clicks = 0;
     frame.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
     frame.Show();
@@ -274,10 +276,22 @@ TEST(SXButton, AClickEndingOutsideTheButtonIsNoClickAndACheckedButtonDrawsPresse
     EXPECT_EQ(clicks, 1);
     wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
     down.SetPosition({5, 5});
-    up.SetPosition({-6, 5});  // released beside the button
+    up.SetPosition({60, 5});  // released beside the button
     button->GetEventHandler()->ProcessEvent(down);
     button->GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(clicks, 1);
+
+    // Space clicks the focused button; Tab moves on to the next one.
+    auto* next = new CSXButtonEx(panel, 10072, wxS("I"), wxPoint(40, 0), wxSize(30, 30));
+    button->SetFocus();
+    SettleWindows(3);
+    wxUIActionSimulator keys;
+    keys.Char(' ');
+    SettleWindows(3);
+    EXPECT_EQ(clicks, 2);
+    keys.Char(WXK_TAB);
+    SettleWindows(3);
+    EXPECT_EQ(wxWindow::FindFocus(), next);
 
     const wxImage raised = GrabClientArea(*button);
     button->SetChecked(true);
