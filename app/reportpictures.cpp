@@ -1,5 +1,6 @@
 #include "app/reportpictures.h"
 
+#include "app/bodypage.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/guihelpers.h"
@@ -57,6 +58,15 @@ bool CReportPictures::SaveCoolingCurvesGraph(const std::filesystem::path& aPath,
         if (auto* root = wxDynamicCast(view, CRootView))
             if (auto* page = dynamic_cast<CHardeningDlg*>(root->GetPage(ProjectPage::CoolingCurves)))
                 return page->ExportGraphImage(aPath, aCurve);
+    return false;
+}
+
+bool CReportPictures::SaveActualTemperatures(const std::filesystem::path& aPath)
+{
+    for (wxView* view : m_doc.GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView))
+            if (auto* page = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies)))
+                return page->SavePreviewImage(CString::FromUtf8(aPath.string()));
     return false;
 }
 

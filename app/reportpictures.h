@@ -27,8 +27,8 @@ public:
     std::vector<int> StructureViews() override { return {}; }
     bool             SaveStructureView(int, const std::filesystem::path&) override { return false; }
     bool SaveCoolingCurvesGraph(const std::filesystem::path& aPath, int aCurve) override;
-    /// The body page shows no temperatures of the body yet: false.
-    bool SaveActualTemperatures(const std::filesystem::path&) override { return false; }
+    /// The body page's preview of the current body's temperatures.
+    bool SaveActualTemperatures(const std::filesystem::path& aPath) override;
     bool SaveShapePicture(const CShape3153& aShape, const std::filesystem::path& aPath) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
+#include "app/reportpictures.h"
 #include "app/rootview.h"
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/wx/contourwnd.h"
@@ -24,6 +25,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -138,11 +140,15 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     programtest::SaveWindowPicture(*MainFrame(), "app-bodies-page");
 
     // The balance button (no result window is installed in this suite: nothing opens) and the
-    // report's picture of the preview.
+    // report's picture of the body's temperatures, the preview at its window's size.
     bodies->ClickBalance();
-    const fs::path picture = g_home / "preview.png";
-    ASSERT_TRUE(bodies->SavePreviewImage(CString::FromUtf8(picture.string())));
-    EXPECT_GT(fs::file_size(picture), 1000u);
+    CReportPictures pictures(*doc);
+    const fs::path  picture = g_home / "temperatures.png";
+    ASSERT_TRUE(pictures.SaveActualTemperatures(picture));
+    const wxImage image(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), bodies->PreviewWindow()->GetClientSize().GetWidth() / 4 * 4);
+    EXPECT_GT(image.CountColours(), 20u);  // the coloured field and its scale, not an empty plot
 
     // Deleting the only body leaves none and an empty preview.
     CScriptedPrompt prompt;
