@@ -22,42 +22,11 @@
 #include <wx/uiaction.h>
 
 #include <filesystem>
-#include <functional>
 
 using namespace ContourSpace;
 
 namespace
 {
-/// Queues aDrive to run on the shown dialog of class T once aRun has opened it modally, and
-/// runs aRun. aDrive must end the dialog; a dialog that is not found is cancelled.
-template <class T> int Drive(const std::function<int()>& aRun, const std::function<void(T&)>& aDrive)
-{
-    wxTheApp->CallAfter([aDrive] {
-        for (wxWindow* window : wxTopLevelWindows)
-        {
-            if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown())
-            {
-                SettleWindows();
-                aDrive(*dialog);
-                return;
-            }
-        }
-        ADD_FAILURE() << "the dialog did not open";
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* other = dynamic_cast<wxDialog*>(window); other && other->IsModal())
-                other->EndModal(wxID_CANCEL);
-    });
-    return aRun();
-}
-
-void Press(wxWindow& aDialog, int aId)
-{
-    wxCommandEvent press(wxEVT_BUTTON, aId);
-    press.SetEventObject(aDialog.FindWindow(aId));
-    aDialog.GetEventHandler()->ProcessEvent(press);
-    SettleWindows(2);
-}
-
 void ClickBox(wxWindow& aDialog, int aId, bool aChecked)
 {
     auto* box = dynamic_cast<wxCheckBox*>(aDialog.FindWindow(aId));
@@ -129,7 +98,7 @@ TEST_F(ScaleDialogs, ColourScaleWithAutomaticLimitsShowsThemAndAClearedBoxOpensI
 {
     using D = CDlgConScaleSetting;
     SColourScaleValues values = ColourScale(true, false);
-    const int answer = Drive<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
         for (int id : {D::kMaximumEditId, D::kMinimumEditId})
             EXPECT_FALSE(dialog.FindWindow(id)->IsEnabled()) << id;
         EXPECT_EQ(Edit(dialog, D::kMaximumEditId).GetValue(), wxS("850,5"));
@@ -149,7 +118,7 @@ TEST_F(ScaleDialogs, ColourScaleWithAutomaticLimitsShowsThemAndAClearedBoxOpensI
 
         maximum.ChangeValue(wxS("600,25"));
         Edit(dialog, D::kTitleEditId).ChangeValue(wxS("Tvrdost HV"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
     });
     ASSERT_EQ(answer, IDOK);
     EXPECT_EQ(values.range.automaticMax, 0);
@@ -168,14 +137,14 @@ TEST_F(ScaleDialogs, ColourScaleRefusesLimitsOutsideTheAllowedOnesAndAMinimumNot
 {
     using D = CDlgConScaleSetting;
     SColourScaleValues values = ColourScale(false, false);
-    const int answer = Drive<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
         Edit(dialog, D::kMinimumEditId).ChangeValue(wxS("-5"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
         EXPECT_TRUE(StaysOpen(dialog));
         EXPECT_TRUE(Edit(dialog, D::kMinimumEditId).HasFocus());
 
         Edit(dialog, D::kMinimumEditId).ChangeValue(wxS("700"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
         EXPECT_TRUE(StaysOpen(dialog));
 
         // Enter in a font bar is OK, with the same checks.
@@ -185,7 +154,7 @@ TEST_F(ScaleDialogs, ColourScaleRefusesLimitsOutsideTheAllowedOnesAndAMinimumNot
         enter.SetEventObject(faces);
         faces->GetEventHandler()->ProcessEvent(enter);
         EXPECT_TRUE(StaysOpen(dialog));
-        Press(dialog, wxID_CANCEL);
+        PressButton(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30002, kMsgScaleMaxBelowMin, kMsgScaleMaxBelowMin}));
@@ -199,12 +168,12 @@ TEST_F(ScaleDialogs, ALockedColourScaleDisablesItsLimitsAndStillNeedsMinimumBelo
     using D = CDlgConScaleSetting;
     SColourScaleValues values = ColourScale(false, true);
     values.range.shownLower = values.range.shownUpper;
-    const int answer = Drive<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
         for (int id : {D::kMaximumEditId, D::kMaximumAutoId, D::kMinimumEditId, D::kMinimumAutoId})
             EXPECT_FALSE(dialog.FindWindow(id)->IsEnabled()) << id;
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
         EXPECT_TRUE(StaysOpen(dialog));
-        Press(dialog, wxID_CANCEL);
+        PressButton(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kMsgScaleMaxBelowMin});
@@ -220,7 +189,7 @@ TEST_F(ScaleDialogs, DiscreteScaleRenamesAndRecoloursOnlyTheEditedEntry)
     values.title = L"Struktura";
     values.levelFont = Font(u"Arial", -13);
     m_prompt.m_colours = {RGB(250, 200, 0)};
-    const int answer = Drive<D>([&] { return m_dialogs.RunDiscreteScale(values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunDiscreteScale(values); }, [&](D& dialog) {
         CGridCtrl& grid = *dialog.Grid();
         ASSERT_EQ(grid.GetRowCount(), 4);
         EXPECT_EQ(grid.GetItemText(0, 1), CString(L"Označení"));
@@ -253,7 +222,7 @@ TEST_F(ScaleDialogs, DiscreteScaleRenamesAndRecoloursOnlyTheEditedEntry)
         EXPECT_TRUE(StaysOpen(dialog));
         EXPECT_FALSE(grid.IsCellEditControlShown());
         ClickBox(dialog, D::kShowTitleId, true);
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
     });
     ASSERT_EQ(answer, IDOK);
     EXPECT_EQ(m_prompt.m_colourRequests, std::vector<std::uint32_t>{RGB(0, 160, 0)});
@@ -299,7 +268,7 @@ TEST_F(ScaleDialogs, TitleRowsAreHiddenByTheirBoxAndRenamedByTyping)
 {
     using D = CDlgTitleSubTitle;
     STitleValues values = TwoLineTitle();
-    const int answer = Drive<D>([&] { return m_dialogs.RunTitle(nullptr, values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunTitle(nullptr, values); }, [&](D& dialog) {
         CGridCtrl& grid = *dialog.Grid();
         EXPECT_EQ(grid.GetItemText(1, 0), CString(L"t = 10 s"));
         EXPECT_EQ(grid.GetFocusCell().row, 0);
@@ -314,7 +283,7 @@ TEST_F(ScaleDialogs, TitleRowsAreHiddenByTheirBoxAndRenamedByTyping)
         Edit(dialog, D::kTextEditId).SetValue(wxS("t = 20 s"));
         SettleWindows(2);
         EXPECT_EQ(grid.GetItemText(1, 0), CString(L"t = 20 s"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
     });
     ASSERT_EQ(answer, IDOK);
     EXPECT_TRUE(values.showTitle);
@@ -328,7 +297,7 @@ TEST_F(ScaleDialogs, EscapeLeavesTheTitleAsItWas)
 {
     using D = CDlgTitleSubTitle;
     STitleValues values = TwoLineTitle();
-    const int answer = Drive<D>([&] { return m_dialogs.RunTitle(nullptr, values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunTitle(nullptr, values); }, [&](D& dialog) {
         Edit(dialog, D::kTextEditId).SetValue(wxS("jiný"));
         wxKeyEvent escape(wxEVT_CHAR_HOOK);
         escape.m_keyCode = WXK_ESCAPE;
@@ -368,7 +337,7 @@ TEST_F(ScaleDialogs, VerticalLimitsShowInMillimetresAndComeBackInMetres)
 {
     using D = CDlgHVLimitsSetting;
     SAxisRangeValues values = Limits();
-    const int answer = Drive<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
         EXPECT_EQ(Edit(dialog, D::kMaximumId).GetValue(), wxS("20"));
         ChooseVertical(dialog);
         EXPECT_FALSE(dynamic_cast<wxRadioButton*>(dialog.FindWindow(D::kHorizontalId))->GetValue());
@@ -379,10 +348,10 @@ TEST_F(ScaleDialogs, VerticalLimitsShowInMillimetresAndComeBackInMetres)
 
         Edit(dialog, D::kMaximumId).ChangeValue(wxS("150"));
         Edit(dialog, D::kMinimumId).ChangeValue(wxS("150"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
         EXPECT_TRUE(StaysOpen(dialog));
         Edit(dialog, D::kMinimumId).ChangeValue(wxS("12,5"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
     });
     ASSERT_EQ(answer, IDOK);
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kMsgVerticalMaxBelowMin});
@@ -397,15 +366,15 @@ TEST_F(ScaleDialogs, ShowAllGivesTheFullRangeAndABadNumberKeepsTheDialog)
 {
     using D = CDlgHVLimitsSetting;
     SAxisRangeValues values = Limits();
-    const int answer = Drive<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
-        Press(dialog, D::kShowAllId);
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
+        PressButton(dialog, D::kShowAllId);
         EXPECT_EQ(Edit(dialog, D::kMaximumId).GetValue(), wxS("50"));
         EXPECT_EQ(Edit(dialog, D::kMinimumId).GetValue(), wxS("-50"));
         Edit(dialog, D::kMaximumId).ChangeValue(wxS("4x"));
-        Press(dialog, wxID_OK);
+        PressButton(dialog, wxID_OK);
         EXPECT_TRUE(StaysOpen(dialog));
         EXPECT_TRUE(Edit(dialog, D::kMaximumId).HasFocus());
-        Press(dialog, wxID_CANCEL);
+        PressButton(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{61713});
@@ -416,18 +385,14 @@ TEST_F(ScaleDialogs, EnterInALimitFieldIsOk)
 {
     using D = CDlgHVLimitsSetting;
     SAxisRangeValues values = Limits();
-    const int answer = Drive<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
         wxTextCtrl& maximum = Edit(dialog, D::kMaximumId);
         maximum.ChangeValue(wxS("40"));
         maximum.SetFocus();
         SettleWindows();
         wxUIActionSimulator().Char(WXK_RETURN);
         SettleWindows();
-        if (StaysOpen(dialog))
-        {
-            ADD_FAILURE() << "Enter did not end the dialog";
-            Press(dialog, wxID_CANCEL);
-        }
+        EXPECT_FALSE(StaysOpen(dialog));
     });
     EXPECT_EQ(answer, IDOK);
     EXPECT_DOUBLE_EQ(values.block[CBodySize::MaxX], 0.04);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -70,4 +72,38 @@ inline void TypeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aTex
     editor->DecRef();
     aGrid.DisableCellEditControl();
     SettleWindows(12);
+}
+
+/// Runs aRun, which shows a modal dialog of class T, while aScript drives the shown dialog from
+/// its event loop. A dialog that aScript leaves open, or one of another class, is cancelled, so
+/// that a failed check never hangs the suite. aRun's result.
+template <class T> int DriveModalDialog(const std::function<int()>& aRun, const std::function<void(T&)>& aScript)
+{
+    wxTheApp->CallAfter([aScript] {
+        T* shown = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown())
+                shown = dialog;
+        EXPECT_NE(shown, nullptr) << "the dialog did not open";
+        if (shown)
+        {
+            SettleWindows();
+            aScript(*shown);
+        }
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+    });
+    return aRun();
+}
+
+/// A click on aWindow's child button aId, as the button reports it.
+inline void PressButton(wxWindow& aWindow, int aId)
+{
+    wxWindow* button = aWindow.FindWindow(aId);
+    ASSERT_NE(button, nullptr) << aId;
+    wxCommandEvent press(wxEVT_BUTTON, aId);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+    SettleWindows(3);
 }
