@@ -14,6 +14,7 @@
 #include "contour/plot/wx/pageobjectsymetry.h"
 #include "contour/plot/wx/plotdialogswx.h"
 #include "platform/prompt.h"
+#include "ui/table/cellcheck.h"
 #include "tests/support/wxtestsupport.h"
 
 #include <gtest/gtest.h>
@@ -296,7 +297,11 @@ TEST_F(BodySheet, RotationRefusesNoSegmentsAndStoresTheChosenAngle)
         ASSERT_TRUE(aSheet.IsModal());  // the sheet stays
         segments->ChangeValue(wxS("12"));
         shot(aSheet, "contour-bodysheet-axisym");
-        press(aSheet, wxID_OK);
+        // Enter in the segments field is the sheet's OK.
+        segments->SetFocus();
+        SettleWindows(5);
+        sim.Char(WXK_RETURN);
+        SettleWindows(10);
     });
     ASSERT_EQ(answer, IDOK);
     ASSERT_TRUE(values.sim3D);
@@ -334,20 +339,30 @@ TEST_F(BodySheet, EnterInTheExtrusionGridStoresTheTypedDepth)
         EXPECT_EQ(grid.GetItemText(2, 0), CString(L"Struktura"));
         EXPECT_EQ(grid.GetItemText(1, 1), CString(L"10"));
         shot(aSheet, "contour-bodysheet-plane");
-        // "25" typed into the first body's depth, then Enter.
+        // A depth typed into the first body's row, then Enter: "-5" is refused and the sheet
+        // stays, "25" ends it.
         grid.SetFocus();
         grid.SetGridCursor(1, 1);
-        grid.EnableCellEditControl();
-        SettleWindows(5);
-        ASSERT_TRUE(grid.IsCellEditControlShown());
-        wxGridCellEditor* editor = grid.GetCellEditor(1, 1);
-        auto*             text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-        editor->DecRef();
-        text->SetFocus();
-        text->SetValue(wxS("25"));
-        SettleWindows(5);
-        sim.Char(WXK_RETURN);
-        SettleWindows(10);
+        for (const char* typed : {"-5", "25"})
+        {
+            if (!grid.IsCellEditControlShown())
+                grid.EnableCellEditControl();
+            SettleWindows(5);
+            ASSERT_TRUE(grid.IsCellEditControlShown());
+            wxGridCellEditor* editor = grid.GetCellEditor(1, 1);
+            auto*             text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+            editor->DecRef();
+            text->SetFocus();
+            text->SetValue(typed);
+            SettleWindows(5);
+            sim.Char(WXK_RETURN);
+            SettleWindows(10);
+            if (typed[0] == '-')
+            {
+                ASSERT_TRUE(aSheet.IsModal());
+                EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
+            }
+        }
     });
     ASSERT_EQ(answer, IDOK);
     ASSERT_TRUE(values.sim3D);

@@ -30,7 +30,6 @@ void CDlgPlane::BuildControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_grid, 1, wxEXPAND);
     SetSizer(sizer);
-    Bind(wxEVT_CHAR_HOOK, &CDlgPlane::onCharHook, this);
     m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
         aEvent.Skip();
         ApplyColumnWeights(*m_grid, kColumnWeights, false);
@@ -103,38 +102,24 @@ std::uint32_t CDlgPlane::Apply()
     return 0;
 }
 
-void CDlgPlane::onCharHook(wxKeyEvent& aEvent)
+bool CDlgPlane::TakePendingEntry()
 {
-    const int key = aEvent.GetKeyCode();
-    if (key == WXK_ESCAPE)
-    {
-        m_sheet.EndWithCancel();
-        return;
-    }
-    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
-    {
-        aEvent.Skip();
-        return;
-    }
-    if (m_grid->IsCellEditControlShown())
-    {
-        // A refused entry keeps the editor open with its message: the sheet stays.
-        const int     row = m_grid->GetGridCursorRow(), col = m_grid->GetGridCursorCol();
-        wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
-        auto*         text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-        const wxString typed = text ? text->GetValue() : wxString();
-        editor->DecRef();
-        STableItem item;
-        item.row = row;
-        item.col = col;
-        item.mask = TIF_VALUE;
-        m_grid->GetItem(&item);
-        const bool accepted = CheckCellEntry(item.value, FromWx(typed)).accepted;
-        m_grid->DisableCellEditControl();
-        if (!accepted)
-            return;
-    }
-    m_sheet.EndWithOk();
+    if (!m_grid->IsCellEditControlShown())
+        return true;
+    const int         row = m_grid->GetGridCursorRow(), col = m_grid->GetGridCursorCol();
+    wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+    auto*             text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    const wxString    typed = text ? text->GetValue() : wxString();
+    editor->DecRef();
+    STableItem item;
+    item.row = row;
+    item.col = col;
+    item.mask = TIF_VALUE;
+    m_grid->GetItem(&item);
+    const bool accepted = CheckCellEntry(item.value, FromWx(typed)).accepted;
+    // Ending the edit stores an accepted depth, or shows the refusal and reopens the editor.
+    m_grid->DisableCellEditControl();
+    return accepted;
 }
 
 } // namespace ContourSpace

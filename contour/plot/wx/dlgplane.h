@@ -1,12 +1,10 @@
 // CDlgPlane: the extrusion panel of the "Rozšířený styl" page: a grid of the model's bodies
-// with the depth each is extruded to, in millimetres. Enter anywhere in the panel ends the
-// sheet as its OK does (the page writes the typed depths first), Escape as its Cancel.
+// with the depth each is extruded to, in millimetres.
 #pragma once
 
 #include "contour/plot/wx/embeddeddialog.h"
 
 class CTableCtrlEx;
-class wxKeyEvent;
 
 namespace ContourSpace
 {
@@ -29,11 +27,12 @@ public:
 
 protected:
     void BuildControls() override;
+    /// A depth still in the grid's editor is checked and taken; a refused one keeps the editor.
+    bool TakePendingEntry() override;
 
 private:
     void layoutGrid();
     void fillGrid();
-    void onCharHook(wxKeyEvent& aEvent);
 
     CTableCtrlEx* m_grid = nullptr;
     bool          m_enabled = false;

@@ -1,5 +1,7 @@
 #include "contour/plot/wx/embeddeddialog.h"
 
+#include "contour/plot/wx/dlgbodysheet.h"
+
 #include <wx/sizer.h>
 
 namespace ContourSpace
@@ -12,6 +14,7 @@ bool CEmbeddedDialog::CreateEmbedded(int aPlaceholderId, wxWindow* aHost)
     if (!slot || !Create(aHost, wxID_ANY))
         return false;
     BuildControls();
+    Bind(wxEVT_CHAR_HOOK, &CEmbeddedDialog::onCharHook, this);
     placeholder->Hide();
     // Just after the placeholder, with its flags: the panel starts at the placeholder's corner.
     int index = 0;
@@ -26,6 +29,23 @@ bool CEmbeddedDialog::CreateEmbedded(int aPlaceholderId, wxWindow* aHost)
     Show();
     aHost->Layout();
     return true;
+}
+
+void CEmbeddedDialog::onCharHook(wxKeyEvent& aEvent)
+{
+    switch (aEvent.GetKeyCode())
+    {
+    case WXK_ESCAPE:
+        m_sheet.EndWithCancel();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (TakePendingEntry())
+            m_sheet.EndWithOk();
+        break;
+    default:
+        aEvent.Skip();
+    }
 }
 
 } // namespace ContourSpace

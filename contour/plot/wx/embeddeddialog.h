@@ -1,10 +1,13 @@
 // CEmbeddedDialog: the 3D part of the sheet's "Rozšířený styl" page, a panel that takes the
 // place of a hidden placeholder window of the page: the rotation values (CDlgAxiSym) or the
-// extrusion depths (CDlgPlane). It works on the sheet's 3D view steps.
+// extrusion depths (CDlgPlane). It works on the sheet's 3D view steps. Enter anywhere in the
+// panel ends the sheet as its OK does (the page writes what the panel shows first), Escape as
+// its Cancel.
 #pragma once
 
 #include <cstdint>
 
+#include <wx/event.h>
 #include <wx/panel.h>
 
 namespace ContourSpace
@@ -33,8 +36,14 @@ public:
 protected:
     /// The controls, made once the panel exists.
     virtual void BuildControls() = 0;
+    /// Enter was pressed: takes an entry still being typed; false when it was refused (the
+    /// sheet stays open).
+    virtual bool TakePendingEntry() { return true; }
 
     CDlgBodySheet& m_sheet;  ///< Not owned; the sheet outlives its pages
+
+private:
+    void onCharHook(wxKeyEvent& aEvent);
 };
 
 } // namespace ContourSpace
