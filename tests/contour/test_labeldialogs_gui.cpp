@@ -137,7 +137,7 @@ protected:
 };
 
 /// Three text windows, ids 5 to 7; the third has a bold Times New Roman title row, a Courier
-/// New row with a tab and a row in Arial.
+/// New row with a tab, a row in Arial and one in MS Sans Serif.
 STextWindowStyleValues ThreeTextWindows()
 {
     STextWindowStyleValues values;
@@ -153,6 +153,7 @@ STextWindowStyleValues ThreeTextWindows()
     third.AddRow(CString(L"Kalení 850 °C"), RGB(0, 0, 160), Font(u"Times New Roman", -21, FW_BOLD));
     third.AddRow(CString(L"t\tvoda"), RGB(0, 0, 0), Font(u"Courier New", -16));
     third.AddRow(CString(L"popouštění"), RGB(160, 0, 0), Font(u"Arial", -13));
+    third.AddRow(CString(L"olej"), RGB(0, 0, 0), Font(u"MS Sans Serif", -13));  // drawn in Arial's family too
     third.SetBackColor(RGB(255, 255, 225));
     return values;
 }
@@ -167,7 +168,7 @@ TEST_F(LabelDialogs, TextWindowsStartOnTheirWindowAndComeBackRowByRowWithTheirFo
         [&](CDlgTextLabelSetting& dialog) {
             EXPECT_EQ(dialog.CurrentIndex(), 2);
             EXPECT_EQ(dialog.List().Grid().GetFocusCell().row, 2);
-            EXPECT_EQ(dialog.Editor().GetNumberOfLines(), 4);  // three rows and the empty last line
+            EXPECT_EQ(dialog.Editor().GetNumberOfLines(), 5);  // four rows and the empty last line
             EXPECT_EQ(dialog.Editor().GetLineText(1), wxS("t\tvoda"));
             // Each line's tab stops come from its own font.
             wxRichTextAttr title, tabbed;
@@ -192,7 +193,7 @@ TEST_F(LabelDialogs, TextWindowsStartOnTheirWindowAndComeBackRowByRowWithTheirFo
     EXPECT_TRUE(values.windows[2]->IsVisible());
 
     const CRowArray& rows = values.windows[2]->GetRowArray();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     const STextWindowStyleValues original = ThreeTextWindows();
     for (size_t i = 0; i < rows.size(); ++i)
     {
@@ -241,7 +242,7 @@ TEST_F(LabelDialogs, TabSizesCountOnlyAsCleanNumbersAndTheFontPickerChangesOnlyW
     EXPECT_EQ(window.GetTabSize(), 8);
     EXPECT_EQ(window.GetBackColor(), RGB(200, 220, 240));
     const CRowArray& rows = window.GetRowArray();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(FaceOf(rows[0]->font), u"Times New Roman");  // lines outside the selection keep theirs
     EXPECT_EQ(FaceOf(rows[2]->font), u"Courier New");
     EXPECT_EQ(rows[2]->font.lfWeight, FW_BOLD);

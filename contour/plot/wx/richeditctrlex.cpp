@@ -41,10 +41,12 @@ wxRichTextAttr CRichEditCtrlEx::AttrFromCharFormat(const CHARFORMAT& aFormat)
     wxRichTextAttr attr;
     if (aFormat.dwMask & CFM_FACE)
     {
-        const std::u16string stored = faceOf(aFormat);
-        const wxString       installed(InstalledFamily(Utf16ToWide(stored)));
-        attr.SetFontFaceName(installed);
-        m_storedFaces[installed] = {stored, aFormat.bCharSet, aFormat.bPitchAndFamily};
+        // Several stored names draw in one family (Arial, MS Sans Serif): each run of text
+        // keeps its own name as its character style's name.
+        const wxString stored(Utf16ToWide(faceOf(aFormat)));
+        attr.SetFontFaceName(wxString(InstalledFamily(stored.ToStdWstring())));
+        attr.SetCharacterStyleName(stored);
+        m_storedFaces[stored] = {aFormat.bCharSet, aFormat.bPitchAndFamily};
     }
     if (aFormat.dwMask & CFM_SIZE)
         attr.SetFontPointSize(static_cast<int>(std::lround(aFormat.yHeight / 20.0)));  // whole points: the height comes back to the pixel
@@ -67,11 +69,13 @@ CHARFORMAT CRichEditCtrlEx::CharFormatFromAttr(const wxTextAttr& aAttr) const
     format.cbSize = kCharFormatSize;
     if (aAttr.HasFontFaceName())
     {
-        const wxString installed = aAttr.GetFontFaceName();
-        std::u16string face = WideToUtf16(installed.ToStdWstring());
-        if (const auto stored = m_storedFaces.find(installed); stored != m_storedFaces.end())
+        wxString name = aAttr.GetFontFaceName();
+        if (aAttr.HasCharacterStyleName() &&
+            wxString(InstalledFamily(aAttr.GetCharacterStyleName().ToStdWstring())) == name)
+            name = aAttr.GetCharacterStyleName();
+        std::u16string face = WideToUtf16(name.ToStdWstring());
+        if (const auto stored = m_storedFaces.find(name); stored != m_storedFaces.end())
         {
-            face = stored->second.face;
             format.bCharSet = stored->second.charSet;
             format.bPitchAndFamily = stored->second.pitchAndFamily;
             format.dwMask |= CFM_CHARSET;

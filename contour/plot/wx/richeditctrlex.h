@@ -47,13 +47,11 @@ private:
     void applyTabStops();
     void onKeyDown(wxKeyEvent& aEvent);
 
-    /// What a stored face name keeps that the field's font cannot: the name itself and the
-    /// character set, by the installed family it is drawn with.
+    /// What a stored face name brings that the field's font has no place for, by the name.
     struct SStoredFace
     {
-        std::u16string face;
-        std::uint8_t   charSet = 0;
-        std::uint8_t   pitchAndFamily = 0;
+        std::uint8_t charSet = 0;
+        std::uint8_t pitchAndFamily = 0;
     };
     std::map<wxString, SStoredFace> m_storedFaces;
     int                             m_tabSize = 4;
