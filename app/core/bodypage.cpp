@@ -239,9 +239,25 @@ SBodyPreview BuildPreviewModel(const C2DFEMProject25& aBody, int aStep, bool aGl
     body->values = std::move(values);
     body->showContourLines = 1;
     body->showFill = 1;
-    model->AddBody(std::move(body));
+    // An element with a node that has no value at the step is flagged.
+    for (int e = 0; e < aBody.elements.GetSize() && e < body->elements->GetCount(); ++e)
+    {
+        const C2DElement* element = aBody.elements[e];
+        bool              missing = false;
+        for (int k = 0; element && k < element->nodes.GetSize(); ++k)
+        {
+            const int number = element->nodes[k];
+            const C2DNode23* node = aBody.IsValidNodeNumber(number) ? aBody.nodes[number - 1] : nullptr;
+            missing = missing || !node || node->historyCount() <= aStep;
+        }
+        body->elements->GetAt(e)->SetExcluded(missing ? 1 : 0);
+    }
 
     SBodyPreview preview;
+    // A damaged mesh (element nodes outside the nodes) gives no preview.
+    if (!CheckFEMBody(*body).empty())
+        return preview;
+    model->AddBody(std::move(body));
     preview.model = std::move(model);
     const CArray<double>* times = storedTimes(aBody);
     if (times && aStep >= 0 && aStep < times->GetSize())

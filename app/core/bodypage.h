@@ -86,7 +86,8 @@ struct SBodyPreview
 };
 /// The preview of aBody at step aStep: one scalar body of the nodes and elements, the node
 /// temperatures in the display unit (a node without a value at the step takes the lowest
-/// temperature of the body), the range from the lowest to the initial temperature.
+/// temperature of the body and flags its elements), the range from the lowest to the initial
+/// temperature. No model for a mesh whose elements name nodes it lacks.
 SBodyPreview BuildPreviewModel(const C2DFEMProject25& aBody, int aStep, bool aGlobalScale, bool aFitView);
 
 class CBodyPage

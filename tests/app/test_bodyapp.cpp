@@ -7,6 +7,7 @@
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlginittempdistribution.h"
 #include "app/cooling/dlgtempcalcprogress.h"
+#include "app/dlgimportwnd.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
@@ -149,6 +150,19 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), bodies->PreviewWindow()->GetClientSize().GetWidth() / 4 * 4);
     EXPECT_GT(image.CountColours(), 20u);  // the coloured field and its scale, not an empty plot
+
+    // Insert opens the import dialog; closed without OK it adds nothing.
+    bool offered = false;
+    programtest::Watch<CDlgImportWnd>(
+        [&](CDlgImportWnd& aDialog) {
+            if (offered)
+                return;
+            offered = true;
+            aDialog.EndModal(wxID_CANCEL);
+        },
+        [&] { bodies->RunCommand(kCmdBodyInsert, 1); });
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(data.projects.GetSize(), 1);
 
     // Deleting the only body leaves none and an empty preview.
     CScriptedPrompt prompt;

@@ -182,6 +182,24 @@ TEST_F(BodyPageTest, PreviewOfTheLastStepWithItsTimeAndFahrenheitValues)
     EXPECT_TRUE(beyond.timeText.IsEmpty());
 }
 
+TEST_F(BodyPageTest, PreviewFlagsElementsOfNodesWithoutValueAndRefusesADamagedMesh)
+{
+    auto body = MakeBar({0.0, 1.0});
+    // Node 3 (only in the second element) lost its last value.
+    CArray<double> one;
+    one.Add(850.0);
+    body->nodes[2]->SetHistory(one, one);
+    const SBodyPreview preview = BuildPreviewModel(*body, 1, false, false);
+    ASSERT_TRUE(preview.model);
+    const ContourSpace::CMeshElements& elements = *preview.model->GetBody(0)->elements;
+    EXPECT_EQ(elements.GetAt(0)->IsExcluded(), 0);
+    EXPECT_EQ(elements.GetAt(1)->IsExcluded(), 1);
+    EXPECT_DOUBLE_EQ(preview.model->GetBody(0)->values[2], 20.0);
+
+    body->elements[1]->nodes[2] = 99;  // no such node
+    EXPECT_FALSE(BuildPreviewModel(*body, 0, false, false).model);
+}
+
 TEST_F(BodyPageTest, PreviewKindByShapeAndSource)
 {
     struct Case
