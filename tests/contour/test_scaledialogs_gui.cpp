@@ -44,6 +44,19 @@ wxTextCtrl& Edit(wxWindow& aDialog, int aId)
     return *dynamic_cast<wxTextCtrl*>(aDialog.FindWindow(aId));
 }
 
+/// The font bars of a dialog in the order they were made.
+std::vector<CDlgFontCtrl*> FontBars(wxWindow& aDialog)
+{
+    std::vector<CDlgFontCtrl*> bars;
+    for (wxWindow* child : aDialog.GetChildren())
+        if (auto* bar = dynamic_cast<CDlgFontCtrl*>(child))
+            bars.push_back(bar);
+    return bars;
+}
+
+constexpr int kBoldButton = 10070;
+constexpr int kFillButton = 10092;
+
 /// The dialog is still open after a refused OK.
 bool StaysOpen(wxDialog& aDialog)
 {
@@ -161,6 +174,22 @@ TEST_F(ScaleDialogs, ColourScaleRefusesLimitsOutsideTheAllowedOnesAndAMinimumNot
     ASSERT_FALSE(m_prompt.m_shown.empty());
     EXPECT_EQ(FormatPromptText(30002, m_prompt.m_shown[0].args), CString(L"Zadejte číslo od 0 do 1000."));
     EXPECT_EQ(values.range.shownLower, 100.0) << "Cancel changes nothing";
+}
+
+TEST_F(ScaleDialogs, TheLevelsFontBarChangesOnlyTheLevelsFont)
+{
+    using D = CDlgConScaleSetting;
+    SColourScaleValues values = ColourScale(true, false);
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunColourScale(values); }, [&](D& dialog) {
+        const std::vector<CDlgFontCtrl*> bars = FontBars(dialog);
+        ASSERT_EQ(bars.size(), 2u);
+        PressButton(*bars[1], kBoldButton);
+        PressButton(dialog, wxID_OK);
+    });
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(values.levelFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(values.titleFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(values.titleColour, RGB(0, 0, 128));
 }
 
 TEST_F(ScaleDialogs, ALockedColourScaleDisablesItsLimitsAndStillNeedsMinimumBelowMaximum)
@@ -291,6 +320,25 @@ TEST_F(ScaleDialogs, TitleRowsAreHiddenByTheirBoxAndRenamedByTyping)
     EXPECT_EQ(values.comment, CString(L"t = 20 s"));
     EXPECT_EQ(values.title, CString(L"Teplotní pole"));
     EXPECT_EQ(values.fillColour, RGB(255, 255, 224));
+}
+
+TEST_F(ScaleDialogs, TheFontBarDressesTheChosenTitleRowAndTheBand)
+{
+    using D = CDlgTitleSubTitle;
+    STitleValues values = TwoLineTitle();
+    m_prompt.m_colours = {RGB(200, 220, 255)};
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunTitle(nullptr, values); }, [&](D& dialog) {
+        dialog.Grid()->SetGridCursor(1, 0);
+        SettleWindows(2);
+        PressButton(*dialog.FontBar(), kBoldButton);
+        PressButton(*dialog.FontBar(), kFillButton);
+        PressButton(dialog, wxID_OK);
+    });
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(values.commentFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(values.titleFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(values.titleFont.lfHeight, -20) << "the other row keeps its font";
+    EXPECT_EQ(values.fillColour, RGB(200, 220, 255));
 }
 
 TEST_F(ScaleDialogs, EscapeLeavesTheTitleAsItWas)
