@@ -322,8 +322,16 @@ bool CBodyPage::SelectRow(int aRow)
 
 void CBodyPage::SetNames(const std::vector<CString>& aNames)
 {
+    // A renamed body marks the document modified: else closing the project would drop the
+    // new name without asking.
     for (int i = 0; i < GetBodyCount() && i < static_cast<int>(aNames.size()); ++i)
-        m_doc.projects[i]->name = aNames[static_cast<std::size_t>(i)];
+    {
+        CString& name = m_doc.projects[i]->name;
+        if (name == aNames[static_cast<std::size_t>(i)])
+            continue;
+        name = aNames[static_cast<std::size_t>(i)];
+        m_doc.SetModifiedFlag(true);
+    }
 }
 
 void CBodyPage::SetNote(const CString& aNote)

@@ -106,7 +106,8 @@ public:
     int                  SetCurrent(int aIndex);
     /// A click on the radio of row aRow: true when another body became current.
     bool                 SelectRow(int aRow);
-    /// Every body takes the name at its position (the list's end of an edit).
+    /// Every body takes the name at its position (the list's end of an edit); a changed name
+    /// marks the document modified.
     void                 SetNames(const std::vector<CString>& aNames);
     /// The current body's note; modified.
     void                 SetNote(const CString& aNote);

@@ -295,6 +295,17 @@ TEST_F(BodyPageTest, DeletingBodies)
     EXPECT_EQ(m_doc.config.currentBody, -1);
 }
 
+TEST_F(BodyPageTest, RenamingMarksTheDocumentOnlyWhenANameChanged)
+{
+    addBodies({L"a", L"b"});
+    CBodyPage page(m_doc);
+    page.SetNames({L"a", L"b"});
+    EXPECT_FALSE(m_doc.IsModified());
+    page.SetNames({L"a", L"kalená"});
+    EXPECT_EQ(names(), (std::vector<CString>{L"a", L"kalená"}));
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
 TEST_F(BodyPageTest, MovingAndPastingTempering)
 {
     addBodies({L"a", L"b", L"c"});
