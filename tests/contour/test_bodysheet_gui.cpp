@@ -244,8 +244,12 @@ TEST_F(BodySheet, CancelAndEscapeLeaveTheRecordAsItCame)
         SCOPED_TRACE(key);
         const int answer = run([&](CDlgBodySheet& aSheet) {
             CObjectGrid& grid = *dynamic_cast<CPageObject*>(aSheet.GetPage(kScalarPage))->GetGrid();
-            clickCell(grid, 0, 0);  // "Typ": every body hidden
+            clickCell(grid, 0, 0);  // "Typ": every body hidden, the rows greyed
+            EXPECT_EQ(aSheet.State().Record(1).visible, 0);
+            EXPECT_TRUE(dynamic_cast<const CGridBtnCellEx*>(grid.GetCell(kElementsRow, 1))->m_greyed);
+            clickCell(grid, 0, 0);  // and shown again
             clickCell(grid, kElementsRow, 0);
+            EXPECT_EQ(aSheet.State().Record(1).showElements, 1);
             select(aSheet, kSymmetryPage);
             auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
             choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[3]));

@@ -38,17 +38,35 @@ wxGridCellRenderer* CObjectGrid::CreateCellRenderer(int, int, const CGridCell& a
     return buttons ? buttons->MakeRenderer(m_swatches.get()) : nullptr;
 }
 
+void CObjectGrid::OnGridCreated()
+{
+    // Handled here before the grid's own handler, which would take a quick second click on a
+    // button cell as no click at all.
+    GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& aEvent) {
+        click(CellWindowOf(aEvent)->ClientToScreen(aEvent.GetPosition()), true);
+    });
+}
+
 void CObjectGrid::OnGridLeftDown(wxMouseEvent& aEvent)
 {
-    const wxPoint  screen = CellWindowOf(aEvent)->ClientToScreen(aEvent.GetPosition());
-    const SCellRef hit = CellFromScreen(screen);
+    click(CellWindowOf(aEvent)->ClientToScreen(aEvent.GetPosition()), false);
+}
+
+void CObjectGrid::click(const wxPoint& aScreen, bool aSecond)
+{
+    const SCellRef hit = CellFromScreen(aScreen);
     if (hit.row < 0 || hit.col < 0)
         return;
-    // The grid has already scheduled the report of a button cell's click: say which button.
     if (auto* cell = dynamic_cast<CGridBtnCellEx*>(GetCell(hit.row, hit.col)))
     {
-        cell->m_lastButton = cell->ButtonAt(ScreenToClient(screen), CellClientRect(hit.row, hit.col), CheckWidth(),
+        cell->m_lastButton = cell->ButtonAt(ScreenToClient(aScreen), CellClientRect(hit.row, hit.col), CheckWidth(),
                                             ButtonWidth());
+        // A first press the grid reports to the listener itself.
+        if (aSecond && cell->m_lastButton == CGridBtnCellEx::kCheckBox)
+            CallAfter([this, hit] {
+                if (GetTableListener())
+                    GetTableListener()->OnTableButtonClick(GetId(), hit.row, hit.col);
+            });
         return;
     }
     if (onCellClick)

@@ -1,7 +1,8 @@
 // CObjectGrid: the object page's grid. A table control that draws the page's button cells
 // (CGridBtnCellEx) with the colour swatches it owns, notes which button of such a cell a click
 // hit (the grid then reports the click to its listener), and reports clicks on the other cells
-// to the page.
+// to the page. A quick second click counts as a click of its own, except on a colour button,
+// whose first click has opened the colour dialog.
 #pragma once
 
 #include "ui/table/tablectrlex.h"
@@ -31,9 +32,13 @@ public:
 
 protected:
     wxGridCellRenderer* CreateCellRenderer(int aRow, int aCol, const CGridCell& aCell) const override;
+    void                OnGridCreated() override;
     void                OnGridLeftDown(wxMouseEvent& aEvent) override;
 
 private:
+    /// A click at aScreen, a double click's second press when aSecond.
+    void click(const wxPoint& aScreen, bool aSecond);
+
     std::unique_ptr<wxImageList> m_swatches;
 };
 
