@@ -10,12 +10,16 @@
 #include "contour/plot/textwindow.h"
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
+#include "contour/plot/coordinate.h"
 #include "contour/plot/wx/contourwnd.h"
+#include "contour/plot/wx/dlgbodysheet.h"
 #include "contour/plot/wx/plotdialogswx.h"
 #include "tests/contour/quenchedbar.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/richtext/richtextctrl.h>
@@ -179,6 +183,18 @@ protected:
         edit->SetValue(aText);
     }
 
+    /// Sets the dialog's check box aId as a click does (its event follows).
+    static void Tick(wxDialog& aDialog, int aId, bool aOn)
+    {
+        auto* box = dynamic_cast<wxCheckBox*>(aDialog.FindWindow(aId));
+        ASSERT_NE(box, nullptr) << "no check box " << aId;
+        box->SetValue(aOn);
+        wxCommandEvent click(wxEVT_CHECKBOX, aId);
+        click.SetEventObject(box);
+        click.SetInt(aOn ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(click);
+    }
+
     wxFrame*            frame = nullptr;
     CContourWnd*        window = nullptr;  ///< owned by the frame
     wxUIActionSimulator sim;
@@ -313,4 +329,44 @@ TEST_F(PlotMenu, TheDimensionDialogRewritesTheProfilesLabel)
     ASSERT_NE(label, nullptr);
     RunDialog(39031, [](wxDialog& d) { Type(d, 10098, wxString::FromUTF8("průměr 40 mm")); });
     EXPECT_EQ(label->GetText(), L"průměr 40 mm");
+}
+
+TEST_F(PlotMenu, TheBodySheetHidesABodyAndTheSymbolWithoutRebuilding)
+{
+    CBody* bar = Plot().GetFirstBody();
+    const CPoint core = WorldToScreen(Plot().GetViewport(), bar->ModelToView({0.002, 0.030}));
+    const wxImage before = GrabClientArea(*window);
+    ASSERT_NE(before.GetGreen(core.x, core.y) + before.GetBlue(core.x, core.y), 2 * 255) << "the bar is drawn there";
+    RunDialog(39019, [](wxDialog& d) {
+        Tick(d, 1007, false);  // the bar's own page comes first
+        Tick(d, 1008, false);
+    });
+    EXPECT_EQ(Plot().GetFirstBody(), bar) << "no rebuild";
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_FALSE(Plot().GetCoordinateSymbol()->IsVisible());
+    const wxImage after = GrabClientArea(*window);
+    EXPECT_EQ(after.GetRed(core.x, core.y), 255);
+    EXPECT_EQ(after.GetGreen(core.x, core.y), 255);
+    EXPECT_EQ(after.GetBlue(core.x, core.y), 255);
+}
+
+TEST_F(PlotMenu, AMirrorChosenInTheSheetRebuildsTheBodiesMirrored)
+{
+    const int nodes = Plot().GetFirstBody()->GetWorldNodeList()->GetCount();
+    Plot().ZoomInAt(320, 240);
+    RunDialog(39019, [](wxDialog& d) {
+        auto& sheet = dynamic_cast<CDlgBodySheet&>(d);
+        ASSERT_GT(sheet.GetPageCount(), 2) << "the mirror and 3D page follows the bodies' pages";
+        sheet.GetBookCtrl()->SetSelection(size_t(sheet.GetPageCount() - 1));
+        auto* mirror = dynamic_cast<wxRadioButton*>(d.FindWindow(10105));
+        ASSERT_NE(mirror, nullptr);
+        mirror->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, 10105);
+        click.SetEventObject(mirror);
+        click.SetInt(1);
+        mirror->GetEventHandler()->ProcessEvent(click);
+    });
+    ASSERT_NE(Plot().GetSymmetryCopy(), nullptr);
+    EXPECT_EQ(Plot().GetFirstBody()->GetWorldNodeList()->GetCount(), 2 * nodes);
+    EXPECT_EQ(Plot().GetHistoryCount(), 1) << "back at the first view";
 }
