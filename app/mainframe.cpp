@@ -235,6 +235,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_MENU, &CMainFrame::onOpen, this, CommandId(57601));
     Bind(wxEVT_MENU, &CMainFrame::onSave, this, CommandId(57603));
     Bind(wxEVT_MENU, &CMainFrame::onSaveAs, this, CommandId(57604));
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     Bind(wxEVT_MENU, &CMainFrame::onExit, this, CommandId(57665));
     Bind(wxEVT_MENU, &CMainFrame::onBatchTest, this, CommandId(32850));
     Bind(wxEVT_MENU, &CMainFrame::onCloseWindow, this, CommandId(kCloseWindow));
@@ -441,6 +442,27 @@ void CMainFrame::onSaveAs(wxCommandEvent&)
 void CMainFrame::onExit(wxCommandEvent&)
 {
     Close();
+}
+
+void CMainFrame::onClose(wxCloseEvent& aEvent)
+{
+    // The contour windows of the active project stop their plots before the windows go. The
+    // save question comes first, so that a cancelled close leaves them drawing; a busy
+    // project refuses the close later on its own.
+    CDurenoxWxDoc* doc = ActiveProject();
+    if (doc && !doc->IsBusy())
+    {
+        if (aEvent.CanVeto() && !doc->OnSaveModified())
+        {
+            aEvent.Veto();
+            return;
+        }
+        for (wxView* view : doc->GetViewsVector())
+            if (auto* result = dynamic_cast<IResultView*>(view);
+                result && (result->ResultKind() == ResultViewKind::Mechanical || result->ResultKind() == ResultViewKind::Structure))
+                result->ReleasePlot();
+    }
+    aEvent.Skip();
 }
 
 void CMainFrame::onCloseWindow(wxCommandEvent&)

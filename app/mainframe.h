@@ -85,6 +85,8 @@ private:
     void onSave(wxCommandEvent&);
     void onSaveAs(wxCommandEvent&);
     void onExit(wxCommandEvent&);
+    /// The active project's contour views stop their plots before the program closes.
+    void onClose(wxCloseEvent& aEvent);
     void onCloseWindow(wxCommandEvent&);
     void onHelpContents(wxCommandEvent&);
     void onHelp(wxCommandEvent&);

@@ -330,6 +330,8 @@ const CatalogueEntry kMessageCatalogue[] = {
     {3371, "Velikost zrna"},
     {3372, "Zbytková deformace"},
     {3373, "Strukturní podíly byly spočítány!"},
+    {3374, "po kalení"},
+    {3375, "po popouštění - %s"},
     {3376, "Tvrdost"},
     {3377, "Mez kluzu"},
     {3378, "Mez pevnosti"},

@@ -4,6 +4,7 @@
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
+#include "results/contourframes.h"
 #include "results/resultview.h"
 #include "results/thermalbalanceframe.h"
 
@@ -42,7 +43,9 @@ wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, st
 bool CResultWindows::Provides(ResultViewKind aKind) const
 {
     return aKind == ResultViewKind::CurveResult || aKind == ResultViewKind::ThermalWork ||
-           aKind == ResultViewKind::ThermalBalance;
+           aKind == ResultViewKind::ThermalBalance || aKind == ResultViewKind::Mechanical ||
+           aKind == ResultViewKind::Structure || aKind == ResultViewKind::MechanicalOptionsDialog ||
+           aKind == ResultViewKind::StructureOptionsDialog;
 }
 
 std::vector<wxView*> CResultWindows::viewsOf(ResultViewKind aKind) const
@@ -61,15 +64,20 @@ bool CResultWindows::IsOpen(ResultViewKind aKind) const
 
 void CResultWindows::Close(ResultViewKind aKind)
 {
-    // A view takes its frame along when it goes; a pane of the balance window takes the
-    // whole window.
+    // A view takes its frame along when it goes; a pane of the balance window or of a contour
+    // window takes the whole window.
     std::set<CThermalBalanceFrame*> balance;
+    std::set<CContourPaneFrame*>    contours;
     for (wxView* view : viewsOf(aKind))
         if (CThermalBalanceFrame* frame = CThermalBalanceFrame::GetOwnerFrame(view->GetFrame()))
             balance.insert(frame);
+        else if (CContourPaneFrame* panes = CContourPaneFrame::GetOwnerFrame(view->GetFrame()))
+            contours.insert(panes);
         else
             delete view;
     for (CThermalBalanceFrame* frame : balance)
+        frame->DeleteViews();
+    for (CContourPaneFrame* frame : contours)
         frame->DeleteViews();
 }
 

@@ -9,6 +9,7 @@
 #include "project/bodies/shapepoints.h"
 #include "project/fem2d/femproject.h"
 #include "project/fem2d/meshelements.h"
+#include "ui/text/numbertext.h"
 
 #include <cfloat>
 #include <cmath>
@@ -25,6 +26,8 @@ constexpr std::uint32_t kHardnessTitle = 3376;  // "Tvrdost"
 constexpr std::uint32_t kYieldTitle = 3377;     // "Mez kluzu"
 constexpr std::uint32_t kTensileTitle = 3378;   // "Mez pevnosti"
 constexpr std::uint32_t kStressScaleTitle = 3401;  // "[%s]"
+constexpr std::uint32_t kQuenchedStage = 3374;     // "po kalení"
+constexpr std::uint32_t kTemperedStage = 3375;     // "po popouštění - %s"
 constexpr std::uint32_t kSampleMean = 3679;  // "Střední hodnota v místě vzorku: %.0lf"
 constexpr std::uint32_t kSectionMean = 3041;  // "Střední hodnota: %.0lf"
 // Scale titles and mean units of HV, HB, HRC, HSH.
@@ -196,6 +199,25 @@ CString QuantityUnit(int aCode, int aStressUnit)
     return isStrength(aCode) ? GetStressUnitLabel(aStressUnit) : CString();
 }
 
+CString QuantitySubtitle(const C2DFEMProject25& aRecord, int aCode, int aTemperatureUnit)
+{
+    if (!IsTemperQuantity(aCode))
+        return CStringEx(kQuenchedStage);
+    CString tempering;
+    if (aRecord.temperMode == C2DFEMProject25::kSimpleTempering)
+    {
+        // The time is kept in hours; the text names minutes.
+        tempering.Format(L"%s min / %s %s", FormatNumberShort(aRecord.temperTime * 60.0).GetString(),
+                         FormatNumberShort(ConvertTemperature(aRecord.temperTemperature, true, aTemperatureUnit)).GetString(),
+                         GetTemperatureUnitLabel(aTemperatureUnit).GetString());
+    }
+    else if (aRecord.temperMode == C2DFEMProject25::kRegimeTempering)
+        tempering = aRecord.temperRegime.name;
+    CString subtitle;
+    subtitle.Format(CStringEx(kTemperedStage).GetString(), tempering.GetString());
+    return subtitle;
+}
+
 CString PhaseTitle(int aPhase)
 {
     return aPhase >= 0 && aPhase < 5 ? CStringEx(kPhaseTitles[aPhase]) : CString();
@@ -226,8 +248,9 @@ SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<doub
     auto body = std::make_unique<CFEMBody>();
     body->type = CFEMBody::Scalar;
     body->role = 1;
+    // The outline and the value bands (the plot's "contour lines" switch fills them).
     body->showOutline = 1;
-    body->showFill = 1;
+    body->showContourLines = 1;
     body->nodes = std::make_unique<CMeshNodes>();
     body->values.reserve(aValues.size());
     for (int i = 0; i < nodeCount; ++i)

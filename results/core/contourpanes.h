@@ -65,6 +65,10 @@ double PhaseNodeValue(const C2DNode& aNode, int aPhase);
 CString QuantityTitle(int aCode);
 CString QuantityScaleTitle(int aCode, int aStressUnit);
 CString QuantityUnit(int aCode, int aStressUnit);
+/// "po kalení" for the quenched stage; for the tempered one "po popouštění - " and the
+/// tempering: its time in minutes and temperature in the unit aTemperatureUnit, or the regime's
+/// name, or nothing.
+CString QuantitySubtitle(const C2DFEMProject25& aRecord, int aCode, int aTemperatureUnit);
 CString PhaseTitle(int aPhase);
 
 /// A pane's plot model: the record's nodes carrying aValues (one per node: stored values, a

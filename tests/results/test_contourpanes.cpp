@@ -150,12 +150,12 @@ TEST(ContourPanes, NodeWithoutResultTakesTheSmallestValueAndFlagsItsElements)
     EXPECT_EQ(body(one).elements->GetAt(0)->IsExcluded(), 0);
     EXPECT_EQ(body(one).elements->GetAt(1)->IsExcluded(), 1);
 
-    // The result views' model: a scalar field of the blank with outline and fill, the legend
+    // The result views' model: a scalar field of the blank with outline and value bands, the legend
     // following the values.
     const ContourSpace::CFEMModel& model = *one.model;
     EXPECT_EQ(body(one).type, ContourSpace::CFEMBody::Scalar);
     EXPECT_EQ(body(one).role, 1);
-    EXPECT_EQ(body(one).showOutline + body(one).showFill, 2);
+    EXPECT_EQ(body(one).showOutline + body(one).showContourLines, 2);
     EXPECT_EQ(model.valueRangeGiven, 0);
     EXPECT_EQ(model.coordinateSymbolVisible, 0);
     EXPECT_EQ(model.showAll, 1);

@@ -1,0 +1,378 @@
+// The property and structure contour windows in the program, on a 60 mm rod and a 60E1 rail
+// each cooled in water and then in air, their structure run tempering at 600 °C for 2 h:
+// 32825 and 32826 are enabled on the body page; the property window holds 2 x 3 panes with
+// means and follows the hardness scale; a pick on the section reaches the point calculation, a
+// click beside it changes nothing and Esc ends picking; five and four phases open two
+// structure windows each; the rail's panes outline the sample and label its mean; closing the
+// program stops the contour plots before the windows go.
+#include "app/durenoxproject.h"
+#include "app/durenoxwxdoc.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "contour/plot/textwindow.h"
+#include "contour/plot/wx/plotcanvas.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "project/fem2d/femproject.h"
+#include "results/contourdialogs.h"
+#include "results/contourframes.h"
+#include "results/contourviews.h"
+#include "results/resultwindows.h"
+#include "tests/app/programtest.h"
+#include "tests/project/structurechecks.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/commandids.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace coolingtest;
+
+namespace
+{
+fs::path g_home;
+
+CMainFrame& frame()
+{
+    return *MainFrame();
+}
+
+bool enabled(int aId)
+{
+    wxUpdateUIEvent update(CommandId(aId));
+    update.SetEventObject(&frame());
+    frame().ProcessWindowEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
+}
+
+/// The document's contour windows of aKind, in the order of their first panes.
+template <class Frame> std::vector<Frame*> windowsOf(CDurenoxWxDoc& aDoc)
+{
+    std::vector<Frame*> found;
+    for (wxView* view : aDoc.GetViewsVector())
+        if (auto* pane = wxDynamicCast(view, CContourResultView))
+            if (auto* owner = dynamic_cast<Frame*>(CContourPaneFrame::GetOwnerFrame(pane->GetFrame()));
+                owner && std::find(found.begin(), found.end(), owner) == found.end())
+                found.push_back(owner);
+    return found;
+}
+
+std::vector<int> codesOf(const CContourPaneFrame& aFrame)
+{
+    std::vector<int> codes;
+    for (int r = 0; r < aFrame.GetRowCount(); ++r)
+        for (int c = 0; c < aFrame.GetColumnCount(); ++c)
+            if (auto* m = wxDynamicCast(aFrame.GetPaneView(r, c), CMechanicalView))
+                codes.push_back(m->GetQuantity());
+            else if (auto* s = wxDynamicCast(aFrame.GetPaneView(r, c), CStructureView))
+                codes.push_back(s->GetPhase());
+    return codes;
+}
+
+/// The text windows on a pane's plot.
+std::vector<CString> labelsOf(CContourResultView& aView)
+{
+    std::vector<CString> texts;
+    const ContourSpace::CContourManager& plot = aView.Plot();
+    for (int i = 0; i < plot.GetObjectCount(); ++i)
+        if (auto* label = dynamic_cast<ContourSpace::CTextLabel*>(plot.GetObjectAt(i)))
+            texts.push_back(label->GetDisplayText());
+    return texts;
+}
+
+/// A new project whose body aShape is cooled and run through the structure calculation with
+/// tempering, shown on the body page.
+CDurenoxWxDoc* cooledProject(const CShape3153& aShape)
+{
+    auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    if (!doc)
+        return nullptr;
+    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    MakeSteelCurrent(data, 0);
+    CCoolingCalc            calc(data, aShape, Settings());
+    RecordingProgress       progress;
+    const std::atomic<bool> cancel{false};
+    EXPECT_EQ(RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    EXPECT_EQ(RunStructureTemperedAt600For2h(data, *data.projects[0]), 1);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    EXPECT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    return doc;
+}
+
+/// Command 32826 with the stages aMode and the means box as aMeans.
+void openProperties(int aMode, bool aMeans, bool* aMeansCheckedFirst = nullptr)
+{
+    programtest::Watch<CMechanicalFrameDlg>(
+        [&](CMechanicalFrameDlg& aDialog) {
+            if (aMeansCheckedFirst)
+                *aMeansCheckedFirst = aDialog.GetMeansBox()->GetValue();
+            aDialog.GetStageButton(aMode)->SetValue(true);
+            aDialog.GetMeansBox()->SetValue(aMeans);
+            aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32826); });
+    programtest::Settle();
+}
+
+/// Command 32825 with the phases of aPhases checked.
+void openStructure(const std::set<int>& aPhases)
+{
+    programtest::Watch<CDlgStructOptions>(
+        [&](CDlgStructOptions& aDialog) {
+            for (int k = 0; k < 5; ++k)
+                aDialog.GetPhaseBox(k)->SetValue(aPhases.count(k) == 1);
+            aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32825); });
+    programtest::Settle();
+}
+
+/// A left-button release at plot pixel aAt of aView's canvas, as the mouse gives it.
+void releaseAt(CContourResultView& aView, CPoint aAt)
+{
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(aAt.x, aAt.y));
+    up.SetEventObject(aView.GetCanvas());
+    aView.GetCanvas()->GetEventHandler()->ProcessEvent(up);
+    programtest::Settle();
+}
+
+void pressEscape(CContourResultView& aView)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(aView.GetCanvas());
+    aView.GetCanvas()->GetEventHandler()->ProcessEvent(key);
+    programtest::Settle();
+}
+
+/// The middle of element 0 of aRecord.
+ContourSpace::CDblPoint elementMiddle(const C2DFEMProject25& aRecord)
+{
+    double x = 0.0, y = 0.0;
+    const C2DElement& e = *aRecord.elements[0];
+    for (int k = 0; k < e.nodes.GetSize(); ++k)
+    {
+        x += aRecord.nodes[e.nodes[k] - 1]->x / e.nodes.GetSize();
+        y += aRecord.nodes[e.nodes[k] - 1]->y / e.nodes.GetSize();
+    }
+    return {x, y};
+}
+
+CShape3153 rod()
+{
+    CShape3153 shape = DefaultShape(kShapeRod, 1);
+    shape.GetSide(0)->value = 60.0;
+    SetWaterThenAir(shape, 90.0, 1800.0, 30);
+    return shape;
+}
+
+CShape3153 rail()
+{
+    CShape3153 shape;
+    for (int s = 0; s < 4; ++s)
+        shape.sides.Add(std::make_unique<CSide22>());
+    shape.SetKindDefaults(kShapeRail60E1, 0);
+    shape.initialTemperature = 850.0;
+    SetWaterThenAir(shape, 90.0, 1800.0, 30);
+    return shape;
+}
+} // namespace
+
+TEST(ContourViewsInTheProgram, RodPropertyWindowPicksPointsAndFollowsTheScale)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    CDurenoxWxDoc*  doc = cooledProject(rod());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    EXPECT_TRUE(enabled(32825));
+    EXPECT_TRUE(enabled(32826));
+
+    bool meansFirst = true;
+    openProperties(kStagesBoth, true, &meansFirst);
+    EXPECT_FALSE(meansFirst);  // a rod has no sample: the box starts unchecked
+    const std::vector<CMechanicalFrame*> windows = windowsOf<CMechanicalFrame>(*doc);
+    ASSERT_EQ(windows.size(), 1u);
+    CMechanicalFrame& properties = *windows[0];
+    EXPECT_EQ(properties.GetRowCount() * properties.GetColumnCount(), 6);
+    EXPECT_EQ(codesOf(properties), MechanicalPaneGrid(kStagesBoth, true, true, properties.GetRowCount() == 3, 5, 9).codes);
+    auto* hardness = wxDynamicCast(properties.GetPaneView(0, 0), CMechanicalView);
+    ASSERT_NE(hardness, nullptr);
+    EXPECT_TRUE(hardness->Plot().IsBound());
+    const std::vector<CString> means = labelsOf(*hardness);
+    ASSERT_EQ(means.size(), 1u);
+    EXPECT_EQ(means[0].Left(16), CString(L"Střední hodnota:"));
+    EXPECT_EQ(means[0].Right(3), CString(L" HV"));
+    programtest::SaveWindowPicture(properties, "results-mechanical", true);
+
+    // HRC in the toolbar: the hardness panes show 7 and 11, the strengths stay.
+    data.OnHardnessComboChange(2);
+    programtest::Settle();
+    std::vector<int> codes = codesOf(properties);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 7) + std::count(codes.begin(), codes.end(), 11), 2);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 13), 1);
+    // HB: the rebuilt pane's mean replaces the former one.
+    data.OnHardnessComboChange(1);
+    programtest::Settle();
+    const std::vector<CString> hb = labelsOf(*hardness);
+    ASSERT_EQ(hb.size(), 1u);
+    EXPECT_EQ(hb[0].Right(3), CString(L" HB"));
+
+    // Picking: a click on the section computes the point; beside it nothing changes; Esc ends.
+    programtest::RunCommand(32847);
+    ASSERT_EQ(data.pointPickMode, 1);
+    DropPickedPointsOfContourViews(*doc);
+    EXPECT_FALSE(hardness->Plot().IsInteractionEnabled());
+    const C2DFEMProject25& record = *hardness->GetRecord();
+    releaseAt(*hardness, hardness->Plot().BodyToScreen(elementMiddle(record)));
+    EXPECT_EQ(data.pointPicked, 1);
+    EXPECT_EQ(data.quenchResult, 1);
+    EXPECT_EQ(data.temperResult, 1);
+    const double x = data.pickedX, y = data.pickedY;
+    data.quenchResult = 0;
+    const wxSize size = hardness->GetCanvas()->GetClientSize();
+    releaseAt(*hardness, CPoint(2, size.y / 2));
+    EXPECT_EQ(data.pickedX, x);
+    EXPECT_EQ(data.pickedY, y);
+    EXPECT_EQ(data.quenchResult, 0);
+    pressEscape(*hardness);
+    EXPECT_EQ(data.pointPickMode, 0);
+    EXPECT_EQ(data.pointPicked, 0);
+
+    data.GetResultWindows()->Close(ResultViewKind::Mechanical);
+    programtest::Settle();
+    EXPECT_TRUE(windowsOf<CMechanicalFrame>(*doc).empty());
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(ContourViewsInTheProgram, FiveAndFourPhasesOpenTwoStructureWindows)
+{
+    CDurenoxWxDoc* doc = cooledProject(rod());
+    ASSERT_NE(doc, nullptr);
+    C2DFEMProject25& record = *doc->Document()->projects[0];
+    // Every phase offered, whatever the run found.
+    record.hasFerrite = record.hasPearlite = record.hasBainite = record.hasMartensite = record.hasAustenite = 1;
+
+    openStructure({0, 1, 2, 3, 4});
+    std::vector<CStructureFrame*> windows = windowsOf<CStructureFrame>(*doc);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(codesOf(*windows[0]), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(codesOf(*windows[1]), (std::vector<int>{3, 4}));
+    EXPECT_TRUE(windows[0]->GetPaneView(0, 0)->Plot().IsBound());
+    windows[0]->Activate();
+    programtest::Settle();
+    programtest::SaveWindowPicture(*windows[0], "results-structure-5", true);
+
+    // Opening again replaces both windows.
+    openStructure({0, 2, 3, 4});
+    windows = windowsOf<CStructureFrame>(*doc);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(codesOf(*windows[0]), (std::vector<int>{0, 2}));
+    EXPECT_EQ(codesOf(*windows[1]), (std::vector<int>{3, 4}));
+    programtest::SaveWindowPicture(*windows[1], "results-structure-4", true);
+
+    doc->Document()->GetResultWindows()->Close(ResultViewKind::Structure);
+    programtest::Settle();
+    EXPECT_TRUE(windowsOf<CStructureFrame>(*doc).empty());
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(ContourViewsInTheProgram, RailPanesOutlineTheSampleAndLabelItsMean)
+{
+    CDurenoxWxDoc* doc = cooledProject(rail());
+    ASSERT_NE(doc, nullptr);
+    bool meansFirst = false;
+    openProperties(kStagesBoth, true, &meansFirst);
+    EXPECT_TRUE(meansFirst);  // "v místě vzorku", checked at first
+    const std::vector<CMechanicalFrame*> windows = windowsOf<CMechanicalFrame>(*doc);
+    ASSERT_EQ(windows.size(), 1u);
+    for (CContourResultView* view : windows[0]->PaneViews())
+    {
+        auto& pane = dynamic_cast<CMechanicalView&>(*view);
+        ASSERT_NE(pane.GetSample(), nullptr);
+        const std::vector<CString> means = labelsOf(pane);
+        ASSERT_EQ(means.size(), 1u);
+        EXPECT_EQ(means[0].Left(31), CString(L"Střední hodnota v místě vzorku:"));
+        // The circle is drawn over every paint.
+        const auto figures = pane.Plot().PickFigures();
+        ASSERT_EQ(figures.size(), 1u);
+        EXPECT_TRUE(figures[0].closed);
+    }
+    programtest::SaveWindowPicture(*windows[0], "results-mechanical-rail", true);
+    doc->Document()->GetResultWindows()->Close(ResultViewKind::Mechanical);
+    programtest::Settle();
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(ContourViewsInTheProgram, ClosingTheProgramStopsTheContourPlotsFirst)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    // A changed project before the contour project: its save question, cancelled, keeps the
+    // program open after the contour plots have stopped.
+    auto* changed = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(changed, nullptr);
+    changed->Modify(true);
+    CDurenoxWxDoc* doc = cooledProject(rod());
+    ASSERT_NE(doc, nullptr);
+    openProperties(kStageQuenchOnly, false);
+    const std::vector<CMechanicalFrame*> windows = windowsOf<CMechanicalFrame>(*doc);
+    ASSERT_EQ(windows.size(), 1u);
+    windows[0]->Activate();
+    programtest::Settle();
+    ASSERT_EQ(frame().ActiveProject(), doc);
+    const std::vector<CContourResultView*> panes = windows[0]->PaneViews();
+    ASSERT_EQ(panes.size(), 3u);
+    for (CContourResultView* pane : panes)
+        ASSERT_TRUE(pane->Plot().IsBound());
+
+    doc->Modify(false);
+    prompt.m_answers.push_back(PromptAnswer::Cancel);
+    EXPECT_FALSE(frame().Close());
+    programtest::Settle();
+    for (CContourResultView* pane : panes)
+        EXPECT_FALSE(pane->Plot().IsBound());
+    EXPECT_EQ(prompt.ShownIds().size(), 1u);
+
+    // A close whose save question for the active project is cancelled stops nothing.
+    doc->Modify(true);
+    openProperties(kStageQuenchOnly, false);
+    const std::vector<CMechanicalFrame*> again = windowsOf<CMechanicalFrame>(*doc);
+    ASSERT_EQ(again.size(), 1u);
+    again[0]->Activate();
+    programtest::Settle();
+    prompt.m_answers.push_back(PromptAnswer::Cancel);
+    EXPECT_FALSE(frame().Close());
+    programtest::Settle();
+    for (CContourResultView* pane : again[0]->PaneViews())
+        EXPECT_TRUE(pane->Plot().IsBound());
+
+    for (CDurenoxWxDoc* d : {doc, changed})
+    {
+        d->Modify(false);
+        EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(d));
+    }
+    programtest::Settle();
+}
+
+int main(int argc, char** argv)
+{
+    RegisterResultViews();
+    return programtest::RunSuite(argc, argv, "kalorix_contourviews", g_home);
+}
