@@ -92,9 +92,11 @@ void CImportDlg::build()
     m_regimes = new wxChoice(temper, kRegime);
     temperBox->Add(m_regimes, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     auto* time = new wxBoxSizer(wxHORIZONTAL);
-    m_minutes = new wxTextCtrl(temper, kMinutes, wxEmptyString, wxDefaultPosition, wxSize(70, -1));
+    m_minutes = new wxTextCtrl(temper, kMinutes, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+                               wxTE_PROCESS_ENTER);
     m_minutesLabel = new wxStaticText(temper, kMinutesLabel, wxS("minut na teplotě"));
-    m_temperature = new wxTextCtrl(temper, kTemperature, wxEmptyString, wxDefaultPosition, wxSize(70, -1));
+    m_temperature = new wxTextCtrl(temper, kTemperature, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+                                   wxTE_PROCESS_ENTER);
     m_unitLabel = new wxStaticText(temper, kUnitLabel, wxEmptyString);
     time->Add(m_minutes, 0, wxRIGHT, 4);
     time->Add(m_minutesLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -162,6 +164,9 @@ void CImportDlg::build()
         });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickBalance(); }, kBalance);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickProfile(); }, kProfile);
+    // Enter stores the tempering fields, as leaving them does.
+    for (wxTextCtrl* field : {m_minutes, m_temperature})
+        field->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { storeTemperingTime(); });
     for (wxTextCtrl* field : {m_minutes, m_temperature, m_length})
         field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
             aEvent.Skip();
@@ -426,6 +431,7 @@ bool CImportDlg::storeTemperingTime()
     if (!m_logic.StoreTemperingTime(fields))
         return false;
     loadTempering();
+    updateTemperingControls();
     return true;
 }
 

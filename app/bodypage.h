@@ -84,6 +84,8 @@ public:
     wxTextCtrl*                DescriptionText() const { return m_description; }
     wxButton*                  BalanceButton() const { return m_balance; }
     wxButton*                  ProfileButton() const { return m_profile; }
+    wxTextCtrl*                MinutesField() const { return m_minutes; }
+    wxRadioButton*             ModeButton(int aMode) const { return m_modes[aMode]; }
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

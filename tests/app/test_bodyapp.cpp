@@ -27,6 +27,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/image.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -150,6 +151,21 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), bodies->PreviewWindow()->GetClientSize().GetWidth() / 4 * 4);
     EXPECT_GT(image.CountColours(), 20u);  // the coloured field and its scale, not an empty plot
+
+    // Tempering for the next structure run: the minutes field opens with its mode and takes
+    // what Enter confirms.
+    EXPECT_FALSE(bodies->MinutesField()->IsEnabled());
+    wxCommandEvent mode(wxEVT_RADIOBUTTON, CImportDlg::kTempering);
+    mode.SetEventObject(bodies->ModeButton(1));
+    bodies->ModeButton(1)->SetValue(true);
+    bodies->ModeButton(1)->GetEventHandler()->ProcessEvent(mode);
+    EXPECT_TRUE(bodies->MinutesField()->IsEnabled());
+    EXPECT_EQ(data.projects[0]->temperMode, C2DFEMProject25::kSimpleTempering);
+    bodies->MinutesField()->ChangeValue(wxS("90"));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, CImportDlg::kMinutes);
+    enter.SetEventObject(bodies->MinutesField());
+    bodies->MinutesField()->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_DOUBLE_EQ(data.projects[0]->temperTime, 1.5);
 
     // Insert opens the import dialog; closed without OK it adds nothing.
     bool offered = false;
