@@ -13,12 +13,15 @@
 #include "contour/plot/coordinate.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/wx/dlgbodysheet.h"
+#include "contour/plot/wx/objectgrid.h"
+#include "contour/plot/wx/propertypagebase.h"
 #include "contour/plot/wx/plotdialogswx.h"
 #include "tests/contour/quenchedbar.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -31,6 +34,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace ContourSpace;
 
@@ -155,6 +159,28 @@ protected:
         EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
         inside.Stop();
         EXPECT_TRUE(edited) << "the dialog of " << aId << " never came";
+        SettlePlot(Plot());
+    }
+    /// The command aId; once its dialog is up, aEdit changes it and Cancel is pressed.
+    void CancelDialog(int aId, std::function<void(wxDialog&)> aEdit)
+    {
+        bool      cancelled = false;
+        LaterCall inside([&] {
+            wxDialog* dialog = ModalDialog();
+            ASSERT_NE(dialog, nullptr) << "no dialog for " << aId;
+            aEdit(*dialog);
+            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(click);
+            cancelled = !dialog->IsModal();
+        });
+        inside.StartOnce(400);
+        wxCommandEvent command(wxEVT_MENU, aId);
+        EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
+        inside.Stop();
+        EXPECT_TRUE(cancelled) << "the dialog of " << aId << " did not close on Cancel";
         SettlePlot(Plot());
     }
     static wxDialog* ModalDialog()
@@ -337,11 +363,13 @@ TEST_F(PlotMenu, TheBodySheetHidesABodyAndTheSymbolWithoutRebuilding)
     const CPoint core = WorldToScreen(Plot().GetViewport(), bar->ModelToView({0.002, 0.030}));
     const wxImage before = GrabClientArea(*window);
     ASSERT_NE(before.GetGreen(core.x, core.y) + before.GetBlue(core.x, core.y), 2 * 255) << "the bar is drawn there";
+    Plot().ZoomInAt(320, 240);
     RunDialog(39019, [](wxDialog& d) {
         Tick(d, 1007, false);  // the bar's own page comes first
         Tick(d, 1008, false);
     });
     EXPECT_EQ(Plot().GetFirstBody(), bar) << "no rebuild";
+    EXPECT_EQ(Plot().GetHistoryCount(), 2) << "the zoom history stays";
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_FALSE(Plot().GetCoordinateSymbol()->IsVisible());
     const wxImage after = GrabClientArea(*window);
@@ -353,6 +381,11 @@ TEST_F(PlotMenu, TheBodySheetHidesABodyAndTheSymbolWithoutRebuilding)
 TEST_F(PlotMenu, AMirrorChosenInTheSheetRebuildsTheBodiesMirrored)
 {
     const int nodes = Plot().GetFirstBody()->GetWorldNodeList()->GetCount();
+    LOGFONT font = Plot().GetScale()->GetTitleFont();
+    SetFaceName(font, u"Liberation Serif");
+    font.lfHeight = -19;
+    Plot().GetScale()->SetTitleFont(font);
+    Plot().SetScaleTitle(L"Materiál");
     Plot().ZoomInAt(320, 240);
     RunDialog(39019, [](wxDialog& d) {
         auto& sheet = dynamic_cast<CDlgBodySheet&>(d);
@@ -369,4 +402,82 @@ TEST_F(PlotMenu, AMirrorChosenInTheSheetRebuildsTheBodiesMirrored)
     ASSERT_NE(Plot().GetSymmetryCopy(), nullptr);
     EXPECT_EQ(Plot().GetFirstBody()->GetWorldNodeList()->GetCount(), 2 * nodes);
     EXPECT_EQ(Plot().GetHistoryCount(), 1) << "back at the first view";
+    ASSERT_NE(Plot().GetScale(), nullptr);
+    EXPECT_EQ(Plot().GetScale()->GetTitle(), L"Materiál") << "the legend keeps its style";
+    EXPECT_EQ(std::u16string(Plot().GetScale()->GetTitleFont().lfFaceName), u"Liberation Serif");
+    EXPECT_EQ(Plot().GetScale()->GetTitleFont().lfHeight, -19);
+}
+
+TEST_F(PlotMenu, EveryValueDisplayTurnedOffInTheSheetHidesTheLegend)
+{
+    ASSERT_TRUE(Plot().GetScale()->IsVisible());
+    RunDialog(39019, [](wxDialog& d) {
+        auto& sheet = dynamic_cast<CDlgBodySheet&>(d);
+        // Row 4 of a scalar body is its contour colours, of a material body its materials; a
+        // click on a row's label switches it on every body.
+        for (int page : {0, 1})
+        {
+            auto* grid = dynamic_cast<CObjectGrid*>(sheet.GetPage(page)->FindWindow(10103));
+            ASSERT_NE(grid, nullptr);
+            grid->onCellClick(4, 0);
+        }
+    });
+    EXPECT_FALSE(Plot().HasValueDisplay());
+    EXPECT_FALSE(Plot().GetScale()->IsVisible());
+}
+
+TEST_F(PlotMenu, CancelledDialogsLeaveThePlotAsItWas)
+{
+    CBody*  bar = Plot().GetFirstBody();
+    CScale* legend = Plot().GetScale();
+    Plot().ZoomInAt(320, 240);
+    CancelDialog(39019, [](wxDialog& d) {
+        Tick(d, 1007, false);
+        Tick(d, 1008, false);
+    });
+    CancelDialog(39012, [](wxDialog& d) { Type(d, 10084, "jiný"); });
+    CancelDialog(39014, [](wxDialog& d) { Type(d, 10091, "jiný"); });
+    EXPECT_EQ(Plot().GetFirstBody(), bar);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_TRUE(Plot().GetCoordinateSymbol()->IsVisible());
+    EXPECT_EQ(Plot().GetHistoryCount(), 2);
+    EXPECT_EQ(Plot().GetScale(), legend);
+    EXPECT_NE(legend->GetTitle(), L"jiný");
+    EXPECT_NE(Plot().GetTitle()->GetTitle(), L"jiný");
+}
+
+TEST_F(PlotMenu, TheLegendStyleOfAPlotWithoutLegendOpensNoDialog)
+{
+    Plot().DeleteScale();
+    bool      opened = false;
+    LaterCall look([&] {
+        if (wxDialog* dialog = ModalDialog())
+        {
+            opened = true;
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    look.StartOnce(300);
+    wxCommandEvent command(wxEVT_MENU, 39012);
+    EXPECT_TRUE(window->ProcessWindowEvent(command));
+    for (int i = 0; i < 50 && !look.ran; ++i)
+        SettleWindows(1);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(PlotMenu, TheColourLegendDialogOfTheBarAloneSetsTitleAndDecimals)
+{
+    window->SetModel(QuenchedBar(), nullptr, nullptr);
+    SettlePlot(Plot());
+    ASSERT_NE(dynamic_cast<CConScale*>(Plot().GetScale()), nullptr);
+    RunDialog(39012, [](wxDialog& d) {
+        Type(d, 10084, wxString::FromUTF8("Teplota °C"));
+        auto* decimals = dynamic_cast<wxChoice*>(d.FindWindow(10089));
+        ASSERT_NE(decimals, nullptr);
+        decimals->SetStringSelection("3");
+    });
+    auto* ramp = dynamic_cast<CConScale*>(Plot().GetScale());
+    EXPECT_EQ(ramp->GetTitle(), L"Teplota °C");
+    EXPECT_EQ(ramp->GetDecimals(), 3);
+    EXPECT_EQ(ramp->FormatValue(quenched_bar::kCoreC), L"780.000");
 }
