@@ -12,6 +12,7 @@
 #include "contour/plot/wx/objectgrid.h"
 #include "contour/plot/wx/pageobject.h"
 #include "contour/plot/wx/pageobjectsymetry.h"
+#include "contour/plot/wx/plotcursors.h"
 #include "contour/plot/wx/plotdialogswx.h"
 #include "platform/prompt.h"
 #include "ui/table/cellcheck.h"
@@ -60,6 +61,7 @@ struct BodySheet : ::testing::Test
 
     BodySheet()
     {
+        SetPlotPictureFolder(std::filesystem::path(KALORIX_SOURCE_DATA) / "pictures");
         values.toolName = L"Nástroj";
         values.blankName = L"Polotovar";
         values.coordinateSymbol = true;

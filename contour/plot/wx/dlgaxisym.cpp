@@ -1,6 +1,7 @@
 #include "contour/plot/wx/dlgaxisym.h"
 
 #include "contour/plot/wx/dlgbodysheet.h"
+#include "contour/plot/wx/sheetpictures.h"
 #include "ui/draw/wxtext.h"
 #include "ui/text/numbertext.h"
 
@@ -50,7 +51,11 @@ void CDlgAxiSym::BuildControls()
     m_segments = new wxTextCtrl(this, kSegmentsEditId, wxString(), wxDefaultPosition, wxSize(FromDIP(70), -1));
     segments->Add(m_segments, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(segments, 0, wxTOP, 4);
-    SetSizer(sizer);
+    auto* withPicture = new wxBoxSizer(wxHORIZONTAL);
+    if (wxStaticBitmap* picture = NewSheetPicture(this, kRotationPicture, FromDIP(wxSize(48, 48))))
+        withPicture->Add(picture, 0, wxRIGHT, 8);
+    withPicture->Add(sizer, 1);
+    SetSizer(withPicture);
 }
 
 void CDlgAxiSym::Load()

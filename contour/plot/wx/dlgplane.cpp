@@ -2,6 +2,7 @@
 
 #include "contour/plot/symmetrypagerules.h"
 #include "contour/plot/wx/dlgbodysheet.h"
+#include "contour/plot/wx/sheetpictures.h"
 #include "ui/draw/wxtext.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/table/width.h"
@@ -27,7 +28,9 @@ void CDlgPlane::BuildControls()
     m_grid = new CTableCtrlEx;
     m_grid->Create(this, kGridId);
     m_grid->SetMinSize(wxSize(FromDIP(300), 5 * m_grid->GetDefaultRowSize() + 4));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    if (wxStaticBitmap* picture = NewSheetPicture(this, kExtrusionPicture, FromDIP(wxSize(48, 48))))
+        sizer->Add(picture, 0, wxRIGHT, 8);
     sizer->Add(m_grid, 1, wxEXPAND);
     SetSizer(sizer);
     m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {

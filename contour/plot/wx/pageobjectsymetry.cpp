@@ -3,6 +3,7 @@
 #include "contour/plot/wx/dlgaxisym.h"
 #include "contour/plot/wx/dlgbodysheet.h"
 #include "contour/plot/wx/dlgplane.h"
+#include "contour/plot/wx/sheetpictures.h"
 #include "platform/prompt.h"
 #include "ui/draw/wxtext.h"
 
@@ -19,13 +20,20 @@ CPageObjectSymetry::CPageObjectSymetry(CDlgBodySheet& aSheet)
 {
     const char* mirrorTexts[4] = {"žádná symetrie", "symetrie podle Y", "symetrie podle X", "úplná symetrie"};
     auto*       view2D = new wxStaticBoxSizer(wxVERTICAL, this, wxS("2D-pohled"));
+    auto*       choices = new wxFlexGridSizer(2, wxSize(16, 4));
     for (int i = 0; i < 4; ++i)
     {
-        m_mirror[i] = new wxRadioButton(view2D->GetStaticBox(), kMirrorIds[i], wxString::FromUTF8(mirrorTexts[i]),
-                                        wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        wxWindow* box = view2D->GetStaticBox();
+        m_mirror[i] = new wxRadioButton(box, kMirrorIds[i], wxString::FromUTF8(mirrorTexts[i]), wxDefaultPosition,
+                                        wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         m_mirror[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { onMirror(static_cast<EMirrorChoice>(i)); });
-        view2D->Add(m_mirror[i], 0, wxALL, 4);
+        auto* choice = new wxBoxSizer(wxHORIZONTAL);
+        if (wxStaticBitmap* picture = NewSheetPicture(box, kMirrorPictures[i], FromDIP(wxSize(40, 40))))
+            choice->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+        choice->Add(m_mirror[i], 0, wxALIGN_CENTER_VERTICAL);
+        choices->Add(choice, 0, wxALL, 2);
     }
+    view2D->Add(choices, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     auto* view3D = new wxStaticBoxSizer(wxVERTICAL, this, wxS("3D-pohled"));
     m_body3D = new wxCheckBox(view3D->GetStaticBox(), kBody3DId, wxString::FromUTF8("těleso 3D"));
     m_surface3D = new wxCheckBox(view3D->GetStaticBox(), kSurface3DId, wxS("plocha v 3D"));

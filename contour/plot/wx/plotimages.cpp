@@ -101,6 +101,11 @@ wxSize PlotButtonImageSize(unsigned aId)
     }
 }
 
+wxImage PlotPicture(unsigned aId, wxSize aSize)
+{
+    return loadedPicture(aId, aSize);
+}
+
 wxImage PlotButtonImage(unsigned aId)
 {
     const wxSize size = PlotButtonImageSize(aId);

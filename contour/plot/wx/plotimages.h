@@ -16,6 +16,10 @@ namespace ContourSpace
 /// The size a button picture is drawn at; wxDefaultSize for a number without a picture.
 wxSize PlotButtonImageSize(unsigned aId);
 
+/// The picture "plot-<aId>.svg" of the picture folder drawn at aSize; an invalid image when
+/// the file is missing or unreadable.
+wxImage PlotPicture(unsigned aId, wxSize aSize);
+
 /// A button picture with a transparent background; an invalid image for a number without one.
 wxImage PlotButtonImage(unsigned aId);
 
