@@ -143,46 +143,26 @@ protected:
     }
 
     /// The plot's command aId through the window, as the menu sends it; once its dialog is
-    /// up, aEdit changes it and OK is pressed.
-    void RunDialog(int aId, std::function<void(wxDialog&)> aEdit)
+    /// up, aEdit changes it and the button aButton (wxID_OK or wxID_CANCEL) is pressed, which
+    /// must close it.
+    void RunDialog(int aId, std::function<void(wxDialog&)> aEdit, int aButton = wxID_OK)
     {
-        bool      edited = false;
+        bool      closed = false;
         LaterCall inside([&] {
             wxDialog* dialog = ModalDialog();
             ASSERT_NE(dialog, nullptr) << "no dialog for " << aId;
             aEdit(*dialog);
-            edited = true;
-            PressOk(*dialog);
+            Press(*dialog, aButton);
+            closed = !dialog->IsModal();
         });
         inside.StartOnce(400);
         wxCommandEvent command(wxEVT_MENU, aId);
         EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
         inside.Stop();
-        EXPECT_TRUE(edited) << "the dialog of " << aId << " never came";
+        EXPECT_TRUE(closed) << "the dialog of " << aId << " did not come or did not close";
         SettlePlot(Plot());
     }
-    /// The command aId; once its dialog is up, aEdit changes it and Cancel is pressed.
-    void CancelDialog(int aId, std::function<void(wxDialog&)> aEdit)
-    {
-        bool      cancelled = false;
-        LaterCall inside([&] {
-            wxDialog* dialog = ModalDialog();
-            ASSERT_NE(dialog, nullptr) << "no dialog for " << aId;
-            aEdit(*dialog);
-            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
-            ASSERT_NE(cancel, nullptr);
-            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-            click.SetEventObject(cancel);
-            cancel->GetEventHandler()->ProcessEvent(click);
-            cancelled = !dialog->IsModal();
-        });
-        inside.StartOnce(400);
-        wxCommandEvent command(wxEVT_MENU, aId);
-        EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
-        inside.Stop();
-        EXPECT_TRUE(cancelled) << "the dialog of " << aId << " did not close on Cancel";
-        SettlePlot(Plot());
-    }
+    void CancelDialog(int aId, std::function<void(wxDialog&)> aEdit) { RunDialog(aId, std::move(aEdit), wxID_CANCEL); }
     static wxDialog* ModalDialog()
     {
         for (wxWindow* w : wxTopLevelWindows)
@@ -190,15 +170,14 @@ protected:
                 return dialog;
         return nullptr;
     }
-    /// The OK button's click, which runs the dialog's checks before it closes.
-    static void PressOk(wxDialog& aDialog)
+    /// A click of the dialog's button aId (OK runs the dialog's checks before it closes).
+    static void Press(wxDialog& aDialog, int aId)
     {
-        wxWindow* ok = aDialog.FindWindow(wxID_OK);
-        ASSERT_NE(ok, nullptr);
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(ok);
-        ok->GetEventHandler()->ProcessEvent(click);
-        ASSERT_FALSE(aDialog.IsModal()) << "OK left the dialog open";
+        wxWindow* button = aDialog.FindWindow(aId);
+        ASSERT_NE(button, nullptr) << "no button " << aId;
+        wxCommandEvent click(wxEVT_BUTTON, aId);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
     }
     /// Types aText into the dialog's edit aId as the user does (a text event follows).
     static void Type(wxDialog& aDialog, int aId, const wxString& aText)
