@@ -1,9 +1,10 @@
 // The contour plot's "Styl obrázku" sheet for a plot of 20 bodies: the sheet created with its
-// pages, laid out and its first page filled, as the style command does before it shows it
-// (needs a display: run it under xvfb-run).
+// pages and the shipped pictures, laid out and its first page filled, as the style command
+// does before it shows it (needs a display: run it under xvfb-run).
 #include "contour/plot/bodysheetstate.h"
 #include "contour/plot/symmetrypagerules.h"
 #include "contour/plot/wx/dlgbodysheet.h"
+#include "contour/plot/wx/plotcursors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,7 @@ SBodySheetValues twentyBodies()
 
 void BM_OpenBodySheet(benchmark::State& aState)
 {
+    SetPlotPictureFolder(std::filesystem::path(KALORIX_SOURCE_DATA) / "pictures");
     const SBodySheetValues values = twentyBodies();
     for (auto _ : aState)
     {
