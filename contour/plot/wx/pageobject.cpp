@@ -25,7 +25,8 @@ CPageObject::CPageObject(CDlgBodySheet& aSheet, int aIndex)
       m_index(aIndex)
 {
     m_grid = new CObjectGrid;
-    m_grid->Create(this, kGridId);
+    // Made at its size: the toolkit's scroll bars object to a grid without one.
+    m_grid->Create(this, kGridId, wxDefaultPosition, wxSize(FromDIP(340), FromDIP(260)));
     m_grid->SetTableListener(this);
     m_grid->EnableCellSelection(false);
     m_grid->onCellClick = [this](int aRow, int aCol) { onCellClick(aRow, aCol); };
