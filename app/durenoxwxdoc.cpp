@@ -564,6 +564,12 @@ void CDurenoxWxDoc::ShowInputFrame()
 
 std::optional<ResultViewKind> CDurenoxWxDoc::ActiveView() const
 {
+    // The point window is a window of its own over the main window, not a tab: it is the
+    // active view while it has the focus.
+    for (wxView* view : GetViewsVector())
+        if (kindOf(view) == ResultViewKind::BodyPoint)
+            if (auto* window = wxDynamicCast(view->GetFrame(), wxTopLevelWindow); window && window->IsActive())
+                return ResultViewKind::BodyPoint;
     CMainFrame* main = MainFrame();
     auto*       frame = main ? wxDynamicCast(main->GetActiveChild(), wxDocMDIChildFrame) : nullptr;
     if (!frame || frame->GetDocument() != this)

@@ -5,6 +5,7 @@
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "results/contourframes.h"
+#include "results/cutviews.h"
 #include "results/resultview.h"
 #include "results/thermalbalanceframe.h"
 
@@ -42,6 +43,8 @@ wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, st
 
 bool CResultWindows::Provides(ResultViewKind aKind) const
 {
+    if (IsCutResultKind(aKind))
+        return true;
     return aKind == ResultViewKind::CurveResult || aKind == ResultViewKind::ThermalWork ||
            aKind == ResultViewKind::ThermalBalance || aKind == ResultViewKind::Mechanical ||
            aKind == ResultViewKind::Structure || aKind == ResultViewKind::MechanicalOptionsDialog ||
@@ -64,6 +67,8 @@ bool CResultWindows::IsOpen(ResultViewKind aKind) const
 
 void CResultWindows::Close(ResultViewKind aKind)
 {
+    if (CloseCycleFrames(m_doc, aKind))
+        return;
     // A view takes its frame along when it goes; a pane of the balance window or of a contour
     // window takes the whole window.
     std::set<CThermalBalanceFrame*> balance;

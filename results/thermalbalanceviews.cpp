@@ -4,10 +4,10 @@
 #include "graph2d/wx/labelwnd.h"
 #include "platform/stringtable.h"
 #include "project/fem2d/femproject.h"
+#include "results/resulttables.h"
 #include "results/thermalbalanceframe.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/gridctrl.h"
-#include "ui/table/width.h"
 
 #include <wx/grid.h>
 
@@ -21,26 +21,14 @@ wxIMPLEMENT_DYNAMIC_CLASS(CViewBalanceSettings, CBalanceTableView);
 
 namespace
 {
-constexpr std::uint32_t kCentred = DT_CENTER | DT_VCENTER;
+constexpr std::uint32_t kCentred = kCentredCell;
 constexpr COLORREF      kTotalColour = RGB(255, 128, 0);
 constexpr COLORREF      kSeriesOn = RGB(255, 255, 255);
 constexpr COLORREF      kSeriesOff = RGB(255, 87, 87);
 
-void setCellText(CGridCtrl& aGrid, int aRow, int aCol, const CString& aText, std::uint32_t aFormat, bool aReadOnly)
-{
-    STableItem item;
-    item.row = aRow;
-    item.col = aCol;
-    item.mask = TIF_TEXT | TIF_FORMAT | TIF_STATE;
-    item.text = aText;
-    item.format = aFormat;
-    item.state = aReadOnly ? TIS_READONLY : 0;
-    aGrid.SetItem(&item);
-}
-
 void setCellNumber(CGridCtrl& aGrid, int aRow, int aCol, double aValue)
 {
-    setCellText(aGrid, aRow, aCol, FormatUserNumber(aValue, 2), DT_CENTER, true);
+    SetResultCell(aGrid, aRow, aCol, FormatUserNumber(aValue, 2), DT_CENTER, true);
 }
 
 /// A check box in (aRow, aCol) showing aChecked, with aText after it (none: the box centred).
@@ -59,25 +47,10 @@ void setCheckCell(CGridCtrl& aGrid, int aRow, int aCol, bool aChecked, const CSt
 void shapeTable(CGridCtrl& aGrid, int aRows, const std::vector<unsigned>& aWeights,
                 const std::vector<std::uint32_t>& aHeaderIds, int aHeaderHeight)
 {
-    const int columns = static_cast<int>(aWeights.size());
-    aGrid.SetRowCount(aRows);
-    aGrid.SetColumnCount(columns);
-    aGrid.SetFixedRowCount(1);
-    CWidth width(&aGrid, columns, false);
-    for (int c = 0; c < columns; ++c)
-        width.SetWeight(c, aWeights[static_cast<std::size_t>(c)]);
-    for (int c = 0; c < columns; ++c)
-        aGrid.SetColumnWidth(c, width.GetWidth(c));
-    aGrid.SetRowHeight(0, aHeaderHeight);
-    for (int c = 0; c < columns; ++c)
-        setCellText(aGrid, 0, c, CStringEx(aHeaderIds[static_cast<std::size_t>(c)]), kCentred, false);
-}
-
-/// What both tables end with: no cell selection, the new cells drawn.
-void finishTable(CGridCtrl& aGrid)
-{
-    aGrid.EnableCellSelection(false);
-    aGrid.Redraw();
+    std::vector<CString> headers;
+    for (std::uint32_t id : aHeaderIds)
+        headers.push_back(CStringEx(id));
+    ShapeResultTable(aGrid, aRows, aWeights, headers, aHeaderHeight);
 }
 
 void refreshCanvas(CLabelView& aView)
@@ -155,7 +128,7 @@ void CViewTempOverview::Fill()
     const int            n = static_cast<int>(table.rows.size());
     shapeTable(*grid, n + 2, {16, 12, 18, 18, 18, 18}, {3054, 3055, 3056, 3057, 3058, 3059}, 52);
     const auto values = [&](int aRow, const SOverviewRow& aValues) {
-        setCellText(*grid, aRow, 1, FormatSevenDigits(aValues.duration), kCentred, true);
+        SetResultCell(*grid, aRow, 1, FormatSevenDigits(aValues.duration), kCentred, true);
         setCellNumber(*grid, aRow, 2, aValues.suppliedEnergy);
         setCellNumber(*grid, aRow, 3, aValues.removedEnergy);
         setCellNumber(*grid, aRow, 4, aValues.suppliedPower);
@@ -170,12 +143,12 @@ void CViewTempOverview::Fill()
     }
     if (dynamic_cast<CGridCheckCell*>(grid->GetCell(n + 1, 0)))
         grid->ReplaceCell(n + 1, 0, std::make_unique<CGridCell>());
-    setCellText(*grid, n + 1, 0, CStringEx(3560), kCentred, true);
+    SetResultCell(*grid, n + 1, 0, CStringEx(3560), kCentred, true);
     values(n + 1, table.total);
     for (int c = 0; c < 6; ++c)
         grid->SetItemBkColour(n + 1, c, kTotalColour);
     colourPowerColumns(n);
-    finishTable(*grid);
+    FinishResultTable(*grid);
 }
 
 void CViewTempOverview::colourPowerColumns(int aSequences)
@@ -207,11 +180,11 @@ void CViewBalanceSettings::Fill()
     const SBalanceChoices& choices = frame->Choices();
     for (int i = 0; i < shape.GetSideCount(); ++i)
     {
-        setCellText(*grid, i + 1, 0, shape.GetSide(i)->name, kCentred, true);
+        SetResultCell(*grid, i + 1, 0, shape.GetSide(i)->name, kCentred, true);
         setCheckCell(*grid, i + 1, 1, choices.partInBalance.at(static_cast<std::size_t>(i)) != 0);
         setCheckCell(*grid, i + 1, 2, choices.partInMediumGraph.at(static_cast<std::size_t>(i)) != 0);
     }
-    finishTable(*grid);
+    FinishResultTable(*grid);
 }
 
 void CViewBalanceSettings::OnClickGrid(int aRow, int aCol)

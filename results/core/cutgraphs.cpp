@@ -176,21 +176,26 @@ void showCutGraph(CLabelManager& aPage, const SCutPropertiesData& aData, const C
         text->SetOwner(graph);
         LOGFONT font = ResultRowFont(true);
         font.lfWeight = 700;
-        CString rows = CStringEx(3000) + CString(L" ");
+        CString first = CStringEx(3000) + CString(L" ");
         if (meanMode == 2)
         {
             CString interval;
             interval.Format(CStringEx(3676).GetString(), aData.depthFrom * 1000.0, aData.depthTo * 1000.0);
-            rows += interval;
+            first += interval;
         }
         else
-            rows += CStringEx(3677);
+            first += CStringEx(3677);
+        text->AddToken(new CRow(first, &font, RGB(0, 0, 0), 0, true));
         const CString unit = meanUnit(aGraph.yTitleId);
         for (auto [draw, nameId, mean] : {std::tuple{drawHardened, kAfterHardening, aGraph.meanHardened},
                                           std::tuple{drawTempered, kAfterTempering, aGraph.meanTempered}})
-            if (draw)
-                rows.AppendFormat(L"\n%s: %.0lf%s", CStringEx(nameId).GetString(), shown(mean), unit.GetString());
-        text->AddToken(new CRow(rows, &font, RGB(0, 0, 0), 0, true));
+        {
+            if (!draw)
+                continue;
+            CString row;
+            row.Format(L"%s: %.0lf%s", CStringEx(nameId).GetString(), shown(mean), unit.GetString());
+            text->AddToken(new CRow(row, &font, RGB(0, 0, 0), 0, true));
+        }
         const CSize extent = CLabelManager::GetLogicalExtent();
         text->SetRight(extent.cx);
         text->SetTop(extent.cy * aGraph.band / 3 - 170);
@@ -389,6 +394,7 @@ void ShowCycleQuantity(CLabelManager& aPage, const SCycleResultData& aData, int 
             _2D_GRAPH_DATA column = markedLine(CStringEx(nameId), CStringEx(nameId), colour, 50);
             column.connect = false;
             column.column = true;
+            column.brush = GetGraphBrush(0);
             for (std::size_t i = 0; i < values.size(); ++i)
             {
                 const double value = g.stress ? ConvertStressToDisplay(values[i]) : values[i];

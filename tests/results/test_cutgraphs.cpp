@@ -64,6 +64,15 @@ std::vector<CTextLabel*> texts(const CLabelManager& aPage)
     return labelsOf<CTextLabel>(aPage);
 }
 
+/// The rows of a text label, one per line.
+CString rowsOf(const CTextLabel& aText)
+{
+    CString rows;
+    for (int i = 0; i < aText.GetTokenCount(); ++i)
+        rows += (i ? CString(L"\n") : CString()) + aText.GetToken(i)->GetText();
+    return rows;
+}
+
 C2DGraphSubSet& axisOf(const C2DLabel& aGraph)
 {
     return *aGraph.GetGraphSet()->GetLeftTopSubSet();
@@ -166,7 +175,7 @@ TEST(CutGraphs, HardnessAndStrengthBandsLeaveOutMissingValuesButCountThemInTheRa
 
     const auto means = texts(page);
     ASSERT_EQ(means.size(), 3u);
-    EXPECT_EQ(means[0]->GetToken(0)->GetText(),
+    EXPECT_EQ(rowsOf(*means[0]),
               CString(L"Průměrná hodnota od 2 do 8 mm\npo kalení: 520 HV\npo popouštění: 377 HV"));
     EXPECT_EQ(top(*means[1]), extent.cy / 3 - 170);
 }
@@ -183,7 +192,7 @@ TEST(CutGraphs, QuantityFourOrHardeningOnlyAndTheMeanModes)
     EXPECT_EQ(axisOf(*bands[0]).GetGraphCount(), 1);
     EXPECT_EQ(axisOf(*bands[0]).GetGraph(0)->GetName(), CString(L"po kalení"));
     EXPECT_EQ(bands[0]->GetGraphSet()->GetXAxis()->GetCheckPointCount(), 0);
-    EXPECT_EQ(texts(page).at(0)->GetToken(0)->GetText(), CString(L"Průměrná hodnota pro celý profil\npo kalení: 1700 MPa"));
+    EXPECT_EQ(rowsOf(*texts(page).at(0)), CString(L"Průměrná hodnota pro celý profil\npo kalení: 1700 MPa"));
 
     hardened.side = 0;
     ShowCutQuantity(page, hardened, CString(), 2);

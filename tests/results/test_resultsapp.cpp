@@ -19,6 +19,7 @@
 #include "results/thermalbalanceframe.h"
 #include "results/thermalbalanceviews.h"
 #include "tests/app/programtest.h"
+#include "tests/results/resultsapptest.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/gridctrl.h"
@@ -40,33 +41,17 @@ fs::path g_home;
 
 CMainFrame& frame()
 {
-    return *MainFrame();
+    return resultsapp::Frame();
 }
 
 bool enabled(int aId)
 {
-    wxUpdateUIEvent update(CommandId(aId));
-    update.SetEventObject(&frame());
-    frame().ProcessWindowEvent(update);
-    return update.GetSetEnabled() && update.GetEnabled();
+    return resultsapp::Enabled(aId);
 }
 
 void run(int aId)
 {
     programtest::RunCommand(aId);
-}
-
-/// With KALORIX_SCREENSHOTS set to a folder: the page of the result view as <folder>/<aName>.png,
-/// drawn as the picture export draws it.
-void picture(CResultView& aView, const char* aName)
-{
-    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
-    if (!folder || !*folder)
-        return;
-    C2DGraphExporter exporter;
-    exporter.SetSize(1100, 700);
-    exporter.SetType(3);
-    EXPECT_TRUE(exporter.Export(fs::path(folder) / (std::string(aName) + ".png"), aView.GetManager()));
 }
 
 /// A left click in the middle of a cell below the header rows, as the mouse gives it.
@@ -141,11 +126,11 @@ TEST(ResultsInTheProgram, CalculationOpensTheDiagramWindowWhichFollowsTheCurves)
     ASSERT_EQ(data.temperResult, 1);
     EXPECT_EQ(view->GetHighlighted(), 1);
     EXPECT_EQ(view->GetManager()->GetLabelCount(), 6);
-    picture(*view, "result-view-tempering-curves");
+    resultsapp::SaveGraphPicture(*view, "result-view-tempering-curves");
     doc->OnCurveComboChange(0);
     programtest::Settle();
     EXPECT_EQ(view->GetManager()->GetLabelCount(), 3);
-    picture(*view, "result-view-quench");
+    resultsapp::SaveGraphPicture(*view, "result-view-quench");
 
     // Deleting another curve keeps the window; deleting the shown one empties it.
     data.GetResultWindows()->CurveDeleted(2);

@@ -1,0 +1,81 @@
+// The views of a cut of a body, each a graph view in a project window of its own:
+// CBodyCutResultView shows hardness and strengths along the cut (title "Mechanické vlastnosti
+// napříč tělesem"), CBodyTempCutResultView the temperatures at one stored step ("Teplota pod
+// povrchem" and the body's name). Each keeps a copy of what the document handed it, so the
+// hardness combo can show it again after the document moved on; what a page shows is built by
+// core/cutgraphs.h.
+#pragma once
+
+#include "app/durenoxwxdoc.h"
+#include "graph2d/wx/labelview.h"
+#include "platform/cstr.h"
+#include "project/resultwindows.h"
+
+class CDurenoxWxDoc;
+
+/// Hardness of the chosen scale, tensile and yield strength along a cut.
+class CBodyCutResultView : public C2DView, public IResultView
+{
+public:
+    ResultViewKind ResultKind() const override { return ResultViewKind::BodyCut; }
+
+    /// Takes a copy of aData (its record pointer is not kept) and the tempering label of the
+    /// record the values belong to; the previous values go.
+    void Fill(const SCutPropertiesData& aData, const CString& aTemperingLabel);
+    /// Builds the graphs of quantity aQuantity (0 HV … 3 HSH; any other: strengths only) and
+    /// brings the window to the front.
+    void ShowQuantity(int aQuantity);
+    /// Lets go of the values: the view shows nothing until the next fill.
+    void FreeData();
+    int  GetQuantity() const { return m_quantity; }
+    bool IsFilled() const { return m_filled; }
+    const SCutPropertiesData& Data() const { return m_data; }
+
+protected:
+    void CreateLabels() override {}
+
+private:
+    SCutPropertiesData m_data;
+    CString            m_temperingLabel;
+    int                m_quantity = 0;
+    bool               m_filled = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CBodyCutResultView);
+};
+
+/// The temperature profile along a cut at one step.
+class CBodyTempCutResultView : public C2DView, public IResultView
+{
+public:
+    ResultViewKind ResultKind() const override { return ResultViewKind::BodyTempCut; }
+
+    /// Takes a copy of aData; the next ShowTemperatures draws the mean and the step time, later
+    /// ones the profile alone.
+    void Fill(const SCutTemperaturesData& aData);
+    /// Builds the graph and brings the window to the front.
+    void ShowTemperatures();
+    void FreeData();
+    const SCutTemperaturesData& Data() const { return m_data; }
+
+protected:
+    void CreateLabels() override {}
+
+private:
+    SCutTemperaturesData m_data;
+    bool                 m_showMean = false;  ///< set by Fill, cleared by each build
+    bool                 m_filled = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CBodyTempCutResultView);
+};
+
+/// Brings the project window of aView to the front and redraws its page.
+void ActivateResultWindow(CLabelView& aView);
+
+/// Whether the result windows of points, cuts and the cycle window (and their dialogs) show
+/// windows of aKind.
+bool IsCutResultKind(ResultViewKind aKind);
+/// Closes every cycle window of aDoc when aKind is one of its panes' kinds; false for other kinds.
+bool CloseCycleFrames(CDurenoxWxDoc& aDoc, ResultViewKind aKind);
+/// The hardness combo changed: the cut views and the cycle window show scale aScale (the
+/// temperature cut draws its profile again, without the mean).
+void ShowHardnessScaleInCutViews(CDurenoxWxDoc& aDoc, int aScale);

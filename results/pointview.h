@@ -1,0 +1,60 @@
+// CBodyPointResultView: the heat-treatment results at a point picked in a contour view, in a
+// window of its own of normal size over the main window (not a tab), titled "Výsledky tepelného
+// zpracování ve vybraném bodě" with the body's name. One per project: a second pick refills it.
+// It keeps a copy of the body's record (whose steel block is the point's), of the point's
+// cooling curve and the point's calculation, so it never reads the contour view's record.
+// Any key pressed in it closes it and ends point picking.
+#pragma once
+
+#include "app/durenoxwxdoc.h"
+#include "graph2d/wx/labelview.h"
+#include "project/resultwindows.h"
+
+#include <memory>
+
+class C2DFEMProject25;
+class CDurenoxDoc;
+
+class CBodyPointResultView : public C2DView, public IResultView
+{
+public:
+    CBodyPointResultView();
+    /// Ends point picking in the document and has the contour views drop their point.
+    ~CBodyPointResultView() override;
+
+    ResultViewKind         ResultKind() const override { return ResultViewKind::BodyPoint; }
+    std::optional<CString> TitleBodyName() const override;
+
+    /// A new window over the main window with a new view of aDoc; null when it cannot be made.
+    static CBodyPointResultView* Open(CDurenoxWxDoc& aDoc);
+    /// Takes the point's results: copies of aData's record with the point's steel block, its
+    /// curve, its calculation and flags.
+    void SetResult(SBodyPointResultData aData);
+    /// Builds the panels anew; with aActivate the window comes to the front.
+    void Rebuild(bool aActivate);
+    /// Rebuilds without flicker and redraws.
+    void Refresh();
+    /// The title follows the project; the page is rebuilt only by the point calculation.
+    void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;
+    /// The window goes without the project's save question: it holds nothing to save.
+    bool OnClose(bool aDeleteWindow = true) override;
+
+    const CCoolingCurve25& Curve() const { return m_curve; }
+    bool                   HasResult() const { return m_record != nullptr; }
+
+protected:
+    void CreateLabels() override {}
+
+private:
+    CDurenoxDoc* document() const;
+
+    bool                             m_warning = false;  ///< more than 25 % retained austenite
+    bool                             m_quenchDone = false;
+    bool                             m_temperDone = false;
+    int                              m_hardnessScale = 0;
+    std::unique_ptr<C2DFEMProject25> m_record;  ///< Owned copy; its steel block is the point's
+    CCoolingCurve25                  m_curve;
+    std::unique_ptr<CMetal>          m_metal;   ///< Owned: the point's calculation
+
+    wxDECLARE_DYNAMIC_CLASS(CBodyPointResultView);
+};

@@ -1,0 +1,72 @@
+// What the whole-program suites of the result windows share: the main window, whether a
+// command is enabled as its menu entry would be, a result page saved as a picture, and a
+// project whose body was cooled and run through the structure calculation with tempering.
+#pragma once
+
+#include "app/durenoxwxdoc.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "graph2d/wx/graphexporter.h"
+#include "graph2d/wx/labelview.h"
+#include "project/document.h"
+#include "tests/app/programtest.h"
+#include "tests/project/structurechecks.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/commandids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace resultsapp
+{
+inline CMainFrame& Frame()
+{
+    return *MainFrame();
+}
+
+/// Whether the main window's menus and toolbar offer command aId.
+inline bool Enabled(int aId)
+{
+    wxUpdateUIEvent update(CommandId(aId));
+    update.SetEventObject(&Frame());
+    Frame().ProcessWindowEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
+}
+
+/// With KALORIX_SCREENSHOTS set to a folder: the page of aView as <folder>/<aName>.png,
+/// aWidth × aHeight, drawn as the picture export draws it.
+inline void SaveGraphPicture(CLabelView& aView, const char* aName, int aWidth = 1100, int aHeight = 700)
+{
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    C2DGraphExporter exporter;
+    exporter.SetSize(aWidth, aHeight);
+    exporter.SetType(3);
+    EXPECT_TRUE(exporter.Export(std::filesystem::path(folder) / (std::string(aName) + ".png"), aView.GetManager()));
+}
+
+/// A new project with the first steel whose body aShape is cooled and run through the
+/// structure calculation with tempering at 600 °C for 2 h, shown on the body page.
+inline CDurenoxWxDoc* CooledProject(const CShape3153& aShape)
+{
+    auto* doc = wxDynamicCast(Frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    if (!doc)
+        return nullptr;
+    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    MakeSteelCurrent(data, 0);
+    CCoolingCalc                   calc(data, aShape, coolingtest::Settings());
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>        cancel{false};
+    EXPECT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    EXPECT_EQ(RunStructureTemperedAt600For2h(data, *data.projects[0]), 1);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    EXPECT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    return doc;
+}
+} // namespace resultsapp

@@ -1,0 +1,248 @@
+// The cut, cycle and point windows in the program, on a 60 mm rod cooled in water and then in
+// air, its structure run tempering at 600 °C for 2 h: 32823 on the body page asks for the cut
+// (a refused interval keeps the dialog open) and opens the property cut, which follows the
+// hardness scale; the temperature cut shows the mean once; 32823 on the hardening page opens
+// the cycle window with both tables; the point window opens over the main window, a second
+// point reuses it, 32851 is enabled while it has the focus, and a key closes it.
+#include "app/durenoxwxdoc.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
+#include "graph2d/wx/labelwnd.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "project/fem2d/femproject.h"
+#include "results/core/cutgraphs.h"
+#include "results/cutdialogs.h"
+#include "results/cutviews.h"
+#include "results/cycleframe.h"
+#include "results/pointview.h"
+#include "results/resultwindows.h"
+#include "tests/app/programtest.h"
+#include "tests/results/resultsapptest.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/draw/wxtext.h"
+#include "ui/table/gridctrl.h"
+#include "ui/text/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/mdi.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace coolingtest;
+
+namespace
+{
+fs::path g_home;
+
+template <class T> std::vector<T*> viewsOf(CDurenoxWxDoc& aDoc)
+{
+    std::vector<T*> found;
+    for (wxView* view : aDoc.GetViewsVector())
+        if (auto* typed = dynamic_cast<T*>(view))
+            found.push_back(typed);
+    return found;
+}
+
+/// A 60 mm rod cooled 90 s in water and 1800 s in air, run with tempering.
+CDurenoxWxDoc* cooledRod()
+{
+    CShape3153 shape = DefaultShape(kShapeRod, 1);
+    SetWaterThenAir(shape, 90.0, 1800.0, 30);
+    return resultsapp::CooledProject(shape);
+}
+
+/// The cooling curve of node aNode of aRecord, as a pick at that node gives it.
+CCoolingCurve25 nodeCurve(const C2DFEMProject25& aRecord, int aNode, int aTemperMode)
+{
+    const C2DNode23& node = *aRecord.nodes.GetAt(aNode);
+    CCoolingCurve25  curve;
+    curve.name = L"zkopírovaná z tělesa";
+    for (int k = 0; k < node.times.GetSize(); ++k)
+    {
+        curve.times.Add(node.times[k]);
+        curve.temperatures.Add(node.temperatures[k]);
+        curve.pointFlags.Add(1);
+    }
+    curve.temperMode = aTemperMode;
+    curve.temperTime = 2.0;
+    curve.temperTemperature = 600.0;
+    return curve;
+}
+
+CString axisTitle(CLabelView& aView, int aGraph)
+{
+    int seen = 0;
+    for (int i = 0; i < aView.GetManager()->GetLabelCount(); ++i)
+        if (auto* graph = dynamic_cast<C2DLabel*>(aView.GetManager()->GetLabel(i)); graph && seen++ == aGraph)
+            return graph->GetGraphSet()->GetLeftTopSubSet()->GetTitle();
+    return CString();
+}
+} // namespace
+
+TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
+{
+    CDurenoxWxDoc* doc = cooledRod();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = *doc->Document();
+    const C2DFEMProject25& record = *data.projects[0];
+    EXPECT_TRUE(resultsapp::Enabled(32823));
+
+    // The dialog: a rod has one cut; an interval of no length is refused and the dialog stays;
+    // then 0 to the cut length is taken.
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    bool            refused = false;
+    bool            singleCut = false;
+    CString         length;
+    programtest::Watch<CDlgBelowSurfaceMech>(
+        [&](CDlgBelowSurfaceMech& aDialog) {
+            singleCut = !aDialog.Cut().Button(0)->IsShown() && !aDialog.Cut().Button(1)->IsShown();
+            aDialog.MeanButton(2)->SetValue(true);
+            length = FromWx(aDialog.ToEdit()->GetValue());
+            aDialog.FromEdit()->ChangeValue(wxS("5"));
+            aDialog.ToEdit()->ChangeValue(wxS("5"));
+            refused = !aDialog.TransferDataFromWindow();
+            aDialog.FromEdit()->ChangeValue(wxS("0"));
+            aDialog.ToEdit()->ChangeValue(ToWx(length));
+            if (aDialog.TransferDataFromWindow())
+                aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32823); });
+    programtest::Settle();
+    EXPECT_TRUE(singleCut);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3628});
+    EXPECT_EQ(CString(length), FormatUserNumber(CutLengthMm(record, 0), 2));
+
+    const auto cuts = viewsOf<CBodyCutResultView>(*doc);
+    ASSERT_EQ(cuts.size(), 1u);
+    CBodyCutResultView& cut = *cuts[0];
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::BodyCut);
+    EXPECT_EQ(cut.Data().side, 2);
+    EXPECT_DOUBLE_EQ(cut.Data().depthTo * 1000.0, CutLengthMm(record, 0));
+    EXPECT_EQ(axisTitle(cut, 0), CString(L"Tvrdost HV [-]"));
+    resultsapp::SaveGraphPicture(cut, "results-cut-properties", 1100, 800);
+    // The hardness combo: the top band becomes the HRC graph.
+    ShowHardnessScaleInCutViews(*doc, 2);
+    EXPECT_EQ(axisTitle(cut, 0), CString(L"Tvrdost HRC [-]"));
+
+    // The temperature cut of the rod takes its only cut without a dialog.
+    const int lastStep = record.nodes[0]->times.GetSize() - 1;
+    data.ShowCutTemperatures(lastStep / 2);
+    programtest::Settle();
+    const auto temperatures = viewsOf<CBodyTempCutResultView>(*doc);
+    ASSERT_EQ(temperatures.size(), 1u);
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::BodyTempCut);
+    auto* temperatureFrame = wxDynamicCast(temperatures[0]->GetFrame(), wxTopLevelWindow);
+    ASSERT_NE(temperatureFrame, nullptr);
+    EXPECT_NE(FromWx(temperatureFrame->GetTitle()).Find(CString(L"Teplota pod povrchem ") + record.name), -1);
+    resultsapp::SaveGraphPicture(*temperatures[0], "results-cut-temperatures");
+
+    // 32823 on the hardening page: two curves, the second tempered.
+    data.CreateDefaultCurve();
+    data.curves.Add(std::make_unique<CCoolingCurve25>(*data.curves[0]));
+    data.curves[1]->name = L"popuštěná";
+    data.curves[1]->temperMode = CCoolingCurve20::kSimpleTempering;
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32823);
+    programtest::Settle();
+    const auto graphs = viewsOf<CCycleResultView>(*doc);
+    ASSERT_EQ(graphs.size(), 1u);
+    CCycleResultFrame* cycle = CCycleResultFrame::GetOwnerFrame(graphs[0]->GetFrame());
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::CycleResult);
+    CGridCtrl& hardened = *cycle->TableView()->Hardening()->GetGrid();
+    CGridCtrl& tempered = *cycle->TableView()->Tempering()->GetGrid();
+    ASSERT_EQ(hardened.GetRowCount(), 1 + data.curves.GetSize());
+    EXPECT_EQ(tempered.GetItemText(1, 2), CString(L"-"));   // the first curve is not tempered
+    EXPECT_NE(tempered.GetItemText(2, 2), CString(L"-"));
+    EXPECT_EQ(graphs[0]->GetManager()->GetLabelCount(), 3);
+    programtest::SaveWindowPicture(*cycle, "results-cycle", true);
+
+    // Closing the cycle window takes both panes along.
+    data.GetResultWindows()->Close(ResultViewKind::CycleResultTable);
+    programtest::Settle();
+    EXPECT_TRUE(viewsOf<CCycleResultView>(*doc).empty());
+    EXPECT_TRUE(viewsOf<CCycleResultTable>(*doc).empty());
+
+    doc->Modify(false);
+    EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocus)
+{
+    CDurenoxWxDoc* doc = cooledRod();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = *doc->Document();
+    const C2DFEMProject25& record = *data.projects[0];
+    data.pointPickMode = 1;
+
+    data.CalcTemperingCondition(record, nodeCurve(record, 0, CCoolingCurve20::kSimpleTempering));
+    programtest::Settle();
+    auto points = viewsOf<CBodyPointResultView>(*doc);
+    ASSERT_EQ(points.size(), 1u);
+    CBodyPointResultView* view = points[0];
+    // A window of its own over the main window, not a tab.
+    auto* window = wxDynamicCast(view->GetFrame(), wxTopLevelWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(wxDynamicCast(window, wxMDIChildFrame), nullptr);
+    EXPECT_EQ(window->GetParent(), &resultsapp::Frame());
+    EXPECT_NE(FromWx(window->GetTitle()).Find(CStringEx(311)), -1);
+    EXPECT_EQ(view->GetManager()->GetLabelCount(), 6);  // two panels of graph, text and legend
+    EXPECT_EQ(view->Curve().temperTime, 2.0);            // the point's tempering, not the default
+    resultsapp::SaveGraphPicture(*view, "results-point", 1100, 800);
+
+    // A second point refills the same window.
+    data.CalcTemperingCondition(record, nodeCurve(record, record.nodes.GetSize() - 1, CCoolingCurve20::kNoTempering));
+    programtest::Settle();
+    points = viewsOf<CBodyPointResultView>(*doc);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], view);
+    EXPECT_EQ(view->GetManager()->GetLabelCount(), 3);
+
+    // With the focus in it the window is the active view: its curve can be copied.
+    window->Raise();
+    view->GetCanvas()->SetFocus();
+    for (int i = 0; i < 20 && !window->IsActive(); ++i)
+    {
+        programtest::Settle();
+        wxMilliSleep(50);
+    }
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::BodyPoint);
+    EXPECT_TRUE(resultsapp::Enabled(32851));
+    const int       curves = data.curves.GetSize();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    programtest::RunCommand(32851);
+    EXPECT_EQ(data.curves.GetSize(), curves + 1);
+    EXPECT_EQ(data.curves[curves]->name, CString(L"zkopírovaná z tělesa"));
+
+    // Any key closes it and ends picking.
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = 'A';
+    key.SetEventObject(view->GetCanvas());
+    view->GetCanvas()->GetEventHandler()->ProcessEvent(key);
+    programtest::Settle();
+    EXPECT_TRUE(viewsOf<CBodyPointResultView>(*doc).empty());
+    EXPECT_EQ(data.pointPickMode, 0);
+    EXPECT_FALSE(resultsapp::Enabled(32851));
+
+    doc->Modify(false);
+    EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+int main(int argc, char** argv)
+{
+    RegisterResultViews();
+    return programtest::RunSuite(argc, argv, "kalorix_cutviews", g_home);
+}
