@@ -297,10 +297,14 @@ TEST_F(BodySheet, RotationRefusesNoSegmentsAndStoresTheChosenAngle)
         choose(control<wxRadioButton>(*rotation, CDlgAxiSym::kAngleIds[1]));  // "180°"
         EXPECT_EQ(control<wxTextCtrl>(*rotation, CDlgAxiSym::kAngleEditId)->GetValue(), wxS("180"));
         auto* segments = control<wxTextCtrl>(*rotation, CDlgAxiSym::kSegmentsEditId);
-        segments->ChangeValue(wxS("0"));
-        press(aSheet, wxID_OK);
-        EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{kRotationValuesRefused});
-        ASSERT_TRUE(aSheet.IsModal());  // the sheet stays
+        // No segments, too many, or no number: refused, and the sheet stays.
+        for (const char* typed : {"0", "361", "9a"})
+        {
+            segments->ChangeValue(typed);
+            press(aSheet, wxID_OK);
+            ASSERT_TRUE(aSheet.IsModal()) << typed;
+        }
+        EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>(3, kRotationValuesRefused));
         segments->ChangeValue(wxS("12"));
         shot(aSheet, "contour-bodysheet-axisym");
         // Enter in the segments field is the sheet's OK.
