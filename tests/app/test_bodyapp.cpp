@@ -180,12 +180,28 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     EXPECT_TRUE(offered);
     EXPECT_EQ(data.projects.GetSize(), 1);
 
-    // Deleting the only body leaves none and an empty preview.
+    // A second body: its radio makes it current, with its own texts.
+    auto copy = std::make_unique<C2DFEMProject25>(*data.projects[0]);
+    copy->name = L"kopie";
+    copy->notice = L"druhá";
+    data.projects.Add(std::move(copy));
+    ASSERT_TRUE(bodies->UpdatePage());
+    bodies->SelectBody(2);
+    EXPECT_EQ(data.config.currentBody, 1);
+    EXPECT_EQ(bodies->BodyList()->GetItemText(2, 1), L"kopie");
+    EXPECT_TRUE(bodies->PreviewWindow()->GetManager()->HasBodies());
+
+    // Deleting the current second body makes the first current; deleting the only body
+    // leaves none and an empty preview.
     CScriptedPrompt prompt;
     CPromptScope    scope(prompt);
     prompt.m_answers.push_back(PromptAnswer::Ok);
+    bodies->RunCommand(kCmdBodyDelete, 2);
+    EXPECT_EQ(data.config.currentBody, 0);
+    EXPECT_EQ(data.projects[0]->name, CString(L"Kruhová tyč"));
+    prompt.m_answers.push_back(PromptAnswer::Ok);
     bodies->RunCommand(kCmdBodyDelete, 1);
-    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3303});
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3303, 3303}));
     EXPECT_EQ(data.projects.GetSize(), 0);
     EXPECT_EQ(data.config.currentBody, -1);
     EXPECT_EQ(bodies->BodyList()->GetRowCount(), 1);
