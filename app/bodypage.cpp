@@ -10,6 +10,7 @@
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/wx/plotpictureoutput.h"
 #include "platform/gditypes.h"
+#include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
 #include "ui/commandids.h"
@@ -21,7 +22,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/msgdlg.h>
+#include <wx/log.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -34,6 +35,8 @@ static_assert(kCmdBodyDelete >= 0x8000 && kCmdBodyTemperingPasteDown >= 0x8000);
 
 namespace
 {
+constexpr std::uint32_t kPictureFailed = 3999;  // "%s  %d": the path and the system's error number
+
 wxString numberText(double aValue)
 {
     return ToWx(FormatNumberShort(aValue));
@@ -345,11 +348,15 @@ bool CImportDlg::SavePreviewImage(const CString& aPath)
     const wxSize                   size = m_preview->GetClientSize();
     ContourSpace::CPlotPicture     picture;
     errno = 0;
-    if (plot && plot->RenderToBitmap(size.GetWidth(), size.GetHeight(), picture) &&
-        ContourSpace::PictureImage(picture).SaveFile(ToWx(aPath), wxBITMAP_TYPE_PNG))
-        return true;
-    wxMessageBox(wxString::Format(wxS("%s  %d"), ToWx(aPath), errno), wxTheApp->GetAppDisplayName(),
-                 wxOK | wxICON_ERROR, this);
+    {
+        wxLogNull quiet;  // the failure is told below, once
+        if (plot && plot->RenderToBitmap(size.GetWidth(), size.GetHeight(), picture) &&
+            ContourSpace::PictureImage(picture).SaveFile(ToWx(aPath), wxBITMAP_TYPE_PNG))
+            return true;
+    }
+    CString error;
+    error.Format(L"%d", errno);
+    Prompts().Prompt(kPictureFailed, PromptButtons::Ok, PromptIcon::Error, {aPath, error});
     return false;
 }
 

@@ -621,6 +621,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {3740, "Opravdu chcete smazat?"},
     {3790, "Pass %d: invalid input (%s)."},
     {3791, "Pass %d: the calculation gives no valid result."},
+    {3999, "%s  %d"},
     {10300, "Maximum musí být větší než minimum !"},
     {10301, "Západní"},
     {10302, "Hebrejský"},

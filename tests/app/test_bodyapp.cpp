@@ -151,6 +151,15 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), bodies->PreviewWindow()->GetClientSize().GetWidth() / 4 * 4);
     EXPECT_GT(image.CountColours(), 20u);  // the coloured field and its scale, not an empty plot
+    {
+        CScriptedPrompt failed;
+        CPromptScope    scope(failed);
+        const CString   nowhere = CString::FromUtf8((g_home / "missing" / "t.png").string());
+        EXPECT_FALSE(bodies->SavePreviewImage(nowhere));
+        ASSERT_EQ(failed.ShownIds(), std::vector<std::uint32_t>{3999});
+        EXPECT_EQ(failed.m_shown[0].args[0], nowhere);
+        EXPECT_EQ(FormatPromptText(3999, failed.m_shown[0].args), nowhere + L"  " + failed.m_shown[0].args[1]);
+    }
 
     // Tempering for the next structure run: the minutes field opens with its mode and takes
     // what Enter confirms.
