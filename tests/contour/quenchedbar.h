@@ -22,29 +22,38 @@ constexpr double kCoreC = 780.0;
 constexpr double kRimC = 180.0;
 } // namespace quenched_bar
 
+/// A record of aType over the rectangle from aLow to aHigh in aCols x aRows quadrilaterals,
+/// nodes row by row from the bottom; no values.
+inline std::unique_ptr<ContourSpace::CFEMBody> QuadGridRecord(int aType, ContourSpace::CDblPoint aLow,
+                                                             ContourSpace::CDblPoint aHigh, int aCols, int aRows)
+{
+    using namespace ContourSpace;
+    std::vector<CDblPoint>              nodes;
+    std::vector<std::vector<unsigned>> cells;
+    for (int j = 0; j <= aRows; ++j)
+        for (int i = 0; i <= aCols; ++i)
+            nodes.emplace_back(aLow.x + (aHigh.x - aLow.x) * i / aCols, aLow.y + (aHigh.y - aLow.y) * j / aRows);
+    for (int j = 0; j < aRows; ++j)
+        for (int i = 0; i < aCols; ++i)
+        {
+            const unsigned n = unsigned(j * (aCols + 1) + i) + 1;
+            cells.push_back({n, n + 1, n + 2 + unsigned(aCols), n + 1 + unsigned(aCols)});
+        }
+    return MeshRecord(aType, nodes, cells);
+}
+
 /// The axial half section of a round bar some seconds into the quench: radius across, length
 /// along, hot core and cool rim and ends, on a grid of quadrilaterals.
 inline std::unique_ptr<ContourSpace::CFEMModel> QuenchedBar()
 {
     using namespace ContourSpace;
     using namespace quenched_bar;
-    constexpr int cols = 8, rows = 20;
-    std::vector<CDblPoint>              nodes;
-    std::vector<std::vector<unsigned>> cells;
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= cols; ++i)
-            nodes.emplace_back(kRadius * i / cols, kLength * j / rows);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i)
-        {
-            const unsigned n = unsigned(j * (cols + 1) + i) + 1;
-            cells.push_back({n, n + 1, n + 2 + unsigned(cols), n + 1 + unsigned(cols)});
-        }
-    auto record = MeshRecord(CFEMBody::Scalar, nodes, cells);
+    auto record = QuadGridRecord(CFEMBody::Scalar, {0.0, 0.0}, {kRadius, kLength}, 8, 20);
     record->name = L"Tyč";
     record->showOutline = 1;
-    for (const CDblPoint& p : nodes)
+    for (const auto& node : *record->nodes)
     {
+        const CDblPoint p = node->GetPoint();
         const double a = p.x / kRadius, b = (2.0 * p.y - kLength) / kLength;
         record->values.push_back(kRimC + (kCoreC - kRimC) * (1.0 - 0.8 * a * a) * (1.0 - 0.8 * b * b));
     }

@@ -62,18 +62,7 @@ private:
 std::unique_ptr<CFEMBody> MaterialBlock()
 {
     constexpr int cols = 4, rows = 12;
-    std::vector<CDblPoint>             nodes;
-    std::vector<std::vector<unsigned>> cells;
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= cols; ++i)
-            nodes.emplace_back(0.030 + 0.020 * i / cols, 0.060 * j / rows);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i)
-        {
-            const unsigned n = unsigned(j * (cols + 1) + i) + 1;
-            cells.push_back({n, n + 1, n + 2 + unsigned(cols), n + 1 + unsigned(cols)});
-        }
-    auto record = MeshRecord(CFEMBody::Material, nodes, cells);
+    auto record = QuadGridRecord(CFEMBody::Material, {0.030, 0.0}, {0.050, 0.060}, cols, rows);
     record->name = L"Přípravek";
     record->showOutline = 1;
     record->showMaterials = 1;
