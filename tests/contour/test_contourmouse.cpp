@@ -15,6 +15,7 @@
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
 #include "tests/contour/fakeplotwindow.h"
+#include "tests/contour/scripteddialogs.h"
 #include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +76,9 @@ public:
 };
 
 /// Counts the annotation style dialogs; every dialog answers Cancel.
-class CountingDialogs : public IPlotDialogs
+class CountingDialogs : public CancellingPlotDialogs
 {
 public:
-    int RunAxisRange(IPlotWindow*, SAxisRangeValues&) override { return IDCANCEL; }
-    int RunTitle(IPlotWindow*, STitleValues&) override { return IDCANCEL; }
-    int RunColourScale(SColourScaleValues&) override { return IDCANCEL; }
-    int RunDiscreteScale(SDiscreteScaleValues&) override { return IDCANCEL; }
-    int RunBodySheet(IPlotWindow*, SBodySheetValues&) override { return IDCANCEL; }
     int RunTextWindowStyle(IPlotWindow*, STextWindowStyleValues&) override { return ++textWindowStyles, IDCANCEL; }
     int RunProfileStyle(IPlotWindow*, SProfileStyleValues& v) override
     {

@@ -7,6 +7,7 @@
 #include "contour/plot/plotdialogs.h"
 #include "platform/exceptions.h"
 #include "tests/contour/fakeplotwindow.h"
+#include "tests/contour/scripteddialogs.h"
 #include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
@@ -439,7 +440,7 @@ TEST_F(TurnedPicture, AFreeTurnLeavesNoOutlineBehind)
 namespace
 {
 /// Answers the axis-range dialog with a block of its own.
-class AxisRangeAnswer : public IPlotDialogs
+class AxisRangeAnswer : public CancellingPlotDialogs
 {
 public:
     int RunAxisRange(IPlotWindow*, SAxisRangeValues& aValues) override
@@ -450,29 +451,18 @@ public:
             std::copy(block, block + 10, aValues.block);
         return answer;
     }
-    int RunTitle(IPlotWindow*, STitleValues&) override { return IDCANCEL; }
-    int RunColourScale(SColourScaleValues&) override { return IDCANCEL; }
-    int RunDiscreteScale(SDiscreteScaleValues&) override { return IDCANCEL; }
-    int RunBodySheet(IPlotWindow*, SBodySheetValues&) override { return IDCANCEL; }
 
     int              answer = IDOK;
     double           block[10] = {8, -8, 8, -8, 4, -4, 4, -4, 1, 0};
     SAxisRangeValues shown;
     int              runs = 0;
 };
-
-class DialogsInstalled
-{
-public:
-    explicit DialogsInstalled(IPlotDialogs& aDialogs) { SetPlotDialogs(&aDialogs); }
-    ~DialogsInstalled() { SetPlotDialogs(nullptr); }
-};
 } // namespace
 
 TEST_F(TurnedPicture, NewAxisRangesPlaceTheBodiesAndTheSymbolAnew)
 {
     AxisRangeAnswer dialog;
-    DialogsInstalled installed(dialog);
+    PlotDialogsInstalled installed(dialog);
     auto symbol = std::make_unique<CCoordinate>();
     symbol->SetOrigin(mesh->ModelToView({0, 0}));
     CCoordinate* coordinate = symbol.get();

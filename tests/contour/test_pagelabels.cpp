@@ -14,6 +14,7 @@
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
 #include "tests/contour/glfixture.h"
+#include "tests/contour/scripteddialogs.h"
 #include "tests/contour/valuerecords.h"
 #include "ui/draw/dc.h"
 
@@ -710,14 +711,9 @@ namespace
 {
 /// Dialogs that run a script on the copies handed to the annotation style dialogs and give
 /// the answer set; the other dialogs are cancelled.
-class ScriptedDialogs : public IPlotDialogs
+class ScriptedDialogs : public CancellingPlotDialogs
 {
 public:
-    int RunAxisRange(IPlotWindow*, SAxisRangeValues&) override { return IDCANCEL; }
-    int RunTitle(IPlotWindow*, STitleValues&) override { return IDCANCEL; }
-    int RunColourScale(SColourScaleValues&) override { return IDCANCEL; }
-    int RunDiscreteScale(SDiscreteScaleValues&) override { return IDCANCEL; }
-    int RunBodySheet(IPlotWindow*, SBodySheetValues&) override { return IDCANCEL; }
     int RunTextWindowStyle(IPlotWindow*, STextWindowStyleValues& aValues) override
     {
         preselected = aValues.preselectedId;
@@ -754,13 +750,6 @@ public:
     const wchar_t*   newText = nullptr;  ///< the text every copy takes; null: copies stay
     int              preselected = -1;
     std::vector<int> shownIds;
-};
-
-class DialogsInstalled
-{
-public:
-    explicit DialogsInstalled(IPlotDialogs& aDialogs) { SetPlotDialogs(&aDialogs); }
-    ~DialogsInstalled() { SetPlotDialogs(nullptr); }
 };
 
 /// The plot of a 400 x 300 window without a title band, with two scalar bodies of the unit
@@ -829,8 +818,8 @@ protected:
     Plot        plot;
     CBodyScalar* a = nullptr;  ///< owned by the plot
     CBodyScalar* b = nullptr;
-    ScriptedDialogs  dialogs;
-    DialogsInstalled installed{dialogs};
+    ScriptedDialogs      dialogs;
+    PlotDialogsInstalled installed{dialogs};
 
 private:
     static std::unique_ptr<CFEMBody> square(double x0, double aValue)
