@@ -30,6 +30,9 @@ public:
     virtual void ReleasePlot() {}
     /// The name of the body whose point the view shows, for the window title; none by default.
     virtual std::optional<CString> TitleBodyName() const { return std::nullopt; }
+    /// A cut view's body picture with its cut marked, as a PNG file; false for other views and
+    /// when the picture could not be made or written.
+    virtual bool SaveCutPicture(const std::filesystem::path& /*aPath*/) { return false; }
 };
 
 /// Makes the result windows of one project document (the result-view library registers it).

@@ -47,9 +47,11 @@ bool CReportPictures::SaveCutGraph(bool aTemperature, const std::filesystem::pat
     return saveActiveGraph(aTemperature ? ResultViewKind::BodyTempCut : ResultViewKind::BodyCut, aPath);
 }
 
-bool CReportPictures::SaveCutPicture(bool, const std::filesystem::path&)
+bool CReportPictures::SaveCutPicture(bool aTemperature, const std::filesystem::path& aPath)
 {
-    return false;
+    auto* result = dynamic_cast<IResultView*>(activeView());
+    return result && result->ResultKind() == (aTemperature ? ResultViewKind::BodyTempCut : ResultViewKind::BodyCut) &&
+           result->SaveCutPicture(aPath);
 }
 
 bool CReportPictures::SaveCoolingCurvesGraph(const std::filesystem::path& aPath, int aCurve)

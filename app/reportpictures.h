@@ -18,7 +18,7 @@ public:
     bool SaveSingleCurveGraph(const std::filesystem::path& aPath) override;
     bool SaveAllCurvesGraph(const std::filesystem::path& aPath) override;
     bool SaveCutGraph(bool aTemperature, const std::filesystem::path& aPath) override;
-    /// No cut view marks its cut on a body picture yet: false.
+    /// The active cut view's body picture with its cut marked.
     bool SaveCutPicture(bool aTemperature, const std::filesystem::path& aPath) override;
     /// No property-contour frame exists yet: no panes.
     std::vector<int> MechanicalPanes() override { return {}; }

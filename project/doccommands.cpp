@@ -662,6 +662,8 @@ void CDurenoxDoc::CalcCutTemperatures(const C2DFEMProject25& aRecord, int aCut, 
             data.stepTime = first.times.GetAt(aStep);
     data.axisTitleId = DepthAxisTitleId(type, side);
     data.title = aRecord.name;
+    data.cut = aCut;
+    data.record = &aRecord;
     if (m_resultWindows)
         m_resultWindows->ShowCutTemperatures(data);
 }

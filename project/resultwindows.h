@@ -99,6 +99,8 @@ struct SCutTemperaturesData
     double              stepTime = 0.0;  ///< s, the time of the step shown
     std::uint32_t       axisTitleId = 0;
     CString             title;        ///< the record's name
+    int                 cut = 0;
+    const C2DFEMProject25* record = nullptr;  ///< Not owned: the document's record
 };
 
 /// A frame of phase-share contours on its own copy of the record.

@@ -1,12 +1,35 @@
 #include "results/cutviews.h"
 
+#include "app/guihelpers.h"
+#include "app/itembitmap.h"
 #include "graph2d/wx/labelwnd.h"
+#include "project/fem2d/femproject.h"
 #include "results/core/cutgraphs.h"
 
 #include <wx/mdi.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CBodyCutResultView, C2DView);
 wxIMPLEMENT_DYNAMIC_CLASS(CBodyTempCutResultView, C2DView);
+
+namespace
+{
+std::unique_ptr<CShape3153> shapeOf(const C2DFEMProject25* aRecord)
+{
+    return aRecord ? std::make_unique<CShape3153>(aRecord->shape) : nullptr;
+}
+
+/// aShape's picture with cut aCut marked, as PNG.
+bool saveCutBitmap(const CShape3153* aShape, int aCut, const std::filesystem::path& aPath)
+{
+    const wxBitmap bitmap = aShape ? LoadItemBitmap(aShape, aCut) : wxBitmap();
+    return bitmap.IsOk() && CBitmapEx(bitmap).SaveAsPng(wxString::FromUTF8(aPath.string()));
+}
+} // namespace
+
+CBodyCutResultView::CBodyCutResultView() = default;
+CBodyCutResultView::~CBodyCutResultView() = default;
+CBodyTempCutResultView::CBodyTempCutResultView() = default;
+CBodyTempCutResultView::~CBodyTempCutResultView() = default;
 
 void ActivateResultWindow(CLabelView& aView)
 {
@@ -19,6 +42,7 @@ void ActivateResultWindow(CLabelView& aView)
 void CBodyCutResultView::Fill(const SCutPropertiesData& aData, const CString& aTemperingLabel)
 {
     m_data = aData;
+    m_shape = shapeOf(aData.record);
     m_data.record = nullptr;  // the record may go while the window stays
     m_temperingLabel = aTemperingLabel;
     m_filled = true;
@@ -34,9 +58,15 @@ void CBodyCutResultView::ShowQuantity(int aQuantity)
     ActivateResultWindow(*this);
 }
 
+bool CBodyCutResultView::SaveCutPicture(const std::filesystem::path& aPath)
+{
+    return m_filled && saveCutBitmap(m_shape.get(), m_data.cut, aPath);
+}
+
 void CBodyCutResultView::FreeData()
 {
     m_data = SCutPropertiesData();
+    m_shape.reset();
     m_temperingLabel.Empty();
     m_filled = false;
 }
@@ -44,6 +74,8 @@ void CBodyCutResultView::FreeData()
 void CBodyTempCutResultView::Fill(const SCutTemperaturesData& aData)
 {
     m_data = aData;
+    m_shape = shapeOf(aData.record);
+    m_data.record = nullptr;
     m_showMean = true;
     m_filled = true;
 }
@@ -58,8 +90,14 @@ void CBodyTempCutResultView::ShowTemperatures()
     ActivateResultWindow(*this);
 }
 
+bool CBodyTempCutResultView::SaveCutPicture(const std::filesystem::path& aPath)
+{
+    return m_filled && saveCutBitmap(m_shape.get(), m_data.cut, aPath);
+}
+
 void CBodyTempCutResultView::FreeData()
 {
     m_data = SCutTemperaturesData();
+    m_shape.reset();
     m_filled = false;
 }

@@ -11,12 +11,17 @@
 #include "platform/cstr.h"
 #include "project/resultwindows.h"
 
+#include <memory>
+
 class CDurenoxWxDoc;
+class CShape3153;
 
 /// Hardness of the chosen scale, tensile and yield strength along a cut.
 class CBodyCutResultView : public C2DView, public IResultView
 {
 public:
+    CBodyCutResultView();
+    ~CBodyCutResultView() override;
     ResultViewKind ResultKind() const override { return ResultViewKind::BodyCut; }
 
     /// Takes a copy of aData (its record pointer is not kept) and the tempering label of the
@@ -30,13 +35,15 @@ public:
     int  GetQuantity() const { return m_quantity; }
     bool IsFilled() const { return m_filled; }
     const SCutPropertiesData& Data() const { return m_data; }
+    bool SaveCutPicture(const std::filesystem::path& aPath) override;
 
 protected:
     void CreateLabels() override {}
 
 private:
-    SCutPropertiesData m_data;
-    CString            m_temperingLabel;
+    SCutPropertiesData          m_data;
+    std::unique_ptr<CShape3153> m_shape;  ///< Owned copy of the body's shape, for its picture
+    CString                     m_temperingLabel;
     int                m_quantity = 0;
     bool               m_filled = false;
 
@@ -47,6 +54,8 @@ private:
 class CBodyTempCutResultView : public C2DView, public IResultView
 {
 public:
+    CBodyTempCutResultView();
+    ~CBodyTempCutResultView() override;
     ResultViewKind ResultKind() const override { return ResultViewKind::BodyTempCut; }
 
     /// Takes a copy of aData; the next ShowTemperatures draws the mean and the step time, later
@@ -56,12 +65,14 @@ public:
     void ShowTemperatures();
     void FreeData();
     const SCutTemperaturesData& Data() const { return m_data; }
+    bool SaveCutPicture(const std::filesystem::path& aPath) override;
 
 protected:
     void CreateLabels() override {}
 
 private:
-    SCutTemperaturesData m_data;
+    SCutTemperaturesData        m_data;
+    std::unique_ptr<CShape3153> m_shape;  ///< Owned copy of the body's shape, for its picture
     bool                 m_showMean = false;  ///< set by Fill, cleared by each build
     bool                 m_filled = false;
 

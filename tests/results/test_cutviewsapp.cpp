@@ -5,6 +5,7 @@
 // the cycle window with both tables; the point window opens over the main window, a second
 // point reuses it, 32851 is enabled while it has the focus, and a key closes it.
 #include "app/durenoxwxdoc.h"
+#include "app/reportpictures.h"
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
 #include <wx/mdi.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -73,6 +75,13 @@ CCoolingCurve25 nodeCurve(const C2DFEMProject25& aRecord, int aNode, int aTemper
     curve.temperTime = 2.0;
     curve.temperTemperature = 600.0;
     return curve;
+}
+
+/// Whether aPath is a PNG picture that loads.
+bool isPicture(const fs::path& aPath)
+{
+    wxImage image;
+    return fs::exists(aPath) && image.LoadFile(wxString::FromUTF8(aPath.string()), wxBITMAP_TYPE_PNG) && image.IsOk();
 }
 
 CString axisTitle(CLabelView& aView, int aGraph)
@@ -128,6 +137,16 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     EXPECT_DOUBLE_EQ(cut.Data().depthTo * 1000.0, CutLengthMm(record, 0));
     EXPECT_EQ(axisTitle(cut, 0), CString(L"Tvrdost HV [-]"));
     resultsapp::SaveGraphPicture(cut, "results-cut-properties", 1100, 800);
+    // The report takes the active cut view's graph and the body with its cut.
+    CReportPictures pictures(*doc);
+    const fs::path  folder = g_home / "pictures";
+    EXPECT_TRUE(pictures.SaveCutGraph(false, folder / "cut.png"));
+    EXPECT_TRUE(pictures.SaveCutPicture(false, folder / "cut-body.png"));
+    EXPECT_TRUE(isPicture(folder / "cut.png"));
+    EXPECT_TRUE(isPicture(folder / "cut-body.png"));
+    EXPECT_FALSE(pictures.SaveCutPicture(true, folder / "none.png"));
+    EXPECT_FALSE(pictures.SaveAllCurvesGraph(folder / "none.png"));
+
     // The hardness combo: the top band becomes the HRC graph.
     ShowHardnessScaleInCutViews(*doc, 2);
     EXPECT_EQ(axisTitle(cut, 0), CString(L"Tvrdost HRC [-]"));
@@ -143,6 +162,9 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     ASSERT_NE(temperatureFrame, nullptr);
     EXPECT_NE(FromWx(temperatureFrame->GetTitle()).Find(CString(L"Teplota pod povrchem ") + record.name), -1);
     resultsapp::SaveGraphPicture(*temperatures[0], "results-cut-temperatures");
+    EXPECT_TRUE(pictures.SaveCutGraph(true, folder / "temperatures.png"));
+    EXPECT_TRUE(pictures.SaveCutPicture(true, folder / "temperatures-body.png"));
+    EXPECT_TRUE(isPicture(folder / "temperatures-body.png"));
 
     // 32823 on the hardening page: two curves, the second tempered.
     data.CreateDefaultCurve();
@@ -166,6 +188,8 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     EXPECT_NE(tempered.GetItemText(2, 2), CString(L"-"));
     EXPECT_EQ(graphs[0]->GetManager()->GetLabelCount(), 3);
     programtest::SaveWindowPicture(*cycle, "results-cycle", true);
+    EXPECT_TRUE(pictures.SaveAllCurvesGraph(folder / "all-curves.png"));
+    EXPECT_TRUE(isPicture(folder / "all-curves.png"));
 
     // Closing the cycle window takes both panes along.
     data.GetResultWindows()->Close(ResultViewKind::CycleResultTable);
