@@ -30,6 +30,11 @@ public:
     virtual void ReleasePlot() {}
     /// The name of the body whose point the view shows, for the window title; none by default.
     virtual std::optional<CString> TitleBodyName() const { return std::nullopt; }
+    /// A contour pane's quantity or phase code; -1 for other views.
+    virtual int ContourCode() const { return -1; }
+    /// A contour pane's plot drawn off screen at the pane's size as a PNG file; false for other
+    /// views and when no picture could be made or written.
+    virtual bool SaveContourPicture(const std::filesystem::path& /*aPath*/) { return false; }
     /// A cut view's body picture with its cut marked, as a PNG file; false for other views and
     /// when the picture could not be made or written.
     virtual bool SaveCutPicture(const std::filesystem::path& /*aPath*/) { return false; }

@@ -54,6 +54,60 @@ bool CReportPictures::SaveCutPicture(bool aTemperature, const std::filesystem::p
            result->SaveCutPicture(aPath);
 }
 
+std::vector<IResultView*> CReportPictures::contourPanes(ResultViewKind aKind, bool aActiveFrame) const
+{
+    CMainFrame* main = MainFrame();
+    wxWindow*   active = main ? main->GetActiveChild() : nullptr;
+    auto        inActive = [active](wxWindow* aPane) {
+        for (wxWindow* w = aPane; w; w = w->GetParent())
+            if (w == active)
+                return true;
+        return false;
+    };
+    std::vector<IResultView*> panes;
+    for (wxView* view : m_doc.GetViewsVector())
+        if (auto* result = dynamic_cast<IResultView*>(view); result && result->ResultKind() == aKind &&
+                                                             (!aActiveFrame || inActive(view->GetFrame())))
+            panes.push_back(result);
+    return panes;
+}
+
+std::vector<int> CReportPictures::contourCodes(ResultViewKind aKind, bool aActiveFrame) const
+{
+    std::vector<int> codes;
+    for (IResultView* pane : contourPanes(aKind, aActiveFrame))
+        codes.push_back(pane->ContourCode());
+    return codes;
+}
+
+bool CReportPictures::saveContourPane(ResultViewKind aKind, bool aActiveFrame, int aIndex,
+                                      const std::filesystem::path& aPath) const
+{
+    const std::vector<IResultView*> panes = contourPanes(aKind, aActiveFrame);
+    return aIndex >= 0 && aIndex < static_cast<int>(panes.size()) &&
+           panes[static_cast<std::size_t>(aIndex)]->SaveContourPicture(aPath);
+}
+
+std::vector<int> CReportPictures::MechanicalPanes()
+{
+    return contourCodes(ResultViewKind::Mechanical, true);
+}
+
+bool CReportPictures::SaveMechanicalPane(int aPane, const std::filesystem::path& aPath)
+{
+    return saveContourPane(ResultViewKind::Mechanical, true, aPane, aPath);
+}
+
+std::vector<int> CReportPictures::StructureViews()
+{
+    return contourCodes(ResultViewKind::Structure, false);
+}
+
+bool CReportPictures::SaveStructureView(int aView, const std::filesystem::path& aPath)
+{
+    return saveContourPane(ResultViewKind::Structure, false, aView, aPath);
+}
+
 bool CReportPictures::SaveCoolingCurvesGraph(const std::filesystem::path& aPath, int aCurve)
 {
     for (wxView* view : m_doc.GetViewsVector())

@@ -7,6 +7,7 @@
 #include "project/resultwindows.h"
 
 class CDurenoxWxDoc;
+class IResultView;
 class wxView;
 
 class CReportPictures : public IReportPictures
@@ -20,12 +21,10 @@ public:
     bool SaveCutGraph(bool aTemperature, const std::filesystem::path& aPath) override;
     /// The active cut view's body picture with its cut marked.
     bool SaveCutPicture(bool aTemperature, const std::filesystem::path& aPath) override;
-    /// No property-contour frame exists yet: no panes.
-    std::vector<int> MechanicalPanes() override { return {}; }
-    bool             SaveMechanicalPane(int, const std::filesystem::path&) override { return false; }
-    /// No phase-share contour view exists yet: none.
-    std::vector<int> StructureViews() override { return {}; }
-    bool             SaveStructureView(int, const std::filesystem::path&) override { return false; }
+    std::vector<int> MechanicalPanes() override;
+    bool             SaveMechanicalPane(int aPane, const std::filesystem::path& aPath) override;
+    std::vector<int> StructureViews() override;
+    bool             SaveStructureView(int aView, const std::filesystem::path& aPath) override;
     bool SaveCoolingCurvesGraph(const std::filesystem::path& aPath, int aCurve) override;
     /// The body page's preview of the current body's temperatures.
     bool SaveActualTemperatures(const std::filesystem::path& aPath) override;
@@ -34,6 +33,12 @@ public:
 private:
     /// The view of the main window's active project window when it is this document's.
     wxView* activeView() const;
+    /// The contour panes of aKind in the document's order: with aActiveFrame only those of the
+    /// main window's active project window.
+    std::vector<IResultView*> contourPanes(ResultViewKind aKind, bool aActiveFrame) const;
+    /// Their codes, and the picture of the one at aIndex (false outside them).
+    std::vector<int> contourCodes(ResultViewKind aKind, bool aActiveFrame) const;
+    bool saveContourPane(ResultViewKind aKind, bool aActiveFrame, int aIndex, const std::filesystem::path& aPath) const;
     /// The graph of the active view when it is a graph view of aKind.
     bool saveActiveGraph(ResultViewKind aKind, const std::filesystem::path& aPath) const;
 

@@ -5,6 +5,7 @@
 #include "app/mainframe.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/wx/plotcanvas.h"
+#include "contour/plot/wx/plotpictureoutput.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
 #include "project/fem2d/femproject.h"
@@ -99,6 +100,16 @@ void CContourResultView::UpdateStatusText()
     const CDurenoxDoc* doc = Document();
     if (CMainFrame* main = MainFrame())
         main->SetPageStatusText(CatalogueText(doc && doc->pointPickMode ? kPickHint : kMenuHint));
+}
+
+bool CContourResultView::SaveContourPicture(const std::filesystem::path& aPath)
+{
+    if (!GetCanvas())
+        return false;
+    const wxSize  size = GetCanvas()->GetClientSize();
+    CPlotPicture  picture;
+    return Plot().RenderToBitmap(size.x, size.y, picture) &&
+           CWxPlotPictureOutput().SavePicture(picture, aPath, EPlotFileType::Png, 90);
 }
 
 void CContourResultView::showModel(SPaneModel aPane, const CString& aTitle, const CString& aSubtitle,

@@ -7,6 +7,7 @@
 #include "contour/plot/wx/contourview.h"
 #include "results/core/contourmanagerex.h"
 
+#include <filesystem>
 #include <memory>
 
 class C2DFEMProject25;
@@ -33,6 +34,7 @@ public:
     virtual void BuildContourModel() = 0;
 
     void ReleasePlot() override { ContourSpace::CContourView::ReleasePlot(); }
+    bool SaveContourPicture(const std::filesystem::path& aPath) override;
     const C2DFEMProject25* PickRecord() const override { return m_record.get(); }
     /// The pane's window comes to the front.
     void PickingEnded() override;
@@ -61,6 +63,7 @@ public:
     ~CMechanicalView() override;
 
     ResultViewKind ResultKind() const override { return ResultViewKind::Mechanical; }
+    int            ContourCode() const override { return m_code; }
 
     /// The quantity, the mean-label switch and the rail's sample (null: none; the view keeps it
     /// and outlines it while the means are shown).
@@ -91,6 +94,7 @@ class CStructureView : public CContourResultView
 {
 public:
     ResultViewKind ResultKind() const override { return ResultViewKind::Structure; }
+    int            ContourCode() const override { return m_phase; }
 
     void SetPhase(int aPhase) { m_phase = aPhase; }
     int  GetPhase() const { return m_phase; }

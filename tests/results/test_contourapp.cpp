@@ -8,6 +8,7 @@
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
+#include "app/reportpictures.h"
 #include "app/rootview.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/wx/plotcanvas.h"
@@ -26,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -214,6 +217,21 @@ TEST(ContourViewsInTheProgram, RodPropertyWindowPicksPointsAndFollowsTheScale)
     EXPECT_EQ(means[0].Right(3), CString(L" HV"));
     programtest::SaveWindowPicture(properties, "results-mechanical", true);
 
+    // The report takes the panes row by row, each drawn off screen at its size.
+    CReportPictures pictures(*doc);
+    EXPECT_EQ(pictures.MechanicalPanes(), codesOf(properties));
+    const fs::path pane = g_home / "pane.png";
+    ASSERT_TRUE(pictures.SaveMechanicalPane(5, pane));
+    EXPECT_FALSE(pictures.SaveMechanicalPane(6, g_home / "none.png"));
+    const wxImage picture(wxString::FromUTF8(pane.string()), wxBITMAP_TYPE_PNG);
+    const wxSize  last = properties.GetPane(properties.GetRowCount() - 1, properties.GetColumnCount() - 1)->GetClientSize();
+    EXPECT_EQ(picture.GetWidth(), last.x / 4 * 4);
+    EXPECT_EQ(picture.GetHeight(), last.y / 4 * 4);
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+    {
+        EXPECT_TRUE(pictures.SaveMechanicalPane(0, fs::path(folder) / "results-mechanical-report-pane.png"));
+    }
+
     // HRC in the toolbar: the hardness panes show 7 and 11, the strengths stay.
     data.OnHardnessComboChange(2);
     programtest::Settle();
@@ -274,6 +292,10 @@ TEST(ContourViewsInTheProgram, FiveAndFourPhasesOpenTwoStructureWindows)
     windows[0]->Activate();
     programtest::Settle();
     programtest::SaveWindowPicture(*windows[0], "results-structure-5", true);
+    // The report takes every structure pane of the project.
+    CReportPictures pictures(*doc);
+    EXPECT_EQ(pictures.StructureViews(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(pictures.SaveStructureView(4, g_home / "austenite.png"));
 
     // Opening again replaces both windows.
     openStructure({0, 2, 3, 4});
