@@ -3,6 +3,7 @@
 // the 5,001-node rod record through the progress dialog against the plain host, which shows
 // what the dialog's thread, posting and event loop cost. The dialog needs a display: run the
 // program under xvfb-run.
+#include "quietresultwindows.h"
 #include "rodquench.h"
 
 #include "app/dlgprogress.h"
@@ -42,27 +43,10 @@ std::unique_ptr<CDurenoxDoc> curvesProject(int aCurves)
 }
 
 /// Result windows that only keep what they are given.
-class KeepingWindows : public IResultWindows
+class KeepingWindows : public QuietResultWindows
 {
 public:
-    bool Provides(ResultViewKind) const override { return true; }
-    bool IsOpen(ResultViewKind) const override { return false; }
-    void Close(ResultViewKind) override {}
-    void ShowCurveResult(const SCurveResultData&) override {}
-    void ShowBodyPointResult(SBodyPointResultData) override {}
     void ShowCycleResults(const SCycleResultData& aData) override { values = aData.values[1].size(); }
-    void ShowCutProperties(const SCutPropertiesData&) override {}
-    void ShowCutTemperatures(const SCutTemperaturesData&) override {}
-    void OpenStructureFrame(const SStructureFrameData&) override {}
-    void OpenMechanicalFrame(const SMechanicalFrameData&) override {}
-    void Cascade() override {}
-    std::optional<SCutPropertiesChoice> AskCutProperties(const C2DFEMProject25&) override { return std::nullopt; }
-    std::optional<int>                  AskTemperatureCut(const C2DFEMProject25&) override { return std::nullopt; }
-    std::optional<std::array<bool, 5>>  AskStructureOptions(const std::array<bool, 5>&) override { return std::nullopt; }
-    std::optional<SMechanicalOptions>   AskMechanicalOptions(bool, bool) override { return std::nullopt; }
-    void SetHardnessScale(int) override {}
-    void DropPickedPoints() override {}
-    std::optional<CCoolingCurve25> BodyPointCurve() const override { return std::nullopt; }
     std::size_t values = 0;
 };
 
