@@ -2,8 +2,9 @@
 // air, its structure run tempering at 600 °C for 2 h: 32823 on the body page asks for the cut
 // (a refused interval keeps the dialog open) and opens the property cut, which follows the
 // hardness scale; the temperature cut shows the mean once; 32823 on the hardening page opens
-// the cycle window with both tables; the point window opens over the main window, a second
-// point reuses it, 32851 is enabled while it has the focus, and a key closes it.
+// the cycle window with both tables; the report takes their pictures. A bar's dialogs choose
+// its second cut. The point window opens over the main window, a second point reuses it, 32851
+// is enabled while it has the focus, and a key closes it.
 #include "app/durenoxwxdoc.h"
 #include "app/reportpictures.h"
 #include "graph2d/graphlabel.h"
@@ -82,6 +83,16 @@ bool isPicture(const fs::path& aPath)
 {
     wxImage image;
     return fs::exists(aPath) && image.LoadFile(wxString::FromUTF8(aPath.string()), wxBITMAP_TYPE_PNG) && image.IsOk();
+}
+
+/// A click on radio button aButton: it is chosen and tells its dialog.
+void choose(wxRadioButton& aButton)
+{
+    aButton.SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, aButton.GetId());
+    click.SetEventObject(&aButton);
+    click.SetInt(1);
+    aButton.ProcessWindowEvent(click);
 }
 
 CString axisTitle(CLabelView& aView, int aGraph)
@@ -202,6 +213,59 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     programtest::Settle();
 }
 
+TEST(CutViewsInTheProgram, BarDialogsChooseTheSecondCut)
+{
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(DefaultShape(kShapeBar, 1));
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = *doc->Document();
+    const C2DFEMProject25& record = *data.projects[0];
+
+    // A bar has a cut from each side: the second one brings its own length into the interval.
+    CString captions[2], length;
+    programtest::Watch<CDlgBelowSurfaceMech>(
+        [&](CDlgBelowSurfaceMech& aDialog) {
+            for (int i = 0; i < 2; ++i)
+                captions[i] = FromWx(aDialog.Cut().Button(i)->IsShown() ? aDialog.Cut().Button(i)->GetLabel() : wxString());
+            choose(*aDialog.Cut().Button(1));
+            choose(*aDialog.MeanButton(1));
+            length = FromWx(aDialog.ToEdit()->GetValue());
+            if (aDialog.TransferDataFromWindow())
+                aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32823); });
+    programtest::Settle();
+    EXPECT_EQ(captions[0], CString(L"z povrchu A do středu"));
+    EXPECT_EQ(captions[1], CString(L"z povrchu B do středu"));
+    EXPECT_EQ(length, FormatUserNumber(CutLengthMm(record, 1), 2));
+    const auto cuts = viewsOf<CBodyCutResultView>(*doc);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(cuts[0]->Data().cut, 1);
+    EXPECT_EQ(cuts[0]->Data().side, 1);
+    EXPECT_EQ(cuts[0]->Data().axisTitleId, 3322u);  // "Hloubka pod stranou B [mm]"
+
+    // The temperature cut asks for its cut too; Storno shows nothing.
+    for (const bool ok : {false, true})
+    {
+        programtest::Watch<CDlgBelowSurfaceTemp>(
+            [&](CDlgBelowSurfaceTemp& aDialog) {
+                choose(*aDialog.Cut().Button(1));
+                aDialog.EndModal(ok ? wxID_OK : wxID_CANCEL);
+            },
+            [&] { data.ShowCutTemperatures(1); });
+        programtest::Settle();
+        const auto temperatures = viewsOf<CBodyTempCutResultView>(*doc);
+        ASSERT_EQ(temperatures.size(), ok ? 1u : 0u);
+        if (ok)
+        {
+            EXPECT_EQ(temperatures[0]->Data().cut, 1);
+        }
+    }
+
+    doc->Modify(false);
+    EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
 TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocus)
 {
     CDurenoxWxDoc* doc = cooledRod();
@@ -260,6 +324,10 @@ TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocu
     EXPECT_EQ(data.pointPickMode, 0);
     EXPECT_FALSE(resultsapp::Enabled(32851));
 
+    // Closing the project takes an open point window along.
+    data.CalcTemperingCondition(record, nodeCurve(record, 0, CCoolingCurve20::kNoTempering));
+    programtest::Settle();
+    ASSERT_EQ(viewsOf<CBodyPointResultView>(*doc).size(), 1u);
     doc->Modify(false);
     EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
