@@ -167,10 +167,20 @@ void showCutGraph(CLabelManager& aPage, const SCutPropertiesData& aData, const C
     }
     addCurve(axis, hardened);
     addCurve(axis, tempered);
+    if (smallest > largest)
+        smallest = largest = 0.0;
+    axis.SetYMax(CutGraphYMaximum(largest, aGraph.yTitleId));
+    axis.SetYMin(CutGraphYMinimum(smallest));
+    if (smallestDepth <= largestDepth)
+    {
+        set.SetXMin(smallestDepth);
+        set.SetXMax(largestDepth);
+    }
 
+    CTextLabel* text = nullptr;
     if (meanMode != 0)
     {
-        auto* text = new CTextLabel(&aPage, nullptr);
+        text = new CTextLabel(&aPage, nullptr);
         text->SetBkColor(GetSysColor(COLOR_INFOBK));
         text->SetBkMode(2);
         text->SetOwner(graph);
@@ -199,21 +209,11 @@ void showCutGraph(CLabelManager& aPage, const SCutPropertiesData& aData, const C
         const CSize extent = CLabelManager::GetLogicalExtent();
         text->SetRight(extent.cx);
         text->SetTop(extent.cy * aGraph.band / 3 - 170);
-        finishGraph(aPage, graph);
+    }
+    finishGraph(aPage, graph);
+    if (text)
         aPage.AddLabel(text, false);
-    }
-    else
-        finishGraph(aPage, graph);
 
-    if (smallest > largest)
-        smallest = largest = 0.0;
-    axis.SetYMax(CutGraphYMaximum(largest, aGraph.yTitleId));
-    axis.SetYMin(CutGraphYMinimum(smallest));
-    if (smallestDepth <= largestDepth)
-    {
-        set.SetXMin(smallestDepth);
-        set.SetXMax(largestDepth);
-    }
 }
 
 double hardnessOf(const std::array<std::vector<double>, 13>& aValues, int aScale, bool aTempering, std::size_t aCurve)
