@@ -4,7 +4,6 @@
 #include "app/mainframe.h"
 #include "graph2d/wx/labelwnd.h"
 #include "results/core/cutgraphs.h"
-#include "results/cutviews.h"
 #include "results/resulttables.h"
 #include "ui/table/gridctrl.h"
 
@@ -57,9 +56,10 @@ void CCycleResultView::ShowQuantity(int aScale, bool aShowTempering)
     if (!GetManager())
         return;
     ShowCycleQuantity(*GetManager(), m_data, aScale, aShowTempering);
+    // The graph pane's frame is a splitter pane: the project window is its owner frame.
     if (CLabelWnd* canvas = GetCanvas())
         canvas->Refresh();
-    if (auto* frame = wxDynamicCast(GetFrame(), wxMDIChildFrame))
+    if (CCycleResultFrame* frame = CCycleResultFrame::GetOwnerFrame(GetFrame()))
         frame->Activate();
 }
 
