@@ -177,7 +177,10 @@ CMechanicalFrame* CMechanicalFrame::Open(CDurenoxWxDoc& aDoc, const SMechanicalF
                                               aData.temperQuantity);
     if (grid.IsEmpty())
         return nullptr;
-    const std::unique_ptr<CSampleCircle> sample = EvaluateRailSample(*record, aDataFolder);
+    // Each stage's panes label the sample's mean of that stage.
+    const std::unique_ptr<CSampleCircle> quenchedSample = EvaluateRailSample(*record, aDataFolder);
+    const std::unique_ptr<CSampleCircle> temperedSample =
+        record->hasTemperResults ? EvaluateRailSample(*record, aDataFolder, true) : nullptr;
     // The quenched panes' means read the quenched values: their copy has no tempering results.
     std::shared_ptr<const C2DFEMProject25> quenched = record;
     if (record->hasTemperResults)
@@ -191,6 +194,7 @@ CMechanicalFrame* CMechanicalFrame::Open(CDurenoxWxDoc& aDoc, const SMechanicalF
     {
         auto* view = new CMechanicalView;
         view->SetRecord(IsTemperQuantity(code) ? record : quenched);
+        const CSampleCircle* sample = IsTemperQuantity(code) ? temperedSample.get() : quenchedSample.get();
         view->Setup(code, means, sample ? std::make_unique<CSampleCircle>(*sample) : nullptr);
         views.push_back(view);
     }

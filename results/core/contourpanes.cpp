@@ -322,7 +322,8 @@ SMeanLabel PaneMeanLabel(const C2DFEMProject25& aRecord, const CSampleBase* aSam
     return label;
 }
 
-std::unique_ptr<CSampleCircle> EvaluateRailSample(const C2DFEMProject25& aRecord, const std::filesystem::path& aDataFolder)
+std::unique_ptr<CSampleCircle> EvaluateRailSample(const C2DFEMProject25& aRecord, const std::filesystem::path& aDataFolder,
+                                                  bool aTempered)
 {
     std::unique_ptr<CSampleCircle> sample = CreateRailSample(aRecord.shapeType);
     if (!sample || !aRecord.shape.pointsData)
@@ -342,7 +343,8 @@ std::unique_ptr<CSampleCircle> EvaluateRailSample(const C2DFEMProject25& aRecord
         // A damaged file may name nodes the record does not have: they do not count.
         if (!aRecord.IsValidNodeIndex(nodes[i]))
             continue;
-        const SMechProperties& p = aRecord.nodes[nodes[i]]->quench;
+        const C2DNode23&       node = *aRecord.nodes[nodes[i]];
+        const SMechProperties& p = aTempered ? node.temper : node.quench;
         if (!(p.HV >= 0.0))
             continue;
         const double values[6] = {p.HV, p.HB, p.HRC, p.HSH, p.Re, p.Rm};

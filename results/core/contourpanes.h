@@ -98,7 +98,8 @@ struct SMeanLabel
 SMeanLabel PaneMeanLabel(const C2DFEMProject25& aRecord, const CSampleBase* aSample, int aCode, int aStressUnit);
 
 /// The rail sample of aRecord (shape types 9 to 11) with the means of its nodes after
-/// quenching: the profile's files in aDataFolder/FEM/Profiles name the nodes. Node indexes
-/// outside the record are skipped, as are nodes without HV. Null for other shapes, missing or
-/// damaged files, and when no node is left.
-std::unique_ptr<CSampleCircle> EvaluateRailSample(const C2DFEMProject25& aRecord, const std::filesystem::path& aDataFolder);
+/// quenching, or with aTempered after tempering: the profile's files in
+/// aDataFolder/FEM/Profiles name the nodes. Node indexes outside the record are skipped, as are
+/// nodes without HV. Null for other shapes, missing or damaged files, and when no node is left.
+std::unique_ptr<CSampleCircle> EvaluateRailSample(const C2DFEMProject25& aRecord, const std::filesystem::path& aDataFolder,
+                                                  bool aTempered = false);

@@ -89,8 +89,8 @@ std::vector<CString> labelsOf(CContourResultView& aView)
     return texts;
 }
 
-/// A new project whose body aShape is cooled and run through the structure calculation with
-/// tempering, shown on the body page.
+/// A new project of a 42CrMo4-like steel whose body aShape is cooled and run through the
+/// structure calculation with tempering, shown on the body page.
 CDurenoxWxDoc* cooledProject(const CShape3153& aShape)
 {
     auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
@@ -98,7 +98,7 @@ CDurenoxWxDoc* cooledProject(const CShape3153& aShape)
         return nullptr;
     programtest::Settle();
     CDurenoxDoc& data = *doc->Document();
-    MakeSteelCurrent(data, 0);
+    Use42CrMo4(data);
     CCoolingCalc            calc(data, aShape, Settings());
     RecordingProgress       progress;
     const std::atomic<bool> cancel{false};
@@ -273,6 +273,43 @@ TEST(ContourViewsInTheProgram, RodPropertyWindowPicksPointsAndFollowsTheScale)
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
+}
+
+TEST(ContourViewsInTheProgram, OptionDialogsOfferWhatTheRecordHas)
+{
+    // Without tempering results only "pouze po kalení" can be chosen.
+    CMechanicalFrameDlg stages(&frame(), false, false);
+    EXPECT_FALSE(stages.GetStageButton(0)->IsEnabled());
+    EXPECT_FALSE(stages.GetStageButton(2)->IsEnabled());
+    EXPECT_TRUE(stages.GetStageButton(1)->GetValue());
+    EXPECT_EQ(stages.GetMeansBox()->GetLabel(), wxString::FromUTF8("zobrazit střední hodnoty"));
+    EXPECT_EQ(stages.Chosen().firstChoice, kStageQuenchOnly);
+
+    // Only ferrite and martensite present: the others unchecked and disabled; OK waits for a
+    // checked phase.
+    CDlgStructOptions phases(&frame(), {true, false, false, true, false});
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(phases.GetPhaseBox(k)->IsEnabled(), k == 0 || k == 3) << k;
+        EXPECT_EQ(phases.GetPhaseBox(k)->GetValue(), k == 0 || k == 3) << k;
+    }
+    auto click = [&](int aPhase, bool aOn) {
+        wxCheckBox* box = phases.GetPhaseBox(aPhase);
+        box->SetValue(aOn);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(aOn ? 1 : 0);
+        box->ProcessWindowEvent(event);
+    };
+    wxWindow* ok = phases.FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->IsEnabled());
+    click(0, false);
+    click(3, false);
+    EXPECT_FALSE(ok->IsEnabled());
+    click(3, true);
+    EXPECT_TRUE(ok->IsEnabled());
+    EXPECT_EQ(phases.Chosen(), (std::array<bool, 5>{false, false, false, true, false}));
 }
 
 TEST(ContourViewsInTheProgram, FiveAndFourPhasesOpenTwoStructureWindows)

@@ -259,6 +259,13 @@ TEST(ContourPanes, RailSampleIsTheMeanOverTheSampleFilesNodes)
     EXPECT_EQ(sample->centerX, 0.0253);
     EXPECT_EQ(sample->centerY, 0.159);
 
+    // After tempering the tempered values count.
+    for (int n : listed)
+        record.nodes[n]->temper.HV = 100.0;
+    const auto tempered = EvaluateRailSample(record, dataFolder(), true);
+    ASSERT_NE(tempered, nullptr);
+    EXPECT_EQ(tempered->hv, 100.0);
+
     // A record with fewer nodes than the file names: the indexes outside are skipped.
     while (record.nodes.GetSize() > listed[1] + 1)
         record.nodes.RemoveAt(record.nodes.GetSize() - 1);
