@@ -670,6 +670,10 @@ void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_pt
             auto ramp = std::make_unique<CConScale>();
             for (const auto& o : m_objects)
             {
+                // Material bodies carry numbers, not values: the legend reads the first body
+                // that shows values.
+                if (o->IsType(kKindMaterial) || o->IsType(kKindMacroMaterial))
+                    continue;
                 CColorRange range;
                 if (auto* mesh = dynamic_cast<CBodyMesh*>(o.get()); mesh && o->IsType(kKindMesh))
                     mesh->GetColorRange(&range);

@@ -27,7 +27,7 @@ inline constexpr int IDCANCEL = 2;
 /// The axis-range dialog: the unit option and the ten-double placement block.
 struct SAxisRangeValues
 {
-    int    lengthUnit = 1;  ///< 1 millimetres, 0 metres
+    int    lengthUnit = 1;  ///< the user options' switch: 1 metres, 0 millimetres
     double block[10] = {};
 };
 

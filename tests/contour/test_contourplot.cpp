@@ -220,6 +220,22 @@ TEST(ContourPlotPreparation, HundredThreadedBodiesGiveOneRepaintAfterTheLast)
     EXPECT_EQ(plot.GetBodyEventCount(), 1);
 }
 
+TEST_F(ContourPlotPicture, TheColourLegendTakesItsRangeFromABodyWithValues)
+{
+    // A material block first, the quenched part after it: the legend shows the part's values.
+    auto model = std::make_unique<CFEMModel>();
+    model->AddBody(SquareRecord(CFEMBody::Material, 4, -12.0));
+    auto part = SquareRecord(CFEMBody::Scalar, 4);
+    for (double& v : part->values)
+        v = 200.0 + 600.0 * v;
+    model->AddBody(std::move(part));
+    Load(std::move(model));
+    auto* ramp = dynamic_cast<CConScale*>(plot.GetScale());
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_DOUBLE_EQ(ramp->GetColorRange().dataLower, 200.0);
+    EXPECT_DOUBLE_EQ(ramp->GetColorRange().dataUpper, 800.0);
+}
+
 TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
 {
     auto model = std::make_unique<CFEMModel>();
