@@ -51,11 +51,7 @@ void CDlgDisScaleSetting::initControls()
         m_grid->SetItemText(i + 1, 1, m_colours.GetColorName(i));
     }
     // The swatches a quarter of the width, the marks the rest.
-    CWidth widths(m_grid, 2, false);
-    widths.SetWeight(0, 1);
-    widths.SetWeight(1, 3);
-    for (int col = 0; col < 2; ++col)
-        m_grid->SetColumnWidth(col, widths.GetWidth(col));
+    ApplyColumnWeights(*m_grid, {1, 3}, false);
     m_grid->Redraw();
 }
 

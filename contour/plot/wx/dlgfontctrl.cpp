@@ -1,6 +1,7 @@
 #include "contour/plot/wx/dlgfontctrl.h"
 
 #include "contour/model/pickers.h"
+#include "contour/plot/wx/placeholder.h"
 #include "contour/plot/wx/plotimages.h"
 #include "contour/plot/wx/sxbutton.h"
 #include "ui/draw/wxgdi.h"
@@ -63,12 +64,7 @@ bool CDlgFontCtrl::CreateEmbedded(wxWindow* aPlaceholder, wxWindow* aHost)
     if (!Create(aPlaceholder->GetParent(), wxID_ANY, aPlaceholder->GetPosition(), wxDefaultSize, wxTAB_TRAVERSAL))
         return false;
     build();
-    aPlaceholder->Hide();
-    if (wxSizer* slot = aPlaceholder->GetContainingSizer())
-        slot->Replace(aPlaceholder, this);
-    else
-        SetPosition(aPlaceholder->GetPosition());
-    Show();
+    TakePlaceholdersPlace(*this, *aPlaceholder);
     return true;
 }
 

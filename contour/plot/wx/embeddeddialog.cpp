@@ -1,8 +1,7 @@
 #include "contour/plot/wx/embeddeddialog.h"
 
 #include "contour/plot/wx/dlgbodysheet.h"
-
-#include <wx/sizer.h>
+#include "contour/plot/wx/placeholder.h"
 
 namespace ContourSpace
 {
@@ -10,23 +9,11 @@ namespace ContourSpace
 bool CEmbeddedDialog::CreateEmbedded(int aPlaceholderId, wxWindow* aHost)
 {
     wxWindow* placeholder = aHost ? aHost->FindWindow(aPlaceholderId) : nullptr;
-    wxSizer*  slot = placeholder ? placeholder->GetContainingSizer() : nullptr;
-    if (!slot || !Create(aHost, wxID_ANY))
+    if (!placeholder || !placeholder->GetContainingSizer() || !Create(placeholder->GetParent(), wxID_ANY))
         return false;
     BuildControls();
     Bind(wxEVT_CHAR_HOOK, &CEmbeddedDialog::onCharHook, this);
-    placeholder->Hide();
-    // Just after the placeholder, with its flags: the panel starts at the placeholder's corner.
-    int index = 0;
-    for (wxSizerItem* item : slot->GetChildren())
-    {
-        if (item->GetWindow() == placeholder)
-            break;
-        ++index;
-    }
-    const wxSizerItem* placed = slot->GetItem(placeholder);
-    slot->Insert(static_cast<size_t>(index + 1), this, 0, placed->GetFlag() & ~wxEXPAND, placed->GetBorder());
-    Show();
+    TakePlaceholdersPlace(*this, *placeholder);
     aHost->Layout();
     return true;
 }

@@ -20,8 +20,8 @@ class CEmbeddedDialog : public wxPanel
 public:
     explicit CEmbeddedDialog(CDlgBodySheet& aSheet) : m_sheet(aSheet) {}
 
-    /// Makes the panel a child of aHost where the window aPlaceholderId stands in aHost's
-    /// sizers, hides the placeholder and builds the controls. False (nothing made) when aHost
+    /// Builds the panel and puts it where the window aPlaceholderId of aHost stands in a sizer
+    /// (see TakePlaceholdersPlace), then lays aHost out again. False (nothing made) when aHost
     /// has no such placeholder in a sizer.
     bool CreateEmbedded(int aPlaceholderId, wxWindow* aHost);
     /// Fills the controls from the sheet; the page calls it when it is first shown.
