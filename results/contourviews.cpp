@@ -13,7 +13,7 @@
 #include "ui/draw/wxtext.h"
 
 #include <wx/gdicmn.h>
-#include <wx/mdi.h>
+#include <wx/docmdi.h>
 
 #include <cmath>
 #include <utility>
@@ -85,12 +85,21 @@ void CContourResultView::UpdateContours(bool aRebuild)
         Plot().Invalidate(true);
 }
 
+bool CContourResultView::OnClose(bool)
+{
+    return true;
+}
+
 void CContourResultView::PickingEnded()
 {
     for (wxWindow* w = GetFrame(); w; w = w->GetParent())
-        if (auto* frame = wxDynamicCast(w, wxMDIChildFrame))
+        if (auto* frame = wxDynamicCast(w, wxDocMDIChildFrame))
         {
             frame->Activate();
+            // The point's window was the current view: a tab that stayed active gets no
+            // activation of its own, so its view takes the project's commands again here.
+            if (wxView* view = frame->GetView())
+                view->Activate(true);
             return;
         }
 }

@@ -255,6 +255,15 @@ TEST(ContourViewsInTheProgram, RodPropertyWindowPicksPointsAndFollowsTheScale)
     EXPECT_EQ(data.pointPicked, 1);
     EXPECT_EQ(data.quenchResult, 1);
     EXPECT_EQ(data.temperResult, 1);
+    // The point's window opens; a second point refills it.
+    ASSERT_TRUE(data.GetResultWindows()->IsOpen(ResultViewKind::BodyPoint));
+    const ContourSpace::CDblPoint middle = elementMiddle(record);
+    releaseAt(*hardness, hardness->Plot().BodyToScreen({middle.x * 0.5, middle.y * 0.5}));
+    std::size_t points = 0;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* result = dynamic_cast<IResultView*>(view); result && result->ResultKind() == ResultViewKind::BodyPoint)
+            ++points;
+    EXPECT_EQ(points, 1u);
     const double x = data.pickedX, y = data.pickedY;
     data.quenchResult = 0;
     const wxSize size = hardness->GetCanvas()->GetClientSize();
@@ -266,9 +275,17 @@ TEST(ContourViewsInTheProgram, RodPropertyWindowPicksPointsAndFollowsTheScale)
     EXPECT_EQ(data.pointPickMode, 0);
     EXPECT_EQ(data.pointPicked, 0);
 
-    data.GetResultWindows()->Close(ResultViewKind::Mechanical);
+    // Closing the window as the user does ends picking too, and takes every pane along.
+    properties.Activate();
     programtest::Settle();
+    programtest::RunCommand(32847);
+    ASSERT_EQ(data.pointPickMode, 1);
+    EXPECT_TRUE(properties.Close());
+    programtest::Settle();
+    EXPECT_EQ(data.pointPickMode, 0);
     EXPECT_TRUE(windowsOf<CMechanicalFrame>(*doc).empty());
+    for (wxView* view : doc->GetViewsVector())
+        EXPECT_EQ(wxDynamicCast(view, CContourResultView), nullptr);
     EXPECT_TRUE(prompt.ShownIds().empty());
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
