@@ -37,8 +37,10 @@ CContourPaneFrame::~CContourPaneFrame()
     // it along): the other panes' views are deleted afterwards, unless the document has
     // deleted them by then.
     for (std::size_t i = 1; i < m_views.size(); ++i)
-        if (m_views[i])
+        if (m_views[i] && wxTheApp)
             wxTheApp->CallAfter([view = m_views[i]] { delete view.get(); });
+        else
+            delete m_views[i].get();
 }
 
 CContourPaneFrame* CContourPaneFrame::GetOwnerFrame(wxWindow* aPane)
