@@ -79,25 +79,11 @@ struct BodySheet : ::testing::Test
     /// Runs the sheet; aSteps acts on it from inside its modal loop and must end it.
     int run(const std::function<void(CDlgBodySheet&)>& aSteps)
     {
-        wxTheApp->CallAfter([&] {
-            CDlgBodySheet* sheet = nullptr;
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* found = dynamic_cast<CDlgBodySheet*>(window))
-                    sheet = found;
-            if (!sheet)
-            {
-                ADD_FAILURE() << "no sheet came up";
-                return;
-            }
-            SettleWindows(15);
-            aSteps(*sheet);
-            if (sheet->IsModal())
-            {
-                ADD_FAILURE() << "the steps left the sheet open";
-                sheet->EndModal(wxID_CANCEL);
-            }
-        });
-        return dialogs.RunBodySheet(nullptr, values);
+        return DriveModalDialog<CDlgBodySheet>([&] { return dialogs.RunBodySheet(nullptr, values); },
+                                               [&](CDlgBodySheet& aSheet) {
+                                                   aSteps(aSheet);
+                                                   EXPECT_FALSE(aSheet.IsModal()) << "the steps left the sheet open";
+                                               });
     }
 
     /// A picture once the toolkit's state animations have ended.
@@ -105,15 +91,6 @@ struct BodySheet : ::testing::Test
     {
         SettleWindows(40);
         SaveScreenshot(aSheet, aName);
-    }
-
-    static void press(wxDialog& aSheet, int aId)
-    {
-        wxWindow*      button = aSheet.FindWindow(aId);
-        wxCommandEvent event(wxEVT_BUTTON, aId);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-        SettleWindows(5);
     }
 
     static void select(CDlgBodySheet& aSheet, int aPage)
@@ -197,7 +174,7 @@ TEST_F(BodySheet, PagesPerBodyAndTheExtendedPageAfterThem)
         EXPECT_EQ(grid->GetItemText(4, 0), CString(L"materiály"));
         EXPECT_FALSE(dynamic_cast<const CGridBtnCellEx*>(grid->GetCell(4, 1))->m_hasColour);
         EXPECT_EQ(grid->GetSwatches()->GetImageCount(), 6);
-        press(aSheet, wxID_CANCEL);
+        PressButton(aSheet, wxID_CANCEL);
     });
 }
 
@@ -221,7 +198,7 @@ TEST_F(BodySheet, GridClicksEditTheRecordsAndOkHandsThemBack)
         EXPECT_FALSE(checkedInGrid(grid, kFillRow));
         toggle(control<wxCheckBox>(*page, CPageObject::kShowSymbolId), false);
         shot(aSheet, "contour-bodysheet-object");
-        press(aSheet, wxID_OK);
+        PressButton(aSheet, wxID_OK);
     });
     ASSERT_EQ(answer, IDOK);
     const CBodyProperties& scalar = values.bodies[0];
@@ -257,7 +234,7 @@ TEST_F(BodySheet, CancelAndEscapeLeaveTheRecordAsItCame)
             choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[3]));
             toggle(control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId), true);
             if (key == 0)
-                press(aSheet, wxID_CANCEL);
+                PressButton(aSheet, wxID_CANCEL);
             else
             {
                 // Escape in the extrusion grid is the sheet's Cancel.
@@ -301,7 +278,7 @@ TEST_F(BodySheet, RotationRefusesNoSegmentsAndStoresTheChosenAngle)
         for (const char* typed : {"0", "361", "9a"})
         {
             segments->ChangeValue(typed);
-            press(aSheet, wxID_OK);
+            PressButton(aSheet, wxID_OK);
             ASSERT_TRUE(aSheet.IsModal()) << typed;
         }
         EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>(3, kRotationValuesRefused));

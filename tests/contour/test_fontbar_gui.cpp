@@ -70,29 +70,6 @@ public:
     int          m_ended = 0;
 };
 
-/// A left click on a button as the mouse makes it: down and up over its middle.
-void Click(wxWindow& aButton)
-{
-    const wxPoint middle(aButton.GetClientSize().x / 2, aButton.GetClientSize().y / 2);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(middle);
-        event.SetEventObject(&aButton);
-        aButton.GetEventHandler()->ProcessEvent(event);
-    }
-}
-
-/// The user picks item aIndex of a list.
-void Choose(wxChoice& aList, int aIndex)
-{
-    aList.SetSelection(aIndex);
-    wxCommandEvent event(wxEVT_CHOICE, aList.GetId());
-    event.SetInt(aIndex);
-    event.SetEventObject(&aList);
-    aList.GetEventHandler()->ProcessEvent(event);
-}
-
 void PressKey(wxWindow& aWindow, int aKey)
 {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
@@ -156,7 +133,7 @@ TEST_F(FontBar, AStoredFontComesBackAfterTheUsersChangeWithItsOwnFaceAndWeight)
     EXPECT_EQ(host.m_bar.CharSetList()->GetStringSelection(), wxS("Středoevropský"));
     EXPECT_FALSE(host.m_bar.Button(10070)->IsChecked());
 
-    Click(*host.m_bar.Button(10072));
+    ClickWithMouse(*host.m_bar.Button(10072));
     ASSERT_EQ(host.m_notifications, 1);
     EXPECT_TRUE(host.m_bar.Button(10072)->IsChecked());
     LOGFONT back;
@@ -173,8 +150,8 @@ TEST_F(FontBar, AStoredFontComesBackAfterTheUsersChangeWithItsOwnFaceAndWeight)
     host.m_bar.SetFont(StoredFont(u"Arial", 13, 700), colour);
     EXPECT_EQ(host.m_bar.SizeList()->GetStringSelection(), wxS("13"));
     EXPECT_TRUE(host.m_bar.Button(10070)->IsChecked());
-    Choose(*host.m_bar.SizeList(), host.m_bar.SizeList()->FindString(wxS("24")));
-    Choose(*host.m_bar.CharSetList(), 1);
+    ChooseItem(*host.m_bar.SizeList(), host.m_bar.SizeList()->FindString(wxS("24")));
+    ChooseItem(*host.m_bar.CharSetList(), 1);
     EXPECT_EQ(host.m_notifications, 3);
     host.m_bar.GetFont(back, colour);
     EXPECT_EQ(back.lfHeight, FontPointsToHeight(24, ScreenPixelsPerInch()));
@@ -190,10 +167,10 @@ TEST_F(FontBar, ColourButtonsPickTheirColourAndShowItInTheirStripe)
     EXPECT_EQ(StripeColour(*host.m_bar.Button(10075)), wxColour(255, 0, 0));  // the bar's first text colour
 
     m_prompt.m_colours = {RGB(0, 128, 0), std::nullopt};
-    Click(*host.m_bar.Button(10093));
+    ClickWithMouse(*host.m_bar.Button(10093));
     EXPECT_EQ(host.m_bar.GetLineColour(), RGB(0, 128, 0));
     EXPECT_EQ(StripeColour(*host.m_bar.Button(10093)), wxColour(0, 128, 0));
-    Click(*host.m_bar.Button(10092));  // cancelled
+    ClickWithMouse(*host.m_bar.Button(10092));  // cancelled
     EXPECT_EQ(host.m_bar.GetFillColour(), RGB(10, 20, 30));
     EXPECT_EQ(host.m_notifications, 2);
     EXPECT_EQ(m_prompt.m_colourRequests, (std::vector<std::uint32_t>{RGB(255, 255, 255), RGB(10, 20, 30)}));
@@ -272,7 +249,7 @@ TEST(SXButton, AClickEndingOutsideTheButtonIsNoClickAndACheckedButtonDrawsPresse
     frame.Show();
     SettleWindows();
 
-    Click(*button);
+    ClickWithMouse(*button);
     EXPECT_EQ(clicks, 1);
     wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
     down.SetPosition({5, 5});

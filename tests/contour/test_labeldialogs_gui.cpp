@@ -43,42 +43,6 @@ std::u16string FaceOf(const LOGFONT& aFont)
     return std::u16string(aFont.lfFaceName);
 }
 
-/// The open modal dialog of type D, or null.
-template <class D> D* OpenDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<D*>(window); dialog && dialog->IsModal())
-            return dialog;
-    return nullptr;
-}
-
-/// Runs aRun (which shows a modal D) while aScript drives the shown dialog; a script that
-/// leaves the dialog open has it cancelled, so that a failed check never hangs the suite.
-template <class D> int DriveDialog(const std::function<int()>& aRun, const std::function<void(D&)>& aScript)
-{
-    wxTheApp->CallAfter([aScript] {
-        D* dialog = OpenDialog<D>();
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return;
-        SettleWindows();
-        aScript(*dialog);
-        if (dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
-    });
-    return aRun();
-}
-
-void Press(wxWindow& aDialog, int aId)
-{
-    wxWindow* button = aDialog.FindWindow(aId);
-    ASSERT_NE(button, nullptr) << aId;
-    wxCommandEvent event(wxEVT_BUTTON, aId);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-    SettleWindows(3);
-}
-
 /// A left click in the list: on a row's check box, or on its text.
 void ClickRow(CStyleCopyList& aList, int aRow, bool aOnBox)
 {
@@ -99,29 +63,6 @@ void ClickRow(CStyleCopyList& aList, int aRow, bool aOnBox)
 void Type(wxTextCtrl& aField, const wxString& aText)
 {
     aField.SetValue(aText);  // sends the change as typing does
-    SettleWindows(2);
-}
-
-void Choose(wxChoice& aList, int aIndex)
-{
-    aList.SetSelection(aIndex);
-    wxCommandEvent event(wxEVT_CHOICE, aList.GetId());
-    event.SetInt(aIndex);
-    event.SetEventObject(&aList);
-    aList.GetEventHandler()->ProcessEvent(event);
-    SettleWindows(2);
-}
-
-/// A left click on a button as the mouse makes it.
-void Click(wxWindow& aButton)
-{
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
-    {
-        wxMouseEvent event(type);
-        event.SetPosition({aButton.GetClientSize().x / 2, aButton.GetClientSize().y / 2});
-        event.SetEventObject(&aButton);
-        aButton.GetEventHandler()->ProcessEvent(event);
-    }
     SettleWindows(2);
 }
 
@@ -163,7 +104,7 @@ TEST_F(LabelDialogs, TextWindowsStartOnTheirWindowAndComeBackRowByRowWithTheirFo
 {
     STextWindowStyleValues values = ThreeTextWindows();
     values.preselectedId = 7;
-    const int answer = DriveDialog<CDlgTextLabelSetting>(
+    const int answer = DriveModalDialog<CDlgTextLabelSetting>(
         [&] { return m_dialogs.RunTextWindowStyle(nullptr, values); },
         [&](CDlgTextLabelSetting& dialog) {
             EXPECT_EQ(dialog.CurrentIndex(), 2);
@@ -185,7 +126,7 @@ TEST_F(LabelDialogs, TextWindowsStartOnTheirWindowAndComeBackRowByRowWithTheirFo
             EXPECT_EQ(dialog.CurrentIndex(), 1);
             EXPECT_TRUE(dialog.List().IsChecked(1));
             EXPECT_EQ(dialog.Editor().GetLineText(0), wxS("Okno 2"));
-            Press(dialog, wxID_OK);
+            PressButton(dialog, wxID_OK);
         });
     ASSERT_EQ(answer, IDOK);
     EXPECT_FALSE(values.windows[0]->IsVisible());
@@ -213,7 +154,7 @@ TEST_F(LabelDialogs, TabSizesCountOnlyAsCleanNumbersAndTheFontPickerChangesOnlyW
     values.preselectedId = 7;
     m_prompt.m_fonts = {std::nullopt, CScriptedPrompt::SFontChoice{Font(u"Courier New", -27, FW_BOLD), RGB(0, 128, 0)}};
     m_prompt.m_colours = {RGB(200, 220, 240)};
-    const int answer = DriveDialog<CDlgTextLabelSetting>(
+    const int answer = DriveModalDialog<CDlgTextLabelSetting>(
         [&] { return m_dialogs.RunTextWindowStyle(nullptr, values); },
         [&](CDlgTextLabelSetting& dialog) {
             CRichEditCtrlEx& editor = dialog.Editor();
@@ -230,10 +171,10 @@ TEST_F(LabelDialogs, TabSizesCountOnlyAsCleanNumbersAndTheFontPickerChangesOnlyW
 
             // The caret in the third line: the picker is cancelled, then a font is chosen.
             editor.SetInsertionPoint(editor.XYToPosition(2, 2));
-            Press(dialog, 10101);
-            Press(dialog, 10101);
-            Press(dialog, 10071);
-            Press(dialog, wxID_OK);
+            PressButton(dialog, 10101);
+            PressButton(dialog, 10101);
+            PressButton(dialog, 10071);
+            PressButton(dialog, wxID_OK);
         });
     ASSERT_EQ(answer, IDOK);
     ASSERT_EQ(m_prompt.m_fontRequests.size(), 2u);
@@ -254,7 +195,7 @@ TEST_F(LabelDialogs, TabSizesCountOnlyAsCleanNumbersAndTheFontPickerChangesOnlyW
 TEST_F(LabelDialogs, AnEditedTextWindowIsShownInTheListAndStornoKeepsEveryWindow)
 {
     STextWindowStyleValues values = ThreeTextWindows();
-    const int answer = DriveDialog<CDlgTextLabelSetting>(
+    const int answer = DriveModalDialog<CDlgTextLabelSetting>(
         [&] { return m_dialogs.RunTextWindowStyle(nullptr, values); },
         [&](CDlgTextLabelSetting& dialog) {
             EXPECT_EQ(dialog.CurrentIndex(), 0);
@@ -277,7 +218,7 @@ TEST_F(LabelDialogs, AnEditedTextWindowIsShownInTheListAndStornoKeepsEveryWindow
             EXPECT_EQ(editor.GetLineText(0), wxS("Nový nápis\t"));
             EXPECT_EQ(editor.GetLineText(1), wxS("x"));
             ClickRow(dialog.List(), 1, true);
-            Press(dialog, wxID_CANCEL);
+            PressButton(dialog, wxID_CANCEL);
         });
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(values.windows[0]->GetRowArray()[0]->text, CString(L"Okno 1"));
@@ -299,7 +240,7 @@ TEST_F(LabelDialogs, ValueLabelDecimalsReachEveryLabelAndOriginalRestoresTheNumb
     }
     values.labels[0]->SetText(CString(L"T = 812.5 °C"));
     values.selectedId = 32;
-    const int answer = DriveDialog<CDlgSetLabelSetting>(
+    const int answer = DriveModalDialog<CDlgSetLabelSetting>(
         [&] { return m_dialogs.RunValueLabelStyle(nullptr, values); },
         [&](CDlgSetLabelSetting& dialog) {
             EXPECT_EQ(dialog.CurrentIndex(), 1);
@@ -309,17 +250,17 @@ TEST_F(LabelDialogs, ValueLabelDecimalsReachEveryLabelAndOriginalRestoresTheNumb
             EXPECT_FALSE(dialog.FontBar()->Button(10093)->IsShown());
             SaveScreenshot(dialog, "contour-labelstyle");
 
-            Choose(dialog.DecimalsList(), 3);
+            ChooseItem(dialog.DecimalsList(), 3);
             EXPECT_EQ(dialog.TextField().GetValue(), wxS("40.260"));
             EXPECT_EQ(dialog.List().Grid().GetItemText(0, 0), CString(L"T = 812.500 °C"));
 
             Type(dialog.TextField(), wxS("ruční text"));
             EXPECT_EQ(dialog.List().Grid().GetItemText(1, 0), CString(L"ruční text"));
-            Press(dialog, 10099);  // "Původní"
+            PressButton(dialog, 10099);  // "Původní"
             EXPECT_EQ(dialog.TextField().GetValue(), wxS("40.260"));
 
-            Click(*dialog.FontBar()->Button(10070));  // bold
-            Press(dialog, wxID_OK);
+            ClickWithMouse(*dialog.FontBar()->Button(10070));  // bold
+            PressButton(dialog, wxID_OK);
         });
     ASSERT_EQ(answer, IDOK);
     EXPECT_EQ(values.decimals, 3);
@@ -349,7 +290,7 @@ TEST_F(LabelDialogs, ProfileLabelsHideWithTheirProfileAndTakeTheBarsColours)
     }
     values.selectedId = 12;
     m_prompt.m_colours = {RGB(0, 0, 255)};
-    const int answer = DriveDialog<CDlgSetProfileSetting>(
+    const int answer = DriveModalDialog<CDlgSetProfileSetting>(
         [&] { return m_dialogs.RunProfileStyle(nullptr, values); },
         [&](CDlgSetProfileSetting& dialog) {
             EXPECT_EQ(dialog.CurrentIndex(), 1);
@@ -358,10 +299,10 @@ TEST_F(LabelDialogs, ProfileLabelsHideWithTheirProfileAndTakeTheBarsColours)
             EXPECT_EQ(dialog.FontBar()->FaceList()->GetStringSelection(), wxS("Times New Roman"));
             SaveScreenshot(dialog, "contour-profilestyle");
 
-            Click(*dialog.FontBar()->Button(10093));  // frame colour
-            Choose(dialog.DecimalsList(), 0);
+            ClickWithMouse(*dialog.FontBar()->Button(10093));  // frame colour
+            ChooseItem(dialog.DecimalsList(), 0);
             ClickRow(dialog.List(), 0, true);
-            Press(dialog, wxID_OK);
+            PressButton(dialog, wxID_OK);
         });
     ASSERT_EQ(answer, IDOK);
     EXPECT_FALSE(values.labels[0]->IsVisible());

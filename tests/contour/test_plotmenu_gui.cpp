@@ -136,18 +136,18 @@ protected:
     /// must close it.
     void RunDialog(int aId, std::function<void(wxDialog&)> aEdit, int aButton = wxID_OK)
     {
-        bool      closed = false;
-        LaterCall inside([&] {
-            wxDialog* dialog = ModalDialog();
-            ASSERT_NE(dialog, nullptr) << "no dialog for " << aId;
-            aEdit(*dialog);
-            Press(*dialog, aButton);
-            closed = !dialog->IsModal();
-        });
-        inside.StartOnce(400);
-        wxCommandEvent command(wxEVT_MENU, aId);
-        EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
-        inside.Stop();
+        bool closed = false;
+        DriveModalDialog<wxDialog>(
+            [&] {
+                wxCommandEvent command(wxEVT_MENU, aId);
+                EXPECT_TRUE(window->ProcessWindowEvent(command)) << aId;
+                return 0;
+            },
+            [&](wxDialog& aDialog) {
+                aEdit(aDialog);
+                PressButton(aDialog, aButton);
+                closed = !aDialog.IsModal();
+            });
         EXPECT_TRUE(closed) << "the dialog of " << aId << " did not come or did not close";
         SettlePlot(Plot());
     }
@@ -158,15 +158,6 @@ protected:
             if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
                 return dialog;
         return nullptr;
-    }
-    /// A click of the dialog's button aId (OK runs the dialog's checks before it closes).
-    static void Press(wxDialog& aDialog, int aId)
-    {
-        wxWindow* button = aDialog.FindWindow(aId);
-        ASSERT_NE(button, nullptr) << "no button " << aId;
-        wxCommandEvent click(wxEVT_BUTTON, aId);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
     }
     /// Types aText into the dialog's edit aId as the user does (a text event follows).
     static void Type(wxDialog& aDialog, int aId, const wxString& aText)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -106,4 +107,29 @@ inline void PressButton(wxWindow& aWindow, int aId)
     press.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(press);
     SettleWindows(3);
+}
+
+/// The user picks item aIndex of a list: the selection, then the list's choice event.
+inline void ChooseItem(wxChoice& aList, int aIndex)
+{
+    aList.SetSelection(aIndex);
+    wxCommandEvent event(wxEVT_CHOICE, aList.GetId());
+    event.SetInt(aIndex);
+    event.SetEventObject(&aList);
+    aList.GetEventHandler()->ProcessEvent(event);
+    SettleWindows(2);
+}
+
+/// A left click on aWindow as the mouse makes it: down and up over its middle.
+inline void ClickWithMouse(wxWindow& aWindow)
+{
+    const wxPoint middle(aWindow.GetClientSize().x / 2, aWindow.GetClientSize().y / 2);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(middle);
+        event.SetEventObject(&aWindow);
+        aWindow.GetEventHandler()->ProcessEvent(event);
+    }
+    SettleWindows(2);
 }
