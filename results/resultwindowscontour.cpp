@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "results/contourdialogs.h"
 #include "results/contourframes.h"
+#include "results/cutviews.h"
 
 #include <set>
 
@@ -45,4 +46,5 @@ void CResultWindows::SetHardnessScale(int aScale)
             frames.insert(frame);
     for (CMechanicalFrame* frame : frames)
         frame->SetQuantity(aScale);
+    ShowHardnessScaleInCutViews(m_doc, aScale);
 }

@@ -159,8 +159,12 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     EXPECT_FALSE(pictures.SaveAllCurvesGraph(folder / "none.png"));
 
     // The hardness combo: the top band becomes the HRC graph.
-    ShowHardnessScaleInCutViews(*doc, 2);
+    data.OnHardnessComboChange(2);
+    programtest::Settle();
     EXPECT_EQ(axisTitle(cut, 0), CString(L"Tvrdost HRC [-]"));
+    // Back to Vickers: a soft steel has no Rockwell C value for the cycle window's checks.
+    data.OnHardnessComboChange(0);
+    programtest::Settle();
 
     // The temperature cut of the rod takes its only cut without a dialog.
     const int lastStep = record.nodes[0]->times.GetSize() - 1;
