@@ -463,17 +463,7 @@ void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
         return;
     if (aTableId == kDimensionGrid)
     {
-        std::vector<double> values;
-        for (int row = 1; row < m_dimensions->GetRowCount(); ++row)
-        {
-            STableItem item;
-            item.row = row;
-            item.col = 1;
-            item.mask = TIF_VALUE;
-            m_dimensions->GetItem(&item);
-            values.push_back(item.value.realValue);
-        }
-        m_logic.StoreDimensions(values);
+        m_logic.StoreDimensions(m_dimensions->GetColumnReals(1, 1));
         CallAfter([this] { fillDimensions(); });
         return;
     }

@@ -545,6 +545,21 @@ bool CGridCtrl::GetItem(STableItem* aItem) const
     return aItem && m_cells->GetItem(*aItem);
 }
 
+std::vector<double> CGridCtrl::GetColumnReals(int aCol, int aFirstRow) const
+{
+    std::vector<double> values;
+    for (int row = aFirstRow; row < GetRowCount(); ++row)
+    {
+        STableItem item;
+        item.row = row;
+        item.col = aCol;
+        item.mask = TIF_VALUE;
+        GetItem(&item);
+        values.push_back(item.value.realValue);
+    }
+    return values;
+}
+
 bool CGridCtrl::SetItemText(int aRow, int aCol, const CString& aText)
 {
     CGridCell* cell = GetCell(aRow, aCol);

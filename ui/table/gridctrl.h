@@ -14,6 +14,7 @@
 #include <wx/grid.h>
 
 #include <memory>
+#include <vector>
 
 class CGridTable;
 
@@ -60,6 +61,9 @@ public:
     /// The members named by the mask; false for a null record or a missing cell.
     virtual bool     SetItem(const STableItem* aItem);
     virtual bool     GetItem(STableItem* aItem) const;
+    /// The reals (TIF_VALUE) of column aCol from row aFirstRow to the last row; 0 for a cell
+    /// that holds no real. Empty when aFirstRow lies past the last row.
+    std::vector<double> GetColumnReals(int aCol, int aFirstRow) const;
     bool             SetItemText(int aRow, int aCol, const CString& aText);
     CString          GetItemText(int aRow, int aCol) const;
     bool             SetItemState(int aRow, int aCol, std::uint32_t aState);

@@ -91,17 +91,7 @@ void CDlgPlane::SetEnabled(bool aEnabled)
 
 std::uint32_t CDlgPlane::Apply()
 {
-    std::vector<double> depths;
-    for (int r = 1; r < m_grid->GetRowCount(); ++r)
-    {
-        STableItem item;
-        item.row = r;
-        item.col = 1;
-        item.mask = TIF_VALUE;
-        m_grid->GetItem(&item);
-        depths.push_back(item.value.realValue);
-    }
-    WritePlaneDepths(m_enabled, depths, m_sheet.State().sim3D);
+    WritePlaneDepths(m_enabled, m_grid->GetColumnReals(1, 1), m_sheet.State().sim3D);
     return 0;
 }
 

@@ -299,6 +299,14 @@ TEST_F(EditTest, AcceptedEntriesKeepTheTypedTextAndNotifyOnlyChanges)
     EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 7.0);
 }
 
+TEST_F(EditTest, ColumnRealsAreTheTypedValuesBelowTheFirstRowAsked)
+{
+    enter(2, 1, "7.5");
+    EXPECT_EQ(m_table->GetColumnReals(1, 2), std::vector<double>{7.5});
+    EXPECT_EQ(m_table->GetColumnReals(1, 1), (std::vector<double>{0.0, 7.5}));  // an integer cell holds no real
+    EXPECT_TRUE(m_table->GetColumnReals(1, 3).empty());
+}
+
 TEST_F(EditTest, HeaderAndReadOnlyCellsAreNotEdited)
 {
     m_table->SetItemState(1, 0, TIS_READONLY);
