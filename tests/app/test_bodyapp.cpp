@@ -17,6 +17,7 @@
 #include "contour/plot/wx/contourwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "tests/app/coolingprogram.h"
 #include "tests/app/programtest.h"
 #include "ui/table/tablelistener.h"
 #include "ui/table/tablevariants.h"
@@ -47,21 +48,6 @@ void clickCheck(wxCheckBox& aBox, bool aValue)
     aBox.GetEventHandler()->ProcessEvent(click);
     programtest::Settle();
 }
-
-void runCalculation(CCoolingCalcDlg& aPage)
-{
-    bool closed = false;
-    programtest::Watch<CDlgTempCalcProgress>(
-        [&](CDlgTempCalcProgress& aDialog) {
-            if (!closed && aDialog.IsFinished())
-            {
-                closed = true;
-                aDialog.PressButton();  // "Zavřít"
-            }
-        },
-        [&] { aPage.OnCalcCoolingCurves(); });
-    EXPECT_TRUE(closed);
-}
 } // namespace
 
 TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
@@ -78,14 +64,7 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     programtest::Settle();
 
     // The round rod.
-    const int rod = cooling->ShapeCombo()->FindString(wxS("Kruhová tyč"));
-    ASSERT_GE(rod, 0);
-    cooling->ShapeCombo()->SetSelection(rod);
-    wxCommandEvent choose(wxEVT_CHOICE, cooling->ShapeCombo()->GetId());
-    choose.SetInt(rod);
-    choose.SetEventObject(cooling->ShapeCombo());
-    cooling->ShapeCombo()->GetEventHandler()->ProcessEvent(choose);
-    programtest::Settle();
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*cooling, wxS("Kruhová tyč")));
     CShape3153* shape = cooling->Logic().GetShape();
     ASSERT_TRUE(shape && shape->type == kShapeRod);
 
@@ -123,7 +102,7 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     EXPECT_TRUE(data.IsModified());
 
     // The rod calculated from that field: one body on the body page.
-    runCalculation(*cooling);
+    programtest::RunCoolingCalculation(*cooling);
     ASSERT_EQ(data.projects.GetSize(), 1);
     ASSERT_TRUE(view->SwitchToPage(ProjectPage::Bodies));
     auto* bodies = dynamic_cast<CImportDlg*>(view->GetPage(ProjectPage::Bodies));

@@ -17,6 +17,7 @@
 #include "ui/draw/wxtext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "tests/app/coolingprogram.h"
 #include "tests/app/programtest.h"
 #include "ui/table/tablelistener.h"
 
@@ -47,30 +48,6 @@ CMainFrame& frame()
 {
     return *MainFrame();
 }
-
-void runAndAnswer(CCoolingCalcDlg& aPage, bool aCancel)
-{
-    bool pressed = false;
-    programtest::Watch<CDlgTempCalcProgress>(
-        [&](CDlgTempCalcProgress& aDialog) {
-            if (pressed)
-                return;
-            if (aDialog.IsFinished())
-            {
-                // "Zavřít"; a run meant to be stopped that ended first fails the test, not hangs.
-                pressed = !aCancel;
-                EXPECT_FALSE(aCancel) << "the run ended before Storno";
-                aDialog.PressButton();
-            }
-            else if (aCancel && aDialog.IsWorkerRunning())
-            {
-                pressed = true;
-                aDialog.PressButton();  // "Storno"
-            }
-        },
-        [&] { aPage.OnCalcCoolingCurves(); });
-    EXPECT_TRUE(pressed);
-}
 } // namespace
 
 TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
@@ -87,14 +64,7 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     settle();
 
     // "Kruhová tyč" at 850 °C.
-    const int rod = page->ShapeCombo()->FindString(wxS("Kruhová tyč"));
-    ASSERT_GE(rod, 0);
-    page->ShapeCombo()->SetSelection(rod);
-    wxCommandEvent choose(wxEVT_CHOICE, page->ShapeCombo()->GetId());
-    choose.SetInt(rod);
-    choose.SetEventObject(page->ShapeCombo());
-    page->ShapeCombo()->GetEventHandler()->ProcessEvent(choose);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*page, wxS("Kruhová tyč")));
     ASSERT_EQ(page->Logic().GetShape()->type, kShapeRod);
     page->InitialTemperatureBox()->ChangeValue(wxS("850"));
     ASSERT_TRUE(page->MayLeave());
@@ -130,7 +100,7 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     CScriptedPrompt prompt;
     CPromptScope    scope(prompt);
     prompt.m_answers.push_back(PromptAnswer::Ok);
-    runAndAnswer(*page, false);
+    programtest::RunCoolingCalculation(*page);
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3245});
     ASSERT_EQ(data.projects.GetSize(), 1);
     ASSERT_EQ(data.curves.GetSize(), 2);
@@ -169,7 +139,7 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     page->Logic().SetSequenceSteps(1, 500000);  // long enough to be stopped
     data.SetModifiedFlag(false);
     prompt.m_answers.push_back(PromptAnswer::Ok);
-    runAndAnswer(*page, true);
+    programtest::RunCoolingCalculation(*page, true);
     EXPECT_EQ(data.projects.GetSize(), 1);
     EXPECT_EQ(data.curves.GetSize(), 2);
     EXPECT_FALSE(data.IsModified());
