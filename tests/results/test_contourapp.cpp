@@ -12,6 +12,9 @@
 #include "app/rootview.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/wx/plotcanvas.h"
+#include "contour/plot/title.h"
+#include "contour/plot/wx/dlgbodysheet.h"
+#include "contour/plot/wx/dlgtitlesubtitle.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "project/fem2d/femproject.h"
@@ -22,7 +25,9 @@
 #include "tests/app/programtest.h"
 #include "tests/project/structurechecks.h"
 #include "tests/thermal/cooling/coolingtest.h"
+#include "tests/support/wxtestsupport.h"
 #include "ui/commandids.h"
+#include "ui/draw/wxtext.h"
 
 #include <gtest/gtest.h>
 
@@ -451,4 +456,53 @@ int main(int argc, char** argv)
 {
     RegisterResultViews();
     return programtest::RunSuite(argc, argv, "kalorix_contourviews", g_home);
+}
+
+// The panes' plots take the program's style dialogs: a command of the pane's context menu
+// reaches that pane only, and its dialog is the program's own.
+TEST(ContourViewsInTheProgram, APanesStyleCommandsOpenTheProgramsDialogsForThatPane)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    CDurenoxWxDoc*  doc = cooledProject(rod());
+    ASSERT_NE(doc, nullptr);
+    openProperties(kStagesBoth, false);
+    const std::vector<CMechanicalFrame*> windows = windowsOf<CMechanicalFrame>(*doc);
+    ASSERT_EQ(windows.size(), 1u);
+    CMechanicalFrame& properties = *windows[0];
+    auto* hardness = wxDynamicCast(properties.GetPaneView(0, 0), CMechanicalView);
+    auto* tempered = wxDynamicCast(properties.GetPaneView(0, 1), CMechanicalView);
+    ASSERT_TRUE(hardness && tempered);
+    const CString otherTitle = tempered->Plot().GetTitle()->GetTitle();
+    // The menu sends its command through the canvas, as a chosen entry does.
+    const auto command = [&](int aId) {
+        wxCommandEvent event(wxEVT_MENU, aId);
+        event.SetEventObject(hardness->GetCanvas());
+        hardness->GetCanvas()->ProcessWindowEvent(event);
+        return 0;
+    };
+
+    DriveModalDialog<ContourSpace::CDlgTitleSubTitle>([&] { return command(39014); },
+                                                      [](ContourSpace::CDlgTitleSubTitle& aDialog) {
+                                                          auto* edit = dynamic_cast<wxTextCtrl*>(aDialog.FindWindow(10091));
+                                                          ASSERT_NE(edit, nullptr);
+                                                          edit->SetValue(wxString::FromUTF8("Tvrdost po kalení do vody"));
+                                                          PressButton(aDialog, wxID_OK);
+                                                      });
+    programtest::Settle();
+    EXPECT_EQ(hardness->Plot().GetTitle()->GetTitle(), CString(L"Tvrdost po kalení do vody"));
+    EXPECT_EQ(tempered->Plot().GetTitle()->GetTitle(), otherTitle);
+
+    // The picture style lists the pane's one body under its name; Cancel leaves it.
+    int pages = 0;
+    wxString firstTab;
+    DriveModalDialog<ContourSpace::CDlgBodySheet>([&] { return command(39019); },
+                                                  [&](ContourSpace::CDlgBodySheet& aSheet) {
+                                                      pages = aSheet.GetPageCount();
+                                                      firstTab = aSheet.GetBookCtrl()->GetPageText(0);
+                                                      PressButton(aSheet, wxID_CANCEL);
+                                                  });
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(FromWx(firstTab), hardness->Plot().GetFirstBody()->GetName());
+    programtest::SaveWindowPicture(properties, "results-mechanical-restyled", true);
 }
