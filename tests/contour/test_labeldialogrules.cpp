@@ -2,6 +2,7 @@
 // a line's tab stops from its own font, and decimals and styles that reach labels and
 // profiles.
 #include "contour/plot/labeldialogrules.h"
+#include "tests/contour/profilerecords.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,7 @@ template <class T> std::vector<std::unique_ptr<T>> WithIds(std::initializer_list
 /// Two profiles of 12 x 20 mm and 5 x 7.5 mm with their labels, ids 11/21 and 12/22.
 SProfileStyleValues TwoProfiles()
 {
-    SProfileStyleValues values;
-    const double sizes[][2] = {{0.012, 0.02}, {0.005, 0.0075}};
-    for (int i = 0; i < 2; ++i)
-    {
-        auto profile = std::make_unique<CProfile>();
-        profile->SetId(11 + i);
-        SProfileLine line;
-        line.xa = sizes[i][0];
-        line.ya = sizes[i][1];
-        profile->SetModelLine(line);
-        auto label = std::make_unique<CProfileLabel>();
-        label->SetId(21 + i);
-        label->SetProfileId(11 + i);
-        label->SetBaseText(profile->GetLengthText());
-        values.profiles.push_back(std::move(profile));
-        values.labels.push_back(std::move(label));
-    }
-    return values;
+    return ProfilesWithLabels({{0.012, 0.02}, {0.005, 0.0075}});
 }
 
 LOGFONT Font(const char16_t* aFace, int aHeight)

@@ -11,6 +11,7 @@
 #include "contour/plot/wx/richeditctrlex.h"
 #include "contour/plot/wx/sxbutton.h"
 #include "platform/prompt.h"
+#include "tests/contour/profilerecords.h"
 #include "tests/support/wxtestsupport.h"
 #include "ui/table/tablectrlex.h"
 
@@ -272,22 +273,7 @@ TEST_F(LabelDialogs, ValueLabelDecimalsReachEveryLabelAndOriginalRestoresTheNumb
 
 TEST_F(LabelDialogs, ProfileLabelsHideWithTheirProfileAndTakeTheBarsColours)
 {
-    SProfileStyleValues values;
-    for (int i = 0; i < 2; ++i)
-    {
-        auto profile = std::make_unique<CProfile>();
-        profile->SetId(11 + i);
-        SProfileLine line;
-        line.xa = 0.012 * (i + 1);
-        line.ya = 0.02;
-        profile->SetModelLine(line);
-        auto label = std::make_unique<CProfileLabel>();
-        label->SetId(21 + i);
-        label->SetProfileId(11 + i);
-        label->SetBaseText(profile->GetLengthText());
-        values.profiles.push_back(std::move(profile));
-        values.labels.push_back(std::move(label));
-    }
+    SProfileStyleValues values = ProfilesWithLabels({{0.012, 0.02}, {0.024, 0.02}});
     values.selectedId = 12;
     m_prompt.m_colours = {RGB(0, 0, 255)};
     const int answer = DriveModalDialog<CDlgSetProfileSetting>(
