@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "ui/commandids.h"
+#include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "ui/table/tablevariants.h"
 #include "ui/text/numbertext.h"
@@ -63,13 +64,11 @@ CDlgInitTempDistribution::CDlgInitTempDistribution(wxWindow* aParent, CDurenoxDo
     top->Add(left, 0, wxEXPAND | wxALL, 8);
     top->Add(m_preview, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_ok = new wxButton(this, wxID_OK, wxS("OK"));
-    buttons->Add(m_ok, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("Storno")));
+    wxStdDialogButtonSizer* buttons = CreateOkCancelButtons(this, wxS("Storno"));
+    m_ok = buttons->GetAffirmativeButton();
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(top, 1, wxEXPAND);
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 8);
+    all->Add(buttons, 0, wxEXPAND | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(all);
 
     AppendMenuCommands(m_menu, {{kCmdIsothermAdd, 3669}, {kCmdIsothermInsert, 3670}, {kCmdIsothermDelete, 3671}});
