@@ -52,16 +52,12 @@ void clickCheck(wxCheckBox& aBox, bool aValue)
 
 TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
 {
-    CDurenoxWxDoc* doc = MainFrame()->ActiveProject();
-    ASSERT_NE(doc, nullptr);
-    auto*      project = dynamic_cast<CDurenoxProject*>(&doc->Project());
-    CRootView* view = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_TRUE(project && view);
-    CDurenoxDoc& data = project->Document();
-    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCalc));
-    auto* cooling = dynamic_cast<CCoolingCalcDlg*>(view->GetPage(ProjectPage::CoolingCalc));
-    ASSERT_NE(cooling, nullptr);
-    programtest::Settle();
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    CDurenoxWxDoc*   doc = shown.doc;
+    CRootView*       view = shown.view;
+    CDurenoxDoc&     data = *shown.data;
+    CCoolingCalcDlg* cooling = shown.page;
 
     // The round rod.
     ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*cooling, wxS("Kruhová tyč")));

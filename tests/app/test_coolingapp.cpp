@@ -52,16 +52,11 @@ CMainFrame& frame()
 
 TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
 {
-    CDurenoxWxDoc* doc = frame().ActiveProject();
-    ASSERT_NE(doc, nullptr);
-    auto*      project = dynamic_cast<CDurenoxProject*>(&doc->Project());
-    CRootView* view = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_TRUE(project && view);
-    CDurenoxDoc& data = project->Document();
-    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCalc));
-    auto* page = dynamic_cast<CCoolingCalcDlg*>(view->GetPage(ProjectPage::CoolingCalc));
-    ASSERT_NE(page, nullptr);
-    settle();
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    CDurenoxWxDoc*   doc = shown.doc;
+    CDurenoxDoc&     data = *shown.data;
+    CCoolingCalcDlg* page = shown.page;
 
     // "Kruhová tyč" at 850 °C.
     ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*page, wxS("Kruhová tyč")));
