@@ -132,26 +132,6 @@ struct BodySheet : ::testing::Test
     {
         return dynamic_cast<const CGridBtnCellEx*>(aGrid.GetCell(aRow, 1))->m_checked;
     }
-
-    static void choose(wxRadioButton* aRadio)
-    {
-        aRadio->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, aRadio->GetId());
-        event.SetEventObject(aRadio);
-        event.SetInt(1);
-        aRadio->GetEventHandler()->ProcessEvent(event);
-        SettleWindows(3);
-    }
-
-    static void toggle(wxCheckBox* aCheck, bool aOn)
-    {
-        aCheck->SetValue(aOn);
-        wxCommandEvent event(wxEVT_CHECKBOX, aCheck->GetId());
-        event.SetEventObject(aCheck);
-        event.SetInt(aOn ? 1 : 0);
-        aCheck->GetEventHandler()->ProcessEvent(event);
-        SettleWindows(3);
-    }
 };
 } // namespace
 
@@ -196,7 +176,7 @@ TEST_F(BodySheet, GridClicksEditTheRecordsAndOkHandsThemBack)
         clickCell(grid, kContourRow, 0);
         EXPECT_TRUE(checkedInGrid(grid, kContourRow));
         EXPECT_FALSE(checkedInGrid(grid, kFillRow));
-        toggle(control<wxCheckBox>(*page, CPageObject::kShowSymbolId), false);
+        ClickCheckBox(*page, CPageObject::kShowSymbolId, false);
         shot(aSheet, "contour-bodysheet-object");
         PressButton(aSheet, wxID_OK);
     });
@@ -231,8 +211,8 @@ TEST_F(BodySheet, CancelAndEscapeLeaveTheRecordAsItCame)
             EXPECT_EQ(aSheet.State().Record(1).showElements, 1);
             select(aSheet, kSymmetryPage);
             auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
-            choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[3]));
-            toggle(control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId), true);
+            ClickRadioButton(page, CPageObjectSymetry::kMirrorIds[3]);
+            ClickCheckBox(page, CPageObjectSymetry::kBody3DId, true);
             if (key == 0)
                 PressButton(aSheet, wxID_CANCEL);
             else
@@ -263,15 +243,15 @@ TEST_F(BodySheet, RotationRefusesNoSegmentsAndStoresTheChosenAngle)
         auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
         auto* body3D = control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId);
         EXPECT_EQ(body3D->GetLabel(), wxString::FromUTF8("Otočení"));
-        choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[3]));  // "úplná symetrie"
+        ClickRadioButton(page, CPageObjectSymetry::kMirrorIds[3]);  // "úplná symetrie"
         EXPECT_FALSE(body3D->IsEnabled());
         shot(aSheet, "contour-bodysheet-symmetry");
-        choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[2]));  // "symetrie podle X"
-        toggle(body3D, true);
+        ClickRadioButton(page, CPageObjectSymetry::kMirrorIds[2]);  // "symetrie podle X"
+        ClickCheckBox(page, CPageObjectSymetry::kBody3DId, true);
         EXPECT_FALSE(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[1])->IsEnabled());
         auto* rotation = dynamic_cast<CDlgAxiSym*>(page.GetEmbedded());
         ASSERT_NE(rotation, nullptr);
-        choose(control<wxRadioButton>(*rotation, CDlgAxiSym::kAngleIds[1]));  // "180°"
+        ClickRadioButton(*rotation, CDlgAxiSym::kAngleIds[1]);  // "180°"
         EXPECT_EQ(control<wxTextCtrl>(*rotation, CDlgAxiSym::kAngleEditId)->GetValue(), wxS("180"));
         auto* segments = control<wxTextCtrl>(*rotation, CDlgAxiSym::kSegmentsEditId);
         // No segments, too many, or no number: refused, and the sheet stays.
@@ -315,9 +295,9 @@ TEST_F(BodySheet, EnterInTheExtrusionGridStoresTheTypedDepth)
         auto* body3D = control<wxCheckBox>(page, CPageObjectSymetry::kBody3DId);
         EXPECT_EQ(body3D->GetLabel(), wxString::FromUTF8("Protažení"));
         EXPECT_FALSE(body3D->IsEnabled());  // the surface is on
-        toggle(control<wxCheckBox>(page, CPageObjectSymetry::kSurface3DId), false);
-        toggle(body3D, true);
-        choose(control<wxRadioButton>(page, CPageObjectSymetry::kMirrorIds[1]));  // "symetrie podle Y"
+        ClickCheckBox(page, CPageObjectSymetry::kSurface3DId, false);
+        ClickCheckBox(page, CPageObjectSymetry::kBody3DId, true);
+        ClickRadioButton(page, CPageObjectSymetry::kMirrorIds[1]);  // "symetrie podle Y"
         auto* plane = dynamic_cast<CDlgPlane*>(page.GetEmbedded());
         ASSERT_NE(plane, nullptr);
         CTableCtrlEx& grid = *plane->GetGrid();

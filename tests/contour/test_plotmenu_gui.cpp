@@ -168,18 +168,6 @@ protected:
         edit->SetValue(aText);
     }
 
-    /// Sets the dialog's check box aId as a click does (its event follows).
-    static void Tick(wxDialog& aDialog, int aId, bool aOn)
-    {
-        auto* box = dynamic_cast<wxCheckBox*>(aDialog.FindWindow(aId));
-        ASSERT_NE(box, nullptr) << "no check box " << aId;
-        box->SetValue(aOn);
-        wxCommandEvent click(wxEVT_CHECKBOX, aId);
-        click.SetEventObject(box);
-        click.SetInt(aOn ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(click);
-    }
-
     wxFrame*            frame = nullptr;
     CContourWnd*        window = nullptr;  ///< owned by the frame
     wxUIActionSimulator sim;
@@ -324,8 +312,8 @@ TEST_F(PlotMenu, TheBodySheetHidesABodyAndTheSymbolWithoutRebuilding)
     ASSERT_NE(before.GetGreen(core.x, core.y) + before.GetBlue(core.x, core.y), 2 * 255) << "the bar is drawn there";
     Plot().ZoomInAt(320, 240);
     RunDialog(39019, [](wxDialog& d) {
-        Tick(d, 1007, false);  // the bar's own page comes first
-        Tick(d, 1008, false);
+        ClickCheckBox(d, 1007, false);  // the bar's own page comes first
+        ClickCheckBox(d, 1008, false);
     });
     EXPECT_EQ(Plot().GetFirstBody(), bar) << "no rebuild";
     EXPECT_EQ(Plot().GetHistoryCount(), 2) << "the zoom history stays";
@@ -350,13 +338,7 @@ TEST_F(PlotMenu, AMirrorChosenInTheSheetRebuildsTheBodiesMirrored)
         auto& sheet = dynamic_cast<CDlgBodySheet&>(d);
         ASSERT_GT(sheet.GetPageCount(), 2) << "the mirror and 3D page follows the bodies' pages";
         sheet.GetBookCtrl()->SetSelection(size_t(sheet.GetPageCount() - 1));
-        auto* mirror = dynamic_cast<wxRadioButton*>(d.FindWindow(10105));
-        ASSERT_NE(mirror, nullptr);
-        mirror->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, 10105);
-        click.SetEventObject(mirror);
-        click.SetInt(1);
-        mirror->GetEventHandler()->ProcessEvent(click);
+        ClickRadioButton(d, 10105);
     });
     ASSERT_NE(Plot().GetSymmetryCopy(), nullptr);
     EXPECT_EQ(Plot().GetFirstBody()->GetWorldNodeList()->GetCount(), 2 * nodes);
@@ -391,8 +373,8 @@ TEST_F(PlotMenu, CancelledDialogsLeaveThePlotAsItWas)
     CScale* legend = Plot().GetScale();
     Plot().ZoomInAt(320, 240);
     CancelDialog(39019, [](wxDialog& d) {
-        Tick(d, 1007, false);
-        Tick(d, 1008, false);
+        ClickCheckBox(d, 1007, false);
+        ClickCheckBox(d, 1008, false);
     });
     CancelDialog(39012, [](wxDialog& d) { Type(d, 10084, "jiný"); });
     CancelDialog(39014, [](wxDialog& d) { Type(d, 10091, "jiný"); });

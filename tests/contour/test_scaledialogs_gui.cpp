@@ -27,18 +27,6 @@ using namespace ContourSpace;
 
 namespace
 {
-void ClickBox(wxWindow& aDialog, int aId, bool aChecked)
-{
-    auto* box = dynamic_cast<wxCheckBox*>(aDialog.FindWindow(aId));
-    ASSERT_NE(box, nullptr) << aId;
-    box->SetValue(aChecked);
-    wxCommandEvent click(wxEVT_CHECKBOX, aId);
-    click.SetInt(aChecked ? 1 : 0);
-    click.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(click);
-    SettleWindows(2);
-}
-
 wxTextCtrl& Edit(wxWindow& aDialog, int aId)
 {
     return *dynamic_cast<wxTextCtrl*>(aDialog.FindWindow(aId));
@@ -120,7 +108,7 @@ TEST_F(ScaleDialogs, ColourScaleWithAutomaticLimitsShowsThemAndAClearedBoxOpensI
         EXPECT_EQ(decimals->GetStringSelection(), wxS("1")) << "decimals 20 has no item";
         SaveScreenshot(dialog, "contour-conscale");
 
-        ClickBox(dialog, D::kMaximumAutoId, false);
+        ClickCheckBox(dialog, D::kMaximumAutoId, false);
         wxTextCtrl& maximum = Edit(dialog, D::kMaximumEditId);
         EXPECT_TRUE(maximum.IsEnabled());
         EXPECT_TRUE(maximum.HasFocus());
@@ -250,7 +238,7 @@ TEST_F(ScaleDialogs, DiscreteScaleRenamesAndRecoloursOnlyTheEditedEntry)
         SettleWindows(8);
         EXPECT_TRUE(StaysOpen(dialog));
         EXPECT_FALSE(grid.IsCellEditControlShown());
-        ClickBox(dialog, D::kShowTitleId, true);
+        ClickCheckBox(dialog, D::kShowTitleId, true);
         PressButton(dialog, wxID_OK);
     });
     ASSERT_EQ(answer, IDOK);
@@ -370,15 +358,6 @@ SAxisRangeValues Limits()
     return values;
 }
 
-void ChooseVertical(wxWindow& aDialog)
-{
-    auto* vertical = dynamic_cast<wxRadioButton*>(aDialog.FindWindow(CDlgHVLimitsSetting::kVerticalId));
-    vertical->SetValue(true);
-    wxCommandEvent choose(wxEVT_RADIOBUTTON, CDlgHVLimitsSetting::kVerticalId);
-    choose.SetEventObject(vertical);
-    vertical->GetEventHandler()->ProcessEvent(choose);
-    SettleWindows(2);
-}
 } // namespace
 
 TEST_F(ScaleDialogs, VerticalLimitsShowInMillimetresAndComeBackInMetres)
@@ -387,7 +366,7 @@ TEST_F(ScaleDialogs, VerticalLimitsShowInMillimetresAndComeBackInMetres)
     SAxisRangeValues values = Limits();
     const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunAxisRange(nullptr, values); }, [&](D& dialog) {
         EXPECT_EQ(Edit(dialog, D::kMaximumId).GetValue(), wxS("20"));
-        ChooseVertical(dialog);
+        ClickRadioButton(dialog, D::kVerticalId);
         EXPECT_FALSE(dynamic_cast<wxRadioButton*>(dialog.FindWindow(D::kHorizontalId))->GetValue());
         EXPECT_EQ(Edit(dialog, D::kMaximumId).GetValue(), wxS("120"));
         EXPECT_EQ(Edit(dialog, D::kMinimumId).GetValue(), wxS("30"));

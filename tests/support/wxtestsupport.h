@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/image.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -131,5 +133,31 @@ inline void ClickWithMouse(wxWindow& aWindow)
         event.SetEventObject(&aWindow);
         aWindow.GetEventHandler()->ProcessEvent(event);
     }
+    SettleWindows(2);
+}
+
+/// A click on aParent's child check box aId that leaves it at aOn: its value, then its event.
+inline void ClickCheckBox(wxWindow& aParent, int aId, bool aOn)
+{
+    auto* box = dynamic_cast<wxCheckBox*>(aParent.FindWindow(aId));
+    ASSERT_NE(box, nullptr) << "no check box " << aId;
+    box->SetValue(aOn);
+    wxCommandEvent click(wxEVT_CHECKBOX, aId);
+    click.SetInt(aOn ? 1 : 0);
+    click.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(click);
+    SettleWindows(2);
+}
+
+/// A click on aParent's child radio button aId: it is chosen, then its event.
+inline void ClickRadioButton(wxWindow& aParent, int aId)
+{
+    auto* button = dynamic_cast<wxRadioButton*>(aParent.FindWindow(aId));
+    ASSERT_NE(button, nullptr) << "no radio button " << aId;
+    button->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, aId);
+    click.SetInt(1);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
     SettleWindows(2);
 }
