@@ -7,6 +7,7 @@
 #include "project/fem2d/femproject.h"
 #include "project/resultwindows.h"
 #include "results/contourviews.h"
+#include "results/resultwindows.h"
 
 #include <wx/app.h>
 #include <wx/splitter.h>
@@ -33,14 +34,8 @@ CContourPaneFrame::CContourPaneFrame(CDurenoxWxDoc& aDoc, std::vector<CContourRe
 
 CContourPaneFrame::~CContourPaneFrame()
 {
-    // The frame may go while its document deletes its views one by one (its own view takes
-    // it along): the other panes' views are deleted afterwards, unless the document has
-    // deleted them by then.
-    for (std::size_t i = 1; i < m_views.size(); ++i)
-        if (m_views[i] && wxTheApp)
-            wxTheApp->CallAfter([view = m_views[i]] { delete view.get(); });
-        else
-            delete m_views[i].get();
+    // The first view is the framework's: it takes the frame along.
+    DeletePaneViews({m_views.begin() + (m_views.empty() ? 0 : 1), m_views.end()});
 }
 
 CContourPaneFrame* CContourPaneFrame::GetOwnerFrame(wxWindow* aPane)

@@ -5,6 +5,7 @@
 #include "graph2d/wx/labelwnd.h"
 #include "results/core/cutgraphs.h"
 #include "results/resulttables.h"
+#include "results/resultwindows.h"
 #include "ui/table/gridctrl.h"
 
 #include <wx/splitter.h>
@@ -88,8 +89,7 @@ void CCycleResultTable::Fill(const SCycleResultData& aData, int aScale)
 
 CCycleResultTableView::~CCycleResultTableView()
 {
-    delete m_hardening.get();
-    delete m_tempering.get();
+    DeletePaneViews({m_hardening, m_tempering});
 }
 
 bool CCycleResultTableView::CreatePanes(CDurenoxWxDoc& aDoc)
@@ -156,7 +156,7 @@ CCycleResultFrame::CCycleResultFrame(CDurenoxWxDoc& aDoc, CCycleResultView* aGra
 
 CCycleResultFrame::~CCycleResultFrame()
 {
-    delete m_tables.get();
+    DeletePaneViews({m_tables});
 }
 
 CCycleResultFrame* CCycleResultFrame::Open(CDurenoxWxDoc& aDoc)

@@ -9,12 +9,24 @@
 #include "results/resultview.h"
 #include "results/thermalbalanceframe.h"
 
+#include <wx/app.h>
+#include <wx/docview.h>
+
 #include <memory>
 #include <set>
 
 void RegisterResultViews()
 {
     RegisterResultWindowsFactory([](CDurenoxWxDoc& aDoc) { return std::make_unique<CResultWindows>(aDoc); });
+}
+
+void DeletePaneViews(const std::vector<wxWeakRef<wxView>>& aViews)
+{
+    for (const wxWeakRef<wxView>& view : aViews)
+        if (view && wxTheApp)
+            wxTheApp->CallAfter([later = view] { delete later.get(); });
+        else
+            delete view.get();
 }
 
 wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, std::uint32_t aTitleId,

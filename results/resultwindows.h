@@ -7,6 +7,9 @@
 #include "project/resultwindows.h"
 
 #include <cstdint>
+#include <vector>
+
+#include <wx/weakref.h>
 
 class CDurenoxWxDoc;
 class wxClassInfo;
@@ -20,6 +23,12 @@ void RegisterResultViews();
 /// with aSuffix after it; the view is created, shown and updated. Null when it cannot be made.
 wxView* CreateResultFrame(CDurenoxWxDoc& aDoc, const wxClassInfo* aViewClass, std::uint32_t aTitleId,
                           std::uint32_t aSecondId, const CString& aSuffix);
+
+/// Deletes the views of a frame's panes as the frame goes. The frame may go while its document
+/// deletes its views one by one (the frame's own view takes it along), and deleting the others
+/// then would pull them out of the document's walk over its list: the views still there are
+/// deleted once control is back in the event loop, unless the document has deleted them by then.
+void DeletePaneViews(const std::vector<wxWeakRef<wxView>>& aViews);
 
 class CResultWindows : public IResultWindows
 {

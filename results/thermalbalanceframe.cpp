@@ -3,6 +3,7 @@
 #include "app/durenoxwxdoc.h"
 #include "app/durenoxapp.h"
 #include "app/mainframe.h"
+#include "results/resultwindows.h"
 #include "results/thermalbalanceviews.h"
 
 #include <wx/splitter.h>
@@ -37,8 +38,7 @@ CThermalBalanceFrame::CThermalBalanceFrame(CDurenoxWxDoc& aDoc, CThermalWorkView
 
 CThermalBalanceFrame::~CThermalBalanceFrame()
 {
-    for (wxWeakRef<wxView>* pane : {&m_overview, &m_medium, &m_settings})
-        delete pane->get();
+    DeletePaneViews({m_overview, m_medium, m_settings});
 }
 
 CThermalBalanceFrame* CThermalBalanceFrame::Open(CDurenoxWxDoc& aDoc, const C2DFEMProject25& aRecord)

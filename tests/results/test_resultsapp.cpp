@@ -216,6 +216,9 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalWork), 0u);
     EXPECT_EQ(viewsOfKind(*doc, ResultViewKind::ThermalBalance), 0u);
 
+    // Closing the project with the window open takes the window along.
+    data.ShowThermalBalance(record);
+    programtest::Settle();
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
