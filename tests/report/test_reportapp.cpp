@@ -1,27 +1,39 @@
-// The technical report in the whole program: a project's curve result window and the hardening
-// page's graph become report entries through the toolbar commands, the report page refers to
-// every picture, the pictures have the windows' sizes, and a removed entry leaves the next
+// The technical report in the whole program: the result windows of a project and the pages of
+// its input window become report entries through the toolbar commands, the report page refers
+// to every picture, the pictures have the windows' sizes, and a removed entry leaves the next
 // report. With KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png.
+#include "app/bodypage.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
 #include "app/hardeningpage.h"
+#include "app/itembitmap.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "contour/plot/wx/contourwnd.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "report/builder/reportbuilder.h"
 #include "reporttest.h"
+#include "results/contourdialogs.h"
+#include "results/contourframes.h"
+#include "results/contourviews.h"
+#include "results/cutdialogs.h"
+#include "results/cutviews.h"
+#include "results/cycleframe.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
 #include "tests/app/programtest.h"
+#include "tests/results/resultsapptest.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/radiobut.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -35,11 +47,85 @@ wxSize pictureSize(const fs::path& aPath)
     return image.LoadFile(wxString::FromUTF8(aPath.string()), wxBITMAP_TYPE_PNG) ? image.GetSize() : wxSize();
 }
 
+/// The number of colours of the picture at aPath: a blank picture has one.
+unsigned long colourCount(const fs::path& aPath)
+{
+    wxImage image;
+    return image.LoadFile(wxString::FromUTF8(aPath.string()), wxBITMAP_TYPE_PNG) ? image.CountColours() : 0;
+}
+
 wxSize reportSize(const wxWindow& aWindow)
 {
     const wxSize client = aWindow.GetClientSize();
     return {static_cast<int>(client.GetWidth() * 0.8), static_cast<int>(client.GetHeight() * 0.8)};
 }
+
+/// A contour pane's picture: its client size rounded down to multiples of 4, as the plot draws
+/// off screen.
+wxSize paneSize(const wxWindow& aPane)
+{
+    const wxSize client = aPane.GetClientSize();
+    return {client.GetWidth() / 4 * 4, client.GetHeight() / 4 * 4};
+}
+
+/// Waits (2 s at most) until aWindow has its size from the window system: a new window keeps
+/// the default 20 x 20 for a moment after it shows.
+void waitForSize(const wxWindow& aWindow)
+{
+    for (int i = 0; i < 40 && aWindow.GetClientSize().GetWidth() <= 20; ++i)
+    {
+        wxMilliSleep(50);
+        programtest::Settle();
+    }
+}
+
+/// Runs command aId, whose dialog T is taken as it opens (OK when it accepts its fields).
+template <class T> void runWithDialog(int aId)
+{
+    programtest::Watch<T>(
+        [](T& aDialog) {
+            if (aDialog.IsModal())
+                aDialog.EndModal(aDialog.TransferDataFromWindow() ? wxID_OK : wxID_CANCEL);
+        },
+        [aId] { programtest::RunCommand(aId); });
+    programtest::Settle();
+}
+
+/// The plot windows of aPanes.
+std::vector<wxWindow*> canvasesOf(const std::vector<CContourResultView*>& aPanes)
+{
+    std::vector<wxWindow*> canvases;
+    for (CContourResultView* pane : aPanes)
+        canvases.push_back(pane->GetCanvas());
+    return canvases;
+}
+
+template <class T> T* firstView(CDurenoxWxDoc& aDoc)
+{
+    for (wxView* view : aDoc.GetViewsVector())
+        if (auto* typed = dynamic_cast<T*>(view))
+            return typed;
+    return nullptr;
+}
+
+/// Where the program writes the report of a project, and how its page refers to a picture.
+struct SReportFiles
+{
+    explicit SReportFiles(const CDurenoxDoc& aDoc)
+    {
+        const CString  name = aDoc.ReportProjectName();
+        const fs::path folder = aDoc.GetReportsFolder() / fs::path(name.ToUtf8());
+        page = folder / fs::path((name + L".html").ToUtf8());
+        files = folder / fs::path((name + L"_files").ToUtf8());
+        reference = "src=\"" + (name + L"_files/").ToUtf8();
+    }
+    /// The page's reference to the picture file aFile of the pictures' folder.
+    std::string Src(const std::string& aFile) const { return reference + aFile + "\""; }
+
+    fs::path    page;       ///< the report's page
+    fs::path    files;      ///< the folder of its pictures
+    std::string reference;  ///< the page's reference up to the picture's file name
+};
 
 /// With KALORIX_SCREENSHOTS set: aPicture kept as <folder>/<aName>.png.
 void keep(const fs::path& aPicture, const char* aName)
@@ -97,24 +183,20 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     // section with the shape's picture is in the report.
     data.ReportSettings().SetSection(ReportSection::ActualTemperature, true);
     programtest::RunCommand(32820);
-    const CString  name = data.ReportProjectName();
-    const fs::path folder = data.GetReportsFolder() / fs::path(name.ToUtf8());
-    const fs::path page = folder / fs::path((name + L".html").ToUtf8());
-    const fs::path files = folder / fs::path((name + L"_files").ToUtf8());
-    ASSERT_EQ(opened, std::vector<fs::path>{page});
-    const std::string html = ReadUtf16File(page);
-    const std::string prefix = "src=\"" + (name + L"_files/").ToUtf8();
+    const SReportFiles report(data);
+    ASSERT_EQ(opened, std::vector<fs::path>{report.page});
+    const std::string html = ReadUtf16File(report.page);
     for (const char* picture : {"MechSingleCurve.png", "CoolingCurves.png", "Válec.png"})
-        EXPECT_NE(html.find(prefix + picture + "\""), std::string::npos) << picture;
+        EXPECT_NE(html.find(report.Src(picture)), std::string::npos) << picture;
 
-    EXPECT_EQ(pictureSize(files / "MechSingleCurve.png"), reportSize(*view->GetCanvas()));
+    EXPECT_EQ(pictureSize(report.files / "MechSingleCurve.png"), reportSize(*view->GetCanvas()));
     auto* hardening = dynamic_cast<CHardeningDlg*>(root->GetPage(ProjectPage::CoolingCurves));
     ASSERT_NE(hardening, nullptr);
-    EXPECT_EQ(pictureSize(files / "CoolingCurves.png"), reportSize(*hardening->GraphWindow()));
-    EXPECT_TRUE(pictureSize(files / "Válec.png").IsFullySpecified());
-    keep(files / "MechSingleCurve.png", "report-single-curve");
-    keep(files / "CoolingCurves.png", "report-cooling-curves");
-    keep(files / "Válec.png", "report-body-shape");
+    EXPECT_EQ(pictureSize(report.files / "CoolingCurves.png"), reportSize(*hardening->GraphWindow()));
+    EXPECT_TRUE(pictureSize(report.files / "Válec.png").IsFullySpecified());
+    keep(report.files / "MechSingleCurve.png", "report-single-curve");
+    keep(report.files / "CoolingCurves.png", "report-cooling-curves");
+    keep(report.files / "Válec.png", "report-body-shape");
 
     // The result window's entry goes: the next report lacks its section.
     view->GetFrame()->Raise();
@@ -124,10 +206,191 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     programtest::RunCommand(32824);
     EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     programtest::RunCommand(32820);
-    const std::string after = ReadUtf16File(page);
+    const std::string after = ReadUtf16File(report.page);
     EXPECT_EQ(after.find("MechSingleCurve.png"), std::string::npos);
     EXPECT_NE(after.find("CoolingCurves.png"), std::string::npos);
     EXPECT_EQ(opened.size(), 2u);
+
+    SetReportOpener({});
+    doc->Modify(false);
+    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
+{
+    CScriptedPrompt       prompt;
+    CPromptScope          scope(prompt);
+    std::vector<fs::path> opened;
+    SetReportOpener([&opened](const fs::path& aPath) { opened.push_back(aPath); });
+
+    // A 60 mm rod cooled in water and then in air, its structure run with tempering; two
+    // cooling curves, the second tempered, for the curve windows.
+    CShape3153 shape = coolingtest::DefaultShape(kShapeRod, 1);
+    coolingtest::SetWaterThenAir(shape, 90.0, 1800.0, 30);
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(shape);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    ASSERT_EQ(data.config.currentBody, 0);
+    data.CreateDefaultCurve();
+    data.curves.Add(std::make_unique<CCoolingCurve25>(*data.curves[0]));
+    data.curves[1]->name = L"popuštěná";
+    data.curves[1]->temperMode = CCoolingCurve20::kSimpleTempering;
+    data.config.currentCoolingCurve = 0;
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    auto* bodies = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies));
+    ASSERT_NE(bodies, nullptr);
+
+    // Each window is opened by its command and taken by the add command while it is active.
+    std::map<std::string, wxSize> expected;  // picture file → size
+    const auto add = [&](std::optional<ResultViewKind> aKind, const std::vector<wxWindow*>& aWindows) {
+        for (wxWindow* window : aWindows)
+            waitForSize(*window);
+        EXPECT_EQ(doc->ActiveView(), aKind);
+        programtest::RunCommand(32819);
+    };
+
+    // The body page: the preview of the body's temperatures.
+    add(ResultViewKind::Root, {bodies->PreviewWindow()});
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    expected["2DActualTemp.png"] = paneSize(*bodies->PreviewWindow());
+
+    // The property window: every pane, by its quantity.
+    programtest::Watch<CMechanicalFrameDlg>(
+        [](CMechanicalFrameDlg& aDialog) {
+            aDialog.GetStageButton(kStagesBoth)->SetValue(true);
+            aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32826); });
+    programtest::Settle();
+    auto* mechanical = firstView<CMechanicalView>(*doc);
+    ASSERT_NE(mechanical, nullptr);
+    CContourPaneFrame* properties = CContourPaneFrame::GetOwnerFrame(mechanical->GetFrame());
+    ASSERT_NE(properties, nullptr);
+    add(ResultViewKind::Mechanical, canvasesOf(properties->PaneViews()));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::MechanicalProperties));
+    const std::map<int, const char*> quantities = {{5, "Hardness"},     {9, "HardnessTempering"},
+                                                   {13, "YieldStress"}, {14, "TensileStrength"},
+                                                   {15, "YieldStressTempering"}, {16, "HvTempering"}};
+    std::vector<std::string> panes;
+    for (CContourResultView* view : properties->PaneViews())
+    {
+        const auto quantity = quantities.find(dynamic_cast<CMechanicalView&>(*view).GetQuantity());
+        ASSERT_NE(quantity, quantities.end());
+        panes.push_back(std::string(quantity->second) + ".png");
+        expected[panes.back()] = paneSize(*view->GetCanvas());
+    }
+    EXPECT_EQ(panes.size(), 6u);
+
+    // The structure window of the phases the run found: every phase pane of the project.
+    runWithDialog<CDlgStructOptions>(32825);
+    std::vector<CContourResultView*> phasePanes;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* pane = wxDynamicCast(view, CStructureView))
+            phasePanes.push_back(pane);
+    ASSERT_FALSE(phasePanes.empty());
+    add(ResultViewKind::Structure, canvasesOf(phasePanes));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::Structure));
+    const char* phases[] = {"Ferrite", "Pearlite", "Bainite", "Martensite", "Austenite"};
+    for (CContourResultView* pane : phasePanes)
+    {
+        const int phase = dynamic_cast<CStructureView&>(*pane).GetPhase();
+        ASSERT_TRUE(phase >= 0 && phase < 5);
+        expected[std::string(phases[phase]) + ".png"] = paneSize(*pane->GetCanvas());
+    }
+    const std::string firstPhase = std::string(phases[dynamic_cast<CStructureView&>(*phasePanes[0]).GetPhase()]) + ".png";
+
+    // The property cut and the temperature cut: their graphs and the body with the cut.
+    doc->ShowInputFrame();
+    programtest::Settle();
+    runWithDialog<CDlgBelowSurfaceMech>(32823);
+    auto* cut = firstView<CBodyCutResultView>(*doc);
+    ASSERT_NE(cut, nullptr);
+    add(ResultViewKind::BodyCut, {cut->GetCanvas()});
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::Cut));
+    const wxSize cutPicture = LoadItemBitmap(&data.projects[0]->shape, 0).GetSize();
+    expected["2DCut.png"] = reportSize(*cut->GetCanvas());
+    expected["BodyCut.png"] = cutPicture;
+
+    data.ShowCutTemperatures(data.projects[0]->nodes[0]->times.GetSize() / 2);
+    programtest::Settle();
+    auto* temperatures = firstView<CBodyTempCutResultView>(*doc);
+    ASSERT_NE(temperatures, nullptr);
+    add(ResultViewKind::BodyTempCut, {temperatures->GetCanvas()});
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::TemperatureCut));
+    expected["2DTempCut.png"] = reportSize(*temperatures->GetCanvas());
+    expected["BodyTempCut.png"] = cutPicture;
+
+    // The hardening page: the current curve's result, the cycle over all curves and the page's
+    // own graph of the cooling curves.
+    doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32827);
+    auto* single = firstView<CResultView>(*doc);
+    ASSERT_NE(single, nullptr);
+    add(ResultViewKind::CurveResult, {single->GetCanvas()});
+    expected["MechSingleCurve.png"] = reportSize(*single->GetCanvas());
+
+    doc->ShowInputFrame();
+    programtest::Settle();
+    programtest::RunCommand(32823);
+    auto* cycle = firstView<CCycleResultView>(*doc);
+    ASSERT_NE(cycle, nullptr);
+    add(ResultViewKind::CycleResult, {cycle->GetCanvas()});
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::AllCurvesGraph));
+    expected["MechAllCurves.png"] = reportSize(*cycle->GetCanvas());
+
+    doc->ShowInputFrame();
+    programtest::Settle();
+    auto* hardening = dynamic_cast<CHardeningDlg*>(root->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_NE(hardening, nullptr);
+    add(ResultViewKind::Root, {hardening->GraphWindow()});
+    expected["CoolingCurves.png"] = reportSize(*hardening->GraphWindow());
+    expected[(data.projects[0]->shape.name.ToUtf8()) + ".png"] = wxSize();  // the shape: any size
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    for (int section = 0; section < CReportSettings::kSections; ++section)
+        EXPECT_TRUE(data.ReportSettings().HasSection(static_cast<ReportSection>(section))) << section;
+
+    // The report refers to every picture, each of its window's size.
+    programtest::RunCommand(32820);
+    const SReportFiles report(data);
+    ASSERT_EQ(opened, std::vector<fs::path>{report.page});
+    const std::string html = ReadUtf16File(report.page);
+    for (const auto& [picture, size] : expected)
+    {
+        EXPECT_NE(html.find(report.Src(picture)), std::string::npos) << picture;
+        const wxSize made = pictureSize(report.files / picture);
+        EXPECT_TRUE(made.x > 0 && made.y > 0) << picture;
+        EXPECT_GT(colourCount(report.files / picture), 10u) << picture;  // a drawing, not a blank page
+        if (size != wxSize())
+        {
+            EXPECT_EQ(made, size) << picture;
+        }
+    }
+    keep(report.files / "MechAllCurves.png", "report-all-curves");
+    keep(report.files / "2DCut.png", "report-cut");
+    keep(report.files / "2DTempCut.png", "report-temp-cut");
+    keep(report.files / "BodyCut.png", "report-cut-picture");
+    keep(report.files / "Hardness.png", "report-mechanical");
+    keep(report.files / firstPhase, "report-structure");
+    keep(report.files / "2DActualTemp.png", "report-body-temperatures");
+
+    // The property window's entry goes: the next report lacks its panes, the rest stays.
+    properties->Activate();
+    mechanical->Activate(true);
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Mechanical);
+    programtest::RunCommand(32824);
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::MechanicalProperties));
+    programtest::RunCommand(32820);
+    const std::string after = ReadUtf16File(report.page);
+    for (const std::string& pane : panes)
+        EXPECT_EQ(after.find(report.Src(pane)), std::string::npos) << pane;
+    for (const char* kept : {"2DCut.png", "MechAllCurves.png", "2DActualTemp.png"})
+        EXPECT_NE(after.find(report.Src(kept)), std::string::npos) << kept;
+    EXPECT_NE(after.find(report.Src(firstPhase)), std::string::npos);
 
     SetReportOpener({});
     doc->Modify(false);

@@ -64,6 +64,8 @@ inline CDurenoxWxDoc* CooledProject(const CShape3153& aShape)
     const std::atomic<bool>        cancel{false};
     EXPECT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
     EXPECT_EQ(RunStructureTemperedAt600For2h(data, *data.projects[0]), 1);
+    // The program's cooling run refreshes the project's views: the body page shows the body.
+    doc->UpdateAllViews();
     auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
     EXPECT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
     programtest::Settle();
