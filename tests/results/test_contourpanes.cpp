@@ -7,6 +7,7 @@
 #include "project/document.h"
 #include "project/fem2d/femproject.h"
 #include "results/core/contourpanes.h"
+#include "tests/results/twoquads.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,11 @@ namespace
 /// Two quadrilaterals side by side: nodes 1 2 3 along y = 0, 4 5 6 along y = 1.
 std::unique_ptr<C2DFEMProject25> twoQuads(const std::vector<double>& aHV)
 {
-    auto record = std::make_unique<C2DFEMProject25>();
+    auto record = TwoQuadSection(1.0);
     for (int i = 0; i < 6; ++i)
     {
-        auto node = std::make_unique<C2DNode23>();
-        node->x = i % 3;
-        node->y = i / 3;
-        node->quench.HV = aHV[static_cast<std::size_t>(i)];
-        node->quench.Rm = 1000.0 + i;
-        record->nodes.Add(std::move(node));
-    }
-    for (const std::vector<int>& numbers : {std::vector<int>{1, 2, 5, 4}, std::vector<int>{2, 3, 6, 5}})
-    {
-        auto element = std::make_unique<C2DElement>();
-        for (int n : numbers)
-            element->nodes.Add(n);
-        record->elements.Add(std::move(element));
+        record->nodes[i]->quench.HV = aHV[static_cast<std::size_t>(i)];
+        record->nodes[i]->quench.Rm = 1000.0 + i;
     }
     record->hasQuenchResults = 1;
     return record;

@@ -9,6 +9,7 @@
 #include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/headlessgl.h"
 #include "tests/project/quietresultwindows.h"
+#include "tests/results/twoquads.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,16 @@ double temperature(double x, double t)
 /// Two quadrilaterals of 10 x 10 mm side by side with cooling histories; the steel of aDoc.
 std::unique_ptr<C2DFEMProject25> section(const CDurenoxDoc& aDoc)
 {
-    auto record = std::make_unique<C2DFEMProject25>();
+    auto record = TwoQuadSection(0.01);
     for (int i = 0; i < 6; ++i)
     {
-        auto node = std::make_unique<C2DNode23>();
-        node->x = 0.01 * (i % 3);
-        node->y = 0.01 * (i / 3);
+        C2DNode23& node = *record->nodes[i];
         for (double t = 0.0; t <= 600.0; t += 10.0)
         {
-            node->times.Add(t);
-            node->temperatures.Add(temperature(node->x, t));
+            node.times.Add(t);
+            node.temperatures.Add(temperature(node.x, t));
         }
-        node->quench.HV = 300.0 + 10.0 * i;
-        record->nodes.Add(std::move(node));
-    }
-    for (const std::vector<int>& numbers : {std::vector<int>{1, 2, 5, 4}, std::vector<int>{2, 3, 6, 5}})
-    {
-        auto element = std::make_unique<C2DElement>();
-        for (int n : numbers)
-            element->nodes.Add(n);
-        record->elements.Add(std::move(element));
+        node.quench.HV = 300.0 + 10.0 * i;
     }
     record->metalurg.Copy(aDoc.metalurg);
     record->temperTime = 2.0;
