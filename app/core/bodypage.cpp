@@ -197,16 +197,7 @@ CString BuildBodyDescription(const C2DFEMProject25& aBody)
 
 int PreviewModelKind(const C2DFEMProject25& aBody)
 {
-    switch (aBody.source)
-    {
-    case C2DFEMProject25::kOwnCalculation:
-        if (aBody.shape.type == kShapeCylinder || aBody.shape.type == kShapeRing)
-            return 0;
-        return aBody.shape.type >= kShapeBar && aBody.shape.type <= kShapeRail136RE ? 1 : -1;
-    case C2DFEMProject25::kFluxImport: return 1;
-    case C2DFEMProject25::kFormingImport: return aBody.bodyKind == -2 ? 0 : 1;
-    default: return -1;
-    }
+    return ContourModelKind(aBody.source, aBody.shape.type, aBody.bodyKind);
 }
 
 SBodyPreview BuildPreviewModel(const C2DFEMProject25& aBody, int aStep, bool aGlobalScale, bool aFitView)

@@ -13,3 +13,8 @@ class C2DElement;
 /// the edge kind (6: three three-node edges, 3 or 4: one edge per side, else an empty set).
 /// No elements give an empty set. The caller owns the result.
 std::unique_ptr<ContourSpace::CMeshElements> CreateMeshElements(const CTypedPtrArray<C2DElement>& aElements);
+
+/// How the 3D view completes a record's section: 0 by rotation (a cylinder or ring of the
+/// program's own calculation, a forming run of a rotational body), 1 by extrusion, -1 the
+/// plot's default (a source or shape it does not know).
+int ContourModelKind(int aSource, int aShapeType, int aBodyKind);

@@ -223,20 +223,6 @@ CString PhaseTitle(int aPhase)
     return aPhase >= 0 && aPhase < 5 ? CStringEx(kPhaseTitles[aPhase]) : CString();
 }
 
-int ResultModelKind(int aSource, int aShapeType, int aBodyKind)
-{
-    switch (aSource)
-    {
-    case C2DFEMProject25::kOwnCalculation:
-        if (aShapeType == kShapeCylinder || aShapeType == kShapeRing)
-            return 0;
-        return aShapeType >= 0 && aShapeType <= 11 ? 1 : -1;
-    case C2DFEMProject25::kFluxImport: return 1;
-    case C2DFEMProject25::kFormingImport: return aBodyKind == -2 ? 0 : 1;
-    default: return -1;
-    }
-}
-
 SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<double>& aValues,
                           const std::function<double(double)>& aToShown)
 {
@@ -303,7 +289,7 @@ SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<doub
     model.scaleWanted = 1;
     model.coordinateSymbolVisible = 0;
     model.showAll = 1;
-    if (const int kind = ResultModelKind(aRecord.source, aRecord.shapeType, aRecord.bodyKind); kind >= 0)
+    if (const int kind = ContourModelKind(aRecord.source, aRecord.shapeType, aRecord.bodyKind); kind >= 0)
         model.modelKind = kind;
     model.AddBody(std::move(body));
     return result;

@@ -84,8 +84,6 @@ struct SPaneModel
 /// undefined one stays.
 SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<double>& aValues,
                           const std::function<double(double)>& aToShown = {});
-/// How the 3D view completes the section: 0 by rotation, 1 by extrusion, -1 the model's default.
-int ResultModelKind(int aSource, int aShapeType, int aBodyKind);
 
 /// The mean label of a property pane and where it stands (its x offset from the pane's right
 /// edge). A rail pane with its sample labels the sample's mean; any other pane, and a rail

@@ -6,6 +6,7 @@
 #include "project/bodies/shape.h"
 #include "project/document.h"
 #include "project/fem2d/femproject.h"
+#include "project/fem2d/meshelements.h"
 #include "results/core/contourpanes.h"
 #include "tests/results/twoquads.h"
 
@@ -177,7 +178,7 @@ TEST(ContourPanes, ModelKindBySourceAndShape)
         {4, -1, -1, 1},            {1, kShapeRod, 0, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResultModelKind(c.source, c.shape, c.bodyKind), c.kind)
+        EXPECT_EQ(ContourModelKind(c.source, c.shape, c.bodyKind), c.kind)
             << "source " << c.source << " shape " << c.shape << " body " << c.bodyKind;
 }
 
