@@ -8,6 +8,7 @@
 #pragma once
 
 #include "femfiles/xml/material.h"
+#include "thermal/solver/linearsolver.h"
 
 #include <array>
 #include <vector>
@@ -190,6 +191,9 @@ struct STempFemData
     double allowedTemperatureChange = 0.0;  ///< K, base of the adaptive step control
     double initialRate = 1.0;               ///< K/s; logged by the caller, not read
     double growthRatio = 1.5;               ///< adaptive steps grow or shrink at most by this factor (>= 1)
+
+    /// The reference band elimination is there for comparisons; the program uses the default.
+    ELinearSolver linearSolver = ELinearSolver::Sparse;
 
     STempFemProblem problem;
 

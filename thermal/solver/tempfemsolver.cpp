@@ -67,7 +67,7 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         return {kTempFemNoTimeStep, kTempFemMsgNone};
     if (!validElements(p))
         return {kTempFemFailed, kTempFemMsgElements};
-    if (const int fault = m_step.Prepare(p, ComputeNodeRenumbering(static_cast<int>(p.nodes.size()), p.elements)))
+    if (const int fault = m_step.Prepare(p, ComputeNodeRenumbering(static_cast<int>(p.nodes.size()), p.elements), aData.linearSolver))
         return {kTempFemFailed, fault};
 
     p.timeStep = 0.0;

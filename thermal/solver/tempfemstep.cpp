@@ -1,6 +1,5 @@
 #include "thermal/solver/tempfemstep.h"
 
-#include "thermal/solver/bandsolver.h"
 #include "thermal/solver/tempfemlog.h"
 
 #include <algorithm>
@@ -57,7 +56,7 @@ bool goodMedium(const SMediumRecord& aMedium)
 }
 } // namespace
 
-int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld)
+int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld, ELinearSolver aSolver)
 {
     *this = CTempFemStep{};
     const int n = static_cast<int>(aProblem.nodes.size());
@@ -129,14 +128,6 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
             return kTempFemMsgJacobian;
         m_elements.push_back(w);
     }
-    int width = 0;
-    for (const Element& e : m_elements)
-    {
-        const auto [lo, hi] = std::minmax_element(e.nodes, e.nodes + e.nodeCount);
-        width = std::max(width, *hi - *lo);
-    }
-    m_bandwidth = width + 1;
-
     // Start values.
     if (static_cast<int>(aProblem.initialTemperatures.size()) != n || !finite(aProblem.initialTemperatures))
         return kTempFemMsgNodeValues;
@@ -158,9 +149,7 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
     if (const int fault = checkBoundary(aProblem))
         return fault;
 
-    const std::size_t band = static_cast<std::size_t>(n) * m_bandwidth;
-    m_base.assign(band, 0.0);
-    m_band.assign(band, 0.0);
+    buildPattern(aSolver);
     m_rhsBase.assign(n, 0.0);
     m_rhs.assign(n, 0.0);
     m_fluxSum.assign(n, 0.0);
@@ -221,13 +210,39 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     return 0;
 }
 
+void CTempFemStep::buildPattern(ELinearSolver aSolver)
+{
+    std::vector<std::vector<int>> groups;
+    groups.reserve(m_elements.size());
+    for (const Element& e : m_elements)
+        groups.emplace_back(e.nodes, e.nodes + e.nodeCount);
+    m_pattern = SSymmetricPattern::FromGroups(m_n, groups);
+    m_slots.clear();
+    for (Element& e : m_elements)
+    {
+        e.slots = static_cast<int>(m_slots.size());
+        for (int i = 0; i < e.nodeCount; ++i)
+            for (int j = 0; j < e.nodeCount; ++j)
+                m_slots.push_back(m_pattern.Find(e.nodes[i], e.nodes[j]));
+    }
+    // Edge nodes are nodes of their element, so their entries are in the pattern.
+    for (Edge& edge : m_edges)
+        for (int b = 0; b < edge.geometry.nodeCount; ++b)
+            for (int c = 0; c < edge.geometry.nodeCount; ++c)
+                edge.slots[b * 3 + c] = edge.nodes[c] >= edge.nodes[b] ? m_pattern.Find(edge.nodes[b], edge.nodes[c]) : -1;
+    m_base.assign(m_pattern.Size(), 0.0);
+    m_matrix.assign(m_pattern.Size(), 0.0);
+    m_factored.clear();
+    m_solver = MakeLinearSolver(aSolver);
+    m_solver->Analyse(m_pattern);
+}
+
 void CTempFemStep::assembleElements(double aDt)
 {
     // C + theta dt K and C (T0 + (1 - theta) dt v0): the part that stays during the iteration.
     std::fill(m_base.begin(), m_base.end(), 0.0);
     std::fill(m_rhsBase.begin(), m_rhsBase.end(), 0.0);
-    const int bw = m_bandwidth;
-    double    ke[64], ce[64], x[8], y[8], t[8];
+    double ke[64], ce[64], x[8], y[8], t[8];
     for (const Element& e : m_elements)
     {
         const int nn = e.nodeCount;
@@ -238,6 +253,7 @@ void CTempFemStep::assembleElements(double aDt)
             t[i] = m_tn[e.nodes[i]];
         }
         CalcElementMatrices(*e.rule, x, y, t, m_axisymmetric, m_tables, e.material, ke, ce);
+        const int* slot = &m_slots[e.slots];
         for (int i = 0; i < nn; ++i)
         {
             const int a = e.nodes[i];
@@ -246,7 +262,7 @@ void CTempFemStep::assembleElements(double aDt)
                 const int b = e.nodes[j];
                 m_rhsBase[a] += ce[i * nn + j] * (m_tn[b] + (1.0 - kTheta) * aDt * m_vn[b]);
                 if (b >= a)
-                    m_base[static_cast<std::size_t>(a) * bw + (b - a)] += kTheta * aDt * ke[i * nn + j] + ce[i * nn + j];
+                    m_base[slot[i * nn + j]] += kTheta * aDt * ke[i * nn + j] + ce[i * nn + j];
             }
         }
     }
@@ -268,13 +284,11 @@ void CTempFemStep::evaluateSurface()
     }
 }
 
-void CTempFemStep::AssembleSystem(double aDt, bool aMatrix)
+void CTempFemStep::AssembleSystem(double aDt)
 {
     // The elements' part, then the surface terms at the current iterate.
-    if (aMatrix)
-        std::copy(m_base.begin(), m_base.end(), m_band.begin());
+    std::copy(m_base.begin(), m_base.end(), m_matrix.begin());
     std::copy(m_rhsBase.begin(), m_rhsBase.end(), m_rhs.begin());
-    const int bw = m_bandwidth;
     for (const Edge& edge : m_edges)
     {
         const int nn = edge.geometry.nodeCount;
@@ -282,14 +296,9 @@ void CTempFemStep::AssembleSystem(double aDt, bool aMatrix)
         {
             const int a = edge.nodes[b];
             m_rhs[a] += kTheta * aDt * edge.fe[b];
-            if (!aMatrix)
-                continue;
             for (int c = 0; c < nn; ++c)
-            {
-                const int col = edge.nodes[c];
-                if (col >= a)
-                    m_band[static_cast<std::size_t>(a) * bw + (col - a)] += kTheta * aDt * edge.ke[b * 3 + c];
-            }
+                if (edge.slots[b * 3 + c] >= 0)
+                    m_matrix[edge.slots[b * 3 + c]] += kTheta * aDt * edge.ke[b * 3 + c];
         }
     }
 }
@@ -433,8 +442,7 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     m_v = m_vn;
     if (aDt > 0.0)
         assembleElements(aDt);
-    bool                factored = false;
-    std::vector<double> surface, previousSurface, previous(m_n), previousMedia(m_media.size());
+    std::vector<double> previous(m_n), previousMedia(m_media.size());
     m_iterations = 0;
     for (;;)
     {
@@ -443,21 +451,20 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
         evaluateSurface();
         if (aDt > 0.0)
         {
-            // The factorisation stays while the surface conductances do (media of constant
-            // coefficients, or a converged iterate).
-            surface.clear();
-            for (const Edge& e : m_edges)
-                surface.insert(surface.end(), e.ke, e.ke + 9);
-            const bool refactor = !factored || surface != previousSurface;
-            AssembleSystem(aDt, refactor);
-            if (refactor)
+            // The factor stays while the system does: within a step while the surface
+            // conductances do (media of constant coefficients, or a converged iterate), and from
+            // step to step at a constant time step and constant properties.
+            AssembleSystem(aDt);
+            if (m_matrix != m_factored)
             {
-                if (!FactorBandedSystem(m_band.data(), m_n, m_bandwidth))
+                if (!m_solver->Factorise(m_matrix))
+                {
+                    m_factored.clear();
                     return kTempFemMsgNodeValues;
-                factored = true;
-                previousSurface.swap(surface);
+                }
+                m_factored = m_matrix;
             }
-            SubstituteBandedSystem(m_band.data(), m_n, m_bandwidth, m_rhs.data());
+            m_solver->Solve(m_rhs);
             // The rate from the step's start values, not from the previous iterate's rate.
             for (int i = 0; i < m_n; ++i)
             {

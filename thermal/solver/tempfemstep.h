@@ -13,24 +13,30 @@
 // v0, so a converged iterate is the theta scheme itself, whatever the iteration count.
 //
 // The object holds all work storage of the steps of one section, in its own node numbering
-// (bandwidth-reducing); Publish writes the results back in the caller's numbering.
+// (bandwidth-reducing); Publish writes the results back in the caller's numbering. The system
+// is assembled into the fixed pattern of the mesh; the linear solver analyses that pattern once
+// and factorises only when the assembled values differ from the factored ones.
 #pragma once
 
 #include "thermal/solver/elementmatrices.h"
+#include "thermal/solver/linearsolver.h"
 #include "thermal/solver/materialtables.h"
 #include "thermal/solver/surfaceexchange.h"
 #include "thermal/solver/tempfemdata.h"
 
+#include <memory>
 #include <vector>
 
 class CTempFemStep
 {
 public:
     /// Checks aProblem and builds what lasts for the section: the nodes and elements in the
-    /// numbering aNewOfOld (new[old]), rules, material tables, the boundary copy, the band.
+    /// numbering aNewOfOld (new[old]), rules, material tables, the boundary copy, the system's
+    /// pattern and its analysis by a solver of kind aSolver.
     /// The start values are the problem's initial temperatures and rates (no rates: zeros).
     /// Returns 0, or the message id of the first fault found (kTempFemMsg...).
-    int Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld);
+    int Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld,
+                ELinearSolver aSolver = ELinearSolver::Sparse);
 
     /// Solves the step of length aDt (0: evaluates the heat flows at the start values only)
     /// that starts aSectionTime into a section of aDuration; aStepIndex < 0 marks the initial
@@ -59,11 +65,13 @@ private:
         int                 nodeCount = 0;
         int                 nodes[kMaxElementNodes] = {};
         const SElementRule* rule = nullptr;
+        int                 slots = 0;  ///< first of nodeCount^2 pattern slots in m_slots
     };
     struct Edge
     {
         SEdgeGeometry geometry;
         int           nodes[3] = {};   ///< work node numbers in edge order
+        int           slots[9] = {};   ///< pattern slot of every (b, c), -1 above the diagonal
         int           element = 0;
         int           medium = 0;
         double        multiplier = 1.0;
@@ -84,13 +92,14 @@ private:
     };
 
     int checkBoundary(const STempFemProblem& aProblem);
+    /// The pattern of the elements, every element entry's slot, and its analysis.
+    void buildPattern(ELinearSolver aSolver);
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.
     void assembleElements(double aDt);
     /// The edge kernels at the current iterate.
     void evaluateSurface();
-    /// The system of one iteration: the elements' part plus the surface terms; the matrix only
-    /// when aMatrix (else the factored band of the previous iteration is still right).
-    void AssembleSystem(double aDt, bool aMatrix);
+    /// The system of one iteration: the elements' part plus the surface terms.
+    void AssembleSystem(double aDt);
     /// Heat flows of every edge and the temperatures of the media after an iteration.
     void UpdateMediaTemperatures(double aDt);
     /// Mean flux of every surface node after the last iteration.
@@ -99,7 +108,6 @@ private:
 
     // Model, in the work numbering.
     int                   m_n = 0;
-    int                   m_bandwidth = 0;
     bool                  m_axisymmetric = false;
     int                   m_maxIterations = 1;
     double                m_tKrit = 0.01;
@@ -115,8 +123,14 @@ private:
     std::vector<double> m_tn, m_vn;      ///< start of the step
     std::vector<double> m_t, m_v;        ///< current iterate and its rate
     std::vector<double> m_reported;      ///< m_t with the surfaces of quadratic triangles smoothed
-    std::vector<double> m_base, m_band;  ///< C + theta dt K, and the factored system
-    std::vector<double> m_rhsBase, m_rhs;
+    // The system, by slot of the pattern.
+    SSymmetricPattern              m_pattern;
+    std::vector<int>               m_slots;  ///< of the element entries, row-major per element
+    std::unique_ptr<ILinearSolver> m_solver;
+    std::vector<double>            m_base;      ///< C + theta dt K
+    std::vector<double>            m_matrix;    ///< the system of the current iteration
+    std::vector<double>            m_factored;  ///< the values the solver's factor is of
+    std::vector<double>            m_rhsBase, m_rhs;
     std::vector<double> m_fluxSum;
     std::vector<int>    m_fluxCount;
     double              m_maxChange = 0.0;

@@ -1,0 +1,48 @@
+// The linear solve of a time step: a symmetric positive definite system whose nonzero pattern
+// is fixed by the mesh, whose values change from step to step (time step, temperature-dependent
+// properties, surface coefficients), solved for one right-hand side per Picard iteration.
+//
+// The caller assembles into the pattern's slots (each element entry located once per mesh) and
+// hands the values over; the solver orders and analyses the pattern once, factorises when asked
+// and solves with the factor it holds.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+/// The lower triangle of a symmetric n x n pattern in compressed columns: column c holds the
+/// rows start[c] .. start[c + 1] - 1 of rows, ascending, each >= c (the diagonal first).
+struct SSymmetricPattern
+{
+    int              n = 0;
+    std::vector<int> start;  ///< n + 1 entries
+    std::vector<int> rows;
+
+    /// The pattern of nodes coupled by one group of aGroups (e.g. the nodes of an element),
+    /// every node coupled to itself. Node numbers 0 .. aN - 1.
+    static SSymmetricPattern FromGroups(int aN, const std::vector<std::vector<int>>& aGroups);
+    /// The slot of entry (aRow, aColumn) or (aColumn, aRow); -1 when it is not in the pattern.
+    int Find(int aRow, int aColumn) const;
+    int Size() const { return static_cast<int>(rows.size()); }
+};
+
+enum class ELinearSolver
+{
+    Sparse,  ///< the program's solver: sparse LDL^T with a fill-reducing ordering
+    Band,    ///< the band elimination, kept as the reference the sparse one is checked against
+};
+
+class ILinearSolver
+{
+public:
+    virtual ~ILinearSolver() = default;
+    /// Once per mesh: takes the pattern (copied) and computes the ordering the factor needs.
+    virtual void Analyse(const SSymmetricPattern& aPattern) = 0;
+    /// Factorises the matrix whose slot values are aValues (one per slot of the pattern).
+    /// False when the matrix is not positive definite; Solve must not be called then.
+    virtual bool Factorise(const std::vector<double>& aValues) = 0;
+    /// Solves with the last factor: aRhs (n values) becomes the solution.
+    virtual void Solve(std::vector<double>& aRhs) = 0;
+};
+
+std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind = ELinearSolver::Sparse);
