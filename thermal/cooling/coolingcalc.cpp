@@ -1016,6 +1016,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         data.allowedTemperatureChange = m_settings.allowedTemperatureChange;
         data.initialRate = 1.0;
         data.growthRatio = m_settings.growthRatio;
+        data.linearSolver = m_settings.linearSolver;
         data.startTime = totalTime;
         totalTime += section.duration;
         totalSteps += section.stepCount;

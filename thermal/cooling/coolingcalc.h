@@ -68,6 +68,8 @@ struct SCoolingCalcSettings
     bool   replaceCurves = false;         ///< check box "vymazat existující ochlazovací křivky"
     double allowedTemperatureChange = 15.0;  ///< K, setting "TempDifference"
     double growthRatio = 2.0;             ///< setting "TimeStep"
+    /// Not a user setting: the reference band elimination, for comparisons.
+    ELinearSolver linearSolver = ELinearSolver::Sparse;
 };
 
 /// The calculation folder of a workspace: the workspace followed by "DXCalc".

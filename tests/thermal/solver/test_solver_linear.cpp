@@ -1,0 +1,130 @@
+// The step's linear solve: the pattern of the mesh, both solvers on small systems, and the
+// sparse solver against the band elimination over a whole cooling of a 20,000-node bar.
+#include "solvertest.h"
+#include "thermal/solver/linearsolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace solvertest;
+
+namespace
+{
+/// Two triangles 0-1-2 and 1-3-2 sharing the edge 1-2: nodes 0 and 3 are not coupled.
+SSymmetricPattern twoTriangles()
+{
+    return SSymmetricPattern::FromGroups(4, {{0, 1, 2}, {1, 3, 2}});
+}
+
+/// The values at the slots of aPattern of the dense symmetric aA.
+std::vector<double> slotValues(const SSymmetricPattern& aPattern, const std::vector<std::vector<double>>& aA)
+{
+    std::vector<double> v(aPattern.Size());
+    for (int c = 0; c < aPattern.n; ++c)
+        for (int s = aPattern.start[c]; s < aPattern.start[c + 1]; ++s)
+            v[s] = aA[aPattern.rows[s]][c];
+    return v;
+}
+
+class LinearSolvers : public ::testing::TestWithParam<ELinearSolver>
+{
+};
+
+std::string SolverName(const ::testing::TestParamInfo<ELinearSolver>& aInfo)
+{
+    return aInfo.param == ELinearSolver::Band ? "Band" : "Sparse";
+}
+} // namespace
+
+TEST(SolverPattern, HoldsEveryCoupledPairOnceAndNothingElse)
+{
+    const SSymmetricPattern p = twoTriangles();
+    // 4 diagonal entries and the 5 edges 0-1, 0-2, 1-2, 1-3, 2-3.
+    EXPECT_EQ(p.Size(), 9);
+    std::vector<int> seen;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+        {
+            const int slot = p.Find(a, b);
+            EXPECT_EQ(slot, p.Find(b, a));
+            if ((a == 0 && b == 3) || (a == 3 && b == 0))
+                EXPECT_EQ(slot, -1);
+            else if (a <= b)
+                seen.push_back(slot);
+        }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end()) << "two entries share a slot";
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 8);
+    EXPECT_EQ(p.Find(4, 0), -1);
+    EXPECT_EQ(p.Find(-1, 0), -1);
+}
+
+TEST_P(LinearSolvers, SolveRefactoriseAndRefuseIndefiniteMatrices)
+{
+    const SSymmetricPattern p = twoTriangles();
+    auto                    solver = MakeLinearSolver(GetParam());
+    solver->Analyse(p);
+    // A diagonally dominant matrix and its solution for x = (1, 2, 3, 4).
+    std::vector<std::vector<double>> a = {{4, -1, -1, 0}, {-1, 5, -2, -1}, {-1, -2, 6, -1}, {0, -1, -1, 3}};
+    const std::vector<double>        x = {1, 2, 3, 4};
+    const auto                       product = [&] {
+        std::vector<double> b(4, 0.0);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                b[i] += a[i][j] * x[j];
+        return b;
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(solver->Factorise(slotValues(p, a)));
+        std::vector<double> b = product();
+        solver->Solve(b);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(b[i], x[i], 1e-12) << "round " << round << " x" << i;
+        // New values on the same pattern: the factor follows them.
+        for (int i = 0; i < 4; ++i)
+            a[i][i] += 10.0;
+    }
+    // A negative pivot: not positive definite.
+    a[2][2] = -1.0;
+    EXPECT_FALSE(solver->Factorise(slotValues(p, a)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, LinearSolvers, ::testing::Values(ELinearSolver::Sparse, ELinearSolver::Band),
+                         SolverName);
+
+TEST(SolverLinearAgreement, SparseEqualsBandOnATwentyThousandNodeBar)
+{
+    // A quarter of a round bar of 100 mm, 128 rings of 155 cells (19,969 nodes), quenched in
+    // water whose coefficient depends on the surface temperature, so that the system changes
+    // in every Picard iteration; fixed steps of 2 s.
+    const Mesh mesh = QuarterDiscMesh(Kind::Quad4, 128, 155, 0.05);
+    ASSERT_EQ(mesh.nodes.size(), 19969u);
+    std::vector<Recorder> runs(2);
+    for (int k = 0; k < 2; ++k)
+    {
+        auto data = std::make_unique<STempFemData>();
+        SetProblem(*data, mesh, kTempFemPlane, 850.0,
+                   EdgesWhere(mesh, [](double x, double y) { return std::hypot(x, y) > 0.05 * (1 - 1e-9); }), 0.0,
+                   0.0, 20.0);
+        data->problem.boundary.heatTransfer = {
+            Table({0, 100, 200, 300, 400, 500, 600, 700, 800, 900}, {800, 3000, 7000, 8500, 5000, 2200, 1000, 600, 450, 400})};
+        data->duration = 6.0;
+        data->stepCount = 3;
+        data->linearSolver = k == 0 ? ELinearSolver::Sparse : ELinearSolver::Band;
+        runs[k].Attach(*data);
+        ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
+    }
+    ASSERT_EQ(runs[0].steps.size(), 4u);
+    ASSERT_EQ(runs[1].steps.size(), 4u);
+    EXPECT_LT(runs[0].steps.back().temperatures[mesh.nodes.size() - 1], 800.0) << "the surface has not cooled";
+    for (std::size_t s = 0; s < 4; ++s)
+    {
+        const std::vector<double>&sparse = runs[0].steps[s].temperatures, &band = runs[1].steps[s].temperatures;
+        ASSERT_EQ(sparse.size(), band.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < sparse.size(); ++i)
+            worst = std::max(worst, std::fabs(sparse[i] - band[i]) / std::fabs(band[i]));
+        EXPECT_LE(worst, 1e-9) << "step " << s;
+    }
+}
