@@ -1,19 +1,27 @@
-// The transient temperature solver on one cooling: a round bar of 100 mm quenched from 850 deg C
-// in a water-like medium (boiling curve as coefficient table, 20 deg C) for 600 s, steel with
-// temperature-dependent properties, quarter section (plane, quadrilaterals and a fan of
-// triangles at the centre) of about 2,000 and 20,000 nodes; fixed steps of 1 s (2,000 nodes) or
-// 2 s (20,000 nodes), and adaptive steps (allowed change 20 K, ratio 1.5).
-// Counters: nodes, steps, Picard iterations of the last step, time per step (set-up and
-// renumbering included), and the process's peak resident memory after the run (run one
-// benchmark per process to read it).
+// The transient temperature solver with the program's sparse solver and the band elimination
+// side by side, each run in a child process of its own so that its peak memory is its own:
+//  - the whole cooling calculation of the largest template, Rail136RE (2,767 nodes): water 90 s in
+//    90 steps, then still air 1800 s in 180 steps, the document's default steel;
+//  - a round bar of 100 mm quenched from 850 deg C in a water-like medium (boiling curve as
+//    coefficient table, 20 deg C) for 600 s, steel with temperature-dependent properties,
+//    quarter section (plane, quadrilaterals and a fan of triangles at the centre) of about
+//    2,000 and 20,000 nodes; fixed steps of 1 s (2,000 nodes) or 2 s (20,000 nodes), and adaptive
+//    steps (allowed change 20 K, ratio 1.5).
+// Counters: nodes, steps, seconds of each solver (set-up and renumbering included), band over
+// sparse time, and each child's peak resident memory.
+#include "project/document.h"
+#include "thermal/cooling/coolingcalc.h"
 #include "thermal/solver/tempfemsolver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -96,45 +104,174 @@ void setBar(STempFemData& aData, int aRings, int aSectors, double aR)
     p.materials.AddMaterial(std::move(steel));
 }
 
+/// What one run in a child process measured.
+struct Measured
+{
+    bool   ok = false;
+    double seconds = 0.0;
+    int    steps = 0;
+    int    nodes = 0;
+    double peakMB = 0.0;
+};
+
+/// Runs aRun in a child process: its time, steps and nodes come back through a pipe, its peak
+/// resident memory from the kernel's account of the child.
+Measured inChild(const std::function<Measured()>& aRun)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        const Measured m = aRun();
+        const ssize_t written = write(fds[1], &m, sizeof m);
+        _exit(written == static_cast<ssize_t>(sizeof m) ? 0 : 1);
+    }
+    close(fds[1]);
+    Measured m;
+    const bool read_ok = child > 0 && read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+    close(fds[0]);
+    int     status = 0;
+    rusage usage{};
+    if (child > 0)
+        wait4(child, &status, 0, &usage);
+    if (!read_ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    m.peakMB = usage.ru_maxrss / 1024.0;
+    return m;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point aStart)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
+}
+
+Measured coolBar(int aRings, int aSectors, bool aAdaptive, int aFixedSteps, ELinearSolver aSolver)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto       data = std::make_unique<STempFemData>();
+    setBar(*data, aRings, aSectors, 0.05);
+    data->duration = 600.0;
+    data->stepMode = aAdaptive ? kTempFemAdaptiveSteps : kTempFemFixedSteps;
+    data->stepCount = aFixedSteps;
+    data->allowedTemperatureChange = 20.0;
+    data->growthRatio = 1.5;
+    data->linearSolver = aSolver;
+    Counts counts;
+    data->stepCallback = &countStep;
+    data->stepUserData = &counts;
+    Measured m;
+    m.ok = TempFem2DSolve(data.get(), 0) == kTempFemDone;
+    m.seconds = secondsSince(start);
+    m.steps = counts.steps;
+    m.nodes = static_cast<int>(data->problem.nodes.size());
+    return m;
+}
+
+/// One section of aSeconds in aSteps steps: water (boiling curve, 20 deg C) or still air.
+std::unique_ptr<CCoolingSection22> section(bool aWater, double aSeconds, int aSteps)
+{
+    auto s = std::make_unique<CCoolingSection22>();
+    InitDefaultCoolingSection(*s);
+    s->duration = aSeconds;
+    s->stepCount = aSteps;
+    if (aWater)
+    {
+        CCoolingMedium22& m = s->medium;
+        m.heatTransferModel = CCoolingMedium::kCoefficients;
+        m.alphaTemperatures.RemoveAll();
+        m.alphas.RemoveAll();
+        for (auto [t, a] : {std::pair{40, 755}, {100, 1579}, {200, 9886}, {300, 9886}, {600, 155}, {1000, 219}})
+        {
+            m.alphaTemperatures.Add(t);
+            m.alphas.Add(a);
+        }
+        m.startTemperature = m.endTemperature = 20.0;
+    }
+    return s;
+}
+
+Measured coolRail(ELinearSolver aSolver)
+{
+    const auto start = std::chrono::steady_clock::now();
+    CShape3153 rail;
+    for (int s = 0; s < 4; ++s)
+        rail.sides.Add(std::make_unique<CSide22>());
+    rail.SetKindDefaults(kShapeRail136RE, 0);
+    rail.initialTemperature = 850.0;
+    for (int s = 0; s < rail.GetSideCount(); ++s)
+    {
+        CSide22& side = *rail.GetSide(s);
+        side.RemoveAllSections();
+        side.AddSection(section(true, 90.0, 90));
+        side.AddSection(section(false, 1800.0, 180));
+    }
+    CDurenoxDoc          doc;
+    SCoolingCalcSettings settings;
+    settings.dataFolder = KALORIX_SOURCE_DATA;
+    settings.databaseFolder = settings.dataFolder / "Database";
+    settings.linearSolver = aSolver;
+    CCoolingCalc calc(doc, rail, settings);
+    struct : IProgress
+    {
+        void Start(int, const CString&) override {}
+        void SetPosition(int) override {}
+        void Step() override {}
+        void End() override {}
+    } progress;
+    const std::atomic<bool> cancel{false};
+    Measured                m;
+    m.ok = calc.Run(progress, cancel).status == SCoolingRunResult::kDone && calc.StoreResults(doc) &&
+           doc.projects.GetSize() == 1;
+    m.seconds = secondsSince(start);
+    if (m.ok)
+    {
+        m.nodes = doc.projects[0]->nodes.GetSize();
+        m.steps = doc.projects[0]->timeSteps.GetSize() - 1;
+    }
+    return m;
+}
+
+/// Both solvers on aRun, one child each; the counters compare them.
+void sideBySide(benchmark::State& aState, const std::function<Measured(ELinearSolver)>& aRun)
+{
+    Measured sparse, band;
+    for (auto _ : aState)
+    {
+        sparse = inChild([&] { return aRun(ELinearSolver::Sparse); });
+        band = inChild([&] { return aRun(ELinearSolver::Band); });
+    }
+    if (!sparse.ok || !band.ok)
+    {
+        aState.SkipWithError("a run did not finish");
+        return;
+    }
+    aState.counters["nodes"] = sparse.nodes;
+    aState.counters["steps"] = sparse.steps;
+    aState.counters["sparse_s"] = sparse.seconds;
+    aState.counters["band_s"] = band.seconds;
+    aState.counters["band_over_sparse"] = band.seconds / sparse.seconds;
+    aState.counters["sparse_peak_MB"] = sparse.peakMB;
+    aState.counters["band_peak_MB"] = band.peakMB;
+}
+
+void BM_CoolRail136RE(benchmark::State& aState)
+{
+    sideBySide(aState, coolRail);
+}
+
 void BM_CoolRoundBar(benchmark::State& aState)
 {
     const int  rings = static_cast<int>(aState.range(0)), sectors = static_cast<int>(aState.range(1));
     const bool adaptive = aState.range(2) != 0;
     const int  fixedSteps = static_cast<int>(aState.range(3));
-    int        nodes = 0, steps = 0, solves = 0;
-    double     seconds = 0.0;
-    for (auto _ : aState)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        auto data = std::make_unique<STempFemData>();
-        setBar(*data, rings, sectors, 0.05);
-        data->duration = 600.0;
-        data->stepMode = adaptive ? kTempFemAdaptiveSteps : kTempFemFixedSteps;
-        data->stepCount = fixedSteps;
-        data->allowedTemperatureChange = 20.0;
-        data->growthRatio = 1.5;
-        Counts counts;
-        data->stepCallback = &countStep;
-        data->stepUserData = &counts;
-        const int result = TempFem2DSolve(data.get(), 0);
-        if (result != kTempFemDone)
-            aState.SkipWithError("the solver did not finish");
-        nodes = static_cast<int>(data->problem.nodes.size());
-        steps = counts.steps;
-        solves = data->problem.iterations;
-        benchmark::DoNotOptimize(data->problem.temperatures.data());
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    aState.counters["nodes"] = nodes;
-    aState.counters["steps"] = steps;
-    aState.counters["last_picard"] = solves;
-    aState.counters["ms_per_step"] = steps > 0 ? 1000.0 * seconds / steps : 0.0;
-    aState.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+    sideBySide(aState, [&](ELinearSolver aSolver) { return coolBar(rings, sectors, adaptive, fixedSteps, aSolver); });
 }
 } // namespace
 
+BENCHMARK(BM_CoolRail136RE)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 // rings, sectors, adaptive, fixed step count
-BENCHMARK(BM_CoolRoundBar)->Args({40, 48, 0, 600})->Args({40, 48, 1, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CoolRoundBar)->Args({128, 155, 0, 300})->Args({128, 155, 1, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CoolRoundBar)->Args({40, 48, 0, 600})->Args({40, 48, 1, 0})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CoolRoundBar)->Args({128, 155, 0, 300})->Args({128, 155, 1, 0})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
