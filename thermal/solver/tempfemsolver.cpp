@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <new>
+#include <numeric>
 
 namespace
 {
@@ -67,7 +68,14 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         return {kTempFemNoTimeStep, kTempFemMsgNone};
     if (!validElements(p))
         return {kTempFemFailed, kTempFemMsgElements};
-    if (const int fault = m_step.Prepare(p, ComputeNodeRenumbering(static_cast<int>(p.nodes.size()), p.elements), aData.linearSolver))
+    // The band elimination needs a narrow band; the sparse factorisation orders the nodes itself.
+    const int        n = static_cast<int>(p.nodes.size());
+    std::vector<int> numbering(n);
+    if (aData.linearSolver == ELinearSolver::Band)
+        numbering = ComputeNodeRenumbering(n, p.elements);
+    else
+        std::iota(numbering.begin(), numbering.end(), 0);
+    if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver))
         return {kTempFemFailed, fault};
 
     p.timeStep = 0.0;
