@@ -79,25 +79,40 @@ private:
     std::vector<double>      m_band;
 };
 
-/// Eigen's simplicial LDL^T with the approximate minimum degree ordering, computed once.
+/// Eigen's simplicial LDL^T. The approximate minimum degree ordering is computed once and the
+/// pattern permuted by it once; every factorisation then only scatters the values into the
+/// permuted matrix, which the factorisation reads in place (upper triangle, column-major).
 class CSparseLinearSolver final : public ILinearSolver
 {
 public:
     void Analyse(const SSymmetricPattern& aPattern) override
     {
-        const int nnz = aPattern.Size();
-        m_matrix.resize(aPattern.n, aPattern.n);
-        m_matrix.resizeNonZeros(nnz);
-        std::copy(aPattern.start.begin(), aPattern.start.end(), m_matrix.outerIndexPtr());
-        std::copy(aPattern.rows.begin(), aPattern.rows.end(), m_matrix.innerIndexPtr());
-        std::fill(m_matrix.valuePtr(), m_matrix.valuePtr() + nnz, 0.0);
-        m_solution.resize(aPattern.n);
+        const int n = aPattern.n, nnz = aPattern.Size();
+        // The pattern with every value its slot number + 1: after the permutation the values
+        // tell where every permuted entry comes from (small integers survive exactly).
+        Matrix lower(n, n);
+        lower.resizeNonZeros(nnz);
+        std::copy(aPattern.start.begin(), aPattern.start.end(), lower.outerIndexPtr());
+        std::copy(aPattern.rows.begin(), aPattern.rows.end(), lower.innerIndexPtr());
+        for (int s = 0; s < nnz; ++s)
+            lower.valuePtr()[s] = s + 1.0;
+        Eigen::AMDOrdering<int>{}(lower, m_inverse);
+        m_permutation = m_inverse.inverse();
+        m_matrix.resize(n, n);
+        m_matrix.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(m_permutation);
+        m_matrix.makeCompressed();
+        m_source.resize(m_matrix.nonZeros());
+        for (Eigen::Index k = 0; k < m_matrix.nonZeros(); ++k)
+            m_source[k] = static_cast<int>(m_matrix.valuePtr()[k]) - 1;
+        m_work.resize(n);
         m_factor.analyzePattern(m_matrix);
     }
 
     bool Factorise(const std::vector<double>& aValues) override
     {
-        std::copy(aValues.begin(), aValues.end(), m_matrix.valuePtr());
+        double* v = m_matrix.valuePtr();
+        for (std::size_t k = 0; k < m_source.size(); ++k)
+            v[k] = aValues[m_source[k]];
         m_factor.factorize(m_matrix);
         if (m_factor.info() != Eigen::Success)
             return false;
@@ -108,16 +123,22 @@ public:
 
     void Solve(std::vector<double>& aRhs) override
     {
-        const Eigen::Map<Eigen::VectorXd> rhs(aRhs.data(), static_cast<Eigen::Index>(aRhs.size()));
-        m_solution = m_factor.solve(rhs);
-        std::copy(m_solution.data(), m_solution.data() + m_solution.size(), aRhs.begin());
+        Eigen::Map<Eigen::VectorXd> rhs(aRhs.data(), static_cast<Eigen::Index>(aRhs.size()));
+        m_work = m_permutation * rhs;
+        m_factor.matrixL().solveInPlace(m_work);
+        m_work = m_work.cwiseQuotient(m_factor.vectorD());
+        m_factor.matrixU().solveInPlace(m_work);
+        rhs = m_inverse * m_work;
     }
 
 private:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
-    Matrix                                                              m_matrix;
-    Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::AMDOrdering<int>> m_factor;
-    Eigen::VectorXd                                                     m_solution;
+    using Permutation = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
+    Matrix                                                                     m_matrix;  ///< permuted, upper
+    std::vector<int>                                                           m_source;  ///< pattern slot of every entry
+    Permutation                                                                m_permutation, m_inverse;
+    Eigen::SimplicialLDLT<Matrix, Eigen::Upper, Eigen::NaturalOrdering<int>> m_factor;
+    Eigen::VectorXd                                                            m_work;
 };
 } // namespace
 
