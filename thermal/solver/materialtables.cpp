@@ -80,3 +80,9 @@ CMaterialTables::Properties CMaterialTables::LookupMaterialProperties(int aIndex
     const Slot* s = m_slots.data() + 3 * aIndex;
     return {lookup(s[0], aTemperature), lookup(s[1], aTemperature), lookup(s[2], aTemperature)};
 }
+
+bool CMaterialTables::IsConstant(int aIndex) const
+{
+    const Slot* s = &m_slots[static_cast<std::size_t>(aIndex) * 3];
+    return !s[0].table && !s[1].table && !s[2].table;
+}

@@ -24,6 +24,8 @@ public:
     /// The properties of material aIndex (position in the ids given to Build) at aTemperature:
     /// a table is interpolated linearly and held at its end values beyond its range.
     Properties LookupMaterialProperties(int aIndex, double aTemperature) const;
+    /// Whether every property of material aIndex is a constant (no table).
+    bool IsConstant(int aIndex) const;
 
 private:
     struct Slot

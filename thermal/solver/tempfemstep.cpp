@@ -150,6 +150,10 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         return fault;
 
     buildPattern(aSolver);
+    m_constantElements = std::all_of(m_elements.begin(), m_elements.end(),
+                                     [&](const Element& e) { return m_tables.IsConstant(e.material); });
+    if (m_constantElements)
+        assembleConductionAndCapacity();
     m_rhsBase.assign(n, 0.0);
     m_rhs.assign(n, 0.0);
     m_fluxSum.assign(n, 0.0);
@@ -230,6 +234,8 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver)
         for (int b = 0; b < edge.geometry.nodeCount; ++b)
             for (int c = 0; c < edge.geometry.nodeCount; ++c)
                 edge.slots[b * 3 + c] = edge.nodes[c] >= edge.nodes[b] ? m_pattern.Find(edge.nodes[b], edge.nodes[c]) : -1;
+    m_k.assign(m_pattern.Size(), 0.0);
+    m_c.assign(m_pattern.Size(), 0.0);
     m_base.assign(m_pattern.Size(), 0.0);
     m_matrix.assign(m_pattern.Size(), 0.0);
     m_factored.clear();
@@ -237,35 +243,56 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver)
     m_solver->Analyse(m_pattern);
 }
 
-void CTempFemStep::assembleElements(double aDt)
+void CTempFemStep::elementMatrices(const Element& aElement, double* aKe, double* aCe) const
 {
-    // C + theta dt K and C (T0 + (1 - theta) dt v0): the part that stays during the iteration.
-    std::fill(m_base.begin(), m_base.end(), 0.0);
-    std::fill(m_rhsBase.begin(), m_rhsBase.end(), 0.0);
-    double ke[64], ce[64], x[8], y[8], t[8];
+    double x[8], y[8], t[8];
+    for (int i = 0; i < aElement.nodeCount; ++i)
+    {
+        x[i] = m_x[aElement.nodes[i]];
+        y[i] = m_y[aElement.nodes[i]];
+        t[i] = m_tn[aElement.nodes[i]];
+    }
+    CalcElementMatrices(*aElement.rule, x, y, t, m_axisymmetric, m_tables, aElement.material, aKe, aCe);
+}
+
+void CTempFemStep::assembleConductionAndCapacity()
+{
+    std::fill(m_k.begin(), m_k.end(), 0.0);
+    std::fill(m_c.begin(), m_c.end(), 0.0);
+    double ke[64], ce[64];
     for (const Element& e : m_elements)
     {
         const int nn = e.nodeCount;
-        for (int i = 0; i < nn; ++i)
-        {
-            x[i] = m_x[e.nodes[i]];
-            y[i] = m_y[e.nodes[i]];
-            t[i] = m_tn[e.nodes[i]];
-        }
-        CalcElementMatrices(*e.rule, x, y, t, m_axisymmetric, m_tables, e.material, ke, ce);
+        elementMatrices(e, ke, ce);
         const int* slot = &m_slots[e.slots];
         for (int i = 0; i < nn; ++i)
-        {
-            const int a = e.nodes[i];
             for (int j = 0; j < nn; ++j)
-            {
-                const int b = e.nodes[j];
-                m_rhsBase[a] += ce[i * nn + j] * (m_tn[b] + (1.0 - kTheta) * aDt * m_vn[b]);
-                if (b >= a)
-                    m_base[slot[i * nn + j]] += kTheta * aDt * ke[i * nn + j] + ce[i * nn + j];
-            }
-        }
+                if (e.nodes[j] >= e.nodes[i])
+                {
+                    m_k[slot[i * nn + j]] += ke[i * nn + j];
+                    m_c[slot[i * nn + j]] += ce[i * nn + j];
+                }
     }
+}
+
+void CTempFemStep::assembleElements(double aDt)
+{
+    // C + theta dt K and C (T0 + (1 - theta) dt v0): the part that stays during the iteration.
+    // Element matrices of constant properties do not change: K and C were assembled once.
+    if (!m_constantElements)
+        assembleConductionAndCapacity();
+    std::fill(m_rhsBase.begin(), m_rhsBase.end(), 0.0);
+    const auto start = [&](int aNode) { return m_tn[aNode] + (1.0 - kTheta) * aDt * m_vn[aNode]; };
+    // C is symmetric and stored as its lower triangle.
+    for (int c = 0; c < m_n; ++c)
+        for (int s = m_pattern.start[c]; s < m_pattern.start[c + 1]; ++s)
+        {
+            const int r = m_pattern.rows[s];
+            m_base[s] = kTheta * aDt * m_k[s] + m_c[s];
+            m_rhsBase[r] += m_c[s] * start(c);
+            if (r != c)
+                m_rhsBase[c] += m_c[s] * start(r);
+        }
 }
 
 void CTempFemStep::evaluateSurface()

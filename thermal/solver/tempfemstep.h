@@ -94,6 +94,10 @@ private:
     int checkBoundary(const STempFemProblem& aProblem);
     /// The pattern of the elements, every element entry's slot, and its analysis.
     void buildPattern(ELinearSolver aSolver);
+    /// Ke and Ce of one element at the step's start temperatures.
+    void elementMatrices(const Element& aElement, double* aKe, double* aCe) const;
+    /// K and C of all elements at the step's start temperatures.
+    void assembleConductionAndCapacity();
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.
     void assembleElements(double aDt);
     /// The edge kernels at the current iterate.
@@ -127,6 +131,8 @@ private:
     SSymmetricPattern              m_pattern;
     std::vector<int>               m_slots;  ///< of the element entries, row-major per element
     std::unique_ptr<ILinearSolver> m_solver;
+    std::vector<double>            m_k, m_c;    ///< K and C
+    bool                           m_constantElements = false;  ///< K and C independent of temperature
     std::vector<double>            m_base;      ///< C + theta dt K
     std::vector<double>            m_matrix;    ///< the system of the current iteration
     std::vector<double>            m_factored;  ///< the values the solver's factor is of
