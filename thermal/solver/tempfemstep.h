@@ -12,8 +12,8 @@
 // the media, so the step is solved by Picard iteration; every iteration starts again from T0 and
 // v0, so a converged iterate is the theta scheme itself, whatever the iteration count.
 //
-// The object holds all work storage of the steps of one section, in its own node numbering
-// (bandwidth-reducing); Publish writes the results back in the caller's numbering. The system
+// The object holds all work storage of the steps of one section, in the node numbering it is
+// given (bandwidth-reducing for the band elimination); Publish writes the results back in the caller's numbering. The system
 // is assembled into the fixed pattern of the mesh; the linear solver analyses that pattern once
 // and factorises only when the assembled values differ from the factored ones.
 #pragma once
