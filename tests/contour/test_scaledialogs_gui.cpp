@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/gridctrl.h"
+#include "ui/table/tablectrlex.h"
 #include "ui/text/numbertext.h"
 #include "tests/support/wxtestsupport.h"
 
@@ -268,12 +269,12 @@ STitleValues TwoLineTitle()
 }
 
 /// A left click on the check box of a title row, as the grid's cell window receives it.
-void ClickRowBox(CGridCtrl& aGrid, int aRow)
+void ClickRowBox(CGridCtrl& aGrid, int aRow, int aX = 8)
 {
     wxWindow*     cells = aGrid.GetGridWindow();
     const wxRect  rect = aGrid.CellClientRect(aRow, 0);
     wxMouseEvent  down(wxEVT_LEFT_DOWN);
-    const wxPoint at = cells->ScreenToClient(aGrid.ClientToScreen(wxPoint(rect.x + 8, rect.y + rect.height / 2)));
+    const wxPoint at = cells->ScreenToClient(aGrid.ClientToScreen(wxPoint(rect.x + aX, rect.y + rect.height / 2)));
     down.SetPosition(at);
     down.SetEventObject(cells);
     cells->GetEventHandler()->ProcessEvent(down);
@@ -294,6 +295,9 @@ TEST_F(ScaleDialogs, TitleRowsAreHiddenByTheirBoxAndRenamedByTyping)
 
         ClickRowBox(grid, 1);
         EXPECT_FALSE(dynamic_cast<CGridCheckCell*>(grid.GetCell(1, 0))->m_checked);
+        // A click on a line's text chooses the line and leaves its box.
+        ClickRowBox(grid, 0, 80);
+        EXPECT_TRUE(dynamic_cast<CGridCheckCell*>(grid.GetCell(0, 0))->m_checked);
         grid.SetGridCursor(1, 0);
         SettleWindows(2);
         EXPECT_EQ(Edit(dialog, D::kTextEditId).GetValue(), wxS("t = 10 s")) << "the chosen row is shown";

@@ -2,16 +2,16 @@
 
 #include "contour/plot/wx/dialogcheck.h"
 #include "contour/plot/wx/dlgfontctrl.h"
+#include "contour/plot/wx/stylecopylist.h"
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
-#include "ui/table/buttoncells.h"
-#include "ui/table/gridctrl.h"
+#include "ui/table/tablectrlex.h"
 
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include <memory>
+#include <vector>
 
 namespace ContourSpace
 {
@@ -19,11 +19,6 @@ namespace ContourSpace
 namespace
 {
 constexpr int kDialogId = 10025;
-
-CGridCheckCell* checkCell(CGridCtrl& aGrid, int aRow)
-{
-    return dynamic_cast<CGridCheckCell*>(aGrid.GetCell(aRow, 0));
-}
 } // namespace
 
 CDlgTitleSubTitle::CDlgTitleSubTitle(wxWindow* aParent)
@@ -32,9 +27,16 @@ CDlgTitleSubTitle::CDlgTitleSubTitle(wxWindow* aParent)
     build();
     Bind(wxEVT_INIT_DIALOG, &CDlgTitleSubTitle::onInitDialog, this);
     Bind(EVT_FONTBAR_CHANGED, &CDlgTitleSubTitle::onFontBar, this);
-    m_grid->Bind(wxEVT_GRID_SELECT_CELL, &CDlgTitleSubTitle::onSelectCell, this);
+    Grid()->Bind(wxEVT_GRID_SELECT_CELL, &CDlgTitleSubTitle::onSelectCell, this);
     m_text->Bind(wxEVT_TEXT, &CDlgTitleSubTitle::onText, this);
     BindEnterToOk(*this);
+}
+
+CDlgTitleSubTitle::~CDlgTitleSubTitle() = default;
+
+CTableCtrlEx* CDlgTitleSubTitle::Grid() const
+{
+    return &m_list->Grid();
 }
 
 void CDlgTitleSubTitle::build()
@@ -42,10 +44,9 @@ void CDlgTitleSubTitle::build()
     const int gap = FromDIP(6);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Text a styl "));
-    m_grid = new CGridCtrl(2, 1, 0, 0);
-    m_grid->Create(this, kGridId, wxDefaultPosition, FromDIP(wxSize(360, 56)));
-    m_grid->SetTableListener(this);
-    group->Add(m_grid, 0, wxEXPAND | wxALL, gap);
+    m_list = std::make_unique<CStyleCopyList>(this, kGridId, [this](int aRow) { onRowClicked(aRow); });
+    m_list->Window()->SetMinSize(FromDIP(wxSize(360, 56)));
+    group->Add(m_list->Window(), 0, wxEXPAND | wxALL, gap);
     m_text = new wxTextCtrl(this, kTextEditId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     group->Add(m_text, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     group->Add(new wxWindow(this, kFontBarId), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
@@ -60,24 +61,13 @@ void CDlgTitleSubTitle::build()
 
 void CDlgTitleSubTitle::onInitDialog(wxInitDialogEvent& aEvent)
 {
-    // One column as wide as the grid, a check box and the line's text in each row.
-    m_grid->SetColumnWidth(0, m_grid->GetClientSize().x);
-    for (int row = 0; row < 2; ++row)
-    {
-        auto cell = std::make_unique<CGridCheckCell>();
-        cell->m_checked = m_values.rows[row].visible;
-        cell->m_text = m_values.rows[row].text;
-        cell->m_state = TIS_READONLY;
-        m_grid->ReplaceCell(row, 0, std::move(cell));
-        m_grid->SetRowHeight(row, m_grid->GetClientSize().y / 2);
-    }
-    m_grid->EnableCellSelection(true);
-    m_grid->SetFocusCell(m_values.CurrentRow(), 0);
-    m_grid->SelectRow(m_values.CurrentRow());
+    std::vector<CStyleCopyList::SRow> rows;
+    for (const STitleRow& row : m_values.rows)
+        rows.push_back({row.text, row.visible});
+    m_list->Fill(rows, m_values.CurrentRow());
     m_bar->SetFillColour(m_values.fillColour);
     m_bar->SetLineColour(m_values.lineColour);
     showCurrentRow();
-    m_grid->Redraw();
     aEvent.Skip();
 }
 
@@ -88,24 +78,28 @@ void CDlgTitleSubTitle::showCurrentRow()
     m_bar->SetFont(row.font, row.colour);
 }
 
+void CDlgTitleSubTitle::makeCurrent(int aRow)
+{
+    if (m_values.SelectRow(aRow))
+        showCurrentRow();
+}
+
 void CDlgTitleSubTitle::onSelectCell(wxGridEvent& aEvent)
 {
-    if (m_values.SelectRow(aEvent.GetRow()))
-        showCurrentRow();
+    makeCurrent(aEvent.GetRow());
     aEvent.Skip();
 }
 
-void CDlgTitleSubTitle::OnTableButtonClick(int, int, int)
+void CDlgTitleSubTitle::onRowClicked(int aRow)
 {
-    m_values.SetVisible(checkCell(*m_grid, 0)->m_checked, checkCell(*m_grid, 1)->m_checked);
+    m_values.SetVisible(m_list->IsChecked(0), m_list->IsChecked(1));
+    makeCurrent(aRow);
 }
 
 void CDlgTitleSubTitle::onText(wxCommandEvent&)
 {
     const CString text = FromWx(m_text->GetValue());
-    const int row = m_values.TypeText(m_grid->GetFocusCell().row, text);
-    m_grid->SetItemText(row, 0, text);
-    m_grid->Redraw();
+    m_list->SetRowText(m_values.TypeText(Grid()->GetFocusCell().row, text), text);
 }
 
 void CDlgTitleSubTitle::onFontBar(wxCommandEvent&)

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "contour/plot/scaledialogrules.h"
-#include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
 
-class CGridCtrl;
+#include <memory>
+
+class CTableCtrlEx;
 class wxGridEvent;
 class wxTextCtrl;
 
@@ -18,8 +19,9 @@ namespace ContourSpace
 {
 
 class CDlgFontCtrl;
+class CStyleCopyList;
 
-class CDlgTitleSubTitle : public wxDialog, private ITableListener
+class CDlgTitleSubTitle : public wxDialog
 {
 public:
     static constexpr int kFontBarId = 10085;
@@ -27,27 +29,29 @@ public:
     static constexpr int kGridId = 10095;
 
     explicit CDlgTitleSubTitle(wxWindow* aParent);
+    ~CDlgTitleSubTitle() override;
 
     CTitleDialogRules&       Values() { return m_values; }
     const CTitleDialogRules& Values() const { return m_values; }
 
     /// The grid and the font bar, for the windows that drive them.
-    CGridCtrl*    Grid() const { return m_grid; }
+    CTableCtrlEx* Grid() const;
     CDlgFontCtrl* FontBar() const { return m_bar; }
 
 private:
     void build();
     void showCurrentRow();
     void onInitDialog(wxInitDialogEvent& aEvent);
+    void makeCurrent(int aRow);
     void onSelectCell(wxGridEvent& aEvent);
+    void onRowClicked(int aRow);
     void onText(wxCommandEvent& aEvent);
     void onFontBar(wxCommandEvent& aEvent);
-    void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
 
-    CTitleDialogRules m_values;
+    CTitleDialogRules               m_values;
+    std::unique_ptr<CStyleCopyList> m_list;  ///< the two lines, 10095
 
     // Child windows, owned by wx.
-    CGridCtrl*    m_grid = nullptr;
     wxTextCtrl*   m_text = nullptr;
     CDlgFontCtrl* m_bar = nullptr;
 };
