@@ -142,7 +142,8 @@ void CContourManager::drawScene(bool aHooks)
              o->IsType(kKindTitle)) &&
             StandsOnShownBody(*this, *o))
             o->Measure(m_measureDc);
-    if (Is3D())
+    const bool is3D = Is3D();
+    if (is3D)
     {
         SetupProjection3D();
         glPushMatrix();
@@ -150,24 +151,17 @@ void CContourManager::drawScene(bool aHooks)
         double eye[3];
         GetEyePoint(eye);
         LookAtOrigin(eye);
-        if (aHooks)
-            OnBeforeDraw();
-        DrawObjects();
-        if (aHooks)
-            OnAfterDraw();
-        glFinish();
-        glPopMatrix();
     }
     else
-    {
         SetupProjection2D();
-        if (aHooks)
-            OnBeforeDraw();
-        DrawObjects();
-        if (aHooks)
-            OnAfterDraw();
-        glFinish();
-    }
+    if (aHooks)
+        OnBeforeDraw();
+    DrawObjects();
+    if (aHooks)
+        OnAfterDraw();
+    glFinish();
+    if (is3D)
+        glPopMatrix();
     drawTitle();
 }
 
