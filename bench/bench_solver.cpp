@@ -8,7 +8,8 @@
 //    2,000 and 20,000 nodes; fixed steps of 1 s (2,000 nodes) or 2 s (20,000 nodes), and adaptive
 //    steps (allowed change 20 K, ratio 1.5).
 // Counters: nodes, steps, seconds of each solver (set-up and renumbering included), band over
-// sparse time, and each child's peak resident memory.
+// sparse time, each child's peak resident memory, and the largest difference of the two
+// solvers' node temperatures over every stored step relative to the band elimination's.
 #include "project/document.h"
 #include "thermal/cooling/coolingcalc.h"
 #include "thermal/solver/tempfemsolver.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -29,13 +31,18 @@ namespace
 {
 struct Counts
 {
-    int steps = 0;
+    int   steps = 0;
+    FILE* temperatures = nullptr;  ///< every step's node temperatures, for the comparison
 };
 
-int countStep(const std::vector<double>&, const STempFemOutput&, void* aUser, double, int, int aStep)
+int countStep(const std::vector<double>& aTemperatures, const STempFemOutput&, void* aUser, double, int, int aStep)
 {
+    Counts& counts = *static_cast<Counts*>(aUser);
     if (aStep >= 0)
-        ++static_cast<Counts*>(aUser)->steps;
+    {
+        ++counts.steps;
+        fwrite(aTemperatures.data(), sizeof(double), aTemperatures.size(), counts.temperatures);
+    }
     return 1;
 }
 
@@ -115,8 +122,9 @@ struct Measured
 };
 
 /// Runs aRun in a child process: its time, steps and nodes come back through a pipe, its peak
-/// resident memory from the kernel's account of the child.
-Measured inChild(const std::function<Measured()>& aRun)
+/// resident memory from the kernel's account of the child; the temperatures it writes to
+/// aTemperatures stay in that (shared) file.
+Measured inChild(const std::function<Measured()>& aRun, FILE* aTemperatures)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -126,6 +134,7 @@ Measured inChild(const std::function<Measured()>& aRun)
     {
         close(fds[0]);
         const Measured m = aRun();
+        fflush(aTemperatures);
         const ssize_t written = write(fds[1], &m, sizeof m);
         _exit(written == static_cast<ssize_t>(sizeof m) ? 0 : 1);
     }
@@ -148,7 +157,7 @@ double secondsSince(std::chrono::steady_clock::time_point aStart)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
 }
 
-Measured coolBar(int aRings, int aSectors, bool aAdaptive, int aFixedSteps, ELinearSolver aSolver)
+Measured coolBar(int aRings, int aSectors, bool aAdaptive, int aFixedSteps, ELinearSolver aSolver, FILE* aTemperatures)
 {
     const auto start = std::chrono::steady_clock::now();
     auto       data = std::make_unique<STempFemData>();
@@ -160,6 +169,7 @@ Measured coolBar(int aRings, int aSectors, bool aAdaptive, int aFixedSteps, ELin
     data->growthRatio = 1.5;
     data->linearSolver = aSolver;
     Counts counts;
+    counts.temperatures = aTemperatures;
     data->stepCallback = &countStep;
     data->stepUserData = &counts;
     Measured m;
@@ -193,7 +203,7 @@ std::unique_ptr<CCoolingSection22> section(bool aWater, double aSeconds, int aSt
     return s;
 }
 
-Measured coolRail(ELinearSolver aSolver)
+Measured coolRail(ELinearSolver aSolver, FILE* aTemperatures)
 {
     const auto start = std::chrono::steady_clock::now();
     CShape3153 rail;
@@ -230,20 +240,52 @@ Measured coolRail(ELinearSolver aSolver)
     {
         m.nodes = doc.projects[0]->nodes.GetSize();
         m.steps = doc.projects[0]->timeSteps.GetSize() - 1;
+        for (int i = 0; i < m.nodes; ++i)
+        {
+            const auto& t = doc.projects[0]->nodes[i]->temperatures;
+            for (int s = 0; s < t.GetSize(); ++s)
+                fwrite(&t[s], sizeof(double), 1, aTemperatures);
+        }
     }
     return m;
 }
 
+/// The largest difference between the temperatures of two runs relative to the second's; -1
+/// when the runs wrote different counts.
+double worstRelativeDifference(FILE* aA, FILE* aB)
+{
+    rewind(aA);
+    rewind(aB);
+    double       worst = 0.0;
+    double       a[4096], b[4096];
+    std::size_t  count = 0;
+    do
+    {
+        count = fread(a, sizeof(double), 4096, aA);
+        if (fread(b, sizeof(double), 4096, aB) != count)
+            return -1.0;
+        for (std::size_t i = 0; i < count; ++i)
+            worst = std::max(worst, std::fabs(a[i] - b[i]) / std::fabs(b[i]));
+    } while (count > 0);
+    return worst;
+}
+
+using Run = std::function<Measured(ELinearSolver, FILE*)>;
+
 /// Both solvers on aRun, one child each; the counters compare them.
-void sideBySide(benchmark::State& aState, const std::function<Measured(ELinearSolver)>& aRun)
+void sideBySide(benchmark::State& aState, const Run& aRun)
 {
     Measured sparse, band;
+    FILE *   sparseT = tmpfile(), *bandT = tmpfile();
     for (auto _ : aState)
     {
-        sparse = inChild([&] { return aRun(ELinearSolver::Sparse); });
-        band = inChild([&] { return aRun(ELinearSolver::Band); });
+        sparse = inChild([&] { return aRun(ELinearSolver::Sparse, sparseT); }, sparseT);
+        band = inChild([&] { return aRun(ELinearSolver::Band, bandT); }, bandT);
     }
-    if (!sparse.ok || !band.ok)
+    const double worst = worstRelativeDifference(sparseT, bandT);
+    fclose(sparseT);
+    fclose(bandT);
+    if (!sparse.ok || !band.ok || worst < 0.0)
     {
         aState.SkipWithError("a run did not finish");
         return;
@@ -255,6 +297,7 @@ void sideBySide(benchmark::State& aState, const std::function<Measured(ELinearSo
     aState.counters["band_over_sparse"] = band.seconds / sparse.seconds;
     aState.counters["sparse_peak_MB"] = sparse.peakMB;
     aState.counters["band_peak_MB"] = band.peakMB;
+    aState.counters["worst_relative_difference"] = worst;
 }
 
 void BM_CoolRail136RE(benchmark::State& aState)
@@ -267,7 +310,9 @@ void BM_CoolRoundBar(benchmark::State& aState)
     const int  rings = static_cast<int>(aState.range(0)), sectors = static_cast<int>(aState.range(1));
     const bool adaptive = aState.range(2) != 0;
     const int  fixedSteps = static_cast<int>(aState.range(3));
-    sideBySide(aState, [&](ELinearSolver aSolver) { return coolBar(rings, sectors, adaptive, fixedSteps, aSolver); });
+    sideBySide(aState, [&](ELinearSolver aSolver, FILE* aTemperatures) {
+        return coolBar(rings, sectors, adaptive, fixedSteps, aSolver, aTemperatures);
+    });
 }
 } // namespace
 

@@ -94,13 +94,13 @@ void SerializeCountedInts(CArchive& ar, CArray<std::int32_t>& aValues, const cha
 
 // --- C2DNode -------------------------------------------------------------------------------------
 
-void C2DNode::SetHistory(const CArray<double>& aTemperatures, const CArray<double>& aTimes)
+void C2DNode::SetHistory(CArray<double> aTemperatures, CArray<double> aTimes)
 {
     if (aTemperatures.GetSize() != aTimes.GetSize())
         throw CInvalidArgException("node history of " + std::to_string(aTemperatures.GetSize()) + " temperatures and " +
                                    std::to_string(aTimes.GetSize()) + " times");
-    temperatures = aTemperatures;
-    times = aTimes;
+    temperatures = std::move(aTemperatures);
+    times = std::move(aTimes);
 }
 
 double C2DNode::GetDistance(const C2DNode& aOther) const

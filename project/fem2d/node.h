@@ -34,7 +34,7 @@ public:
 
     int historyCount() const { return temperatures.GetSize(); }
     /// Replaces the history; arrays of different lengths raise CInvalidArgException.
-    void SetHistory(const CArray<double>& aTemperatures, const CArray<double>& aTimes);
+    void SetHistory(CArray<double> aTemperatures, CArray<double> aTimes);
     /// Euclidean distance of the two nodes' (x, y).
     double GetDistance(const C2DNode& aOther) const;
 

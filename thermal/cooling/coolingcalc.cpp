@@ -723,26 +723,32 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
         record->elements.Add(std::move(element));
     }
 
-    double maxTemperature = record->maxTemperature;
-    bool   anyValue = false;
+    double         maxTemperature = record->maxTemperature;
+    bool           anyValue = false;
+    const int      steps = static_cast<int>(m_steps.size());
+    CArray<double> times;
+    times.SetSize(steps);
+    for (int s = 0; s < steps; ++s)
+        times[s] = m_steps[s].time;
     for (size_t i = 0; i < problem.nodes.size(); ++i)
     {
         auto           node = std::make_unique<C2DNode23>();
-        CArray<double> temperatures, times;
-        for (const SCoolingStepResult& step : m_steps)
+        CArray<double> temperatures;
+        temperatures.SetSize(steps);
+        for (int s = 0; s < steps; ++s)
         {
-            const double t = i < step.temperatures.size() ? step.temperatures[i] : 0.0;
-            temperatures.Add(t);
-            times.Add(step.time);
+            const std::vector<double>& values = m_steps[s].temperatures;
+            const double               t = i < values.size() ? values[i] : 0.0;
+            temperatures[s] = t;
             maxTemperature = anyValue ? std::max(maxTemperature, t) : t;
             anyValue = true;
         }
         node->id = static_cast<int>(i);
         node->x = problem.nodes[i].x;
         node->y = problem.nodes[i].y;
-        node->SetHistory(temperatures, times);
-        node->extraA.SetSize(temperatures.GetSize());
-        node->extraB.SetSize(temperatures.GetSize());
+        node->SetHistory(std::move(temperatures), times);
+        node->extraA.SetSize(steps);
+        node->extraB.SetSize(steps);
         record->nodes.Add(std::move(node));
     }
     if (anyValue)

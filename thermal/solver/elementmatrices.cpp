@@ -40,34 +40,23 @@ bool MakeSolverRule(int aRuleLength, int aNodeCount, SElementRule& aRule)
     {
         aRule.w[q] *= measure / sum;
         CalcShapeFunctions(aNodeCount, aRule.xi[q], aRule.eta[q], aRule.n[q], aRule.dXi[q], aRule.dEta[q]);
+        for (int i = 0, k = 0; i < aNodeCount; ++i)
+            for (int j = i; j < aNodeCount; ++j, ++k)
+                aRule.nn[q][k] = aRule.n[q][i] * aRule.n[q][j];
     }
     return true;
 }
 
-bool HasPositiveJacobian(const SElementRule& aRule, const double* aX, const double* aY)
+bool CalcElementGeometry(const SElementRule& aRule, const double* aX, const double* aY, bool aAxisymmetric,
+                         double* aWeights, double* aGradients)
 {
-    for (int q = 0; q < aRule.pointCount; ++q)
-    {
-        const double det =
-            CalcJacobian(aRule.nodeCount, aX, aY, aRule.dXi[q], aRule.dEta[q], nullptr, nullptr, nullptr);
-        if (!(det > 0.0))
-            return false;
-    }
-    return true;
-}
-
-void CalcElementMatrices(const SElementRule& aRule, const double* aX, const double* aY, const double* aT,
-                         bool aAxisymmetric, const CMaterialTables& aTables, int aMaterial, double* aKe, double* aCe)
-{
-    const int nn = aRule.nodeCount;
-    for (int k = 0; k < nn * nn; ++k)
-        aKe[k] = aCe[k] = 0.0;
+    const int nn = aRule.nodeCount, size = UpperTriangleSize(nn);
     for (int q = 0; q < aRule.pointCount; ++q)
     {
         const double* n = aRule.n[q];
         const double* dxi = aRule.dXi[q];
         const double* deta = aRule.dEta[q];
-        double        j11 = 0, j12 = 0, j21 = 0, j22 = 0, r = 0, t = 0;
+        double        j11 = 0, j12 = 0, j21 = 0, j22 = 0, r = 0;
         for (int i = 0; i < nn; ++i)
         {
             j11 += aX[i] * dxi[i];
@@ -75,25 +64,47 @@ void CalcElementMatrices(const SElementRule& aRule, const double* aX, const doub
             j21 += aX[i] * deta[i];
             j22 += aY[i] * deta[i];
             r += n[i] * aX[i];
-            t += n[i] * aT[i];
         }
         const double det = j11 * j22 - j12 * j21;
-        double       w = det * aRule.w[q];
+        if (!(det > 0.0))
+            return false;
+        double w = det * aRule.w[q];
         if (aAxisymmetric)
             w *= r;
-        const CMaterialTables::Properties p = aTables.LookupMaterialProperties(aMaterial, t);
         double dx[kMaxElementNodes], dy[kMaxElementNodes];
         for (int i = 0; i < nn; ++i)
         {
             dx[i] = (j22 * dxi[i] - j12 * deta[i]) / det;
             dy[i] = (-j21 * dxi[i] + j11 * deta[i]) / det;
         }
-        const double wk = w * p.lambda, wc = w * p.rho * p.cp;
+        aWeights[q] = w;
+        double* g = aGradients + q * size;
         for (int i = 0; i < nn; ++i)
-            for (int j = 0; j < nn; ++j)
-            {
-                aKe[i * nn + j] += wk * (dx[i] * dx[j] + dy[i] * dy[j]);
-                aCe[i * nn + j] += wc * n[i] * n[j];
-            }
+            for (int j = i; j < nn; ++j)
+                *g++ = w * (dx[i] * dx[j] + dy[i] * dy[j]);
+    }
+    return true;
+}
+
+void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
+                         const CMaterialTables& aTables, int aMaterial, double* aKe, double* aCe)
+{
+    const int nn = aRule.nodeCount, size = UpperTriangleSize(nn);
+    for (int k = 0; k < size; ++k)
+        aKe[k] = aCe[k] = 0.0;
+    for (int q = 0; q < aRule.pointCount; ++q)
+    {
+        double t = 0.0;
+        for (int i = 0; i < nn; ++i)
+            t += aRule.n[q][i] * aT[i];
+        const CMaterialTables::Properties p = aTables.LookupMaterialProperties(aMaterial, t);
+        const double                      wc = aWeights[q] * p.rho * p.cp;
+        const double*                     g = aGradients + q * size;
+        const double*                     nnq = aRule.nn[q];
+        for (int k = 0; k < size; ++k)
+        {
+            aKe[k] += p.lambda * g[k];
+            aCe[k] += wc * nnq[k];
+        }
     }
 }

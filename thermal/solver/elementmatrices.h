@@ -6,11 +6,21 @@
 // with dA = dx dy (plane, per unit thickness) or r dr dy (axisymmetric, per radian), integrated
 // with the solver's own point table (points moved towards the nodes, which brings C close to a
 // lumped matrix). Properties are taken at the interpolated start-of-step temperature.
+//
+// What depends on the element's shape only (point measures and gradient products) is computed
+// once per mesh; every step then only weighs it with the properties at the points. Matrices are
+// symmetric and kept as upper triangles, row by row: (0,0), (0,1) .. (0,n-1), (1,1) ..
 #pragma once
 
 #include "thermal/elements/shapefunctions.h"
 
 class CMaterialTables;
+
+/// Entries of the upper triangle of a symmetric matrix of aNodeCount rows.
+constexpr int UpperTriangleSize(int aNodeCount)
+{
+    return aNodeCount * (aNodeCount + 1) / 2;
+}
 
 /// One integration rule with the shape functions of one element kind at its points.
 struct SElementRule
@@ -21,6 +31,7 @@ struct SElementRule
     double n[kMaxRulePoints][kMaxElementNodes] = {};
     double dXi[kMaxRulePoints][kMaxElementNodes] = {};
     double dEta[kMaxRulePoints][kMaxElementNodes] = {};
+    double nn[kMaxRulePoints][UpperTriangleSize(kMaxElementNodes)] = {};  ///< N_i N_j, upper triangle
 };
 
 /// Rule length of the solver's table for an element of aNodeCount nodes: 3 -> 3, 4 -> 4,
@@ -33,10 +44,16 @@ int GetSolverRuleLength(int aNodeCount);
 /// rule weighs area and length alike. False for a length the table does not have.
 bool MakeSolverRule(int aRuleLength, int aNodeCount, SElementRule& aRule);
 
-/// Whether the Jacobian determinant is positive at every point of aRule.
-bool HasPositiveJacobian(const SElementRule& aRule, const double* aX, const double* aY);
+/// The shape's part of an element with node coordinates aX, aY: at every point q of aRule,
+/// aWeights[q] is the point's measure (rule weight times det J, times r when axisymmetric) and
+/// aGradients[q * T + k] that measure times grad N_i . grad N_j of the k-th entry (i, j) of the
+/// upper triangle, T = UpperTriangleSize(nodeCount). False when det J is not positive at some
+/// point (an element numbered clockwise, or degenerate); the outputs are then of no use.
+bool CalcElementGeometry(const SElementRule& aRule, const double* aX, const double* aY, bool aAxisymmetric,
+                         double* aWeights, double* aGradients);
 
-/// K and C (aRule.nodeCount squared, row-major) of one element with node coordinates aX, aY and
-/// start-of-step nodal temperatures aT, of material aMaterial. Overwrites aKe and aCe.
-void CalcElementMatrices(const SElementRule& aRule, const double* aX, const double* aY, const double* aT,
-                         bool aAxisymmetric, const CMaterialTables& aTables, int aMaterial, double* aKe, double* aCe);
+/// K and C (upper triangles, UpperTriangleSize(nodeCount) entries each) of one element of
+/// material aMaterial with the geometry of CalcElementGeometry, at start-of-step nodal
+/// temperatures aT. Overwrites aKe and aCe.
+void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
+                         const CMaterialTables& aTables, int aMaterial, double* aKe, double* aCe);

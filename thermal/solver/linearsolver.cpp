@@ -2,8 +2,7 @@
 
 #include "thermal/solver/bandsolver.h"
 
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
+#include <cholmod.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +42,8 @@ int SSymmetricPattern::Find(int aRow, int aColumn) const
 
 namespace
 {
-/// The band elimination (bandsolver.h) over the pattern's values.
+/// The band elimination (bandsolver.h) over the pattern's values, refactorised whenever the
+/// values differ from the factored ones.
 class CBandLinearSolver final : public ILinearSolver
 {
 public:
@@ -60,85 +60,254 @@ public:
             for (int s = aPattern.start[c]; s < aPattern.start[c + 1]; ++s)
                 m_position[s] = static_cast<std::size_t>(c) * m_bandwidth + (aPattern.rows[s] - c);
         m_band.assign(static_cast<std::size_t>(m_n) * m_bandwidth, 0.0);
+        m_factored.clear();
     }
 
-    bool Factorise(const std::vector<double>& aValues) override
+    bool Solve(const std::vector<double>& aValues, const std::vector<double>& aRhs, std::vector<double>& aX) override
     {
-        std::fill(m_band.begin(), m_band.end(), 0.0);
-        for (std::size_t s = 0; s < m_position.size(); ++s)
-            m_band[m_position[s]] = aValues[s];
-        return FactorBandedSystem(m_band.data(), m_n, m_bandwidth);
+        if (aValues != m_factored)
+        {
+            m_factored.clear();
+            std::fill(m_band.begin(), m_band.end(), 0.0);
+            for (std::size_t s = 0; s < m_position.size(); ++s)
+                m_band[m_position[s]] = aValues[s];
+            ++m_factorisations;
+            if (!FactorBandedSystem(m_band.data(), m_n, m_bandwidth))
+                return false;
+            m_factored = aValues;
+        }
+        aX = aRhs;
+        SubstituteBandedSystem(m_band.data(), m_n, m_bandwidth, aX.data());
+        return true;
     }
 
-    void Solve(std::vector<double>& aRhs) override { SubstituteBandedSystem(m_band.data(), m_n, m_bandwidth, aRhs.data()); }
+    int GetFactorisations() const override { return m_factorisations; }
 
 private:
     int                      m_n = 0;
     int                      m_bandwidth = 1;
     std::vector<std::size_t> m_position;  ///< band index of every slot
     std::vector<double>      m_band;
+    std::vector<double>      m_factored;  ///< the values the band holds the factor of
+    int                      m_factorisations = 0;
 };
 
-/// Eigen's simplicial LDL^T. The approximate minimum degree ordering is computed once and the
-/// pattern permuted by it once; every factorisation then only scatters the values into the
-/// permuted matrix, which the factorisation reads in place (upper triangle, column-major).
+/// CHOLMOD's simplicial LDL^T with the approximate minimum degree ordering, analysed once.
+///
+/// From step to step and iteration to iteration the matrix changes a little (temperature-
+/// dependent properties, surface coefficients, the time step), and a factorisation costs tens of
+/// solves with a factor. So a new matrix is first solved by conjugate gradients preconditioned
+/// with the factor held, which converges in a few iterations while the factor is of a nearby
+/// matrix, down to a residual at rounding level. Once a solve's iterations cost more than the
+/// average solve since the last factorisation (its cost included), the next matrix is factorised
+/// afresh; a solve that does not converge factorises its matrix at once and solves directly.
+/// Identical values are solved directly with the factor.
 class CSparseLinearSolver final : public ILinearSolver
 {
 public:
+    CSparseLinearSolver()
+    {
+        cholmod_start(&m_common);
+        m_common.print = 0;  // faults are reported by the return values, not on stderr
+        m_common.nmethods = 1;
+        m_common.method[0].ordering = CHOLMOD_AMD;
+        m_common.supernodal = CHOLMOD_SIMPLICIAL;
+        m_common.final_ll = 0;  // LDL^T: no square roots
+    }
+
+    ~CSparseLinearSolver() override
+    {
+        release();
+        cholmod_finish(&m_common);
+    }
+
+    CSparseLinearSolver(const CSparseLinearSolver&) = delete;
+    CSparseLinearSolver& operator=(const CSparseLinearSolver&) = delete;
+
     void Analyse(const SSymmetricPattern& aPattern) override
     {
+        release();
+        m_pattern = aPattern;
         const int n = aPattern.n, nnz = aPattern.Size();
-        // The pattern with every value its slot number + 1: after the permutation the values
-        // tell where every permuted entry comes from (small integers survive exactly).
-        Matrix lower(n, n);
-        lower.resizeNonZeros(nnz);
-        std::copy(aPattern.start.begin(), aPattern.start.end(), lower.outerIndexPtr());
-        std::copy(aPattern.rows.begin(), aPattern.rows.end(), lower.innerIndexPtr());
-        for (int s = 0; s < nnz; ++s)
-            lower.valuePtr()[s] = s + 1.0;
-        Eigen::AMDOrdering<int>{}(lower, m_inverse);
-        m_permutation = m_inverse.inverse();
-        m_matrix.resize(n, n);
-        m_matrix.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(m_permutation);
-        m_matrix.makeCompressed();
-        m_source.resize(m_matrix.nonZeros());
-        for (Eigen::Index k = 0; k < m_matrix.nonZeros(); ++k)
-            m_source[k] = static_cast<int>(m_matrix.valuePtr()[k]) - 1;
-        m_work.resize(n);
-        m_factor.analyzePattern(m_matrix);
+        // The lower triangle (stype -1), sorted and packed: its columns are the pattern's.
+        m_matrix = cholmod_allocate_sparse(n, n, nnz, 1, 1, -1, CHOLMOD_REAL, &m_common);
+        std::copy(aPattern.start.begin(), aPattern.start.end(), static_cast<int*>(m_matrix->p));
+        std::copy(aPattern.rows.begin(), aPattern.rows.end(), static_cast<int*>(m_matrix->i));
+        std::fill_n(static_cast<double*>(m_matrix->x), nnz, 0.0);
+        m_factor = cholmod_analyze(m_matrix, &m_common);
+        // A factorisation's cost in iterations: its flops over those of one iteration (two
+        // triangular solves, a product with A and the vector updates), doubled because the
+        // factorisation's flops run at about half the rate of the solves' (measured on meshes of
+        // 2,000 to 20,000 nodes).
+        m_factorCost = 2.0 * m_common.fl / (4.0 * m_common.lnz + 4.0 * nnz + 11.0 * n);
+        m_factored.clear();
+        m_refactorise = true;
+        for (std::vector<double>* v : {&m_r, &m_z, &m_p, &m_q})
+            v->assign(n, 0.0);
     }
 
-    bool Factorise(const std::vector<double>& aValues) override
+    bool Solve(const std::vector<double>& aValues, const std::vector<double>& aRhs, std::vector<double>& aX) override
     {
-        double* v = m_matrix.valuePtr();
-        for (std::size_t k = 0; k < m_source.size(); ++k)
-            v[k] = aValues[m_source[k]];
-        m_factor.factorize(m_matrix);
-        if (m_factor.info() != Eigen::Success)
+        if (!m_factor)
             return false;
-        // As the band elimination: every pivot positive and finite.
-        const auto& d = m_factor.vectorD();
-        return d.size() == 0 || (d.allFinite() && d.minCoeff() > 0.0);
+        if (m_refactorise || m_factored.empty())
+            return factorise(aValues) && solveDirect(aRhs, aX);
+        if (aValues == m_factored)
+            return solveDirect(aRhs, aX);
+        const int iterations = conjugateGradients(aValues, aRhs, aX);
+        if (iterations >= 0)
+        {
+            // Factorise the next matrix once the iterations of a solve cost more than the
+            // average solve since the factorisation, the factorisation's cost spread over them.
+            ++m_solvesSinceFactor;
+            m_iterationsSinceFactor += iterations;
+            m_refactorise = iterations * m_solvesSinceFactor > m_factorCost + m_iterationsSinceFactor;
+            return true;
+        }
+        return factorise(aValues) && solveDirect(aRhs, aX);
     }
 
-    void Solve(std::vector<double>& aRhs) override
-    {
-        Eigen::Map<Eigen::VectorXd> rhs(aRhs.data(), static_cast<Eigen::Index>(aRhs.size()));
-        m_work = m_permutation * rhs;
-        m_factor.matrixL().solveInPlace(m_work);
-        m_work = m_work.cwiseQuotient(m_factor.vectorD());
-        m_factor.matrixU().solveInPlace(m_work);
-        rhs = m_inverse * m_work;
-    }
+    int GetFactorisations() const override { return m_factorisations; }
 
 private:
-    using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
-    using Permutation = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
-    Matrix                                                                     m_matrix;  ///< permuted, upper
-    std::vector<int>                                                           m_source;  ///< pattern slot of every entry
-    Permutation                                                                m_permutation, m_inverse;
-    Eigen::SimplicialLDLT<Matrix, Eigen::Upper, Eigen::NaturalOrdering<int>> m_factor;
-    Eigen::VectorXd                                                            m_work;
+    /// An iterative solve that has not converged after this many is given up.
+    static constexpr int kMaxIterations = 40;
+    /// Converged: the residual's norm at most this part of the right-hand side's.
+    static constexpr double kTolerance = 1e-13;
+
+    void release()
+    {
+        if (m_factor)
+            cholmod_free_factor(&m_factor, &m_common);
+        if (m_matrix)
+            cholmod_free_sparse(&m_matrix, &m_common);
+        for (cholmod_dense** d : {&m_x, &m_y, &m_e})
+            if (*d)
+                cholmod_free_dense(d, &m_common);
+    }
+
+    bool factorise(const std::vector<double>& aValues)
+    {
+        m_solvesSinceFactor = m_iterationsSinceFactor = 0;
+        m_factored.clear();
+        m_refactorise = false;
+        std::copy(aValues.begin(), aValues.end(), static_cast<double*>(m_matrix->x));
+        ++m_factorisations;
+        if (!cholmod_factorize(m_matrix, m_factor, &m_common) || m_common.status != CHOLMOD_OK ||
+            m_factor->minor < m_factor->n)
+            return false;
+        // As the band elimination: every pivot positive and finite. D is the diagonal entry of
+        // every column of the simplicial factor.
+        const int*    p = static_cast<const int*>(m_factor->p);
+        const double* x = static_cast<const double*>(m_factor->x);
+        for (std::size_t j = 0; j < m_factor->n; ++j)
+            if (!(x[p[j]] > 0.0) || !std::isfinite(x[p[j]]))
+                return false;
+        m_factored = aValues;
+        return true;
+    }
+
+    /// aX = the held factor's solution for aB.
+    bool solveDirect(const std::vector<double>& aB, std::vector<double>& aX)
+    {
+        const int     n = m_pattern.n;
+        cholmod_dense b{};
+        b.nrow = b.nzmax = b.d = static_cast<std::size_t>(n);
+        b.ncol = 1;
+        b.x = const_cast<double*>(aB.data());  // read only
+        b.xtype = CHOLMOD_REAL;
+        b.dtype = CHOLMOD_DOUBLE;
+        if (!cholmod_solve2(CHOLMOD_A, m_factor, &b, nullptr, &m_x, nullptr, &m_y, &m_e, &m_common))
+            return false;
+        const double* x = static_cast<const double*>(m_x->x);
+        aX.assign(x, x + n);
+        return true;
+    }
+
+    /// aY = A aX for the matrix of slot values aValues (its lower triangle by columns).
+    void multiply(const std::vector<double>& aValues, const std::vector<double>& aX, std::vector<double>& aY) const
+    {
+        std::fill(aY.begin(), aY.end(), 0.0);
+        const int* start = m_pattern.start.data();
+        const int* rows = m_pattern.rows.data();
+        for (int c = 0; c < m_pattern.n; ++c)
+        {
+            // The diagonal first, then the entries below it, each also standing above it.
+            const double xc = aX[c];
+            double       sum = aValues[start[c]] * xc;
+            for (int s = start[c] + 1; s < start[c + 1]; ++s)
+            {
+                aY[rows[s]] += aValues[s] * xc;
+                sum += aValues[s] * aX[rows[s]];
+            }
+            aY[c] += sum;
+        }
+    }
+
+    static double dot(const std::vector<double>& aA, const std::vector<double>& aB)
+    {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < aA.size(); ++i)
+            sum += aA[i] * aB[i];
+        return sum;
+    }
+
+    /// Conjugate gradients on A(aValues) x = aB from aX, preconditioned with the held factor.
+    /// The iterations it took, or -1 when it did not converge (aX is then undefined).
+    int conjugateGradients(const std::vector<double>& aValues, const std::vector<double>& aB, std::vector<double>& aX)
+    {
+        const std::size_t n = aB.size();
+        const double      limit = kTolerance * std::sqrt(dot(aB, aB));
+        multiply(aValues, aX, m_q);
+        for (std::size_t i = 0; i < n; ++i)
+            m_r[i] = aB[i] - m_q[i];
+        if (!(std::sqrt(dot(m_r, m_r)) > limit))
+            return 0;
+        if (!solveDirect(m_r, m_z))
+            return -1;
+        m_p = m_z;
+        double rz = dot(m_r, m_z);
+        for (int k = 1; k <= kMaxIterations; ++k)
+        {
+            multiply(aValues, m_p, m_q);
+            const double pq = dot(m_p, m_q);
+            if (!(pq > 0.0) || !std::isfinite(pq))
+                return -1;
+            const double alpha = rz / pq;
+            double       rr = 0.0;
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                aX[i] += alpha * m_p[i];
+                m_r[i] -= alpha * m_q[i];
+                rr += m_r[i] * m_r[i];
+            }
+            if (!std::isfinite(rr))
+                return -1;
+            if (std::sqrt(rr) <= limit)
+                return k;
+            if (!solveDirect(m_r, m_z))
+                return -1;
+            const double next = dot(m_r, m_z);
+            const double beta = next / rz;
+            rz = next;
+            for (std::size_t i = 0; i < n; ++i)
+                m_p[i] = m_z[i] + beta * m_p[i];
+        }
+        return -1;
+    }
+
+    cholmod_common      m_common{};
+    SSymmetricPattern   m_pattern;
+    cholmod_sparse*     m_matrix = nullptr;  ///< the pattern; values of the last factorisation
+    cholmod_factor*     m_factor = nullptr;
+    cholmod_dense *     m_x = nullptr, *m_y = nullptr, *m_e = nullptr;  ///< the solves' storage
+    std::vector<double> m_factored;  ///< the values the factor is of; empty when it is of none
+    bool                m_refactorise = true;
+    double              m_factorCost = 0.0;  ///< of a factorisation, in iterations
+    int                 m_solvesSinceFactor = 0, m_iterationsSinceFactor = 0;
+    int                 m_factorisations = 0;
+    std::vector<double> m_r, m_z, m_p, m_q;
+    std::vector<double> m_s, m_t; bool m_scaled = false;  ///< the iterative solve's vectors
 };
 } // namespace
 

@@ -3,8 +3,10 @@
 // properties, surface coefficients), solved for one right-hand side per Picard iteration.
 //
 // The caller assembles into the pattern's slots (each element entry located once per mesh) and
-// hands the values over; the solver orders and analyses the pattern once, factorises when asked
-// and solves with the factor it holds.
+// hands the values over with each right-hand side; the solver orders and analyses the pattern
+// once and decides itself when to factorise: the band elimination whenever the values differ
+// from the factored ones, the sparse solver only when its older factor no longer makes a good
+// preconditioner for the new matrix (see linearsolver.cpp).
 #pragma once
 
 #include <memory>
@@ -38,11 +40,12 @@ public:
     virtual ~ILinearSolver() = default;
     /// Once per mesh: takes the pattern (copied) and computes the ordering the factor needs.
     virtual void Analyse(const SSymmetricPattern& aPattern) = 0;
-    /// Factorises the matrix whose slot values are aValues (one per slot of the pattern).
-    /// False when the matrix is not positive definite; Solve must not be called then.
-    virtual bool Factorise(const std::vector<double>& aValues) = 0;
-    /// Solves with the last factor: aRhs (n values) becomes the solution.
-    virtual void Solve(std::vector<double>& aRhs) = 0;
+    /// Solves A x = aRhs for the matrix A whose slot values are aValues (one per slot of the
+    /// pattern). aX holds a start guess on entry (a solver that refines an older factor starts
+    /// from it) and the solution on return. False when A is not positive definite.
+    virtual bool Solve(const std::vector<double>& aValues, const std::vector<double>& aRhs, std::vector<double>& aX) = 0;
+    /// Numeric factorisations made so far.
+    virtual int GetFactorisations() const = 0;
 };
 
 std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind = ELinearSolver::Sparse);

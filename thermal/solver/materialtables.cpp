@@ -7,6 +7,7 @@ bool CMaterialTables::Build(const FileLib::CMaterialManager& aMaterials, const s
 {
     m_slots.clear();
     m_pairs.clear();
+    m_sharedColumns.clear();
     for (int id : aIds)
     {
         const FileLib::CFFLMaterial* material = nullptr;
@@ -18,6 +19,14 @@ bool CMaterialTables::Build(const FileLib::CMaterialManager& aMaterials, const s
         const FileLib::thermalProperties& record = material->GetThermalProperties(0);
         if (!addSlot(record.specHeat.get()) || !addSlot(record.density.get()) || !addSlot(record.conductivity.get()))
             return false;
+        const Slot* s = &m_slots[m_slots.size() - 3];
+        const auto  sameTemperatures = [&](const Slot& aA, const Slot& aB) {
+            return aA.table && aB.table && aA.count == aB.count &&
+                   std::equal(m_pairs.begin() + aA.first, m_pairs.begin() + aA.first + aA.count,
+                              m_pairs.begin() + aB.first,
+                              [](const Pair& a, const Pair& b) { return a.temperature == b.temperature; });
+        };
+        m_sharedColumns.push_back(sameTemperatures(s[0], s[1]) && sameTemperatures(s[0], s[2]));
     }
     return true;
 }
@@ -55,30 +64,58 @@ bool CMaterialTables::addSlot(const FileLib::thermalValue* aValue)
     return true;
 }
 
+namespace
+{
+/// The first of aCount pairs whose temperature is at or above aTemperature (aCount when none).
+template <class Pair> int firstAtOrAbove(const Pair* aPairs, int aCount, double aTemperature)
+{
+    // Tables run to a thousand rows or more: halve the range rather than walk it.
+    int first = 0, count = aCount;
+    while (count > 0)
+    {
+        const int half = count / 2;
+        if (aPairs[first + half].temperature < aTemperature)
+            first += half + 1, count -= half + 1;
+        else
+            count = half;
+    }
+    return first;
+}
+} // namespace
+
 double CMaterialTables::lookup(const Slot& aSlot, double aTemperature) const
 {
     const Pair* p = m_pairs.data() + aSlot.first;
     if (!aSlot.table)
         return p[0].value;
-    // The first pair at or above T; the segment before it is interpolated.
-    for (int k = 0; k < aSlot.count; ++k)
-        if (p[k].temperature >= aTemperature)
-        {
-            if (k == 0)
-                return p[0].value;
-            const Pair& a = p[k - 1];
-            const Pair& b = p[k];
-            if (b.temperature == a.temperature)
-                return b.value;
-            return a.value + (aTemperature - a.temperature) * (b.value - a.value) / (b.temperature - a.temperature);
-        }
-    return p[aSlot.count - 1].value;
+    return at(p, aSlot.count, firstAtOrAbove(p, aSlot.count, aTemperature), aTemperature);
+}
+
+double CMaterialTables::at(const Pair* aPairs, int aCount, int aAbove, double aTemperature)
+{
+    // The segment before the first pair at or above T is interpolated; beyond either end the
+    // end value holds; where two rows share a temperature the table steps there.
+    if (aAbove == aCount)
+        return aPairs[aCount - 1].value;
+    if (aAbove == 0)
+        return aPairs[0].value;
+    const Pair& a = aPairs[aAbove - 1];
+    const Pair& b = aPairs[aAbove];
+    if (b.temperature == a.temperature)
+        return b.value;
+    return a.value + (aTemperature - a.temperature) * (b.value - a.value) / (b.temperature - a.temperature);
 }
 
 CMaterialTables::Properties CMaterialTables::LookupMaterialProperties(int aIndex, double aTemperature) const
 {
     const Slot* s = m_slots.data() + 3 * aIndex;
-    return {lookup(s[0], aTemperature), lookup(s[1], aTemperature), lookup(s[2], aTemperature)};
+    if (!m_sharedColumns[aIndex])
+        return {lookup(s[0], aTemperature), lookup(s[1], aTemperature), lookup(s[2], aTemperature)};
+    // The three tables share their temperatures: one search serves all.
+    const Pair* p[3] = {m_pairs.data() + s[0].first, m_pairs.data() + s[1].first, m_pairs.data() + s[2].first};
+    const int   count = s[0].count, above = firstAtOrAbove(p[0], count, aTemperature);
+    return {at(p[0], count, above, aTemperature), at(p[1], count, above, aTemperature),
+            at(p[2], count, above, aTemperature)};
 }
 
 bool CMaterialTables::IsConstant(int aIndex) const

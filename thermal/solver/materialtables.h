@@ -42,7 +42,10 @@ private:
 
     bool   addSlot(const FileLib::thermalValue* aValue);
     double lookup(const Slot& aSlot, double aTemperature) const;
+    /// The value of the table of aCount pairs at aTemperature, aAbove its first pair at or above.
+    static double at(const Pair* aPairs, int aCount, int aAbove, double aTemperature);
 
     std::vector<Slot> m_slots;  ///< three per material: cp, rho, lambda
     std::vector<Pair> m_pairs;
+    std::vector<char> m_sharedColumns;  ///< per material: its three tables have one temperature column
 };

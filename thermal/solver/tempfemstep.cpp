@@ -124,7 +124,12 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
             x[k] = m_x[w.nodes[k]];
             y[k] = m_y[w.nodes[k]];
         }
-        if (!HasPositiveJacobian(*w.rule, x, y))
+        const int points = w.rule->pointCount;
+        w.geometry = static_cast<int>(m_weights.size());
+        m_weights.resize(m_weights.size() + points);
+        m_gradients.resize(m_gradients.size() + points * UpperTriangleSize(e.nodeCount));
+        if (!CalcElementGeometry(*w.rule, x, y, m_axisymmetric, &m_weights[w.geometry],
+                                 &m_gradients[m_gradients.size() - points * UpperTriangleSize(e.nodeCount)]))
             return kTempFemMsgJacobian;
         m_elements.push_back(w);
     }
@@ -156,6 +161,7 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         assembleConductionAndCapacity();
     m_rhsBase.assign(n, 0.0);
     m_rhs.assign(n, 0.0);
+    m_solution.assign(n, 0.0);
     m_fluxSum.assign(n, 0.0);
     m_fluxCount.assign(n, 0);
     return 0;
@@ -226,7 +232,7 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver)
     {
         e.slots = static_cast<int>(m_slots.size());
         for (int i = 0; i < e.nodeCount; ++i)
-            for (int j = 0; j < e.nodeCount; ++j)
+            for (int j = i; j < e.nodeCount; ++j)
                 m_slots.push_back(m_pattern.Find(e.nodes[i], e.nodes[j]));
     }
     // Edge nodes are nodes of their element, so their entries are in the pattern.
@@ -238,40 +244,30 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver)
     m_c.assign(m_pattern.Size(), 0.0);
     m_base.assign(m_pattern.Size(), 0.0);
     m_matrix.assign(m_pattern.Size(), 0.0);
-    m_factored.clear();
     m_solver = MakeLinearSolver(aSolver);
     m_solver->Analyse(m_pattern);
-}
-
-void CTempFemStep::elementMatrices(const Element& aElement, double* aKe, double* aCe) const
-{
-    double x[8], y[8], t[8];
-    for (int i = 0; i < aElement.nodeCount; ++i)
-    {
-        x[i] = m_x[aElement.nodes[i]];
-        y[i] = m_y[aElement.nodes[i]];
-        t[i] = m_tn[aElement.nodes[i]];
-    }
-    CalcElementMatrices(*aElement.rule, x, y, t, m_axisymmetric, m_tables, aElement.material, aKe, aCe);
 }
 
 void CTempFemStep::assembleConductionAndCapacity()
 {
     std::fill(m_k.begin(), m_k.end(), 0.0);
     std::fill(m_c.begin(), m_c.end(), 0.0);
-    double ke[64], ce[64];
+    double ke[UpperTriangleSize(kMaxElementNodes)], ce[UpperTriangleSize(kMaxElementNodes)];
+    const double* gradients = m_gradients.data();
     for (const Element& e : m_elements)
     {
-        const int nn = e.nodeCount;
-        elementMatrices(e, ke, ce);
+        const int size = UpperTriangleSize(e.nodeCount);
+        double    t[kMaxElementNodes];
+        for (int i = 0; i < e.nodeCount; ++i)
+            t[i] = m_tn[e.nodes[i]];
+        CalcElementMatrices(*e.rule, &m_weights[e.geometry], gradients, t, m_tables, e.material, ke, ce);
+        gradients += e.rule->pointCount * size;
         const int* slot = &m_slots[e.slots];
-        for (int i = 0; i < nn; ++i)
-            for (int j = 0; j < nn; ++j)
-                if (e.nodes[j] >= e.nodes[i])
-                {
-                    m_k[slot[i * nn + j]] += ke[i * nn + j];
-                    m_c[slot[i * nn + j]] += ce[i * nn + j];
-                }
+        for (int k = 0; k < size; ++k)
+        {
+            m_k[slot[k]] += ke[k];
+            m_c[slot[k]] += ce[k];
+        }
     }
 }
 
@@ -478,24 +474,20 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
         evaluateSurface();
         if (aDt > 0.0)
         {
-            // The factor stays while the system does: within a step while the surface
-            // conductances do (media of constant coefficients, or a converged iterate), and from
-            // step to step at a constant time step and constant properties.
+            // The solver starts from a guess: the previous iterate, or at the first iteration the
+            // start values carried on by their rates.
             AssembleSystem(aDt);
-            if (m_matrix != m_factored)
-            {
-                if (!m_solver->Factorise(m_matrix))
-                {
-                    m_factored.clear();
-                    return kTempFemMsgNodeValues;
-                }
-                m_factored = m_matrix;
-            }
-            m_solver->Solve(m_rhs);
+            if (m_iterations == 1)
+                for (int i = 0; i < m_n; ++i)
+                    m_solution[i] = m_tn[i] + aDt * m_vn[i];
+            else
+                m_solution = m_t;
+            if (!m_solver->Solve(m_matrix, m_rhs, m_solution))
+                return kTempFemMsgNodeValues;
             // The rate from the step's start values, not from the previous iterate's rate.
             for (int i = 0; i < m_n; ++i)
             {
-                m_t[i] = m_rhs[i];
+                m_t[i] = m_solution[i];
                 m_v[i] = (m_t[i] - m_tn[i] - (1.0 - kTheta) * aDt * m_vn[i]) / (kTheta * aDt);
             }
             if (!finite(m_t))

@@ -13,9 +13,9 @@
 // v0, so a converged iterate is the theta scheme itself, whatever the iteration count.
 //
 // The object holds all work storage of the steps of one section, in the node numbering it is
-// given (bandwidth-reducing for the band elimination); Publish writes the results back in the caller's numbering. The system
-// is assembled into the fixed pattern of the mesh; the linear solver analyses that pattern once
-// and factorises only when the assembled values differ from the factored ones.
+// given (bandwidth-reducing for the band elimination); Publish writes the results back in the
+// caller's numbering. The system is assembled into the fixed pattern of the mesh; the linear
+// solver analyses that pattern once and decides when to factorise (linearsolver.h).
 #pragma once
 
 #include "thermal/solver/elementmatrices.h"
@@ -65,7 +65,8 @@ private:
         int                 nodeCount = 0;
         int                 nodes[kMaxElementNodes] = {};
         const SElementRule* rule = nullptr;
-        int                 slots = 0;  ///< first of nodeCount^2 pattern slots in m_slots
+        int                 slots = 0;     ///< first of its upper triangle's pattern slots in m_slots
+        int                 geometry = 0;  ///< first of its point measures in m_weights
     };
     struct Edge
     {
@@ -94,8 +95,6 @@ private:
     int checkBoundary(const STempFemProblem& aProblem);
     /// The pattern of the elements, every element entry's slot, and its analysis.
     void buildPattern(ELinearSolver aSolver);
-    /// Ke and Ce of one element at the step's start temperatures.
-    void elementMatrices(const Element& aElement, double* aKe, double* aCe) const;
     /// K and C of all elements at the step's start temperatures.
     void assembleConductionAndCapacity();
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.
@@ -118,6 +117,8 @@ private:
     std::vector<int>      m_newOfOld;
     std::vector<double>   m_x, m_y;
     std::vector<Element>  m_elements;
+    std::vector<double>   m_weights;    ///< every element's point measures (CalcElementGeometry)
+    std::vector<double>   m_gradients;  ///< every element's gradient products, in element order
     std::vector<Edge>     m_edges;
     std::vector<Medium>   m_media;
     SElementRule          m_rules[4];  ///< 3, 4, 6, 8 nodes
@@ -129,14 +130,14 @@ private:
     std::vector<double> m_reported;      ///< m_t with the surfaces of quadratic triangles smoothed
     // The system, by slot of the pattern.
     SSymmetricPattern              m_pattern;
-    std::vector<int>               m_slots;  ///< of the element entries, row-major per element
+    std::vector<int>               m_slots;  ///< of the elements' upper triangles, element by element
     std::unique_ptr<ILinearSolver> m_solver;
     std::vector<double>            m_k, m_c;    ///< K and C
     bool                           m_constantElements = false;  ///< K and C independent of temperature
     std::vector<double>            m_base;      ///< C + theta dt K
     std::vector<double>            m_matrix;    ///< the system of the current iteration
-    std::vector<double>            m_factored;  ///< the values the solver's factor is of
     std::vector<double>            m_rhsBase, m_rhs;
+    std::vector<double>            m_solution;  ///< the solver's start guess and result
     std::vector<double> m_fluxSum;
     std::vector<int>    m_fluxCount;
     double              m_maxChange = 0.0;

@@ -31,8 +31,8 @@ TEST(SolverKernels, RulesWeighTheWholeReferenceElement)
 
 TEST(SolverKernels, ElementMatricesConserveAndAreSymmetric)
 {
-    // On general (not rectangular) elements: C sums to rho c times the area, K is symmetric and
-    // annihilates constants, and a constant property gives the same matrices at any temperature.
+    // On general (not rectangular) elements: C sums to rho c times the area, K annihilates
+    // constants, and a constant property gives the same matrices at any temperature.
     FileLib::CMaterialManager set;
     SetMaterial(set, Material{30.0, 7000.0, 600.0});
     CMaterialTables tables;
@@ -65,11 +65,22 @@ TEST(SolverKernels, ElementMatricesConserveAndAreSymmetric)
         }
         SElementRule rule;
         MakeSolverRule(GetSolverRuleLength(c.nodes), c.nodes, rule);
-        ASSERT_TRUE(HasPositiveJacobian(rule, c.x.data(), c.y.data()));
+        double weights[kMaxRulePoints], gradients[kMaxRulePoints * UpperTriangleSize(kMaxElementNodes)];
+        ASSERT_TRUE(CalcElementGeometry(rule, c.x.data(), c.y.data(), false, weights, gradients));
         const std::vector<double> cold(c.nodes, 20.0), hot(c.nodes, 900.0);
-        double                    ke[64], ce[64], ke2[64], ce2[64];
-        CalcElementMatrices(rule, c.x.data(), c.y.data(), cold.data(), false, tables, 0, ke, ce);
-        CalcElementMatrices(rule, c.x.data(), c.y.data(), hot.data(), false, tables, 0, ke2, ce2);
+        double                    upperK[36], upperC[36], upperK2[36], upperC2[36];
+        CalcElementMatrices(rule, weights, gradients, cold.data(), tables, 0, upperK, upperC);
+        CalcElementMatrices(rule, weights, gradients, hot.data(), tables, 0, upperK2, upperC2);
+        // The full matrices from the upper triangles.
+        double ke[64], ce[64], ke2[64], ce2[64];
+        for (int i = 0, k = 0; i < c.nodes; ++i)
+            for (int j = i; j < c.nodes; ++j, ++k)
+            {
+                ke[i * c.nodes + j] = ke[j * c.nodes + i] = upperK[k];
+                ce[i * c.nodes + j] = ce[j * c.nodes + i] = upperC[k];
+                ke2[i * c.nodes + j] = ke2[j * c.nodes + i] = upperK2[k];
+                ce2[i * c.nodes + j] = ce2[j * c.nodes + i] = upperC2[k];
+            }
         double total = 0.0;
         for (int i = 0; i < c.nodes; ++i)
         {
@@ -78,7 +89,6 @@ TEST(SolverKernels, ElementMatricesConserveAndAreSymmetric)
             {
                 row += ke[i * c.nodes + j];
                 total += ce[i * c.nodes + j];
-                EXPECT_NEAR(ke[i * c.nodes + j], ke[j * c.nodes + i], 1e-12 * std::fabs(ke[i * c.nodes]));
                 EXPECT_EQ(ke[i * c.nodes + j], ke2[i * c.nodes + j]);
                 EXPECT_EQ(ce[i * c.nodes + j], ce2[i * c.nodes + j]);
             }
@@ -89,7 +99,7 @@ TEST(SolverKernels, ElementMatricesConserveAndAreSymmetric)
         std::vector<double> rx = {c.x[0]}, ry = {c.y[0]};
         rx.insert(rx.end(), c.x.rbegin(), c.x.rend() - 1);
         ry.insert(ry.end(), c.y.rbegin(), c.y.rend() - 1);
-        EXPECT_FALSE(HasPositiveJacobian(rule, rx.data(), ry.data()));
+        EXPECT_FALSE(CalcElementGeometry(rule, rx.data(), ry.data(), false, weights, gradients));
     }
 }
 

@@ -59,7 +59,7 @@ TEST(SolverPattern, HoldsEveryCoupledPairOnceAndNothingElse)
     EXPECT_EQ(p.Find(-1, 0), -1);
 }
 
-TEST_P(LinearSolvers, SolveRefactoriseAndRefuseIndefiniteMatrices)
+TEST_P(LinearSolvers, SolveNewValuesExactlyAndRefuseIndefiniteMatrices)
 {
     const SSymmetricPattern p = twoTriangles();
     auto                    solver = MakeLinearSolver(GetParam());
@@ -74,20 +74,30 @@ TEST_P(LinearSolvers, SolveRefactoriseAndRefuseIndefiniteMatrices)
                 b[i] += a[i][j] * x[j];
         return b;
     };
-    for (int round = 0; round < 2; ++round)
+    // The same matrix twice, then values changed a little and a lot on the same pattern: every
+    // solution is the matrix's own, whether the solver factorised it or refined an older factor.
+    for (const double change : {0.0, 0.0, 0.01, 10.0, 0.0})
     {
-        ASSERT_TRUE(solver->Factorise(slotValues(p, a)));
-        std::vector<double> b = product();
-        solver->Solve(b);
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(b[i], x[i], 1e-12) << "round " << round << " x" << i;
-        // New values on the same pattern: the factor follows them.
+            a[i][i] += (i + 1) * change;
+        a[1][2] = a[2][1] -= 0.5 * change;
+        std::vector<double> solution(4, 0.0);
+        ASSERT_TRUE(solver->Solve(slotValues(p, a), product(), solution)) << "change " << change;
         for (int i = 0; i < 4; ++i)
-            a[i][i] += 10.0;
+            EXPECT_NEAR(solution[i], x[i], 1e-12) << "change " << change << " x" << i;
     }
-    // A negative pivot: not positive definite.
+    EXPECT_GE(solver->GetFactorisations(), 1);
+    if (GetParam() == ELinearSolver::Sparse)
+    {
+        EXPECT_LT(solver->GetFactorisations(), 4) << "the factor was never reused for changed values";
+    }
+    // A negative pivot: not positive definite, whether or not a factor is held.
     a[2][2] = -1.0;
-    EXPECT_FALSE(solver->Factorise(slotValues(p, a)));
+    std::vector<double> solution(4, 0.0);
+    EXPECT_FALSE(solver->Solve(slotValues(p, a), product(), solution));
+    auto fresh = MakeLinearSolver(GetParam());
+    fresh->Analyse(p);
+    EXPECT_FALSE(fresh->Solve(slotValues(p, a), product(), solution));
 }
 
 INSTANTIATE_TEST_SUITE_P(Solver, LinearSolvers, ::testing::Values(ELinearSolver::Sparse, ELinearSolver::Band),
