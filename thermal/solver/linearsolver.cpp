@@ -317,3 +317,20 @@ std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind)
         return std::make_unique<CBandLinearSolver>();
     return std::make_unique<CSparseLinearSolver>();
 }
+
+std::unique_ptr<ILinearSolver> SLinearSolverCache::Take(ELinearSolver aKind, const SSymmetricPattern& aPattern)
+{
+    if (solver && kind == aKind && pattern == aPattern)
+        return std::move(solver);
+    solver.reset();
+    auto made = MakeLinearSolver(aKind);
+    made->Analyse(aPattern);
+    return made;
+}
+
+void SLinearSolverCache::Keep(ELinearSolver aKind, const SSymmetricPattern& aPattern, std::unique_ptr<ILinearSolver> aSolver)
+{
+    kind = aKind;
+    pattern = aPattern;
+    solver = std::move(aSolver);
+}

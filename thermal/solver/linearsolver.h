@@ -26,6 +26,8 @@ struct SSymmetricPattern
     /// The slot of entry (aRow, aColumn) or (aColumn, aRow); -1 when it is not in the pattern.
     int Find(int aRow, int aColumn) const;
     int Size() const { return static_cast<int>(rows.size()); }
+
+    friend bool operator==(const SSymmetricPattern&, const SSymmetricPattern&) = default;
 };
 
 enum class ELinearSolver
@@ -49,3 +51,18 @@ public:
 };
 
 std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind = ELinearSolver::Sparse);
+
+/// A solver kept between the sections of one calculation, with what it was analysed for: the
+/// ordering and analysis are made once per mesh, not once per section.
+struct SLinearSolverCache
+{
+    ELinearSolver                  kind = ELinearSolver::Sparse;
+    SSymmetricPattern              pattern;
+    std::unique_ptr<ILinearSolver> solver;
+
+    /// The kept solver when it is of kind aKind for aPattern (taken out of the cache), else a new
+    /// one analysed for aPattern.
+    std::unique_ptr<ILinearSolver> Take(ELinearSolver aKind, const SSymmetricPattern& aPattern);
+    void                           Keep(ELinearSolver aKind, const SSymmetricPattern& aPattern,
+                                        std::unique_ptr<ILinearSolver> aSolver);
+};

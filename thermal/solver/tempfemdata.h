@@ -194,6 +194,9 @@ struct STempFemData
 
     /// The reference band elimination is there for comparisons; the program uses the default.
     ELinearSolver linearSolver = ELinearSolver::Sparse;
+    /// The last section's linear solver: the next section of the same mesh takes it over with
+    /// its ordering, analysis and factor (the solver object keeps it meanwhile).
+    SLinearSolverCache solverCache;
 
     STempFemProblem problem;
 

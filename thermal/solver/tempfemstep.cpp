@@ -9,6 +9,10 @@
 namespace
 {
 constexpr double kTheta = 0.75;
+/// Elements per task of the team, and the element count from which the step uses threads.
+constexpr int kElementChunk = 256;
+constexpr int kParallelElements = 5000;
+constexpr int kMaxTeam = 8;
 
 int ruleSlot(int aNodeCount)
 {
@@ -56,7 +60,8 @@ bool goodMedium(const SMediumRecord& aMedium)
 }
 } // namespace
 
-int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld, ELinearSolver aSolver)
+int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld, ELinearSolver aSolver,
+                          SLinearSolverCache* aCache)
 {
     *this = CTempFemStep{};
     const int n = static_cast<int>(aProblem.nodes.size());
@@ -126,10 +131,10 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         }
         const int points = w.rule->pointCount;
         w.geometry = static_cast<int>(m_weights.size());
+        w.gradients = static_cast<int>(m_gradients.size());
         m_weights.resize(m_weights.size() + points);
         m_gradients.resize(m_gradients.size() + points * UpperTriangleSize(e.nodeCount));
-        if (!CalcElementGeometry(*w.rule, x, y, m_axisymmetric, &m_weights[w.geometry],
-                                 &m_gradients[m_gradients.size() - points * UpperTriangleSize(e.nodeCount)]))
+        if (!CalcElementGeometry(*w.rule, x, y, m_axisymmetric, &m_weights[w.geometry], &m_gradients[w.gradients]))
             return kTempFemMsgJacobian;
         m_elements.push_back(w);
     }
@@ -154,7 +159,13 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
     if (const int fault = checkBoundary(aProblem))
         return fault;
 
-    buildPattern(aSolver);
+    buildPattern(aSolver, aCache);
+    m_elementK.assign(m_slots.size(), 0.0);
+    m_elementC.assign(m_slots.size(), 0.0);
+    // Threads pay for themselves from a few thousand elements on.
+    m_team = std::make_unique<CWorkTeam>(static_cast<int>(m_elements.size()) >= kParallelElements
+                                             ? CWorkTeam::DefaultSize(kMaxTeam)
+                                             : 1);
     m_constantElements = std::all_of(m_elements.begin(), m_elements.end(),
                                      [&](const Element& e) { return m_tables.IsConstant(e.material); });
     if (m_constantElements)
@@ -220,7 +231,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     return 0;
 }
 
-void CTempFemStep::buildPattern(ELinearSolver aSolver)
+void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache* aCache)
 {
     std::vector<std::vector<int>> groups;
     groups.reserve(m_elements.size());
@@ -244,30 +255,36 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver)
     m_c.assign(m_pattern.Size(), 0.0);
     m_base.assign(m_pattern.Size(), 0.0);
     m_matrix.assign(m_pattern.Size(), 0.0);
-    m_solver = MakeLinearSolver(aSolver);
-    m_solver->Analyse(m_pattern);
+    m_solverKind = aSolver;
+    SLinearSolverCache none;
+    m_solver = (aCache ? *aCache : none).Take(aSolver, m_pattern);
 }
 
 void CTempFemStep::assembleConductionAndCapacity()
 {
+    // The element matrices are independent of each other: they are computed on the team, a
+    // chunk of elements per task, into storage of their own, then added up in element order,
+    // so that K and C are the same whatever the team's size.
+    const int size = static_cast<int>(m_elements.size());
+    const int chunks = (size + kElementChunk - 1) / kElementChunk;
+    m_team->Run(chunks, [&](int aChunk) {
+        const int last = std::min(size, (aChunk + 1) * kElementChunk);
+        for (int e = aChunk * kElementChunk; e < last; ++e)
+        {
+            const Element& element = m_elements[e];
+            double         t[kMaxElementNodes];
+            for (int i = 0; i < element.nodeCount; ++i)
+                t[i] = m_tn[element.nodes[i]];
+            CalcElementMatrices(*element.rule, &m_weights[element.geometry], &m_gradients[element.gradients], t,
+                                m_tables, element.material, &m_elementK[element.slots], &m_elementC[element.slots]);
+        }
+    });
     std::fill(m_k.begin(), m_k.end(), 0.0);
     std::fill(m_c.begin(), m_c.end(), 0.0);
-    double ke[UpperTriangleSize(kMaxElementNodes)], ce[UpperTriangleSize(kMaxElementNodes)];
-    const double* gradients = m_gradients.data();
-    for (const Element& e : m_elements)
+    for (std::size_t k = 0; k < m_slots.size(); ++k)
     {
-        const int size = UpperTriangleSize(e.nodeCount);
-        double    t[kMaxElementNodes];
-        for (int i = 0; i < e.nodeCount; ++i)
-            t[i] = m_tn[e.nodes[i]];
-        CalcElementMatrices(*e.rule, &m_weights[e.geometry], gradients, t, m_tables, e.material, ke, ce);
-        gradients += e.rule->pointCount * size;
-        const int* slot = &m_slots[e.slots];
-        for (int k = 0; k < size; ++k)
-        {
-            m_k[slot[k]] += ke[k];
-            m_c[slot[k]] += ce[k];
-        }
+        m_k[m_slots[k]] += m_elementK[k];
+        m_c[m_slots[k]] += m_elementC[k];
     }
 }
 
@@ -564,6 +581,12 @@ void CTempFemStep::Publish(STempFemProblem& aProblem) const
     for (std::size_t p = 0; p < m_media.size(); ++p)
         out.mediumTemperatures.push_back({static_cast<int>(p), m_media[p].reported});
     aProblem.iterations = m_iterations;
+}
+
+void CTempFemStep::KeepSolver(SLinearSolverCache& aCache)
+{
+    if (m_solver)
+        aCache.Keep(m_solverKind, m_pattern, std::move(m_solver));
 }
 
 void CTempFemStep::Accept(STempFemProblem& aProblem)

@@ -23,6 +23,7 @@
 #include "thermal/solver/materialtables.h"
 #include "thermal/solver/surfaceexchange.h"
 #include "thermal/solver/tempfemdata.h"
+#include "thermal/solver/workteam.h"
 
 #include <memory>
 #include <vector>
@@ -34,9 +35,12 @@ public:
     /// numbering aNewOfOld (new[old]), rules, material tables, the boundary copy, the system's
     /// pattern and its analysis by a solver of kind aSolver.
     /// The start values are the problem's initial temperatures and rates (no rates: zeros).
+    /// A solver kept in aCache for the same pattern and kind is taken over instead of a new one.
     /// Returns 0, or the message id of the first fault found (kTempFemMsg...).
     int Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld,
-                ELinearSolver aSolver = ELinearSolver::Sparse);
+                ELinearSolver aSolver = ELinearSolver::Sparse, SLinearSolverCache* aCache = nullptr);
+    /// Hands the linear solver over to aCache for the next section of the same mesh.
+    void KeepSolver(SLinearSolverCache& aCache);
 
     /// Solves the step of length aDt (0: evaluates the heat flows at the start values only)
     /// that starts aSectionTime into a section of aDuration; aStepIndex < 0 marks the initial
@@ -66,7 +70,8 @@ private:
         int                 nodes[kMaxElementNodes] = {};
         const SElementRule* rule = nullptr;
         int                 slots = 0;     ///< first of its upper triangle's pattern slots in m_slots
-        int                 geometry = 0;  ///< first of its point measures in m_weights
+        int                 geometry = 0;   ///< first of its point measures in m_weights
+        int                 gradients = 0;  ///< first of its gradient products in m_gradients
     };
     struct Edge
     {
@@ -93,8 +98,9 @@ private:
     };
 
     int checkBoundary(const STempFemProblem& aProblem);
-    /// The pattern of the elements, every element entry's slot, and its analysis.
-    void buildPattern(ELinearSolver aSolver);
+    /// The pattern of the elements, every element entry's slot, and its analysis (or the solver
+    /// of aCache analysed for it).
+    void buildPattern(ELinearSolver aSolver, SLinearSolverCache* aCache);
     /// K and C of all elements at the step's start temperatures.
     void assembleConductionAndCapacity();
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.
@@ -131,7 +137,10 @@ private:
     // The system, by slot of the pattern.
     SSymmetricPattern              m_pattern;
     std::vector<int>               m_slots;  ///< of the elements' upper triangles, element by element
+    std::vector<double>            m_elementK, m_elementC;  ///< every element's upper triangles, as m_slots
     std::unique_ptr<ILinearSolver> m_solver;
+    ELinearSolver                  m_solverKind = ELinearSolver::Sparse;
+    std::unique_ptr<CWorkTeam>     m_team;  ///< the element loop's threads
     std::vector<double>            m_k, m_c;    ///< K and C
     bool                           m_constantElements = false;  ///< K and C independent of temperature
     std::vector<double>            m_base;      ///< C + theta dt K

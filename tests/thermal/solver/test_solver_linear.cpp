@@ -107,7 +107,8 @@ TEST(SolverLinearAgreement, SparseEqualsBandOnATwentyThousandNodeBar)
 {
     // A quarter of a round bar of 100 mm, 128 rings of 155 cells (19,969 nodes), quenched in
     // water whose coefficient depends on the surface temperature, so that the system changes
-    // in every Picard iteration; fixed steps of 2 s.
+    // in every Picard iteration; fixed steps of 2 s. The sparse solver refines its older factor
+    // for most of these systems.
     const Mesh mesh = QuarterDiscMesh(Kind::Quad4, 128, 155, 0.05);
     ASSERT_EQ(mesh.nodes.size(), 19969u);
     std::vector<Recorder> runs(2);
@@ -119,16 +120,16 @@ TEST(SolverLinearAgreement, SparseEqualsBandOnATwentyThousandNodeBar)
                    0.0, 20.0);
         data->problem.boundary.heatTransfer = {
             Table({0, 100, 200, 300, 400, 500, 600, 700, 800, 900}, {800, 3000, 7000, 8500, 5000, 2200, 1000, 600, 450, 400})};
-        data->duration = 6.0;
-        data->stepCount = 3;
+        data->duration = 16.0;
+        data->stepCount = 8;
         data->linearSolver = k == 0 ? ELinearSolver::Sparse : ELinearSolver::Band;
         runs[k].Attach(*data);
         ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
     }
-    ASSERT_EQ(runs[0].steps.size(), 4u);
-    ASSERT_EQ(runs[1].steps.size(), 4u);
+    ASSERT_EQ(runs[0].steps.size(), 9u);
+    ASSERT_EQ(runs[1].steps.size(), 9u);
     EXPECT_LT(runs[0].steps.back().temperatures[mesh.nodes.size() - 1], 800.0) << "the surface has not cooled";
-    for (std::size_t s = 0; s < 4; ++s)
+    for (std::size_t s = 0; s < 9; ++s)
     {
         const std::vector<double>&sparse = runs[0].steps[s].temperatures, &band = runs[1].steps[s].temperatures;
         ASSERT_EQ(sparse.size(), band.size());
@@ -137,4 +138,37 @@ TEST(SolverLinearAgreement, SparseEqualsBandOnATwentyThousandNodeBar)
             worst = std::max(worst, std::fabs(sparse[i] - band[i]) / std::fabs(band[i]));
         EXPECT_LE(worst, 1e-9) << "step " << s;
     }
+}
+
+TEST(SolverLinearAgreement, SectionsOfOneMeshShareTheirSolver)
+{
+    // The ordering and analysis are made once per mesh: the second section of the same mesh
+    // takes over the first's solver; another mesh or solver kind gets a new one.
+    const Mesh                    mesh = RectangleMesh(Kind::Quad4, 12, 8, 0.06, 0.04);
+    const auto                    data = std::make_unique<STempFemData>();
+    const std::vector<SBoundaryRecord> surface = EdgesWhere(mesh, [](double x, double) { return x > 0.06 - 1e-9; });
+    SetProblem(*data, mesh, kTempFemPlane, 850.0, surface, 2000.0, 0.0, 20.0);
+    data->duration = 10.0;
+    data->stepCount = 5;
+    ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
+    const ILinearSolver* first = data->solverCache.solver.get();
+    ASSERT_NE(first, nullptr);
+    const int factorised = first->GetFactorisations();
+    // Section 2: another medium on the same mesh.
+    data->problem.boundary.media = {Ramp(60.0, 60.0)};
+    ASSERT_EQ(TempFem2DSolve(data.get(), 1), kTempFemDone);
+    EXPECT_EQ(data->solverCache.solver.get(), first);
+    EXPECT_GE(data->solverCache.solver->GetFactorisations(), factorised);
+    // The band elimination for the same mesh, then a finer mesh: new solvers.
+    data->linearSolver = ELinearSolver::Band;
+    ASSERT_EQ(TempFem2DSolve(data.get(), 2), kTempFemDone);
+    EXPECT_NE(data->solverCache.solver.get(), first);
+    EXPECT_EQ(data->solverCache.kind, ELinearSolver::Band);
+    const Mesh finer = RectangleMesh(Kind::Quad4, 24, 16, 0.06, 0.04);
+    SetProblem(*data, finer, kTempFemPlane, 850.0, EdgesWhere(finer, [](double x, double) { return x > 0.06 - 1e-9; }),
+               2000.0, 0.0, 20.0);
+    data->linearSolver = ELinearSolver::Sparse;
+    ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
+    EXPECT_EQ(data->solverCache.pattern.n, static_cast<int>(finer.nodes.size()));
+    EXPECT_EQ(data->solverCache.kind, ELinearSolver::Sparse);
 }
