@@ -1,6 +1,8 @@
 #include "thermal/solver/linearsolver.h"
 
 #include "thermal/solver/bandsolver.h"
+#include "thermal/solver/ptreesolve.h"
+#include "thermal/solver/workteam.h"
 
 #include <cholmod.h>
 
@@ -174,6 +176,13 @@ private:
     static constexpr int kMaxIterations = 40;
     /// Converged: the residual's norm at most this part of the right-hand side's.
     static constexpr double kTolerance = 1e-13;
+    /// Factors of at least this many entries are solved by the team: on 8 cores the tree solve
+    /// takes 0.18 ms against CHOLMOD's 0.51 ms at 690,000 entries (20,000 nodes), but gains only
+    /// a tenth at 51,000 (2,800 nodes), where the team's hand-overs cost about as much as they save.
+    static constexpr std::size_t kTreeSolveEntries = 150000;
+    /// The tree solve's pieces: fixed, so that results do not depend on the machine's cores;
+    /// the team has as many threads as the machine offers, up to one per piece.
+    static constexpr int kTreeParts = 8;
 
     void release()
     {
@@ -190,6 +199,7 @@ private:
     {
         m_solvesSinceFactor = m_iterationsSinceFactor = 0;
         m_factored.clear();
+        m_treeSolve = false;
         m_refactorise = false;
         std::copy(aValues.begin(), aValues.end(), static_cast<double*>(m_matrix->x));
         ++m_factorisations;
@@ -204,13 +214,39 @@ private:
             if (!(x[p[j]] > 0.0) || !std::isfinite(x[p[j]]))
                 return false;
         m_factored = aValues;
+        prepareTreeSolve();
         return true;
+    }
+
+    /// After a factorisation: whether its solves go to the team (a large factor in the layout
+    /// the tree solve reads), analysing the tree when the layout is new. CHOLMOD may have moved
+    /// the factor's arrays, so they are read afresh.
+    void prepareTreeSolve()
+    {
+        const cholmod_factor& f = *m_factor;
+        m_treeSolve = f.n > 0 && f.nzmax >= kTreeSolveEntries && !f.is_super && !f.is_ll && f.is_monotonic &&
+                      f.xtype == CHOLMOD_REAL && f.itype == CHOLMOD_INT;
+        if (!m_treeSolve)
+            return;
+        const int  n = static_cast<int>(f.n);
+        const int* p = static_cast<const int*>(f.p);
+        const int* nz = static_cast<const int*>(f.nz);
+        if (!m_tree.HasLayout(n, p, nz))
+            m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), static_cast<const int*>(f.Perm), kTreeParts);
+        if (!m_team)
+            m_team = std::make_unique<CWorkTeam>(CWorkTeam::DefaultSize(kTreeParts));
     }
 
     /// aX = the held factor's solution for aB.
     bool solveDirect(const std::vector<double>& aB, std::vector<double>& aX)
     {
         const int     n = m_pattern.n;
+        if (m_treeSolve)
+        {
+            aX.resize(n);
+            m_tree.Solve(static_cast<const double*>(m_factor->x), aB.data(), aX.data(), *m_team);
+            return true;
+        }
         cholmod_dense b{};
         b.nrow = b.nzmax = b.d = static_cast<std::size_t>(n);
         b.ncol = 1;
@@ -308,6 +344,9 @@ private:
     int                 m_factorisations = 0;
     std::vector<double> m_r, m_z, m_p, m_q;
     std::vector<double> m_s, m_t; bool m_scaled = false;  ///< the iterative solve's vectors
+    CTreeParallelSolve         m_tree;
+    std::unique_ptr<CWorkTeam> m_team;               ///< made with the first factor large enough
+    bool                       m_treeSolve = false;  ///< the held factor is solved by m_tree
 };
 } // namespace
 
