@@ -129,6 +129,8 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
             x[k] = m_x[w.nodes[k]];
             y[k] = m_y[w.nodes[k]];
         }
+        w.temperatures = static_cast<int>(m_elementT.size());
+        m_elementT.resize(m_elementT.size() + e.nodeCount);
         const int points = w.rule->pointCount;
         w.geometry = static_cast<int>(m_weights.size());
         w.gradients = static_cast<int>(m_gradients.size());
@@ -264,7 +266,8 @@ void CTempFemStep::assembleConductionAndCapacity()
 {
     // The element matrices are independent of each other: they are computed on the team, a
     // chunk of elements per task, into storage of their own, then added up in element order,
-    // so that K and C are the same whatever the team's size.
+    // so that K and C are the same whatever the team's size. An element whose nodes start the
+    // step at the temperatures its matrices were computed for keeps them.
     const int size = static_cast<int>(m_elements.size());
     const int chunks = (size + kElementChunk - 1) / kElementChunk;
     m_team->Run(chunks, [&](int aChunk) {
@@ -272,13 +275,19 @@ void CTempFemStep::assembleConductionAndCapacity()
         for (int e = aChunk * kElementChunk; e < last; ++e)
         {
             const Element& element = m_elements[e];
-            double         t[kMaxElementNodes];
+            double*        t = &m_elementT[element.temperatures];
+            bool           same = m_elementsDone;
             for (int i = 0; i < element.nodeCount; ++i)
+            {
+                same = same && t[i] == m_tn[element.nodes[i]];
                 t[i] = m_tn[element.nodes[i]];
-            CalcElementMatrices(*element.rule, &m_weights[element.geometry], &m_gradients[element.gradients], t,
-                                m_tables, element.material, &m_elementK[element.slots], &m_elementC[element.slots]);
+            }
+            if (!same)
+                CalcElementMatrices(*element.rule, &m_weights[element.geometry], &m_gradients[element.gradients], t,
+                                    m_tables, element.material, &m_elementK[element.slots], &m_elementC[element.slots]);
         }
     });
+    m_elementsDone = true;
     std::fill(m_k.begin(), m_k.end(), 0.0);
     std::fill(m_c.begin(), m_c.end(), 0.0);
     for (std::size_t k = 0; k < m_slots.size(); ++k)

@@ -72,6 +72,7 @@ private:
         int                 slots = 0;     ///< first of its upper triangle's pattern slots in m_slots
         int                 geometry = 0;   ///< first of its point measures in m_weights
         int                 gradients = 0;  ///< first of its gradient products in m_gradients
+        int                 temperatures = 0;  ///< first of its nodes' temperatures in m_elementT
     };
     struct Edge
     {
@@ -138,6 +139,8 @@ private:
     SSymmetricPattern              m_pattern;
     std::vector<int>               m_slots;  ///< of the elements' upper triangles, element by element
     std::vector<double>            m_elementK, m_elementC;  ///< every element's upper triangles, as m_slots
+    std::vector<double>            m_elementT;  ///< every element's node temperatures of its matrices
+    bool                           m_elementsDone = false;  ///< m_elementK, C and T hold every element's
     std::unique_ptr<ILinearSolver> m_solver;
     ELinearSolver                  m_solverKind = ELinearSolver::Sparse;
     std::unique_ptr<CWorkTeam>     m_team;  ///< the element loop's threads
