@@ -342,8 +342,7 @@ private:
     double              m_factorCost = 0.0;  ///< of a factorisation, in iterations
     int                 m_solvesSinceFactor = 0, m_iterationsSinceFactor = 0;
     int                 m_factorisations = 0;
-    std::vector<double> m_r, m_z, m_p, m_q;
-    std::vector<double> m_s, m_t; bool m_scaled = false;  ///< the iterative solve's vectors
+    std::vector<double> m_r, m_z, m_p, m_q;  ///< the iterative solve's vectors
     CTreeParallelSolve         m_tree;
     std::unique_ptr<CWorkTeam> m_team;               ///< made with the first factor large enough
     bool                       m_treeSolve = false;  ///< the held factor is solved by m_tree
