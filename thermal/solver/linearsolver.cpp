@@ -174,8 +174,10 @@ public:
 private:
     /// An iterative solve that has not converged after this many is given up.
     static constexpr int kMaxIterations = 40;
-    /// Converged: the residual's norm at most this part of the right-hand side's.
-    static constexpr double kTolerance = 1e-13;
+    /// Converged: the factor's correction at most this part of the solution's largest value
+    /// (at least 1). Ten times larger, a 270-step rail cooling moved off the band elimination's
+    /// temperatures by 1e-9; at this value by 1e-11.
+    static constexpr double kTolerance = 1e-12;
     /// Factors of at least this many entries are solved by the team: on 8 cores the tree solve
     /// takes 0.18 ms against CHOLMOD's 0.51 ms at 690,000 entries (20,000 nodes), but gains only
     /// a tenth at 51,000 (2,800 nodes), where the team's hand-overs cost about as much as they save.
@@ -288,19 +290,35 @@ private:
         return sum;
     }
 
+    /// The factor's correction m_z = M^-1 r stands for the error left in aX: once it is below
+    /// a rounding-level part of the solution, aX takes it and the solve ends (true).
+    bool takeSmallCorrection(std::vector<double>& aX) const
+    {
+        double correction = 0.0, size = 1.0;
+        for (std::size_t i = 0; i < aX.size(); ++i)
+        {
+            correction = std::max(correction, std::fabs(m_z[i]));
+            size = std::max(size, std::fabs(aX[i]));
+        }
+        if (!(correction <= kTolerance * size))
+            return false;
+        for (std::size_t i = 0; i < aX.size(); ++i)
+            aX[i] += m_z[i];
+        return true;
+    }
+
     /// Conjugate gradients on A(aValues) x = aB from aX, preconditioned with the held factor.
     /// The iterations it took, or -1 when it did not converge (aX is then undefined).
     int conjugateGradients(const std::vector<double>& aValues, const std::vector<double>& aB, std::vector<double>& aX)
     {
         const std::size_t n = aB.size();
-        const double      limit = kTolerance * std::sqrt(dot(aB, aB));
         multiply(aValues, aX, m_q);
         for (std::size_t i = 0; i < n; ++i)
             m_r[i] = aB[i] - m_q[i];
-        if (!(std::sqrt(dot(m_r, m_r)) > limit))
-            return 0;
         if (!solveDirect(m_r, m_z))
             return -1;
+        if (takeSmallCorrection(aX))
+            return 0;
         m_p = m_z;
         double rz = dot(m_r, m_z);
         for (int k = 1; k <= kMaxIterations; ++k)
@@ -319,10 +337,10 @@ private:
             }
             if (!std::isfinite(rr))
                 return -1;
-            if (std::sqrt(rr) <= limit)
-                return k;
             if (!solveDirect(m_r, m_z))
                 return -1;
+            if (takeSmallCorrection(aX))
+                return k;
             const double next = dot(m_r, m_z);
             const double beta = next / rz;
             rz = next;
