@@ -178,13 +178,15 @@ private:
     /// (at least 1). Ten times larger, a 270-step rail cooling moved off the band elimination's
     /// temperatures by 1e-9; at this value by 1e-11.
     static constexpr double kTolerance = 1e-12;
-    /// Factors of at least this many entries are solved by the team: on 8 cores the tree solve
-    /// takes 0.18 ms against CHOLMOD's 0.51 ms at 690,000 entries (20,000 nodes), but gains only
-    /// a tenth at 51,000 (2,800 nodes), where the team's hand-overs cost about as much as they save.
+    /// Factors of at least this many entries are solved by the team: the tree solve takes
+    /// 0.23 ms on four threads against CHOLMOD's 0.51 ms at 690,000 entries (20,000 nodes), but
+    /// gains only a tenth at 51,000 (2,800 nodes), where the hand-overs cost about what they save.
     static constexpr std::size_t kTreeSolveEntries = 150000;
-    /// The tree solve's pieces: fixed, so that results do not depend on the machine's cores;
-    /// the team has as many threads as the machine offers, up to one per piece.
+    /// The tree solve's pieces: fixed, so that results do not depend on the machine's cores.
     static constexpr int kTreeParts = 8;
+    /// Threads for them: four solve as fast as eight in the whole calculation, where the step's
+    /// element loop keeps a team of its own, and leave the machine's other cores free.
+    static constexpr int kTreeTeam = 4;
 
     void release()
     {
@@ -236,7 +238,7 @@ private:
         if (!m_tree.HasLayout(n, p, nz))
             m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), static_cast<const int*>(f.Perm), kTreeParts);
         if (!m_team)
-            m_team = std::make_unique<CWorkTeam>(CWorkTeam::DefaultSize(kTreeParts));
+            m_team = std::make_unique<CWorkTeam>(CWorkTeam::DefaultSize(kTreeTeam));
     }
 
     /// aX = the held factor's solution for aB.
