@@ -9,6 +9,9 @@
 
 namespace
 {
+// The kernels below are templates on the group's size with their short loops unrolled, so that
+// the group's values and sums stay in registers while its shared rows stream past; rolled, they
+// run at half the speed.
 constexpr int kMaxGroup = 8;
 
 /// The forward substitution of one group of K columns from aFirst: the group's own triangle,

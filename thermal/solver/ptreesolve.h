@@ -9,7 +9,7 @@
 // side, each column reading only values of its ancestors.
 //
 // Consecutive columns that form a chain with one pattern below it (as a 2D mesh's separators do)
-// are handled together, up to four at a time, so that their shared rows are read once per group
+// are handled together, up to eight at a time, so that their shared rows are read once per group
 // and not once per column; this is what makes a serial solve as fast as a library's.
 //
 // Every sum's order is fixed by Analyse, so a solve gives the same bits for every team size and
@@ -44,12 +44,12 @@ public:
     double GetTopShare() const { return m_topShare; }
 
 private:
-    /// Up to four consecutive columns, each the parent of the one before, with one pattern below
+    /// Up to eight consecutive columns, each the parent of the one before, with one pattern below
     /// the last of them.
     struct SGroup
     {
         int first = 0;   ///< the first column
-        int size = 1;    ///< columns, 1 .. 4
+        int size = 1;    ///< columns, 1 .. 8
         int shared = 0;  ///< rows below the group, ascending in m_rows from rows
         int inner = 0;   ///< of them, the rows inside the group's part (all for a top group)
         int rows = 0;    ///< where the shared rows start in m_rows
