@@ -170,6 +170,7 @@ public:
     }
 
     int GetFactorisations() const override { return m_factorisations; }
+    void SetTeam(CWorkTeam* aTeam) override { m_team = aTeam; }
 
 private:
     /// An iterative solve that has not converged after this many is given up.
@@ -184,9 +185,6 @@ private:
     static constexpr std::size_t kTreeSolveEntries = 150000;
     /// The tree solve's pieces: fixed, so that results do not depend on the machine's cores.
     static constexpr int kTreeParts = 8;
-    /// Threads for them: four solve as fast as eight in the whole calculation, where the step's
-    /// element loop keeps a team of its own, and leave the machine's other cores free.
-    static constexpr int kTreeTeam = 4;
 
     void release()
     {
@@ -237,8 +235,6 @@ private:
         const int* nz = static_cast<const int*>(f.nz);
         if (!m_tree.HasLayout(n, p, nz))
             m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), static_cast<const int*>(f.Perm), kTreeParts);
-        if (!m_team)
-            m_team = std::make_unique<CWorkTeam>(CWorkTeam::DefaultSize(kTreeTeam));
     }
 
     /// aX = the held factor's solution for aB.
@@ -248,7 +244,7 @@ private:
         if (m_treeSolve)
         {
             aX.resize(n);
-            m_tree.Solve(static_cast<const double*>(m_factor->x), aB.data(), aX.data(), *m_team);
+            m_tree.Solve(static_cast<const double*>(m_factor->x), aB.data(), aX.data(), m_team ? *m_team : m_oneThread);
             return true;
         }
         cholmod_dense b{};
@@ -364,7 +360,8 @@ private:
     int                 m_factorisations = 0;
     std::vector<double> m_r, m_z, m_p, m_q;  ///< the iterative solve's vectors
     CTreeParallelSolve         m_tree;
-    std::unique_ptr<CWorkTeam> m_team;               ///< made with the first factor large enough
+    CWorkTeam*                 m_team = nullptr;     ///< not owned (SetTeam)
+    CWorkTeam                  m_oneThread{1};      ///< the team without one
     bool                       m_treeSolve = false;  ///< the held factor is solved by m_tree
 };
 } // namespace
@@ -391,4 +388,11 @@ void SLinearSolverCache::Keep(ELinearSolver aKind, const SSymmetricPattern& aPat
     kind = aKind;
     pattern = aPattern;
     solver = std::move(aSolver);
+}
+
+CWorkTeam& SLinearSolverCache::Team(int aLimit)
+{
+    if (!team)
+        team = std::make_unique<CWorkTeam>(CWorkTeam::DefaultSize(aLimit));
+    return *team;
 }

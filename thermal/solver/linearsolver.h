@@ -9,6 +9,8 @@
 // preconditioner for the new matrix (see linearsolver.cpp).
 #pragma once
 
+#include "thermal/solver/workteam.h"
+
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,9 @@ public:
     virtual bool Solve(const std::vector<double>& aValues, const std::vector<double>& aRhs, std::vector<double>& aX) = 0;
     /// Numeric factorisations made so far.
     virtual int GetFactorisations() const = 0;
+    /// The threads the solver may run large solves on: not owned, kept until the next call;
+    /// null (the start) runs them on the calling thread.
+    virtual void SetTeam(CWorkTeam* aTeam) { (void)aTeam; }
 };
 
 std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind = ELinearSolver::Sparse);
@@ -56,9 +61,15 @@ std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind = ELinearSol
 /// ordering and analysis are made once per mesh, not once per section.
 struct SLinearSolverCache
 {
+    /// The calculation's threads (made by Team), shared by the step's loops and the kept solver;
+    /// declared first, so that it outlives the solver that may point to it.
+    std::unique_ptr<CWorkTeam>     team;
     ELinearSolver                  kind = ELinearSolver::Sparse;
     SSymmetricPattern              pattern;
     std::unique_ptr<ILinearSolver> solver;
+
+    /// The team, made on first use with as many threads as the machine has, at most aLimit.
+    CWorkTeam& Team(int aLimit);
 
     /// The kept solver when it is of kind aKind for aPattern (taken out of the cache), else a new
     /// one analysed for aPattern.

@@ -9,10 +9,13 @@
 namespace
 {
 constexpr double kTheta = 0.75;
-/// Elements per task of the team, and the element count from which the step uses threads.
+/// Elements per task of the team, and the element count from which the step uses threads (a
+/// rail section of 1,300 elements gained nothing).
 constexpr int kElementChunk = 256;
 constexpr int kParallelElements = 5000;
-constexpr int kMaxTeam = 8;
+/// The calculation's threads, for the element loop and the linear solver's tree solve: on
+/// 20,000 nodes four run the whole calculation as fast as eight, and leave other cores free.
+constexpr int kMaxTeam = 4;
 
 int ruleSlot(int aNodeCount)
 {
@@ -165,9 +168,9 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
     m_elementK.assign(m_slots.size(), 0.0);
     m_elementC.assign(m_slots.size(), 0.0);
     // Threads pay for themselves from a few thousand elements on.
-    m_team = std::make_unique<CWorkTeam>(static_cast<int>(m_elements.size()) >= kParallelElements
-                                             ? CWorkTeam::DefaultSize(kMaxTeam)
-                                             : 1);
+    m_team = static_cast<int>(m_elements.size()) >= kParallelElements ? &(aCache ? *aCache : m_ownCache).Team(kMaxTeam)
+                                                                       : nullptr;
+    m_solver->SetTeam(m_team);
     m_constantElements = std::all_of(m_elements.begin(), m_elements.end(),
                                      [&](const Element& e) { return m_tables.IsConstant(e.material); });
     if (m_constantElements)
@@ -258,8 +261,7 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache* aCach
     m_base.assign(m_pattern.Size(), 0.0);
     m_matrix.assign(m_pattern.Size(), 0.0);
     m_solverKind = aSolver;
-    SLinearSolverCache none;
-    m_solver = (aCache ? *aCache : none).Take(aSolver, m_pattern);
+    m_solver = (aCache ? *aCache : m_ownCache).Take(aSolver, m_pattern);
 }
 
 void CTempFemStep::assembleConductionAndCapacity()
@@ -270,7 +272,7 @@ void CTempFemStep::assembleConductionAndCapacity()
     // step at the temperatures its matrices were computed for keeps them.
     const int size = static_cast<int>(m_elements.size());
     const int chunks = (size + kElementChunk - 1) / kElementChunk;
-    m_team->Run(chunks, [&](int aChunk) {
+    const std::function<void(int)> chunk = [&](int aChunk) {
         const int last = std::min(size, (aChunk + 1) * kElementChunk);
         for (int e = aChunk * kElementChunk; e < last; ++e)
         {
@@ -286,7 +288,12 @@ void CTempFemStep::assembleConductionAndCapacity()
                 CalcElementMatrices(*element.rule, &m_weights[element.geometry], &m_gradients[element.gradients], t,
                                     m_tables, element.material, &m_elementK[element.slots], &m_elementC[element.slots]);
         }
-    });
+    };
+    if (m_team)
+        m_team->Run(chunks, chunk);
+    else
+        for (int c = 0; c < chunks; ++c)
+            chunk(c);
     m_elementsDone = true;
     std::fill(m_k.begin(), m_k.end(), 0.0);
     std::fill(m_c.begin(), m_c.end(), 0.0);

@@ -23,7 +23,6 @@
 #include "thermal/solver/materialtables.h"
 #include "thermal/solver/surfaceexchange.h"
 #include "thermal/solver/tempfemdata.h"
-#include "thermal/solver/workteam.h"
 
 #include <memory>
 #include <vector>
@@ -141,9 +140,10 @@ private:
     std::vector<double>            m_elementK, m_elementC;  ///< every element's upper triangles, as m_slots
     std::vector<double>            m_elementT;  ///< every element's node temperatures of its matrices
     bool                           m_elementsDone = false;  ///< m_elementK, C and T hold every element's
-    std::unique_ptr<ILinearSolver> m_solver;
+    SLinearSolverCache             m_ownCache;  ///< the solver and team when the caller keeps none
+    std::unique_ptr<ILinearSolver> m_solver;    ///< may point to the team: declared after it
     ELinearSolver                  m_solverKind = ELinearSolver::Sparse;
-    std::unique_ptr<CWorkTeam>     m_team;  ///< the element loop's threads
+    CWorkTeam*                     m_team = nullptr;  ///< of the cache; null: one thread
     std::vector<double>            m_k, m_c;    ///< K and C
     bool                           m_constantElements = false;  ///< K and C independent of temperature
     std::vector<double>            m_base;      ///< C + theta dt K
