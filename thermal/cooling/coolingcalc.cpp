@@ -747,8 +747,8 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
         node->x = problem.nodes[i].x;
         node->y = problem.nodes[i].y;
         node->SetHistory(std::move(temperatures), times);
-        node->extraA.SetSize(steps);
-        node->extraB.SetSize(steps);
+        // The extra arrays stay empty: no calculation fills them, and the file holds zeros for
+        // them either way.
         record->nodes.Add(std::move(node));
     }
     if (anyValue)
