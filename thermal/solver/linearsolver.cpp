@@ -260,15 +260,18 @@ private:
         return true;
     }
 
-    /// aY = A aX for the matrix of slot values aValues (its lower triangle by columns).
-    void multiply(const std::vector<double>& aValues, const std::vector<double>& aX, std::vector<double>& aY) const
+    /// aY = A aX for the matrix of slot values aValues (its lower triangle by columns); returns
+    /// aX . aY.
+    double multiply(const std::vector<double>& aValues, const std::vector<double>& aX, std::vector<double>& aY) const
     {
         std::fill(aY.begin(), aY.end(), 0.0);
         const int* start = m_pattern.start.data();
         const int* rows = m_pattern.rows.data();
+        double     product = 0.0;
         for (int c = 0; c < m_pattern.n; ++c)
         {
-            // The diagonal first, then the entries below it, each also standing above it.
+            // The diagonal first, then the entries below it, each also standing above it; the
+            // later columns add to rows below c only, so aY[c] is complete here.
             const double xc = aX[c];
             double       sum = aValues[start[c]] * xc;
             for (int s = start[c] + 1; s < start[c + 1]; ++s)
@@ -277,27 +280,23 @@ private:
                 sum += aValues[s] * aX[rows[s]];
             }
             aY[c] += sum;
+            product += xc * aY[c];
         }
+        return product;
     }
 
-    static double dot(const std::vector<double>& aA, const std::vector<double>& aB)
+    /// After the factor's correction m_z = M^-1 r: r . z, and whether m_z, which stands for the
+    /// error left in aX, is below a rounding-level part of the solution; then aX takes it.
+    bool takeSmallCorrection(std::vector<double>& aX, double& aRz) const
     {
-        double sum = 0.0;
-        for (std::size_t i = 0; i < aA.size(); ++i)
-            sum += aA[i] * aB[i];
-        return sum;
-    }
-
-    /// The factor's correction m_z = M^-1 r stands for the error left in aX: once it is below
-    /// a rounding-level part of the solution, aX takes it and the solve ends (true).
-    bool takeSmallCorrection(std::vector<double>& aX) const
-    {
-        double correction = 0.0, size = 1.0;
+        double correction = 0.0, size = 1.0, rz = 0.0;
         for (std::size_t i = 0; i < aX.size(); ++i)
         {
             correction = std::max(correction, std::fabs(m_z[i]));
             size = std::max(size, std::fabs(aX[i]));
+            rz += m_r[i] * m_z[i];
         }
+        aRz = rz;
         if (!(correction <= kTolerance * size))
             return false;
         for (std::size_t i = 0; i < aX.size(); ++i)
@@ -313,33 +312,28 @@ private:
         multiply(aValues, aX, m_q);
         for (std::size_t i = 0; i < n; ++i)
             m_r[i] = aB[i] - m_q[i];
+        double rz = 0.0;
         if (!solveDirect(m_r, m_z))
             return -1;
-        if (takeSmallCorrection(aX))
+        if (takeSmallCorrection(aX, rz))
             return 0;
         m_p = m_z;
-        double rz = dot(m_r, m_z);
         for (int k = 1; k <= kMaxIterations; ++k)
         {
-            multiply(aValues, m_p, m_q);
-            const double pq = dot(m_p, m_q);
-            if (!(pq > 0.0) || !std::isfinite(pq))
+            const double pq = multiply(aValues, m_p, m_q);
+            if (!(pq > 0.0) || !std::isfinite(pq) || !std::isfinite(rz))
                 return -1;
             const double alpha = rz / pq;
-            double       rr = 0.0;
             for (std::size_t i = 0; i < n; ++i)
             {
                 aX[i] += alpha * m_p[i];
                 m_r[i] -= alpha * m_q[i];
-                rr += m_r[i] * m_r[i];
             }
-            if (!std::isfinite(rr))
-                return -1;
             if (!solveDirect(m_r, m_z))
                 return -1;
-            if (takeSmallCorrection(aX))
+            double next = 0.0;
+            if (takeSmallCorrection(aX, next))
                 return k;
-            const double next = dot(m_r, m_z);
             const double beta = next / rz;
             rz = next;
             for (std::size_t i = 0; i < n; ++i)
