@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 SSymmetricPattern SSymmetricPattern::FromGroups(int aN, const std::vector<std::vector<int>>& aGroups)
 {
@@ -100,10 +101,10 @@ private:
 /// dependent properties, surface coefficients, the time step), and a factorisation costs tens of
 /// solves with a factor. So a new matrix is first solved by conjugate gradients preconditioned
 /// with the factor held, which converges in a few iterations while the factor is of a nearby
-/// matrix, down to a residual at rounding level. Once a solve's iterations cost more than the
-/// average solve since the last factorisation (its cost included), the next matrix is factorised
-/// afresh; a solve that does not converge factorises its matrix at once and solves directly.
-/// Identical values are solved directly with the factor.
+/// matrix, until the factor's correction is at rounding level. Once a solve's iterations cost
+/// more than the average solve since the last factorisation (its cost included), the next
+/// matrix is factorised afresh; a solve that does not converge factorises its matrix at once and
+/// solves directly. Identical values are solved directly with the factor.
 class CSparseLinearSolver final : public ILinearSolver
 {
 public:
@@ -133,10 +134,14 @@ public:
         const int n = aPattern.n, nnz = aPattern.Size();
         // The lower triangle (stype -1), sorted and packed: its columns are the pattern's.
         m_matrix = cholmod_allocate_sparse(n, n, nnz, 1, 1, -1, CHOLMOD_REAL, &m_common);
+        if (!m_matrix)
+            throw std::bad_alloc();
         std::copy(aPattern.start.begin(), aPattern.start.end(), static_cast<int*>(m_matrix->p));
         std::copy(aPattern.rows.begin(), aPattern.rows.end(), static_cast<int*>(m_matrix->i));
         std::fill_n(static_cast<double*>(m_matrix->x), nnz, 0.0);
         m_factor = cholmod_analyze(m_matrix, &m_common);
+        if (!m_factor && m_common.status == CHOLMOD_OUT_OF_MEMORY)
+            throw std::bad_alloc();
         // A factorisation's cost in iterations: its flops over those of one iteration (two
         // triangular solves, a product with A and the vector updates), doubled because the
         // factorisation's flops run at about half the rate of the solves' (measured on meshes of

@@ -43,6 +43,7 @@ class ILinearSolver
 public:
     virtual ~ILinearSolver() = default;
     /// Once per mesh: takes the pattern (copied) and computes the ordering the factor needs.
+    /// Throws std::bad_alloc when its storage cannot be allocated.
     virtual void Analyse(const SSymmetricPattern& aPattern) = 0;
     /// Solves A x = aRhs for the matrix A whose slot values are aValues (one per slot of the
     /// pattern). aX holds a start guess on entry (a solver that refines an older factor starts
