@@ -8,8 +8,9 @@
 //    2,000 and 20,000 nodes; fixed steps of 1 s (2,000 nodes) or 2 s (20,000 nodes), and adaptive
 //    steps (allowed change 20 K, ratio 1.5).
 // Counters: nodes, steps, seconds of each solver (set-up and renumbering included), band over
-// sparse time, each child's peak resident memory, and the largest difference of the two
-// solvers' node temperatures over every stored step relative to the band elimination's.
+// sparse time, each child's peak resident memory, the largest difference of the two solvers'
+// node temperatures over every stored step relative to the band elimination's, and for the bars
+// the factorisations each solver made.
 #include "project/document.h"
 #include "thermal/cooling/coolingcalc.h"
 #include "thermal/solver/tempfemsolver.h"
@@ -118,6 +119,7 @@ struct Measured
     double seconds = 0.0;
     int    steps = 0;
     int    nodes = 0;
+    int    factorisations = 0;  ///< of the bar's linear solver, all sections
     double peakMB = 0.0;
 };
 
@@ -175,6 +177,8 @@ Measured coolBar(int aRings, int aSectors, bool aAdaptive, int aFixedSteps, ELin
     Measured m;
     m.ok = TempFem2DSolve(data.get(), 0) == kTempFemDone;
     m.seconds = secondsSince(start);
+    if (const ILinearSolver* solver = data->solverCache.solver.get())
+        m.factorisations = solver->GetFactorisations();
     m.steps = counts.steps;
     m.nodes = static_cast<int>(data->problem.nodes.size());
     return m;
@@ -298,6 +302,11 @@ void sideBySide(benchmark::State& aState, const Run& aRun)
     aState.counters["sparse_peak_MB"] = sparse.peakMB;
     aState.counters["band_peak_MB"] = band.peakMB;
     aState.counters["worst_relative_difference"] = worst;
+    if (sparse.factorisations > 0)
+    {
+        aState.counters["sparse_factorisations"] = sparse.factorisations;
+        aState.counters["band_factorisations"] = band.factorisations;
+    }
 }
 
 void BM_CoolRail136RE(benchmark::State& aState)
