@@ -147,7 +147,7 @@ public:
         // factorisation's flops run at about half the rate of the solves' (measured on meshes of
         // 2,000 to 20,000 nodes).
         m_factorCost = 2.0 * m_common.fl / (4.0 * m_common.lnz + 4.0 * nnz + 11.0 * n);
-        m_factored.clear();
+        m_haveFactor = false;
         m_refactorise = true;
         for (std::vector<double>* v : {&m_r, &m_z, &m_p, &m_q})
             v->assign(n, 0.0);
@@ -157,9 +157,9 @@ public:
     {
         if (!m_factor)
             return false;
-        if (m_refactorise || m_factored.empty())
+        if (m_refactorise || !m_haveFactor)
             return factorise(aValues) && solveDirect(aRhs, aX);
-        if (aValues == m_factored)
+        if (std::equal(aValues.begin(), aValues.end(), static_cast<const double*>(m_matrix->x)))
             return solveDirect(aRhs, aX);
         const int iterations = conjugateGradients(aValues, aRhs, aX);
         if (iterations >= 0)
@@ -205,7 +205,7 @@ private:
     bool factorise(const std::vector<double>& aValues)
     {
         m_solvesSinceFactor = m_iterationsSinceFactor = 0;
-        m_factored.clear();
+        m_haveFactor = false;
         m_treeSolve = false;
         m_refactorise = false;
         std::copy(aValues.begin(), aValues.end(), static_cast<double*>(m_matrix->x));
@@ -220,7 +220,7 @@ private:
         for (std::size_t j = 0; j < m_factor->n; ++j)
             if (!(x[p[j]] > 0.0) || !std::isfinite(x[p[j]]))
                 return false;
-        m_factored = aValues;
+        m_haveFactor = true;
         prepareTreeSolve();
         return true;
     }
@@ -349,10 +349,10 @@ private:
 
     cholmod_common      m_common{};
     SSymmetricPattern   m_pattern;
-    cholmod_sparse*     m_matrix = nullptr;  ///< the pattern; values of the last factorisation
+    cholmod_sparse*     m_matrix = nullptr;  ///< the pattern, with the values last factorised
     cholmod_factor*     m_factor = nullptr;
     cholmod_dense *     m_x = nullptr, *m_y = nullptr, *m_e = nullptr;  ///< the solves' storage
-    std::vector<double> m_factored;  ///< the values the factor is of; empty when it is of none
+    bool                m_haveFactor = false;  ///< the factor is of m_matrix's values
     bool                m_refactorise = true;
     double              m_factorCost = 0.0;  ///< of a factorisation, in iterations
     int                 m_solvesSinceFactor = 0, m_iterationsSinceFactor = 0;

@@ -66,20 +66,13 @@ bool CMaterialTables::addSlot(const FileLib::thermalValue* aValue)
 
 namespace
 {
-/// The first of aCount pairs whose temperature is at or above aTemperature (aCount when none).
+/// The first of aCount pairs (ascending by temperature) whose temperature is at or above
+/// aTemperature (aCount when none). Generated steel tables run to 1,500 deg C: the search
+/// halves the range rather than walk it.
 template <class Pair> int firstAtOrAbove(const Pair* aPairs, int aCount, double aTemperature)
 {
-    // Tables run to a thousand rows or more: halve the range rather than walk it.
-    int first = 0, count = aCount;
-    while (count > 0)
-    {
-        const int half = count / 2;
-        if (aPairs[first + half].temperature < aTemperature)
-            first += half + 1, count -= half + 1;
-        else
-            count = half;
-    }
-    return first;
+    const auto below = [](const Pair& aPair, double aT) { return aPair.temperature < aT; };
+    return static_cast<int>(std::lower_bound(aPairs, aPairs + aCount, aTemperature, below) - aPairs);
 }
 } // namespace
 

@@ -164,12 +164,12 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
     if (const int fault = checkBoundary(aProblem))
         return fault;
 
-    buildPattern(aSolver, aCache);
+    SLinearSolverCache& cache = aCache ? *aCache : m_ownCache;
+    buildPattern(aSolver, cache);
     m_elementK.assign(m_slots.size(), 0.0);
     m_elementC.assign(m_slots.size(), 0.0);
     // Threads pay for themselves from a few thousand elements on.
-    m_team = static_cast<int>(m_elements.size()) >= kParallelElements ? &(aCache ? *aCache : m_ownCache).Team(kMaxTeam)
-                                                                       : nullptr;
+    m_team = static_cast<int>(m_elements.size()) >= kParallelElements ? &cache.Team(kMaxTeam) : nullptr;
     m_solver->SetTeam(m_team);
     m_constantElements = std::all_of(m_elements.begin(), m_elements.end(),
                                      [&](const Element& e) { return m_tables.IsConstant(e.material); });
@@ -236,7 +236,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     return 0;
 }
 
-void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache* aCache)
+void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache)
 {
     std::vector<std::vector<int>> groups;
     groups.reserve(m_elements.size());
@@ -261,7 +261,7 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache* aCach
     m_base.assign(m_pattern.Size(), 0.0);
     m_matrix.assign(m_pattern.Size(), 0.0);
     m_solverKind = aSolver;
-    m_solver = (aCache ? *aCache : m_ownCache).Take(aSolver, m_pattern);
+    m_solver = aCache.Take(aSolver, m_pattern);
 }
 
 void CTempFemStep::assembleConductionAndCapacity()

@@ -100,7 +100,7 @@ private:
     int checkBoundary(const STempFemProblem& aProblem);
     /// The pattern of the elements, every element entry's slot, and its analysis (or the solver
     /// of aCache analysed for it).
-    void buildPattern(ELinearSolver aSolver, SLinearSolverCache* aCache);
+    void buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache);
     /// K and C of all elements at the step's start temperatures.
     void assembleConductionAndCapacity();
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.
