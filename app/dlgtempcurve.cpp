@@ -163,14 +163,8 @@ void CTempCurveDialog::fillCurveTable()
     m_table->SetRowLimit(3);
     m_table->EnableRowMenu(inUse);
     const std::vector<SCurvePointRow> rows = m_logic.FillCurveTable();
-    m_table->SetRowCount(static_cast<int>(rows.size()) + 1);
-    m_table->SetColumnCount(2);
-    m_table->SetFixedRowCount(1);
-    m_table->SetRowHeight(0, 40);
-    m_table->SetItemText(0, 0, m_logic.TemperatureHeader());
-    m_table->SetItemText(0, 1, m_logic.HardnessHeader());
-    for (int col = 0; col < 2; ++col)
-        m_table->SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    m_table->SetHeaderAndRows({m_logic.TemperatureHeader(), m_logic.HardnessHeader()},
+                              static_cast<int>(rows.size()), 40);
     for (int j = 0; j < static_cast<int>(rows.size()); ++j)
     {
         const SCurvePointRow& row = rows[static_cast<std::size_t>(j)];

@@ -215,14 +215,8 @@ void CHardeningDlg::fillPoints()
 {
     const CCoolingCurve25*       c = m_logic.GetActiveCurve();
     const std::vector<SPointRow> rows = m_logic.GetPointRows();
-    m_points->SetRowCount(static_cast<int>(rows.size()) + 1);
-    m_points->SetColumnCount(2);
-    m_points->SetFixedRowCount(1);
-    m_points->SetRowHeight(0, 35);
-    m_points->SetItemText(0, 0, CStringEx(3199));
-    m_points->SetItemText(0, 1, FormatPromptText(3200, {GetTemperatureUnitLabel()}));
-    for (int col = 0; col < 2; ++col)
-        m_points->SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    m_points->SetHeaderAndRows({CStringEx(3199), FormatPromptText(3200, {GetTemperatureUnitLabel()})},
+                               static_cast<int>(rows.size()), 35);
     const int width = m_points->GetClientSize().GetWidth();
     m_points->SetColumnWidth(0, std::max(60, width * 4 / 10));
     m_points->SetColumnWidth(1, std::max(60, width - width * 4 / 10 - 2));

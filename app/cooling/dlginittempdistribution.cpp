@@ -103,14 +103,8 @@ void CDlgInitTempDistribution::fillTable()
     const std::vector<SIsothermRow> rows = m_logic.GetRows();
     const auto [low, high] = m_logic.TemperatureBounds();
     const bool imported = m_logic.GetMode() == CNonuniformInitTemp::kNodeTemperatures;
-    m_table->SetRowCount(static_cast<int>(rows.size()) + 1);
-    m_table->SetColumnCount(2);
-    m_table->SetFixedRowCount(1);
-    m_table->SetRowHeight(0, 50);
-    m_table->SetItemText(0, 0, CStringEx(3672));
-    m_table->SetItemText(0, 1, FormatPromptText(3673, {GetTemperatureUnitLabel()}));
-    for (int col = 0; col < 2; ++col)
-        m_table->SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    m_table->SetHeaderAndRows({CStringEx(3672), FormatPromptText(3673, {GetTemperatureUnitLabel()})},
+                              static_cast<int>(rows.size()), 50);
     const int width = std::max(120, m_table->GetClientSize().GetWidth() - 2);
     m_table->SetColumnWidth(0, width / 2);
     m_table->SetColumnWidth(1, width - width / 2);

@@ -592,6 +592,20 @@ std::uint32_t CGridCtrl::GetItemState(int aRow, int aCol) const
     return cell ? cell->m_state : 0;
 }
 
+void CGridCtrl::SetHeaderAndRows(const std::vector<CString>& aTitles, int aRows, int aHeaderHeight)
+{
+    const int columns = static_cast<int>(aTitles.size());
+    SetRowCount(aRows + 1);
+    SetColumnCount(columns);
+    SetFixedRowCount(1);
+    SetRowHeight(0, aHeaderHeight);
+    for (int col = 0; col < columns; ++col)
+    {
+        SetItemText(0, col, aTitles[static_cast<std::size_t>(col)]);
+        SetItemFormat(0, col, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    }
+}
+
 bool CGridCtrl::SetItemFormat(int aRow, int aCol, std::uint32_t aFormat)
 {
     CGridCell* cell = GetCell(aRow, aCol);

@@ -50,6 +50,9 @@ public:
     bool DeleteRow(int aRow);
     /// Removes every row that is not fixed.
     void DeleteNonFixedRows();
+    /// Shapes the table as one fixed header row aHeaderHeight pixels high, its titles aTitles
+    /// (one column each) centred and wrapped, over aRows rows.
+    void SetHeaderAndRows(const std::vector<CString>& aTitles, int aRows, int aHeaderHeight);
 
     // Cells.
     /// Puts aCell (a check-box or tree cell, say) in place of a cell; false outside the table.
