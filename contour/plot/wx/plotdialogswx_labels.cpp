@@ -9,18 +9,27 @@ namespace ContourSpace
 
 // Each dialog needs an object of its kind to start on; without one there is nothing to style.
 
+namespace
+{
+/// Shows aDialog on copies of aItems; on OK every item takes its copy back.
+template <class Dialog, class Items> bool styleCopies(Dialog& aDialog, Items& aItems)
+{
+    for (const auto& item : aItems)
+        aDialog.AddCopy(*item);
+    if (aDialog.ShowModal() != wxID_OK)
+        return false;
+    for (int i = 0; i < aDialog.GetCount(); ++i)
+        aItems[i]->CopyFrom(aDialog.GetCopy(i));
+    return true;
+}
+} // namespace
+
 int CPlotDialogsWx::RunTextWindowStyle(IPlotWindow* aOwner, STextWindowStyleValues& aValues)
 {
     if (aValues.windows.empty())
         return IDCANCEL;
     CDlgTextLabelSetting dialog(PlotDialogParent(aOwner), aValues.preselectedId);
-    for (const auto& window : aValues.windows)
-        dialog.AddCopy(*window);
-    if (dialog.ShowModal() != wxID_OK)
-        return IDCANCEL;
-    for (int i = 0; i < dialog.GetCount(); ++i)
-        aValues.windows[i]->CopyFrom(dialog.GetCopy(i));
-    return IDOK;
+    return styleCopies(dialog, aValues.windows) ? IDOK : IDCANCEL;
 }
 
 int CPlotDialogsWx::RunProfileStyle(IPlotWindow* aOwner, SProfileStyleValues& aValues)
@@ -36,12 +45,8 @@ int CPlotDialogsWx::RunValueLabelStyle(IPlotWindow* aOwner, SValueLabelStyleValu
     if (aValues.labels.empty())
         return IDCANCEL;
     CDlgSetLabelSetting dialog(PlotDialogParent(aOwner), aValues.selectedId);
-    for (const auto& label : aValues.labels)
-        dialog.AddCopy(*label);
-    if (dialog.ShowModal() != wxID_OK)
+    if (!styleCopies(dialog, aValues.labels))
         return IDCANCEL;
-    for (int i = 0; i < dialog.GetCount(); ++i)
-        aValues.labels[i]->CopyFrom(dialog.GetCopy(i));
     aValues.decimals = dialog.GetDecimals();
     return IDOK;
 }
