@@ -87,7 +87,7 @@ bool CalcElementGeometry(const SElementRule& aRule, const double* aX, const doub
 }
 
 void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
-                         const CMaterialTables& aTables, int aMaterial, double* aKe, double* aCe)
+                         const CMaterialTables& aTables, int aMaterial, int* aSegments, double* aKe, double* aCe)
 {
     const int nn = aRule.nodeCount, size = UpperTriangleSize(nn);
     for (int k = 0; k < size; ++k)
@@ -97,7 +97,7 @@ void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, cons
         double t = 0.0;
         for (int i = 0; i < nn; ++i)
             t += aRule.n[q][i] * aT[i];
-        const CMaterialTables::Properties p = aTables.LookupMaterialProperties(aMaterial, t);
+        const CMaterialTables::Properties p = aTables.LookupMaterialProperties(aMaterial, t, aSegments[q]);
         const double                      wc = aWeights[q] * p.rho * p.cp;
         const double*                     g = aGradients + q * size;
         const double*                     nnq = aRule.nn[q];

@@ -54,6 +54,7 @@ bool CalcElementGeometry(const SElementRule& aRule, const double* aX, const doub
 
 /// K and C (upper triangles, UpperTriangleSize(nodeCount) entries each) of one element of
 /// material aMaterial with the geometry of CalcElementGeometry, at start-of-step nodal
-/// temperatures aT. Overwrites aKe and aCe.
+/// temperatures aT. Overwrites aKe and aCe. aSegments holds every point's table position for
+/// the next call (CMaterialTables::LookupMaterialProperties).
 void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
-                         const CMaterialTables& aTables, int aMaterial, double* aKe, double* aCe);
+                         const CMaterialTables& aTables, int aMaterial, int* aSegments, double* aKe, double* aCe);

@@ -74,6 +74,21 @@ template <class Pair> int firstAtOrAbove(const Pair* aPairs, int aCount, double 
     const auto below = [](const Pair& aPair, double aT) { return aPair.temperature < aT; };
     return static_cast<int>(std::lower_bound(aPairs, aPairs + aCount, aTemperature, below) - aPairs);
 }
+
+/// The same, tried first at aGuess and its two neighbours.
+template <class Pair> int firstAtOrAbove(const Pair* aPairs, int aCount, double aTemperature, int aGuess)
+{
+    // The answer is the one position with every pair before it below T and the pair at it, if
+    // any, at or above.
+    const auto fits = [&](int a) {
+        return a >= 0 && a <= aCount && (a == 0 || aPairs[a - 1].temperature < aTemperature) &&
+               (a == aCount || aPairs[a].temperature >= aTemperature);
+    };
+    for (const int a : {aGuess, aGuess + 1, aGuess - 1})
+        if (fits(a))
+            return a;
+    return firstAtOrAbove(aPairs, aCount, aTemperature);
+}
 } // namespace
 
 double CMaterialTables::lookup(const Slot& aSlot, double aTemperature) const
@@ -101,12 +116,20 @@ double CMaterialTables::at(const Pair* aPairs, int aCount, int aAbove, double aT
 
 CMaterialTables::Properties CMaterialTables::LookupMaterialProperties(int aIndex, double aTemperature) const
 {
+    int segment = -1;
+    return LookupMaterialProperties(aIndex, aTemperature, segment);
+}
+
+CMaterialTables::Properties CMaterialTables::LookupMaterialProperties(int aIndex, double aTemperature,
+                                                                      int& aSegment) const
+{
     const Slot* s = m_slots.data() + 3 * aIndex;
     if (!m_sharedColumns[aIndex])
         return {lookup(s[0], aTemperature), lookup(s[1], aTemperature), lookup(s[2], aTemperature)};
     // The three tables share their temperatures: one search serves all.
     const Pair* p[3] = {m_pairs.data() + s[0].first, m_pairs.data() + s[1].first, m_pairs.data() + s[2].first};
-    const int   count = s[0].count, above = firstAtOrAbove(p[0], count, aTemperature);
+    const int   count = s[0].count, above = firstAtOrAbove(p[0], count, aTemperature, aSegment);
+    aSegment = above;
     return {at(p[0], count, above, aTemperature), at(p[1], count, above, aTemperature),
             at(p[2], count, above, aTemperature)};
 }

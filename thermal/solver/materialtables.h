@@ -24,6 +24,10 @@ public:
     /// The properties of material aIndex (position in the ids given to Build) at aTemperature:
     /// a table is interpolated linearly and held at its end values beyond its range.
     Properties LookupMaterialProperties(int aIndex, double aTemperature) const;
+    /// The same, where aSegment (in and out) remembers the table position found at this point
+    /// the last time: temperatures move little from one step to the next, so the search mostly
+    /// ends at the first test. Any start value gives the same result.
+    Properties LookupMaterialProperties(int aIndex, double aTemperature, int& aSegment) const;
     /// Whether every property of material aIndex is a constant (no table).
     bool IsConstant(int aIndex) const;
 

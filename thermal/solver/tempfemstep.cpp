@@ -119,6 +119,22 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         return kTempFemMsgElements;
     for (int count : {3, 4, 6, 8})
         MakeSolverRule(GetSolverRuleLength(count), count, m_rules[ruleSlot(count)]);
+    // The geometry's storage at its final size: grown element by element, a large mesh's
+    // would be copied about twice over.
+    std::size_t points = 0, products = 0, temperatures = 0;
+    for (const STempFemElement& e : aProblem.elements)
+    {
+        const int count = m_rules[ruleSlot(e.nodeCount)].pointCount;
+        points += count;
+        products += count * UpperTriangleSize(e.nodeCount);
+        temperatures += e.nodeCount;
+    }
+    m_elements.reserve(aProblem.elements.size());
+    m_weights.resize(points);
+    m_segments.assign(points, 0);
+    m_gradients.resize(products);
+    m_elementT.resize(temperatures);
+    points = products = temperatures = 0;
     for (const STempFemElement& e : aProblem.elements)
     {
         Element w;
@@ -132,13 +148,12 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
             x[k] = m_x[w.nodes[k]];
             y[k] = m_y[w.nodes[k]];
         }
-        w.temperatures = static_cast<int>(m_elementT.size());
-        m_elementT.resize(m_elementT.size() + e.nodeCount);
-        const int points = w.rule->pointCount;
-        w.geometry = static_cast<int>(m_weights.size());
-        w.gradients = static_cast<int>(m_gradients.size());
-        m_weights.resize(m_weights.size() + points);
-        m_gradients.resize(m_gradients.size() + points * UpperTriangleSize(e.nodeCount));
+        w.temperatures = static_cast<int>(temperatures);
+        w.geometry = static_cast<int>(points);
+        w.gradients = static_cast<int>(products);
+        temperatures += e.nodeCount;
+        points += w.rule->pointCount;
+        products += w.rule->pointCount * UpperTriangleSize(e.nodeCount);
         if (!CalcElementGeometry(*w.rule, x, y, m_axisymmetric, &m_weights[w.geometry], &m_gradients[w.gradients]))
             return kTempFemMsgJacobian;
         m_elements.push_back(w);
@@ -286,7 +301,8 @@ void CTempFemStep::assembleConductionAndCapacity()
             }
             if (!same)
                 CalcElementMatrices(*element.rule, &m_weights[element.geometry], &m_gradients[element.gradients], t,
-                                    m_tables, element.material, &m_elementK[element.slots], &m_elementC[element.slots]);
+                                    m_tables, element.material, &m_segments[element.geometry], &m_elementK[element.slots],
+                                    &m_elementC[element.slots]);
         }
     };
     if (m_team)

@@ -69,7 +69,7 @@ private:
         int                 nodes[kMaxElementNodes] = {};
         const SElementRule* rule = nullptr;
         int                 slots = 0;     ///< first of its upper triangle's pattern slots in m_slots
-        int                 geometry = 0;   ///< first of its point measures in m_weights
+        int                 geometry = 0;   ///< first of its point measures in m_weights and m_segments
         int                 gradients = 0;  ///< first of its gradient products in m_gradients
         int                 temperatures = 0;  ///< first of its nodes' temperatures in m_elementT
     };
@@ -125,6 +125,7 @@ private:
     std::vector<Element>  m_elements;
     std::vector<double>   m_weights;    ///< every element's point measures (CalcElementGeometry)
     std::vector<double>   m_gradients;  ///< every element's gradient products, in element order
+    std::vector<int>      m_segments;   ///< every point's last material table position
     std::vector<Edge>     m_edges;
     std::vector<Medium>   m_media;
     SElementRule          m_rules[4];  ///< 3, 4, 6, 8 nodes

@@ -69,8 +69,9 @@ TEST(SolverKernels, ElementMatricesConserveAndAreSymmetric)
         ASSERT_TRUE(CalcElementGeometry(rule, c.x.data(), c.y.data(), false, weights, gradients));
         const std::vector<double> cold(c.nodes, 20.0), hot(c.nodes, 900.0);
         double                    upperK[36], upperC[36], upperK2[36], upperC2[36];
-        CalcElementMatrices(rule, weights, gradients, cold.data(), tables, 0, upperK, upperC);
-        CalcElementMatrices(rule, weights, gradients, hot.data(), tables, 0, upperK2, upperC2);
+        int segments[kMaxRulePoints] = {};
+        CalcElementMatrices(rule, weights, gradients, cold.data(), tables, 0, segments, upperK, upperC);
+        CalcElementMatrices(rule, weights, gradients, hot.data(), tables, 0, segments, upperK2, upperC2);
         // The full matrices from the upper triangles.
         double ke[64], ce[64], ke2[64], ce2[64];
         for (int i = 0, k = 0; i < c.nodes; ++i)
@@ -197,6 +198,36 @@ TEST(SolverKernels, MaterialTablesInterpolateAndHoldTheirEnds)
     EXPECT_EQ(p.rho, 8000.0);
     EXPECT_EQ(p.cp, 450.0);
     EXPECT_FALSE(tables.Build(set, {2}));
+
+    // Three tables on one temperature column, with a step at 300: a remembered position from
+    // anywhere, right or wrong, finds what a fresh search finds.
+    FileLib::thermalProperties& shared = set.GetMaterial(1).GetThermalProperties(0);
+    const std::vector<double>   column = {100.0, 200.0, 300.0, 300.0, 500.0};
+    int                         row = 0;
+    for (FileLib::thermalValue* v : {shared.specHeat.get(), shared.density.get(), shared.conductivity.get()})
+    {
+        v->kind = FileLib::kValueTable;
+        v->Count = 5;
+        v->temperatures = column;
+        v->values = {10.0 + row, 20.0 + row, 30.0 + row, 40.0 + row, 50.0 + row};
+        ++row;
+    }
+    ASSERT_TRUE(tables.Build(set, {1}));
+    for (int start = -3; start <= 8; ++start)
+        for (double t = 0.0; t <= 600.0; t += 12.5)
+        {
+            int                               segment = start;
+            const CMaterialTables::Properties a = tables.LookupMaterialProperties(0, t, segment);
+            const CMaterialTables::Properties b = tables.LookupMaterialProperties(0, t);
+            EXPECT_EQ(a.cp, b.cp) << start << " " << t;
+            EXPECT_EQ(a.rho, b.rho) << start << " " << t;
+            EXPECT_EQ(a.lambda, b.lambda) << start << " " << t;
+            // Carried on to the next temperature, as an element's point does.
+            const CMaterialTables::Properties c = tables.LookupMaterialProperties(0, t + 7.0, segment);
+            EXPECT_EQ(c.lambda, tables.LookupMaterialProperties(0, t + 7.0).lambda) << start << " " << t;
+        }
+    EXPECT_EQ(tables.LookupMaterialProperties(0, 300.0).cp, 30.0);  // the step: the first row at 300
+    EXPECT_EQ(tables.LookupMaterialProperties(0, 300.5).cp, 40.025);
 }
 
 TEST(SolverKernels, AllowedChangeOfAnAdaptiveStepFollowsTheRate)
