@@ -46,7 +46,16 @@ bool CMaterialTables::addSlot(const FileLib::thermalValue* aValue)
         {
             if (!good(aValue->temperatures[r], aValue->values[r]))
                 return false;
-            m_pairs.push_back({aValue->temperatures[r], aValue->values[r]});
+            m_pairs.push_back({aValue->temperatures[r], aValue->values[r], 0.0});
+        }
+        // Interpolation multiplies by the segment's slope: a division per property and point
+        // was a third of the element matrices' time.
+        for (std::size_t r = 1; r < rows; ++r)
+        {
+            Pair&       a = m_pairs[m_pairs.size() - rows + r - 1];
+            const Pair& b = m_pairs[m_pairs.size() - rows + r];
+            if (b.temperature != a.temperature)
+                a.slope = (b.value - a.value) / (b.temperature - a.temperature);
         }
         slot.count = static_cast<int>(rows);
         slot.table = true;
@@ -55,7 +64,7 @@ bool CMaterialTables::addSlot(const FileLib::thermalValue* aValue)
     {
         if (!good(0.0, aValue->value))
             return false;
-        m_pairs.push_back({0.0, aValue->value});
+        m_pairs.push_back({0.0, aValue->value, 0.0});
         slot.count = 1;
     }
     if (slot.count < 1)
@@ -111,7 +120,7 @@ double CMaterialTables::at(const Pair* aPairs, int aCount, int aAbove, double aT
     const Pair& b = aPairs[aAbove];
     if (b.temperature == a.temperature)
         return b.value;
-    return a.value + (aTemperature - a.temperature) * (b.value - a.value) / (b.temperature - a.temperature);
+    return a.value + (aTemperature - a.temperature) * a.slope;
 }
 
 CMaterialTables::Properties CMaterialTables::LookupMaterialProperties(int aIndex, double aTemperature) const

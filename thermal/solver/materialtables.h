@@ -42,12 +42,13 @@ private:
     {
         double temperature;
         double value;
+        double slope;  ///< towards the next pair; 0 for the last and before a step
     };
 
     bool   addSlot(const FileLib::thermalValue* aValue);
     double lookup(const Slot& aSlot, double aTemperature) const;
     /// The value of the table of aCount pairs at aTemperature, aAbove its first pair at or above.
-    static double at(const Pair* aPairs, int aCount, int aAbove, double aTemperature);
+    static inline double at(const Pair* aPairs, int aCount, int aAbove, double aTemperature);
 
     std::vector<Slot> m_slots;  ///< three per material: cp, rho, lambda
     std::vector<Pair> m_pairs;

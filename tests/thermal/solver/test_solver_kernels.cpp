@@ -227,7 +227,7 @@ TEST(SolverKernels, MaterialTablesInterpolateAndHoldTheirEnds)
             EXPECT_EQ(c.lambda, tables.LookupMaterialProperties(0, t + 7.0).lambda) << start << " " << t;
         }
     EXPECT_EQ(tables.LookupMaterialProperties(0, 300.0).cp, 30.0);  // the step: the first row at 300
-    EXPECT_EQ(tables.LookupMaterialProperties(0, 300.5).cp, 40.025);
+    EXPECT_DOUBLE_EQ(tables.LookupMaterialProperties(0, 300.5).cp, 40.025);
 }
 
 TEST(SolverKernels, AllowedChangeOfAnAdaptiveStepFollowsTheRate)
