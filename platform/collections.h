@@ -223,6 +223,8 @@ public:
         m_items.erase(m_items.begin() + aIndex, m_items.begin() + aIndex + aCount);
     }
     void RemoveAll() { m_items.clear(); }
+    /// Room for aCount elements without moving them (the size stays).
+    void Reserve(int aCount) { m_items.reserve(static_cast<std::size_t>(std::max(aCount, 0))); }
 
     T*       GetData() { return m_items.data(); }
     const T* GetData() const { return m_items.data(); }

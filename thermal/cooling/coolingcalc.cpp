@@ -723,39 +723,30 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
         record->elements.Add(std::move(element));
     }
 
-    double         maxTemperature = record->maxTemperature;
-    bool           anyValue = false;
     const int      steps = static_cast<int>(m_steps.size());
     CArray<double> times;
     times.SetSize(steps);
     for (int s = 0; s < steps; ++s)
         times[s] = m_steps[s].time;
+    if (m_histories.size() != problem.nodes.size())
+        m_histories.assign(problem.nodes.size(), CArray<double>());
     for (size_t i = 0; i < problem.nodes.size(); ++i)
     {
-        auto           node = std::make_unique<C2DNode23>();
-        CArray<double> temperatures;
-        temperatures.SetSize(steps);
-        for (int s = 0; s < steps; ++s)
-        {
-            const std::vector<double>& values = m_steps[s].temperatures;
-            const double               t = i < values.size() ? values[i] : 0.0;
-            temperatures[s] = t;
-            maxTemperature = anyValue ? std::max(maxTemperature, t) : t;
-            anyValue = true;
-        }
+        auto node = std::make_unique<C2DNode23>();
+        m_histories[i].SetSize(steps);  // a node the steps did not report stays at 0
         node->id = static_cast<int>(i);
         node->x = problem.nodes[i].x;
         node->y = problem.nodes[i].y;
-        node->SetHistory(std::move(temperatures), times);
+        node->SetHistory(std::move(m_histories[i]), times);
         // The extra arrays stay empty: no calculation fills them, and the file holds zeros for
         // them either way.
         record->nodes.Add(std::move(node));
     }
-    if (anyValue)
-        record->maxTemperature = maxTemperature;
+    if (steps > 0 && !problem.nodes.empty())
+        record->maxTemperature = m_maxTemperature;
 
     const std::vector<SBoundaryRecord>& boundary = problem.boundary.records;
-    for (const SCoolingStepResult& step : m_steps)
+    for (const SKeptStep& step : m_steps)
     {
         auto timeStep = std::make_unique<C2DTimeStep>();
         timeStep->time = step.time;
@@ -848,6 +839,7 @@ std::unique_ptr<CCoolingCurve25> CurveFromMonitoringPoint(const MonitoringPoint&
 void CCoolingCalc::discardResults()
 {
     m_steps.clear();
+    m_histories.clear();
     m_record.reset();
     m_curves.clear();
 }
@@ -893,8 +885,38 @@ int CCoolingCalc::StepCallback(const std::vector<double>& aTemperatures, const S
     auto* calc = static_cast<CCoolingCalc*>(aUserData);
     if (!calc)
         return 0;
-    calc->m_steps.push_back(SCoolingStepResult::FromStep(aTemperatures, aOutput, aTime, aSection, aStep));
+    calc->keepStep(aTemperatures, aOutput, aTime);
     return 1;
+}
+
+void CCoolingCalc::keepStep(const std::vector<double>& aTemperatures, const STempFemOutput& aOutput, double aTime)
+{
+    SKeptStep step;
+    step.time = aTime;
+    step.startHeatFlows.reserve(aOutput.edgeHeatFlows.size());
+    step.endHeatFlows.reserve(aOutput.edgeHeatFlows.size());
+    for (const SEdgeHeatFlow& f : aOutput.edgeHeatFlows)
+    {
+        step.startHeatFlows.push_back(f.start);
+        step.endHeatFlows.push_back(f.end);
+    }
+    for (const SMediumTemperature& m : aOutput.mediumTemperatures)
+        step.mediumTemperatures.push_back(m.temperature);
+    if (m_steps.empty())
+    {
+        m_histories.assign(aTemperatures.size(), CArray<double>());
+        for (CArray<double>& history : m_histories)
+            history.Reserve(m_expectedSteps);
+    }
+    m_steps.push_back(std::move(step));
+    // Every step reports the whole mesh; a node missing from a step would keep 0 there.
+    const bool first = m_steps.size() == 1;
+    for (std::size_t i = 0; i < m_histories.size(); ++i)
+    {
+        const double t = i < aTemperatures.size() ? aTemperatures[i] : 0.0;
+        m_histories[i].Add(t);
+        m_maxTemperature = first && i == 0 ? t : std::max(m_maxTemperature, t);
+    }
 }
 
 int CCoolingCalc::CancelCallback(void* aUserData)
@@ -987,6 +1009,19 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         if (first.GetSectionAt(i)->active)
             ++active;
 
+    // With fixed steps the run's length is known: the node histories get their room at once
+    // (up to a length that any real run stays under; longer ones grow as they go).
+    constexpr int kMaxReservedSteps = 20000;
+    m_expectedSteps = 0;
+    if (!m_settings.adaptiveSteps)
+    {
+        m_expectedSteps = 1;
+        for (int i = 0; i < first.GetSectionCount(); ++i)
+            if (first.GetSectionAt(i)->active)
+                m_expectedSteps = std::min(m_expectedSteps + std::max(first.GetSectionAt(i)->stepCount, 0),
+                                           kMaxReservedSteps);
+    }
+
     double position = 2.5;
     aProgress.Start(100, CString());
     aProgress.SetPosition(2);
@@ -1060,5 +1095,6 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     aProgress.SetPosition(100);
     aProgress.End();
     m_steps.clear();
+    m_histories.clear();
     return result;
 }

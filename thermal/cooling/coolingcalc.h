@@ -186,9 +186,6 @@ public:
     /// Releases every array of the record.
     static void FreeCalcData(STempFemData& aData);
 
-    /// The steps kept by the step callback since the run started.
-    const std::vector<SCoolingStepResult>& GetStepResults() const { return m_steps; }
-    std::vector<SCoolingStepResult>&       GetStepResults() { return m_steps; }
     const CShape3153& GetShape() const { return *m_shape; }
 
     /// Step callback of the solver: keeps the step in aUserData's (a CCoolingCalc) list.
@@ -204,10 +201,26 @@ private:
     void collectNamedPoints(const CShape3153& aShape, std::vector<PTPoint>& aPoints) const;
 
     void discardResults();
+    /// Keeps one reported step: its time and surface output, and every node's temperature at
+    /// the end of its history.
+    void keepStep(const std::vector<double>& aTemperatures, const STempFemOutput& aOutput, double aTime);
+
+    /// What the run keeps of a step besides the node temperatures.
+    struct SKeptStep
+    {
+        double              time = 0.0;  ///< s, the end of the step
+        std::vector<double> startHeatFlows, endHeatFlows;  ///< per boundary record
+        std::vector<double> mediumTemperatures;
+    };
 
     std::unique_ptr<CShape3153>     m_shape;     ///< the calculation shape
     SCoolingCalcSettings            m_settings;
-    std::vector<SCoolingStepResult> m_steps;
+    // The steps of the run so far. Node temperatures are kept node by node, as the record
+    // holds them, so that making the record moves them instead of copying the whole run.
+    std::vector<SKeptStep>      m_steps;
+    std::vector<CArray<double>> m_histories;  ///< per node, one temperature per kept step
+    int                         m_expectedSteps = 0;  ///< of the run, when known: the histories' room
+    double                      m_maxTemperature = 0.0;  ///< of every kept node temperature
     // The document's current steel, copied at construction.
     int                         m_steelIndex = -1;  ///< -1: the document has no current steel
     CChem25                     m_steel;
