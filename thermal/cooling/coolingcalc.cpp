@@ -1090,6 +1090,11 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         aProgress.SetPosition(static_cast<int>(position));
     }
 
+    // What the sections kept for each other is done with: its memory goes to the results. The
+    // solver goes before the team it may point to.
+    data.solverCache.solver.reset();
+    data.solverCache.team.reset();
+    data.meshCache = STempFemMeshCache{};
     SaveCalcResults(data, totalTime, totalSteps);
     aProgress.Start(100, Text(kCoolingMsgFinished));
     aProgress.SetPosition(100);

@@ -182,6 +182,19 @@ using TempFemCancelCallback = int (*)(void* aUserData);
 /// The input record of one cooling section. The arrays of the problem persist from section to
 /// section: every accepted step's temperatures and rates become the next step's start values.
 /// It holds the material set, so it is neither copied nor moved: keep it in one place.
+/// What a section leaves to the next one on the same mesh besides its solver: the shape part of
+/// every element matrix and the system's pattern with every element entry's slot (CTempFemStep),
+/// with the mesh they were made for, in the work numbering.
+struct STempFemMeshCache
+{
+    bool                axisymmetric = false;
+    std::vector<double> x, y;
+    std::vector<int>    elementNodes;  ///< per element its node count, then its nodes
+    std::vector<double> weights, gradients;
+    SSymmetricPattern   pattern;
+    std::vector<int>    slots;
+};
+
 struct STempFemData
 {
     double duration = 0.0;                  ///< s
@@ -197,6 +210,9 @@ struct STempFemData
     /// The last section's linear solver: the next section of the same mesh takes it over with
     /// its ordering, analysis and factor (the solver object keeps it meanwhile).
     SLinearSolverCache solverCache;
+    /// The last section's element geometry and pattern, which the next section of the same mesh
+    /// takes over.
+    STempFemMeshCache meshCache;
 
     STempFemProblem problem;
 

@@ -75,7 +75,7 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         numbering = ComputeNodeRenumbering(n, p.elements);
     else
         std::iota(numbering.begin(), numbering.end(), 0);
-    if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver, &aData.solverCache))
+    if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver, &aData.solverCache, &aData.meshCache))
         return {kTempFemFailed, fault};
 
     p.timeStep = 0.0;
@@ -96,7 +96,7 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         result = solveFixed(aData, aSection);
     else if (duration > 0.0 && adaptive)
         result = solveAdaptive(aData, aSection);
-    m_step.KeepSolver(aData.solverCache);
+    m_step.KeepForNextSection(aData.solverCache, aData.meshCache);
     TempFem2DLogText(kRule);
     return result;
 }

@@ -64,7 +64,7 @@ bool goodMedium(const SMediumRecord& aMedium)
 } // namespace
 
 int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld, ELinearSolver aSolver,
-                          SLinearSolverCache* aCache)
+                          SLinearSolverCache* aCache, STempFemMeshCache* aMesh)
 {
     *this = CTempFemStep{};
     const int n = static_cast<int>(aProblem.nodes.size());
@@ -119,44 +119,58 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         return kTempFemMsgElements;
     for (int count : {3, 4, 6, 8})
         MakeSolverRule(GetSolverRuleLength(count), count, m_rules[ruleSlot(count)]);
-    // The geometry's storage at its final size: grown element by element, a large mesh's
-    // would be copied about twice over.
     std::size_t points = 0, products = 0, temperatures = 0;
-    for (const STempFemElement& e : aProblem.elements)
-    {
-        const int count = m_rules[ruleSlot(e.nodeCount)].pointCount;
-        points += count;
-        products += count * UpperTriangleSize(e.nodeCount);
-        temperatures += e.nodeCount;
-    }
     m_elements.reserve(aProblem.elements.size());
-    m_weights.resize(points);
-    m_segments.assign(points, 0);
-    m_gradients.resize(products);
-    m_elementT.resize(temperatures);
-    points = products = temperatures = 0;
     for (const STempFemElement& e : aProblem.elements)
     {
         Element w;
         w.material = static_cast<int>(std::lower_bound(ids.begin(), ids.end(), e.material) - ids.begin());
         w.nodeCount = e.nodeCount;
         w.rule = &m_rules[ruleSlot(e.nodeCount)];
-        double x[kMaxElementNodes], y[kMaxElementNodes];
         for (int k = 0; k < e.nodeCount; ++k)
-        {
             w.nodes[k] = m_newOfOld[e.nodes[k]];
-            x[k] = m_x[w.nodes[k]];
-            y[k] = m_y[w.nodes[k]];
-        }
         w.temperatures = static_cast<int>(temperatures);
         w.geometry = static_cast<int>(points);
         w.gradients = static_cast<int>(products);
         temperatures += e.nodeCount;
         points += w.rule->pointCount;
         products += w.rule->pointCount * UpperTriangleSize(e.nodeCount);
-        if (!CalcElementGeometry(*w.rule, x, y, m_axisymmetric, &m_weights[w.geometry], &m_gradients[w.gradients]))
-            return kTempFemMsgJacobian;
         m_elements.push_back(w);
+    }
+    m_segments.assign(points, 0);
+    m_elementT.resize(temperatures);
+    // The geometry of the last section's mesh when this is the same, else computed here (into
+    // storage of its final size: grown element by element, a large mesh's would be copied about
+    // twice over).
+    const bool kept = aMesh && aMesh->axisymmetric == m_axisymmetric && aMesh->x == m_x && aMesh->y == m_y &&
+                      aMesh->elementNodes == elementNodes();
+    STempFemMeshCache taken;
+    if (aMesh)
+    {
+        if (kept)
+            taken = std::move(*aMesh);
+        *aMesh = STempFemMeshCache{};  // taken over, or of another mesh
+    }
+    if (kept)
+    {
+        m_weights = std::move(taken.weights);
+        m_gradients = std::move(taken.gradients);
+    }
+    else
+    {
+        m_weights.resize(points);
+        m_gradients.resize(products);
+        for (const Element& w : m_elements)
+        {
+            double x[kMaxElementNodes], y[kMaxElementNodes];
+            for (int k = 0; k < w.nodeCount; ++k)
+            {
+                x[k] = m_x[w.nodes[k]];
+                y[k] = m_y[w.nodes[k]];
+            }
+            if (!CalcElementGeometry(*w.rule, x, y, m_axisymmetric, &m_weights[w.geometry], &m_gradients[w.gradients]))
+                return kTempFemMsgJacobian;
+        }
     }
     // Start values.
     if (static_cast<int>(aProblem.initialTemperatures.size()) != n || !finite(aProblem.initialTemperatures))
@@ -180,7 +194,7 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         return fault;
 
     SLinearSolverCache& cache = aCache ? *aCache : m_ownCache;
-    buildPattern(aSolver, cache);
+    buildPattern(aSolver, cache, kept ? &taken : nullptr);
     m_elementK.assign(m_slots.size(), 0.0);
     m_elementC.assign(m_slots.size(), 0.0);
     // Threads pay for themselves from a few thousand elements on.
@@ -251,20 +265,31 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     return 0;
 }
 
-void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache)
+void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache, STempFemMeshCache* aKept)
 {
-    std::vector<std::vector<int>> groups;
-    groups.reserve(m_elements.size());
-    for (const Element& e : m_elements)
-        groups.emplace_back(e.nodes, e.nodes + e.nodeCount);
-    m_pattern = SSymmetricPattern::FromGroups(m_n, groups);
-    m_slots.clear();
+    if (aKept)
+    {
+        m_pattern = std::move(aKept->pattern);
+        m_slots = std::move(aKept->slots);
+    }
+    else
+    {
+        std::vector<std::vector<int>> groups;
+        groups.reserve(m_elements.size());
+        for (const Element& e : m_elements)
+            groups.emplace_back(e.nodes, e.nodes + e.nodeCount);
+        m_pattern = SSymmetricPattern::FromGroups(m_n, groups);
+        m_slots.clear();
+    }
+    int first = 0;
     for (Element& e : m_elements)
     {
-        e.slots = static_cast<int>(m_slots.size());
-        for (int i = 0; i < e.nodeCount; ++i)
-            for (int j = i; j < e.nodeCount; ++j)
-                m_slots.push_back(m_pattern.Find(e.nodes[i], e.nodes[j]));
+        e.slots = first;
+        first += UpperTriangleSize(e.nodeCount);
+        if (!aKept)
+            for (int i = 0; i < e.nodeCount; ++i)
+                for (int j = i; j < e.nodeCount; ++j)
+                    m_slots.push_back(m_pattern.Find(e.nodes[i], e.nodes[j]));
     }
     // Edge nodes are nodes of their element, so their entries are in the pattern.
     for (Edge& edge : m_edges)
@@ -615,10 +640,30 @@ void CTempFemStep::Publish(STempFemProblem& aProblem) const
     aProblem.iterations = m_iterations;
 }
 
-void CTempFemStep::KeepSolver(SLinearSolverCache& aCache)
+std::vector<int> CTempFemStep::elementNodes() const
+{
+    std::vector<int> key;
+    key.reserve(m_elements.size() * (kMaxElementNodes + 1));
+    for (const Element& e : m_elements)
+    {
+        key.push_back(e.nodeCount);
+        key.insert(key.end(), e.nodes, e.nodes + e.nodeCount);
+    }
+    return key;
+}
+
+void CTempFemStep::KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCache& aMesh)
 {
     if (m_solver)
         aCache.Keep(m_solverKind, m_pattern, std::move(m_solver));
+    aMesh.axisymmetric = m_axisymmetric;
+    aMesh.x = m_x;
+    aMesh.y = m_y;
+    aMesh.elementNodes = elementNodes();
+    aMesh.weights = std::move(m_weights);
+    aMesh.gradients = std::move(m_gradients);
+    aMesh.pattern = std::move(m_pattern);
+    aMesh.slots = std::move(m_slots);
 }
 
 void CTempFemStep::Accept(STempFemProblem& aProblem)

@@ -34,12 +34,16 @@ public:
     /// numbering aNewOfOld (new[old]), rules, material tables, the boundary copy, the system's
     /// pattern and its analysis by a solver of kind aSolver.
     /// The start values are the problem's initial temperatures and rates (no rates: zeros).
-    /// A solver kept in aCache for the same pattern and kind is taken over instead of a new one.
+    /// A solver kept in aCache for the same pattern and kind is taken over instead of a new one,
+    /// and so are the element geometry and pattern kept in aMesh for the same mesh.
     /// Returns 0, or the message id of the first fault found (kTempFemMsg...).
     int Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld,
-                ELinearSolver aSolver = ELinearSolver::Sparse, SLinearSolverCache* aCache = nullptr);
-    /// Hands the linear solver over to aCache for the next section of the same mesh.
-    void KeepSolver(SLinearSolverCache& aCache);
+                ELinearSolver aSolver = ELinearSolver::Sparse, SLinearSolverCache* aCache = nullptr,
+                STempFemMeshCache* aMesh = nullptr);
+    /// At the end of the section: hands the linear solver over to aCache, then the element
+    /// geometry and pattern to aMesh, for the next section of the same mesh. The step cannot
+    /// solve again until it is prepared anew.
+    void KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCache& aMesh);
 
     /// Solves the step of length aDt (0: evaluates the heat flows at the start values only)
     /// that starts aSectionTime into a section of aDuration; aStepIndex < 0 marks the initial
@@ -98,9 +102,12 @@ private:
     };
 
     int checkBoundary(const STempFemProblem& aProblem);
-    /// The pattern of the elements, every element entry's slot, and its analysis (or the solver
-    /// of aCache analysed for it).
-    void buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache);
+    /// The pattern of the elements and every element entry's slot (taken from aKept when it
+    /// is given), and its analysis (or the solver of aCache analysed for it).
+    void buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache, STempFemMeshCache* aKept);
+    /// Per element its node count, then its nodes: with the coordinates, what the geometry
+    /// and pattern are made of.
+    std::vector<int> elementNodes() const;
     /// K and C of all elements at the step's start temperatures.
     void assembleConductionAndCapacity();
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.

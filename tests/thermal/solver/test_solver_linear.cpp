@@ -172,3 +172,38 @@ TEST(SolverLinearAgreement, SectionsOfOneMeshShareTheirSolver)
     EXPECT_EQ(data->solverCache.pattern.n, static_cast<int>(finer.nodes.size()));
     EXPECT_EQ(data->solverCache.kind, ELinearSolver::Sparse);
 }
+
+TEST(SolverLinearAgreement, SectionsOfOneMeshShareTheirGeometry)
+{
+    // The element geometry and pattern pass from section to section as the solver does: a
+    // section that takes them over computes what one that made its own computes, to the bit,
+    // and a mesh of the same elements with its nodes moved makes its own.
+    const Mesh mesh = RectangleMesh(Kind::Quad8, 10, 6, 0.06, 0.04);
+    const auto surface = EdgesWhere(mesh, [](double x, double) { return x > 0.06 - 1e-9; });
+    std::vector<std::unique_ptr<STempFemData>> runs;  // [0] keeps the geometry, [1] never does
+    for (int k = 0; k < 2; ++k)
+    {
+        runs.push_back(std::make_unique<STempFemData>());
+        SetProblem(*runs[k], mesh, kTempFemPlane, 850.0, surface, 2000.0, 0.0, 20.0);
+        runs[k]->duration = 10.0;
+        runs[k]->stepCount = 5;
+        ASSERT_EQ(TempFem2DSolve(runs[k].get(), 0), kTempFemDone);
+    }
+    EXPECT_EQ(runs[0]->meshCache.pattern.n, static_cast<int>(mesh.nodes.size()));
+    EXPECT_FALSE(runs[0]->meshCache.gradients.empty());
+    for (const bool moved : {false, true})
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            STempFemData& d = *runs[k];
+            if (k == 1)
+                d.meshCache = STempFemMeshCache{};
+            d.problem.boundary.media = {Ramp(60.0, 60.0)};
+            if (moved)
+                for (STempFemNode& node : d.problem.nodes)
+                    node.x *= 1.25;
+            ASSERT_EQ(TempFem2DSolve(&d, 1), kTempFemDone) << moved;
+        }
+        EXPECT_EQ(runs[0]->problem.temperatures, runs[1]->problem.temperatures) << (moved ? "nodes moved" : "same mesh");
+    }
+}
