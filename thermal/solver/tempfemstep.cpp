@@ -12,6 +12,8 @@ constexpr double kTheta = 0.75;
 /// Elements per task of the team, and the element count from which the step uses threads (a
 /// rail section of 1,300 elements gained nothing).
 constexpr int kElementChunk = 256;
+/// Pattern entries per task when the element parts are summed.
+constexpr int kSlotChunk = 4096;
 constexpr int kParallelElements = 5000;
 /// The calculation's threads, for the element loop and the linear solver's tree solve: on
 /// 20,000 nodes four run the whole calculation as fast as eight, and leave other cores free.
@@ -192,6 +194,7 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         return kTempFemMsgMaterials;
     if (const int fault = checkBoundary(aProblem))
         return fault;
+    findQuadraticEdges();
 
     SLinearSolverCache& cache = aCache ? *aCache : m_ownCache;
     buildPattern(aSolver, cache, kept ? &taken : nullptr);
@@ -291,6 +294,15 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCach
                 for (int j = i; j < e.nodeCount; ++j)
                     m_slots.push_back(m_pattern.Find(e.nodes[i], e.nodes[j]));
     }
+    m_slotStart.assign(m_pattern.Size() + 1, 0);
+    for (const int s : m_slots)
+        ++m_slotStart[s + 1];
+    for (int s = 0; s < m_pattern.Size(); ++s)
+        m_slotStart[s + 1] += m_slotStart[s];
+    m_slotEntries.resize(m_slots.size());
+    std::vector<int> next(m_slotStart.begin(), m_slotStart.end() - 1);
+    for (std::size_t k = 0; k < m_slots.size(); ++k)
+        m_slotEntries[next[m_slots[k]]++] = static_cast<int>(k);
     // Edge nodes are nodes of their element, so their entries are in the pattern.
     for (Edge& edge : m_edges)
         for (int b = 0; b < edge.geometry.nodeCount; ++b)
@@ -336,13 +348,29 @@ void CTempFemStep::assembleConductionAndCapacity()
         for (int c = 0; c < chunks; ++c)
             chunk(c);
     m_elementsDone = true;
-    std::fill(m_k.begin(), m_k.end(), 0.0);
-    std::fill(m_c.begin(), m_c.end(), 0.0);
-    for (std::size_t k = 0; k < m_slots.size(); ++k)
-    {
-        m_k[m_slots[k]] += m_elementK[k];
-        m_c[m_slots[k]] += m_elementC[k];
-    }
+    // Each entry gathers its elements' parts in element order: the same sums as adding every
+    // element into a zeroed matrix, without clearing and scattering over the whole pattern.
+    const int                      entries = m_pattern.Size();
+    const std::function<void(int)> sum = [&](int aChunk) {
+        const int last = std::min(entries, (aChunk + 1) * kSlotChunk);
+        for (int s = aChunk * kSlotChunk; s < last; ++s)
+        {
+            double k = 0.0, c = 0.0;
+            for (int e = m_slotStart[s]; e < m_slotStart[s + 1]; ++e)
+            {
+                k += m_elementK[m_slotEntries[e]];
+                c += m_elementC[m_slotEntries[e]];
+            }
+            m_k[s] = k;
+            m_c[s] = c;
+        }
+    };
+    const int sumChunks = (entries + kSlotChunk - 1) / kSlotChunk;
+    if (m_team)
+        m_team->Run(sumChunks, sum);
+    else
+        for (int c = 0; c < sumChunks; ++c)
+            sum(c);
 }
 
 void CTempFemStep::assembleElements(double aDt)
@@ -469,47 +497,62 @@ void CTempFemStep::CalcNodeFluxes()
     }
 }
 
+void CTempFemStep::findQuadraticEdges()
+{
+    m_quadraticEdges.clear();
+    for (std::size_t e = 0; e < m_edges.size(); ++e)
+        if (m_elements[m_edges[e].element].nodeCount == 6)
+            m_quadraticEdges.push_back(static_cast<int>(e));
+    const std::size_t count = m_quadraticEdges.size();
+    m_edgeAfter.assign(count, -1);
+    m_edgeBefore.assign(count, -1);
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        const int* v = m_edges[m_quadraticEdges[s]].nodes;
+        for (std::size_t k = 0; k < count && (m_edgeAfter[s] < 0 || m_edgeBefore[s] < 0); ++k)
+        {
+            const int* w = m_edges[m_quadraticEdges[k]].nodes;
+            if (k == s)
+                continue;
+            if (m_edgeAfter[s] < 0 && w[0] == v[2])
+                m_edgeAfter[s] = static_cast<int>(k);
+            if (m_edgeBefore[s] < 0 && w[2] == v[0])
+                m_edgeBefore[s] = static_cast<int>(k);
+        }
+    }
+}
+
 void CTempFemStep::smoothQuadraticEdges(std::vector<double>& aT) const
 {
     // Quadratic triangles along the surface: the mid-side node takes the mean of its edge, a
     // corner the mean of its two edges' means.
-    std::vector<const Edge*> edges;
-    for (const Edge& edge : m_edges)
-        if (m_elements[edge.element].nodeCount == 6)
-            edges.push_back(&edge);
-    std::vector<double> mean(edges.size());
-    for (std::size_t s = 0; s < edges.size(); ++s)
+    const std::size_t   count = m_quadraticEdges.size();
+    std::vector<double> mean(count);
+    for (std::size_t s = 0; s < count; ++s)
     {
-        const int* v = edges[s]->nodes;
+        const int* v = m_edges[m_quadraticEdges[s]].nodes;
         mean[s] = (aT[v[0]] + aT[v[1]] + aT[v[2]]) / 3.0;
         aT[v[1]] = mean[s];
     }
-    std::vector<char> startDone(edges.size(), 0), endDone(edges.size(), 0);
-    for (std::size_t s = 0; s < edges.size(); ++s)
+    std::vector<char> startDone(count, 0), endDone(count, 0);
+    for (std::size_t s = 0; s < count; ++s)
     {
-        const int start = edges[s]->nodes[0], end = edges[s]->nodes[2];
+        const int* v = m_edges[m_quadraticEdges[s]].nodes;
+        const int  start = v[0], end = v[2];
         if (!endDone[s])
         {
-            aT[end] = mean[s];
-            for (std::size_t k = 0; k < edges.size(); ++k)
-                if (k != s && edges[k]->nodes[0] == end)
-                {
-                    aT[end] = 0.5 * (mean[s] + mean[k]);
-                    startDone[k] = 1;
-                    break;
-                }
+            const int after = m_edgeAfter[s];
+            aT[end] = after < 0 ? mean[s] : 0.5 * (mean[s] + mean[after]);
+            if (after >= 0)
+                startDone[after] = 1;
             endDone[s] = 1;
         }
         if (!startDone[s])
         {
-            aT[start] = mean[s];
-            for (std::size_t k = 0; k < edges.size(); ++k)
-                if (k != s && edges[k]->nodes[2] == start)
-                {
-                    aT[start] = 0.5 * (mean[s] + mean[k]);
-                    endDone[k] = 1;
-                    break;
-                }
+            const int before = m_edgeBefore[s];
+            aT[start] = before < 0 ? mean[s] : 0.5 * (mean[s] + mean[before]);
+            if (before >= 0)
+                endDone[before] = 1;
             startDone[s] = 1;
         }
     }

@@ -121,6 +121,8 @@ private:
     /// Mean flux of every surface node after the last iteration.
     void CalcNodeFluxes();
     void smoothQuadraticEdges(std::vector<double>& aT) const;
+    /// The surface edges of quadratic triangles, each with its neighbours (smoothQuadraticEdges).
+    void findQuadraticEdges();
 
     // Model, in the work numbering.
     int                   m_n = 0;
@@ -134,6 +136,9 @@ private:
     std::vector<double>   m_gradients;  ///< every element's gradient products, in element order
     std::vector<int>      m_segments;   ///< every point's last material table position
     std::vector<Edge>     m_edges;
+    /// The edges of quadratic triangles (index into m_edges), and for each the first other such
+    /// edge that starts where it ends and the first that ends where it starts (-1: none).
+    std::vector<int>      m_quadraticEdges, m_edgeAfter, m_edgeBefore;
     std::vector<Medium>   m_media;
     SElementRule          m_rules[4];  ///< 3, 4, 6, 8 nodes
     CMaterialTables       m_tables;
@@ -145,6 +150,9 @@ private:
     // The system, by slot of the pattern.
     SSymmetricPattern              m_pattern;
     std::vector<int>               m_slots;  ///< of the elements' upper triangles, element by element
+    /// The inverse of m_slots: for pattern slot s, m_slotEntries[m_slotStart[s] ...
+    /// m_slotStart[s + 1]) are the positions in m_slots that add to it, in element order.
+    std::vector<int>               m_slotStart, m_slotEntries;
     std::vector<double>            m_elementK, m_elementC;  ///< every element's upper triangles, as m_slots
     std::vector<double>            m_elementT;  ///< every element's node temperatures of its matrices
     bool                           m_elementsDone = false;  ///< m_elementK, C and T hold every element's
