@@ -151,6 +151,26 @@ public:
         m_refactorise = true;
         for (std::vector<double>* v : {&m_r, &m_z, &m_p, &m_q})
             v->assign(n, 0.0);
+        // The entries left of the diagonal by rows, so that every row of a product is a sum of
+        // its own, independent of the others.
+        m_rowStart.assign(n + 1, 0);
+        for (int c = 0; c < n; ++c)
+            for (int s = aPattern.start[c] + 1; s < aPattern.start[c + 1]; ++s)
+                ++m_rowStart[aPattern.rows[s] + 1];
+        for (int r = 0; r < n; ++r)
+            m_rowStart[r + 1] += m_rowStart[r];
+        m_rowSlot.resize(m_rowStart[n]);
+        m_rowColumn.resize(m_rowStart[n]);
+        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
+        for (int c = 0; c < n; ++c)
+            for (int s = aPattern.start[c] + 1; s < aPattern.start[c + 1]; ++s)
+            {
+                const int e = next[aPattern.rows[s]]++;
+                m_rowSlot[e] = s;
+                m_rowColumn[e] = c;
+            }
+        m_chunks = (n + kChunk - 1) / kChunk;
+        m_partial.assign(static_cast<std::size_t>(m_chunks) * 3, 0.0);
     }
 
     bool Solve(const std::vector<double>& aValues, const std::vector<double>& aRhs, std::vector<double>& aX) override
@@ -190,6 +210,21 @@ private:
     static constexpr std::size_t kTreeSolveEntries = 150000;
     /// The tree solve's pieces: fixed, so that results do not depend on the machine's cores.
     static constexpr int kTreeParts = 8;
+    /// Rows per piece of the iterations' vector loops: fixed, so that their sums are made in
+    /// the same order whatever the team.
+    static constexpr int kChunk = 2048;
+
+    /// aBody(first, last) over the rows in pieces of kChunk, on the team when there is one.
+    template <class Body> void forChunks(const Body& aBody)
+    {
+        const int  n = m_pattern.n;
+        const auto piece = [&](int aChunk) { aBody(aChunk, aChunk * kChunk, std::min(n, (aChunk + 1) * kChunk)); };
+        if (m_team)
+            m_team->Run(m_chunks, piece);
+        else
+            for (int c = 0; c < m_chunks; ++c)
+                piece(c);
+    }
 
     void release()
     {
@@ -267,45 +302,90 @@ private:
 
     /// aY = A aX for the matrix of slot values aValues (its lower triangle by columns); returns
     /// aX . aY.
-    double multiply(const std::vector<double>& aValues, const std::vector<double>& aX, std::vector<double>& aY) const
+    double multiply(const std::vector<double>& aValues, const std::vector<double>& aX, std::vector<double>& aY)
     {
-        std::fill(aY.begin(), aY.end(), 0.0);
         const int* start = m_pattern.start.data();
         const int* rows = m_pattern.rows.data();
-        double     product = 0.0;
-        for (int c = 0; c < m_pattern.n; ++c)
+        if (!m_team)
         {
-            // The diagonal first, then the entries below it, each also standing above it; the
-            // later columns add to rows below c only, so aY[c] is complete here.
-            const double xc = aX[c];
-            double       sum = aValues[start[c]] * xc;
-            for (int s = start[c] + 1; s < start[c + 1]; ++s)
+            // On one thread, by columns: the diagonal first, then the entries below it, each
+            // also standing above it; the later columns add to rows below c only, so aY[c] is
+            // complete here. (A third faster than by rows, which reaches the values through
+            // an index.)
+            std::fill(aY.begin(), aY.end(), 0.0);
+            double product = 0.0;
+            for (int c = 0; c < m_pattern.n; ++c)
             {
-                aY[rows[s]] += aValues[s] * xc;
-                sum += aValues[s] * aX[rows[s]];
+                const double xc = aX[c];
+                double       sum = aValues[start[c]] * xc;
+                for (int s = start[c] + 1; s < start[c + 1]; ++s)
+                {
+                    aY[rows[s]] += aValues[s] * xc;
+                    sum += aValues[s] * aX[rows[s]];
+                }
+                aY[c] += sum;
+                product += xc * aY[c];
             }
-            aY[c] += sum;
-            product += xc * aY[c];
+            return product;
         }
-        return product;
+        // On the team, by rows, each row a sum of its own.
+        forChunks([&](int aChunk, int aFirst, int aLast) {
+            double product = 0.0;
+            for (int i = aFirst; i < aLast; ++i)
+            {
+                // Row i: its column (the diagonal and the entries below it), then the entries
+                // left of the diagonal.
+                double sum = 0.0;
+                for (int s = start[i]; s < start[i + 1]; ++s)
+                    sum += aValues[s] * aX[rows[s]];
+                for (int e = m_rowStart[i]; e < m_rowStart[i + 1]; ++e)
+                    sum += aValues[m_rowSlot[e]] * aX[m_rowColumn[e]];
+                aY[i] = sum;
+                product += aX[i] * sum;
+            }
+            m_partial[aChunk] = product;
+        });
+        return sumOfPartials(0);
+    }
+
+    /// The sum of the pieces' partial results of kind aKind (0 to 2), in piece order.
+    double sumOfPartials(int aKind) const
+    {
+        double sum = 0.0;
+        for (int c = 0; c < m_chunks; ++c)
+            sum += m_partial[static_cast<std::size_t>(aKind) * m_chunks + c];
+        return sum;
     }
 
     /// After the factor's correction m_z = M^-1 r: r . z, and whether m_z, which stands for the
     /// error left in aX, is below a rounding-level part of the solution; then aX takes it.
-    bool takeSmallCorrection(std::vector<double>& aX, double& aRz) const
+    bool takeSmallCorrection(std::vector<double>& aX, double& aRz)
     {
-        double correction = 0.0, size = 1.0, rz = 0.0;
-        for (std::size_t i = 0; i < aX.size(); ++i)
+        forChunks([&](int aChunk, int aFirst, int aLast) {
+            double correction = 0.0, size = 0.0, rz = 0.0;
+            for (int i = aFirst; i < aLast; ++i)
+            {
+                correction = std::max(correction, std::fabs(m_z[i]));
+                size = std::max(size, std::fabs(aX[i]));
+                rz += m_r[i] * m_z[i];
+            }
+            m_partial[aChunk] = correction;
+            m_partial[m_chunks + aChunk] = size;
+            m_partial[2 * m_chunks + aChunk] = rz;
+        });
+        double correction = 0.0, size = 1.0;
+        for (int c = 0; c < m_chunks; ++c)
         {
-            correction = std::max(correction, std::fabs(m_z[i]));
-            size = std::max(size, std::fabs(aX[i]));
-            rz += m_r[i] * m_z[i];
+            correction = std::max(correction, m_partial[c]);
+            size = std::max(size, m_partial[m_chunks + c]);
         }
-        aRz = rz;
+        aRz = sumOfPartials(2);
         if (!(correction <= kTolerance * size))
             return false;
-        for (std::size_t i = 0; i < aX.size(); ++i)
-            aX[i] += m_z[i];
+        forChunks([&](int, int aFirst, int aLast) {
+            for (int i = aFirst; i < aLast; ++i)
+                aX[i] += m_z[i];
+        });
         return true;
     }
 
@@ -313,10 +393,11 @@ private:
     /// The iterations it took, or -1 when it did not converge (aX is then undefined).
     int conjugateGradients(const std::vector<double>& aValues, const std::vector<double>& aB, std::vector<double>& aX)
     {
-        const std::size_t n = aB.size();
         multiply(aValues, aX, m_q);
-        for (std::size_t i = 0; i < n; ++i)
-            m_r[i] = aB[i] - m_q[i];
+        forChunks([&](int, int aFirst, int aLast) {
+            for (int i = aFirst; i < aLast; ++i)
+                m_r[i] = aB[i] - m_q[i];
+        });
         double rz = 0.0;
         if (!solveDirect(m_r, m_z))
             return -1;
@@ -329,11 +410,13 @@ private:
             if (!(pq > 0.0) || !std::isfinite(pq) || !std::isfinite(rz))
                 return -1;
             const double alpha = rz / pq;
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                aX[i] += alpha * m_p[i];
-                m_r[i] -= alpha * m_q[i];
-            }
+            forChunks([&](int, int aFirst, int aLast) {
+                for (int i = aFirst; i < aLast; ++i)
+                {
+                    aX[i] += alpha * m_p[i];
+                    m_r[i] -= alpha * m_q[i];
+                }
+            });
             if (!solveDirect(m_r, m_z))
                 return -1;
             double next = 0.0;
@@ -341,8 +424,10 @@ private:
                 return k;
             const double beta = next / rz;
             rz = next;
-            for (std::size_t i = 0; i < n; ++i)
-                m_p[i] = m_z[i] + beta * m_p[i];
+            forChunks([&](int, int aFirst, int aLast) {
+                for (int i = aFirst; i < aLast; ++i)
+                    m_p[i] = m_z[i] + beta * m_p[i];
+            });
         }
         return -1;
     }
@@ -358,6 +443,9 @@ private:
     int                 m_solvesSinceFactor = 0, m_iterationsSinceFactor = 0;
     int                 m_factorisations = 0;
     std::vector<double> m_r, m_z, m_p, m_q;  ///< the iterative solve's vectors
+    std::vector<int>    m_rowStart, m_rowSlot, m_rowColumn;  ///< the entries left of the diagonal by rows
+    int                 m_chunks = 0;   ///< pieces of kChunk rows
+    std::vector<double> m_partial;      ///< per piece, up to three partial results
     CTreeParallelSolve         m_tree;
     CWorkTeam*                 m_team = nullptr;     ///< not owned (SetTeam)
     CWorkTeam                  m_oneThread{1};      ///< the team without one
