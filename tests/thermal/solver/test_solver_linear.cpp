@@ -2,8 +2,11 @@
 // sparse solver against the band elimination over a whole cooling of a 20,000-node bar.
 #include "solvertest.h"
 #include "thermal/solver/linearsolver.h"
+#include "thermal/solver/workteam.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace solvertest;
 
@@ -98,6 +101,57 @@ TEST_P(LinearSolvers, SolveNewValuesExactlyAndRefuseIndefiniteMatrices)
     auto fresh = MakeLinearSolver(GetParam());
     fresh->Analyse(p);
     EXPECT_FALSE(fresh->Solve(slotValues(p, a), product(), solution));
+}
+
+TEST(SolverLinearTeams, RefinedSolveIsRightAndTheSameBitsForEveryTeam)
+{
+    // A grid of 100 x 100 nodes coupled as bilinear quadrilaterals (several pieces of the
+    // iterations' loops), a matrix factorised and then a changed one refined with that factor
+    // on teams of 1, 2 and 4: the same solution to the bit, and the changed matrix's own.
+    constexpr int                 side = 100, n = side * side;
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i + 1 < side; ++i)
+        for (int j = 0; j + 1 < side; ++j)
+            groups.push_back({i * side + j, i * side + j + 1, (i + 1) * side + j, (i + 1) * side + j + 1});
+    const SSymmetricPattern p = SSymmetricPattern::FromGroups(n, groups);
+    const auto              values = [&](double aChange) {
+        std::vector<double> v(p.Size());
+        for (int c = 0; c < n; ++c)
+            for (int s = p.start[c]; s < p.start[c + 1]; ++s)
+                v[s] = p.rows[s] == c ? 9.0 + aChange * (c % 13) : -1.0 + aChange * 0.01 * (s % 5);
+        return v;
+    };
+    std::vector<double> b(n);
+    for (int i = 0; i < n; ++i)
+        b[i] = 100.0 + 50.0 * std::sin(0.01 * i);
+    std::vector<std::vector<double>> solutions;
+    for (const int size : {1, 2, 4})
+    {
+        CWorkTeam team(size);
+        auto      solver = MakeLinearSolver(ELinearSolver::Sparse);
+        solver->Analyse(p);
+        solver->SetTeam(&team);
+        std::vector<double> x(n, 0.0);
+        ASSERT_TRUE(solver->Solve(values(0.0), b, x));
+        const std::vector<double> changed = values(0.02);
+        ASSERT_TRUE(solver->Solve(changed, b, x));
+        EXPECT_EQ(solver->GetFactorisations(), 1) << "the changed matrix was factorised, not refined";
+        // A x against b, from the lower triangle.
+        std::vector<double> ax(n, 0.0);
+        for (int c = 0; c < n; ++c)
+            for (int s = p.start[c]; s < p.start[c + 1]; ++s)
+            {
+                const int r = p.rows[s];
+                ax[r] += changed[s] * x[c];
+                if (r != c)
+                    ax[c] += changed[s] * x[r];
+            }
+        for (int i = 0; i < n; ++i)
+            ASSERT_NEAR(ax[i], b[i], 1e-9 * std::fabs(b[i])) << "team " << size << " row " << i;
+        solutions.push_back(x);
+    }
+    EXPECT_EQ(solutions[0], solutions[1]);
+    EXPECT_EQ(solutions[0], solutions[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Solver, LinearSolvers, ::testing::Values(ELinearSolver::Sparse, ELinearSolver::Band),
