@@ -746,7 +746,7 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
         record->maxTemperature = m_maxTemperature;
 
     const std::vector<SBoundaryRecord>& boundary = problem.boundary.records;
-    for (const SKeptStep& step : m_steps)
+    for (const SCoolingStepResult& step : m_steps)
     {
         auto timeStep = std::make_unique<C2DTimeStep>();
         timeStep->time = step.time;
@@ -885,32 +885,21 @@ int CCoolingCalc::StepCallback(const std::vector<double>& aTemperatures, const S
     auto* calc = static_cast<CCoolingCalc*>(aUserData);
     if (!calc)
         return 0;
-    calc->keepStep(aTemperatures, aOutput, aTime);
+    calc->m_steps.push_back(SCoolingStepResult::FromOutput(aOutput, aTime, aSection, aStep));
+    calc->keepTemperatures(aTemperatures);
     return 1;
 }
 
-void CCoolingCalc::keepStep(const std::vector<double>& aTemperatures, const STempFemOutput& aOutput, double aTime)
+void CCoolingCalc::keepTemperatures(const std::vector<double>& aTemperatures)
 {
-    SKeptStep step;
-    step.time = aTime;
-    step.startHeatFlows.reserve(aOutput.edgeHeatFlows.size());
-    step.endHeatFlows.reserve(aOutput.edgeHeatFlows.size());
-    for (const SEdgeHeatFlow& f : aOutput.edgeHeatFlows)
-    {
-        step.startHeatFlows.push_back(f.start);
-        step.endHeatFlows.push_back(f.end);
-    }
-    for (const SMediumTemperature& m : aOutput.mediumTemperatures)
-        step.mediumTemperatures.push_back(m.temperature);
-    if (m_steps.empty())
+    const bool first = m_steps.size() == 1;
+    if (first)
     {
         m_histories.assign(aTemperatures.size(), CArray<double>());
         for (CArray<double>& history : m_histories)
             history.Reserve(m_expectedSteps);
     }
-    m_steps.push_back(std::move(step));
     // Every step reports the whole mesh; a node missing from a step would keep 0 there.
-    const bool first = m_steps.size() == 1;
     for (std::size_t i = 0; i < m_histories.size(); ++i)
     {
         const double t = i < aTemperatures.size() ? aTemperatures[i] : 0.0;
@@ -1090,10 +1079,8 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         aProgress.SetPosition(static_cast<int>(position));
     }
 
-    // What the sections kept for each other is done with: its memory goes to the results. The
-    // solver goes before the team it may point to.
-    data.solverCache.solver.reset();
-    data.solverCache.team.reset();
+    // What the sections kept for each other is done with: its memory goes to the results.
+    data.solverCache.Release();
     data.meshCache = STempFemMeshCache{};
     SaveCalcResults(data, totalTime, totalSteps);
     aProgress.Start(100, Text(kCoolingMsgFinished));

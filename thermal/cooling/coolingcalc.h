@@ -201,23 +201,15 @@ private:
     void collectNamedPoints(const CShape3153& aShape, std::vector<PTPoint>& aPoints) const;
 
     void discardResults();
-    /// Keeps one reported step: its time and surface output, and every node's temperature at
-    /// the end of its history.
-    void keepStep(const std::vector<double>& aTemperatures, const STempFemOutput& aOutput, double aTime);
-
-    /// What the run keeps of a step besides the node temperatures.
-    struct SKeptStep
-    {
-        double              time = 0.0;  ///< s, the end of the step
-        std::vector<double> startHeatFlows, endHeatFlows;  ///< per boundary record
-        std::vector<double> mediumTemperatures;
-    };
+    /// Adds a reported step's node temperatures to the end of the nodes' histories.
+    void keepTemperatures(const std::vector<double>& aTemperatures);
 
     std::unique_ptr<CShape3153>     m_shape;     ///< the calculation shape
     SCoolingCalcSettings            m_settings;
     // The steps of the run so far. Node temperatures are kept node by node, as the record
-    // holds them, so that making the record moves them instead of copying the whole run.
-    std::vector<SKeptStep>      m_steps;
+    // holds them, so that making the record moves them instead of copying the whole run; the
+    // steps' own records hold the rest.
+    std::vector<SCoolingStepResult> m_steps;
     std::vector<CArray<double>> m_histories;  ///< per node, one temperature per kept step
     int                         m_expectedSteps = 0;  ///< of the run, when known: the histories' room
     double                      m_maxTemperature = 0.0;  ///< of every kept node temperature

@@ -214,17 +214,8 @@ private:
     /// the same order whatever the team.
     static constexpr int kChunk = 2048;
 
-    /// aBody(first, last) over the rows in pieces of kChunk, on the team when there is one.
-    template <class Body> void forChunks(const Body& aBody)
-    {
-        const int  n = m_pattern.n;
-        const auto piece = [&](int aChunk) { aBody(aChunk, aChunk * kChunk, std::min(n, (aChunk + 1) * kChunk)); };
-        if (m_team)
-            m_team->Run(m_chunks, piece);
-        else
-            for (int c = 0; c < m_chunks; ++c)
-                piece(c);
-    }
+    /// aBody(piece, first, last) over the rows in pieces of kChunk, on the team when there is one.
+    template <class Body> void forChunks(const Body& aBody) { ForPieces(m_team, m_pattern.n, kChunk, aBody); }
 
     void release()
     {
@@ -280,7 +271,7 @@ private:
     /// aX = the held factor's solution for aB.
     bool solveDirect(const std::vector<double>& aB, std::vector<double>& aX)
     {
-        const int     n = m_pattern.n;
+        const int n = m_pattern.n;
         if (m_treeSolve)
         {
             aX.resize(n);
@@ -475,6 +466,13 @@ void SLinearSolverCache::Keep(ELinearSolver aKind, const SSymmetricPattern& aPat
     kind = aKind;
     pattern = aPattern;
     solver = std::move(aSolver);
+}
+
+void SLinearSolverCache::Release()
+{
+    solver.reset();
+    team.reset();
+    pattern = SSymmetricPattern{};
 }
 
 CWorkTeam& SLinearSolverCache::Team(int aLimit)

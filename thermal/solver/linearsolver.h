@@ -71,6 +71,8 @@ struct SLinearSolverCache
 
     /// The team, made on first use with as many threads as the machine has, at most aLimit.
     CWorkTeam& Team(int aLimit);
+    /// Frees the solver, then the team it may point to.
+    void Release();
 
     /// The kept solver when it is of kind aKind for aPattern (taken out of the cache), else a new
     /// one analysed for aPattern.

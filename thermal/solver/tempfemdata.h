@@ -228,6 +228,8 @@ struct SCoolingStepResult
     /// Copies what the step callback receives.
     static SCoolingStepResult FromStep(const std::vector<double>& aTemperatures, const STempFemOutput& aOutput,
                                        double aTime, int aSection, int aStep);
+    /// The same without the node temperatures, for a caller that keeps them node by node.
+    static SCoolingStepResult FromOutput(const STempFemOutput& aOutput, double aTime, int aSection, int aStep);
 
     double              time = 0.0;  ///< s, the end of the step
     int                 stepIndex = -1;

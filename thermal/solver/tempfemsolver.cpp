@@ -235,11 +235,17 @@ int TempFem2DSolve(STempFemData* aData, int aSection, int* aMessageId)
 SCoolingStepResult SCoolingStepResult::FromStep(const std::vector<double>& aTemperatures,
                                                 const STempFemOutput& aOutput, double aTime, int aSection, int aStep)
 {
+    SCoolingStepResult r = FromOutput(aOutput, aTime, aSection, aStep);
+    r.temperatures = aTemperatures;
+    return r;
+}
+
+SCoolingStepResult SCoolingStepResult::FromOutput(const STempFemOutput& aOutput, double aTime, int aSection, int aStep)
+{
     SCoolingStepResult r;
     r.time = aTime;
     r.stepIndex = aStep;
     r.sectionIndex = aSection;
-    r.temperatures = aTemperatures;
     for (const SNodeFlux& f : aOutput.nodeFluxes)
         r.nodeFluxes.push_back(f.flux);
     for (const SEdgeHeatFlow& f : aOutput.edgeHeatFlows)

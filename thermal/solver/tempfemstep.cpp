@@ -322,11 +322,8 @@ void CTempFemStep::assembleConductionAndCapacity()
     // chunk of elements per task, into storage of their own, then added up in element order,
     // so that K and C are the same whatever the team's size. An element whose nodes start the
     // step at the temperatures its matrices were computed for keeps them.
-    const int size = static_cast<int>(m_elements.size());
-    const int chunks = (size + kElementChunk - 1) / kElementChunk;
-    const std::function<void(int)> chunk = [&](int aChunk) {
-        const int last = std::min(size, (aChunk + 1) * kElementChunk);
-        for (int e = aChunk * kElementChunk; e < last; ++e)
+    ForPieces(m_team, static_cast<int>(m_elements.size()), kElementChunk, [&](int, int aFirst, int aLast) {
+        for (int e = aFirst; e < aLast; ++e)
         {
             const Element& element = m_elements[e];
             double*        t = &m_elementT[element.temperatures];
@@ -341,19 +338,12 @@ void CTempFemStep::assembleConductionAndCapacity()
                                     m_tables, element.material, &m_segments[element.geometry], &m_elementK[element.slots],
                                     &m_elementC[element.slots]);
         }
-    };
-    if (m_team)
-        m_team->Run(chunks, chunk);
-    else
-        for (int c = 0; c < chunks; ++c)
-            chunk(c);
+    });
     m_elementsDone = true;
     // Each entry gathers its elements' parts in element order: the same sums as adding every
     // element into a zeroed matrix, without clearing and scattering over the whole pattern.
-    const int                      entries = m_pattern.Size();
-    const std::function<void(int)> sum = [&](int aChunk) {
-        const int last = std::min(entries, (aChunk + 1) * kSlotChunk);
-        for (int s = aChunk * kSlotChunk; s < last; ++s)
+    ForPieces(m_team, m_pattern.Size(), kSlotChunk, [&](int, int aFirst, int aLast) {
+        for (int s = aFirst; s < aLast; ++s)
         {
             double k = 0.0, c = 0.0;
             for (int e = m_slotStart[s]; e < m_slotStart[s + 1]; ++e)
@@ -364,13 +354,7 @@ void CTempFemStep::assembleConductionAndCapacity()
             m_k[s] = k;
             m_c[s] = c;
         }
-    };
-    const int sumChunks = (entries + kSlotChunk - 1) / kSlotChunk;
-    if (m_team)
-        m_team->Run(sumChunks, sum);
-    else
-        for (int c = 0; c < sumChunks; ++c)
-            sum(c);
+    });
 }
 
 void CTempFemStep::assembleElements(double aDt)

@@ -8,6 +8,7 @@
 // leaves a thread does), so tasks are plain arithmetic on storage made before the loop.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -54,3 +55,17 @@ private:
     std::atomic<std::uint64_t> m_ticket{0};
     std::atomic<int>           m_done{0};  ///< tasks of the running loop finished
 };
+
+/// aBody(piece, first, last) over [0, aCount) in pieces of aPiece, on aTeam, or on the calling
+/// thread when aTeam is null. The pieces depend on aCount and aPiece alone, so sums made piece
+/// by piece come out the same whatever the team.
+template <class Body> void ForPieces(CWorkTeam* aTeam, int aCount, int aPiece, const Body& aBody)
+{
+    const int  pieces = (aCount + aPiece - 1) / aPiece;
+    const auto piece = [&](int aIndex) { aBody(aIndex, aIndex * aPiece, std::min(aCount, (aIndex + 1) * aPiece)); };
+    if (aTeam)
+        aTeam->Run(pieces, piece);
+    else
+        for (int i = 0; i < pieces; ++i)
+            piece(i);
+}
