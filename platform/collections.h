@@ -4,6 +4,8 @@
 //    count followed by one object reference per element; loading accepts only classes that
 //    derive from T, and rejects null elements and back-references (an element has one owner).
 //  - CArray<T>: values of a trivially copyable type, stored as a count and the raw bytes.
+//  - CSharedArray<T>: a CArray<T> that copies share until one of them changes (many equal
+//    arrays held once, as the step times of every node of a calculated body).
 //  - CStringArray: texts, stored as a count and each text in the string form.
 // Positions outside the array raise CInvalidArgException.
 #pragma once
@@ -250,6 +252,52 @@ public:
 
 private:
     std::vector<T> m_items;
+};
+
+/// A CArray<T> whose copies share one block of values until one of them is changed: reading
+/// costs what reading a CArray costs, a copy costs a reference. It is changed through its
+/// changing members or by assignment; the others holding the block keep their values.
+template <class T> class CSharedArray
+{
+public:
+    CSharedArray() = default;
+    CSharedArray(const CArray<T>& aValues) : m_values(std::make_shared<CArray<T>>(aValues)) {}
+    CSharedArray(CArray<T>&& aValues) : m_values(std::make_shared<CArray<T>>(std::move(aValues))) {}
+
+    int      GetSize() const { return m_values ? m_values->GetSize() : 0; }
+    bool     IsEmpty() const { return GetSize() == 0; }
+    const T& GetAt(int aIndex) const { return Get().GetAt(aIndex); }
+    const T& operator[](int aIndex) const { return GetAt(aIndex); }
+    const T* GetData() const { return Get().GetData(); }
+    auto     begin() const { return Get().begin(); }
+    auto     end() const { return Get().end(); }
+    /// The values as an array (an empty one when there are none).
+    const CArray<T>& Get() const
+    {
+        static const CArray<T> none;
+        return m_values ? *m_values : none;
+    }
+    /// Whether the two hold the very same block.
+    bool Shares(const CSharedArray& aOther) const { return m_values && m_values == aOther.m_values; }
+
+    void SetAt(int aIndex, const T& aValue) { own().SetAt(aIndex, aValue); }
+    int  Add(const T& aValue) { return own().Add(aValue); }
+    void SetSize(int aSize) { own().SetSize(aSize); }
+    void RemoveAt(int aIndex, int aCount = 1) { own().RemoveAt(aIndex, aCount); }
+    void RemoveAll() { m_values.reset(); }
+
+    friend bool operator==(const CSharedArray& a, const CSharedArray& b) { return a.Shares(b) || a.Get() == b.Get(); }
+
+private:
+    /// A block of this array's own, copied from the shared one when others hold it too.
+    CArray<T>& own()
+    {
+        if (!m_values || m_values.use_count() > 1)
+            m_values = std::make_shared<CArray<T>>(Get());
+        return *m_values;
+    }
+
+    std::shared_ptr<CArray<T>> m_values;  ///< changed only while this array alone holds it
 };
 
 using CDWordArray = CArray<std::uint32_t>;

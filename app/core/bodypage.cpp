@@ -125,7 +125,7 @@ const CArray<double>* storedTimes(const C2DFEMProject25& aBody)
 {
     if (aBody.nodes.GetSize() == 0 || !aBody.nodes[0])
         return nullptr;
-    return &aBody.nodes[0]->times;
+    return &aBody.nodes[0]->times.Get();
 }
 } // namespace
 

@@ -207,6 +207,13 @@ void C2DFEMProject25::serializeShape(CArchive& ar)
         shape = old;
 }
 
+void C2DFEMProject25::ShareNodeTimes()
+{
+    for (int i = 1; i < nodes.GetSize(); ++i)
+        if (nodes[i]->times == nodes[i - 1]->times)
+            nodes[i]->times = nodes[i - 1]->times;
+}
+
 void C2DFEMProject25::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -248,6 +255,7 @@ void C2DFEMProject25::Serialize(CArchive& ar)
         ar >> heatTreatedLength;
     elements.Serialize(ar);
     nodes.Serialize(ar);
+    ShareNodeTimes();  // every node stores the same times
     cuts.Serialize(ar);
     metalurg.Serialize(ar);
     if (!metalurg.IsQuenchResultValid() && !metalurg.IsTemperResultValid())

@@ -59,6 +59,9 @@ public:
     /// degenerate element holds nothing.
     int FindElementAt(double aX, double aY) const;
 
+    /// Lets nodes whose step times equal those of the node before hold them in one block.
+    void ShareNodeTimes();
+
     /// True when aNumber (1-based) names one of the nodes.
     bool IsValidNodeNumber(int aNumber) const { return aNumber >= 1 && aNumber <= nodes.GetSize(); }
     /// True when aIndex (0-based) is a position in the nodes.

@@ -47,7 +47,7 @@ void readBlock9(CArchive& ar, SMechProperties& aValues, std::size_t aBytes, bool
         CopyMechRecord9(aValues, old);
 }
 
-void writeDoubles(CArchive& ar, const CArray<double>& aValues)
+template <class Array> void writeDoubles(CArchive& ar, const Array& aValues)
 {
     ar.Write(aValues.GetData(), static_cast<std::size_t>(aValues.GetSize()) * sizeof(double));
 }
@@ -94,7 +94,7 @@ void SerializeCountedInts(CArchive& ar, CArray<std::int32_t>& aValues, const cha
 
 // --- C2DNode -------------------------------------------------------------------------------------
 
-void C2DNode::SetHistory(CArray<double> aTemperatures, CArray<double> aTimes)
+void C2DNode::SetHistory(CArray<double> aTemperatures, CSharedArray<double> aTimes)
 {
     if (aTemperatures.GetSize() != aTimes.GetSize())
         throw CInvalidArgException("node history of " + std::to_string(aTemperatures.GetSize()) + " temperatures and " +
@@ -134,7 +134,9 @@ void C2DNode::Serialize(CArchive& ar)
     ar >> id >> x >> y;
     const std::int32_t n = ReadCheckedCount(ar, 2 * sizeof(double), resultBytes(version, false), "a node history");
     readDoubles(ar, temperatures, n);
-    readDoubles(ar, times, n);
+    CArray<double> stepTimes;
+    readDoubles(ar, stepTimes, n);
+    times = std::move(stepTimes);
     if (IsVersionIn(ar, kKalorix_3_1_5, kKalorix_3_4_0_1))
     {
         readBlock10(ar, quench);

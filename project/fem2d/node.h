@@ -33,8 +33,9 @@ public:
     C2DNode& operator=(const C2DNode&) = default;
 
     int historyCount() const { return temperatures.GetSize(); }
-    /// Replaces the history; arrays of different lengths raise CInvalidArgException.
-    void SetHistory(CArray<double> aTemperatures, CArray<double> aTimes);
+    /// Replaces the history; arrays of different lengths raise CInvalidArgException. The nodes
+    /// of one calculation share one block of times.
+    void SetHistory(CArray<double> aTemperatures, CSharedArray<double> aTimes);
     /// Euclidean distance of the two nodes' (x, y).
     double GetDistance(const C2DNode& aOther) const;
 
@@ -49,7 +50,7 @@ public:
     double          x = 0.0;
     double          y = 0.0;
     CArray<double>  temperatures;  ///< °C per stored step
-    CArray<double>  times;         ///< s per stored step
+    CSharedArray<double> times;    ///< s per stored step; usually the same block for every node
     SMechProperties quench{};      ///< after quenching; -1 in a value = not available
     SMechProperties temper{};      ///< after tempering
     SNodeShares     shares;

@@ -37,6 +37,7 @@ void MoveRunContents(FileLib::SRunData& aRun, C2DFEMProject25& aRecord)
         node->times = std::move(n.times);
         aRecord.nodes.Add(std::move(node));
     }
+    aRecord.ShareNodeTimes();
     for (const FileLib::SRunStep& s : aRun.steps)
     {
         auto step = std::make_unique<C2DTimeStep>();

@@ -165,7 +165,7 @@ TEST_F(ProgressDialog, FailingNodeEndsWithItsLine)
 {
     // Node 100's history runs back in time: its cooling curve is refused.
     C2DNode23& bad = *record().nodes[100];
-    bad.times[2] = bad.times[1] - 1.0;
+    bad.times.SetAt(2, bad.times[1] - 1.0);
     CDlgProgress          dialog(nullptr);
     std::vector<wxString> shown;
     wxString              button;

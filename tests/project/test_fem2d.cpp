@@ -323,6 +323,37 @@ TEST(Fem2d, CopyKeepsOrTakesTimeSteps)
     EXPECT_EQ(target.timeSteps.GetSize(), 2);
 }
 
+TEST(Fem2d, NodesHoldEqualStepTimesOnceAndChangeTheirOwn)
+{
+    // Stored and loaded: the nodes with the same times as the node before share its block, a
+    // node with times of its own keeps them.
+    C2DFEMProject25 stored;
+    stored.source = C2DFEMProject25::kFormingImport;  // no shape to store
+    for (int i = 0; i < 4; ++i)
+        stored.nodes.Add(makeNode(i, i, 0, 3));
+    stored.nodes[3]->times.SetAt(1, 11.0);
+    const auto loaded = Load<C2DFEMProject25>(Store(stored), kCurrentFileVersion);
+    ASSERT_EQ(loaded->nodes.GetSize(), 4);
+    EXPECT_TRUE(loaded->nodes[1]->times.Shares(loaded->nodes[0]->times));
+    EXPECT_TRUE(loaded->nodes[2]->times.Shares(loaded->nodes[0]->times));
+    EXPECT_FALSE(loaded->nodes[3]->times.Shares(loaded->nodes[2]->times));
+    EXPECT_EQ(loaded->nodes[3]->times[1], 11.0);
+
+    // A change to one node's times is its own; a copied record shares until it changes.
+    C2DNode23& second = *loaded->nodes[1];
+    second.times.SetAt(2, 25.0);
+    second.times.Add(30.0);
+    EXPECT_EQ(loaded->nodes[0]->times.GetSize(), 3);
+    EXPECT_EQ(loaded->nodes[0]->times[2], 20.0);
+    EXPECT_EQ(loaded->nodes[2]->times[2], 20.0);
+    EXPECT_EQ(second.times[2], 25.0);
+    const C2DFEMProject25 copy(*loaded);
+    copy.nodes[0]->times.RemoveAt(0);
+    EXPECT_EQ(copy.nodes[0]->times.GetSize(), 2);
+    EXPECT_EQ(loaded->nodes[0]->times.GetSize(), 3);
+    EXPECT_EQ(copy.nodes[2]->times, loaded->nodes[2]->times);
+}
+
 TEST(Fem2d, FindElementAt)
 {
     C2DFEMProject25 record;

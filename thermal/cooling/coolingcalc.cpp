@@ -723,11 +723,13 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
         record->elements.Add(std::move(element));
     }
 
+    // The step times, held once for all nodes.
     const int      steps = static_cast<int>(m_steps.size());
-    CArray<double> times;
-    times.SetSize(steps);
+    CArray<double> stepTimes;
+    stepTimes.SetSize(steps);
     for (int s = 0; s < steps; ++s)
-        times[s] = m_steps[s].time;
+        stepTimes[s] = m_steps[s].time;
+    const CSharedArray<double> times(std::move(stepTimes));
     if (m_histories.size() != problem.nodes.size())
         m_histories.assign(problem.nodes.size(), CArray<double>());
     for (size_t i = 0; i < problem.nodes.size(); ++i)
@@ -783,7 +785,7 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
             if (p.node >= 0)
             {
                 const C2DNode23& node = *record->nodes[p.node];
-                monitoring->times = node.times;
+                monitoring->times = node.times.Get();
                 monitoring->temperatures = node.temperatures;
             }
             else

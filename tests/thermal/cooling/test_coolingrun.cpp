@@ -55,7 +55,10 @@ TEST_F(RunFixture, WaterThenAirStoresHistoriesPointsAndCurves)
     EXPECT_EQ(record.timeSteps[1]->surfaceEdges.GetSize(), 32);
     EXPECT_EQ(record.timeSteps[1]->conditions.GetSize(), 2);
     for (const auto& node : record.nodes)
+    {
         ASSERT_EQ(node->historyCount(), 21);
+        EXPECT_TRUE(node->times.Shares(record.nodes[0]->times)) << "the step times are held once";
+    }
     EXPECT_DOUBLE_EQ(record.maxTemperature, 850.0);
     EXPECT_EQ(record.cuts.GetSize(), 2);
     EXPECT_EQ(record.shapeType, kShapeBar);
