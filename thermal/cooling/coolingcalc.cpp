@@ -1084,6 +1084,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     // What the sections kept for each other is done with: its memory goes to the results.
     data.solverCache.Release();
     data.meshCache = STempFemMeshCache{};
+    data.sparseNumbering = {};
     SaveCalcResults(data, totalTime, totalSteps);
     aProgress.Start(100, Text(kCoolingMsgFinished));
     aProgress.SetPosition(100);

@@ -9,26 +9,40 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
 
 SSymmetricPattern SSymmetricPattern::FromGroups(int aN, const std::vector<std::vector<int>>& aGroups)
 {
-    std::vector<std::vector<int>> columns(aN);
-    for (int c = 0; c < aN; ++c)
-        columns[c].push_back(c);
+    // The groups of every node (in flat arrays: meshes have thousands of small groups), then
+    // every column as the larger members of its node's groups, each once.
+    std::vector<int> groupStart(aN + 1, 0);
     for (const std::vector<int>& g : aGroups)
         for (int a : g)
-            for (int b : g)
-                if (a > b)
-                    columns[b].push_back(a);
+            ++groupStart[a + 1];
+    for (int c = 0; c < aN; ++c)
+        groupStart[c + 1] += groupStart[c];
+    std::vector<int> groupsOf(groupStart[aN]);
+    std::vector<int> next(groupStart.begin(), groupStart.end() - 1);
+    for (std::size_t g = 0; g < aGroups.size(); ++g)
+        for (int a : aGroups[g])
+            groupsOf[next[a]++] = static_cast<int>(g);
     SSymmetricPattern p;
     p.n = aN;
-    p.start.assign(1, 0);
-    for (std::vector<int>& c : columns)
+    p.start.assign(aN + 1, 0);
+    std::vector<int> seen(aN, -1);  // the last column a row was taken into
+    for (int c = 0; c < aN; ++c)
     {
-        std::sort(c.begin(), c.end());
-        c.erase(std::unique(c.begin(), c.end()), c.end());
-        p.rows.insert(p.rows.end(), c.begin(), c.end());
-        p.start.push_back(static_cast<int>(p.rows.size()));
+        const std::size_t first = p.rows.size();
+        p.rows.push_back(c);
+        for (int k = groupStart[c]; k < groupStart[c + 1]; ++k)
+            for (int a : aGroups[groupsOf[k]])
+                if (a > c && seen[a] != c)
+                {
+                    seen[a] = c;
+                    p.rows.push_back(a);
+                }
+        std::sort(p.rows.begin() + static_cast<std::ptrdiff_t>(first) + 1, p.rows.end());
+        p.start[c + 1] = static_cast<int>(p.rows.size());
     }
     return p;
 }
@@ -95,7 +109,23 @@ private:
     int                      m_factorisations = 0;
 };
 
-/// CHOLMOD's simplicial LDL^T with the approximate minimum degree ordering, analysed once.
+/// aCommon started for a simplicial LDL^T with the ordering aOrdering.
+void startSimplicial(cholmod_common& aCommon, int aOrdering)
+{
+    cholmod_start(&aCommon);
+    aCommon.print = 0;  // faults are reported by the return values, not on stderr
+    aCommon.nmethods = 1;
+    aCommon.method[0].ordering = aOrdering;
+    aCommon.supernodal = CHOLMOD_SIMPLICIAL;
+    aCommon.final_ll = 0;  // LDL^T: no square roots
+}
+
+/// CHOLMOD's simplicial LDL^T, analysed once, of the matrix in the given numbering, which
+/// ComputeFillReducingNumbering makes fill-reducing. The pattern's lower triangle by columns,
+/// read from its last column to its first with every row number mirrored (n - 1 - r), is the
+/// upper triangle by columns of the mirrored matrix, which the factorisation takes as it is:
+/// the values go to CHOLMOD in slot order, with no permuted copy of the matrix per
+/// factorisation. The solves mirror the right-hand side and the solution.
 ///
 /// From step to step and iteration to iteration the matrix changes a little (temperature-
 /// dependent properties, surface coefficients, the time step), and a factorisation costs tens of
@@ -110,12 +140,8 @@ class CSparseLinearSolver final : public ILinearSolver
 public:
     CSparseLinearSolver()
     {
-        cholmod_start(&m_common);
-        m_common.print = 0;  // faults are reported by the return values, not on stderr
-        m_common.nmethods = 1;
-        m_common.method[0].ordering = CHOLMOD_AMD;
-        m_common.supernodal = CHOLMOD_SIMPLICIAL;
-        m_common.final_ll = 0;  // LDL^T: no square roots
+        startSimplicial(m_common, CHOLMOD_NATURAL);
+        m_common.postorder = 0;  // keep the order as given
     }
 
     ~CSparseLinearSolver() override
@@ -132,16 +158,31 @@ public:
         release();
         m_pattern = aPattern;
         const int n = aPattern.n, nnz = aPattern.Size();
-        // The lower triangle (stype -1), sorted and packed: its columns are the pattern's.
-        m_matrix = cholmod_allocate_sparse(n, n, nnz, 1, 1, -1, CHOLMOD_REAL, &m_common);
+        // The mirrored upper triangle (stype 1), unpacked (column j is the pattern's column
+        // n - 1 - j, in place) and so unsorted.
+        m_matrix = cholmod_allocate_sparse(n, n, nnz, 0, 0, 1, CHOLMOD_REAL, &m_common);
         if (!m_matrix)
             throw std::bad_alloc();
-        std::copy(aPattern.start.begin(), aPattern.start.end(), static_cast<int*>(m_matrix->p));
-        std::copy(aPattern.rows.begin(), aPattern.rows.end(), static_cast<int*>(m_matrix->i));
+        int* p = static_cast<int*>(m_matrix->p);
+        int* count = static_cast<int*>(m_matrix->nz);
+        int* rows = static_cast<int*>(m_matrix->i);
+        for (int j = 0; j < n; ++j)
+        {
+            const int c = n - 1 - j;
+            p[j] = aPattern.start[c];
+            count[j] = aPattern.start[c + 1] - aPattern.start[c];
+        }
+        p[n] = nnz;
+        for (int s = 0; s < nnz; ++s)
+            rows[s] = n - 1 - aPattern.rows[s];
         std::fill_n(static_cast<double*>(m_matrix->x), nnz, 0.0);
         m_factor = cholmod_analyze(m_matrix, &m_common);
         if (!m_factor && m_common.status == CHOLMOD_OUT_OF_MEMORY)
             throw std::bad_alloc();
+        m_mirror.resize(n);
+        for (int k = 0; k < n; ++k)
+            m_mirror[k] = n - 1 - k;
+        m_b.assign(n, 0.0);
         // A factorisation's cost in iterations: its flops over those of one iteration (two
         // triangular solves, a product with A and the vector updates), doubled because the
         // factorisation's flops run at about half the rate of the solves' (measured on meshes of
@@ -265,7 +306,7 @@ private:
         const int* p = static_cast<const int*>(f.p);
         const int* nz = static_cast<const int*>(f.nz);
         if (!m_tree.HasLayout(n, p, nz))
-            m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), static_cast<const int*>(f.Perm), kTreeParts);
+            m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), m_mirror.data(), kTreeParts);
     }
 
     /// aX = the held factor's solution for aB.
@@ -278,16 +319,20 @@ private:
             m_tree.Solve(static_cast<const double*>(m_factor->x), aB.data(), aX.data(), m_team ? *m_team : m_oneThread);
             return true;
         }
+        for (int k = 0; k < n; ++k)
+            m_b[k] = aB[n - 1 - k];
         cholmod_dense b{};
         b.nrow = b.nzmax = b.d = static_cast<std::size_t>(n);
         b.ncol = 1;
-        b.x = const_cast<double*>(aB.data());  // read only
+        b.x = m_b.data();
         b.xtype = CHOLMOD_REAL;
         b.dtype = CHOLMOD_DOUBLE;
         if (!cholmod_solve2(CHOLMOD_A, m_factor, &b, nullptr, &m_x, nullptr, &m_y, &m_e, &m_common))
             return false;
         const double* x = static_cast<const double*>(m_x->x);
-        aX.assign(x, x + n);
+        aX.resize(n);
+        for (int i = 0; i < n; ++i)
+            aX[i] = x[n - 1 - i];
         return true;
     }
 
@@ -437,6 +482,8 @@ private:
     std::vector<int>    m_rowStart, m_rowSlot, m_rowColumn;  ///< the entries left of the diagonal by rows
     int                 m_chunks = 0;   ///< pieces of kChunk rows
     std::vector<double> m_partial;      ///< per piece, up to three partial results
+    std::vector<int>    m_mirror;  ///< n - 1 - k: the factored matrix's row k is the pattern's row m_mirror[k]
+    std::vector<double> m_b;       ///< a right-hand side mirrored
     CTreeParallelSolve         m_tree;
     CWorkTeam*                 m_team = nullptr;     ///< not owned (SetTeam)
     CWorkTeam                  m_oneThread{1};      ///< the team without one
@@ -449,6 +496,41 @@ std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind)
     if (aKind == ELinearSolver::Band)
         return std::make_unique<CBandLinearSolver>();
     return std::make_unique<CSparseLinearSolver>();
+}
+
+std::vector<int> ComputeFillReducingNumbering(int aN, const std::vector<std::vector<int>>& aGroups)
+{
+    std::vector<int> numbering(aN);
+    std::iota(numbering.begin(), numbering.end(), 0);
+    if (aN < 2)
+        return numbering;
+    const SSymmetricPattern pattern = SSymmetricPattern::FromGroups(aN, aGroups);
+    cholmod_common common{};
+    startSimplicial(common, CHOLMOD_AMD);
+    cholmod_sparse* a = cholmod_allocate_sparse(aN, aN, pattern.Size(), 1, 1, -1, CHOLMOD_PATTERN, &common);
+    cholmod_factor* f = nullptr;
+    if (a)
+    {
+        std::copy(pattern.start.begin(), pattern.start.end(), static_cast<int*>(a->p));
+        std::copy(pattern.rows.begin(), pattern.rows.end(), static_cast<int*>(a->i));
+        f = cholmod_analyze(a, &common);
+    }
+    const bool ordered = f && f->Perm;
+    if (ordered)
+    {
+        const int* order = static_cast<const int*>(f->Perm);  // order[k]: the k-th eliminated
+        for (int k = 0; k < aN; ++k)
+            numbering[order[k]] = aN - 1 - k;
+    }
+    if (f)
+        cholmod_free_factor(&f, &common);
+    if (a)
+        cholmod_free_sparse(&a, &common);
+    const bool outOfMemory = common.status == CHOLMOD_OUT_OF_MEMORY;
+    cholmod_finish(&common);
+    if (!ordered && outOfMemory)
+        throw std::bad_alloc();
+    return numbering;
 }
 
 std::unique_ptr<ILinearSolver> SLinearSolverCache::Take(ELinearSolver aKind, const SSymmetricPattern& aPattern)

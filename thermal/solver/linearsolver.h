@@ -58,6 +58,14 @@ public:
 
 std::unique_ptr<ILinearSolver> MakeLinearSolver(ELinearSolver aKind = ELinearSolver::Sparse);
 
+/// The node numbering new[old] the sparse solver factorises in without moving its matrix: a
+/// fill-reducing ordering (approximate minimum degree, its elimination tree postordered) of the
+/// aN nodes coupled by aGroups, numbered from the last node eliminated to the first. (The lower
+/// triangle by columns in this numbering is the upper triangle by columns in elimination order,
+/// which the factorisation reads as it is.) The sparse solver is right in any numbering, but
+/// orders its factor only by this one.
+std::vector<int> ComputeFillReducingNumbering(int aN, const std::vector<std::vector<int>>& aGroups);
+
 /// A solver kept between the sections of one calculation, with what it was analysed for: the
 /// ordering and analysis are made once per mesh, not once per section.
 struct SLinearSolverCache

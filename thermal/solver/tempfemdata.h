@@ -179,9 +179,6 @@ using TempFemStepCallback = int (*)(const std::vector<double>& aTemperatures, co
 /// Polled after every reported step; non-zero cancels.
 using TempFemCancelCallback = int (*)(void* aUserData);
 
-/// The input record of one cooling section. The arrays of the problem persist from section to
-/// section: every accepted step's temperatures and rates become the next step's start values.
-/// It holds the material set, so it is neither copied nor moved: keep it in one place.
 /// What a section leaves to the next one on the same mesh besides its solver: the shape part of
 /// every element matrix and the system's pattern with every element entry's slot (CTempFemStep),
 /// with the mesh they were made for, in the work numbering.
@@ -195,6 +192,9 @@ struct STempFemMeshCache
     std::vector<int>    slots;
 };
 
+/// The input record of one cooling section. The arrays of the problem persist from section to
+/// section: every accepted step's temperatures and rates become the next step's start values.
+/// It holds the material set, so it is neither copied nor moved: keep it in one place.
 struct STempFemData
 {
     double duration = 0.0;                  ///< s
@@ -213,6 +213,12 @@ struct STempFemData
     /// The last section's element geometry and pattern, which the next section of the same mesh
     /// takes over.
     STempFemMeshCache meshCache;
+    /// The sparse solver's node numbering new[old] (ComputeFillReducingNumbering), made once per
+    /// mesh, and the elements it was made for: per element its node count, then its nodes.
+    struct
+    {
+        std::vector<int> elements, newOfOld;
+    } sparseNumbering;
 
     STempFemProblem problem;
 

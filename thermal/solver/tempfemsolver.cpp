@@ -28,6 +28,30 @@ bool validElements(const STempFemProblem& aProblem)
     return !aProblem.elements.empty();
 }
 
+/// The sparse solver's numbering of the problem's nodes, made once per mesh.
+const std::vector<int>& fillReducingNumbering(STempFemData& aData)
+{
+    const STempFemProblem& problem = aData.problem;
+    auto&                  kept = aData.sparseNumbering;
+    std::vector<int> elements;
+    elements.reserve(problem.elements.size() * 9);
+    for (const STempFemElement& e : problem.elements)
+    {
+        elements.push_back(e.nodeCount);
+        elements.insert(elements.end(), e.nodes.begin(), e.nodes.begin() + e.nodeCount);
+    }
+    if (elements != kept.elements || kept.newOfOld.size() != problem.nodes.size())
+    {
+        std::vector<std::vector<int>> groups;
+        groups.reserve(problem.elements.size());
+        for (const STempFemElement& e : problem.elements)
+            groups.emplace_back(e.nodes.begin(), e.nodes.begin() + e.nodeCount);
+        kept.newOfOld = ComputeFillReducingNumbering(static_cast<int>(problem.nodes.size()), groups);
+        kept.elements = std::move(elements);
+    }
+    return kept.newOfOld;
+}
+
 bool cancelled(const STempFemData& aData)
 {
     return aData.cancelCallback && aData.cancelCallback(aData.cancelUserData) != 0;
@@ -68,13 +92,11 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         return {kTempFemNoTimeStep, kTempFemMsgNone};
     if (!validElements(p))
         return {kTempFemFailed, kTempFemMsgElements};
-    // The band elimination needs a narrow band; the sparse factorisation orders the nodes itself.
+    // The band elimination needs a narrow band, the sparse factorisation a fill-reducing order.
     const int        n = static_cast<int>(p.nodes.size());
-    std::vector<int> numbering(n);
-    if (aData.linearSolver == ELinearSolver::Band)
-        numbering = ComputeNodeRenumbering(n, p.elements);
-    else
-        std::iota(numbering.begin(), numbering.end(), 0);
+    std::vector<int> numbering = aData.linearSolver == ELinearSolver::Band
+                                     ? ComputeNodeRenumbering(n, p.elements)
+                                     : fillReducingNumbering(aData);
     if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver, &aData.solverCache, &aData.meshCache))
         return {kTempFemFailed, fault};
 
