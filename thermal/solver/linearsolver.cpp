@@ -245,6 +245,11 @@ private:
     /// (at least 1). Ten times larger, a 270-step rail cooling moved off the band elimination's
     /// temperatures by 1e-9; at this value by 1e-11.
     static constexpr double kTolerance = 1e-12;
+    /// Also converged: a step shrunk to at most kMaxStepRate of the step before, with the
+    /// steps to come, at that rate, summing to at most this part of the solution's largest
+    /// value (at least 1).
+    static constexpr double kStepTolerance = 3e-13;
+    static constexpr double kMaxStepRate = 0.1;
     /// Factors of at least this many entries are solved by the team: the tree solve takes
     /// 0.23 ms on four threads against CHOLMOD's 0.51 ms at 690,000 entries (20,000 nodes), but
     /// gains only a tenth at 51,000 (2,800 nodes), where the hand-overs cost about what they save.
@@ -440,19 +445,40 @@ private:
         if (takeSmallCorrection(aX, rz))
             return 0;
         m_p = m_z;
+        double previousStep = 0.0;  // the largest change of a value by the last step
+        for (const double z : m_z)
+            previousStep = std::max(previousStep, std::fabs(z));
         for (int k = 1; k <= kMaxIterations; ++k)
         {
             const double pq = multiply(aValues, m_p, m_q);
             if (!(pq > 0.0) || !std::isfinite(pq) || !std::isfinite(rz))
                 return -1;
             const double alpha = rz / pq;
-            forChunks([&](int, int aFirst, int aLast) {
+            forChunks([&](int aChunk, int aFirst, int aLast) {
+                double step = 0.0, size = 0.0;
                 for (int i = aFirst; i < aLast; ++i)
                 {
                     aX[i] += alpha * m_p[i];
                     m_r[i] -= alpha * m_q[i];
+                    step = std::max(step, std::fabs(alpha * m_p[i]));
+                    size = std::max(size, std::fabs(aX[i]));
                 }
+                m_partial[aChunk] = step;
+                m_partial[m_chunks + aChunk] = size;
             });
+            // The error left is about the steps still to come, which shrink at the rate the
+            // last one did: once their sum is at rounding level, another correction by the
+            // factor would change nothing that matters.
+            double step = 0.0, size = 1.0;
+            for (int c = 0; c < m_chunks; ++c)
+            {
+                step = std::max(step, m_partial[c]);
+                size = std::max(size, m_partial[m_chunks + c]);
+            }
+            const double rate = step / previousStep;
+            previousStep = step;
+            if (rate < kMaxStepRate && step * rate / (1.0 - rate) <= kStepTolerance * size)
+                return k;
             if (!solveDirect(m_r, m_z))
                 return -1;
             double next = 0.0;
