@@ -2,6 +2,8 @@
 
 #include "thermal/solver/materialtables.h"
 
+#include <algorithm>
+
 int GetSolverRuleLength(int aNodeCount)
 {
     switch (aNodeCount)
@@ -86,25 +88,51 @@ bool CalcElementGeometry(const SElementRule& aRule, const double* aX, const doub
     return true;
 }
 
-void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
-                         const CMaterialTables& aTables, int aMaterial, int* aSegments, double* aKe, double* aCe)
+namespace
 {
-    const int nn = aRule.nodeCount, size = UpperTriangleSize(nn);
-    for (int k = 0; k < size; ++k)
-        aKe[k] = aCe[k] = 0.0;
+/// CalcElementMatrices for elements of Nodes nodes: the loops of known length unroll.
+template <int Nodes>
+void elementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
+                     const CMaterialTables& aTables, int aMaterial, int* aSegments, double* aKe, double* aCe)
+{
+    constexpr int size = UpperTriangleSize(Nodes);
+    if (aRule.pointCount < 1)
+        std::fill_n(aKe, size, 0.0), std::fill_n(aCe, size, 0.0);
     for (int q = 0; q < aRule.pointCount; ++q)
     {
         double t = 0.0;
-        for (int i = 0; i < nn; ++i)
+        for (int i = 0; i < Nodes; ++i)
             t += aRule.n[q][i] * aT[i];
         const CMaterialTables::Properties p = aTables.LookupMaterialProperties(aMaterial, t, aSegments[q]);
         const double                      wc = aWeights[q] * p.rho * p.cp;
         const double*                     g = aGradients + q * size;
         const double*                     nnq = aRule.nn[q];
-        for (int k = 0; k < size; ++k)
-        {
-            aKe[k] += p.lambda * g[k];
-            aCe[k] += wc * nnq[k];
-        }
+        // The first point sets what the others add to (0 + x is x: the same sums).
+        if (q == 0)
+            for (int k = 0; k < size; ++k)
+            {
+                aKe[k] = p.lambda * g[k];
+                aCe[k] = wc * nnq[k];
+            }
+        else
+            for (int k = 0; k < size; ++k)
+            {
+                aKe[k] += p.lambda * g[k];
+                aCe[k] += wc * nnq[k];
+            }
+    }
+}
+} // namespace
+
+void CalcElementMatrices(const SElementRule& aRule, const double* aWeights, const double* aGradients, const double* aT,
+                         const CMaterialTables& aTables, int aMaterial, int* aSegments, double* aKe, double* aCe)
+{
+    switch (aRule.nodeCount)
+    {
+    case 3: elementMatrices<3>(aRule, aWeights, aGradients, aT, aTables, aMaterial, aSegments, aKe, aCe); break;
+    case 4: elementMatrices<4>(aRule, aWeights, aGradients, aT, aTables, aMaterial, aSegments, aKe, aCe); break;
+    case 6: elementMatrices<6>(aRule, aWeights, aGradients, aT, aTables, aMaterial, aSegments, aKe, aCe); break;
+    case 8: elementMatrices<8>(aRule, aWeights, aGradients, aT, aTables, aMaterial, aSegments, aKe, aCe); break;
+    default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -316,7 +317,7 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCach
     m_solver = aCache.Take(aSolver, m_pattern);
 }
 
-void CTempFemStep::assembleConductionAndCapacity()
+void CTempFemStep::computeElementMatrices()
 {
     // The element matrices are independent of each other: they are computed on the team, a
     // chunk of elements per task, into storage of their own, then added up in element order,
@@ -340,20 +341,16 @@ void CTempFemStep::assembleConductionAndCapacity()
         }
     });
     m_elementsDone = true;
+}
+
+void CTempFemStep::assembleConductionAndCapacity()
+{
+    computeElementMatrices();
     // Each entry gathers its elements' parts in element order: the same sums as adding every
     // element into a zeroed matrix, without clearing and scattering over the whole pattern.
     ForPieces(m_team, m_pattern.Size(), kSlotChunk, [&](int, int aFirst, int aLast) {
         for (int s = aFirst; s < aLast; ++s)
-        {
-            double k = 0.0, c = 0.0;
-            for (int e = m_slotStart[s]; e < m_slotStart[s + 1]; ++e)
-            {
-                k += m_elementK[m_slotEntries[e]];
-                c += m_elementC[m_slotEntries[e]];
-            }
-            m_k[s] = k;
-            m_c[s] = c;
-        }
+            std::tie(m_k[s], m_c[s]) = sumOfElements(s);
     });
 }
 
@@ -361,20 +358,34 @@ void CTempFemStep::assembleElements(double aDt)
 {
     // C + theta dt K and C (T0 + (1 - theta) dt v0): the part that stays during the iteration.
     // Element matrices of constant properties do not change: K and C were assembled once.
-    if (!m_constantElements)
-        assembleConductionAndCapacity();
     std::fill(m_rhsBase.begin(), m_rhsBase.end(), 0.0);
     const auto start = [&](int aNode) { return m_tn[aNode] + (1.0 - kTheta) * aDt * m_vn[aNode]; };
     // C is symmetric and stored as its lower triangle.
-    for (int c = 0; c < m_n; ++c)
-        for (int s = m_pattern.start[c]; s < m_pattern.start[c + 1]; ++s)
-        {
-            const int r = m_pattern.rows[s];
-            m_base[s] = kTheta * aDt * m_k[s] + m_c[s];
-            m_rhsBase[r] += m_c[s] * start(c);
-            if (r != c)
-                m_rhsBase[c] += m_c[s] * start(r);
-        }
+    const auto addEntries = [&](const auto& aEntry) {
+        for (int c = 0; c < m_n; ++c)
+            for (int s = m_pattern.start[c]; s < m_pattern.start[c + 1]; ++s)
+            {
+                const int                 r = m_pattern.rows[s];
+                const auto [k, capacity] = aEntry(s);
+                m_base[s] = kTheta * aDt * k + capacity;
+                m_rhsBase[r] += capacity * start(c);
+                if (r != c)
+                    m_rhsBase[c] += capacity * start(r);
+            }
+    };
+    if (m_constantElements)
+        addEntries([&](int aSlot) { return std::pair{m_k[aSlot], m_c[aSlot]}; });
+    else if (m_team)
+    {
+        assembleConductionAndCapacity();
+        addEntries([&](int aSlot) { return std::pair{m_k[aSlot], m_c[aSlot]}; });
+    }
+    else
+    {
+        // On one thread the sums are made where they are used, in the same pass.
+        computeElementMatrices();
+        addEntries([&](int aSlot) { return sumOfElements(aSlot); });
+    }
 }
 
 void CTempFemStep::evaluateSurface()

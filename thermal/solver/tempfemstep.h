@@ -25,6 +25,7 @@
 #include "thermal/solver/tempfemdata.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTempFemStep
@@ -108,8 +109,21 @@ private:
     /// Per element its node count, then its nodes: with the coordinates, what the geometry
     /// and pattern are made of.
     std::vector<int> elementNodes() const;
-    /// K and C of all elements at the step's start temperatures.
+    /// Every element's K and C at the step's start temperatures.
+    void computeElementMatrices();
+    /// K and C of all elements (computeElementMatrices, then their sums per entry).
     void assembleConductionAndCapacity();
+    /// Entry aSlot of K and C: the sum of its elements' parts, in element order.
+    std::pair<double, double> sumOfElements(int aSlot) const
+    {
+        double k = 0.0, c = 0.0;
+        for (int e = m_slotStart[aSlot]; e < m_slotStart[aSlot + 1]; ++e)
+        {
+            k += m_elementK[m_slotEntries[e]];
+            c += m_elementC[m_slotEntries[e]];
+        }
+        return {k, c};
+    }
     /// C + theta dt K and C (T0 + (1 - theta) dt v0) of all elements, once per step.
     void assembleElements(double aDt);
     /// The edge kernels at the current iterate.
