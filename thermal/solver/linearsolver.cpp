@@ -125,7 +125,8 @@ void startSimplicial(cholmod_common& aCommon, int aOrdering)
 /// read from its last column to its first with every row number mirrored (n - 1 - r), is the
 /// upper triangle by columns of the mirrored matrix, which the factorisation takes as it is:
 /// the values go to CHOLMOD in slot order, with no permuted copy of the matrix per
-/// factorisation. The solves mirror the right-hand side and the solution.
+/// factorisation. The solves mirror the right-hand side and the solution through the factor's
+/// permutation.
 ///
 /// From step to step and iteration to iteration the matrix changes a little (temperature-
 /// dependent properties, surface coefficients, the time step), and a factorisation costs tens of
@@ -179,10 +180,15 @@ public:
         m_factor = cholmod_analyze(m_matrix, &m_common);
         if (!m_factor && m_common.status == CHOLMOD_OUT_OF_MEMORY)
             throw std::bad_alloc();
-        m_mirror.resize(n);
-        for (int k = 0; k < n; ++k)
-            m_mirror[k] = n - 1 - k;
-        m_b.assign(n, 0.0);
+        // The solves read the right-hand side and write the solution mirrored through the
+        // factor's permutation, which the factorisation ignores as long as the factor says its
+        // ordering is the natural one (see factorise).
+        if (m_factor)
+        {
+            int* perm = static_cast<int*>(m_factor->Perm);
+            for (int k = 0; k < n; ++k)
+                perm[k] = n - 1 - k;
+        }
         // A factorisation's cost in iterations: its flops over those of one iteration (two
         // triangular solves, a product with A and the vector updates), doubled because the
         // factorisation's flops run at about half the rate of the solves' (measured on meshes of
@@ -282,7 +288,10 @@ private:
         m_refactorise = false;
         std::copy(aValues.begin(), aValues.end(), static_cast<double*>(m_matrix->x));
         ++m_factorisations;
-        if (!cholmod_factorize(m_matrix, m_factor, &m_common) || m_common.status != CHOLMOD_OK ||
+        m_factor->ordering = CHOLMOD_NATURAL;  // the matrix as it is: no permuted copy
+        const bool factored = cholmod_factorize(m_matrix, m_factor, &m_common);
+        m_factor->ordering = CHOLMOD_GIVEN;  // solves apply Perm, the mirror
+        if (!factored || m_common.status != CHOLMOD_OK ||
             m_factor->minor < m_factor->n)
             return false;
         // As the band elimination: every pivot positive and finite. D is the diagonal entry of
@@ -311,7 +320,7 @@ private:
         const int* p = static_cast<const int*>(f.p);
         const int* nz = static_cast<const int*>(f.nz);
         if (!m_tree.HasLayout(n, p, nz))
-            m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), m_mirror.data(), kTreeParts);
+            m_tree.Analyse(n, p, nz, static_cast<const int*>(f.i), static_cast<const int*>(f.Perm), kTreeParts);
     }
 
     /// aX = the held factor's solution for aB.
@@ -324,20 +333,16 @@ private:
             m_tree.Solve(static_cast<const double*>(m_factor->x), aB.data(), aX.data(), m_team ? *m_team : m_oneThread);
             return true;
         }
-        for (int k = 0; k < n; ++k)
-            m_b[k] = aB[n - 1 - k];
         cholmod_dense b{};
         b.nrow = b.nzmax = b.d = static_cast<std::size_t>(n);
         b.ncol = 1;
-        b.x = m_b.data();
+        b.x = const_cast<double*>(aB.data());  // read only
         b.xtype = CHOLMOD_REAL;
         b.dtype = CHOLMOD_DOUBLE;
         if (!cholmod_solve2(CHOLMOD_A, m_factor, &b, nullptr, &m_x, nullptr, &m_y, &m_e, &m_common))
             return false;
         const double* x = static_cast<const double*>(m_x->x);
-        aX.resize(n);
-        for (int i = 0; i < n; ++i)
-            aX[i] = x[n - 1 - i];
+        aX.assign(x, x + n);
         return true;
     }
 
@@ -508,8 +513,6 @@ private:
     std::vector<int>    m_rowStart, m_rowSlot, m_rowColumn;  ///< the entries left of the diagonal by rows
     int                 m_chunks = 0;   ///< pieces of kChunk rows
     std::vector<double> m_partial;      ///< per piece, up to three partial results
-    std::vector<int>    m_mirror;  ///< n - 1 - k: the factored matrix's row k is the pattern's row m_mirror[k]
-    std::vector<double> m_b;       ///< a right-hand side mirrored
     CTreeParallelSolve         m_tree;
     CWorkTeam*                 m_team = nullptr;     ///< not owned (SetTeam)
     CWorkTeam                  m_oneThread{1};      ///< the team without one
