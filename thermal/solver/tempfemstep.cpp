@@ -206,6 +206,12 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
     m_solver->SetTeam(m_team);
     m_constantElements = std::all_of(m_elements.begin(), m_elements.end(),
                                      [&](const Element& e) { return m_tables.IsConstant(e.material); });
+    // K and C are kept apart where they are assembled once or on the team (assembleElements).
+    if (m_constantElements || m_team)
+    {
+        m_k.assign(m_pattern.Size(), 0.0);
+        m_c.assign(m_pattern.Size(), 0.0);
+    }
     if (m_constantElements)
         assembleConductionAndCapacity();
     m_rhsBase.assign(n, 0.0);
@@ -309,8 +315,6 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCach
         for (int b = 0; b < edge.geometry.nodeCount; ++b)
             for (int c = 0; c < edge.geometry.nodeCount; ++c)
                 edge.slots[b * 3 + c] = edge.nodes[c] >= edge.nodes[b] ? m_pattern.Find(edge.nodes[b], edge.nodes[c]) : -1;
-    m_k.assign(m_pattern.Size(), 0.0);
-    m_c.assign(m_pattern.Size(), 0.0);
     m_base.assign(m_pattern.Size(), 0.0);
     m_matrix.assign(m_pattern.Size(), 0.0);
     m_solverKind = aSolver;
