@@ -198,24 +198,11 @@ public:
         m_refactorise = true;
         for (std::vector<double>* v : {&m_r, &m_z, &m_p, &m_q})
             v->assign(n, 0.0);
-        // The entries left of the diagonal by rows, so that every row of a product is a sum of
-        // its own, independent of the others.
-        m_rowStart.assign(n + 1, 0);
-        for (int c = 0; c < n; ++c)
-            for (int s = aPattern.start[c] + 1; s < aPattern.start[c + 1]; ++s)
-                ++m_rowStart[aPattern.rows[s] + 1];
-        for (int r = 0; r < n; ++r)
-            m_rowStart[r + 1] += m_rowStart[r];
-        m_rowSlot.resize(m_rowStart[n]);
-        m_rowColumn.resize(m_rowStart[n]);
-        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
-        for (int c = 0; c < n; ++c)
-            for (int s = aPattern.start[c] + 1; s < aPattern.start[c + 1]; ++s)
-            {
-                const int e = next[aPattern.rows[s]]++;
-                m_rowSlot[e] = s;
-                m_rowColumn[e] = c;
-            }
+        m_rowStart.clear();  // made when there is a team to need it
+        m_rowSlot.clear();
+        m_rowColumn.clear();
+        if (m_team)
+            indexRows();
         m_chunks = (n + kChunk - 1) / kChunk;
         m_partial.assign(static_cast<std::size_t>(m_chunks) * 3, 0.0);
     }
@@ -242,7 +229,12 @@ public:
     }
 
     int GetFactorisations() const override { return m_factorisations; }
-    void SetTeam(CWorkTeam* aTeam) override { m_team = aTeam; }
+    void SetTeam(CWorkTeam* aTeam) override
+    {
+        m_team = aTeam;
+        if (m_team && m_rowStart.empty())
+            indexRows();
+    }
 
 private:
     /// An iterative solve that has not converged after this many is given up.
@@ -268,6 +260,29 @@ private:
 
     /// aBody(piece, first, last) over the rows in pieces of kChunk, on the team when there is one.
     template <class Body> void forChunks(const Body& aBody) { ForPieces(m_team, m_pattern.n, kChunk, aBody); }
+
+    /// The entries left of the diagonal by rows, so that every row of a team's product is a
+    /// sum of its own, independent of the others.
+    void indexRows()
+    {
+        const int n = m_pattern.n;
+        m_rowStart.assign(n + 1, 0);
+        for (int c = 0; c < n; ++c)
+            for (int s = m_pattern.start[c] + 1; s < m_pattern.start[c + 1]; ++s)
+                ++m_rowStart[m_pattern.rows[s] + 1];
+        for (int r = 0; r < n; ++r)
+            m_rowStart[r + 1] += m_rowStart[r];
+        m_rowSlot.resize(m_rowStart[n]);
+        m_rowColumn.resize(m_rowStart[n]);
+        std::vector<int> next(m_rowStart.begin(), m_rowStart.end() - 1);
+        for (int c = 0; c < n; ++c)
+            for (int s = m_pattern.start[c] + 1; s < m_pattern.start[c + 1]; ++s)
+            {
+                const int e = next[m_pattern.rows[s]]++;
+                m_rowSlot[e] = s;
+                m_rowColumn[e] = c;
+            }
+    }
 
     void release()
     {
@@ -510,7 +525,7 @@ private:
     int                 m_solvesSinceFactor = 0, m_iterationsSinceFactor = 0;
     int                 m_factorisations = 0;
     std::vector<double> m_r, m_z, m_p, m_q;  ///< the iterative solve's vectors
-    std::vector<int>    m_rowStart, m_rowSlot, m_rowColumn;  ///< the entries left of the diagonal by rows
+    std::vector<int>    m_rowStart, m_rowSlot, m_rowColumn;  ///< the entries left of the diagonal by rows (indexRows)
     int                 m_chunks = 0;   ///< pieces of kChunk rows
     std::vector<double> m_partial;      ///< per piece, up to three partial results
     CTreeParallelSolve         m_tree;
