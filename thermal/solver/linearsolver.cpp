@@ -418,9 +418,19 @@ private:
         return sum;
     }
 
-    /// After the factor's correction m_z = M^-1 r: r . z, and whether m_z, which stands for the
-    /// error left in aX, is below a rounding-level part of the solution; then aX takes it.
-    bool takeSmallCorrection(std::vector<double>& aX, double& aRz)
+    /// The largest of the pieces' partial results of kind aKind (0 to 2), 0 without pieces.
+    double maxOfPartials(int aKind) const
+    {
+        double largest = 0.0;
+        for (int c = 0; c < m_chunks; ++c)
+            largest = std::max(largest, m_partial[static_cast<std::size_t>(aKind) * m_chunks + c]);
+        return largest;
+    }
+
+    /// After the factor's correction m_z = M^-1 r: r . z (aRz), the correction's largest value
+    /// (aCorrection), and whether m_z, which stands for the error left in aX, is below a
+    /// rounding-level part of the solution; then aX takes it.
+    bool takeSmallCorrection(std::vector<double>& aX, double& aRz, double& aCorrection)
     {
         forChunks([&](int aChunk, int aFirst, int aLast) {
             double correction = 0.0, size = 0.0, rz = 0.0;
@@ -434,14 +444,10 @@ private:
             m_partial[m_chunks + aChunk] = size;
             m_partial[2 * m_chunks + aChunk] = rz;
         });
-        double correction = 0.0, size = 1.0;
-        for (int c = 0; c < m_chunks; ++c)
-        {
-            correction = std::max(correction, m_partial[c]);
-            size = std::max(size, m_partial[m_chunks + c]);
-        }
+        aCorrection = maxOfPartials(0);
+        const double size = std::max(1.0, maxOfPartials(1));
         aRz = sumOfPartials(2);
-        if (!(correction <= kTolerance * size))
+        if (!(aCorrection <= kTolerance * size))
             return false;
         forChunks([&](int, int aFirst, int aLast) {
             for (int i = aFirst; i < aLast; ++i)
@@ -460,14 +466,12 @@ private:
                 m_r[i] = aB[i] - m_q[i];
         });
         double rz = 0.0;
+        double previousStep = 0.0;  // the largest change of a value by the last step (first: p = z)
         if (!solveDirect(m_r, m_z))
             return -1;
-        if (takeSmallCorrection(aX, rz))
+        if (takeSmallCorrection(aX, rz, previousStep))
             return 0;
         m_p = m_z;
-        double previousStep = 0.0;  // the largest change of a value by the last step
-        for (const double z : m_z)
-            previousStep = std::max(previousStep, std::fabs(z));
         for (int k = 1; k <= kMaxIterations; ++k)
         {
             const double pq = multiply(aValues, m_p, m_q);
@@ -489,20 +493,15 @@ private:
             // The error left is about the steps still to come, which shrink at the rate the
             // last one did: once their sum is at rounding level, another correction by the
             // factor would change nothing that matters.
-            double step = 0.0, size = 1.0;
-            for (int c = 0; c < m_chunks; ++c)
-            {
-                step = std::max(step, m_partial[c]);
-                size = std::max(size, m_partial[m_chunks + c]);
-            }
+            const double step = maxOfPartials(0), size = std::max(1.0, maxOfPartials(1));
             const double rate = step / previousStep;
             previousStep = step;
             if (rate < kMaxStepRate && step * rate / (1.0 - rate) <= kStepTolerance * size)
                 return k;
             if (!solveDirect(m_r, m_z))
                 return -1;
-            double next = 0.0;
-            if (takeSmallCorrection(aX, next))
+            double next = 0.0, correction = 0.0;
+            if (takeSmallCorrection(aX, next, correction))
                 return k;
             const double beta = next / rz;
             rz = next;

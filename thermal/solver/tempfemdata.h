@@ -11,6 +11,7 @@
 #include "thermal/solver/linearsolver.h"
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 /// Result codes of TempFem2DSolve.
@@ -179,6 +180,20 @@ using TempFemStepCallback = int (*)(const std::vector<double>& aTemperatures, co
 /// Polled after every reported step; non-zero cancels.
 using TempFemCancelCallback = int (*)(void* aUserData);
 
+/// Per element of aElements (each with nodeCount and nodes) its node count, then its nodes: what
+/// tells one mesh's elements from another's.
+template <class Elements> std::vector<int> NodesByElement(const Elements& aElements)
+{
+    std::vector<int> key;
+    key.reserve(aElements.size() * 9);
+    for (const auto& e : aElements)
+    {
+        key.push_back(e.nodeCount);
+        key.insert(key.end(), std::begin(e.nodes), std::begin(e.nodes) + e.nodeCount);
+    }
+    return key;
+}
+
 /// What a section leaves to the next one on the same mesh besides its solver: the shape part of
 /// every element matrix and the system's pattern with every element entry's slot (CTempFemStep),
 /// with the mesh they were made for, in the work numbering.
@@ -186,7 +201,7 @@ struct STempFemMeshCache
 {
     bool                axisymmetric = false;
     std::vector<double> x, y;
-    std::vector<int>    elementNodes;  ///< per element its node count, then its nodes
+    std::vector<int>    elementNodes;  ///< NodesByElement of the elements
     std::vector<double> weights, gradients;
     SSymmetricPattern   pattern;
     std::vector<int>    slots;
@@ -214,7 +229,7 @@ struct STempFemData
     /// takes over.
     STempFemMeshCache meshCache;
     /// The sparse solver's node numbering new[old] (ComputeFillReducingNumbering), made once per
-    /// mesh, and the elements it was made for: per element its node count, then its nodes.
+    /// mesh, and the elements it was made for (NodesByElement).
     struct
     {
         std::vector<int> elements, newOfOld;

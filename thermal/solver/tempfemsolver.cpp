@@ -33,13 +33,7 @@ const std::vector<int>& fillReducingNumbering(STempFemData& aData)
 {
     const STempFemProblem& problem = aData.problem;
     auto&                  kept = aData.sparseNumbering;
-    std::vector<int> elements;
-    elements.reserve(problem.elements.size() * 9);
-    for (const STempFemElement& e : problem.elements)
-    {
-        elements.push_back(e.nodeCount);
-        elements.insert(elements.end(), e.nodes.begin(), e.nodes.begin() + e.nodeCount);
-    }
+    std::vector<int> elements = NodesByElement(problem.elements);
     if (elements != kept.elements || kept.newOfOld.size() != problem.nodes.size())
     {
         std::vector<std::vector<int>> groups;

@@ -146,7 +146,7 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
     // storage of its final size: grown element by element, a large mesh's would be copied about
     // twice over).
     const bool kept = aMesh && aMesh->axisymmetric == m_axisymmetric && aMesh->x == m_x && aMesh->y == m_y &&
-                      aMesh->elementNodes == elementNodes();
+                      aMesh->elementNodes == NodesByElement(m_elements);
     STempFemMeshCache taken;
     if (aMesh)
     {
@@ -377,19 +377,16 @@ void CTempFemStep::assembleElements(double aDt)
                     m_rhsBase[c] += capacity * start(r);
             }
     };
-    if (m_constantElements)
-        addEntries([&](int aSlot) { return std::pair{m_k[aSlot], m_c[aSlot]}; });
-    else if (m_team)
-    {
-        assembleConductionAndCapacity();
-        addEntries([&](int aSlot) { return std::pair{m_k[aSlot], m_c[aSlot]}; });
-    }
-    else
+    if (!m_constantElements && !m_team)
     {
         // On one thread the sums are made where they are used, in the same pass.
         computeElementMatrices();
         addEntries([&](int aSlot) { return sumOfElements(aSlot); });
+        return;
     }
+    if (!m_constantElements)
+        assembleConductionAndCapacity();
+    addEntries([&](int aSlot) { return std::pair{m_k[aSlot], m_c[aSlot]}; });
 }
 
 void CTempFemStep::evaluateSurface()
@@ -682,18 +679,6 @@ void CTempFemStep::Publish(STempFemProblem& aProblem) const
     aProblem.iterations = m_iterations;
 }
 
-std::vector<int> CTempFemStep::elementNodes() const
-{
-    std::vector<int> key;
-    key.reserve(m_elements.size() * (kMaxElementNodes + 1));
-    for (const Element& e : m_elements)
-    {
-        key.push_back(e.nodeCount);
-        key.insert(key.end(), e.nodes, e.nodes + e.nodeCount);
-    }
-    return key;
-}
-
 void CTempFemStep::KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCache& aMesh)
 {
     if (m_solver)
@@ -701,7 +686,7 @@ void CTempFemStep::KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCa
     aMesh.axisymmetric = m_axisymmetric;
     aMesh.x = m_x;
     aMesh.y = m_y;
-    aMesh.elementNodes = elementNodes();
+    aMesh.elementNodes = NodesByElement(m_elements);
     aMesh.weights = std::move(m_weights);
     aMesh.gradients = std::move(m_gradients);
     aMesh.pattern = std::move(m_pattern);

@@ -106,9 +106,6 @@ private:
     /// The pattern of the elements and every element entry's slot (taken from aKept when it
     /// is given), and its analysis (or the solver of aCache analysed for it).
     void buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache, STempFemMeshCache* aKept);
-    /// Per element its node count, then its nodes: with the coordinates, what the geometry
-    /// and pattern are made of.
-    std::vector<int> elementNodes() const;
     /// Every element's K and C at the step's start temperatures.
     void computeElementMatrices();
     /// K and C of all elements (computeElementMatrices, then their sums per entry).
