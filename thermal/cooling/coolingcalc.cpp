@@ -245,6 +245,7 @@ void CCoolingCalc::InitCalcData(STempFemData& aData)
 
 void CCoolingCalc::FreeCalcData(STempFemData& aData)
 {
+    aData.ReleaseKept();
     STempFemProblem& p = aData.problem;
     p.boundary = SBoundaryBlock{};
     p.output = STempFemOutput{};
@@ -1082,9 +1083,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     }
 
     // What the sections kept for each other is done with: its memory goes to the results.
-    data.solverCache.Release();
-    data.meshCache = STempFemMeshCache{};
-    data.sparseNumbering = {};
+    data.ReleaseKept();
     SaveCalcResults(data, totalTime, totalSteps);
     aProgress.Start(100, Text(kCoolingMsgFinished));
     aProgress.SetPosition(100);

@@ -183,7 +183,7 @@ public:
     const std::vector<std::unique_ptr<CCoolingCurve25>>& GetCurves() const { return m_curves; }
     /// The current steel's property tables as the run uses them (generated where empty).
     const CThermoMechanicalConditions& GetPropertyTables() const { return m_tables; }
-    /// Releases every array of the record.
+    /// Releases every array of the record and what its sections kept for each other.
     static void FreeCalcData(STempFemData& aData);
 
     const CShape3153& GetShape() const { return *m_shape; }

@@ -235,6 +235,15 @@ struct STempFemData
         std::vector<int> elements, newOfOld;
     } sparseNumbering;
 
+    /// Frees what the sections keep for each other (solver, geometry, numbering): after the
+    /// last section, or before the record serves another mesh.
+    void ReleaseKept()
+    {
+        solverCache.Release();
+        meshCache = STempFemMeshCache{};
+        sparseNumbering = {};
+    }
+
     STempFemProblem problem;
 
     TempFemStepCallback   stepCallback = nullptr;
