@@ -183,6 +183,7 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
         return kTempFemMsgNodeValues;
     m_tn.assign(n, 0.0);
     m_vn.assign(n, 0.0);
+    m_an.assign(n, 0.0);
     for (int i = 0; i < n; ++i)
     {
         m_tn[m_newOfOld[i]] = aProblem.initialTemperatures[i];
@@ -576,6 +577,7 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
 
     m_t = m_tn;
     m_v = m_vn;
+    m_dt = aDt;
     if (aDt > 0.0)
         assembleElements(aDt);
     std::vector<double> previous(m_n), previousMedia(m_media.size());
@@ -588,11 +590,13 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
         if (aDt > 0.0)
         {
             // The solver starts from a guess: the previous iterate, or at the first iteration the
-            // start values carried on by their rates.
+            // scheme's end values for rates that keep changing as over the last step (the end
+            // rate v + dt a weighs theta). The closer the guess, the fewer corrections a sparse
+            // solve needs and the longer its factor serves.
             AssembleSystem(aDt);
             if (m_iterations == 1)
                 for (int i = 0; i < m_n; ++i)
-                    m_solution[i] = m_tn[i] + aDt * m_vn[i];
+                    m_solution[i] = m_tn[i] + aDt * (m_vn[i] + kTheta * aDt * m_an[i]);
             else
                 m_solution = m_t;
             if (!m_solver->Solve(m_matrix, m_rhs, m_solution))
@@ -695,6 +699,9 @@ void CTempFemStep::KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCa
 
 void CTempFemStep::Accept(STempFemProblem& aProblem)
 {
+    const bool rateChange = m_accepted++ > 0 && m_dt > 0.0;
+    for (int i = 0; i < m_n; ++i)
+        m_an[i] = rateChange ? (m_v[i] - m_vn[i]) / m_dt : 0.0;
     m_tn = m_t;
     m_vn = m_v;
     for (Medium& m : m_media)

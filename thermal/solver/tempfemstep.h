@@ -156,6 +156,11 @@ private:
 
     // Step state.
     std::vector<double> m_tn, m_vn;      ///< start of the step
+    /// The change of the rate per second over the last step, from the section's second step
+    /// on (0 before: the rates a section starts from jump with its medium).
+    std::vector<double> m_an;
+    double              m_dt = 0.0;        ///< of the last solve
+    int                 m_accepted = 0;    ///< steps of the section accepted
     std::vector<double> m_t, m_v;        ///< current iterate and its rate
     std::vector<double> m_reported;      ///< m_t with the surfaces of quadratic triangles smoothed
     // The system, by slot of the pattern.
