@@ -156,8 +156,8 @@ private:
 
     // Step state.
     std::vector<double> m_tn, m_vn;      ///< start of the step
-    /// The change of the rate per second over the last step, from the section's second step
-    /// on (0 before: the rates a section starts from jump with its medium).
+    /// The change of the rate per second over the last step; 0 until the section has made two
+    /// steps (its first starts from zero rates or from rates that jump with the medium).
     std::vector<double> m_an;
     double              m_dt = 0.0;        ///< of the last solve
     int                 m_accepted = 0;    ///< steps of the section accepted
