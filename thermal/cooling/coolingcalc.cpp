@@ -895,7 +895,7 @@ int CCoolingCalc::StepCallback(const std::vector<double>& aTemperatures, const S
 
 void CCoolingCalc::keepTemperatures(const std::vector<double>& aTemperatures)
 {
-    const bool first = m_steps.size() == 1;
+    const bool first = m_histories.empty();
     if (first)
     {
         m_histories.assign(aTemperatures.size(), CArray<double>());

@@ -194,6 +194,17 @@ template <class Elements> std::vector<int> NodesByElement(const Elements& aEleme
     return key;
 }
 
+/// Per element of aElements (each with nodeCount and nodes) the group of its nodes: the nodes
+/// the element couples in the system.
+template <class Elements> std::vector<std::vector<int>> NodeGroups(const Elements& aElements)
+{
+    std::vector<std::vector<int>> groups;
+    groups.reserve(aElements.size());
+    for (const auto& e : aElements)
+        groups.emplace_back(std::begin(e.nodes), std::begin(e.nodes) + e.nodeCount);
+    return groups;
+}
+
 /// What a section leaves to the next one on the same mesh besides its solver: the shape part of
 /// every element matrix and the system's pattern with every element entry's slot (CTempFemStep),
 /// with the mesh they were made for, in the work numbering.

@@ -36,11 +36,7 @@ const std::vector<int>& fillReducingNumbering(STempFemData& aData)
     std::vector<int> elements = NodesByElement(problem.elements);
     if (elements != kept.elements || kept.newOfOld.size() != problem.nodes.size())
     {
-        std::vector<std::vector<int>> groups;
-        groups.reserve(problem.elements.size());
-        for (const STempFemElement& e : problem.elements)
-            groups.emplace_back(e.nodes.begin(), e.nodes.begin() + e.nodeCount);
-        kept.newOfOld = ComputeFillReducingNumbering(static_cast<int>(problem.nodes.size()), groups);
+        kept.newOfOld = ComputeFillReducingNumbering(static_cast<int>(problem.nodes.size()), NodeGroups(problem.elements));
         kept.elements = std::move(elements);
     }
     return kept.newOfOld;

@@ -285,11 +285,7 @@ void CTempFemStep::buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCach
     }
     else
     {
-        std::vector<std::vector<int>> groups;
-        groups.reserve(m_elements.size());
-        for (const Element& e : m_elements)
-            groups.emplace_back(e.nodes, e.nodes + e.nodeCount);
-        m_pattern = SSymmetricPattern::FromGroups(m_n, groups);
+        m_pattern = SSymmetricPattern::FromGroups(m_n, NodeGroups(m_elements));
         m_slots.clear();
     }
     int first = 0;
