@@ -243,11 +243,7 @@ void clickInputTab(CDurenoxWxDoc& aDoc)
     frame().Raise();
     if (wxWindow* pages = aDoc.GetFirstView()->GetFrame())
         pages->SetFocus();
-    for (int i = 0; i < 3000 && aDoc.ActiveView() != ResultViewKind::Root; ++i)
-    {
-        programtest::Settle();
-        wxMilliSleep(20);
-    }
+    WaitFor([&] { return aDoc.ActiveView() == ResultViewKind::Root; });
 }
 } // namespace
 
@@ -477,11 +473,7 @@ TEST_F(ProjectWithResults, TheReopenedBodyPageDrawsItsTemperatureScaleWithItsCol
     ContourSpace::CContourManager* plot = page->PreviewWindow()->GetManager();
     wxWindow* canvas = ContourSpace::CPlotCanvas::FromPlotWindow(plot->GetWindow());
     ASSERT_NE(canvas, nullptr);
-    for (int i = 0; i < 3000 && !plot->WasPaintedOnce(); ++i)
-    {
-        programtest::Settle();
-        wxMilliSleep(20);
-    }
+    ASSERT_TRUE(WaitFor([&] { return plot->WasPaintedOnce(); }));
     canvas->Refresh();
     canvas->Update();
     programtest::Settle();
@@ -519,17 +511,6 @@ TEST_F(ProjectWithResults, TheReopenedBodyPageDrawsItsTemperatureScaleWithItsCol
 
 namespace
 {
-/// Waits (with a generous limit) until aDone holds, the program running meanwhile.
-bool waitUntil(const std::function<bool()>& aDone)
-{
-    for (int i = 0; i < 3000 && !aDone(); ++i)
-    {
-        programtest::Settle();
-        wxMilliSleep(20);
-    }
-    return aDone();
-}
-
 /// The page the help window shows; empty while it is not shown.
 wxString shownHelpPage()
 {
@@ -616,7 +597,7 @@ TEST_F(ProjectWithResults, HelpPointerAndConverterAnswerInEveryProjectWindow)
         mouse.MouseMove(target->ClientToScreen(wxPoint(target->GetClientSize().x / 2, target->GetClientSize().y / 2)));
         programtest::Settle();
         mouse.MouseClick();
-        EXPECT_TRUE(waitUntil([] { return !shownHelpPage().empty(); })) << page;
+        EXPECT_TRUE(WaitFor([] { return !shownHelpPage().empty(); })) << page;
         EXPECT_EQ(shownHelpPage(), wxString(page));
         EXPECT_FALSE(frame().HasCapture());
         App()->HelpController()->GetFrame()->Close(true);
@@ -648,7 +629,7 @@ TEST_F(ProjectWithResults, ThePlotsPrintPreviewSpeaksCzechAndZoomsFromItsOnePict
     wxCommandEvent command(wxEVT_MENU, ContourSpace::kCmdPrintPreview);
     pane->ProcessEvent(command);
     wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* found = wxDynamicCast(window, wxPreviewFrame); found && found->IsShown())
                 preview = found;
@@ -657,7 +638,7 @@ TEST_F(ProjectWithResults, ThePlotsPrintPreviewSpeaksCzechAndZoomsFromItsOnePict
     wxPrintPreviewBase* pages = preview->GetControlBar()->GetPrintPreview();
     auto* picture = dynamic_cast<CPreviewPrintout*>(pages->GetPrintout());
     ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return picture->RenderCount() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return picture->RenderCount() > 0; }));
     for (int zoom : {150, 50, 100})
     {
         pages->SetZoom(zoom);

@@ -1,10 +1,12 @@
 // An X server of the test program's own. The window and whole-program suites move the pointer,
 // type and read the screen, so another test program sharing their display would take their
 // clicks or cover their windows: each run starts Xvfb with -displayfd (a free display number,
-// so parallel runs never collide) and keeps the inherited display where Xvfb is missing.
+// so parallel runs never collide) and keeps the inherited display where Xvfb is missing; a
+// server that does not come up ends the test program with the reason.
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +18,7 @@
 class COwnDisplay
 {
 public:
-    /// Starts Xvfb and points DISPLAY at it; the inherited display stays when it cannot start.
+    /// Starts Xvfb and points DISPLAY at it; the inherited display stays when Xvfb is missing.
     void Start()
     {
         int fds[2];
@@ -35,9 +37,12 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
+        // Xvfb writes its display number once it accepts clients; a loaded two-core machine may
+        // take many seconds for that.
         std::string number;
         pollfd      wait{fds[0], POLLIN, 0};
-        while (pid > 0 && ::poll(&wait, 1, 10000) > 0)
+        bool        timedOut = false;
+        while (pid > 0 && !(timedOut = ::poll(&wait, 1, kStartLimitMs) == 0))
         {
             char c = 0;
             if (::read(fds[0], &c, 1) != 1 || c == '\n')
@@ -49,12 +54,21 @@ public:
         {
             ::setenv("DISPLAY", (":" + number).c_str(), 1);
             m_server = pid;
+            return;
         }
-        else if (pid > 0)
-        {
+        if (pid <= 0)
+            fail("cannot start a process for Xvfb");
+        if (timedOut)
             ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        {
+            std::fprintf(stderr, "Xvfb is not installed: the tests use the display %s\n",
+                         std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)");
+            return;
         }
+        fail(timedOut ? "Xvfb did not report a display within 120 s" : "Xvfb ended without a display");
     }
 
     void Stop()
@@ -68,5 +82,15 @@ public:
     }
 
 private:
+    static constexpr int kStartLimitMs = 120000;
+
+    /// A test program whose own server does not start stops at once: on a shared display its
+    /// clicks and windows would mix with those of another suite and fail somewhere far away.
+    [[noreturn]] static void fail(const char* aWhy)
+    {
+        std::fprintf(stderr, "The test program's own X server: %s\n", aWhy);
+        std::exit(1);
+    }
+
     pid_t m_server = -1;
 };
