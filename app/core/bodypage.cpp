@@ -115,7 +115,8 @@ CString usedTemperingLine(const C2DFEMProject25& aBody)
         return formatted(text(3380).GetString(), FormatNumberShort(aBody.resultTemperTime * 60.0).GetString(),
                          FormatNumberShort(ConvertTemperature(aBody.resultTemperTemperature, true)).GetString(),
                          GetTemperatureUnitLabel().GetString());
-    case C2DFEMProject25::kRegimeTempering: return text(3379) + aBody.regimeName;
+    // The regime the run applied: the body's regime choice may since name the next run's.
+    case C2DFEMProject25::kRegimeTempering: return text(3379) + aBody.temperRegime.name;
     default: return {};
     }
 }

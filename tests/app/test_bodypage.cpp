@@ -143,6 +143,19 @@ TEST_F(BodyPageTest, DescriptionOfABarOfTheOwnCalculation)
     tzset();
 }
 
+TEST_F(BodyPageTest, DescriptionNamesTheRegimeTheResultsWereTemperedWith)
+{
+    auto body = MakeBar({0.0, 1.0});
+    body->resultsValid = 1;
+    body->resultTemperMode = C2DFEMProject25::kRegimeTempering;
+    body->temperRegime.name = L"šachtová pec 600";
+    // Another regime chosen (or pasted) for the next run since.
+    body->regimeName = L"komorová pec 550";
+    const CString description = BuildBodyDescription(*body);
+    EXPECT_NE(description.Find(L"Teplotní režim popouštění : šachtová pec 600\r\n"), -1) << description.str();
+    EXPECT_EQ(description.Find(L"komorová pec 550"), -1);
+}
+
 TEST_F(BodyPageTest, DescriptionOfAnImportNamesNoBody)
 {
     auto body = MakeBar({0.0});
