@@ -4,6 +4,7 @@
 #include "contour/model/colormanager.h"
 #include "contour/model/sim3d.h"
 #include "contour/model/stepmanager.h"
+#include "contour/modelgl/body.h"
 #include "contour/modelgl/bodymesh.h"
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/scale.h"
@@ -27,11 +28,12 @@ using namespace ContourSpace;
 namespace
 {
 
-/// A page object of one kind, hit inside its pixel rectangle; kinds 1 to 10 are bodies too.
-class KindObject : public CBaseObject
+/// A page object of one kind, hit inside its pixel rectangle; kinds 1 to 10 are bodies too, and
+/// those are made on the body base, which the plot's body walks take them for.
+template <class Base> class KindObjectOn : public Base
 {
 public:
-    KindObject(int aKind, CRect aBox = {}) : m_kind(aKind), m_box(aBox) {}
+    KindObjectOn(int aKind, CRect aBox = {}) : m_kind(aKind), m_box(aBox) {}
     bool IsType(int aKind) const override
     {
         return aKind == m_kind || (aKind == kKindAnyBody && m_kind >= kKindMesh && m_kind <= kKindMacroMaterial);
@@ -42,6 +44,18 @@ public:
 private:
     int   m_kind;
     CRect m_box;
+};
+using KindObject = KindObjectOn<CBaseObject>;
+
+/// A body of one kind and no extent.
+class KindBody : public KindObjectOn<CBody>
+{
+public:
+    using KindObjectOn<CBody>::KindObjectOn;
+    double GetMinX() const override { return 0.0; }
+    double GetMaxX() const override { return 0.0; }
+    double GetMinY() const override { return 0.0; }
+    double GetMaxY() const override { return 0.0; }
 };
 
 /// The kinds of the plot's objects from head to tail.
@@ -55,12 +69,17 @@ std::vector<int> Kinds(const CContourManager& aPlot)
 
 int Add(CContourManager& aPlot, int aKind, CRect aBox = {})
 {
-    auto o = std::make_unique<KindObject>(aKind, aBox);
     const int id = aPlot.NewObjectId();
-    o->SetId(id);
     if (aKind >= kKindMesh && aKind <= kKindMacroMaterial)
-        aPlot.AddBody(std::move(o));
-    else if (aKind == kKindLabel)
+    {
+        auto body = std::make_unique<KindBody>(aKind, aBox);
+        body->SetId(id);
+        aPlot.AddBody(std::move(body));
+        return id;
+    }
+    auto o = std::make_unique<KindObject>(aKind, aBox);
+    o->SetId(id);
+    if (aKind == kKindLabel)
         aPlot.AddValueLabel(std::move(o));
     else
         aPlot.AddObject(std::move(o));
