@@ -31,6 +31,11 @@ int GetFontAscent(IDrawDevice& aDevice, const LOGFONT& aFont)
     return MetricsOn(aDevice, aFont).tmAscent;
 }
 
+int GetFontDescent(IDrawDevice& aDevice, const LOGFONT& aFont)
+{
+    return MetricsOn(aDevice, aFont).tmDescent;
+}
+
 int GetAverageCharWidth(const LOGFONT& aFont, CDC& aDc)
 {
     CFont font;

@@ -17,6 +17,8 @@ namespace ContourSpace
 int GetFontHeight(IDrawDevice& aDevice, const LOGFONT& aFont, bool aWithLeading);
 /// Ascent in device pixels of aFont on aDevice: from the top of its cell to the baseline.
 int GetFontAscent(IDrawDevice& aDevice, const LOGFONT& aFont);
+/// Descent in device pixels of aFont on aDevice: from the baseline to the bottom of its cell.
+int GetFontDescent(IDrawDevice& aDevice, const LOGFONT& aFont);
 
 /// Average character width of aFont in device pixels on aDc: measured with aFont selected and
 /// MM_TEXT; aDc's font, mapping mode and extents are put back afterwards.

@@ -1,6 +1,7 @@
 #include "contour/plot/scale.h"
 
 #include "contour/model/fieldstore.h"
+#include "contour/modelgl/fontmetrics.h"
 #include "contour/modelgl/openglchecker.h"
 #include "contour/plot/pagefonts.h"
 #include "platform/archive.h"
@@ -25,6 +26,8 @@ namespace
 constexpr int kMaxDecimals = 15;
 /// Levels that read alike get decimals added up to this many, no more.
 constexpr int kMaxPartingDecimals = 6;
+/// Screen pixels between the bottom of the title's cell and the top of the bar.
+constexpr int kTitleGap = 6;
 
 std::string formatFixed(double aValue, int aDecimals)
 {
@@ -361,8 +364,12 @@ void CConScale::Draw()
         text(*levelFont, FormatValue(v), a, c + static_cast<int>(Y + H * partBelowUpper(m_range, v)));
     if (m_showTitle)
     {
+        // The title's cell ends a print-scaled gap above the bar, whatever its font: its
+        // descenders ("[HV]") never reach the bar.
         titleFont->SetColor(m_titleColour);
-        text(*titleFont, m_title, X + 2, Y + c - 15);
+        CFontMeasureDevice screen;
+        const int descent = GetFontDescent(screen, ScaledFont(m_titleFont, *this));
+        text(*titleFont, m_title, X + 2, Y - ScaleY(kTitleGap) - descent);
     }
     text(*levelFont, FormatValue(m_range.shownLower), a, c + Y + H);
     text(*levelFont, FormatValue(m_range.shownUpper), a, c + Y);

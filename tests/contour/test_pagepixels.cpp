@@ -227,6 +227,48 @@ TEST_F(PagePixels, ScaleAndTitlePicture)
     SaveScreenshot("contour-scale-title");
 }
 
+TEST_F(PagePixels, TheLegendsTitleStandsClearOfItsBarOnTheScreenAndInPrint)
+{
+    // "[HV]": the brackets reach the title's descent. The bar is placed so that at each print
+    // factor the title and the bar lie inside the picture. The level texts' font does not
+    // move the title.
+    struct SCase
+    {
+        double factor;
+        int    levelPoints;
+        int    y, height;
+    };
+    for (const SCase& c : {SCase{1.0, 10, 60, 150}, SCase{1.0, 20, 60, 150}, SCase{2.0, 10, 40, 60},
+                           SCase{3.125, 10, 30, 40}, SCase{6.25, 10, 24, 20}})
+    {
+        SCOPED_TRACE(testing::Message() << c.factor << ", levels " << c.levelPoints << " pt");
+        glClear(GL_COLOR_BUFFER_BIT);
+        CConScale scale;
+        setUpScale(scale, 200, 640);
+        scale.SetTitle(L"[HV]");
+        scale.SetLevelFont(PageFont(c.levelPoints));
+        scale.SetPrintScaleX(c.factor);
+        scale.SetPrintScaleY(c.factor);
+        scale.SetPosition(20, c.y);
+        scale.SetSize(20, c.height);
+        scale.Layout();
+        PlotView(scale.GetViewport());
+        scale.Draw();
+        const auto pixels = ReadPixels();
+
+        const int left = scale.ScaleX(20), right = left + scale.ScaleX(20), top = scale.ScaleY(c.y);
+        ASSERT_GT(Inked(pixels, left, right, top, top + 3), 3 * (right - left) - 3) << "the bar's top rows";
+        // Over the bar's columns only the title is drawn: its lowest inked row.
+        int lowest = -1;
+        for (int y = 0; y < top; ++y)
+            if (Inked(pixels, left, right, y, y + 1) > 0)
+                lowest = y;
+        ASSERT_GE(lowest, 0) << "the title above the bar";
+        EXPECT_GE(top - 1 - lowest, scale.ScaleY(3)) << "white rows between the title and the bar";
+        EXPECT_EQ(Inked(pixels, 0, kWidth, 0, 1), 0) << "the title lies inside the picture";
+    }
+}
+
 TEST_F(PagePixels, DrawingFunctionsPlaceWindowPixelsWhateverTheView)
 {
     CWin win = Window(20);
