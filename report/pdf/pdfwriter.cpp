@@ -26,6 +26,11 @@ constexpr bool kItalic[] = {false, false, true, true};
 /// Lines of text between a heading and its block that still go with the heading: a note or two.
 constexpr int kLinesWithHeading = 2;
 
+/// Points between two pictures stacked one under the other, about what the page's picture
+/// margins give in a browser: a reader draws a picture out to whole pixels, and pictures that
+/// touch would cover one another's edge (a graph's frame).
+constexpr int kPictureGap = 5;
+
 bool isNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
@@ -398,7 +403,7 @@ void CPdfWriter::picture(const CHtmlElement& aElement)
     const int width = loaded.width;
     const int height = loaded.height;
     if (m_lastPicture)
-        m_pictureY -= height;
+        m_pictureY -= height + kPictureGap;
     else if (m_lastTable)
     {
         m_pictureY = static_cast<int>(m_tableTop - m_tableHeight - static_cast<float>(height) - 2 * m_size);

@@ -2,13 +2,13 @@
 // through libharu with a simple flow of its own. Text runs go one after the other along a line
 // in a monospaced family ("Courier" as installed: its four faces embedded as UTF-8 TrueType
 // fonts, each loaded when a text first needs it), a paragraph end moves two font sizes down;
-// pictures (PNG) and tables stack below, clear of the text above them; a page ends 30 points
-// above the bottom. Text and pictures are drawn at a reduced scale (45 % as the save command
-// asks); a picture that would still be wider than the text or taller than a page is scaled
-// down to fit, aspect kept. A heading (a paragraph set in bold, larger than the report's text)
-// keeps to the picture or table it introduces: when that block does not fit below it, the
-// heading and the line or two under it start the next page, unless the block would not fit
-// below them there either.
+// pictures (PNG) and tables stack below, clear of the text above them and a picture a few
+// points below the one before it; a page ends 30 points above the bottom. Text and pictures
+// are drawn at a reduced scale (45 % as the save command asks); a picture that would still be
+// wider than the text or taller than a page is scaled down to fit, aspect kept. A heading (a
+// paragraph set in bold, larger than the report's text) keeps to the picture or table it
+// introduces: when that block does not fit below it, the heading and the line or two under it
+// start the next page, unless the block would not fit below them there either.
 //
 // libharu reports errors through a C callback; the writer records them and checks after each
 // call, so nothing is thrown through the library. Every failure ends Write with CPdfError and

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <regex>
 
@@ -193,6 +194,35 @@ TEST_F(PdfWriter, APictureIsDrawnAt45PercentOfItsPixelsWithinThePage)
         EXPECT_NEAR(widths[0], c.drawnWidth, c.drawnWidth * 0.004);
         EXPECT_NEAR(heights[0], c.drawnHeight, c.drawnHeight * 0.004);
     }
+}
+
+TEST_F(PdfWriter, PicturesOneUnderAnotherStandApart)
+{
+    // Pictures that touch run into one another when the page is shown: a reader draws each
+    // one out to whole pixels, and the lower one covers the upper one's last row (the frame
+    // of a graph). Two grey pictures of 450 x 90 pt, read down one column at 72 dpi.
+    WritePng(m_root / "a.png", 1000, 200);
+    WritePng(m_root / "b.png", 1000, 200);
+    convert(paragraph(span("t", "Obrázky")) + "<img src=\"p_files/a.png\" style=\"margin: 5px\">" +
+            "<img src=\"p_files/b.png\" style=\"margin: 5px\">");
+    const std::string pgm = CommandOutput("pdftoppm -gray -r 72 -f 1 -l 1 " + Quoted(pdf()));
+    int width = 0, height = 0, maximum = 0, header = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &header), 3) << pgm.substr(0, 20);
+    ASSERT_EQ(pgm.size(), static_cast<std::size_t>(header + 1) + std::size_t(width) * height);
+    const int column = 100;
+    std::vector<std::pair<int, int>> grey;  // runs of grey rows: first, length
+    for (int y = 0; y < height; ++y)
+    {
+        const bool inked = static_cast<unsigned char>(pgm[header + 1 + std::size_t(y) * width + column]) < 230;
+        if (inked && (grey.empty() || grey.back().first + grey.back().second != y))
+            grey.push_back({y, 0});
+        if (inked)
+            ++grey.back().second;
+    }
+    ASSERT_EQ(grey.size(), 2u) << "the pictures run into one another";
+    EXPECT_NEAR(grey[0].second, 90, 1);
+    EXPECT_NEAR(grey[1].second, 90, 1);
+    EXPECT_GE(grey[1].first - (grey[0].first + grey[0].second), 3) << "white rows between them";
 }
 
 TEST_F(PdfWriter, NoBorderRunsThroughTheTextAboveItsTable)
