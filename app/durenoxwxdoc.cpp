@@ -371,9 +371,11 @@ void CDurenoxWxDoc::OnGlobalSettings(wxCommandEvent&)
     hooks.refreshShownPage = [this] { refreshShownPage(); };
     if (!RunGlobalSettingsCommand(*settings, hooks))
         return;
-    // The display units may have changed: every project's windows show them at once.
+    // The display units may have changed: every project's windows show them at once, where
+    // they are.
+    CDisplayUnitsHint units;
     for (wxDocument* doc : GetDocumentManager()->GetDocumentsVector())
-        doc->UpdateAllViews();
+        doc->UpdateAllViews(nullptr, &units);
 }
 
 void CDurenoxWxDoc::reloadDatabases()

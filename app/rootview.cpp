@@ -20,6 +20,8 @@
 #include <wx/sizer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CRootView, wxView);
+wxIMPLEMENT_CLASS(CValidityHint, wxObject);
+wxIMPLEMENT_CLASS(CDisplayUnitsHint, wxObject);
 
 namespace
 {

@@ -21,6 +21,16 @@ class CValidityHint : public wxObject
 {
 public:
     bool m_valid = true;
+
+    // Class information of its own: wxDynamicCast tells it from other hints.
+    wxDECLARE_CLASS(CValidityHint);
+};
+
+/// Hint of a document update after the program's settings were confirmed: the display units
+/// may have changed. The views show them, and no window comes to the front for it.
+class CDisplayUnitsHint : public wxObject
+{
+    wxDECLARE_CLASS(CDisplayUnitsHint);
 };
 
 class CRootView : public wxView

@@ -1,6 +1,7 @@
 #include "results/contourviews.h"
 
 #include "app/core/appsettings.h"
+#include "app/rootview.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/wx/plotcanvas.h"
 #include "contour/plot/wx/plotpictureoutput.h"
@@ -25,18 +26,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CStructureView, CContourResultView);
 
 namespace
 {
-int stressUnit()
-{
-    const CAppSettings* settings = CurrentSettings();
-    return settings ? settings->m_stressUnit : 0;
-}
-
-int temperatureUnit()
-{
-    const CAppSettings* settings = CurrentSettings();
-    return settings ? settings->m_temperatureUnit : 0;
-}
-
 /// "Arial" of the central European set, aPoints high on the screen.
 LOGFONT paneFont(int aPoints, int aWeight)
 {
@@ -121,6 +110,8 @@ void CContourResultView::showModel(SPaneModel aPane, const CString& aTitle, cons
 {
     if (!aPane.model)
         aPane.model = std::make_unique<CFEMModel>();
+    if (m_keepView)
+        aPane.model->showAll = 0;
     SetModel(std::move(aPane.model), nullptr, nullptr);
     CContourManager& plot = Plot();
     plot.UpdateScale();
@@ -132,6 +123,13 @@ void CContourResultView::showModel(SPaneModel aPane, const CString& aTitle, cons
     plot.SetScaleTitleFont(paneFont(10, FW_BOLD));
     plot.SetScaleLevelFont(paneFont(8, FW_NORMAL));
     plot.ShowTitle(true);
+}
+
+void CContourResultView::rebuildKeepingView()
+{
+    m_keepView = true;
+    BuildContourModel();
+    m_keepView = false;
 }
 
 // --- property pane ------------------------------------------------------------------------------------
@@ -153,7 +151,9 @@ void CMechanicalView::BuildContourModel()
     const C2DFEMProject25* record = GetRecord();
     if (!record)
         return;
-    const int           unit = stressUnit();
+    const SDisplayUnits units = CurrentDisplayUnits();
+    const int           unit = units.stress;
+    m_units.Built();
     std::vector<double> values;
     values.reserve(static_cast<std::size_t>(record->nodes.GetSize()));
     for (int i = 0; i < record->nodes.GetSize(); ++i)
@@ -166,7 +166,7 @@ void CMechanicalView::BuildContourModel()
     if (m_meanLabel != 0)
         Plot().DeleteObjectById(std::exchange(m_meanLabel, 0));
     const bool labelled = m_means && pane.anyValid;
-    showModel(std::move(pane), QuantityTitle(m_code), QuantitySubtitle(*record, m_code, temperatureUnit()),
+    showModel(std::move(pane), QuantityTitle(m_code), QuantitySubtitle(*record, m_code, units.temperature),
               QuantityScaleTitle(m_code, unit));
     if (!labelled)
         return;
@@ -191,6 +191,23 @@ void CMechanicalView::BuildContourModel()
         });
     }
     placeMeanLabel();
+}
+
+void CMechanicalView::OnUpdate(wxView* aSender, wxObject* aHint)
+{
+    CContourResultView::OnUpdate(aSender, aHint);
+    const C2DFEMProject25* record = GetRecord();
+    if (wxDynamicCast(aHint, CValidityHint) || !record)
+        return;
+    const unsigned changed = m_units.Changed(QuantityUnitUses(m_code));
+    if (changed & kShowsStress)
+        rebuildKeepingView();
+    else if (changed & kShowsTemperature)
+    {
+        m_units.Built();
+        Plot().SetCommentText(QuantitySubtitle(*record, m_code, CurrentDisplayUnits().temperature));
+        Plot().Invalidate(true);
+    }
 }
 
 void CMechanicalView::placeMeanLabel()

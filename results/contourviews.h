@@ -6,6 +6,7 @@
 #include "app/durenoxwxdoc.h"
 #include "contour/plot/wx/contourview.h"
 #include "results/core/contourmanagerex.h"
+#include "results/core/shownunits.h"
 
 #include <filesystem>
 #include <memory>
@@ -48,11 +49,15 @@ public:
 
 protected:
     /// Hands aPane's model to the plot with the window's texts and fonts; a pane without a
-    /// model (an unsound mesh) shows an empty plot.
+    /// model (an unsound mesh) shows an empty plot. The plot shows the whole body, unless the
+    /// model is built again for other display units: then the user's zoom stays.
     void showModel(SPaneModel aPane, const CString& aTitle, const CString& aSubtitle, const CString& aScaleTitle);
+    /// BuildContourModel with the plot's zoom and pan as they are.
+    void rebuildKeepingView();
 
 private:
     std::shared_ptr<const C2DFEMProject25> m_record;
+    bool                                   m_keepView = false;  ///< set while rebuildKeepingView runs
 
     wxDECLARE_ABSTRACT_CLASS(CContourResultView);
 };
@@ -76,6 +81,10 @@ public:
     const CSampleCircle* GetSample() const { return m_sample.get(); }
 
     void BuildContourModel() override;
+    /// A validity question is not the pane's; after any other update a pane whose display
+    /// units changed shows the new ones: a strength pane builds its model again (keeping the
+    /// zoom), a tempered pane writes its subtitle again. The window does not come to the front.
+    void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;
 
 private:
     /// The mean keeps its place at the pane's lower right corner.
@@ -87,6 +96,7 @@ private:
     int                            m_meanOffsetX = 0;  ///< its distance from the right edge [pixels]
     bool                           m_sizeBound = false;
     std::unique_ptr<CSampleCircle> m_sample;
+    CShownUnits                    m_units;  ///< the units of the last build
 
     wxDECLARE_DYNAMIC_CLASS(CMechanicalView);
 };

@@ -2,6 +2,7 @@
 
 #include "app/guihelpers.h"
 #include "app/itembitmap.h"
+#include "app/rootview.h"
 #include "graph2d/wx/labelwnd.h"
 #include "project/fem2d/femproject.h"
 #include "results/core/cutgraphs.h"
@@ -39,13 +40,23 @@ void ActivateResultWindow(CLabelView& aView)
         frame->Activate();
 }
 
-void CBodyCutResultView::Fill(const SCutPropertiesData& aData, const CString& aTemperingLabel)
+void CBodyCutResultView::Fill(const SCutPropertiesData& aData)
 {
     m_data = aData;
     m_shape = shapeOf(aData.record);
+    m_tempering = aData.record ? ResultTemperingOf(*aData.record) : SResultTempering();
     m_data.record = nullptr;  // the record may go while the window stays
-    m_temperingLabel = aTemperingLabel;
     m_filled = true;
+}
+
+void CBodyCutResultView::build()
+{
+    if (!GetManager())
+        return;
+    if (m_filled)
+        ShowCutQuantity(*GetManager(), m_data, ResultTemperingText(m_tempering, CurrentDisplayUnits().temperature),
+                        m_quantity);
+    m_units.Built();
 }
 
 void CBodyCutResultView::ShowQuantity(int aQuantity)
@@ -53,9 +64,16 @@ void CBodyCutResultView::ShowQuantity(int aQuantity)
     m_quantity = aQuantity;
     if (!GetManager())
         return;
-    if (m_filled)
-        ShowCutQuantity(*GetManager(), m_data, m_temperingLabel, aQuantity);
+    build();
     ActivateResultWindow(*this);
+}
+
+void CBodyCutResultView::OnUpdate(wxView* aSender, wxObject* aHint)
+{
+    CGraphResultView::OnUpdate(aSender, aHint);
+    if (wxDynamicCast(aHint, CValidityHint) || !m_filled || !m_units.Changed(kShowsTemperature | kShowsStress))
+        return;
+    RedrawWithoutFlicker(*this, [this] { build(); });
 }
 
 bool CBodyCutResultView::SaveCutPicture(const std::filesystem::path& aPath)
@@ -67,7 +85,7 @@ void CBodyCutResultView::FreeData()
 {
     m_data = SCutPropertiesData();
     m_shape.reset();
-    m_temperingLabel.Empty();
+    m_tempering = SResultTempering();
     m_filled = false;
 }
 
@@ -80,14 +98,31 @@ void CBodyTempCutResultView::Fill(const SCutTemperaturesData& aData)
     m_filled = true;
 }
 
-void CBodyTempCutResultView::ShowTemperatures()
+void CBodyTempCutResultView::build(bool aShowMean)
 {
     if (!GetManager())
         return;
     if (m_filled)
-        ShowCutTemperatureGraph(*GetManager(), m_data, m_showMean);
+        ShowCutTemperatureGraph(*GetManager(), m_data, aShowMean);
+    m_meanShown = m_filled && aShowMean;
+    m_units.Built();
+}
+
+void CBodyTempCutResultView::ShowTemperatures()
+{
+    if (!GetManager())
+        return;
+    build(m_showMean);
     m_showMean = false;
     ActivateResultWindow(*this);
+}
+
+void CBodyTempCutResultView::OnUpdate(wxView* aSender, wxObject* aHint)
+{
+    CGraphResultView::OnUpdate(aSender, aHint);
+    if (wxDynamicCast(aHint, CValidityHint) || !m_filled || !m_units.Changed(kShowsTemperature))
+        return;
+    RedrawWithoutFlicker(*this, [this] { build(m_meanShown); });
 }
 
 bool CBodyTempCutResultView::SaveCutPicture(const std::filesystem::path& aPath)

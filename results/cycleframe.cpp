@@ -2,6 +2,7 @@
 
 #include "app/durenoxapp.h"
 #include "app/mainframe.h"
+#include "app/rootview.h"
 #include "graph2d/wx/labelwnd.h"
 #include "results/core/cutgraphs.h"
 #include "results/resulttables.h"
@@ -57,11 +58,19 @@ void CCycleResultView::ShowQuantity(int aScale, bool aShowTempering)
     if (!GetManager())
         return;
     ShowCycleQuantity(*GetManager(), m_data, aScale, aShowTempering);
-    // The graph pane's frame is a splitter pane: the project window is its owner frame.
+    m_units.Built();
     if (CLabelWnd* canvas = GetCanvas())
         canvas->Refresh();
+}
+
+void CCycleResultView::OnUpdate(wxView* aSender, wxObject* aHint)
+{
+    CGraphResultView::OnUpdate(aSender, aHint);
+    if (wxDynamicCast(aHint, CValidityHint) || !m_units.Changed(kShowsStress))
+        return;
+    // The graph pane's frame is a splitter pane: the project window is its owner frame.
     if (CCycleResultFrame* frame = CCycleResultFrame::GetOwnerFrame(GetFrame()))
-        frame->Activate();
+        frame->Redraw();
 }
 
 void CCycleResultView::FreeData()
@@ -213,15 +222,21 @@ CCycleResultFrame* CCycleResultFrame::GetOwnerFrame(wxWindow* aPane)
 
 void CCycleResultFrame::ShowScale(int aScale, bool aShowTempering)
 {
+    m_scale = aScale;
+    m_showTempering = aShowTempering;
+    Redraw();
+    Activate();
+}
+
+void CCycleResultFrame::Redraw()
+{
     CCycleResultView* graph = GraphView();
     if (!graph)
         return;
-    m_scale = aScale;
-    m_showTempering = aShowTempering;
     Freeze();
-    graph->ShowQuantity(aScale, aShowTempering);
+    graph->ShowQuantity(m_scale, m_showTempering);
     if (TableView())
-        TableView()->Refresh(graph->Data(), aScale);
+        TableView()->Refresh(graph->Data(), m_scale);
     Thaw();
 }
 

@@ -8,6 +8,7 @@
 #include "app/childframe.h"
 #include "app/durenoxwxdoc.h"
 #include "graph2d/wx/labelview.h"
+#include "results/core/shownunits.h"
 #include "results/graphresultview.h"
 #include "project/resultwindows.h"
 #include "ui/table/tableview.h"
@@ -27,17 +28,21 @@ public:
     /// Takes the results; the previous ones go.
     void SetData(const SCycleResultData& aData);
     /// Builds the graphs of hardness scale aScale and the strengths; the columns after
-    /// tempering with aShowTempering. Brings the window to the front.
+    /// tempering with aShowTempering. The window stays where it is.
     void ShowQuantity(int aScale, bool aShowTempering);
     /// Lets go of the results (the tables then show none).
     void FreeData();
     const SCycleResultData& Data() const { return m_data; }
+    /// A validity question is not the view's; after any other update the window shows its
+    /// graphs and tables again when the stress unit changed, without coming to the front.
+    void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;
 
 protected:
     void CreateLabels() override {}
 
 private:
     SCycleResultData m_data;
+    CShownUnits      m_units;
 
     wxDECLARE_DYNAMIC_CLASS(CCycleResultView);
 };
@@ -92,8 +97,11 @@ public:
     static CCycleResultFrame* GetOwnerFrame(wxWindow* aPane);
     ~CCycleResultFrame() override;
 
-    /// Both panes show the graph view's results in hardness scale aScale.
+    /// Both panes show the graph view's results in hardness scale aScale; the window comes to
+    /// the front.
     void ShowScale(int aScale, bool aShowTempering);
+    /// Both panes show the results again as they are shown, in the display units now.
+    void Redraw();
     /// Deletes the table pane's views and then the graph view, which takes the frame along.
     void DeleteViews();
 

@@ -24,3 +24,16 @@ void ShowFocusHint(FocusHintView aView, bool aPicking)
     if (CMainFrame* main = MainFrame())
         main->SetPageStatusText(CatalogueText(FocusHintTextId(aView, aPicking)));
 }
+
+void RedrawWithoutFlicker(CLabelView& aView, const std::function<void()>& aBuild)
+{
+    wxWindow* canvas = aView.GetCanvas();
+    if (canvas)
+        canvas->Freeze();
+    aBuild();
+    if (canvas)
+    {
+        canvas->Thaw();
+        canvas->Refresh();
+    }
+}

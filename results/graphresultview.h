@@ -7,6 +7,8 @@
 #include "graph2d/wx/labelview.h"
 #include "results/core/focushint.h"
 
+#include <functional>
+
 class CGraphResultView : public C2DView, public IResultView
 {
 public:
@@ -19,3 +21,6 @@ public:
 /// Writes the hint of aView into the main window's status pane 32837; nothing without a main
 /// window.
 void ShowFocusHint(FocusHintView aView, bool aPicking);
+
+/// Runs aBuild on aView's page with the window frozen, then paints the page once.
+void RedrawWithoutFlicker(CLabelView& aView, const std::function<void()>& aBuild);

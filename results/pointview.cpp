@@ -145,15 +145,7 @@ void CBodyPointResultView::Refresh()
 
 void CBodyPointResultView::redraw(bool aActivate)
 {
-    wxWindow* canvas = GetCanvas();
-    if (canvas)
-        canvas->Freeze();
-    Rebuild(aActivate);
-    if (canvas)
-    {
-        canvas->Thaw();
-        canvas->Refresh();
-    }
+    RedrawWithoutFlicker(*this, [this, aActivate] { Rebuild(aActivate); });
 }
 
 void CBodyPointResultView::OnUpdate(wxView*, wxObject* aHint)

@@ -27,15 +27,7 @@ void CResultView::OnUpdate(wxView*, wxObject* aHint)
 {
     if (wxDynamicCast(aHint, CValidityHint))
         return;
-    wxWindow* canvas = GetCanvas();
-    if (canvas)
-        canvas->Freeze();
-    Rebuild(aHint == nullptr);
-    if (canvas)
-    {
-        canvas->Thaw();
-        canvas->Refresh();
-    }
+    RedrawWithoutFlicker(*this, [this, aHint] { Rebuild(aHint == nullptr); });
 }
 
 void CResultView::Rebuild(bool aActivate)

@@ -8,7 +8,6 @@
 #include "project/fem2d/femproject.h"
 #include "results/contourviews.h"
 #include "results/core/cutgraphs.h"
-#include "results/core/resultlabels.h"
 #include "results/cutdialogs.h"
 #include "results/cutviews.h"
 #include "results/cycleframe.h"
@@ -38,20 +37,6 @@ T* openView(CDurenoxWxDoc& aDoc, ResultViewKind aKind, std::uint32_t aTitleId, c
     if (T* open = firstView<T>(aDoc, aKind))
         return open;
     return dynamic_cast<T*>(CreateResultFrame(aDoc, wxCLASSINFO(T), aTitleId, 0, aSuffix));
-}
-
-/// Redraws aView's page once at the end of aBuild.
-template <class Build> void withoutFlicker(CLabelView& aView, Build aBuild)
-{
-    wxWindow* canvas = aView.GetCanvas();
-    if (canvas)
-        canvas->Freeze();
-    aBuild();
-    if (canvas)
-    {
-        canvas->Thaw();
-        canvas->Refresh();
-    }
 }
 } // namespace
 
@@ -90,9 +75,9 @@ void ShowHardnessScaleInCutViews(CDurenoxWxDoc& aDoc, int aScale)
     for (wxView* view : aDoc.GetViewsVector())
     {
         if (auto* cut = wxDynamicCast(view, CBodyCutResultView); cut && cut->IsFilled())
-            withoutFlicker(*cut, [&] { cut->ShowQuantity(aScale); });
+            RedrawWithoutFlicker(*cut, [&] { cut->ShowQuantity(aScale); });
         else if (auto* temperatures = wxDynamicCast(view, CBodyTempCutResultView))
-            withoutFlicker(*temperatures, [&] { temperatures->ShowTemperatures(); });
+            RedrawWithoutFlicker(*temperatures, [&] { temperatures->ShowTemperatures(); });
         else if (auto* cycle = wxDynamicCast(view, CCycleResultView))
             if (CCycleResultFrame* frame = CCycleResultFrame::GetOwnerFrame(cycle->GetFrame()))
                 frame->ShowScale(aScale, true);
@@ -127,8 +112,8 @@ void CResultWindows::ShowCutProperties(const SCutPropertiesData& aData)
     if (!view)
         return;
     view->FreeData();
-    view->Fill(aData, aData.record ? ResultTemperingText(*aData.record) : CString());
-    withoutFlicker(*view, [&] { view->ShowQuantity(aData.hardnessScale); });
+    view->Fill(aData);
+    RedrawWithoutFlicker(*view, [&] { view->ShowQuantity(aData.hardnessScale); });
 }
 
 void CResultWindows::ShowCutTemperatures(const SCutTemperaturesData& aData)
@@ -138,7 +123,7 @@ void CResultWindows::ShowCutTemperatures(const SCutTemperaturesData& aData)
         return;
     view->FreeData();
     view->Fill(aData);
-    withoutFlicker(*view, [&] { view->ShowTemperatures(); });
+    RedrawWithoutFlicker(*view, [&] { view->ShowTemperatures(); });
 }
 
 std::optional<SCutPropertiesChoice> CResultWindows::AskCutProperties(const C2DFEMProject25& aRecord)

@@ -1,5 +1,6 @@
 #include "results/thermalbalanceviews.h"
 
+#include "app/rootview.h"
 #include "ui/text/numbertext.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/stringtable.h"
@@ -77,7 +78,15 @@ void CMediumTemperatureView::ShowGraph()
     if (!frame || !GetManager())
         return;
     ::ShowMediumTemperature(*GetManager(), frame->Record(), frame->Choices());
+    m_units.Built();
     refreshCanvas(*this);
+}
+
+void CMediumTemperatureView::OnUpdate(wxView* aSender, wxObject* aHint)
+{
+    CGraphResultView::OnUpdate(aSender, aHint);
+    if (!wxDynamicCast(aHint, CValidityHint) && m_units.Changed(kShowsTemperature))
+        ShowGraph();
 }
 
 // --- the tables ---------------------------------------------------------------------------------------

@@ -1,13 +1,15 @@
 // The four panes of the thermal-balance window (CThermalBalanceFrame), each a view of the
-// project over one splitter pane. They keep nothing of their own: what they show comes from
-// the builders of core/thermalbalance.h over the frame's record and choices, and a click in a
-// table changes the frame's choices and has the frame rebuild every pane.
+// project over one splitter pane. They keep nothing of their own but the display units the
+// medium's graph was built in: what they show comes from the builders of core/thermalbalance.h
+// over the frame's record and choices, and a click in a table changes the frame's choices and
+// has the frame rebuild every pane.
 #pragma once
 
 #include "app/durenoxwxdoc.h"
 #include "graph2d/wx/labelview.h"
 #include "results/graphresultview.h"
 #include "platform/cstr.h"
+#include "results/core/shownunits.h"
 #include "results/core/thermalbalance.h"
 #include "ui/table/tablelistener.h"
 #include "ui/table/tableview.h"
@@ -35,9 +37,15 @@ class CMediumTemperatureView : public CGraphResultView
 public:
     ResultViewKind ResultKind() const override { return ResultViewKind::ThermalBalance; }
     void ShowGraph();
+    /// A validity question is not the view's; after any other update the graph is built again
+    /// when the temperature unit changed, without bringing the window to the front.
+    void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;
 
 protected:
     void CreateLabels() override {}
+
+private:
+    CShownUnits m_units;
 
     wxDECLARE_DYNAMIC_CLASS(CMediumTemperatureView);
 };

@@ -10,6 +10,7 @@
 #include "project/fem2d/femproject.h"
 #include "project/fem2d/meshelements.h"
 #include "results/core/resultlabels.h"
+#include "results/core/shownunits.h"
 #include "ui/text/numbertext.h"
 
 #include <cfloat>
@@ -98,6 +99,11 @@ bool IsTemperQuantity(int aCode)
 bool IsHardnessQuantity(int aCode)
 {
     return hardnessIndex(aCode) >= 0;
+}
+
+unsigned QuantityUnitUses(int aCode)
+{
+    return (isStrength(aCode) ? kShowsStress : kShowsNoUnit) | (IsTemperQuantity(aCode) ? kShowsTemperature : kShowsNoUnit);
 }
 
 SPaneGrid MechanicalPaneGrid(int aMode, bool aHasQuench, bool aHasTemper, bool aWide, int aQuenchHardness,

@@ -61,6 +61,9 @@ SPaneGrid StructurePaneGrid(const std::vector<int>& aPhases, bool aWide);
 double QuantityNodeValue(const C2DNode& aNode, int aCode);
 double PhaseNodeValue(const C2DNode& aNode, int aPhase);
 
+/// The display units a property pane of aCode shows (DisplayUnitUse bits): the stress unit in
+/// a strength's values, scale and mean, the temperature unit in a tempered pane's subtitle.
+unsigned QuantityUnitUses(int aCode);
 /// Title, colour-scale title and the unit after a mean, in the stress unit aStressUnit.
 CString QuantityTitle(int aCode);
 CString QuantityScaleTitle(int aCode, int aStressUnit);

@@ -73,26 +73,30 @@ void SetResultTitles(C2DGraphSet& aSet, const CString& aTitle, const CString& aS
     aSet.SetSubtitle(aSubtitle);
 }
 
-CString ResultTemperingText(const C2DFEMProject25& aRecord, int aTemperatureUnit)
+SResultTempering ResultTemperingOf(const C2DFEMProject25& aRecord)
+{
+    return {aRecord.resultTemperMode, aRecord.resultTemperTime, aRecord.resultTemperTemperature,
+            aRecord.temperRegime.name};
+}
+
+CString ResultTemperingText(const SResultTempering& aTempering, int aTemperatureUnit)
 {
     CString text;
-    switch (aRecord.resultTemperMode)
+    switch (aTempering.mode)
     {
     case C2DFEMProject25::kSimpleTempering:
         // The time is kept in hours; the text names minutes.
-        text.Format(L"%s min / %s %s", FormatNumberShort(aRecord.resultTemperTime * 60.0).GetString(),
-                    FormatNumberShort(ConvertTemperature(aRecord.resultTemperTemperature, true, aTemperatureUnit))
-                        .GetString(),
+        text.Format(L"%s min / %s %s", FormatNumberShort(aTempering.hours * 60.0).GetString(),
+                    FormatNumberShort(ConvertTemperature(aTempering.temperature, true, aTemperatureUnit)).GetString(),
                     GetTemperatureUnitLabel(aTemperatureUnit).GetString());
         break;
-    case C2DFEMProject25::kRegimeTempering: text = aRecord.temperRegime.name; break;
+    case C2DFEMProject25::kRegimeTempering: text = aTempering.regimeName; break;
     default: break;
     }
     return text;
 }
 
-CString ResultTemperingText(const C2DFEMProject25& aRecord)
+CString ResultTemperingText(const C2DFEMProject25& aRecord, int aTemperatureUnit)
 {
-    const CAppSettings* settings = CurrentSettings();
-    return ResultTemperingText(aRecord, settings ? settings->m_temperatureUnit : 0);
+    return ResultTemperingText(ResultTemperingOf(aRecord), aTemperatureUnit);
 }

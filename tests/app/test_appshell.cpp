@@ -1,9 +1,9 @@
 // The shell in the whole program: with two projects open the close keys close the active
 // project window only, by the project's own rules. A bar quenched in the shipped media, saved
 // and opened again with every kind of result window: its input frame's close keys take them
-// all along, Save As retitles them, the body page shows its scale whole, the help pointer and
-// the hardness converter answer in each window, and a plot's print preview speaks Czech and
-// zooms from one picture. Dialogs keep their group labels whole; file dialogs start in the
+// all along, Save As retitles them, a change of the display units shows in each at once, the
+// body page shows its scale whole, the help pointer and the hardness converter answer in each
+// window, and a plot's print preview speaks Czech and zooms from one picture. Dialogs keep their group labels whole; file dialogs start in the
 // workspace's folders.
 #include "app/bodypage.h"
 #include "app/dlghardconvert.h"
@@ -15,8 +15,12 @@
 #include "app/rootview.h"
 #include "contour/plot/wx/contourprintout.h"
 #include "contour/plot/wx/contourwnd.h"
+#include "contour/plot/scale.h"
+#include "contour/plot/title.h"
 #include "contour/plot/wx/plotcanvas.h"
 #include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
 #include "project/document.h"
@@ -25,12 +29,18 @@
 #include "results/contourframes.h"
 #include "results/contourviews.h"
 #include "results/cutdialogs.h"
+#include "results/cutviews.h"
+#include "results/cycleframe.h"
 #include "results/resultwindows.h"
+#include "results/thermalbalanceframe.h"
+#include "results/thermalbalanceviews.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/programtest.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/commandids.h"
 #include "ui/draw/wxpreview.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/gridctrl.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +255,37 @@ void clickInputTab(CDurenoxWxDoc& aDoc)
         pages->SetFocus();
     WaitFor([&] { return aDoc.ActiveView() == ResultViewKind::Root; });
 }
+
+/// The first view of class T of aDoc; null when there is none.
+template <class T> T* firstViewOf(CDurenoxWxDoc& aDoc)
+{
+    for (wxView* view : aDoc.GetViewsVector())
+        if (auto* found = dynamic_cast<T*>(view))
+            return found;
+    return nullptr;
+}
+
+/// The left axis of graph aGraph of aView's page; null when there is none.
+C2DGraphSubSet* leftAxis(CLabelView& aView, int aGraph)
+{
+    int seen = 0;
+    for (int i = 0; aView.GetManager() && i < aView.GetManager()->GetLabelCount(); ++i)
+        if (auto* graph = dynamic_cast<C2DLabel*>(aView.GetManager()->GetLabel(i)); graph && seen++ == aGraph)
+            return graph->GetGraphSet()->GetLeftTopSubSet();
+    return nullptr;
+}
+
+/// The title and units of the left axis of graph aGraph of aView's page.
+CString axisText(CLabelView& aView, int aGraph)
+{
+    const C2DGraphSubSet* axis = leftAxis(aView, aGraph);
+    return axis ? axis->GetTitle() + axis->GetUnits() : CString(L"(no graph)");
+}
+
+bool contains(const CString& aText, const wchar_t* aPart)
+{
+    return aText.Find(aPart) != -1;
+}
 } // namespace
 
 /// The project's window with its result windows: saved once, opened for each case.
@@ -354,6 +395,98 @@ TEST_F(ProjectWithResults, AResultWindowsCloseKeyClosesThatWindowOnly)
     doc->Modify(false);
     runCommand(ctrlKeyCommand('W'));
     EXPECT_FALSE(isOpen(doc));
+}
+
+TEST_F(ProjectWithResults, EveryResultWindowShowsNewDisplayUnitsAtOnceAndKeepsItsState)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openWithResults();
+    ASSERT_NE(doc, nullptr);
+    auto* cut = firstViewOf<CBodyCutResultView>(*doc);
+    auto* temperatures = firstViewOf<CBodyTempCutResultView>(*doc);
+    auto* cycleGraph = firstViewOf<CCycleResultView>(*doc);
+    auto* medium = firstViewOf<CMediumTemperatureView>(*doc);
+    ASSERT_TRUE(cut && temperatures && cycleGraph && medium);
+    CCycleResultFrame* cycle = CCycleResultFrame::GetOwnerFrame(cycleGraph->GetFrame());
+    ASSERT_NE(cycle, nullptr);
+    CGridCtrl& tempered = *cycle->TableView()->Tempering()->GetGrid();
+    std::vector<CMechanicalView*> panes;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* pane = wxDynamicCast(view, CMechanicalView))
+            panes.push_back(pane);
+    ASSERT_EQ(panes.size(), 6u);
+
+    // What the user has set in the windows: the property cut in HRC, a tensile-strength pane
+    // zoomed in; the temperature cut shown again with its mean (the hardness combo drew the
+    // profile alone).
+    CDurenoxDoc& data = *doc->Document();
+    data.OnHardnessComboChange(2);
+    programtest::Settle();
+    data.ShowCutTemperatures(data.projects[0]->nodes[0]->times.GetSize() / 2);
+    programtest::Settle();
+    ASSERT_EQ(cut->GetQuantity(), 2);
+    CMechanicalView* tensile = nullptr;
+    for (CMechanicalView* pane : panes)
+        if (pane->GetQuantity() == 16)
+            tensile = pane;
+    ASSERT_NE(tensile, nullptr);
+    tensile->Plot().ZoomInAt(20, 20);
+    const double zoom = tensile->Plot().GetViewport().GetZoomX();
+    const double origin = tensile->Plot().GetViewport().GetOriginX();
+    ASSERT_EQ(leftAxis(*temperatures, 0)->GetGraphCount(), 2);
+    const CString rmText = tempered.GetItemText(2, 3);
+    const double  rmUpper = dynamic_cast<ContourSpace::CConScale&>(*tensile->Plot().GetScale()).GetColorRange().shownUpper;
+
+    // The input tab is in front while the units change, and stays there.
+    clickInputTab(*doc);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::ChooseDisplayUnits(1, 1);
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::Root);
+
+    // The property cut: strengths in kpsi, the tempering named in °F, still in HRC.
+    EXPECT_EQ(cut->GetQuantity(), 2);
+    EXPECT_TRUE(contains(axisText(*cut, 0), L"HRC")) << axisText(*cut, 0);
+    EXPECT_TRUE(contains(axisText(*cut, 1), L"[kpsi]")) << axisText(*cut, 1);
+    EXPECT_TRUE(contains(axisText(*cut, 2), L"[kpsi]")) << axisText(*cut, 2);
+    ASSERT_EQ(leftAxis(*cut, 0)->GetGraphCount(), 2);
+    EXPECT_EQ(leftAxis(*cut, 0)->GetGraph(1)->GetToolTipText(), CString(L"po popouštění - 120 min / 1112 °F"));
+    // The temperature cut: °F, its mean still drawn.
+    EXPECT_TRUE(contains(axisText(*temperatures, 0), L"[°F]")) << axisText(*temperatures, 0);
+    EXPECT_EQ(leftAxis(*temperatures, 0)->GetGraphCount(), 2);
+    // The all-curves window: graphs and tables in kpsi.
+    EXPECT_TRUE(contains(axisText(*cycleGraph, 1), L"[kpsi]")) << axisText(*cycleGraph, 1);
+    EXPECT_TRUE(contains(tempered.GetItemText(0, 3), L"kpsi")) << tempered.GetItemText(0, 3);
+    EXPECT_NE(tempered.GetItemText(2, 3), rmText);
+    // The balance: the medium's temperature in °F.
+    EXPECT_TRUE(contains(axisText(*medium, 0), L"[°F]")) << axisText(*medium, 0);
+    // The property contours: strengths in kpsi, the tempering in °F; the zoomed pane keeps its view.
+    for (CMechanicalView* pane : panes)
+    {
+        const int code = pane->GetQuantity();
+        SCOPED_TRACE(code);
+        const CString scaleTitle = pane->Plot().GetScale()->GetTitle();
+        EXPECT_EQ(contains(scaleTitle, L"kpsi"), code >= 13) << scaleTitle;
+        const CString subtitle = pane->Plot().GetTitle()->GetComment();
+        EXPECT_EQ(contains(subtitle, L"1112 °F"), (code >= 9 && code <= 12) || code >= 15) << subtitle;
+    }
+    EXPECT_NEAR(dynamic_cast<ContourSpace::CConScale&>(*tensile->Plot().GetScale()).GetColorRange().shownUpper,
+                rmUpper * 0.145037, rmUpper * 1e-6);
+    EXPECT_DOUBLE_EQ(tensile->Plot().GetViewport().GetZoomX(), zoom);
+    EXPECT_DOUBLE_EQ(tensile->Plot().GetViewport().GetOriginX(), origin);
+
+    // And back to °C and MPa.
+    programtest::ChooseDisplayUnits(0, 0);
+    EXPECT_TRUE(contains(axisText(*cut, 1), L"[MPa]")) << axisText(*cut, 1);
+    EXPECT_TRUE(contains(axisText(*temperatures, 0), L"[°C]")) << axisText(*temperatures, 0);
+    EXPECT_EQ(tempered.GetItemText(2, 3), rmText);
+    EXPECT_TRUE(contains(axisText(*medium, 0), L"[°C]")) << axisText(*medium, 0);
+    EXPECT_TRUE(contains(tensile->Plot().GetScale()->GetTitle(), L"MPa"));
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::Root);
+
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
 }
 
 TEST(ProjectWindows, CtrlF4AndCtrlWCloseTheActiveProjectByItsRules)

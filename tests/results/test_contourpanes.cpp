@@ -1,6 +1,7 @@
 // The contour result windows' decisions without a display: which code each pane shows where,
 // the pane model of a small record (a node without result, kpsi, model kinds), the mean label,
-// and the rail sample from the installed profile files against the .SMP nodes read here.
+// which panes a change of the display units renews, and the rail sample from the installed
+// profile files against the .SMP nodes read here.
 #include "app/core/appsettings.h"
 #include "contour/model/mesh.h"
 #include "project/bodies/shape.h"
@@ -8,7 +9,9 @@
 #include "project/fem2d/femproject.h"
 #include "project/fem2d/meshelements.h"
 #include "results/core/contourpanes.h"
+#include "results/core/shownunits.h"
 #include "tests/results/twoquads.h"
+#include "tests/results/unitscope.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,39 @@ TEST(ContourPanes, TemperedSubtitleNamesTheTemperingOfTheResults)
         record->temperTemperature = 650.0;
         record->regimeName = L"Regim B";
         EXPECT_EQ(QuantitySubtitle(*record, c.code, c.unit), CString(c.expected)) << c.resultMode << " " << c.code;
+    }
+}
+
+TEST(ContourPanes, ANewDisplayUnitRenewsOnlyThePanesThatShowIt)
+{
+    // Built in °C and MPa, then the settings change to the units of the case.
+    struct SCase
+    {
+        int      code;
+        int      temperature;
+        int      stress;
+        unsigned renewed;
+    } cases[] = {
+        {5, 1, 1, kShowsNoUnit},                          // hardness after quenching shows no unit
+        {11, 0, 1, kShowsNoUnit},                         // tempered hardness: only its subtitle's °C
+        {11, 1, 0, kShowsTemperature},
+        {13, 1, 0, kShowsNoUnit},                         // yield after quenching: only MPa
+        {13, 0, 1, kShowsStress},
+        {16, 1, 1, kShowsTemperature | kShowsStress},     // tempered tensile: both
+        {16, 0, 0, kShowsNoUnit},
+    };
+    for (const SCase& c : cases)
+    {
+        CShownUnits units;
+        {
+            CUnitScope built(0, 0);
+            EXPECT_EQ(units.Changed(QuantityUnitUses(c.code)), kShowsNoUnit);  // never built
+            units.Built();
+        }
+        CUnitScope now(c.temperature, c.stress);
+        EXPECT_EQ(units.Changed(QuantityUnitUses(c.code)), c.renewed) << c.code << " " << c.temperature << c.stress;
+        units.Built();
+        EXPECT_EQ(units.Changed(QuantityUnitUses(c.code)), kShowsNoUnit);
     }
 }
 

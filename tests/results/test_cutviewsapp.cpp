@@ -5,7 +5,6 @@
 // the cycle window with both tables; the report takes their pictures. A bar's dialogs choose
 // its second cut. The point window opens over the main window, a second point reuses it, 32851
 // is enabled while it has the focus, and a key closes it.
-#include "app/dlgglobalsettings.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/reportpictures.h"
@@ -22,6 +21,7 @@
 #include "results/cycleframe.h"
 #include "results/pointview.h"
 #include "results/resultwindows.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/programtest.h"
 #include "tests/results/resultsapptest.h"
 #include "tests/thermal/cooling/coolingtest.h"
@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/mdi.h>
 #include <wx/radiobut.h>
@@ -78,38 +77,6 @@ CCoolingCurve25 nodeCurve(const C2DFEMProject25& aRecord, int aNode, int aTemper
     curve.temperTime = 2.0;
     curve.temperTemperature = 600.0;
     return curve;
-}
-
-/// Temperatures in °F (aUnit 1) or °C (0), chosen in the program's settings (32839) and
-/// confirmed with OK.
-void chooseTemperatureUnit(int aUnit)
-{
-    bool chosen = false;
-    programtest::Watch<CDlgGlobalSettingsSheet>(
-        [&](CDlgGlobalSettingsSheet& aSheet) {
-            if (!aSheet.IsModal())
-                return;
-            if (chosen)
-            {
-                ADD_FAILURE() << "the settings refused OK";
-                aSheet.EndModal(wxID_CANCEL);
-                return;
-            }
-            chosen = true;
-            auto* unit = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kTemperature), wxChoice);
-            ASSERT_NE(unit, nullptr);
-            unit->SetSelection(aUnit);
-            wxCommandEvent choice(wxEVT_CHOICE, CDlgGlobalSettings::kTemperature);
-            choice.SetEventObject(unit);
-            unit->ProcessWindowEvent(choice);
-            wxWindow*      ok = aSheet.FindWindow(wxID_OK);
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->ProcessWindowEvent(click);
-        },
-        [] { programtest::RunCommand(32839); });
-    programtest::Settle();
-    EXPECT_TRUE(chosen);
 }
 
 /// Whether aPath is a PNG picture that loads.
@@ -352,9 +319,9 @@ TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocu
     EXPECT_EQ(status->GetStatusWidth(CMainFrame::kPageStatusPane), 700);
 
     // °F chosen in the settings shows at once, and °C again.
-    chooseTemperatureUnit(1);
+    programtest::ChooseDisplayUnits(1, 0);
     EXPECT_EQ(axisOf(*view, 0)->GetUnits(), CString(L"[°F]"));
-    chooseTemperatureUnit(0);
+    programtest::ChooseDisplayUnits(0, 0);
     EXPECT_EQ(axisOf(*view, 0)->GetUnits(), CString(L"[°C]"));
 
     // A second point refills the same window.
