@@ -13,8 +13,10 @@
 #include "results/core/shownunits.h"
 #include "ui/text/numbertext.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 using namespace ContourSpace;
 
@@ -220,6 +222,24 @@ CString PhaseTitle(int aPhase)
     return aPhase >= 0 && aPhase < 5 ? CStringEx(kPhaseTitles[aPhase]) : CString();
 }
 
+namespace
+{
+/// The smallest and largest shown value of the nodes that have a result; (DBL_MAX, -DBL_MAX)
+/// when none has.
+std::pair<double, double> validValueRange(const std::vector<double>& aValues, const std::function<double(double)>& aToShown)
+{
+    double low = DBL_MAX, high = -DBL_MAX;
+    for (double raw : aValues)
+        if (raw >= 0.0)
+        {
+            const double shown = aToShown ? aToShown(raw) : raw;
+            low = std::min(low, shown);
+            high = std::max(high, shown);
+        }
+    return {low, high};
+}
+} // namespace
+
 SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<double>& aValues,
                           const std::function<double(double)>& aToShown)
 {
@@ -283,6 +303,14 @@ SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<doub
     CFEMModel& model = *result.model;
     model.SetRange(0.0, 100.0);
     model.valueRangeGiven = 0;
+    // The plot widens an even field downwards to (v - 1, v): a phase that did not form would
+    // read 0 down to -1 %, in the colour of the top of the legend. Shares, hardness and
+    // strength are never negative, so an even field below 1 takes (v, v + 1) instead.
+    if (const auto [low, high] = validValueRange(aValues, aToShown); low <= high && high - low < 1e-6 && high < 1.0)
+    {
+        model.valueRangeGiven = 1;
+        model.SetRange(high, high + 1.0);
+    }
     model.scaleWanted = 1;
     model.coordinateSymbolVisible = 0;
     model.showAll = 1;

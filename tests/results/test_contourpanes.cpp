@@ -161,6 +161,36 @@ TEST(ContourPanes, NodeWithoutResultTakesTheSmallestValueAndFlagsItsElements)
     EXPECT_EQ(body(empty).values[0], DBL_MAX);
 }
 
+TEST(ContourPanes, AnEvenFieldBelowOneReadsUpwardsFromItsValue)
+{
+    struct Case
+    {
+        std::vector<double> values;
+        int                 given;
+        double              minimum, maximum;  ///< when given
+    };
+    const Case cases[] = {
+        {{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 1, 0.0, 1.0},        // ferrite that did not form
+        {{0.0, 0.0, -1.0, 0.0, 0.0, 0.0}, 1, 0.0, 1.0},       // a node without result aside
+        {{0.4, 0.4, 0.4, 0.4, 0.4, 0.4}, 1, 0.4, 1.4},
+        {{100.0, 100.0, 100.0, 100.0, 100.0, 100.0}, 0, 0, 0},  // the plot's (99, 100) reads well
+        {{0.0, 0.0, 0.0, 0.5, 0.0, 0.0}, 0, 0, 0},            // not even
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.values[0] << ", " << c.values[2] << ", " << c.values[3]);
+        const auto       record = twoQuads(c.values);
+        const SPaneModel pane = BuildPaneModel(*record, nodeValues(*record, 5));
+        ASSERT_NE(pane.model, nullptr);
+        EXPECT_EQ(pane.model->valueRangeGiven, c.given);
+        if (c.given)
+        {
+            EXPECT_DOUBLE_EQ(pane.model->minimum, c.minimum);
+            EXPECT_DOUBLE_EQ(pane.model->maximum, c.maximum);
+        }
+    }
+}
+
 TEST(ContourPanes, UnsoundMeshGivesNoModel)
 {
     auto record = twoQuads({1, 2, 3, 4, 5, 6});
