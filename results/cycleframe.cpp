@@ -92,7 +92,6 @@ void CCycleResultTable::Fill(const SCycleResultData& aData, int aScale)
         for (int c = 0; c < 5; ++c)
             SetResultCell(*grid, static_cast<int>(r) + 1, c, table.rows[r][static_cast<std::size_t>(c)], kCentredCell,
                           true);
-    grid->SetRowHeight(0, 55);
     FinishResultTable(*grid);
 }
 

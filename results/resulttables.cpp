@@ -27,9 +27,9 @@ void ShapeResultTable(CGridCtrl& aGrid, int aRows, const std::vector<unsigned>& 
         width.SetWeight(c, aWeights[static_cast<std::size_t>(c)]);
     for (int c = 0; c < columns; ++c)
         aGrid.SetColumnWidth(c, width.GetWidth(c));
-    aGrid.SetRowHeight(0, aHeaderHeight);
     for (int c = 0; c < columns && c < static_cast<int>(aHeaders.size()); ++c)
         SetResultCell(aGrid, 0, c, aHeaders[static_cast<std::size_t>(c)], kCentredCell, false);
+    aGrid.FitHeaderRow(aHeaderHeight);
 }
 
 void FinishResultTable(CGridCtrl& aGrid)

@@ -16,7 +16,8 @@ constexpr std::uint32_t kCentredCell = DT_CENTER | DT_VCENTER;
 /// Cell (aRow, aCol) shows aText with the format flags aFormat, read-only when aReadOnly.
 void SetResultCell(CGridCtrl& aGrid, int aRow, int aCol, const CString& aText, std::uint32_t aFormat, bool aReadOnly);
 /// aRows rows with one header row, as many columns as aWeights, widths in their proportions
-/// over the grid's client width, the header row aHeaderHeight high and filled with aHeaders.
+/// over the grid's client width, the header row filled with aHeaders and aHeaderHeight high,
+/// or higher where a header breaks onto further lines to fit its column.
 void ShapeResultTable(CGridCtrl& aGrid, int aRows, const std::vector<unsigned>& aWeights,
                       const std::vector<CString>& aHeaders, int aHeaderHeight);
 /// No cell selection; the new cells drawn.

@@ -2,8 +2,10 @@
 
 #include "ui/draw/wxtext.h"
 #include "ui/table/buttoncells.h"
+#include "ui/table/tablerules.h"
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -197,7 +199,10 @@ public:
     wxString GetValue(int aRow, int aCol) override
     {
         const CGridCell* cell = m_cells->GetCell(aRow, aCol);
-        return cell ? ToWx(cell->m_text) : wxString();
+        if (!cell)
+            return wxString();
+        const auto* grid = aRow == 0 ? dynamic_cast<const CGridCtrl*>(GetView()) : nullptr;
+        return ToWx(grid ? grid->shownHeaderText(aCol, cell->m_text) : cell->m_text);
     }
 
     void SetValue(int aRow, int aCol, const wxString& aValue) override
@@ -369,6 +374,11 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnGridKeyDown(e); });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnGridContextMenu(e); });
     bindCellWindow(GetGridWindow());
+    Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent& e) {
+        if (m_headerMinHeight > 0)
+            FitHeaderRow(m_headerMinHeight);
+        e.Skip();
+    });
     // The header rows can only stay in place once the window is tall enough to show them.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         freezeHeaderRows();
@@ -590,6 +600,44 @@ std::uint32_t CGridCtrl::GetItemState(int aRow, int aCol) const
 {
     const CGridCell* cell = GetCell(aRow, aCol);
     return cell ? cell->m_state : 0;
+}
+
+void CGridCtrl::FitHeaderRow(int aMinHeight)
+{
+    // The string renderer leaves a pixel inside the cell's edges; one more keeps the text off
+    // the grid lines.
+    constexpr int kMargin = 2;
+    m_headerMinHeight = aMinHeight;
+    m_headerShown.clear();
+    if (GetRowCount() < 1)
+        return;
+    wxClientDC dc(this);
+    int        lines = 0;
+    int        lineHeight = 0;
+    for (int c = 0; c < GetColumnCount(); ++c)
+    {
+        dc.SetFont(GetCellFont(0, c));
+        const CString text = GetItemText(0, c);
+        const CString shown = BreakHeaderText(text, GetColSize(c) - 2 * kMargin, [&dc](const std::wstring& aLine) {
+            return static_cast<double>(dc.GetTextExtent(wxString(aLine)).x);
+        });
+        m_headerShown.emplace_back(text, shown);
+        lines = std::max(lines, static_cast<int>(SplitCellLines(shown).size()));
+        lineHeight = std::max(lineHeight, dc.GetCharHeight());
+    }
+    SetRowHeight(0, HeaderRowHeight(lines, lineHeight, kMargin, aMinHeight));
+    Redraw();
+}
+
+CString CGridCtrl::shownHeaderText(int aCol, const CString& aText) const
+{
+    if (aCol >= 0 && aCol < static_cast<int>(m_headerShown.size()))
+    {
+        const auto& [original, shown] = m_headerShown[static_cast<std::size_t>(aCol)];
+        if (original == aText)
+            return shown;
+    }
+    return aText;
 }
 
 void CGridCtrl::SetHeaderAndRows(const std::vector<CString>& aTitles, int aRows, int aHeaderHeight)

@@ -14,6 +14,7 @@
 #include <wx/grid.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CGridTable;
@@ -85,6 +86,10 @@ public:
     void SetRowHeight(int aRow, int aHeight) { SetRowSize(aRow, aHeight); }
     int  GetColumnWidth(int aCol) const { return GetColSize(aCol); }
     void SetColumnWidth(int aCol, int aWidth) { SetColSize(aCol, aWidth); }
+    /// Row 0's texts show whole in their columns' present widths: a line wider than its column
+    /// breaks at a blank (the cells keep their texts), and the row grows to hold the lines,
+    /// at least aMinHeight high. Done again whenever the user drags a column's width.
+    void FitHeaderRow(int aMinHeight);
 
     // Focus cell and hit test.
     /// The focus cell; -1, -1 when there is none.
@@ -157,8 +162,15 @@ private:
     /// A left click on a check-box cell toggles it; on one or on a tree box the listener hears.
     void onButtonCellClick(const wxMouseEvent& aEvent);
 
+    /// Row 0's text as shown in column aCol: as FitHeaderRow broke it while the cell still has
+    /// the text it broke, else the cell's own text.
+    CString shownHeaderText(int aCol, const CString& aText) const;
+
     std::shared_ptr<CTableCells> m_cells;
     CGridTable*                  m_table = nullptr;     ///< Owned by wxGrid
     ITableListener*              m_listener = nullptr;  ///< Not owned
     wxWindow*                    m_frozenRowsBound = nullptr;  ///< frozen rows' window bound above; wx owns it
+    /// Row 0's texts per column as FitHeaderRow found them and as they show.
+    std::vector<std::pair<CString, CString>> m_headerShown;
+    int                                      m_headerMinHeight = 0;  ///< 0: row 0 is not fitted
 };

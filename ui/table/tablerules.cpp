@@ -1,5 +1,7 @@
 #include "ui/table/tablerules.h"
 
+#include "ui/draw/textlayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -161,6 +163,38 @@ CSize MultiLineTextExtent(const std::vector<CSize>& aLineSizes, int aMargin)
     size.cx += 2 * aMargin;
     size.cy += 2 * aMargin + 5;
     return size;
+}
+
+CString BreakHeaderText(const CString& aText, int aRoom, const std::function<double(const std::wstring&)>& aWidth)
+{
+    const std::vector<CString> lines = SplitCellLines(aText);
+    const auto fits = [&](const CString& aLine) { return aWidth(std::wstring(aLine.GetString())) <= aRoom; };
+    if (std::all_of(lines.begin(), lines.end(), fits))
+        return aText;
+    CString shown;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        if (i > 0)
+            shown += L'\n';
+        if (fits(lines[i]))
+        {
+            shown += lines[i];
+            continue;
+        }
+        const std::vector<STextLine> parts = BreakTextLines(lines[i].GetString(), DT_WORDBREAK, aRoom, aWidth);
+        for (std::size_t p = 0; p < parts.size(); ++p)
+        {
+            if (p > 0)
+                shown += L'\n';
+            shown += CString(parts[p].text.c_str());
+        }
+    }
+    return shown;
+}
+
+int HeaderRowHeight(int aLines, int aLineHeight, int aMargin, int aMinHeight)
+{
+    return std::max(aMinHeight, aLines * aLineHeight + 2 * aMargin);
 }
 
 STableContext MakeTableContext(SCellRef aHit, CPoint aScreenPoint, const CRect& aWindowScreenRect)

@@ -1,13 +1,15 @@
 // What the table variants decide, without any window: which cell a click concerns, what a
 // key sends, which row-menu items are available, the column-0 flag, proportional column
-// widths and the size of a multi-line cell text.
+// widths, the size of a multi-line cell text and the lines of a header that must not be cut.
 #pragma once
 
 #include "ui/commandids.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 /// A cell; -1, -1 for none.
@@ -101,6 +103,15 @@ std::vector<CString> SplitCellLines(const CString& aText);
 /// Size of a text measured line by line: the widest line plus twice the margin by the sum of
 /// the line heights plus twice the margin plus 5.
 CSize MultiLineTextExtent(const std::vector<CSize>& aLineSizes, int aMargin);
+
+/// A header text as it shows in a column with aRoom pixels for its text; aWidth measures a
+/// line in pixels. A text whose lines all fit stays as it is; a line that does not fit breaks
+/// at the last blank that lets its first part fit, and so on; a word wider than the room
+/// stays whole on a line of its own rather than being cut.
+CString BreakHeaderText(const CString& aText, int aRoom, const std::function<double(const std::wstring&)>& aWidth);
+/// Height of a header row whose tallest text has aLines lines of aLineHeight pixels with
+/// aMargin above and below; never less than aMinHeight.
+int HeaderRowHeight(int aLines, int aLineHeight, int aMargin, int aMinHeight);
 
 /// Context request of CZEBTableCtrl: the cell under the point, the point in screen coordinates
 /// (the window's top left corner when the request came from outside the window: a menu key),

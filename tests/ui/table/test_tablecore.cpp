@@ -444,6 +444,40 @@ TEST(TableRules, MultiLineExtent)
     EXPECT_EQ(MultiLineTextExtent({{30, 14}, {50, 15}}, 3), CSize(56, 40));
 }
 
+TEST(TableRules, HeaderTextsBreakOnlyWhereTheyWouldBeCut)
+{
+    // Ten pixels a character.
+    const auto width = [](const std::wstring& aLine) { return 10.0 * static_cast<double>(aLine.size()); };
+    struct Case
+    {
+        const wchar_t* text;
+        int            room;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        // Fits: the text stays as it is, blank lines and blanks included.
+        {L"Energie\ndodaná\n[kJ]", 80, L"Energie\ndodaná\n[kJ]"},
+        {L"\nSekvence", 80, L"\nSekvence"},
+        {L"Průměrný výkon\ndodaný\n[kW]", 140, L"Průměrný výkon\ndodaný\n[kW]"},
+        // One pixel short: the long line breaks, the others stay.
+        {L"Průměrný výkon\ndodaný\n[kW]", 139, L"Průměrný\nvýkon\ndodaný\n[kW]"},
+        // At the last blank that lets the first part fit.
+        {L"a bb ccc dddd", 90, L"a bb ccc\ndddd"},
+        {L"a bb ccc dddd", 40, L"a bb\nccc\ndddd"},
+        // A word wider than the room stays whole on its own line.
+        {L"Teplotavody [°C]", 50, L"Teplotavody\n[°C]"},
+        {L"Teplotavody", 50, L"Teplotavody"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BreakHeaderText(c.text, c.room, width), CString(c.shown)) << c.room << " px for \"" << CString(c.text) << "\"";
+
+    // The row holds the lines and is never lower than asked.
+    EXPECT_EQ(HeaderRowHeight(3, 16, 2, 52), 52);
+    EXPECT_EQ(HeaderRowHeight(4, 16, 2, 52), 68);
+    EXPECT_EQ(HeaderRowHeight(5, 16, 2, 52), 84);
+    EXPECT_EQ(HeaderRowHeight(1, 16, 2, 0), 20);
+}
+
 TEST(TableRules, ContextRequest)
 {
     const CRect window(100, 200, 400, 500);
