@@ -1,6 +1,7 @@
 // What the whole-program suites of the result windows share: the main window, whether a
 // command is enabled as its menu entry would be, a result page saved as a picture, and a
-// project whose body was cooled and run through the structure calculation with tempering.
+// project whose body was cooled and run through the structure calculation with tempering, and
+// a check that a table shows its header texts whole.
 #pragma once
 
 #include "app/durenoxwxdoc.h"
@@ -13,8 +14,11 @@
 #include "tests/project/structurechecks.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/commandids.h"
+#include "ui/table/gridctrl.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,5 +74,26 @@ inline CDurenoxWxDoc* CooledProject(const CShape3153& aShape)
     EXPECT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
     programtest::Settle();
     return doc;
+}
+
+/// Every line of every header cell, measured with the cell's font, fits its column, or where
+/// aNarrow allows it is a single word; the header row holds all the lines of every cell.
+inline void ExpectHeadersFit(CGridCtrl& aGrid, bool aNarrow = false)
+{
+    wxClientDC dc(&aGrid);
+    for (int c = 0; c < aGrid.GetColumnCount(); ++c)
+    {
+        dc.SetFont(aGrid.GetCellFont(0, c));
+        const wxArrayString lines = wxSplit(aGrid.GetCellValue(0, c), '\n', '\0');
+        const int inner = aGrid.GetColumnWidth(c) - 2;
+        for (const wxString& line : lines)
+        {
+            if (!aNarrow || line.Contains(' '))
+            {
+                EXPECT_LE(dc.GetTextExtent(line).x, inner) << "column " << c << ": \"" << line << "\"";
+            }
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * dc.GetCharHeight(), aGrid.GetRowHeight(0) - 2) << "column " << c;
+    }
 }
 } // namespace resultsapp

@@ -215,6 +215,8 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     EXPECT_EQ(tempered.GetItemText(1, 2), CString(L"-"));   // the first curve is not tempered
     EXPECT_NE(tempered.GetItemText(2, 2), CString(L"-"));
     EXPECT_EQ(graphs[0]->GetManager()->GetLabelCount(), 3);
+    resultsapp::ExpectHeadersFit(hardened);
+    resultsapp::ExpectHeadersFit(tempered);
     programtest::SaveWindowPicture(*cycle, "results-cycle", true);
     EXPECT_TRUE(pictures.SaveAllCurvesGraph(folder / "all-curves.png"));
     EXPECT_TRUE(isPicture(folder / "all-curves.png"));

@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcclient.h>
 #include <wx/docmdi.h>
 #include <wx/splitter.h>
 #include <wx/utils.h>
@@ -72,27 +71,6 @@ void clickCell(CGridCtrl& aGrid, int aRow, int aCol)
     up.SetEventObject(cells);
     cells->GetEventHandler()->ProcessEvent(up);
     programtest::Settle();
-}
-
-/// Every line of every header cell, measured with the cell's font, fits its column, or where
-/// aNarrow allows it is a single word; the header row holds all the lines of every cell.
-void expectHeadersFit(CGridCtrl& aGrid, bool aNarrow = false)
-{
-    wxClientDC dc(&aGrid);
-    for (int c = 0; c < aGrid.GetColumnCount(); ++c)
-    {
-        dc.SetFont(aGrid.GetCellFont(0, c));
-        const wxArrayString lines = wxSplit(aGrid.GetCellValue(0, c), '\n', '\0');
-        const int inner = aGrid.GetColumnWidth(c) - 2;
-        for (const wxString& line : lines)
-        {
-            if (!aNarrow || line.Contains(' '))
-            {
-                EXPECT_LE(dc.GetTextExtent(line).x, inner) << "column " << c << ": \"" << line << "\"";
-            }
-        }
-        EXPECT_LE(static_cast<int>(lines.size()) * dc.GetCharHeight(), aGrid.GetRowHeight(0) - 2) << "column " << c;
-    }
 }
 
 std::size_t viewsOfKind(CDurenoxWxDoc& aDoc, ResultViewKind aKind)
@@ -215,8 +193,8 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     EXPECT_EQ(overview.GetItemText(3, 3), FormatUserNumber(before.total.removedEnergy, 2));
     EXPECT_EQ(overview.GetItemText(3, 1), CString(L"1890.000"));
     // No header text is cut, however wide the pane: long lines break at a space.
-    expectHeadersFit(overview);
-    expectHeadersFit(settings);
+    resultsapp::ExpectHeadersFit(overview);
+    resultsapp::ExpectHeadersFit(settings);
     // The tables cannot be drawn anywhere but on the screen.
     programtest::SaveWindowPicture(*balance, "thermal-balance", true);
 
@@ -241,7 +219,7 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     balance->UpdateAll();
     programtest::Settle();
     ASSERT_LT(overview.GetClientSize().x, 400);
-    expectHeadersFit(overview, true);
+    resultsapp::ExpectHeadersFit(overview, true);
 
     // Opening it again replaces the window, panes and all.
     data.ShowThermalBalance(record);
