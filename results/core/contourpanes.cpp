@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <utility>
 
 using namespace ContourSpace;
 
@@ -222,24 +221,6 @@ CString PhaseTitle(int aPhase)
     return aPhase >= 0 && aPhase < 5 ? CStringEx(kPhaseTitles[aPhase]) : CString();
 }
 
-namespace
-{
-/// The smallest and largest shown value of the nodes that have a result; (DBL_MAX, -DBL_MAX)
-/// when none has.
-std::pair<double, double> validValueRange(const std::vector<double>& aValues, const std::function<double(double)>& aToShown)
-{
-    double low = DBL_MAX, high = -DBL_MAX;
-    for (double raw : aValues)
-        if (raw >= 0.0)
-        {
-            const double shown = aToShown ? aToShown(raw) : raw;
-            low = std::min(low, shown);
-            high = std::max(high, shown);
-        }
-    return {low, high};
-}
-} // namespace
-
 SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<double>& aValues,
                           const std::function<double(double)>& aToShown)
 {
@@ -256,12 +237,18 @@ SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<doub
     body->showContourLines = 1;
     body->nodes = std::make_unique<CMeshNodes>();
     body->values.reserve(aValues.size());
+    double low = DBL_MAX, high = -DBL_MAX;  // of the nodes with a result
     for (int i = 0; i < nodeCount; ++i)
     {
         const C2DNode23& node = *aRecord.nodes[i];
         body->nodes->Add(std::make_unique<CMeshNode>(node.x, node.y, i));
         const double raw = aValues[static_cast<std::size_t>(i)];
         body->values.push_back(aToShown && raw >= 0.0 ? aToShown(raw) : raw);
+        if (raw >= 0.0)
+        {
+            low = std::min(low, body->values.back());
+            high = std::max(high, body->values.back());
+        }
     }
     body->elements = CreateMeshElements(aRecord.elements);
 
@@ -306,7 +293,7 @@ SPaneModel BuildPaneModel(const C2DFEMProject25& aRecord, const std::vector<doub
     // The plot widens an even field downwards to (v - 1, v): a phase that did not form would
     // read 0 down to -1 %, in the colour of the top of the legend. Shares, hardness and
     // strength are never negative, so an even field below 1 takes (v, v + 1) instead.
-    if (const auto [low, high] = validValueRange(aValues, aToShown); low <= high && high - low < 1e-6 && high < 1.0)
+    if (low <= high && high - low < 1e-6 && high < 1.0)
     {
         model.valueRangeGiven = 1;
         model.SetRange(high, high + 1.0);

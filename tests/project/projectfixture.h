@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/archive.h"
+#include "platform/prompt.h"
 #include "platform/progress.h"
 #include "project/document.h"
 #include "recordbytes.h"
@@ -112,6 +113,18 @@ inline void LoadBytes(CDurenoxDoc& aDoc, const Bytes& aData)
     CArchive ar(static_cast<const std::vector<std::uint8_t>&>(aData), "fixture.DXS");
     aDoc.DeleteContents();
     aDoc.Serialize(ar);
+}
+
+/// Reads aData into aDoc as a damaged project must read: message 3418 once, and the document
+/// marked changed, so that Save asks for a name.
+inline void ExpectLoadsAsDamaged(CDurenoxDoc& aDoc, const Bytes& aData)
+{
+    CScriptedPrompt prompt;
+    aDoc.SetPrompt(&prompt);
+    LoadBytes(aDoc, aData);
+    aDoc.SetPrompt(nullptr);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
+    EXPECT_TRUE(aDoc.IsModified());
 }
 
 /// A loaded document is consistent: every per-steel array has one record per steel, the body

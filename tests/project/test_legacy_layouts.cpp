@@ -188,12 +188,8 @@ TEST(OlderLayouts, DamagedFilesOpenWithWhatWasRead)
         for (std::size_t n = tagBytes(v); n < whole.size(); n += 61)
         {
             SCOPED_TRACE("layout " + std::to_string(v) + " cut at " + std::to_string(n));
-            CScriptedPrompt prompt;
-            CDurenoxDoc     doc;
-            doc.SetPrompt(&prompt);
-            LoadBytes(doc, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
-            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
-            EXPECT_TRUE(doc.IsModified());
+            CDurenoxDoc doc;
+            ExpectLoadsAsDamaged(doc, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
             expectConsistent(doc);
             if (::testing::Test::HasFailure())
                 return;
@@ -226,12 +222,8 @@ TEST(OlderLayouts, Version0ReplacesAGroupItCannotRead)
     ASSERT_NE(at, file.end());
     *(at + 1) = 'X';
 
-    CScriptedPrompt prompt;
-    CDurenoxDoc     doc;
-    doc.SetPrompt(&prompt);
-    LoadBytes(doc, file);
-    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
-    EXPECT_TRUE(doc.IsModified());
+    CDurenoxDoc doc;
+    ExpectLoadsAsDamaged(doc, file);
     expectConsistent(doc);
     ASSERT_EQ(doc.steels.GetSize(), 2);
     EXPECT_EQ(doc.steels[0]->C, 0.21);

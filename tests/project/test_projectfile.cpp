@@ -297,12 +297,8 @@ TEST(ProjectFile, DamagedFileKeepsWhatWasReadWhole)
     const Bytes bytes = SaveBytes(doc);
 
     // Cut inside the second 2D calculation: the first is kept, the second dropped.
-    CScriptedPrompt prompt;
-    CDurenoxDoc     back;
-    back.SetPrompt(&prompt);
-    LoadBytes(back, Bytes(bytes.begin(), bytes.end() - 20));
-    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
-    EXPECT_TRUE(back.IsModified());
+    CDurenoxDoc back;
+    ExpectLoadsAsDamaged(back, Bytes(bytes.begin(), bytes.end() - 20));
     ASSERT_EQ(back.projects.GetSize(), 1);
     EXPECT_EQ(back.projects[0]->name, CString(L"Tyč"));
     EXPECT_EQ(back.config.currentBody, 0) << "the index of the dropped calculation is brought back";
@@ -321,12 +317,8 @@ TEST(ProjectFile, PerSteelArraysOfDifferentLengthsAreDamage)
     Bytes bytes;
     static_cast<std::vector<std::uint8_t>&>(bytes) = ar.TakeBuffer();
 
-    CScriptedPrompt prompt;
-    CDurenoxDoc     back;
-    back.SetPrompt(&prompt);
-    LoadBytes(back, bytes);
-    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
-    EXPECT_TRUE(back.IsModified());
+    CDurenoxDoc back;
+    ExpectLoadsAsDamaged(back, bytes);
     ExpectConsistentDocument(back);
     EXPECT_EQ(back.corrections[5]->enabled, 0);
     EXPECT_EQ(back.corrections[5]->hvBainite, 1.0);
@@ -347,12 +339,8 @@ TEST(ProjectFile, RollingChoiceOfNoScheduleIsDamageAndTheRestLoads)
         doc.microstructure.rolling.mill = c.mill;
         const Bytes bytes = SaveBytes(doc);
 
-        CScriptedPrompt prompt;
-        CDurenoxDoc     back;
-        back.SetPrompt(&prompt);
-        LoadBytes(back, bytes);
-        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
-        EXPECT_TRUE(back.IsModified());
+        CDurenoxDoc back;
+        ExpectLoadsAsDamaged(back, bytes);
         EXPECT_EQ(back.microstructure.rolling.product, 0);
         EXPECT_EQ(back.microstructure.rolling.mill, 0);
         // What follows the rolling record in the file is all there.
@@ -373,12 +361,8 @@ TEST(ProjectFile, CutAtEvery97thByteEndsInTheDamagedPath)
     for (std::size_t n = 97; n < bytes.size(); n += 97)
     {
         SCOPED_TRACE("cut at " + std::to_string(n));
-        CScriptedPrompt prompt;
-        CDurenoxDoc     back;
-        back.SetPrompt(&prompt);
-        LoadBytes(back, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(n)));
-        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3418});
-        EXPECT_TRUE(back.IsModified());
+        CDurenoxDoc back;
+        ExpectLoadsAsDamaged(back, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(n)));
         ExpectConsistentDocument(back);
     }
 }
