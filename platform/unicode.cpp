@@ -147,3 +147,15 @@ std::wstring Utf16ToWide(std::u16string_view aUtf16)
     }
     return out;
 }
+
+std::optional<std::u16string> Utf16LeBytesToUnits(const std::vector<std::uint8_t>& aBytes)
+{
+    if (aBytes.size() % 2 != 0)
+        return std::nullopt;
+    const std::size_t start = aBytes.size() >= 2 && aBytes[0] == 0xFF && aBytes[1] == 0xFE ? 2 : 0;
+    std::u16string    units;
+    units.reserve(aBytes.size() / 2);
+    for (std::size_t i = start; i + 1 < aBytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(aBytes[i] | (aBytes[i + 1] << 8)));
+    return units;
+}

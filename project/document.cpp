@@ -562,6 +562,15 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
 
 void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
 {
+    namespace fs = std::filesystem;
+    const fs::path oldFolder = m_reportsFolder / toPath(aOldName);
+    const fs::path newFolder = m_reportsFolder / toPath(aNewName);
+    const fs::path oldPage = oldFolder / toPath(aOldName + CString(L".html"));
+    std::error_code error;
+    // The page names the project and its pictures folder: only the report subsystem can
+    // write it for the new name, so a report that exists gets a builder for it.
+    if (!reportBuilder && !m_reportsFolder.empty() && !aOldName.IsEmpty() && fs::is_regular_file(oldPage, error))
+        reportBuilder = CreateReportBuilder();
     if (reportBuilder)
     {
         reportBuilder->SetFilesFolderName(aNewName + CString(L"_files"));
@@ -571,25 +580,22 @@ void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
     }
     if (m_reportsFolder.empty())
         return;
-    namespace fs = std::filesystem;
-    const fs::path oldFolder = m_reportsFolder / toPath(aOldName);
-    const fs::path newFolder = m_reportsFolder / toPath(aNewName);
     const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
     const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
 
     // Only a report that exists is carried; failures leave a copy out and are not reported;
-    // nothing existing is overwritten.
-    std::error_code error;
+    // no picture that exists is overwritten.
     if (aOldName.IsEmpty() || !fs::is_directory(oldFolder, error))
         return;
     fs::create_directories(newFiles, error);
-    if (!aOldName.IsEmpty() && fs::is_directory(oldFiles, error))
+    if (fs::is_directory(oldFiles, error))
         for (const fs::directory_entry& entry : fs::directory_iterator(oldFiles, error))
             if (entry.is_regular_file(error))
                 fs::copy_file(entry.path(), newFiles / entry.path().filename(), fs::copy_options::skip_existing, error);
-    if (!aOldName.IsEmpty())
-        fs::copy_file(oldFolder / toPath(aOldName + CString(L".html")), newFolder / toPath(aNewName + CString(L".html")),
-                      fs::copy_options::skip_existing, error);
+    if (reportBuilder)
+        reportBuilder->CarryPage(oldPage, aOldName);
+    else
+        fs::copy_file(oldPage, newFolder / toPath(aNewName + CString(L".html")), fs::copy_options::skip_existing, error);
 }
 
 bool CDurenoxDoc::FindReportHtml(CString& aName) const

@@ -1,6 +1,8 @@
 #include "report/htmlexporter.h"
 
 #include "platform/exceptions.h"
+#include "platform/file.h"
+#include "platform/unicode.h"
 #include "report/htmlfile.h"
 #include "report/reportmodel.h"
 #include "report/reporttext.h"
@@ -142,5 +144,62 @@ bool CReportHtmlExporter::Export(const std::filesystem::path& aFolder, const CRe
         }
     }
     return ok;
+}
+
+namespace
+{
+/// Replaces the first occurrence of aFrom at or after aStart (every one with aAll).
+void replaceIn(std::wstring& aText, const std::wstring& aFrom, const std::wstring& aTo, std::size_t aStart, bool aAll)
+{
+    for (std::size_t at = aText.find(aFrom, aStart); at != std::wstring::npos; at = aText.find(aFrom, at + aTo.size()))
+    {
+        aText.replace(at, aFrom.size(), aTo);
+        if (!aAll)
+            return;
+    }
+}
+} // namespace
+
+bool RenameReportPage(const std::filesystem::path& aFrom, const std::filesystem::path& aTo, const CString& aOldName,
+                      const CString& aNewName, std::string* aFailure)
+{
+    const auto failed = [aFailure](const std::string& aWhy) {
+        if (aFailure)
+            *aFailure = aWhy;
+        return false;
+    };
+    std::optional<std::u16string> units;
+    try
+    {
+        units = Utf16LeBytesToUnits(ReadFileBytes(aFrom));
+    }
+    catch (const CFileException& e)
+    {
+        return failed(e.what());
+    }
+    if (!units)
+        return failed("the report page " + aFrom.string() + " is no UTF-16 text");
+
+    // Names are written escaped (EscapeHtml), so they are looked for escaped.
+    const std::wstring oldName = EscapeHtml(aOldName).str();
+    const std::wstring newName = EscapeHtml(aNewName).str();
+    std::wstring       page = Utf16ToWide(*units);
+    replaceIn(page, L"<title>" + oldName + L"</title>", L"<title>" + newName + L"</title>", 0, false);
+    const std::size_t body = page.find(L"<body>");
+    if (body != std::wstring::npos)
+        replaceIn(page, L">" + oldName + L"</span>", L">" + newName + L"</span>", body, false);
+    replaceIn(page, L"src=\"" + oldName + L"_files/", L"src=\"" + newName + L"_files/", 0, true);
+
+    CHtmlFile file(aTo);
+    file.WriteString(CString(page));
+    try
+    {
+        file.Close();
+    }
+    catch (const CFileException& e)
+    {
+        return failed(e.what());
+    }
+    return true;
 }
 } // namespace ZEBReports::Export

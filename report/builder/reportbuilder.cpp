@@ -178,6 +178,24 @@ void CReportBuilder::CreateFilesFolder()
     std::filesystem::create_directories(m_reportFolder / toPath(m_filesFolderName), error);
 }
 
+void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(aOldPage, error))
+        return;
+    // The entries of this session are known: the page is written as showing it would write it.
+    if (!m_settings->IsEmpty())
+    {
+        Generate();
+        return;
+    }
+    const std::filesystem::path page = GetReportPath();
+    if (std::filesystem::exists(std::filesystem::symlink_status(page, error)))
+        return;
+    // A page that cannot be carried leaves the new name without a report, as a missing copy did.
+    ZEBReports::Export::RenameReportPage(aOldPage, page, aOldName, m_projectName);
+}
+
 // --- pictures --------------------------------------------------------------------------------------
 
 bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)

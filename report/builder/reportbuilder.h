@@ -48,6 +48,7 @@ public:
     void SetLanguage(const CString& aLanguage) { m_language = aLanguage; }
 
     void CreateFilesFolder() override;
+    void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) override;
     void AddMechSingleCurveGraph() override;
     void AddMechAllCurvesGraph() override;
     void AddCutGraphs() override;

@@ -54,14 +54,10 @@ void CHtmlReader::Load(const std::filesystem::path& aPath)
         SetHtml(std::string());
         return;
     }
-    if (bytes.size() % 2 != 0)
+    const std::optional<std::u16string> text = Utf16LeBytesToUnits(bytes);
+    if (!text)
         throw CHtmlParseError("the report page " + aPath.string() + " is no UTF-16 text");
-    std::size_t start = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE ? 2 : 0;
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = start; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    SetHtml(WideToUtf8(Utf16ToWide(text)));
+    SetHtml(WideToUtf8(Utf16ToWide(*text)));
 }
 
 void CHtmlReader::SetHtml(std::string aHtml)

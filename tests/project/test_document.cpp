@@ -60,6 +60,10 @@ public:
         m_calls.push_back("folder " + aFolder.filename().string());
     }
     void CreateFilesFolder() override {}
+    void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) override
+    {
+        m_calls.push_back("carry " + aOldPage.filename().string() + " of " + aOldName.ToUtf8());
+    }
     void AddMechSingleCurveGraph() override {}
     void AddMechAllCurvesGraph() override {}
     void AddCutGraphs() override {}
@@ -334,8 +338,10 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     doc.reportBuilder = std::make_unique<RecordingReport>(calls);
 
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
-    EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "folder copy"}));
-    EXPECT_EQ(readText(reports / "copy" / "copy.html"), "page");
+    // The builder writes the page for the new name; without one the page is copied as it is.
+    EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "folder copy",
+                                               "carry my.project.html of my.project"}));
+    EXPECT_FALSE(fs::exists(reports / "copy" / "copy.html"));
     EXPECT_EQ(readText(reports / "copy" / "copy_files" / "a.png"), "old a");
     EXPECT_EQ(readText(reports / "copy" / "copy_files" / "b.png"), "kept b") << "existing files are not overwritten";
     EXPECT_EQ(readText(reports / "my.project" / "my.project_files" / "a.png"), "old a");
@@ -344,6 +350,12 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     calls.clear();
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
     EXPECT_TRUE(calls.empty());
+
+    CDurenoxDoc unbuilt;
+    unbuilt.SetReportsFolder(reports);
+    ASSERT_TRUE(unbuilt.OnOpenDocument(projects / "my.project.DXS").ok);
+    ASSERT_TRUE(unbuilt.OnSaveDocument(projects / "copy2.DXS").ok);
+    EXPECT_EQ(readText(reports / "copy2" / "copy2.html"), "page");
 
     // A project never saved has no report to carry: no report folder is made for it, nor for a
     // saved project without a report.

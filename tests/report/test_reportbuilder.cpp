@@ -444,6 +444,59 @@ TEST_F(ReportBuilder, AfterSaveAsThePageRefersToTheCopiedPictures)
     EXPECT_EQ(m_opened.back(), reportFolder("nová") / u8path("nová.html"));
 }
 
+TEST_F(ReportBuilder, TheCarriedPageNamesTheNewProjectAndShowsItsPicturesAfterAReopen)
+{
+    // Entries taken in the never-saved project, shown, then Save As, Ctrl+W and open again; the
+    // reopened project (no entries of its own) saved under a second name and opened again.
+    m_pictures.panes = {5};
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnShowReport();
+    const char* const names[] = {"42CrMo4 tyč 60", "kopie & spol"};
+    CDurenoxDoc*      saving = &m_doc;
+    CDurenoxDoc       reopened[2];
+    for (int round = 0; round < 2; ++round)
+    {
+        const std::string name = names[round];
+        SCOPED_TRACE(name);
+        const fs::path file = m_root / u8path(name + ".dxs");
+        ASSERT_TRUE(saving->OnSaveDocument(file).ok);
+
+        CDurenoxDoc& doc = reopened[round];
+        doc.SetPrompt(&m_prompt);
+        doc.SetReportsFolder(m_root / "Reports");
+        ASSERT_TRUE(doc.OnOpenDocument(file).ok);
+        ASSERT_TRUE(doc.ReportSettings().IsEmpty());
+        m_opened.clear();
+        doc.OnShowReport();
+        const fs::path shown = reportFolder(name.c_str()) / u8path(name + ".html");
+        ASSERT_EQ(m_opened, std::vector<fs::path>{shown});
+
+        const std::string html = ReadUtf16File(shown);
+        const std::string escaped = round == 0 ? name : "kopie &amp; spol";
+        EXPECT_NE(html.find("<title>" + escaped + "</title>"), std::string::npos);
+        EXPECT_NE(html.find(">" + escaped + "</span>"), std::string::npos) << "the project's name";
+        for (const std::string& former : {std::string("tyč"), std::string(names[0])})
+            if (former != name)
+            {
+                EXPECT_EQ(html.find(">" + former + "<"), std::string::npos) << html;
+                EXPECT_EQ(html.find("\"" + former + "_files"), std::string::npos) << html;
+            }
+        const std::regex source("src=\"([^\"]+)\"");
+        int              pictures = 0;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();
+             ++it, ++pictures)
+        {
+            const std::string ref = std::regex_replace((*it)[1].str(), std::regex("&amp;"), "&");
+            EXPECT_EQ(ref.rfind(name + "_files/", 0), 0u) << ref;
+            EXPECT_TRUE(fs::is_regular_file(reportFolder(name.c_str()) / u8path(ref))) << ref;
+        }
+        EXPECT_GE(pictures, 4);  // the cut's graph and position, a property pane, the shape
+        saving = &doc;
+    }
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
 /// Every id of a template: placeholder texts, picture ids and block ids.
 std::set<std::string> templateIds(const CXmlNode& aNode)
 {
