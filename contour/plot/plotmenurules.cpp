@@ -34,6 +34,12 @@ Item subMenu(const char* aText, std::vector<Item> aItems, bool aEnabled = true)
     return Item{Item::SubMenu, 0, CString::FromUtf8(aText), aEnabled, std::move(aItems)};
 }
 
+Item pictured(unsigned aPicture, Item aItem)
+{
+    aItem.picture = aPicture;
+    return aItem;
+}
+
 /// Show/hide text pairs: the first number is the text for "shown", the second for "hidden".
 CString shownOrHidden(bool aShown, std::uint32_t aShownText, std::uint32_t aHiddenText)
 {
@@ -91,50 +97,63 @@ CPlotMenu PlotContextMenu(const CPlotMenuState& s)
 
     CPlotMenu menu;
     menu.items = {
-        command(39007, "Detail pomocí výřezu", bodies),
-        command(39008, "Detail zpět", s.historyCount > 1),
-        command(39016, "Přiblížit pohled", bodies),
-        command(39015, "Oddálit pohled", bodies),
-        command(39009, "Zobrazit vše", bodies),
-        command(39017, "Nový střed okna", bodies),
-        command(39041, "HV rozsah", bodies),
+        pictured(10206, command(39007, "Detail pomocí výřezu", bodies)),
+        pictured(10204, command(39008, "Detail zpět", s.historyCount > 1)),
+        pictured(10205, command(39016, "Přiblížit pohled", bodies)),
+        pictured(10207, command(39015, "Oddálit pohled", bodies)),
+        pictured(10208, command(39009, "Zobrazit vše", bodies)),
+        pictured(10209, command(39017, "Nový střed okna", bodies)),
+        pictured(10237, command(39041, "HV rozsah", bodies)),
+        pictured(10225, separator()),
+        pictured(10224,
+                 subMenu("Poloha obrázku",
+                         {pictured(10216, subMenu("Posunout", {pictured(10220, command(39034, "volně", moves)),
+                                                               pictured(10219, command(39035, "vodorovně", moves)),
+                                                               pictured(10218, command(39036, "svisle", moves))})),
+                          pictured(10217, subMenu("Otočit", {pictured(10223, command(39037, "volně", moves)),
+                                                             pictured(10222, command(39038, "doleva", moves)),
+                                                             pictured(10221, command(39039, "doprava", moves))})),
+                          pictured(10236, command(39040, "Původní poloha"))},
+                         flat)),
+        pictured(10212, command(39019, "Styl obrázku", bodies)),
         separator(),
-        subMenu("Poloha obrázku",
-                {subMenu("Posunout", {command(39034, "volně", moves), command(39035, "vodorovně", moves),
-                                      command(39036, "svisle", moves)}),
-                 subMenu("Otočit", {command(39037, "volně", moves), command(39038, "doleva", moves),
-                                    command(39039, "doprava", moves)}),
-                 command(39040, "Původní poloha")},
-                flat),
-        command(39019, "Styl obrázku", bodies),
+        pictured(10213, subMenu("Záhlaví", {command(39013, shownOrHidden(s.titleVisible, 10327, 10326), true),
+                                            command(39014, "Styl")})),
+        pictured(10210, subMenu("Škála",
+                                {command(39011, shownOrHidden(s.scaleVisible, 10329, 10328), s.scale && bodies),
+                                 command(39012, "Styl", s.scale && bodies)},
+                                s.scale)),
+        pictured(10214,
+                 subMenu("Textové okno",
+                         {command(39024, "Nové", bodies),
+                          command(39027, shownOrHidden(s.textWindowVisible, 10330, 10331), bodies && s.textWindow),
+                          command(39026, "Styl", bodies && s.textWindow)})),
+        pictured(10226,
+                 subMenu("Popisky",
+                         {pictured(10211, subMenu("Hodnota",
+                                                  {command(39020, "Nová", valueItems),
+                                                   command(39028, shownOrHidden(s.valueLabelVisible, 10333, 10332),
+                                                           valueItems && s.valueLabel),
+                                                   command(39025, "Styl", valueItems && s.valueLabel)},
+                                                  valueKinds)),
+                          pictured(10215, subMenu("Rozměr", {command(39029, "Nový", moves),
+                                                             command(39030, shownOrHidden(s.profileVisible, 10335, 10334),
+                                                                     moves && s.profile),
+                                                             command(39031, "Styl", moves && s.profile)}))},
+                         flat && s.firstBodyMeshBased)),
         separator(),
-        subMenu("Záhlaví", {command(39013, shownOrHidden(s.titleVisible, 10327, 10326), true), command(39014, "Styl")}),
-        subMenu("Škála",
-                {command(39011, shownOrHidden(s.scaleVisible, 10329, 10328), s.scale && bodies),
-                 command(39012, "Styl", s.scale && bodies)},
-                s.scale),
-        subMenu("Textové okno", {command(39024, "Nové", bodies),
-                                 command(39027, shownOrHidden(s.textWindowVisible, 10330, 10331), bodies && s.textWindow),
-                                 command(39026, "Styl", bodies && s.textWindow)}),
-        subMenu("Popisky",
-                {subMenu("Hodnota",
-                         {command(39020, "Nová", valueItems),
-                          command(39028, shownOrHidden(s.valueLabelVisible, 10333, 10332), valueItems && s.valueLabel),
-                          command(39025, "Styl", valueItems && s.valueLabel)},
-                         valueKinds),
-                 subMenu("Rozměr", {command(39029, "Nový", moves),
-                                    command(39030, shownOrHidden(s.profileVisible, 10335, 10334), moves && s.profile),
-                                    command(39031, "Styl", moves && s.profile)})},
-                flat && s.firstBodyMeshBased),
-        separator(),
-        command(39032, "Kopírovat do schránky"),
-        command(39022, "Uložit do souboru"),
-        subMenu("Tisk", {command(39033, "Vytisknout", s.viewHost), command(39042, "Náhled", s.viewHost)}),
+        pictured(10241, command(39032, "Kopírovat do schránky")),
+        pictured(10239, command(39022, "Uložit do souboru")),
+        pictured(10240, subMenu("Tisk", {command(39033, "Vytisknout", s.viewHost), command(39042, "Náhled", s.viewHost)})),
     };
     menu.elementsChecked = s.elementsShown;
     menu.elementProbeChecked = bodies && s.elementProbe;
     return menu;
 }
+
+const unsigned kPlotMenuPictures[28] = {10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213,
+                                        10214, 10215, 10216, 10217, 10218, 10219, 10220, 10221, 10222, 10223,
+                                        10224, 10225, 10226, 10236, 10237, 10239, 10240, 10241};
 
 const CPlotMenuItem* FindPlotMenuItem(const std::vector<CPlotMenuItem>& aItems, int aId)
 {

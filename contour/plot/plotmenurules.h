@@ -50,6 +50,7 @@ struct CPlotMenuItem
     CString                    text;
     bool                       enabled = true;
     std::vector<CPlotMenuItem> items;
+    unsigned                   picture = 0;  ///< the menu picture's number (plot-<n>.svg); 0: none
 };
 
 /// The menu with the check marks of the two switches that have no entry of their own
@@ -61,7 +62,12 @@ struct CPlotMenu
     bool                       elementProbeChecked = false;
 };
 
+/// The menu for aState; 28 of its entries carry a picture (the separator after "HV rozsah"
+/// one too, which no toolkit shows).
 CPlotMenu PlotContextMenu(const CPlotMenuState& aState);
+
+/// The numbers of the menu's pictures, in the order they are loaded.
+extern const unsigned kPlotMenuPictures[28];
 
 /// The command entry aId anywhere in aItems, sub-menus included; null when there is none.
 const CPlotMenuItem* FindPlotMenuItem(const std::vector<CPlotMenuItem>& aItems, int aId);

@@ -11,7 +11,11 @@
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
 #include "contour/plot/coordinate.h"
+#include "contour/plot/plotmenurules.h"
 #include "contour/plot/wx/contourwnd.h"
+#include "contour/plot/wx/plotcontextmenu.h"
+#include "contour/plot/wx/plotcursors.h"
+#include "contour/plot/wx/plotimages.h"
 #include "contour/plot/wx/dlgbodysheet.h"
 #include "contour/plot/wx/objectgrid.h"
 #include "contour/plot/wx/propertypagebase.h"
@@ -25,12 +29,14 @@
 #include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +83,7 @@ protected:
     void SetUp() override
     {
         SetPlotDialogs(&m_dialogs);
+        SetPlotPictureFolder(std::filesystem::path(KALORIX_SOURCE_DATA) / "pictures");
         frame = new wxFrame(nullptr, wxID_ANY, "Teplota", wxPoint(0, 0), wxSize(640, 480));
         window = new CContourWnd(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize());
         window->InitManager();
@@ -91,6 +98,7 @@ protected:
     void TearDown() override
     {
         SetPlotDialogs(nullptr);
+        SetPlotPictureFolder({});
         window->ReleaseManager();
         frame->Destroy();
         SettleWindows();
@@ -171,6 +179,24 @@ wxRect ChangedArea(const wxImage& aBefore, const wxImage& aAfter)
             }
     return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
 }
+
+/// Rows of aArea in which some pixel has a colour of its own (not black, white or a grey of
+/// the menu's theme): only the menu pictures bring such pixels.
+int ColouredRows(const wxImage& aImage, const wxRect& aArea)
+{
+    int rows = 0;
+    for (int y = aArea.GetTop(); y <= aArea.GetBottom(); ++y)
+        for (int x = aArea.GetLeft(); x <= aArea.GetRight(); ++x)
+        {
+            const int r = aImage.GetRed(x, y), g = aImage.GetGreen(x, y), b = aImage.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 60)
+            {
+                ++rows;
+                break;
+            }
+        }
+    return rows;
+}
 } // namespace
 
 TEST_F(PlotMenu, ARightClickOpensTheMenuAndAKeyPicksAnEntryThatReachesThePlot)
@@ -198,11 +224,49 @@ TEST_F(PlotMenu, ARightClickOpensTheMenuAndAKeyPicksAnEntryThatReachesThePlot)
     EXPECT_NEAR(menu.GetTop(), clickOnScreen.y, 12);
     EXPECT_GT(menu.GetHeight(), 19 * 15);
     EXPECT_GT(menu.GetWidth(), 100);
+    // The pictures stand in the menu's left strip: 17 entries of the first level carry one,
+    // each some 12 rows of colour.
+    const wxRect strip(menu.GetLeft(), menu.GetTop(), 40, menu.GetHeight());
+    EXPECT_GT(ColouredRows(open, strip), 17 * 8) << "the menu shows its pictures";
     const wxRect shown = menu.Union(frame->GetScreenRect()).Intersect(screen);
     SaveScreenshot(open.GetSubImage(shown), "contour-menu");
 
     SettleWindows(10);
     EXPECT_EQ(Plot().GetToolState(), 0) << "the zoom window is armed";
+}
+
+TEST_F(PlotMenu, EveryPicturedEntryShowsItsPictureWhateverTheDesktopSays)
+{
+    CPlotMenuBitmaps pictures;
+    pictures.LoadMenuBitmaps();
+    EXPECT_EQ(pictures.GetLoadedCount(), 28);
+    CPlotMenuState state;
+    state.bodies = true;
+    const std::unique_ptr<wxMenu> menu = BuildPlotContextMenu(PlotContextMenu(state), &pictures);
+    int pictured = 0;
+    const std::function<void(wxMenu&)> walk = [&](wxMenu& aMenu) {
+        for (wxMenuItem* item : aMenu.GetMenuItems())
+        {
+            if (item->GetBitmap().IsOk())
+            {
+                ++pictured;
+                EXPECT_EQ(item->GetBitmap().GetSize(), wxSize(16, 16)) << item->GetItemLabelText();
+                EXPECT_TRUE(ShowsImageAlways(*item)) << item->GetItemLabelText();
+            }
+            if (wxMenu* inner = item->GetSubMenu())
+                walk(*inner);
+        }
+    };
+    walk(*menu);
+    EXPECT_EQ(pictured, 27) << "every picture but the separator's";
+
+    // Without the picture files the menu is the same, without pictures.
+    SetPlotPictureFolder("/nonexistent");
+    pictures.LoadMenuBitmaps();
+    EXPECT_EQ(pictures.GetLoadedCount(), 0);
+    const std::unique_ptr<wxMenu> plain = BuildPlotContextMenu(PlotContextMenu(state), &pictures);
+    EXPECT_EQ(plain->GetMenuItemCount(), menu->GetMenuItemCount());
+    EXPECT_FALSE(plain->FindItemByPosition(0)->GetBitmap().IsOk());
 }
 
 // --- the style dialogs, each from its command -------------------------------------------------

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -211,4 +214,39 @@ TEST(PlotMenuRules, StateIsReadFromThePlotAndAPlotWithoutTitleStillGetsItsMenu)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text.ToUtf8(), "zobrazit");
     EXPECT_TRUE(title->enabled);
+}
+
+TEST(PlotMenuRules, EachMenuPictureStandsOnItsOwnEntry)
+{
+    // Entries by command, sub-menus by their text, the separator by its position.
+    const std::map<std::string, unsigned> expected = {
+        {"39016", 10205}, {"39007", 10206}, {"39008", 10204}, {"39015", 10207}, {"39017", 10209},
+        {"39009", 10208}, {"Škála", 10210}, {"Hodnota", 10211}, {"Textové okno", 10214}, {"39019", 10212},
+        {"Záhlaví", 10213}, {"Rozměr", 10215}, {"Posunout", 10216}, {"39034", 10220}, {"39035", 10219},
+        {"39036", 10218}, {"Otočit", 10217}, {"39037", 10223}, {"39039", 10221}, {"39038", 10222},
+        {"39040", 10236}, {"39041", 10237}, {"Poloha obrázku", 10224}, {"separator 7", 10225},
+        {"Popisky", 10226}, {"Tisk", 10240}, {"39022", 10239}, {"39032", 10241}};
+    std::map<std::string, unsigned> found;
+    const std::function<void(const std::vector<CPlotMenuItem>&, bool)> walk =
+        [&](const std::vector<CPlotMenuItem>& aItems, bool aTop) {
+            for (size_t i = 0; i < aItems.size(); ++i)
+            {
+                const CPlotMenuItem& item = aItems[i];
+                if (item.picture != 0)
+                {
+                    const std::string key = item.kind == CPlotMenuItem::Command     ? std::to_string(item.id)
+                                            : item.kind == CPlotMenuItem::SubMenu ? item.text.ToUtf8()
+                                            : "separator " + std::to_string(aTop ? i : 100 + i);
+                    EXPECT_TRUE(found.emplace(key, item.picture).second) << key << " twice";
+                }
+                walk(item.items, false);
+            }
+        };
+    walk(PlotContextMenu(fullPlot()).items, true);
+    EXPECT_EQ(found, expected);
+    std::set<unsigned> loaded(std::begin(kPlotMenuPictures), std::end(kPlotMenuPictures));
+    std::set<unsigned> attached;
+    for (const auto& [key, picture] : expected)
+        attached.insert(picture);
+    EXPECT_EQ(loaded, attached) << "every loaded picture is attached once";
 }

@@ -164,6 +164,7 @@ void CPlotCanvas::ReleasePlot()
     // The bodies free their display lists in this context.
     m_gl.MakeCurrent();
     plot->Destroy();
+    m_menuBitmaps.DeleteMenuBitmaps();
 }
 
 void CPlotCanvas::bindPlot()
@@ -175,6 +176,7 @@ void CPlotCanvas::bindPlot()
     if (m_bindFailed)
         return;
     plot->SetDataTip(m_tip);
+    m_menuBitmaps.LoadMenuBitmaps();
     Refresh(false);
 }
 
@@ -279,7 +281,7 @@ void CPlotCanvas::CWindowAdapter::TrackContextMenu(const CPlotMenu& aMenu, int a
 
 void CPlotCanvas::trackMenu(const CPlotMenu& aMenu, int aX, int aY)
 {
-    const std::unique_ptr<wxMenu> menu = BuildPlotContextMenu(aMenu);
+    const std::unique_ptr<wxMenu> menu = BuildPlotContextMenu(aMenu, &m_menuBitmaps);
     const int id = GetPopupMenuSelectionFromUser(*menu, wxPoint(aX, aY));
     if (id != wxID_NONE)
         CallAfter([this, command = PlotCommandOfMenuId(id)] { sendCommand(command); });

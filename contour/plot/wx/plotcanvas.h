@@ -6,6 +6,7 @@
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/plotwindow.h"
 #include "contour/plot/wx/plotglcontext.h"
+#include "contour/plot/wx/plotimages.h"
 
 #include <wx/glcanvas.h>
 
@@ -111,6 +112,7 @@ private:
 
     CPlotGLContext                m_gl;
     CWindowAdapter                m_window{*this};
+    CPlotMenuBitmaps              m_menuBitmaps;  ///< loaded while a plot is bound
     TFXDataTip*                   m_tip;  ///< the plot's data tip; a child window, wx deletes it
     std::atomic<CContourManager*> m_plot{nullptr};  ///< Not owned; the host owns it
     bool                          m_bindFailed = false;

@@ -1,5 +1,6 @@
 #include "contour/plot/wx/plotimages.h"
 
+#include "contour/plot/plotmenurules.h"
 #include "contour/plot/wx/plotcursors.h"
 #include "ui/draw/wxtext.h"
 
@@ -126,6 +127,26 @@ wxImage PlotColourButtonImage(unsigned aId, COLORREF aColour)
         for (int x = 1; x < 16; ++x)
             image.SetAlpha(x, y, wxALPHA_OPAQUE);
     return image;
+}
+
+void CPlotMenuBitmaps::LoadMenuBitmaps()
+{
+    m_bitmaps.clear();
+    for (unsigned id : kPlotMenuPictures)
+        if (const wxImage image = loadedPicture(id, {16, 16}); image.IsOk())
+            m_bitmaps.emplace(id, wxBitmap(image));
+}
+
+void CPlotMenuBitmaps::DeleteMenuBitmaps()
+{
+    m_bitmaps.clear();
+}
+
+const wxBitmap& CPlotMenuBitmaps::GetMenuBitmap(unsigned aId) const
+{
+    static const wxBitmap none;
+    const auto found = m_bitmaps.find(aId);
+    return found == m_bitmaps.end() ? none : found->second;
 }
 
 } // namespace ContourSpace

@@ -10,6 +10,8 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+#include <map>
+
 namespace ContourSpace
 {
 
@@ -26,5 +28,21 @@ wxImage PlotButtonImage(unsigned aId);
 /// A colour button's picture (10233 to 10235) with the stripe from (1, 13) to (16, 16), right
 /// and bottom exclusive, filled with aColour.
 wxImage PlotColourButtonImage(unsigned aId, COLORREF aColour);
+
+/// The 16 × 16 pictures of the plot's context menu (kPlotMenuPictures of plotmenurules.h),
+/// loaded once per plot window from "plot-<number>.svg"; a picture whose file is missing or
+/// unreadable is left out, and its entry shows no picture.
+class CPlotMenuBitmaps
+{
+public:
+    void LoadMenuBitmaps();
+    void DeleteMenuBitmaps();
+    /// The picture aId; an invalid bitmap when it is not loaded.
+    const wxBitmap& GetMenuBitmap(unsigned aId) const;
+    int GetLoadedCount() const { return static_cast<int>(m_bitmaps.size()); }
+
+private:
+    std::map<unsigned, wxBitmap> m_bitmaps;
+};
 
 } // namespace ContourSpace
