@@ -94,7 +94,7 @@ void Fill(const std::vector<Triangle>& aTriangles, IBandSink& aSink)
 {
     const CColorManager map;
     for (const Triangle& t : aTriangles)
-        FillTriangleBands(map, t[0].x, t[0].y, t[0].value, t[1].x, t[1].y, t[1].value, t[2].x, t[2].y, t[2].value,
+        FillTriangleBands(map, 0, t[0].x, t[0].y, t[0].value, t[1].x, t[1].y, t[1].value, t[2].x, t[2].y, t[2].value,
                           aSink);
 }
 

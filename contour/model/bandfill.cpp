@@ -77,7 +77,8 @@ int LevelPointOnEdge(double aX1, double aY1, double aV1, double aX2, double aY2,
 
 namespace
 {
-void fillBands(const CColorManager& aMap, const std::vector<CBandVertex>& aTriangle, bool aRelief, IBandSink& aSink)
+void fillBands(const CColorManager& aMap, bool aStartAtZero, const std::vector<CBandVertex>& aTriangle, bool aRelief,
+               IBandSink& aSink)
 {
     const double low = std::min({aTriangle[0].value, aTriangle[1].value, aTriangle[2].value});
     const double high = std::max({aTriangle[0].value, aTriangle[1].value, aTriangle[2].value});
@@ -87,9 +88,11 @@ void fillBands(const CColorManager& aMap, const std::vector<CBandVertex>& aTrian
         emit(whole, false, aMap, aSink);
         return;
     }
-    // Slabs: below 0, the five bands, above 1; only those the triangle's values reach.
-    double lower = -kHugeValue;
-    for (size_t k = 0; k <= std::size(kBandLevels); ++k)
+    // Slabs: below 0 (unless the fill starts at zero), the five bands, above 1; only those the
+    // triangle's values reach. One slab each side of the ramp, however far the values lie,
+    // keeps the work per triangle bounded.
+    double lower = aStartAtZero ? kBandLevels[0] : -kHugeValue;
+    for (size_t k = aStartAtZero ? 1 : 0; k <= std::size(kBandLevels); ++k)
     {
         const double upper = k < std::size(kBandLevels) ? kBandLevels[k] : kHugeValue;
         const bool inside = k > 0 && k < std::size(kBandLevels);
@@ -113,17 +116,19 @@ void fillBands(const CColorManager& aMap, const std::vector<CBandVertex>& aTrian
 }
 } // namespace
 
-void FillTriangleBands(const CColorManager& aMap, double aX1, double aY1, double aV1, double aX2, double aY2,
-                       double aV2, double aX3, double aY3, double aV3, IBandSink& aSink)
+void FillTriangleBands(const CColorManager& aMap, int aStartAtZero, double aX1, double aY1, double aV1, double aX2,
+                       double aY2, double aV2, double aX3, double aY3, double aV3, IBandSink& aSink)
 {
-    fillBands(aMap, {{aX1, aY1, 0, aV1, {}}, {aX2, aY2, 0, aV2, {}}, {aX3, aY3, 0, aV3, {}}}, false, aSink);
+    fillBands(aMap, aStartAtZero != 0, {{aX1, aY1, 0, aV1, {}}, {aX2, aY2, 0, aV2, {}}, {aX3, aY3, 0, aV3, {}}}, false,
+              aSink);
 }
 
-void FillTriangleBands3D(const CColorManager& aMap, double aX1, double aY1, double aZ1, double aV1, double aX2,
-                         double aY2, double aZ2, double aV2, double aX3, double aY3, double aZ3, double aV3,
-                         IBandSink& aSink)
+void FillTriangleBands3D(const CColorManager& aMap, int aStartAtZero, double aX1, double aY1, double aZ1,
+                         double aV1, double aX2, double aY2, double aZ2, double aV2, double aX3, double aY3,
+                         double aZ3, double aV3, IBandSink& aSink)
 {
-    fillBands(aMap, {{aX1, aY1, aZ1, aV1, {}}, {aX2, aY2, aZ2, aV2, {}}, {aX3, aY3, aZ3, aV3, {}}}, true, aSink);
+    fillBands(aMap, aStartAtZero != 0, {{aX1, aY1, aZ1, aV1, {}}, {aX2, aY2, aZ2, aV2, {}}, {aX3, aY3, aZ3, aV3, {}}},
+              true, aSink);
 }
 
 } // namespace ContourSpace

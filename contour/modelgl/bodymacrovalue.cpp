@@ -139,7 +139,7 @@ void CBodyMacroScalar::BuildFill()
     if (m_fillList == 0)
         return;
     glShadeModel(GL_SMOOTH);
-    DrawElementBands(*m_elementMesh, *m_worldNodes, m_normalised, m_colorMap, false);
+    DrawElementBands(*m_elementMesh, *m_worldNodes, m_normalised, m_colorMap, false, m_rangeFlag != 0);
     glEndList();
 }
 

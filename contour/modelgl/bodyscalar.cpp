@@ -180,7 +180,7 @@ unsigned CBodyScalar::buildValueFill(bool aRelief)
     if (id == 0)
         return 0;
     glShadeModel(GL_SMOOTH);
-    DrawElementBands(*m_elements, *m_worldNodes, m_normalised, m_colorManager, aRelief);
+    DrawElementBands(*m_elements, *m_worldNodes, m_normalised, m_colorManager, aRelief, m_valueRangeGiven);
     glEndList();
     return id;
 }

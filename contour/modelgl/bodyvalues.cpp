@@ -162,7 +162,7 @@ void FreeRegisteredList(COpenGLChecker* aRegistry, unsigned& aId)
 }
 
 void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
-                      const CColorManager& aMap, bool aRelief)
+                      const CColorManager& aMap, bool aRelief, bool aStartAtZero)
 {
     // 1.1 lies outside the map's range: its out-of-range grey.
     double grey[3];
@@ -204,10 +204,10 @@ void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, 
                 GlColouredTriangle(a, b, c);
             }
             else if (aRelief)
-                FillTriangleBands3D(aMap, a.x, a.y, a.z, a.value, b.x, b.y, b.z, b.value, c.x, c.y, c.z, c.value,
-                                    sink);
+                FillTriangleBands3D(aMap, aStartAtZero, a.x, a.y, a.z, a.value, b.x, b.y, b.z, b.value, c.x, c.y,
+                                    c.z, c.value, sink);
             else
-                FillTriangleBands(aMap, a.x, a.y, a.value, b.x, b.y, b.value, c.x, c.y, c.value, sink);
+                FillTriangleBands(aMap, aStartAtZero, a.x, a.y, a.value, b.x, b.y, b.value, c.x, c.y, c.value, sink);
         }
     }
 }

@@ -66,9 +66,10 @@ void FreeRegisteredList(COpenGLChecker* aRegistry, unsigned& aId);
 /// 3-node triangle itself, a quadrilateral four triangles about the middle of its corners' box
 /// (with their mean value), a 6-node triangle its four parts (0, 1, 5), (1, 2, 3), (3, 4, 5),
 /// (1, 3, 5); other elements are left out. Excluded elements are flat in the map's
-/// out-of-range grey. aRelief lifts every corner to z = its value, else z is 0.
+/// out-of-range grey. aRelief lifts every corner to z = its value, else z is 0. aStartAtZero
+/// (the model gave the value range) leaves the parts below 0 undrawn.
 void DrawElementBands(const CMeshElements& aElements, const CMeshNodes& aNodes, const std::vector<double>& aValues,
-                      const CColorManager& aMap, bool aRelief);
+                      const CColorManager& aMap, bool aRelief, bool aStartAtZero);
 
 /// The node of every ring position of the 3D presentation, ring by ring: per loop its first
 /// node, then the second node of each of its edges; loops without edges give no ring.

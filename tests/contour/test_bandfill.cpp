@@ -112,7 +112,7 @@ TEST(BandFill, PiecesTileTheTriangleAndEachLiesInOneBand)
     {
         Recorder rec;
         const double x[3] = {0, 4, 1}, y[3] = {0, 1, 3};
-        FillTriangleBands(map, x[0], y[0], c.v1, x[1], y[1], c.v2, x[2], y[2], c.v3, rec);
+        FillTriangleBands(map, 0, x[0], y[0], c.v1, x[1], y[1], c.v2, x[2], y[2], c.v3, rec);
         if (c.pieces)
         {
             EXPECT_EQ(rec.pieces.size(), c.pieces) << c.v1 << " " << c.v2 << " " << c.v3;
@@ -151,8 +151,8 @@ TEST(BandFill, ReliefKeepsCornerHeightsAndLiftsCutsToTheirLevel)
 {
     CColorManager map;
     Recorder flat, relief;
-    FillTriangleBands(map, 0, 0, 0.0, 4, 1, 0.5, 1, 3, 1.0, flat);
-    FillTriangleBands3D(map, 0, 0, 3, 0.0, 4, 1, 5, 0.5, 1, 3, 7, 1.0, relief);
+    FillTriangleBands(map, 0, 0, 0, 0.0, 4, 1, 0.5, 1, 3, 1.0, flat);
+    FillTriangleBands3D(map, 0, 0, 0, 3, 0.0, 4, 1, 5, 0.5, 1, 3, 7, 1.0, relief);
     ASSERT_EQ(relief.pieces.size(), flat.pieces.size());
     const double corners[3][3] = {{0, 0, 3}, {4, 1, 5}, {1, 3, 7}};
     for (size_t i = 0; i < relief.pieces.size(); ++i)
@@ -167,4 +167,47 @@ TEST(BandFill, ReliefKeepsCornerHeightsAndLiftsCutsToTheirLevel)
                     z = c[2];
             EXPECT_EQ(v.z, z) << v.x << " " << v.y;
         }
+}
+
+TEST(BandFill, StartingAtZeroLeavesWhatLiesBelowZeroUndrawn)
+{
+    // With the fill starting at zero the pieces are those of the full fill less the ones below
+    // 0: a triangle wholly below 0 gives none, whatever its distance from 0.
+    struct Case { double v1, v2, v3; };
+    const Case cases[] = {
+        {-0.5, -0.4, -0.3}, {-0.1, -0.05, -0.02}, {-0.5, 0.5, 1.0}, {-2.4, 0.5, 3.0},
+        {0.0, 0.5, 1.0},    {-1e12, 0.1, 1e12},   {0.0, 0.0, 0.0},
+    };
+    CColorManager map;
+    const double x[3] = {0, 4, 1}, y[3] = {0, 1, 3};
+    for (const Case& c : cases)
+    {
+        Recorder full, fromZero;
+        FillTriangleBands(map, 0, x[0], y[0], c.v1, x[1], y[1], c.v2, x[2], y[2], c.v3, full);
+        FillTriangleBands(map, 1, x[0], y[0], c.v1, x[1], y[1], c.v2, x[2], y[2], c.v3, fromZero);
+        std::vector<std::vector<CBandVertex>> expected;
+        for (const auto& piece : full.pieces)
+        {
+            double hi = piece[0].value;
+            for (const auto& v : piece)
+                hi = std::max(hi, v.value);
+            if (hi > 0 || (hi == 0 && c.v1 == 0 && c.v2 == 0 && c.v3 == 0))
+                expected.push_back(piece);
+        }
+        ASSERT_EQ(fromZero.pieces.size(), expected.size()) << c.v1 << " " << c.v2 << " " << c.v3;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            ASSERT_EQ(fromZero.pieces[i].size(), expected[i].size());
+            for (size_t k = 0; k < expected[i].size(); ++k)
+            {
+                EXPECT_EQ(fromZero.pieces[i][k].x, expected[i][k].x);
+                EXPECT_EQ(fromZero.pieces[i][k].y, expected[i][k].y);
+                EXPECT_EQ(fromZero.pieces[i][k].value, expected[i][k].value);
+                EXPECT_GE(fromZero.pieces[i][k].value, 0.0);
+            }
+        }
+    }
+    Recorder below;
+    FillTriangleBands3D(map, 1, 0, 0, 0, -0.5, 4, 1, 0, -0.3, 1, 3, 0, -0.25, below);
+    EXPECT_TRUE(below.pieces.empty()) << "the relief fill alike";
 }

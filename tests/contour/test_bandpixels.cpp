@@ -98,7 +98,7 @@ PixelCount ComparePixels(const std::vector<unsigned char>& aRgb, int aWidth, int
 void FillTriangle(const Field& aField, IBandSink& aSink, double x1, double y1, double x2, double y2, double x3,
                   double y3)
 {
-    FillTriangleBands(CColorManager(), x1, y1, aField(x1, y1), x2, y2, aField(x2, y2), x3, y3, aField(x3, y3), aSink);
+    FillTriangleBands(CColorManager(), 0, x1, y1, aField(x1, y1), x2, y2, aField(x2, y2), x3, y3, aField(x3, y3), aSink);
 }
 } // namespace
 

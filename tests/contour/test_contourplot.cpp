@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -285,6 +286,52 @@ TEST_F(ContourPlotPicture, TheColourLegendTakesItsRangeFromABodyWithValues)
     ASSERT_NE(ramp, nullptr);
     EXPECT_DOUBLE_EQ(ramp->GetColorRange().dataLower, 200.0);
     EXPECT_DOUBLE_EQ(ramp->GetColorRange().dataUpper, 800.0);
+}
+
+TEST_F(ContourPlotPicture, ValuesBelowAGivenRangeLeaveTheBackground)
+{
+    // The range is given as 0 to 1; the values run linearly from the square's left edge to its
+    // right. Left of the point where they pass 0 the window's white shows, right of it colour.
+    struct Case
+    {
+        const char* what;
+        double      left, right;  ///< the values at the left and the right edge
+        double      zeroAt;       ///< where the values pass 0, as a share of the width
+    };
+    const Case cases[] = {
+        {"half below", -1.0, 1.0, 0.5},
+        {"all below -0.2", -0.9, -0.3, 1.0},
+        {"none below", 0.0, 1.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        auto record = SquareRecord(CFEMBody::Scalar, 8);
+        for (double& v : record->values)
+            v = c.left + (c.right - c.left) * v;
+        auto model = PlacedModel(std::move(record), 0.0, 1.0, true);
+        model->SetRange(0.0, 1.0);
+        model->scaleWanted = 0;
+        Load(std::move(model));
+        plot.OnPaint();
+        int pos = plot.GetFirstBodyPosition();
+        const CBody* body = plot.GetNextBody(pos);
+        ASSERT_NE(body, nullptr);
+        const CWin& win = plot.GetViewport();
+        const int y = WorldToScreen(win, body->ModelToView({5, 5})).y;
+        const int left = WorldToScreen(win, body->ModelToView({0, 5})).x;
+        const int right = WorldToScreen(win, body->ModelToView({10, 5})).x;
+        const int zero = WorldToScreen(win, body->ModelToView({10 * c.zeroAt, 5})).x;
+        ASSERT_GT(right - left, 100) << c.what;
+        int white = 0, coloured = 0;
+        for (int x = left + 3; x < zero - 2; ++x)
+            white += PixelAt(x, y) == kWhite;
+        for (int x = zero + 3; x < right - 2; ++x)
+            coloured += PixelAt(x, y) != kWhite;
+        EXPECT_EQ(white, std::max(0, zero - 2 - (left + 3))) << c.what;
+        EXPECT_EQ(coloured, std::max(0, right - 2 - (zero + 3))) << c.what;
+        if (c.zeroAt == 0.5)
+            SaveScreenshot("contour-plot-below-range");
+    }
 }
 
 TEST_F(ContourPlotPicture, AStateFileRestoresViewLegendAndBodyStyles)
