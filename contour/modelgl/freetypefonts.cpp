@@ -6,8 +6,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ContourSpace
@@ -130,6 +132,38 @@ SFontMetrics CFreeTypeFonts::GetMetrics(const SDeviceFont& aFont)
     metrics.aveCharWidth = advanceOf(face, L'x');
     metrics.maxCharWidth = advanceOf(face, L'W');
     return metrics;
+}
+
+STextLines CFreeTypeFonts::GetTextLines(const SDeviceFont& aFont)
+{
+    std::lock_guard lock(m_mutex);
+    // In pixels above the baseline: the underline's middle, the strike-out line's top, and
+    // their thickness; proportions of a common text face where the face says nothing.
+    const double em = std::max(1, aFont.emPx);
+    double underMiddle = -0.1 * em, underThickness = em / 14, strikeTop = 0.3 * em, strikeThickness = em / 14;
+    if (const FT_Face face = faceAt(aFont); face && FT_IS_SCALABLE(face))
+    {
+        const auto pixels = [face](FT_Short aUnits) { return FT_MulFix(aUnits, face->size->metrics.y_scale) / 64.0; };
+        if (face->underline_thickness > 0)
+        {
+            underMiddle = pixels(face->underline_position);
+            underThickness = pixels(face->underline_thickness);
+        }
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0 && os2->yStrikeoutPosition > 0)
+        {
+            strikeTop = pixels(os2->yStrikeoutPosition);
+            strikeThickness = pixels(os2->yStrikeoutSize);
+        }
+    }
+    STextLines lines;
+    lines.underline.rows = std::max(1, static_cast<int>(std::lround(underThickness)));
+    // Below the baseline, so that the line never runs through the letters' feet.
+    lines.underline.bottom = std::min(static_cast<int>(std::lround(underMiddle - lines.underline.rows / 2.0)),
+                                      -lines.underline.rows);
+    lines.strikeOut.rows = std::max(1, static_cast<int>(std::lround(strikeThickness)));
+    lines.strikeOut.bottom = std::max(static_cast<int>(std::lround(strikeTop)) - lines.strikeOut.rows, 1);
+    return lines;
 }
 
 double CFreeTypeFonts::GetTextWidth(std::wstring_view aText, const SDeviceFont& aFont)

@@ -53,6 +53,20 @@ struct SGlyphBitmap
 /// The glyphs of codes kFirstGlyphCode … kFirstGlyphCode + kGlyphCount - 1, in code order.
 using CGlyphBlock = std::array<SGlyphBitmap, kGlyphCount>;
 
+/// A line drawn with a text across its width: the pixel rows it covers.
+struct STextLineRows
+{
+    int bottom = 0;  ///< its lowest row, counted upwards from the baseline (negative below it)
+    int rows = 1;    ///< thickness, at least one row
+};
+
+/// Where a face puts its underline and its strike-out line at one size.
+struct STextLines
+{
+    STextLineRows underline;  ///< wholly below the baseline
+    STextLineRows strikeOut;  ///< above the baseline
+};
+
 /// Process-wide cache of FreeType faces (one per family, weight and style) and of their
 /// rendered glyph blocks (one per face, pixel size and symbol mapping). Every call may come
 /// from any thread: one mutex guards FreeType and the caches. Faces and blocks live until the
@@ -75,6 +89,11 @@ public:
     /// the advances of "x" and "W" as average and widest character width. Without a font
     /// file: ascent emPx, the rest 0.
     SFontMetrics GetMetrics(const SDeviceFont& aFont);
+
+    /// The underline and strike-out rows of aFont at aFont.emPx pixels, as the face gives them
+    /// (its underline, its OS/2 strike-out); a face that gives none, or no font file, takes
+    /// rows in proportion to the height.
+    STextLines GetTextLines(const SDeviceFont& aFont);
 
     /// Sum of the advances of aText's characters in pixels, as the glyph fonts draw it:
     /// characters of the block advance as their glyphs do, the Symbol font's letters (a CDC

@@ -11,6 +11,21 @@ namespace ContourSpace
 
 KX_IMPLEMENT_ABSTRACT(CGLFont, CObject)
 
+namespace
+{
+/// Saves the pixel unpacking state and sets it to tight rows of bytes, high bit first, as
+/// the bitmaps are laid out; glPopClientAttrib puts it back.
+void pushPlainUnpacking()
+{
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+}
+} // namespace
+
 bool CGLFont::Create(COpenGLChecker& aRegistry, CDC* aDc, const LOGFONT* aFont)
 {
     if (!aDc || !aFont || m_listBase != 0)
@@ -32,12 +47,7 @@ bool CGLFont::buildLists(COpenGLChecker& aRegistry, CDC& aDc)
 
     while (glGetError() != GL_NO_ERROR)  // a caller's error is not ours
         ;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    pushPlainUnpacking();
     const unsigned base = aRegistry.NewList(kGlyphCount);
     if (base != 0)
         for (int k = 0; k < kGlyphCount; ++k)
@@ -58,6 +68,11 @@ bool CGLFont::buildLists(COpenGLChecker& aRegistry, CDC& aDc)
         return false;
     }
     m_listBase = base;
+    m_glyphs = glyphs;
+    m_underline = deviceFont.underline;
+    m_strikeOut = deviceFont.strikeOut;
+    if (m_underline || m_strikeOut)
+        m_lines = CFreeTypeFonts::Instance().GetTextLines(deviceFont);
     return true;
 }
 
@@ -75,7 +90,29 @@ void CGLFont::DrawText(float aX, float aY, const wchar_t* aText) const
     glRasterPos2f(aX, aY);
     glListBase(m_listBase);
     glCallLists(static_cast<GLsizei>(glyphs.size()), GL_UNSIGNED_SHORT, glyphs.data());
+    if (m_underline || m_strikeOut)
+    {
+        // The lines as bitmaps too: in the text's colour and pixels, on screen and off.
+        int width = 0;
+        for (const GLushort k : glyphs)
+            width += (*m_glyphs)[k].advance;
+        if (m_underline)
+            drawLineBack(width, m_lines.underline);
+        if (m_strikeOut)
+            drawLineBack(width, m_lines.strikeOut);
+    }
     glPopAttrib();
+}
+
+void CGLFont::drawLineBack(int aWidth, const STextLineRows& aRows)
+{
+    if (aWidth <= 0 || aRows.rows <= 0)
+        return;
+    const std::vector<GLubyte> ink(size_t((aWidth + 7) / 8) * size_t(aRows.rows), 0xFF);
+    pushPlainUnpacking();
+    glBitmap(aWidth, aRows.rows, static_cast<float>(aWidth), static_cast<float>(-aRows.bottom), 0.0f, 0.0f,
+             ink.data());
+    glPopClientAttrib();
 }
 
 CSize CGLFont::GetTextExtent(CDC* aDc, const CString& aText)

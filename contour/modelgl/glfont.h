@@ -2,6 +2,7 @@
 // the manager that frees the lists of every font of a drawing pass at its end.
 #pragma once
 
+#include "contour/modelgl/freetypefonts.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 #include "platform/object.h"
@@ -38,8 +39,9 @@ public:
     void SetColor(COLORREF aColour) { m_colour = aColour; }
 
     /// Draws aText with its first glyph's origin (left end of the baseline) at the raster
-    /// position (aX, aY) in the caller's coordinates, in the font's colour. Characters outside
-    /// the glyph block draw as "?". Nothing without lists.
+    /// position (aX, aY) in the caller's coordinates, in the font's colour, underlined and
+    /// struck out as the font asks, the lines as long as the text's advance. Characters
+    /// outside the glyph block draw as "?". Nothing without lists.
     void DrawText(float aX, float aY, const wchar_t* aText) const;
 
     /// Size of aText in the font in aDc's logical units; aDc's state is left as it was.
@@ -53,11 +55,17 @@ public:
 
 private:
     bool buildLists(COpenGLChecker& aRegistry, CDC& aDc);
+    /// Draws aRows across the aWidth pixels left of the current raster position.
+    static void drawLineBack(int aWidth, const STextLineRows& aRows);
 
     unsigned m_listBase = 0;  ///< first of the glyph lists; owned by the registry's holder
     COLORREF m_colour = 0;    ///< text colour, black by default
     CFont    m_font;          ///< the font the glyphs were made from
     bool     m_hasFont = false;
+    std::shared_ptr<const CGlyphBlock> m_glyphs;  ///< the advances; shared with the font cache
+    bool       m_underline = false;
+    bool       m_strikeOut = false;
+    STextLines m_lines;  ///< their rows, when either is asked for
 };
 
 /// Makes the fonts of a drawing pass and remembers their list blocks, so that the pass frees

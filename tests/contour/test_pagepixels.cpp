@@ -11,7 +11,9 @@
 #include "tests/contour/glfixture.h"
 #include "ui/draw/dc.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 using namespace ContourSpace;
 
@@ -188,6 +190,56 @@ TEST_F(PagePixels, TitleIsCentredInItsBand)
     EXPECT_EQ(Inked(pixels, 0, kWidth, band, kHeight), 0) << "nothing below the band";
     EXPECT_EQ(Inked(pixels, 0, kWidth, title.GetTitleTextHeight() + 5 + 6, band), 0)
         << "the comment is not shown";
+}
+
+TEST_F(PagePixels, UnderlineAndStrikeOutRunAcrossTheTitle)
+{
+    // A row of the band inked over nearly the whole text is a line: an underlined title has one
+    // below its baseline, a struck-out title one above it, a plain title none.
+    struct Case
+    {
+        int  points;
+        bool underline, strikeOut;
+    };
+    const Case cases[] = {{5, true, false}, {20, true, false}, {20, false, true},
+                          {12, true, true}, {5, false, false}, {20, false, false}};
+    for (const Case& c : cases)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        CTitle title;
+        title.SetManager(&m_host);
+        title.SetTitle(L"Teplota po 120 s");
+        LOGFONT font = PageFont(c.points);
+        font.lfUnderline = c.underline ? 1 : 0;
+        font.lfStrikeOut = c.strikeOut ? 1 : 0;
+        title.SetTitleFont(font);
+        title.ShowTitle(true);
+        title.SetWin(Window(0));
+        const int band = title.GetViewport().GetTitleHeight();
+        CFontMeasureDevice screen;
+        CDC                dc(screen);
+        title.Measure(dc);
+        TitleView(title.GetViewport());
+        title.Draw();
+        const auto pixels = ReadPixels();
+
+        int first = 0, last = 0;
+        ASSERT_GT(Inked(pixels, 0, kWidth, 0, band, &first, &last), 10) << c.points;
+        const int width = last - first + 1;
+        const int baseline = title.GetTitleTextHeight() + 5;  // the first row below the text's feet
+        const auto lineRows = [&](int aTop, int aBottom) {
+            int rows = 0;
+            for (int y = std::max(aTop, 0); y < std::min(aBottom, band); ++y)
+                rows += Inked(pixels, first, last + 1, y, y + 1) >= width * 9 / 10;
+            return rows;
+        };
+        const std::string what = std::to_string(c.points) + " pt" + (c.underline ? " underlined" : "") +
+                                 (c.strikeOut ? " struck out" : "");
+        EXPECT_EQ(lineRows(baseline, band) > 0, c.underline) << what;
+        EXPECT_EQ(lineRows(0, baseline) > 0, c.strikeOut) << what;
+        if (c.underline && !c.strikeOut)
+            EXPECT_LE(lineRows(baseline, band), std::max(1, c.points / 10)) << what << ": a thin line";
+    }
 }
 
 TEST_F(PagePixels, ScaleAndTitlePicture)
