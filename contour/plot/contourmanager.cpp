@@ -50,6 +50,7 @@ CContourManager::CContourManager()
 
 CContourManager::~CContourManager()
 {
+    m_player.Stop();
     m_self.reset();
     // The bodies stop their preparation as they go, which lets the coordinator end; they go
     // before the mark manager they point to.
@@ -107,6 +108,7 @@ bool CContourManager::Create(IPlotWindow* aWindow)
 
 void CContourManager::Destroy()
 {
+    CloseVideo();
     DeleteAllObjects();
     // The coordinator posts to the window: it ends before the window is forgotten.
     closeBodyEvents();

@@ -16,6 +16,7 @@
 #include "contour/modelgl/openglchecker.h"
 #include "contour/modelgl/overlay.h"
 #include "contour/modelgl/plothost.h"
+#include "contour/plot/frameplayer.h"
 #include "contour/plot/useroptions.h"
 #include "contour/plot/wheelclock.h"
 #include "platform/collections.h"
@@ -308,7 +309,8 @@ public:
     virtual void OnAfterSize(unsigned /*aType*/, int /*aWidth*/, int /*aHeight*/) {}
     /// OnSize with the window's client size.
     virtual void Relayout();
-    virtual bool OnEraseBackground(CDC* /*aDc*/) { return true; }
+    /// True (nothing erased: OpenGL clears) unless the player shows frames.
+    virtual bool OnEraseBackground(CDC* /*aDc*/) { return !m_player.IsVideo(); }
     virtual void OnRedrawRequest() { Invalidate(true); }
     virtual bool OnSetCursor();
     /// Sets the cursor by resource number when it is not the one set last.
@@ -564,6 +566,22 @@ public:
     /// then a repaint; a failure is shown as kPictureExportFailed and gives false.
     bool CopyToClipboard(int aWidth, int aHeight);
 
+    // --- the frame player (contourmanagerplayer.cpp) --------------------------------------------
+    // While the player has a video the window shows its current frame instead of the plot.
+    CFramePlayer& GetPlayer() { return m_player; }
+    /// Stops the player and lets its frames go; a document view lays itself out anew.
+    void CloseVideo();
+    /// The current frame in the plot rectangle (scaled down only, centred) on white, and its
+    /// text to the toolbar; makes the context current itself.
+    void DrawCurrentFrame();
+    /// The same for frame aFrame (a play step draws the frame it showed the toolbar).
+    void DrawFrame(int aFrame);
+    /// The window's client area, less the player toolbar's height while it has a window.
+    CRect GetPlotRect() const;
+    /// Player commands 39000 to 39004, and 39006 with the slider's aPosition; false for others.
+    bool OnPlayerCommand(int aId, int aPosition = 0);
+    bool IsPlayerCommandEnabled(int aId) const { return m_player.IsCommandEnabled(aId); }
+
     // --- value queries ---------------------------------------------------------------------
     bool ComputeValueRange(double* aMin, double* aMax, bool* aAllShown) const;
     bool HasValueDisplay() const;
@@ -755,6 +773,7 @@ protected:
     IDataTip*    m_dataTip = nullptr;  ///< not owned
     /// Calls posted to the GUI thread reach the plot only while this lives.
     std::shared_ptr<CContourManager*> m_self;
+    CFramePlayer m_player;  ///< its play thread ends before the plot goes
 };
 
 } // namespace ContourSpace

@@ -122,6 +122,11 @@ void CContourManager::OnPaint()
 
 void CContourManager::OnDraw()
 {
+    if (m_player.IsVideo())
+    {
+        DrawCurrentFrame();
+        return;
+    }
     if (!MakeCurrent())
         return;
     if (CScale* scale = GetScale(); scale && m_scaleStale)

@@ -516,6 +516,15 @@ void CContourManager::SetModelData(const CFEMModel* aModel, const CSymetryManage
 void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_ptr<CSymetryManager> aSymmetry,
                                std::unique_ptr<CSim3DManager> aSim3D, const CPlotStateBytes* aState)
 {
+    // A new model ends the player: the window shows the plot again.
+    IPlayerBar* bar = m_player.GetBar();
+    if (m_player.IsVideo() || (bar && bar->HasWindow()))
+    {
+        if (bar && bar->HasWindow())
+            bar->DestroyBarWindow();
+        CloseVideo();
+        m_player.ClearVideoFlag();
+    }
     WaitForPreparation();
     DeleteBodies();
     clearHover();

@@ -248,6 +248,8 @@ void CContourManager::OnRButtonDown(unsigned /*aFlags*/, int aX, int aY)
         return;
     if (m_window)
         m_window->SetFocus();
+    if (m_player.IsVideo())
+        return;  // the window shows frames, not the plot
     if (RightClickDisarms(m_toolState))
         Disarm(*this, m_selRect, m_toolState);
     else if (m_toolState != -1 && m_toolState != 5)

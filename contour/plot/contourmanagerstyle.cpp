@@ -48,7 +48,7 @@ bool CContourManager::OnCommand(int aId)
     case kCmdAxisRanges: ChangeAxisRanges(); return true;
     case kCmdSaveToFile: OnSaveToFile(); return true;
     case kCmdCopyToClipboard: CopyToClipboard(0, 0); return true;
-    default: return OnLabelCommand(aId) || OnToolCommand(aId);
+    default: return OnLabelCommand(aId) || OnToolCommand(aId) || OnPlayerCommand(aId);
     }
 }
 

@@ -1,0 +1,327 @@
+// The plot's frame player: which of its commands apply, where a frame is drawn, how a play
+// steps and ends, and the plot that shows synthetic frames instead of itself.
+#include "contour/plot/frameplayer.h"
+#include "tests/contour/plotfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace ContourSpace;
+
+namespace
+{
+/// aCount frames of aWidth × aHeight from aFirst on, frame n a solid (n, 200, 50) when
+/// aText; the text of frame n is "snímek <n>".
+class SyntheticFrames : public IFrameSource
+{
+public:
+    SyntheticFrames(int aFirst, int aCount, int aWidth = 8, int aHeight = 6, bool aTexts = false)
+        : m_first(aFirst), m_count(aCount), m_width(aWidth), m_height(aHeight), m_texts(aTexts)
+    {
+    }
+    int  GetFirstFrame() const override { return m_first; }
+    int  GetFrameCount() const override { return m_count; }
+    bool GetFrame(int aFrame, CFramePicture& aPicture) const override
+    {
+        if (aFrame < m_first || aFrame >= m_first + m_count)
+            return false;
+        aPicture.width = m_width;
+        aPicture.height = m_height;
+        aPicture.rgb.clear();
+        for (int i = 0; i < m_width * m_height; ++i)
+            aPicture.rgb.insert(aPicture.rgb.end(), {std::uint8_t(aFrame), 200, 50});
+        return true;
+    }
+    bool    HasFrameTexts() const override { return m_texts; }
+    CString GetFrameText(int aFrame) const override { return CString::FromUtf8(("snímek " + std::to_string(aFrame)).c_str()); }
+
+private:
+    int  m_first, m_count, m_width, m_height;
+    bool m_texts;
+};
+
+/// The toolbar: what was posted to it, from whichever thread.
+class RecordingBar : public IPlayerBar
+{
+public:
+    bool HasWindow() const override { return window; }
+    int  GetBarHeight() const override { return height; }
+    void DestroyBarWindow() override { window = false; }
+    void PostFrameText(const CString& aText) override
+    {
+        std::lock_guard lock(m_lock);
+        texts.push_back(aText.ToUtf8());
+    }
+    void PostFramePosition(int aFrame) override
+    {
+        std::lock_guard lock(m_lock);
+        positions.push_back(aFrame);
+    }
+    std::vector<int> Positions()
+    {
+        std::lock_guard lock(m_lock);
+        return positions;
+    }
+
+    bool                     window = true;
+    int                      height = 40;
+    std::vector<std::string> texts;
+
+private:
+    std::mutex       m_lock;
+    std::vector<int> positions;
+};
+
+/// Polls aDone until it holds or two seconds pass.
+bool WaitUntil(const std::function<bool()>& aDone)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!aDone())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+} // namespace
+
+TEST(FramePlayerRules, CommandsApplyByTheFrameAndTheMode)
+{
+    struct Case
+    {
+        int  current, mode;
+        bool first, back, stop, forwards, last;
+    };
+    // Frames 10 to 14.
+    const Case cases[] = {
+        {10, kPlayStopped, false, false, false, true, true},    // backwards from the first: disabled
+        {12, kPlayStopped, true, true, false, true, true},
+        {14, kPlayStopped, true, true, false, false, false},    // forwards from the last: disabled
+        {12, kPlayForwards, false, false, true, false, false},  // playing: only stop
+        {12, kPlayBackwards, false, false, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const auto enabled = [&](int aCommand) { return PlayerCommandEnabled(aCommand, true, c.current, 10, 5, c.mode); };
+        EXPECT_EQ(enabled(kCmdFirstFrame), c.first) << c.current << " mode " << c.mode;
+        EXPECT_EQ(enabled(kCmdPlayBackwards), c.back) << c.current << " mode " << c.mode;
+        EXPECT_EQ(enabled(kCmdStopPlaying), c.stop) << c.current << " mode " << c.mode;
+        EXPECT_EQ(enabled(kCmdPlayForwards), c.forwards) << c.current << " mode " << c.mode;
+        EXPECT_EQ(enabled(kCmdLastFrame), c.last) << c.current << " mode " << c.mode;
+        EXPECT_TRUE(enabled(kCmdFrameSlider));
+    }
+    for (int command : {kCmdFirstFrame, kCmdPlayBackwards, kCmdStopPlaying, kCmdPlayForwards, kCmdLastFrame, kCmdFrameSlider})
+        EXPECT_FALSE(PlayerCommandEnabled(command, false, 12, 10, 5, kPlayForwards)) << "no video: " << command;
+}
+
+TEST(FramePlayerRules, AFrameIsScaledDownOnlyAndCentred)
+{
+    struct Case
+    {
+        CRect plot;
+        int   width, height;
+        CRect drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 640, 480}, 320, 240, {160, 120, 480, 360}},  // its own size, centred
+        {{0, 0, 160, 240}, 320, 240, {0, 60, 160, 180}},     // half size
+        {{0, 0, 640, 440}, 320, 240, {160, 100, 480, 340}},  // above a toolbar of 40 pixels
+        {{0, 0, 300, 300}, 600, 200, {0, 100, 300, 200}},    // the width decides
+        {{0, 0, 640, 480}, 0, 240, {0, 0, 0, 0}},            // no picture: nothing
+    };
+    for (const Case& c : cases)
+    {
+        const CRect r = FrameDrawRect(c.plot, c.width, c.height);
+        EXPECT_EQ(r.left, c.drawn.left) << c.width << "x" << c.height;
+        EXPECT_EQ(r.top, c.drawn.top) << c.width << "x" << c.height;
+        EXPECT_EQ(r.right, c.drawn.right) << c.width << "x" << c.height;
+        EXPECT_EQ(r.bottom, c.drawn.bottom) << c.width << "x" << c.height;
+    }
+}
+
+TEST(FramePlayerRules, AStepPastEitherEndStopsOnThatEnd)
+{
+    struct Case
+    {
+        int  current, mode;
+        int  next;
+        bool ends;
+    };
+    // Frames 5 to 8.
+    const Case cases[] = {
+        {5, kPlayForwards, 6, false}, {7, kPlayForwards, 8, false}, {8, kPlayForwards, 8, true},
+        {8, kPlayBackwards, 7, false}, {6, kPlayBackwards, 5, false}, {5, kPlayBackwards, 5, true},
+    };
+    for (const Case& c : cases)
+    {
+        const CPlayStep step = NextPlayFrame(c.current, c.mode, 5, 4);
+        EXPECT_EQ(step.frame, c.next) << c.current << " mode " << c.mode;
+        EXPECT_EQ(step.ends, c.ends) << c.current << " mode " << c.mode;
+    }
+}
+
+TEST(FramePlayerRules, TheSliderMovesByLinesAndPagesWithinItsRange)
+{
+    struct Case
+    {
+        SliderMove move;
+        int        position, tracked, result;
+    };
+    const Case cases[] = {
+        {kSliderLineLeft, 5, 0, 4},  {kSliderLineLeft, 0, 0, 0},     {kSliderLineRight, 5, 0, 6},
+        {kSliderLineRight, 20, 0, 20}, {kSliderPageLeft, 15, 0, 5}, {kSliderPageLeft, 4, 0, 0},
+        {kSliderPageRight, 5, 0, 15}, {kSliderPageRight, 17, 0, 20}, {kSliderTrack, 5, 12, 12},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SliderPosition(c.move, c.position, c.tracked, 0, 20), c.result) << c.move << " from " << c.position;
+}
+
+TEST(FramePlayer, PlayingForwardsShowsEachFrameAndStopsOnTheLast)
+{
+    CFramePlayer player;
+    RecordingBar bar;
+    player.Open(std::make_unique<SyntheticFrames>(0, 4), &bar);
+    ASSERT_TRUE(player.IsVideo());
+    EXPECT_FALSE(player.IsCommandEnabled(kCmdPlayBackwards)) << "at the first frame";
+    std::mutex       lock;
+    std::vector<int> shown;
+    player.Play(kPlayForwards, [&](int aFrame) {
+        std::lock_guard guard(lock);
+        shown.push_back(aFrame);
+    });
+    EXPECT_TRUE(player.IsCommandEnabled(kCmdStopPlaying));
+    EXPECT_FALSE(player.IsCommandEnabled(kCmdPlayForwards));
+    ASSERT_TRUE(WaitUntil([&] { return player.GetPlayMode() == kPlayStopped; }));
+    EXPECT_EQ(player.GetCurrentFrame(), 3);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(bar.Positions(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(player.IsCommandEnabled(kCmdPlayForwards)) << "at the last frame";
+    EXPECT_TRUE(player.IsCommandEnabled(kCmdPlayBackwards));
+}
+
+TEST(FramePlayer, StopReturnsOnceThePlayHasEndedAndBackwardsEndsOnTheFirst)
+{
+    CFramePlayer player;
+    player.Open(std::make_unique<SyntheticFrames>(5, 100), nullptr);
+    player.SetCurrentFrame(90);
+    std::atomic<int> steps{0};
+    player.Play(kPlayBackwards, [&](int) { ++steps; });
+    ASSERT_TRUE(WaitUntil([&] { return steps >= 2; }));
+    player.Stop();
+    EXPECT_EQ(player.GetPlayMode(), kPlayStopped);
+    const int stoppedAt = player.GetCurrentFrame();
+    EXPECT_LT(stoppedAt, 90);
+    EXPECT_GT(stoppedAt, 80);
+    const int stepsThen = steps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // no step comes after Stop
+    EXPECT_EQ(steps, stepsThen);
+    EXPECT_EQ(player.GetCurrentFrame(), stoppedAt);
+
+    // Backwards from frame 6 ends on the first frame, 5, not below it.
+    player.SetCurrentFrame(6);
+    player.Play(kPlayBackwards, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return player.GetPlayMode() == kPlayStopped; }));
+    EXPECT_EQ(player.GetCurrentFrame(), 5);
+    player.CloseVideo();
+    EXPECT_EQ(player.GetSource(), nullptr);
+    EXPECT_FALSE(player.IsCommandEnabled(kCmdFrameSlider));
+}
+
+// --- the plot that shows frames ---------------------------------------------------------------
+
+class PlotPlayer : public PlotFixture<640, 480>
+{
+protected:
+    /// The colour at client pixel x, y of a client area aHeight pixels tall at the bottom of
+    /// the picture.
+    std::vector<int> ClientPixel(int x, int y, int aHeight = kHeight) const { return PixelAt(x, y + kHeight - aHeight); }
+    static std::vector<int> FrameColour(int aFrame) { return {aFrame, 200, 50}; }
+    static inline const std::vector<int> kWhite = {255, 255, 255};
+
+    RecordingBar bar;
+};
+
+TEST_F(PlotPlayer, TheFrameStandsCentredAboveTheToolbarInsteadOfThePlot)
+{
+    Load([] {
+        auto model = std::make_unique<CFEMModel>();
+        model->AddBody(SquareRecord(CFEMBody::Scalar, 4));
+        return model;
+    }());
+    plot.GetPlayer().Open(std::make_unique<SyntheticFrames>(0, 3, 320, 240, true), &bar);
+    const CRect area = plot.GetPlotRect();
+    EXPECT_EQ(area.bottom, 480 - 40) << "less the toolbar";
+    plot.OnPaint();
+    // 320 x 240 in 640 x 440: its own size, centred at (320, 220).
+    EXPECT_EQ(ClientPixel(160, 100), FrameColour(0));
+    EXPECT_EQ(ClientPixel(479, 339), FrameColour(0));
+    EXPECT_EQ(ClientPixel(159, 100), kWhite);
+    EXPECT_EQ(ClientPixel(160, 99), kWhite);
+    EXPECT_EQ(ClientPixel(480, 339), kWhite);
+    EXPECT_EQ(ClientPixel(479, 340), kWhite);
+    EXPECT_EQ(ClientPixel(20, 20), kWhite) << "no plot drawn";
+    ASSERT_FALSE(bar.texts.empty());
+    EXPECT_EQ(bar.texts.back(), "snímek 0");
+
+    // The last frame through its command; then the first again.
+    EXPECT_FALSE(plot.IsPlayerCommandEnabled(kCmdFirstFrame));
+    EXPECT_TRUE(plot.OnCommand(kCmdLastFrame));
+    EXPECT_EQ(plot.GetPlayer().GetCurrentFrame(), 2);
+    EXPECT_EQ(ClientPixel(320, 220), FrameColour(2));
+    EXPECT_EQ(bar.Positions().back(), 2);
+    EXPECT_TRUE(plot.OnCommand(kCmdFirstFrame));
+    EXPECT_EQ(ClientPixel(320, 220), FrameColour(0));
+    // The slider shows the frame at its position.
+    EXPECT_TRUE(plot.OnPlayerCommand(kCmdFrameSlider, 1));
+    EXPECT_EQ(ClientPixel(320, 220), FrameColour(1));
+
+    // In a client of 160 x 240 without a toolbar: half size, centred.
+    bar.window = false;
+    window.width = 160;
+    window.height = 240;
+    plot.OnPaint();
+    EXPECT_EQ(ClientPixel(0, 60, 240), FrameColour(1));
+    EXPECT_EQ(ClientPixel(159, 179, 240), FrameColour(1));
+    EXPECT_EQ(ClientPixel(80, 59, 240), kWhite);
+    EXPECT_EQ(ClientPixel(80, 180, 240), kWhite);
+}
+
+TEST_F(PlotPlayer, PlayingDrawsEachStepOnTheGuiThreadAndANewModelEndsThePlayer)
+{
+    plot.GetPlayer().Open(std::make_unique<SyntheticFrames>(0, 3, 320, 240), &bar);
+    EXPECT_FALSE(plot.OnEraseBackground(nullptr)) << "the window erases while frames show";
+    EXPECT_TRUE(plot.OnCommand(kCmdPlayForwards));
+    ASSERT_TRUE(WaitUntil([&] { return plot.GetPlayer().GetPlayMode() == kPlayStopped; }));
+    EXPECT_EQ(plot.GetPlayer().GetCurrentFrame(), 2);
+    // Each step's drawing waits for the GUI thread; the last one drawn shows the last frame.
+    EXPECT_EQ(window.posted, 3);
+    window.RunPosted();
+    EXPECT_EQ(ClientPixel(320, 220), FrameColour(2));
+
+    // A right click while frames show does nothing more than focus the window: an armed zoom
+    // window, which a right click otherwise disarms, stays armed.
+    plot.SetToolState(0);
+    plot.OnRButtonDown(0x02, 100, 100);
+    EXPECT_EQ(plot.GetToolState(), 0);
+    plot.SetToolState(-1);
+
+    // A new model destroys the toolbar, closes the video and shows the plot.
+    Load([] {
+        auto model = std::make_unique<CFEMModel>();
+        model->AddBody(SquareRecord(CFEMBody::Scalar, 4));
+        return model;
+    }());
+    EXPECT_FALSE(bar.window);
+    EXPECT_FALSE(plot.GetPlayer().IsVideo());
+    EXPECT_EQ(plot.GetPlayer().GetSource(), nullptr);
+    EXPECT_FALSE(plot.IsPlayerCommandEnabled(kCmdFrameSlider));
+    EXPECT_TRUE(plot.OnEraseBackground(nullptr));
+    EXPECT_EQ(plot.GetPlotRect().bottom, 480);
+}
