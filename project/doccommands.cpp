@@ -292,8 +292,10 @@ bool CDurenoxDoc::OnUpdateCurveResults() const
     if (!IsBodyPageShown())
         return false;
     const C2DFEMProject25* record = currentRecord();
-    return record && resultsCurrent(*record) && record->source == C2DFEMProject25::kOwnCalculation &&
-           record->cuts.GetSize() > 0 && !isRail(record->shapeType) &&
+    // A cut of a run that left no properties (every curve above Ac1/Ac3) would show empty graphs.
+    return record && resultsCurrent(*record) && record->HasPropertyResults() &&
+           record->source == C2DFEMProject25::kOwnCalculation && record->cuts.GetSize() > 0 &&
+           !isRail(record->shapeType) &&
            m_resultWindows->Provides(ResultViewKind::BodyCut) &&
            m_resultWindows->Provides(ResultViewKind::CutPropertiesDialog);
 }
@@ -303,10 +305,7 @@ bool CDurenoxDoc::OnUpdateStructureContours() const
     if (!m_resultWindows || !IsBodyPageShown())
         return false;
     const C2DFEMProject25* record = currentRecord();
-    return record && record->resultsValid == 1 &&
-           (record->hasFerrite || record->hasPearlite || record->hasBainite || record->hasMartensite ||
-            record->hasAustenite) &&
-           m_resultWindows->Provides(ResultViewKind::Structure) &&
+    return record && record->HasStructureResults() && m_resultWindows->Provides(ResultViewKind::Structure) &&
            m_resultWindows->Provides(ResultViewKind::StructureOptionsDialog);
 }
 
@@ -315,22 +314,9 @@ bool CDurenoxDoc::OnUpdatePropertyContours() const
     if (!m_resultWindows || !IsBodyPageShown())
         return false;
     const C2DFEMProject25* record = currentRecord();
-    if (!record || !resultsCurrent(*record) || !m_resultWindows->Provides(ResultViewKind::Mechanical) ||
-        !m_resultWindows->Provides(ResultViewKind::MechanicalOptionsDialog))
-        return false;
-    const int nodes = std::clamp(record->nodeCount, 0, record->nodes.GetSize());
-    for (int i = 0; i < nodes; ++i)
-    {
-        const C2DNode23& node = *record->nodes[i];
-        if (record->hasQuenchResults && record->hasTemperResults)
-        {
-            if (node.quench.HV != -1.0 || node.temper.HV != -1.0)
-                return true;
-        }
-        else if (record->hasQuenchResults && node.quench.HV != -1.0)
-            return true;
-    }
-    return false;
+    return record && resultsCurrent(*record) && record->HasPropertyResults() &&
+           m_resultWindows->Provides(ResultViewKind::Mechanical) &&
+           m_resultWindows->Provides(ResultViewKind::MechanicalOptionsDialog);
 }
 
 bool CDurenoxDoc::OnUpdatePickPoint(std::optional<ResultViewKind> aActive, bool& aChecked) const

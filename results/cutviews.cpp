@@ -44,7 +44,7 @@ void CBodyCutResultView::Fill(const SCutPropertiesData& aData)
 {
     m_data = aData;
     m_shape = shapeOf(aData.record);
-    m_tempering = aData.record ? ResultTemperingOf(*aData.record) : SResultTempering();
+    m_tempering = aData.record ? aData.record->ResultTempering() : SResultTempering();
     m_data.record = nullptr;  // the record may go while the window stays
     m_filled = true;
 }

@@ -108,15 +108,15 @@ void appendOwnCalculation(CString& aText, const C2DFEMProject25& aBody)
 /// The line of the tempering the last structure run applied; empty for an unknown mode.
 CString usedTemperingLine(const C2DFEMProject25& aBody)
 {
-    switch (aBody.resultTemperMode)
+    const SResultTempering used = aBody.ResultTempering();
+    switch (used.mode)
     {
     case C2DFEMProject25::kNoTempering: return text(3381);
     case C2DFEMProject25::kSimpleTempering:
-        return formatted(text(3380).GetString(), FormatNumberShort(aBody.resultTemperTime * 60.0).GetString(),
-                         FormatNumberShort(ConvertTemperature(aBody.resultTemperTemperature, true)).GetString(),
+        return formatted(text(3380).GetString(), FormatNumberShort(used.hours * 60.0).GetString(),
+                         FormatNumberShort(ConvertTemperature(used.temperatureC, true)).GetString(),
                          GetTemperatureUnitLabel().GetString());
-    // The regime the run applied: the body's regime choice may since name the next run's.
-    case C2DFEMProject25::kRegimeTempering: return text(3379) + aBody.temperRegime.name;
+    case C2DFEMProject25::kRegimeTempering: return text(3379) + used.regimeName;
     default: return {};
     }
 }
@@ -291,7 +291,8 @@ std::vector<SBodyRow> CBodyPage::GetRows() const
     for (int i = 0; i < GetBodyCount(); ++i)
     {
         const C2DFEMProject25& b = *m_doc.projects[i];
-        rows.push_back({b.name, b.GetSourceName(), text(b.resultsValid ? 3301 : 3298)});
+        // A run whose every curve stayed above Ac1/Ac3 computed nothing: the body has its temperatures only.
+        rows.push_back({b.name, b.GetSourceName(), text(b.HasStructureResults() ? 3301 : 3298)});
     }
     return rows;
 }

@@ -42,7 +42,7 @@ struct SBodyRow
 {
     CString name;
     CString type;    ///< "Kalorix", "FLUX", "Plastrom" or empty
-    CString status;  ///< "TEPLOTY" or "STR&MECH"
+    CString status;  ///< "STR&MECH" when the body has structure results, else "TEPLOTY"
 };
 
 /// The tempering fields of the page in the units the user sees.

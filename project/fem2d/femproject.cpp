@@ -137,6 +137,31 @@ CString C2DFEMProject25::GetSourceName() const
     }
 }
 
+SResultTempering C2DFEMProject25::ResultTempering() const
+{
+    // The regime is the one the run copied in: the regime index may since name another.
+    return {resultTemperMode, resultTemperTime, resultTemperTemperature, temperRegime.name, temperRegime.note};
+}
+
+bool C2DFEMProject25::HasStructureResults() const
+{
+    return resultsValid == 1 && (hasFerrite || hasPearlite || hasBainite || hasMartensite || hasAustenite);
+}
+
+bool C2DFEMProject25::HasPropertyResults() const
+{
+    if (!hasQuenchResults)
+        return false;
+    const int count = std::clamp(nodeCount, 0, nodes.GetSize());
+    for (int i = 0; i < count; ++i)
+    {
+        const C2DNode23& node = *nodes[i];
+        if (node.quench.HV != -1.0 || (hasTemperResults && node.temper.HV != -1.0))
+            return true;
+    }
+    return false;
+}
+
 int C2DFEMProject25::RemoveAll()
 {
     elements.RemoveAll();

@@ -20,6 +20,18 @@
 
 #include <cstdint>
 
+/// The tempering a record's stored results were computed with, as values apart from the
+/// record: a window that outlives the record names it again. The body's settings for the next
+/// run do not count; they may have changed since.
+struct SResultTempering
+{
+    int     mode = -1;            ///< TemperMode of the run (resultTemperMode); -1: no results
+    double  hours = 0.0;          ///< for kSimpleTempering
+    double  temperatureC = 0.0;   ///< for kSimpleTempering
+    CString regimeName;           ///< for kRegimeTempering: the regime the run applied
+    CString regimeNote;
+};
+
 class C2DFEMProject25 : public CObject
 {
     KX_DECLARE_RUNTIME(C2DFEMProject25)
@@ -49,6 +61,16 @@ public:
 
     /// Name of the producer: "Kalorix", "FLUX" or "Plastrom"; empty for another source.
     virtual CString GetSourceName() const;
+
+    /// The tempering of the stored results.
+    SResultTempering ResultTempering() const;
+    /// True when the stored results hold phase shares: they are valid and a phase formed. A run
+    /// whose every curve stayed above Ac1/Ac3 leaves valid results without any.
+    bool HasStructureResults() const;
+    /// True when the stored results hold a property to show: among the first nodeCount nodes
+    /// one whose hardness HV after quenching (or, with tempering results, after quenching or
+    /// after tempering) is not the marker -1 of a node without properties.
+    bool HasPropertyResults() const;
 
     /// Deletes the elements, nodes, cuts and monitoring points and the named points; the time
     /// steps stay. Returns 1.

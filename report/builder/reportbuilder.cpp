@@ -346,32 +346,45 @@ void CReportBuilder::fillChemistry2D(CReportData& aData, const SMetContext& aCon
     setOptional(aData, L"ID_2D_STEEL_RES_STRAIN", aContext.Firest);
 }
 
-void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, int aKind, double aHours,
-                                   double aTemperatureC, const CTemperingCurve20* aRegime)
+void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, const SResultTempering& aTempering,
+                                   bool aRegimeKnown)
 {
     const auto id = [&aPrefix](const wchar_t* aName) { return CString(L"ID_") + aPrefix + aName; };
-    if (aKind < 0 || aKind > 2)
+    const int  kind = aTempering.mode;
+    if (kind < 0 || kind > 2)
         return;
-    if (aKind != 0)
+    if (kind != 0)
         aData.HideId(id(L"TXT_POP1_BODY"));
-    if (aKind != 1)
+    if (kind != 1)
         aData.HideId(id(L"TXT_POP2_BODY"));
-    if (aKind != 2)
+    if (kind != 2)
         aData.HideId(id(L"TXT_POP3_BODY"));
-    if (aKind == 1)
+    if (kind == 1)
     {
-        aData.SetNumber(id(L"TEMP_HOURS"), aHours * 60.0, 2, 2);
-        aData.SetNumber(id(L"TEMP_TEMPERATURE"), ConvertTemperature(aTemperatureC, true), 2, 2);
+        aData.SetNumber(id(L"TEMP_HOURS"), aTempering.hours * 60.0, 2, 2);
+        aData.SetNumber(id(L"TEMP_TEMPERATURE"), ConvertTemperature(aTempering.temperatureC, true), 2, 2);
     }
-    if (aKind == 2 && aRegime)
+    if (kind == 2 && aRegimeKnown)
     {
-        const CTemperingCurve20& regime = *aRegime;
-        aData.SetText(id(L"TEMP_NAME"), EscapeHtml(regime.name));
-        if (regime.note.IsEmpty())
+        aData.SetText(id(L"TEMP_NAME"), EscapeHtml(aTempering.regimeName));
+        if (aTempering.regimeNote.IsEmpty())
             aData.HideId(id(L"TEMPERING_NOTICE"));
         else
-            aData.SetText(id(L"TEMP_NOTICE"), EscapeHtml(regime.note));
+            aData.SetText(id(L"TEMP_NOTICE"), EscapeHtml(aTempering.regimeNote));
     }
+}
+
+SResultTempering CReportBuilder::plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
+                                                  bool& aRegimeKnown) const
+{
+    SResultTempering planned{aMode, aHours, aTemperatureC, {}, {}};
+    aRegimeKnown = aRegimeIndex >= 0 && aRegimeIndex < m_document.regimes.GetSize();
+    if (aRegimeKnown)
+    {
+        planned.regimeName = m_document.regimes[aRegimeIndex]->name;
+        planned.regimeNote = m_document.regimes[aRegimeIndex]->note;
+    }
+    return planned;
 }
 
 void CReportBuilder::fillCurveSection(CReportData& aData)
@@ -380,9 +393,10 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
     setText(aData, L"ID_CURVE_NAME", curve.name);
     setNote(aData, L"ID_CURVE_NOTICE", L"ID_NOTICE", curve.note);
     // A regime index outside the project's regimes leaves the regime's texts unset.
-    const bool known = curve.regimeIndex >= 0 && curve.regimeIndex < m_document.regimes.GetSize();
-    fillTempering(aData, L"", curve.temperMode, curve.temperTime, curve.temperTemperature,
-                  known ? m_document.regimes[curve.regimeIndex] : nullptr);
+    bool known = false;
+    const SResultTempering planned =
+        plannedTempering(curve.temperMode, curve.temperTime, curve.temperTemperature, curve.regimeIndex, known);
+    fillTempering(aData, L"", planned, known);
 
     const SMetContext& c = *m_document.metalurg.GetContext();
     const std::pair<const wchar_t*, double> shares[] = {{L"ID_RES_FERRITE", c.XF},  {L"ID_RES_PEARLITE", c.XP},
@@ -480,15 +494,15 @@ void CReportBuilder::fillBody(CReportData& aData, const C2DFEMProject25& aRecord
 
     // The pictures show the stored results: name the tempering they were computed with (and the
     // regime the record keeps), not what the body page holds for the next run.
-    const bool computed = aRecord.resultTemperMode >= 0;
-    const int  kind = computed ? aRecord.resultTemperMode : aRecord.temperMode;
-    if (kind < 0)
+    const SResultTempering computed = aRecord.ResultTempering();
+    bool                   known = true;
+    const SResultTempering tempering =
+        computed.mode >= 0 ? computed
+                           : plannedTempering(aRecord.temperMode, aRecord.temperTime, aRecord.temperTemperature,
+                                              aRecord.regimeIndex, known);
+    if (tempering.mode < 0)
         aData.HideId(L"ID_2D_BODY_TEMPERING");
-    const bool known = aRecord.regimeIndex >= 0 && aRecord.regimeIndex < m_document.regimes.GetSize();
-    const CTemperingCurve20* regime =
-        computed ? &aRecord.temperRegime : known ? m_document.regimes[aRecord.regimeIndex] : nullptr;
-    fillTempering(aData, L"2D_", kind, computed ? aRecord.resultTemperTime : aRecord.temperTime,
-                  computed ? aRecord.resultTemperTemperature : aRecord.temperTemperature, regime);
+    fillTempering(aData, L"2D_", tempering, known);
 }
 
 void CReportBuilder::FillData(CReportData& aData)

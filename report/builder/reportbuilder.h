@@ -22,8 +22,8 @@ namespace ZEBReports::XmlParser
 class CReportData;
 }
 class C2DFEMProject25;
+struct SResultTempering;
 class CChem25;
-class CTemperingCurve20;
 struct SMetContext;
 
 /// Opens a file with the desktop's viewer and says whether a viewer took it; the program
@@ -95,9 +95,13 @@ private:
     void fillCurveSection(ZEBReports::XmlParser::CReportData& aData);
     void fillBody(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
     void fillCoolingSections(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
-    /// The tempering texts of kind aKind; aRegime names the regime of kind 2 (none: its texts stay unset).
-    void fillTempering(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix, int aKind, double aHours,
-                       double aTemperatureC, const CTemperingCurve20* aRegime);
+    /// The tempering texts of aTempering's kind; a regime that is not known leaves its texts unset.
+    void fillTempering(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix,
+                       const SResultTempering& aTempering, bool aRegimeKnown);
+    /// Tempering settings not yet computed, with the name and note of the project's regime
+    /// aRegimeIndex; aRegimeKnown says whether that index lies in the project's regimes.
+    SResultTempering plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
+                                      bool& aRegimeKnown) const;
     void addBodyPicture(const C2DFEMProject25& aRecord);
 
     CDurenoxDoc&          m_document;        ///< Not owned

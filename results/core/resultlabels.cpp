@@ -73,12 +73,6 @@ void SetResultTitles(C2DGraphSet& aSet, const CString& aTitle, const CString& aS
     aSet.SetSubtitle(aSubtitle);
 }
 
-SResultTempering ResultTemperingOf(const C2DFEMProject25& aRecord)
-{
-    return {aRecord.resultTemperMode, aRecord.resultTemperTime, aRecord.resultTemperTemperature,
-            aRecord.temperRegime.name};
-}
-
 CString ResultTemperingText(const SResultTempering& aTempering, int aTemperatureUnit)
 {
     CString text;
@@ -87,7 +81,7 @@ CString ResultTemperingText(const SResultTempering& aTempering, int aTemperature
     case C2DFEMProject25::kSimpleTempering:
         // The time is kept in hours; the text names minutes.
         text.Format(L"%s min / %s %s", FormatNumberShort(aTempering.hours * 60.0).GetString(),
-                    FormatNumberShort(ConvertTemperature(aTempering.temperature, true, aTemperatureUnit)).GetString(),
+                    FormatNumberShort(ConvertTemperature(aTempering.temperatureC, true, aTemperatureUnit)).GetString(),
                     GetTemperatureUnitLabel(aTemperatureUnit).GetString());
         break;
     case C2DFEMProject25::kRegimeTempering: text = aTempering.regimeName; break;
@@ -98,5 +92,5 @@ CString ResultTemperingText(const SResultTempering& aTempering, int aTemperature
 
 CString ResultTemperingText(const C2DFEMProject25& aRecord, int aTemperatureUnit)
 {
-    return ResultTemperingText(ResultTemperingOf(aRecord), aTemperatureUnit);
+    return ResultTemperingText(aRecord.ResultTempering(), aTemperatureUnit);
 }

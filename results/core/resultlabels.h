@@ -5,10 +5,10 @@
 #include "graph2d/graph.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
+#include "project/fem2d/femproject.h"
 
 #include <cstdint>
 
-class C2DFEMProject25;
 class C2DGraphSet;
 class CTextLabel;
 
@@ -32,17 +32,6 @@ void SetResultTitles(C2DGraphSet& aSet, const CString& aTitle, const CString& aS
 _2D_GRAPH_DATA ResultLineData(const CString& aName, const CString& aTip, CObArray* aPoints, COLORREF aColour,
                               int aWidth);
 
-/// The tempering a record's stored results were computed with, kept apart from the record: a
-/// window that outlives the record names it again in other display units. The body page's
-/// pending settings do not count: they may have changed since the run.
-struct SResultTempering
-{
-    int     mode = 0;           ///< the record's tempering kind of the run (resultTemperMode)
-    double  hours = 0.0;
-    double  temperature = 0.0;  ///< °C
-    CString regimeName;
-};
-SResultTempering ResultTemperingOf(const C2DFEMProject25& aRecord);
 /// The tempering as the result titles and tooltips name it: "<min> min / <T> <unit>"
 /// (temperature in aTemperatureUnit, 0 °C, 1 °F) for a tempering by time and temperature, the
 /// regime's name for a regime, empty without tempering.

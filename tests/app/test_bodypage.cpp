@@ -353,6 +353,7 @@ TEST_F(BodyPageTest, RowsAndButtonsByKind)
     auto imported = MakeBar({0.0, 1.0}, L"import");
     imported->source = C2DFEMProject25::kFormingImport;
     imported->resultsValid = 1;
+    imported->hasMartensite = 1;
     imported->cuts.Add(std::make_unique<C2DCut>());
     m_doc.projects.Add(std::move(imported));
     CBodyPage page(m_doc);
@@ -363,6 +364,10 @@ TEST_F(BodyPageTest, RowsAndButtonsByKind)
     EXPECT_EQ(rows[0].status, L"TEPLOTY");
     EXPECT_EQ(rows[1].type, L"Plastrom");
     EXPECT_EQ(rows[1].status, L"STR&MECH");
+    // A run whose curves all stayed above Ac1/Ac3 leaves valid results without any phase.
+    m_doc.projects[1]->hasMartensite = 0;
+    m_doc.projects[1]->hasQuenchResults = 1;
+    EXPECT_EQ(page.GetRows()[1].status, L"TEPLOTY");
 
     page.SetCurrent(0);
     EXPECT_EQ(page.ProfileButtonTextId(), 3042u);

@@ -212,7 +212,15 @@ TEST(DocCommands, EnablingOfTheResultCommandsOnTheBodyPage)
         {"imported record", [](auto& r, auto&) { r.source = 4; }, {true, false, true, true}},
         {"results not valid", [](auto& r, auto&) { r.resultsValid = 0; }, {true, false, false, false}},
         {"no phase", [](auto& r, auto&) { r.hasMartensite = 0; }, {true, true, false, true}},
-        {"no hardness value", [](auto& r, auto&) { for (auto& n : r.nodes) n->quench.HV = -1.0; }, {true, true, true, false}},
+        // Every curve above Ac1/Ac3: no property to show along a cut or in a contour.
+        {"no hardness value", [](auto& r, auto&) { for (auto& n : r.nodes) n->quench.HV = -1.0; }, {true, false, true, false}},
+        {"no phase and no hardness value",
+         [](auto& r, auto&) {
+             r.hasMartensite = 0;
+             for (auto& n : r.nodes)
+                 n->quench.HV = -1.0;
+         },
+         {true, false, false, false}},
         {"tempered value only",
          [](auto& r, auto&) {
              r.hasTemperResults = 1;
@@ -226,7 +234,7 @@ TEST(DocCommands, EnablingOfTheResultCommandsOnTheBodyPage)
              r.nodes[0]->quench.HV = -1.0;
              r.nodeCount = 1;
          },
-         {true, true, true, false}},
+         {true, false, true, false}},
     };
     for (const auto& c : cases)
     {
