@@ -2,6 +2,7 @@
 // file types a save path chooses, and failures that end in their message.
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/coordinate.h"
+#include "contour/plot/pagefonts.h"
 #include "contour/plot/plotpicture.h"
 #include "contour/plot/title.h"
 #include "platform/prompt.h"
@@ -219,6 +220,41 @@ TEST_F(PlotPicture, PrintFactorsWidenTheTitleFontAndTheLegend)
     // The factors end with the rendering.
     EXPECT_EQ(plot.GetViewport().GetTitleHeight(), screenBand);
     EXPECT_EQ(plot.GetTitle()->GetPrintScaleY(), 1.0);
+}
+
+TEST_F(PlotPicture, UnderlinedTitleLinesKeepTheirLinesInPicturesAndInPrint)
+{
+    LOGFONT large = PageFont(20), small = PageFont(5);
+    large.lfUnderline = small.lfUnderline = 1;
+    plot.SetTitleText(L"Teplota po 120 s");
+    plot.SetCommentText(L"Kalení do vody, hřídel Ø 60 mm");
+    plot.SetTitleFont(large);
+    plot.SetCommentFont(small);
+    plot.ShowTitle(true);
+    for (const double factor : {1.0, 3.125})
+    {
+        CPlotPicture picture;
+        ASSERT_TRUE(plot.RenderToDib(int(400 * factor), int(300 * factor), picture, factor, factor));
+        // Rows holding an unbroken dark run longer than any letter; a line under each text
+        // makes two groups of them.
+        int lines = 0, last = -2;
+        for (int y = 0; y < picture.height / 4; ++y)
+        {
+            int run = 0, longest = 0;
+            for (int x = 0; x < picture.width; ++x)
+            {
+                const std::uint8_t* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+                run = p[0] + p[1] + p[2] < 300 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= 40 * factor)
+            {
+                lines += y > last + 1;
+                last = y;
+            }
+        }
+        EXPECT_EQ(lines, 2) << factor;
+    }
 }
 
 TEST_F(PlotPicture, FailuresEndInTheExportMessage)
