@@ -333,7 +333,7 @@ void CBodyGeometry::DrawCircle(int i, COLORREF /*aColour*/) const
     m_drawn->GetCircle(i);
 }
 
-void CBodyGeometry::DrawPolylineGDI(COverlay& aOverlay, int i) const
+void CBodyGeometry::DrawPolylineGDI(COverlay& aOverlay, int i, int aWidth) const
 {
     std::lock_guard lock(GetLock());
     if (!m_drawn)
@@ -343,10 +343,10 @@ void CBodyGeometry::DrawPolylineGDI(COverlay& aOverlay, int i) const
     for (int k = 0; k < line->GetCount(); ++k)
         pixels.push_back(WorldToScreen(GetViewport(), ShownPoint(m_drawn->GetPoint(line->GetAt(k)))));
     if (pixels.size() >= 2)
-        aOverlay.TogglePolyline(std::move(pixels), false);
+        aOverlay.TogglePolyline(std::move(pixels), false, aWidth);
 }
 
-void CBodyGeometry::DrawArcGDI(COverlay& aOverlay, int i) const
+void CBodyGeometry::DrawArcGDI(COverlay& aOverlay, int i, int aWidth) const
 {
     std::lock_guard lock(GetLock());
     if (!m_drawn)
@@ -355,7 +355,7 @@ void CBodyGeometry::DrawArcGDI(COverlay& aOverlay, int i) const
     std::vector<CPoint> pixels;
     for (const CDblPoint& p : ArcChordPoints(*m_drawn, i))
         pixels.push_back(WorldToScreen(GetViewport(), ShownPoint(p)));
-    aOverlay.TogglePolyline(std::move(pixels), false);
+    aOverlay.TogglePolyline(std::move(pixels), false, aWidth);
 }
 
 void CBodyGeometry::Draw()

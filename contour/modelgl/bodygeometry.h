@@ -85,9 +85,9 @@ public:
     /// Looks the circle up and draws nothing: circles are never shown.
     void DrawCircle(int i, COLORREF aColour) const;
     // The highlight figures of polyline or arc i of the drawn geometry as shown, in window
-    // pixels.
-    void DrawPolylineGDI(COverlay& aOverlay, int i) const;
-    void DrawArcGDI(COverlay& aOverlay, int i) const;
+    // pixels, aWidth pixels wide.
+    void DrawPolylineGDI(COverlay& aOverlay, int i, int aWidth = 1) const;
+    void DrawArcGDI(COverlay& aOverlay, int i, int aWidth = 1) const;
 
 protected:
     /// Load's part after the record check: takes the geometry, switches and colours of

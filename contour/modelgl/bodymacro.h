@@ -82,6 +82,7 @@ public:
     void SetShowMacroPoints(bool aOn) { m_showMacroPoints = aOn; }
     bool GetShowElementFill() const { return m_showElementFill; }
     void SetShowElementFill(bool aOn) { m_showElementFill = aOn; }
+    COLORREF GetElementFillColour() const { return m_elementFillColour; }
 
     // Picks and searches (x, y: window pixels; CDblPoint: world point as shown). An invisible
     // body, or one whose layer is switched off, finds nothing.
@@ -158,6 +159,11 @@ public:
     bool IsNodeSelected(int aNode) const;
     void SetElementEdgeSelected(const CElementEdge& aEdge, bool aSelected);
     bool IsElementEdgeSelected(const CElementEdge& aEdge) const;
+    /// The mark of a macro point is its selection flag; false, and nothing set, for no such point.
+    bool IsMacroPointSelected(int aPoint) const;
+    void SelectMacroPoint(int aPoint, bool aSelected);
+    /// The node at macro point aPoint; -1 for no such point or node.
+    int  GetMacroPointNode(int aPoint) const;
     /// Gives aSelected to every reference of a boundary macro edge on the outer outline;
     /// returns how many.
     int  SelectBoundaryEdges(bool aSelected);

@@ -583,19 +583,26 @@ CMeshElementEdge* CBodyMacro::findElementEdge(const CElementEdge& aEdge) const
 
 // --- highlights ------------------------------------------------------------------------------
 
+namespace
+{
+/// The highlights stand out from the one-pixel lines of the body: a pen of three pixels, and
+/// squares filled as the pen's brush fills them.
+constexpr int kHighlightPen = 3;
+} // namespace
+
 void CBodyMacro::toggleSquare(COverlay& aOverlay, CDblPoint aBody) const
 {
     const CPoint c = WorldToScreen(GetViewport(), ShownPoint(aBody));
-    aOverlay.ToggleRectangle({c.x - 2, c.y - 2}, {c.x + 2, c.y + 2});
+    aOverlay.ToggleRectangle({c.x - 2, c.y - 2}, {c.x + 2, c.y + 2}, kHighlightPen, true);
 }
 
 void CBodyMacro::toggleEdgeFigure(COverlay& aOverlay, int aEdge) const
 {
     const CMacroEdge* edge = m_macroEdges->edges.GetAt(aEdge);
     if (edge->IsPolyline())
-        DrawPolylineGDI(aOverlay, edge->entityIndex);
+        DrawPolylineGDI(aOverlay, edge->entityIndex, kHighlightPen);
     else if (edge->IsArc())
-        DrawArcGDI(aOverlay, edge->entityIndex);
+        DrawArcGDI(aOverlay, edge->entityIndex, kHighlightPen);
 }
 
 void CBodyMacro::XorMacroPoint(COverlay& aOverlay, int aPoint) const
@@ -632,7 +639,7 @@ void CBodyMacro::XorElementEdge(COverlay& aOverlay, const CElementEdge& aEdge) c
     for (unsigned n : edge->GetNodes())
         pixels.push_back(WorldToScreen(GetViewport(), ShownPoint(m_worldNodes->GetPoint(int(n)))));
     if (pixels.size() >= 2)
-        aOverlay.TogglePolyline(std::move(pixels), false);
+        aOverlay.TogglePolyline(std::move(pixels), false, kHighlightPen);
 }
 
 void CBodyMacro::XorNode(COverlay& aOverlay, int aNode) const
@@ -690,6 +697,26 @@ void CBodyMacro::SelectNode(int aNode, bool aSelected)
 bool CBodyMacro::IsNodeSelected(int aNode) const
 {
     return m_nodes && m_nodes->GetAt(aNode)->IsSelected() != 0;
+}
+
+bool CBodyMacro::IsMacroPointSelected(int aPoint) const
+{
+    return m_macroEdges && aPoint >= 0 && aPoint < m_macroEdges->points.GetSize() &&
+           m_macroEdges->points.GetAt(aPoint)->IsSelected() != 0;
+}
+
+void CBodyMacro::SelectMacroPoint(int aPoint, bool aSelected)
+{
+    if (m_macroEdges && aPoint >= 0 && aPoint < m_macroEdges->points.GetSize())
+        m_macroEdges->points.GetAt(aPoint)->SetSelected(aSelected ? 1 : 0);
+}
+
+int CBodyMacro::GetMacroPointNode(int aPoint) const
+{
+    if (!m_macroEdges || aPoint < 0 || aPoint >= m_macroEdges->points.GetSize())
+        return -1;
+    const int node = m_macroEdges->points.GetAt(aPoint)->node;
+    return m_worldNodes && node >= 0 && node < m_worldNodes->GetCount() ? node : -1;
 }
 
 void CBodyMacro::SetElementEdgeSelected(const CElementEdge& aEdge, bool aSelected)
