@@ -511,40 +511,18 @@ bool SelectOnly(CContourManager& aPlot, CBaseObject* aObject)
 bool CContourManager::SelectTitleOnly() { return SelectOnly(*this, GetTitle()); }
 bool CContourManager::SelectScaleOnly() { return SelectOnly(*this, GetScale()); }
 
-namespace
-{
-/// Whether the picking tests of a mesh or macro body hit world point p.
-bool BodyHit(CBody& aBody, CDblPoint p)
-{
-    if (auto* mesh = dynamic_cast<CBodyMesh*>(&aBody))
-    {
-        CElementEdgeArray edges;
-        return mesh->FindNodeAt(p) >= 0 || mesh->FindElementAt(p) >= 0 || mesh->FindEdgesNear(p, edges);
-    }
-    if (auto* macro = dynamic_cast<CBodyMacro*>(&aBody))
-    {
-        int index = -1;
-        CElementEdgeArray edges;
-        CMacroSelEdge* ref = nullptr;
-        return macro->HitNode(p) >= 0 || macro->HitElement(p, &index) || macro->HitElementEdge(p, edges) ||
-               macro->HitMacroElement(p, &index) || macro->HitMacroEdge(p, &ref) || macro->HitMacroPoint(p, &index);
-    }
-    return false;
-}
-} // namespace
-
 CBody* CContourManager::BodyAtPixel(int aX, int aY) const
 {
     const CDblPoint p = ScreenToWorld(m_win, aX, aY, true);
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
-        if (IsBody(**it) && BodyHit(static_cast<CBody&>(**it), p))
+        if (IsBody(**it) && HitsBody(static_cast<CBody&>(**it), p, kHitAllKinds))
             return static_cast<CBody*>(it->get());
     return nullptr;
 }
 
 bool CContourManager::IsBodyAtPixel(const CBody* aBody, int aX, int aY) const
 {
-    return aBody && BodyHit(const_cast<CBody&>(*aBody), ScreenToWorld(m_win, aX, aY, true));
+    return aBody && HitsBody(const_cast<CBody&>(*aBody), ScreenToWorld(m_win, aX, aY, true), kHitAllKinds);
 }
 
 int CContourManager::FindBodyAt(CDblPoint aWorld) const
@@ -555,7 +533,7 @@ int CContourManager::FindBodyAt(CDblPoint aWorld) const
 int CContourManager::FindNextBodyAt(int aPosition, CDblPoint aWorld) const
 {
     for (int i = aPosition + 1; i < GetObjectCount(); ++i)
-        if (IsBody(*m_objects[size_t(i)]) && BodyHit(static_cast<CBody&>(*m_objects[size_t(i)]), aWorld))
+        if (IsBody(*m_objects[size_t(i)]) && HitsBody(static_cast<CBody&>(*m_objects[size_t(i)]), aWorld, kHitAllKinds))
             return i;
     return -1;
 }

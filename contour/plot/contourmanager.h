@@ -39,6 +39,7 @@ namespace ContourSpace
 {
 
 class CBody;
+class CBodyMacro;
 class CBaseObject;
 struct CBodyProperties;
 class CColorManager;
@@ -50,6 +51,8 @@ class CTitle;
 class IPlotWindow;
 class CLabel;
 class CMeshNode;
+class CMeshElement;
+struct CMacroSelEdge;
 class IDataTip;
 class CProfile;
 class CProfileLabel;
@@ -129,6 +132,19 @@ enum PlotCommand
     kCmdProfileStyle = 39031,
     kCmdSaveToFile = 39022,
     kCmdCopyToClipboard = 39032,
+};
+
+/// Kinds of body picking, combined into the masks of FindBodyAtPixel and FindBodyInRect.
+enum BodyHitKind : int
+{
+    kHitMacroEdges = 0x01,
+    kHitMacroElements = 0x02,
+    kHitMacroPoints = 0x04,
+    kHitNodes = 0x08,
+    kHitElementEdges = 0x10,
+    kHitElements = 0x20,
+    kHitWholeBody = 0x80,  ///< rectangle searches only
+    kHitAllKinds = 0xFFFF,
 };
 
 /// The placement block: x max, x min, x max shown, x min shown, y max, y min, y max shown,
@@ -347,8 +363,11 @@ public:
     virtual void OnMouseMoveWorld(unsigned /*aFlags*/, double /*aX*/, double /*aY*/) {}
     virtual void OnLButtonDownWorld(double /*aX*/, double /*aY*/) {}
     virtual void OnLButtonUpWorld(double /*aX*/, double /*aY*/) {}
-    /// Fills the value tip's text for a node under the mouse; empty here.
+    /// Fills the value tip's text for a node under the mouse (a macro body's point comes as
+    /// the record of its node); empty here.
     virtual void OnNodeTip(const CMeshNode& /*aNode*/, CString& /*aText*/) {}
+    /// The same for an element; empty, and nothing calls it.
+    virtual void OnElementTip(const CMeshElement& /*aElement*/, CString& /*aText*/) {}
     /// The right button's menu at window pixel aX, aY: built from the plot's state (see
     /// plotmenurules.h), offered to OnPrepareContextMenu, then handed to the window, which
     /// shows it and sends the chosen command back to OnCommand. Nothing without a window.
@@ -421,6 +440,113 @@ public:
     /// Every mesh-family body ends its move; the view follows by the move's offset as a new
     /// entry of the zoom history.
     void EndBodyMove(int aX, int aY);
+
+    // --- picks, selections and marks of bodies (contourmanagerselect.cpp, contourmanagermarks.cpp)
+    // What derived plots let the user mark. Every permission query here declines, so in this
+    // program nothing is highlighted or marked; derived plots grant what they need.
+    /// Bodies in list order whose picking tests of a kind in aKinds (BodyHitKind) hit window
+    /// pixel aX, aY: the first one's position (-1: none); FindNextBodyAtPixel gives the next
+    /// one after aPosition and leaves aPosition on it (null, -1: none).
+    int    FindBodyAtPixel(int aX, int aY, int aKinds) const;
+    /// Whether a picking test of a kind in aKinds of aBody hits world point aWorld (only mesh
+    /// and macro bodies answer).
+    static bool HitsBody(CBody& aBody, CDblPoint aWorld, int aKinds);
+    /// Whether a rectangle search of a kind in aKinds of aBody finds something in aRect.
+    static bool FindsInRect(CBody& aBody, const CRect& aRect, int aKinds);
+    CBody* FindNextBodyAtPixel(int& aPosition, int aX, int aY, int aKinds) const;
+    /// The same for the rectangle searches over aRect (window pixels, either corner order).
+    int    FindBodyInRect(const CRect& aRect, int aKinds) const;
+    CBody* FindNextBodyInRect(int& aPosition, const CRect& aRect, int aKinds) const;
+    /// Picks at a window pixel: the item under it has its mark toggled; true when one was
+    /// found there. The hover of the kind is forgotten.
+    bool SelectMacroEdgeAt(int aX, int aY);
+    bool SelectMacroElementAt(int aX, int aY);
+    bool SelectNodeAt(int aX, int aY);
+    bool SelectEdgeAt(int aX, int aY);
+    /// Every item of the kind inside the rectangle is marked; true when any was found.
+    bool SelectMacroEdgesInRect(int aLeft, int aTop, int aRight, int aBottom);
+    bool SelectMacroElementsInRect(int aLeft, int aTop, int aRight, int aBottom);
+    bool SelectNodesInRect(int aLeft, int aTop, int aRight, int aBottom);
+    bool SelectEdgesInRect(int aLeft, int aTop, int aRight, int aBottom);
+    // The items of a list marked where permitted, then the body rebuilt (context current).
+    void SelectMacroEdges(CBodyMacro& aBody, const CArray<CMacroSelEdge*>& aRefs);
+    void SelectMacroElements(CBodyMacro& aBody, const CArray<int>& aElements);
+    void SelectNodes(CBody& aBody, const CArray<int>& aNodes);
+    void SelectElementEdges(CBody& aBody, const CElementEdgeArray& aEdges);
+    /// Toggles each edge's highlight in the overlay through the body that owns it (by id).
+    void DrawEdgesXor(const CElementEdgeArray& aEdges);
+    /// Highlights the element edges under the pixel (aFlags bit 1: forgets the highlighted
+    /// ones); the old highlight goes, the new one comes.
+    void HoverEdge(int aX, int aY, unsigned aFlags);
+
+    /// The six rubber-band selections. A press clears the kind's marks unless Ctrl (MK_CONTROL)
+    /// is held, then tries a pick: true when it picked, else a band starts there (false). The
+    /// release marks what the band holds (true).
+    enum class BandKind { MacroEdges, MacroElements, Nodes, ElementEdges, MacroPoints, MacroSegments };
+    bool RubberBandDown(BandKind aKind, unsigned aFlags, int aX, int aY);
+    bool RubberBandUp(BandKind aKind, unsigned aFlags, int aX, int aY);
+    /// The band's corner follows the mouse; the form with a kind hovers the kind's items while
+    /// no band is drawn.
+    void RubberBandMove(int aX, int aY, unsigned aFlags);
+    void RubberBandMove(BandKind aKind, int aX, int aY, unsigned aFlags);
+
+    /// Marking helpers: each asks its permission query first and changes nothing when refused.
+    /// The caller rebuilds the body, except where a rebuild flag says otherwise.
+    void ToggleNodeMark(CBody* aBody, int aNode);
+    void ToggleElementEdgeMark(CBody* aBody, const CElementEdge& aEdge);
+    void ToggleMacroItemMark(CBodyMacro* aBody, int aMacroPoint);
+    void ToggleMacroItemMark(CBodyMacro* aBody, int aMacroPoint, bool aRebuild);
+    void ToggleMacroItemMark(CBodyMacro* aBody, CMacroSelEdge& aRef, bool aRebuild);
+    /// Every macro body's macro-edge references, nodes, or every body's element edges lose
+    /// their marks; each body is rebuilt (aRebuild: false leaves that to the caller).
+    void ClearMacroEdgeMarks(bool aRebuild = true);
+    void ClearMacroNodeMarks();
+    void ClearElementEdgeMarks();
+    /// The highlight of the item of the kind under the pixel (aFlags bit 1: forget it): the
+    /// old one goes, the new one comes where its query permits; nothing there, none stays.
+    /// Macro items: HoverMacroNode macro points, HoverMacroEdge and HoverMacroSegment macro
+    /// edges, HoverMacroItem macro elements.
+    void HoverMacroEdge(int aX, int aY, unsigned aFlags);
+    void HoverMacroNode(int aX, int aY, unsigned aFlags);
+    void HoverMacroItem(int aX, int aY, unsigned aFlags);
+    void HoverNode(int aX, int aY, unsigned aFlags);
+    void HoverMacroSegment(int aX, int aY, unsigned aFlags);
+    enum class MacroItem { Point, Edge, Element };
+    /// Toggles one highlight in the overlay: a node, an element edge, a macro item.
+    void DrawMarkXor(CBody* aBody, int aNode);
+    void DrawMarkXor(CBody* aBody, const CElementEdge& aEdge);
+    void DrawMarkXor(CBodyMacro* aBody, MacroItem aKind, int aIndex);
+    /// The macro point under the pixel has its mark toggled; true when there was one.
+    bool PickMacroNode(int aX, int aY);
+    /// The macro edge under the pixel goes to OnMacroItemsPicked; true when there was one.
+    bool PickMacroSegment(int aX, int aY);
+
+    // Permission queries (body: its object id).
+    virtual bool CanHighlightNode(int /*aNode*/, int /*aBodyId*/) { return false; }
+    virtual bool CanMarkNode(int /*aNode*/, int /*aBodyId*/) { return false; }
+    virtual bool CanHighlightElement(int /*aElement*/, int /*aBodyId*/) { return false; }
+    virtual bool CanMarkElement(int /*aElement*/, int /*aBodyId*/) { return false; }
+    virtual bool CanHighlightElementEdge(const CElementEdge& /*aEdge*/) { return false; }
+    virtual bool CanMarkElementEdge(const CElementEdge& /*aEdge*/) { return false; }
+    virtual bool CanHighlightMacroPoint(int /*aPoint*/, int /*aBodyId*/) { return false; }
+    virtual bool CanMarkMacroPoint(int /*aPoint*/, int /*aBodyId*/) { return false; }
+    virtual bool CanHighlightMacroEdge(int /*aMacroEdge*/, int /*aBodyId*/) { return false; }
+    virtual bool CanMarkMacroEdge(int /*aMacroEdge*/, int /*aBodyId*/) { return false; }
+    virtual bool CanHighlightMacroElement(int /*aElement*/, int /*aBodyId*/) { return false; }
+    virtual bool CanMarkMacroElement(int /*aElement*/, int /*aBodyId*/) { return false; }
+    virtual bool CanHighlightMacroSegment(int /*aMacroEdge*/, int /*aBodyId*/) { return false; }
+    virtual bool CanMarkMacroSegment(int /*aMacroEdge*/, int /*aBodyId*/) { return false; }
+    virtual bool CanHighlightBody(int /*aBodyId*/) { return false; }
+    virtual bool CanMarkBody(int /*aBodyId*/) { return false; }
+    // Notifications, empty here.
+    /// After a node's mark was toggled.
+    virtual void OnNodeMarkToggled(int /*aNode*/, bool /*aMarked*/, int /*aBodyId*/) {}
+    /// The macro items PickMacroSegment picked.
+    virtual void OnMacroItemsPicked(const CUIntArray& /*aItems*/) {}
+    /// After an element edge's mark was toggled.
+    virtual void OnElementEdgeMarkToggled(const CElementEdge& /*aEdge*/) {}
+    /// After a body's mark was toggled.
+    virtual void OnBodyMarkToggled(bool /*aMarked*/, int /*aBodyId*/) {}
 
     // --- navigation (contourmanagernav.cpp) ---------------------------------------------------
     /// The viewport takes entry aIndex of the zoom history.
@@ -682,6 +808,17 @@ protected:
     /// Stops and forgets the coordinator of the last model and its body events.
     void closeBodyEvents();
     void clearHover();
+    /// aText as the data tip at window pixel aX, aY; nothing without a tip window.
+    void showTip(int aX, int aY, const CString& aText);
+    /// Whether the permission query of a macro item kind lets aBody's item aIndex be
+    /// highlighted (aMark: marked).
+    bool mayTouchMacroItem(MacroItem aKind, bool aMark, int aIndex, const CBody& aBody);
+    /// aBody rebuilds its display with the plot's context current, then a repaint.
+    void rebuildBody(CBody& aBody);
+    /// The highlighted macro item is toggled off and forgotten.
+    void eraseMacroHover();
+    /// One hover of a macro item kind (see HoverMacroEdge).
+    void hoverMacroItem(MacroItem aKind, bool aSegment, int aX, int aY, unsigned aFlags);
     /// The title's band and pass after the plot.
     void drawTitle();
     /// The page objects in the current projection, then the title in its band, in the context

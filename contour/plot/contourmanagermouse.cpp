@@ -4,6 +4,7 @@
 // What a tool shows while it runs (rubber band, drag outlines, the copy tool's node mark) goes
 // into the plot's overlay, which every paint draws last.
 #include "contour/modelgl/body.h"
+#include "contour/modelgl/bodymacro.h"
 #include "contour/modelgl/bodymesh.h"
 #include "contour/modelgl/bodymoving.h"
 #include "contour/modelgl/bodyscalar.h"
@@ -103,14 +104,6 @@ CScale* VisibleScaleAt(const CContourManager& aPlot, int aX, int aY)
     return scale && scale->IsVisible() && scale->HitTest(aX, aY) ? scale : nullptr;
 }
 
-void ShowTip(IDataTip* aTip, int aX, int aY, const CString& aText)
-{
-    if (!aTip)
-        return;
-    aTip->Hide();
-    aTip->Show(aX, aY, aText);
-}
-
 void ReleaseCapture(IPlotWindow* aWindow)
 {
     if (aWindow && aWindow->HasCapture())
@@ -128,6 +121,14 @@ CPoint NodePixel(const CBody& aBody, int aNode)
     return WorldToScreen(aBody.GetViewport(), turned);
 }
 } // namespace
+
+void CContourManager::showTip(int aX, int aY, const CString& aText)
+{
+    if (!m_dataTip)
+        return;
+    m_dataTip->Hide();
+    m_dataTip->Show(aX, aY, aText);
+}
 
 // --- arming and disarming ---------------------------------------------------------------------
 
@@ -358,14 +359,20 @@ void CContourManager::OnMouseMove(unsigned aFlags, int aX, int aY)
     }
     if (m_valueTipMode)
     {
-        const CDblPoint world = ScreenToWorld(m_win, aX, aY, true);
-        auto*           mesh = dynamic_cast<CBodyMesh*>(BodyAtPixel(aX, aY));
-        const int       node = mesh ? mesh->FindNodeAt(world) : -1;
-        CString         text;
+        // The node under the mouse; a macro body answers with the node at its macro point.
+        const int position = FindBodyAtPixel(aX, aY, kHitAllKinds);
+        CBody*    body = position == -1 ? nullptr : static_cast<CBody*>(GetObjectAt(position));
+        int       node = -1;
+        if (auto* mesh = dynamic_cast<CBodyMesh*>(body))
+            node = mesh->FindNodeAt(ScreenToWorld(m_win, aX, aY, true));
+        else if (int point = -1; body && body->IsType(kKindMacro) &&
+                                 static_cast<CBodyMacro*>(body)->HitMacroPointAt(aX, aY, &point))
+            node = static_cast<CBodyMacro*>(body)->GetMacroPointNode(point);
+        CString text;
         if (node >= 0)
-            OnNodeTip(*mesh->GetWorldNodeList()->GetAt(node), text);
+            OnNodeTip(*body->GetWorldNodeList()->GetAt(node), text);
         if (!text.IsEmpty())
-            ShowTip(m_dataTip, aX, aY, text);
+            showTip(aX, aY, text);
     }
     // A flat plot repaints on every move.
     Invalidate(true);
@@ -625,7 +632,7 @@ void CContourManager::HoverMove(unsigned /*aFlags*/, int aX, int aY)
     }
     CBody* body = title ? nullptr : BodyAtPixel(aX, aY);
     if (body && !body->GetName().IsEmpty())
-        ShowTip(m_dataTip, aX, aY, body->GetName());
+        showTip(aX, aY, body->GetName());
     if (TextWindowAt(aX, aY))
         SetResourceCursor(kCanDragCursor);
     else if (title || body)
@@ -879,7 +886,7 @@ void CContourManager::ProbeElementDown(unsigned /*aFlags*/, int aX, int aY)
     CString text;
     text.Format(L"Body %s, Element %i, value %lf", body->GetName().GetString(), element,
                 mesh->GetValueAt(element, world));
-    ShowTip(m_dataTip, aX, aY, text);
+    showTip(aX, aY, text);
 }
 
 void CContourManager::NewValueLabelDown(unsigned /*aFlags*/, int aX, int aY)
@@ -925,7 +932,8 @@ bool HoldsBody(const CContourManager& aPlot, const CBody* aBody)
     return false;
 }
 
-void ToggleNodeMark(COverlay& aOverlay, const CBody& aBody, int aNode)
+/// The copy tool's cross over the node it would take.
+void ToggleCopyNodeMark(COverlay& aOverlay, const CBody& aBody, int aNode)
 {
     const CPoint p = NodePixel(aBody, aNode);
     DrawXorCross(aOverlay, p.x, p.y, RGB(0, 0, 0), kNodeMarkHalf);
@@ -935,7 +943,7 @@ void ToggleNodeMark(COverlay& aOverlay, const CBody& aBody, int aNode)
 void CContourManager::CopyBodyMove(unsigned /*aFlags*/, int aX, int aY)
 {
     if (m_copyBody && m_copyNode >= 0 && HoldsBody(*this, m_copyBody))
-        ToggleNodeMark(m_overlay, *m_copyBody, m_copyNode);
+        ToggleCopyNodeMark(m_overlay, *m_copyBody, m_copyNode);
     m_copyBody = nullptr;
     m_copyNode = -1;
     CBody* body = BodyAtPixel(aX, aY);
@@ -945,7 +953,7 @@ void CContourManager::CopyBodyMove(unsigned /*aFlags*/, int aX, int aY)
         return;
     m_copyBody = body;
     m_copyNode = node;
-    ToggleNodeMark(m_overlay, *body, node);
+    ToggleCopyNodeMark(m_overlay, *body, node);
 }
 
 void CContourManager::CopyBodyDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/)
@@ -956,7 +964,7 @@ void CContourManager::CopyBodyDown(unsigned /*aFlags*/, int /*aX*/, int /*aY*/)
     const int node = std::exchange(m_copyNode, -1);
     if (body && node >= 0 && HoldsBody(*this, body))
     {
-        ToggleNodeMark(m_overlay, *body, node);
+        ToggleCopyNodeMark(m_overlay, *body, node);
         // Only a body with values is copied as one: a scalar copy of a mesh, material or
         // macro body would carry values it never had.
         if (auto* scalar = dynamic_cast<CBodyScalar*>(body))

@@ -37,8 +37,8 @@ inline std::unique_ptr<ContourSpace::CFEMBody> SquareRecord(int aType, int aCell
     return r;
 }
 
-/// A plot bound to a fake window of the fixture's size.
-template <int W, int H> class PlotFixture : public GlSizedFixture<W, H>
+/// A plot (of class Plot) bound to a fake window of the fixture's size.
+template <int W, int H, class Plot = ContourSpace::CContourManager> class PlotFixture : public GlSizedFixture<W, H>
 {
 protected:
     void SetUp() override
@@ -61,6 +61,6 @@ protected:
     using GlSizedFixture<W, H>::PixelAt;
 
     FakePlotWindow  window{W, H};
-    ContourSpace::CContourManager plot;
+    Plot            plot;
 };
 

@@ -15,6 +15,7 @@
 #include "contour/plot/title.h"
 #include "contour/plot/valuelabel.h"
 #include "tests/contour/fakeplotwindow.h"
+#include "tests/contour/recordingtip.h"
 #include "tests/contour/scripteddialogs.h"
 #include "tests/contour/valuerecords.h"
 
@@ -63,16 +64,6 @@ public:
     using Stub::Stub;
     void Layout() override { ++laidOut; }
     int  laidOut = 0;
-};
-
-class RecordingTip : public IDataTip
-{
-public:
-    void Show(int, int, const CString& aText) override { shown.push_back(aText.GetString()); }
-    void Hide() override { ++hidden; }
-
-    std::vector<std::wstring> shown;
-    int                       hidden = 0;
 };
 
 /// Counts the annotation style dialogs; every dialog answers Cancel.
