@@ -265,6 +265,7 @@ void CContourManager::DragProfileEnd(int aX, int aY)
             label.SetModelLine(model);
             label.SetPlotLine(world);
             label.SetBaseText(profile->GetLengthText());
+            showTip(aX, aY, label.GetText());
         }
 }
 
@@ -335,6 +336,8 @@ void CContourManager::DragValueLabelAnchor(int aX, int aY)
     if (body)
         TakeBodyPoint(*label, *body, ScreenToWorld(m_win, anchor.x, anchor.y, true));
     label->MoveAnchorTo(aX, aY, m_overlay, false, m_anchorDrag);
+    if (m_anchorDrag)
+        showTip(aX, aY, label->GetText());
 }
 
 void CContourManager::FinishValueLabelAnchor(int aX, int aY)

@@ -15,6 +15,7 @@
 #include "tests/contour/fakeplothost.h"
 #include "tests/contour/glfixture.h"
 #include "tests/contour/plotfixture.h"
+#include "tests/contour/recordingtip.h"
 #include "tests/contour/scripteddialogs.h"
 #include "tests/contour/valuerecords.h"
 #include "ui/draw/dc.h"
@@ -869,12 +870,15 @@ TEST_F(LabelPlot, ProfileDraggedOntoAnotherBodyMeasuresItAndOffEveryBodyGoes)
     label->SetText(L"Řez " + label->GetText());
     profile->SetDecimals(0);
     const CPoint centre = profile->GetCentrePixel();
+    RecordingTip tip;
+    plot.SetDataTip(&tip);
     ASSERT_TRUE(plot.BeginProfileDrag(centre.x + 2, centre.y + 2));
     EXPECT_TRUE(profile->IsSelected());
     const CPoint onB = Pixel(2.5, 0.5);
     plot.DragProfileEnd(onB.x + 2, onB.y + 2);
     EXPECT_EQ(profile->GetBodyId(), b->GetId());
     EXPECT_EQ(label->GetText(), L"Řez 1000mm / 1000mm") << "the user's words stay";
+    EXPECT_EQ(tip.shown, std::vector<std::wstring>{L"Řez 1000mm / 1000mm"}) << "the label's text at the mouse";
     plot.FinishProfileDrag(onB.x + 2, onB.y + 2);
     EXPECT_FALSE(profile->IsDragging());
     EXPECT_EQ(IndexOf(profile), plot.GetObjectCount() - 1) << "on top after the drag";
@@ -883,6 +887,7 @@ TEST_F(LabelPlot, ProfileDraggedOntoAnotherBodyMeasuresItAndOffEveryBodyGoes)
     ASSERT_TRUE(plot.BeginProfileDrag(onB.x, onB.y));
     plot.DragProfileEnd(onB.x, 290);  // below both bodies
     EXPECT_FALSE(plot.GetOverlay().IsEmpty()) << "the mark of the drop";
+    EXPECT_EQ(tip.shown.size(), 1u) << "off every body no tip";
     plot.FinishProfileDrag(onB.x, 290);
     EXPECT_TRUE(All<CProfile>(kKindProfile).empty());
     EXPECT_TRUE(All<CProfileLabel>(kKindProfileLabel).empty());
@@ -901,12 +906,15 @@ TEST_F(LabelPlot, AnchorDraggedOntoAnotherBodyShowsItsValueAndOffEveryBodyGoes)
     EXPECT_EQ(label->GetText(), L"100.0");
     label->SetText(L"A: 100.0 °C");
 
+    RecordingTip tip;
+    plot.SetDataTip(&tip);
     const CPoint anchor = WorldToScreen(plot.GetViewport(), label->GetTurnedAnchor());
     ASSERT_TRUE(plot.BeginValueLabelAnchorDrag(anchor.x + 3, anchor.y));
     const CPoint onB = Pixel(2.5, 0.5);
     plot.DragValueLabelAnchor(onB.x + 3, onB.y);
     EXPECT_EQ(label->GetBodyId(), b->GetId());
     EXPECT_EQ(label->GetText(), L"A: 300.0 °C");
+    EXPECT_EQ(tip.shown, std::vector<std::wstring>{L"A: 300.0 °C"}) << "the label's text at the mouse";
     plot.FinishValueLabelAnchor(onB.x + 3, onB.y);
     EXPECT_TRUE(label->IsSelected());
     EXPECT_NEAR(label->GetModelPoint().x, 2.5, 0.02);
@@ -914,6 +922,7 @@ TEST_F(LabelPlot, AnchorDraggedOntoAnotherBodyShowsItsValueAndOffEveryBodyGoes)
 
     ASSERT_TRUE(plot.BeginValueLabelAnchorDrag(onB.x, onB.y));
     plot.DragValueLabelAnchor(onB.x, 290);
+    EXPECT_EQ(tip.shown.size(), 1u) << "off every body no tip";
     plot.FinishValueLabelAnchor(onB.x, 290);
     EXPECT_TRUE(All<CLabel>(kKindLabel).empty());
     EXPECT_TRUE(plot.GetOverlay().IsEmpty());
