@@ -6,6 +6,7 @@
 #include "contour/modelgl/bodymacro.h"
 #include "contour/modelgl/bodymacrovalue.h"
 #include "contour/modelgl/bodymesh.h"
+#include "contour/modelgl/bodystore.h"
 #include "contour/plot/coordinate.h"
 #include "contour/plot/plotdialogs.h"
 #include "contour/plot/scale.h"
@@ -17,6 +18,27 @@
 
 namespace ContourSpace
 {
+
+namespace
+{
+/// Writes every body's display settings into its record of aModel, so that a plot built
+/// again from the model shows them. The bodies stand in the order of the records that make
+/// one (type codes 0 to 8).
+void StoreBodyDisplays(CFEMModel* aModel, const CContourManager& aPlot)
+{
+    if (!aModel)
+        return;
+    int pos = aPlot.GetFirstBodyPosition();
+    for (int i = 0; i < aModel->GetBodyCount() && pos != -1; ++i)
+    {
+        CFEMBody& record = *aModel->GetBody(i);
+        if (record.type < CFEMBody::Mesh || record.type > CFEMBody::MacroMaterial)
+            continue;
+        if (const CBody* body = aPlot.GetNextBody(pos))
+            StoreBodyDisplay(record, *body);
+    }
+}
+} // namespace
 
 bool CContourManager::OnCommand(int aId)
 {
@@ -62,6 +84,7 @@ void CContourManager::ToggleBodyElements()
         else if (auto* macro = dynamic_cast<CBodyMacro*>(o.get()))
             macro->SetShowElements(show);
     }
+    StoreBodyDisplays(m_modelCopy.get(), *this);
     Invalidate(true);
 }
 
@@ -469,6 +492,7 @@ void CContourManager::OnPictureStyle(CBody* aInitial)
                 mesh->SetColorRange(ramp->GetColorRange());
     if (current)
         ReleaseCurrent();
+    StoreBodyDisplays(m_modelCopy.get(), *this);
     if (CCoordinate* shown = GetCoordinateSymbol())
         shown->SetVisible(values.coordinateSymbol);
     if (scale && scaleFollowedValues)

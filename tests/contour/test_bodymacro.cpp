@@ -5,6 +5,7 @@
 #include "contour/model/meshedges.h"
 #include "contour/modelgl/bodymacro.h"
 #include "contour/modelgl/bodymacrovalue.h"
+#include "contour/modelgl/bodystore.h"
 #include "contour/modelgl/fontmeasuredevice.h"
 #include "contour/modelgl/glfont.h"
 #include "contour/modelgl/overlay.h"
@@ -705,6 +706,43 @@ TEST(MacroScalarBody, PropertiesAndStoredPartCarryTheFillSwitch)
     CArchive again;
     back.Serialize(again);
     EXPECT_EQ(again.Buffer(), bytes);
+}
+
+TEST(MacroMaterialBody, StoringWritesItsGeometryMacroAndMeshSettingsIntoARecord)
+{
+    Loaded<CBodyMacroMaterial> m(ColouredRecord(CFEMBody::MacroMaterial));
+    CBodyProperties props;
+    m.body.StoreProperties(&props);
+    props.visible = 0;
+    props.showLines = props.showMacroEdges = props.showOutline = props.showElements = 1;
+    props.showMaterials = 0;
+    props.pointColour = RGB(1, 2, 3);
+    props.lineColour = RGB(4, 5, 6);
+    props.elementColour = RGB(7, 8, 9);
+    props.nodeColour = RGB(10, 11, 12);
+    props.outlineColour = RGB(13, 14, 15);
+    m.body.ApplyProperties(&props);
+    m.body.SetShowElementFill(true);
+
+    CFEMBody record;
+    record.macroElementColour = RGB(99, 99, 99);  // not a display setting of the store
+    record.showVectors = 1;
+    StoreBodyDisplay(record, m.body);
+    EXPECT_EQ(record.visible, 0);
+    EXPECT_EQ(record.showLines, 1);
+    EXPECT_EQ(record.showMacroEdges, 1);
+    EXPECT_EQ(record.showOutline, 1);
+    EXPECT_EQ(record.showElements, 1);
+    EXPECT_EQ(record.showMaterials, 0);
+    EXPECT_EQ(record.showFill, 1);
+    EXPECT_EQ(record.fillColour, 0xFFFFu);
+    EXPECT_EQ(record.pointColour, RGB(1, 2, 3));
+    EXPECT_EQ(record.lineColour, RGB(4, 5, 6));
+    EXPECT_EQ(record.elementColour, RGB(7, 8, 9));
+    EXPECT_EQ(record.nodeColour, RGB(10, 11, 12));
+    EXPECT_EQ(record.outlineColour, RGB(13, 14, 15));
+    EXPECT_EQ(record.macroElementColour, RGB(99, 99, 99));
+    EXPECT_EQ(record.showVectors, 1);
 }
 
 TEST(MacroMaterialBody, TakesAMaterialPerElementAndItsFillSwitch)

@@ -154,6 +154,52 @@ TEST_F(PictureStyle, FlagsAloneApplyByIdWithoutRebuildAndKeepTheZoomHistory)
     EXPECT_NE(Label(), nullptr) << "annotations stay";
 }
 
+TEST_F(PictureStyle, TheSheetsStyleGoesIntoTheRecordsAndOutlivesARebuild)
+{
+    const auto edit = [](CBodyProperties& r) {
+        r.showFill = 1;
+        r.fillColour = RGB(0, 200, 0);
+        r.showOutline = 1;
+        r.outlineColour = RGB(0, 0, 255);
+        r.showContourLines = 0;
+    };
+    dialogs.sheet = [&](SBodySheetValues& v) { edit(Record(v, L"B")); };
+    plot.OnCommand(39019);
+    const CFEMModel* model = plot.GetModelCopy();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetBodyCount(), 2);
+    const auto expectStyled = [](const CFEMBody& r, const char* aWhen) {
+        EXPECT_EQ(r.showFill, 1) << aWhen;
+        EXPECT_EQ(r.fillColour, RGB(0, 200, 0)) << aWhen;
+        EXPECT_EQ(r.showOutline, 1) << aWhen;
+        EXPECT_EQ(r.outlineColour, RGB(0, 0, 255)) << aWhen;
+        EXPECT_EQ(r.showContourLines, 0) << aWhen;
+    };
+    expectStyled(*model->GetBody(1), "after OK");
+    EXPECT_EQ(model->GetBody(0)->showFill, 0) << "A is as it was";
+    EXPECT_EQ(model->GetBody(0)->showContourLines, 1);
+
+    // A rebuild (a mirror step) builds B from its record again: B keeps its style, the record
+    // still agrees, and the records went to the right bodies by name.
+    dialogs.sheet = [](SBodySheetValues& v) {
+        v.symmetry = std::make_unique<CSymetryManager>();
+        v.symmetry->AddStep(std::make_unique<CSymetryStepDiscrete>(CSymetryStepDiscrete::kXAxis));
+    };
+    plot.OnCommand(39019);
+    CBodyProperties shown;
+    Body(L"B")->StoreProperties(&shown);
+    EXPECT_EQ(shown.showFill, 1);
+    EXPECT_EQ(shown.fillColour, RGB(0, 200, 0));
+    EXPECT_EQ(shown.outlineColour, RGB(0, 0, 255));
+    expectStyled(*plot.GetModelCopy()->GetBody(1), "after the rebuild");
+    EXPECT_EQ(plot.GetModelCopy()->GetBody(0)->showFill, 0);
+
+    // The elements command is a style change too.
+    plot.OnCommand(kCmdToggleElements);
+    EXPECT_EQ(plot.GetModelCopy()->GetBody(0)->showElements, 1);
+    EXPECT_EQ(plot.GetModelCopy()->GetBody(1)->showElements, 1);
+}
+
 TEST_F(PictureStyle, AddedSymmetryRebuildsAtTheFirstViewAndTheLegendKeepsItsStyle)
 {
     CConScale* ramp = Ramp();

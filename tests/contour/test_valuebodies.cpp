@@ -4,6 +4,7 @@
 #include "contour/modelgl/bodymaterial.h"
 #include "contour/modelgl/bodyscalar.h"
 #include "contour/modelgl/bodyspline.h"
+#include "contour/modelgl/bodystore.h"
 #include "contour/modelgl/bodyvalues.h"
 #include "contour/modelgl/bodyvector.h"
 #include "platform/archive.h"
@@ -511,6 +512,16 @@ TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStori
         body->ApplyProperties(&props);
         EXPECT_TRUE(body->GetLayerFlag());
         EXPECT_TRUE(body->HasValues());
+        // Its store operation writes its own switch back into a record, no other kind's.
+        CFEMBody stored;
+        StoreBodyDisplay(stored, *body);
+        CBodyProperties storedSwitches;
+        storedSwitches.showContourLines = stored.showContourLines;
+        storedSwitches.showVectors = stored.showVectors;
+        storedSwitches.showMaterials = stored.showMaterials;
+        storedSwitches.showSplines = stored.showSplines;
+        EXPECT_EQ(c.shown(storedSwitches), 1);
+        EXPECT_EQ(stored.showContourLines + stored.showVectors + stored.showMaterials + stored.showSplines, 1);
 
         std::unique_ptr<CBodyMesh> back = c.make();
         back->SetLayerFlag(false);
