@@ -59,6 +59,22 @@ int SliderPosition(SliderMove aMove, int aPosition, int aTracked, int aMin, int 
     return std::clamp(position, aMin, std::max(aMin, aMax));
 }
 
+CPlayerBarLayout PlayerBarLayout(int aItemLeft, int aSeparator, int aBarWidth, int aBarHeight, int aScrollHeight)
+{
+    const int textLeft = aItemLeft + aSeparator;
+    const int sliderLeft = textLeft + 100;
+    const int sliderTop = (aBarHeight - aScrollHeight) / 2;
+    CPlayerBarLayout layout;
+    layout.text = {textLeft, 0, sliderLeft, aBarHeight};
+    layout.slider = {sliderLeft, sliderTop, std::max(sliderLeft, aBarWidth), sliderTop + aScrollHeight};
+    return layout;
+}
+
+CSize PlayerBarWantedSize(int aItemLeft, int aSeparator, int aBarHeight, int aCaptionHeight)
+{
+    return {aItemLeft + aSeparator + 200, aBarHeight + aCaptionHeight + 100};
+}
+
 // --- CFramePlayer ---------------------------------------------------------------------------
 
 CFramePlayer::~CFramePlayer()

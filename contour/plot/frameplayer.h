@@ -107,6 +107,20 @@ enum SliderMove
 /// takes the tracked position.
 int SliderPosition(SliderMove aMove, int aPosition, int aTracked, int aMin, int aMax);
 
+/// Where the player toolbar puts its text line and its slider: aItemLeft is the left edge of
+/// the item after the buttons (39005) and aSeparator the width of the separator after it; the
+/// text line takes the 100 pixels after the separator, the slider the rest of the bar at
+/// aScrollHeight, centred in the bar's height.
+struct CPlayerBarLayout
+{
+    CRect text;
+    CRect slider;
+};
+CPlayerBarLayout PlayerBarLayout(int aItemLeft, int aSeparator, int aBarWidth, int aBarHeight, int aScrollHeight);
+/// The size the toolbar asks for: 200 pixels after the separator, and its height with a
+/// caption's height and 100 pixels more.
+CSize PlayerBarWantedSize(int aItemLeft, int aSeparator, int aBarHeight, int aCaptionHeight);
+
 /// The player: the open frame source, the current frame and the play thread. The GUI thread
 /// calls everything; the play thread calls the step callback and the bar's Post calls.
 class CFramePlayer

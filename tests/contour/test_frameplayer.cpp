@@ -2,6 +2,7 @@
 // steps and ends, and the plot that shows synthetic frames instead of itself.
 #include "contour/plot/frameplayer.h"
 #include "tests/contour/plotfixture.h"
+#include "tests/contour/syntheticframes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +17,6 @@ using namespace ContourSpace;
 
 namespace
 {
-/// aCount frames of aWidth × aHeight from aFirst on, frame n a solid (n, 200, 50) when
-/// aText; the text of frame n is "snímek <n>".
-class SyntheticFrames : public IFrameSource
-{
-public:
-    SyntheticFrames(int aFirst, int aCount, int aWidth = 8, int aHeight = 6, bool aTexts = false)
-        : m_first(aFirst), m_count(aCount), m_width(aWidth), m_height(aHeight), m_texts(aTexts)
-    {
-    }
-    int  GetFirstFrame() const override { return m_first; }
-    int  GetFrameCount() const override { return m_count; }
-    bool GetFrame(int aFrame, CFramePicture& aPicture) const override
-    {
-        if (aFrame < m_first || aFrame >= m_first + m_count)
-            return false;
-        aPicture.width = m_width;
-        aPicture.height = m_height;
-        aPicture.rgb.clear();
-        for (int i = 0; i < m_width * m_height; ++i)
-            aPicture.rgb.insert(aPicture.rgb.end(), {std::uint8_t(aFrame), 200, 50});
-        return true;
-    }
-    bool    HasFrameTexts() const override { return m_texts; }
-    CString GetFrameText(int aFrame) const override { return CString::FromUtf8(("snímek " + std::to_string(aFrame)).c_str()); }
-
-private:
-    int  m_first, m_count, m_width, m_height;
-    bool m_texts;
-};
-
 /// The toolbar: what was posted to it, from whichever thread.
 class RecordingBar : public IPlayerBar
 {
@@ -181,6 +152,23 @@ TEST(FramePlayerRules, TheSliderMovesByLinesAndPagesWithinItsRange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SliderPosition(c.move, c.position, c.tracked, 0, 20), c.result) << c.move << " from " << c.position;
+}
+
+TEST(FramePlayerRules, TheToolbarLaysOutItsTextAndSliderAfterTheButtons)
+{
+    // The item after the buttons at 122, a separator of 8: the text line takes 100 pixels, the
+    // slider the rest of a 600-pixel bar, 16 pixels high in the middle of 28.
+    const CPlayerBarLayout layout = PlayerBarLayout(122, 8, 600, 28, 16);
+    EXPECT_EQ(layout.text.left, 130);
+    EXPECT_EQ(layout.text.right, 230);
+    EXPECT_EQ(layout.slider.left, 230);
+    EXPECT_EQ(layout.slider.right, 600);
+    EXPECT_EQ(layout.slider.top, 6);
+    EXPECT_EQ(layout.slider.bottom, 22);
+    EXPECT_EQ(PlayerBarLayout(122, 8, 200, 28, 16).slider.right, 230) << "never narrower than nothing";
+    const CSize wanted = PlayerBarWantedSize(122, 8, 28, 23);
+    EXPECT_EQ(wanted.cx, 330);
+    EXPECT_EQ(wanted.cy, 151);
 }
 
 TEST(FramePlayer, PlayingForwardsShowsEachFrameAndStopsOnTheLast)

@@ -6,6 +6,8 @@
 #include "contour/plot/wx/plotcursors.h"
 #include "contour/plot/wx/plotpictureoutput.h"
 
+#include "ui/commandids.h"
+
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 
@@ -140,6 +142,9 @@ CPlotCanvas::CPlotCanvas(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos,
     Bind(wxEVT_KEY_DOWN, &CPlotCanvas::onKeyDown, this);
     Bind(wxEVT_CHAR, &CPlotCanvas::onChar, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPlotCanvas::onCaptureLost, this);
+    Bind(wxEVT_BUTTON, &CPlotCanvas::onPlayerButton, this, CommandId(kCmdFirstFrame), CommandId(kCmdLastFrame));
+    Bind(wxEVT_UPDATE_UI, &CPlotCanvas::onPlayerUpdate, this, CommandId(kCmdFirstFrame), CommandId(kCmdLastFrame));
+    Bind(wxEVT_SLIDER, &CPlotCanvas::onPlayerSlider, this, CommandId(kCmdFrameSlider));
 }
 
 CPlotCanvas::~CPlotCanvas()
@@ -164,6 +169,9 @@ void CPlotCanvas::ReleasePlot()
     // The bodies free their display lists in this context.
     m_gl.MakeCurrent();
     plot->Destroy();
+    if (plot->GetPlayer().GetBar() == &m_playerBar)
+        plot->GetPlayer().SetBar(nullptr);
+    m_playerBar.DestroyBarWindow();
     m_menuBitmaps.DeleteMenuBitmaps();
 }
 
@@ -178,6 +186,20 @@ void CPlotCanvas::bindPlot()
     plot->SetDataTip(m_tip);
     m_menuBitmaps.LoadMenuBitmaps();
     Refresh(false);
+}
+
+bool CPlotCanvas::OpenFrames(std::unique_ptr<IFrameSource> aSource)
+{
+    CContourManager* plot = m_plot;
+    if (!IsPlotBound() || !aSource || aSource->GetFrameCount() <= 0)
+        return false;
+    const int first = aSource->GetFirstFrame();
+    CToolBarEx* bar = m_playerBar.CreateBarWindow(this);
+    bar->SetFrameRange(first, first + aSource->GetFrameCount() - 1);
+    plot->GetPlayer().Open(std::move(aSource), &m_playerBar);
+    plot->OnPlayerCommand(kCmdFrameSlider, first);
+    Refresh(false);
+    return true;
 }
 
 bool CPlotCanvas::IsPlotBound() const
@@ -315,6 +337,8 @@ void CPlotCanvas::onPaint(wxPaintEvent& aEvent)
 
 void CPlotCanvas::onSize(wxSizeEvent& aEvent)
 {
+    if (CToolBarEx* bar = m_playerBar.GetBarWindow())
+        bar->LayoutInParent();
     const wxSize client = GetClientSize();
     if (!offer(MessageOf(CPlotMessage::Size, 0, client.x, client.y)))
         aEvent.Skip();
@@ -364,6 +388,26 @@ void CPlotCanvas::onChar(wxKeyEvent& aEvent)
 void CPlotCanvas::onCaptureLost(wxMouseCaptureLostEvent& /*aEvent*/)
 {
     // The drag ends without its release; the plot keeps its state until the next click.
+}
+
+// --- the player's toolbar -------------------------------------------------------------------
+
+void CPlotCanvas::onPlayerButton(wxCommandEvent& aEvent)
+{
+    if (CContourManager* plot = m_plot; plot && IsPlotBound())
+        plot->OnCommand(CommandOfHighId(aEvent.GetId()));
+}
+
+void CPlotCanvas::onPlayerUpdate(wxUpdateUIEvent& aEvent)
+{
+    CContourManager* plot = m_plot;
+    aEvent.Enable(plot && IsPlotBound() && plot->IsPlayerCommandEnabled(CommandOfHighId(aEvent.GetId())));
+}
+
+void CPlotCanvas::onPlayerSlider(wxCommandEvent& aEvent)
+{
+    if (CContourManager* plot = m_plot; plot && IsPlotBound())
+        plot->OnPlayerCommand(kCmdFrameSlider, aEvent.GetInt());
 }
 
 } // namespace ContourSpace

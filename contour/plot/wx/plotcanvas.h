@@ -7,6 +7,7 @@
 #include "contour/plot/plotwindow.h"
 #include "contour/plot/wx/plotglcontext.h"
 #include "contour/plot/wx/plotimages.h"
+#include "contour/plot/wx/playertoolbar.h"
 
 #include <wx/glcanvas.h>
 
@@ -58,6 +59,10 @@ public:
     static CPlotCanvas* FromPlotWindow(IPlotWindow* aWindow);
     /// The canvas of a document view: the plot's menu offers printing.
     void SetDocumentView(bool aOn) { m_documentView = aOn; }
+    /// The bound plot shows aSource's frames, from the first, above the player's toolbar at the
+    /// bottom of the canvas; false (aSource dropped) without a bound plot or without frames.
+    bool OpenFrames(std::unique_ptr<IFrameSource> aSource);
+    CPlayerToolBar& GetPlayerBar() { return m_playerBar; }
 
 protected:
     /// Offers a message to the plot. True when the plot handled it and answered non-zero;
@@ -109,10 +114,14 @@ private:
     void onKeyDown(wxKeyEvent& aEvent);
     void onChar(wxKeyEvent& aEvent);
     void onCaptureLost(wxMouseCaptureLostEvent& aEvent);
+    void onPlayerButton(wxCommandEvent& aEvent);
+    void onPlayerUpdate(wxUpdateUIEvent& aEvent);
+    void onPlayerSlider(wxCommandEvent& aEvent);
 
     CPlotGLContext                m_gl;
     CWindowAdapter                m_window{*this};
     CPlotMenuBitmaps              m_menuBitmaps;  ///< loaded while a plot is bound
+    CPlayerToolBar                m_playerBar;    ///< the window only while frames were opened
     TFXDataTip*                   m_tip;  ///< the plot's data tip; a child window, wx deletes it
     std::atomic<CContourManager*> m_plot{nullptr};  ///< Not owned; the host owns it
     bool                          m_bindFailed = false;
