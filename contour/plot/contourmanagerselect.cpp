@@ -8,6 +8,8 @@
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/plotwindow.h"
 
+#include <algorithm>
+
 namespace ContourSpace
 {
 
