@@ -47,6 +47,9 @@ public:
     bool HasSymmetryPage() const { return ContourSpace::HasSymmetryPage(m_pointers); }
     /// The sheet's own template, from the model's page manager (the body sheet without one).
     CPage SheetTemplate() const;
+    /// Whether the sheet template names the body sheet: the class the sheet is made of, as the
+    /// pages' classes are; a template of another class makes no sheet.
+    bool OpensBodySheet() const { return SheetTemplate().GetPageClass() == &classCDlgBodySheet; }
     /// The pages in order, made from the model's page manager (the default templates without
     /// one): an object page per record, the symmetry page when HasSymmetryPage, then the
     /// manager's further pages.

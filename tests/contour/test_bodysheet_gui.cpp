@@ -159,6 +159,24 @@ TEST_F(BodySheet, PagesPerBodyAndTheExtendedPageAfterThem)
     });
 }
 
+TEST_F(BodySheet, ASheetTemplateOfAnotherClassOpensNoSheet)
+{
+    values.model->pages = std::make_unique<CPagesManager>();
+    values.model->pages->SetSheetTemplate(std::make_unique<CPage>(&classCPageObject, nullptr));
+    bool opened = false;
+    wxTheApp->CallAfter([&opened] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            {
+                opened = true;
+                dialog->EndModal(wxID_OK);
+            }
+    });
+    EXPECT_EQ(dialogs.RunBodySheet(nullptr, values), IDCANCEL);
+    SettleWindows(3);
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(BodySheet, GridClicksEditTheRecordsAndOkHandsThemBack)
 {
     prompts.m_colours.push_back(RGB(1, 2, 3));

@@ -108,4 +108,11 @@ TEST(BodySheetState, PagesComeFromTheModelsPageManager)
     EXPECT_EQ(pages[2].page.GetPageClass(), &classCPageObjectSymetry);
     EXPECT_EQ(pages[2].record, -1);
     EXPECT_EQ(state.SheetTemplate().GetData(), &data);
+    EXPECT_TRUE(state.OpensBodySheet());
+
+    // The sheet's class is the template's: a template naming a page makes no sheet.
+    values.model->pages->SetSheetTemplate(std::make_unique<CPage>(&classCPageObject, nullptr));
+    EXPECT_FALSE(CBodySheetState(values).OpensBodySheet());
+    values.model->pages.reset();
+    EXPECT_TRUE(CBodySheetState(values).OpensBodySheet()) << "no manager: the body sheet";
 }

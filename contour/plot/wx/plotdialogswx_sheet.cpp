@@ -7,6 +7,8 @@ namespace ContourSpace
 int CPlotDialogsWx::RunBodySheet(IPlotWindow* aOwner, SBodySheetValues& aValues)
 {
     CBodySheetState state(aValues);
+    if (!state.OpensBodySheet())
+        return IDCANCEL;
     CDlgBodySheet   sheet(PlotDialogParent(aOwner), state, aValues.firstPage);
     sheet.Prepare();
     if (sheet.ShowModal() != wxID_OK)
