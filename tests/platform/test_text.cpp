@@ -180,5 +180,6 @@ TEST(MessageCatalogue, SortedUniqueAndLoadable)
         EXPECT_LT(all[i - 1].id, all[i].id) << "after " << all[i - 1].id;
     EXPECT_EQ(CStringEx(3418), L"Projektový soubor Kalorix je poškozen!");
     EXPECT_EQ(CStringEx(3553), L"°C");
+    EXPECT_EQ(CStringEx(3121), L"Aktivuj funkce grafu pravým tlačítkem myši nebo dvojklikutím na osy nebo čáry grafu !");
     EXPECT_TRUE(CStringEx(1).IsEmpty());
 }
