@@ -1,5 +1,7 @@
 #include "ui/table/tablectrlex.h"
 
+#include <wx/textentry.h>
+
 CTableCtrlEx::CTableCtrlEx(int aRows, int aCols, int aFixedRows, int aFixedCols)
     : CGridCtrl([] { return std::make_unique<CTableCellEx>(); }, aRows, aCols, aFixedRows, aFixedCols)
 {
@@ -58,5 +60,13 @@ void CTableCtrlEx::refuse(int aRow, int aCol, const SCellCheck& aCheck)
         MakeCellVisible(aRow, aCol);
         SetFocus();
         EnableCellEditControl();
+        // The old text selected: the next key typed replaces it rather than joining it, so a
+        // corrected entry never carries the refused cell's digits along unseen.
+        if (wxGridCellEditor* editor = GetCellEditor(aRow, aCol))
+        {
+            if (auto* text = dynamic_cast<wxTextEntry*>(editor->GetControl()); text && IsCellEditControlShown())
+                text->SelectAll();
+            editor->DecRef();
+        }
     });
 }

@@ -285,6 +285,25 @@ TEST_F(EditTest, RefusedEntryReopensTheEditorOnItsOldText)
     EXPECT_TRUE(m_listener.m_calls.empty());
 }
 
+TEST_F(EditTest, KeyTypedAfterARefusalReplacesTheReopenedText)
+{
+    // 2000 lies beyond 1500: refused, and the editor opens again on "20" with it selected, so
+    // the corrected 5 is 5 and not 205, which the range would take without a word.
+    enter(2, 1, "2000");
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
+    ASSERT_TRUE(WaitFor([&] { return m_table->IsCellEditControlShown(); }));
+    EXPECT_EQ(editorText()->GetStringSelection(), "20");
+    m_sim.Char('5');
+    ASSERT_TRUE(WaitFor([&] { return editorText()->GetValue() != "20"; }));
+    EXPECT_EQ(editorText()->GetValue(), "5");
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !m_table->IsCellEditControlShown(); }));
+    settle();
+    EXPECT_EQ(m_table->GetItemText(2, 1), CString(L"5"));
+    EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 5.0);
+    EXPECT_EQ(m_prompt.m_shown.size(), 1u);
+}
+
 TEST_F(EditTest, AcceptedEntriesKeepTheTypedTextAndNotifyOnlyChanges)
 {
     enter(1, 1, "5");  // unchanged
