@@ -441,6 +441,10 @@ CMic::CMic(wxWindow* aParent) : CTabSheet(aParent, wxS("Microstructure of deform
     auto* result = new wxFlexGridSizer(2, wxSize(8, 4));
     m_edits[3] = addEdit(box, result, kResultGrainSize, "Resulting grain size [µm]", m_logic.resultGrainSize);
     m_edits[4] = addEdit(box, result, kResultResidualStrain, "Resulting residual strain [-]", m_logic.resultResidualStrain);
+    // An edit of the sheet that holds no value: nothing reads it and its changes do nothing.
+    result->AddSpacer(0);
+    result->Add(new wxTextCtrl(box, kSpare, wxEmptyString, wxDefaultPosition, wxSize(90, -1)), 0,
+                wxALIGN_CENTER_VERTICAL);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     buttons->Add(new wxButton(box, kCalculate, wxS("Calculate")), 0, wxEXPAND | wxBOTTOM, 4);
     buttons->Add(new wxButton(box, kShowResults, wxS("Results…")), 0, wxEXPAND | wxBOTTOM, 4);
@@ -586,7 +590,15 @@ CMicrostructureResultDlg::CMicrostructureResultDlg(wxWindow* aParent, std::vecto
     C2DGraphWnd* window = m_link.Create(this, kGraph, wxSize(760, 480), m_set);
     auto*        all = new wxBoxSizer(wxVERTICAL);
     all->Add(window, 1, wxEXPAND);
+    // With no cancel or OK button the toolkit would neither give Escape a meaning nor the user
+    // a way out but the title bar: the close button is the dialog's escape.
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(CreateTextButton(this, kClose, wxS("Close")));
+    all->Add(buttons, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(all);
+    SetEscapeId(kClose);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CANCEL); }, kClose);
 
     // The graph alone over the whole page, then its two axes and the legend in the top right
     // corner inside the axes.

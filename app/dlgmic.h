@@ -174,7 +174,7 @@ public:
     static constexpr int kInitialResidualStrain = CommandId(32880);
     static constexpr int kResultGrainSize = CommandId(32869);
     static constexpr int kResultResidualStrain = CommandId(32882);
-    static constexpr int kSpare = CommandId(32878);
+    static constexpr int kSpare = CommandId(32878);  ///< an edit without a value
     static constexpr int kCalculate = CommandId(32868);
     static constexpr int kTakeOver = 1400;
     static constexpr int kShowResults = 1402;
@@ -253,11 +253,12 @@ public:
 };
 
 /// The result dialog (template 333): grain size and residual strain per pass in graph window
-/// 1030, from its own copy of the results.
+/// 1030, from its own copy of the results, above a close button; Escape closes it too.
 class CMicrostructureResultDlg : public wxDialog
 {
 public:
     static constexpr int kGraph = 1030;
+    static constexpr int kClose = wxID_CLOSE;
 
     CMicrostructureResultDlg(wxWindow* aParent, std::vector<SPassResult> aResults);
     ~CMicrostructureResultDlg() override;
