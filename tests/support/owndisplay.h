@@ -2,7 +2,8 @@
 // type and read the screen, so another test program sharing their display would take their
 // clicks or cover their windows: each run starts Xvfb with -displayfd (a free display number,
 // so parallel runs never collide) and keeps the inherited display where Xvfb is missing; a
-// server that does not come up ends the test program with the reason.
+// server that does not come up ends the test program with the reason. The server dies with the
+// test program, also with one that crashes before it could stop the server.
 #pragma once
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,14 +21,22 @@ class COwnDisplay
 {
 public:
     /// Starts Xvfb and points DISPLAY at it; the inherited display stays when Xvfb is missing.
+    /// Call it on the thread that lives as long as the program (the main thread): the server
+    /// is ended when the thread that started it ends.
     void Start()
     {
         int fds[2];
         if (::pipe(fds) != 0)
             return;
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         if (pid == 0)
         {
+            // A test program that crashes never reaches Stop: the kernel ends the server when
+            // its parent goes, however it goes. A parent gone before this line is seen here.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(0);
             ::close(fds[0]);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
@@ -70,6 +80,9 @@ public:
         }
         fail(timedOut ? "Xvfb did not report a display within 120 s" : "Xvfb ended without a display");
     }
+
+    /// The server's process, -1 when none was started.
+    pid_t ServerPid() const { return m_server; }
 
     void Stop()
     {
