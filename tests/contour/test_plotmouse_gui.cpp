@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,18 @@ protected:
         SettlePlot(Plot());
     }
 
+    /// The window's picture on the screen once aShown finds in it what the test waits for (the
+    /// last picture read when the wait ran out).
+    wxImage ScreenWhen(const std::function<bool(const wxImage&)>& aShown) const
+    {
+        wxImage picture;
+        WaitFor([&] {
+            picture = GrabClientArea(*window);
+            return aShown(picture);
+        });
+        return picture;
+    }
+
     template <class T> std::vector<T*> All(int aKind) const
     {
         std::vector<T*> found;
@@ -160,6 +173,15 @@ int ChangedInRow(const wxImage& aBefore, const wxImage& aAfter, int aY, int aLef
             }
     return n;
 }
+
+/// Pixels that differ between two pictures of one size.
+int ChangedPixels(const wxImage& aBefore, const wxImage& aAfter)
+{
+    int n = 0;
+    for (int y = 0; y < aBefore.GetHeight(); ++y)
+        n += ChangedInRow(aBefore, aAfter, y, 0, aBefore.GetWidth());
+    return n;
+}
 } // namespace
 
 TEST_F(PlotMouse, ZoomWindowShowsItsBandWhileDraggedAndZoomsToIt)
@@ -176,15 +198,18 @@ TEST_F(PlotMouse, ZoomWindowShowsItsBandWhileDraggedAndZoomsToIt)
     const CPoint first{std::min(from.x, to.x), std::min(from.y, to.y)};
     const CPoint last{std::max(from.x, to.x), std::max(from.y, to.y)};
     DragHeld(first, last);
-    SettleWindows(10);
+    EXPECT_TRUE(WaitFor([&] { return Plot().GetRubberBand() && Plot().GetRubberBand()->GetRect().BottomRight() == last; }));
     ASSERT_NE(Plot().GetRubberBand(), nullptr);
     const CRect band = Plot().GetRubberBand()->GetRect();
     EXPECT_EQ(band.TopLeft(), first);
     EXPECT_EQ(band.BottomRight(), last);
     EXPECT_FALSE(Plot().GetOverlay().IsEmpty());
-    const wxImage held = GrabClientArea(*window);
     // The band's top and bottom edges are on the screen, the row between them as it was.
-    const int width = last.x - first.x;
+    const int     width = last.x - first.x;
+    const wxImage held = ScreenWhen([&](const wxImage& aNow) {
+        return ChangedInRow(before, aNow, first.y, first.x + 2, last.x - 2) > width / 2 &&
+               ChangedInRow(before, aNow, last.y, first.x + 2, last.x - 2) > width / 2;
+    });
     EXPECT_GT(ChangedInRow(before, held, first.y, first.x + 2, last.x - 2), width / 2);
     EXPECT_GT(ChangedInRow(before, held, last.y, first.x + 2, last.x - 2), width / 2);
     EXPECT_LT(ChangedInRow(before, held, (first.y + last.y) / 2, first.x + 4, last.x - 4), width / 10);
@@ -310,9 +335,11 @@ TEST_F(PlotMouse, ValueLabelAndProfilePlacedAndDragged)
     EXPECT_EQ(Plot().GetToolState(), 21);
     // Held over the bar: the screen shows the profile across the bar where the pointer is, in
     // the colour of a selected profile, and no longer where it was.
-    SettleWindows(10);
-    const int barLeft = Pixel(0.0, 22.0).x, barRight = Pixel(20.0, 22.0).x;
-    const wxImage across = GrabClientArea(*window);
+    const int     barLeft = Pixel(0.0, 22.0).x, barRight = Pixel(20.0, 22.0).x;
+    const wxImage across = ScreenWhen([&](const wxImage& aNow) {
+        return SelectedInRow(aNow, target.y, barLeft, barRight) > (barRight - barLeft) / 2 &&
+               SelectedInRow(aNow, centre.y, barLeft, barRight) < 5;
+    });
     EXPECT_GT(SelectedInRow(across, target.y, barLeft, barRight), (barRight - barLeft) / 2);
     EXPECT_LT(SelectedInRow(across, centre.y, barLeft, barRight), 5);
     SaveScreenshot(across, "contour-profile-drag");
@@ -322,14 +349,16 @@ TEST_F(PlotMouse, ValueLabelAndProfilePlacedAndDragged)
     MoveTo({off.x + 2, off.y + 2});
     MoveTo({off.x + 3, off.y + 2}, 2);
     MoveTo({off.x + 2, off.y + 2}, 2);
-    SettleWindows(10);
-    const wxImage beside = GrabClientArea(*window);
+    const auto crossInk = [&](const wxImage& aNow) {
+        int ink = 0;
+        for (int y = off.y - 4; y <= off.y + 4; ++y)
+            for (int x = off.x - 4; x <= off.x + 5; ++x)
+                ink += aNow.GetRed(x, y) == 0 && aNow.GetGreen(x, y) == 0 && aNow.GetBlue(x, y) == 0;
+        return ink;
+    };
+    const wxImage beside = ScreenWhen([&](const wxImage& aNow) { return crossInk(aNow) > 10; });
     EXPECT_GT(SelectedInRow(beside, target.y, barLeft, barRight), (barRight - barLeft) / 2);
-    int crossInk = 0;
-    for (int y = off.y - 4; y <= off.y + 4; ++y)
-        for (int x = off.x - 4; x <= off.x + 5; ++x)
-            crossInk += beside.GetRed(x, y) == 0 && beside.GetGreen(x, y) == 0 && beside.GetBlue(x, y) == 0;
-    EXPECT_GT(crossInk, 10) << "the cross inverts the white beside the bar";
+    EXPECT_GT(crossInk(beside), 10) << "the cross inverts the white beside the bar";
     SaveScreenshot(beside, "contour-profile-off");
     // Back over the bar, and let go there.
     MoveTo({target.x + 2, target.y + 2});
@@ -384,31 +413,32 @@ TEST_F(PlotMouse, PrintedAndExportedPicturesCarryTheAxisLetters)
     symbol->SetNaming(CCoordinate::kRadialAxial);
     ASSERT_TRUE(lettered.IsOk() && bare.IsOk());
     ASSERT_EQ(lettered.GetSize(), bare.GetSize());
-    int letterPixels = 0;
-    for (int y = 0; y < bare.GetHeight(); ++y)
-        letterPixels += ChangedInRow(bare, lettered, y, 0, bare.GetWidth());
-    EXPECT_GT(letterPixels, 10) << "\"r\" and \"z\" beside the arrows";
+    EXPECT_GT(ChangedPixels(bare, lettered), 10) << "\"r\" and \"z\" beside the arrows";
     SaveScreenshot(lettered, "contour-export");
 
-    // A page of A6 at 300 dots per inch, as printing draws it.
+    // A page of A6 at 300 dots per inch, as printing draws it: the sheet carries the letters
+    // as the picture file does.
     const wxSize page(1240, 1748);
-    wxBitmap     sheet(page);
-    {
-        wxMemoryDC dc(sheet);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        ASSERT_TRUE(OnPrint(Plot(), dc, page, 300.0 / 96.0, 300.0 / 96.0, false));
-    }
-    wxImage printed = sheet.ConvertToImage();
+    const auto   print = [&] {
+        wxBitmap sheet(page);
+        {
+            wxMemoryDC dc(sheet);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            EXPECT_TRUE(OnPrint(Plot(), dc, page, 300.0 / 96.0, 300.0 / 96.0, false));
+        }
+        return sheet.ConvertToImage();
+    };
+    wxImage printed = print();
+    symbol->SetNaming(CCoordinate::kNoLetters);
+    const wxImage printedBare = print();
+    symbol->SetNaming(CCoordinate::kRadialAxial);
+    EXPECT_GT(ChangedPixels(printedBare, printed), 10) << "\"r\" and \"z\" beside the printed arrows";
     SaveScreenshot(printed.Scale(page.x / 2, page.y / 2, wxIMAGE_QUALITY_HIGH), "contour-print");
     SetPlotPictureOutput(nullptr);
     std::filesystem::remove_all(folder);
 
     // The window's own picture keeps the screen's arrows without letters.
     SettlePlot(Plot());
-    const wxImage after = GrabClientArea(*window);
-    int changed = 0;
-    for (int y = 0; y < after.GetHeight(); ++y)
-        changed += ChangedInRow(screen, after, y, 0, after.GetWidth());
-    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(ChangedPixels(screen, GrabClientArea(*window)), 0);
 }

@@ -40,8 +40,7 @@ void PickItem(wxOwnerDrawnComboBox& aCombo, int aIndex)
     sim.MouseMove(rect.GetRight() - 6, rect.y + rect.height / 2);
     SettleWindows(2);
     sim.MouseClick();
-    SettleWindows(10);
-    ASSERT_TRUE(aCombo.IsPopupShown());
+    ASSERT_TRUE(WaitFor([&] { return aCombo.IsPopupShown(); })) << "the list did not open";
     ASSERT_TRUE(WaitUntilDrawn(*aCombo.GetPopupWindow())) << "the list did not appear";  // clicked on the screen
     auto* list = dynamic_cast<wxVListBox*>(aCombo.GetPopupControl()->GetControl());
     ASSERT_NE(list, nullptr);
@@ -53,8 +52,8 @@ void PickItem(wxOwnerDrawnComboBox& aCombo, int aIndex)
     sim.MouseMove(at);
     SettleWindows(3);
     sim.MouseClick();
-    SettleWindows(10);
-    EXPECT_FALSE(aCombo.IsPopupShown());
+    EXPECT_TRUE(WaitFor([&] { return !aCombo.IsPopupShown(); })) << "the list stayed open";
+    SettleWindows(3);  // the choice's own events, posted as the list closed
 }
 
 /// The whole screen as the X server shows it, read by ImageMagick's import: the open lists
@@ -198,8 +197,7 @@ TEST_F(StyleWindows, EachComboOpensAndPicksAnItem)
         sim.MouseMove(closed.GetRight() - 6, closed.y + closed.height / 2);
         SettleWindows(2);
         sim.MouseClick();
-        SettleWindows(10);
-        ASSERT_TRUE(combo->IsPopupShown());
+        ASSERT_TRUE(WaitFor([&] { return combo->IsPopupShown(); })) << "the list did not open";
         ASSERT_TRUE(WaitUntilDrawn(*combo->GetPopupWindow()));
         const wxRect open = combo->GetPopupWindow()->GetScreenRect();
         const wxRect area(closed.x - 4, closed.y - 4, std::max(closed.width, open.width) + 8,
@@ -210,8 +208,7 @@ TEST_F(StyleWindows, EachComboOpensAndPicksAnItem)
         width += area.width;
         height = std::max(height, area.height);
         sim.Char(WXK_ESCAPE);
-        SettleWindows(20);
-        EXPECT_FALSE(combo->IsPopupShown());
+        EXPECT_TRUE(WaitFor([&] { return !combo->IsPopupShown(); })) << "Escape left the list open";
     }
     wxImage picture(width, height);
     picture.SetRGB(wxRect(0, 0, width, height), 240, 240, 240);
@@ -344,7 +341,7 @@ TEST_F(StyleWindows, FunctionPanelRefusesAMinimumAboveTheMaximum)
     sim.Text("6,5");
     SettleWindows(4);
     other->SetFocus();
-    SettleWindows(12);
+    EXPECT_TRUE(WaitFor([&] { return !m_prompt.m_shown.empty() && wxWindow::FindFocus() == panel->GetMinEdit(); }));
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40136});
     EXPECT_EQ(function->GetXMin(), 1.5);
     EXPECT_EQ(wxWindow::FindFocus(), panel->GetMinEdit());
@@ -352,7 +349,7 @@ TEST_F(StyleWindows, FunctionPanelRefusesAMinimumAboveTheMaximum)
 
     panel->GetMinEdit()->ChangeValue(L"2,25");
     other->SetFocus();
-    SettleWindows(12);
-    EXPECT_EQ(function->GetXMin(), 2.25);
+    EXPECT_TRUE(WaitFor([&] { return function->GetXMin() == 2.25; }));
+    SettleWindows(3);  // nothing more comes: no second message
     EXPECT_EQ(m_prompt.ShownIds().size(), 1u);
 }
