@@ -17,7 +17,12 @@ template <class Bodies> int loadBodies(Bodies& aBodies, const std::filesystem::p
 {
     try
     {
-        CArchive ar(ReadFileBytes(aPath), aPath.string());
+        // Read while nobody may write it. Linux enforces no share modes: this is an advisory
+        // lock (shared), as the record files of forming runs are locked, so a writer that
+        // holds the file's exclusive lock keeps the load out, and the load keeps him out.
+        CSafeSaveFile file;
+        file.Open(aPath, FileOpen::Read | FileOpen::ShareDenyWrite);
+        CArchive ar(file.ReadAll(), aPath.string());
         aBodies.Serialize(ar);
         return 1;
     }

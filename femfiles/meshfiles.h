@@ -109,8 +109,9 @@ private:
 class CANOFile : public CObject
 {
 public:
-    /// Reads a node file: 1 on success, 0 on any failure (missing, short or corrupt file); the
-    /// bodies read before a failure stay. Load a file once into a new object.
+    /// Reads a node file, denying other writers meanwhile: 1 on success, 0 on any failure
+    /// (missing, short or corrupt file, or one another holder locked for writing); the bodies
+    /// read before a failure stay. Load a file once into a new object.
     int  Load(const std::filesystem::path& aPath);
     /// Writes the bodies in the file layout. Raises CFileException.
     void Save(const std::filesystem::path& aPath) const;

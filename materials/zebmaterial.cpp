@@ -208,20 +208,74 @@ CString CZEBMaterial::GetMaterialPropertiesName(std::uint32_t aKind)
     }
 }
 
+CSafeSaveFile* CZEBMaterial::GetFile(const std::filesystem::path& aPath, unsigned aOpenFlags, CFileException* aError)
+{
+    auto file = std::make_unique<CSafeSaveFile>();
+    try
+    {
+        file->Open(aPath, aOpenFlags);
+    }
+    catch (const CFileException& e)
+    {
+        if (aError)
+            *aError = e;
+        return nullptr;
+    }
+    return file.release();
+}
+
+void CZEBMaterial::ReleaseFile(CSafeSaveFile* aFile, int aAbort)
+{
+    const std::unique_ptr<CSafeSaveFile> file(aFile);
+    if (!file)
+        return;
+    if (aAbort)
+        file->Abort();
+    else
+        file->Close();
+}
+
+namespace
+{
+/// Runs aWork on a file of GetFile, then closes it; when aWork raises, the file is aborted
+/// (nothing written replaces anything) and the exception goes on to the caller.
+template <class Work> void onMaterialFile(const std::filesystem::path& aPath, unsigned aOpenFlags, Work aWork)
+{
+    CFileException error(CFileException::none, aPath.string());
+    CSafeSaveFile* file = CZEBMaterial::GetFile(aPath, aOpenFlags, &error);
+    if (!file)
+        throw error;
+    try
+    {
+        aWork(*file);
+    }
+    catch (...)
+    {
+        CZEBMaterial::ReleaseFile(file, 1);
+        throw;
+    }
+    CZEBMaterial::ReleaseFile(file, 0);
+}
+} // namespace
+
 void CZEBMaterial::LoadMaterial(const std::filesystem::path& aPath)
 {
-    std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
-    if (bytes.empty())
-        return;
-    CArchive ar(std::move(bytes), aPath.string());
-    Serialize(ar);
+    onMaterialFile(aPath, FileOpen::Read | FileOpen::ShareDenyWrite, [&](CSafeSaveFile& aFile) {
+        std::vector<std::uint8_t> bytes = aFile.ReadAll();
+        if (bytes.empty())
+            return;
+        CArchive ar(std::move(bytes), aPath.string());
+        Serialize(ar);
+    });
 }
 
 void CZEBMaterial::SaveMaterial(const std::filesystem::path& aPath)
 {
-    CArchive ar(aPath.string());
-    Serialize(ar);
-    WriteFileReplacing(aPath, ar.Buffer());
+    onMaterialFile(aPath, FileOpen::Write | FileOpen::Create | FileOpen::ShareExclusive, [&](CSafeSaveFile& aFile) {
+        CArchive ar(aPath.string());
+        Serialize(ar);
+        aFile.Write(ar.Buffer());
+    });
 }
 
 void CZEBMaterial::Serialize(CArchive& ar)

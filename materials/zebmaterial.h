@@ -6,6 +6,8 @@
 #include "materials/materialproperties.h"
 #include "platform/collections.h"
 #include "platform/cstr.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/object.h"
 
 #include <cstdint>
@@ -65,12 +67,22 @@ public:
     /// Display name of a property kind from the library's texts; empty for an unknown bit.
     static CString GetMaterialPropertiesName(std::uint32_t aKind);
 
-    /// Reads the material file at aPath. An empty file changes nothing. An unreadable file
-    /// raises CFileException and changes nothing; a damaged one raises CArchiveException and
-    /// leaves the material partly filled.
+    /// The library's file object on aPath, opened with FileOpen flags; the caller owns it and
+    /// hands it back to ReleaseFile. Null when it cannot be opened: aError (when given) then
+    /// holds the cause, the system's reason and the file name.
+    static CSafeSaveFile* GetFile(const std::filesystem::path& aPath, unsigned aOpenFlags, CFileException* aError);
+    /// Aborts aFile when aAbort is non-zero (what was written is dropped, the file stays as it
+    /// was), otherwise closes it (a file opened for writing is then replaced); deletes aFile
+    /// either way. A failed replace raises CFileException after aFile was deleted.
+    static void ReleaseFile(CSafeSaveFile* aFile, int aAbort);
+
+    /// Reads the material file at aPath, denying other writers meanwhile. An empty file changes
+    /// nothing. An unreadable file, or one that another holder is writing, raises
+    /// CFileException and changes nothing; a damaged one raises CArchiveException and leaves
+    /// the material partly filled.
     void LoadMaterial(const std::filesystem::path& aPath);
-    /// Writes the material file at aPath, replacing it only when writing succeeded; failures
-    /// raise CFileException or CArchiveException.
+    /// Writes the material file at aPath with nobody else holding it, replacing it only when
+    /// writing succeeded; failures raise CFileException or CArchiveException.
     void SaveMaterial(const std::filesystem::path& aPath);
 
     /// Schema 3: header object, models (count, objects). Reads the layouts of schemas 1 and 2,

@@ -8,6 +8,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,16 +51,16 @@ struct Fd
 };
 } // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
+namespace
 {
-    Fd f{::open(aPath.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0)
-        throwErrno(errno, aPath);
+/// What is left to read from aFd, to its end.
+std::vector<std::uint8_t> readToEnd(int aFd, const std::filesystem::path& aPath)
+{
     std::vector<std::uint8_t> data;
     std::uint8_t              buffer[65536];
     for (;;)
     {
-        const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(aFd, buffer, sizeof buffer);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -71,6 +72,15 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
         data.insert(data.end(), buffer, buffer + n);
     }
     return data;
+}
+} // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
+{
+    Fd f{::open(aPath.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0)
+        throwErrno(errno, aPath);
+    return readToEnd(f.fd, aPath);
 }
 
 std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath)
@@ -190,4 +200,108 @@ void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std:
     if (std::rename(temp.c_str(), target.c_str()) != 0)
         fail(errno);
     syncFolder(target.parent_path());
+}
+
+// --- CSafeSaveFile ----------------------------------------------------------------------------
+
+namespace
+{
+/// The lock of a share mode; 0 for none.
+int lockOf(unsigned aFlags)
+{
+    if (aFlags & FileOpen::ShareExclusive)
+        return LOCK_EX;
+    if (aFlags & FileOpen::ShareDenyWrite)
+        return LOCK_SH;
+    return 0;
+}
+
+/// Takes aLock on aFd without waiting; another holder's lock is a sharing violation.
+void lockOrThrow(int aFd, int aLock, const std::filesystem::path& aPath)
+{
+    if (aLock == 0 || ::flock(aFd, aLock | LOCK_NB) == 0)
+        return;
+    const int error = errno;
+    if (error == EWOULDBLOCK)
+        throw CFileException(CFileException::sharingViolation, aPath.string(), "the file is in use by another holder");
+    throwErrno(error, aPath);
+}
+} // namespace
+
+CSafeSaveFile::~CSafeSaveFile()
+{
+    Abort();
+}
+
+void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
+{
+    Abort();
+    m_path = aPath;
+    const int lock = lockOf(aFlags);
+    if (!(aFlags & FileOpen::Write))
+    {
+        Fd f{::open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+        if (f.fd < 0)
+            throwErrno(errno, aPath);
+        lockOrThrow(f.fd, lock, aPath);
+        m_fd = f.fd;
+        f.fd = -1;
+        return;
+    }
+    // Writing goes to a new file that replaces this one on Close: the lock is held on the file
+    // that stands there now, for as long as this object may replace it. A file that the user
+    // may not write is refused on Close, as WriteFileReplacing refuses it.
+    const std::filesystem::path target = ResolveLinkTarget(aPath);
+    Fd                          f{::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+    if (f.fd < 0 && errno == EACCES)
+        f.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (f.fd < 0 && (errno != ENOENT || !(aFlags & FileOpen::Create)))
+        throwErrno(errno, aPath);
+    if (f.fd >= 0)
+        lockOrThrow(f.fd, lock, aPath);
+    m_fd = f.fd;
+    f.fd = -1;
+    m_writing = true;
+}
+
+std::vector<std::uint8_t> CSafeSaveFile::ReadAll()
+{
+    if (m_fd < 0 || m_writing)
+        throw CFileException(CFileException::invalidFile, m_path.string(), "the file is not open for reading");
+    if (::lseek(m_fd, 0, SEEK_SET) < 0)
+        throwErrno(errno, m_path);
+    return readToEnd(m_fd, m_path);
+}
+
+void CSafeSaveFile::Write(std::span<const std::uint8_t> aData)
+{
+    if (!m_writing)
+        throw CFileException(CFileException::accessDenied, m_path.string(), "the file is not open for writing");
+    m_written.insert(m_written.end(), aData.begin(), aData.end());
+}
+
+void CSafeSaveFile::Close()
+{
+    if (m_writing)
+    {
+        try
+        {
+            WriteFileReplacing(m_path, m_written);
+        }
+        catch (...)
+        {
+            Abort();
+            throw;
+        }
+    }
+    Abort();
+}
+
+void CSafeSaveFile::Abort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // releases the lock
+    m_fd = -1;
+    m_writing = false;
+    m_written.clear();
 }

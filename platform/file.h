@@ -1,9 +1,11 @@
-// Whole-file reading and safe replacing of files.
+// Whole-file reading and safe replacing of files, and the file object that joins both under the
+// share modes of the program's file formats.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 /// The whole content of a file. Raises CFileException when it cannot be opened or read.
@@ -22,3 +24,56 @@ std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath);
 /// - on any failure the temporary file is removed and the target is left as it was.
 /// Raises CFileException, with the system's reason, naming aPath.
 void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std::uint8_t> aData);
+
+/// How a CSafeSaveFile opens its file: for reading or for writing (a new file with Create), and
+/// what it lets others do meanwhile. Linux enforces no share modes: sharing is an advisory lock
+/// (flock) held while the file is open, as the record files of forming runs take it, so it binds
+/// the programs that lock the file too (this one among them) and no other.
+namespace FileOpen
+{
+enum : unsigned
+{
+    Read = 0x0,            ///< read the whole file (ReadAll)
+    Write = 0x1,           ///< collect what is written and replace the file on Close
+    Create = 0x2,          ///< with Write: the file need not exist
+    ShareDenyWrite = 0x10, ///< others may read, nobody may write: a shared lock
+    ShareExclusive = 0x20, ///< nobody else may read or write: an exclusive lock
+};
+}
+
+/// A file opened for reading, or for writing that replaces it only when the whole content was
+/// written (WriteFileReplacing on Close; Abort or destruction drops what was written and leaves
+/// the file as it was). The lock of the share mode is taken on the file that the path names
+/// (links followed) and held until Close, Abort or destruction.
+class CSafeSaveFile
+{
+public:
+    CSafeSaveFile() = default;
+    ~CSafeSaveFile();
+    CSafeSaveFile(const CSafeSaveFile&) = delete;
+    CSafeSaveFile& operator=(const CSafeSaveFile&) = delete;
+
+    /// Opens aPath with FileOpen flags. Raises CFileException naming aPath: sharingViolation
+    /// when another holder's lock denies the share mode, otherwise the system's reason.
+    void Open(const std::filesystem::path& aPath, unsigned aFlags);
+    bool IsOpen() const { return m_fd >= 0 || m_writing; }
+
+    /// Opened for reading: the whole content. Raises CFileException on a read error.
+    std::vector<std::uint8_t> ReadAll();
+    /// Opened for writing: appends aData to what Close will write.
+    void Write(std::span<const std::uint8_t> aData);
+
+    /// Writing: replaces the file by what was written (raises CFileException and leaves the
+    /// file as it was when that fails). Then the lock is released and the object closed.
+    void Close();
+    /// Drops what was written and releases the lock; never raises.
+    void Abort();
+
+    const std::filesystem::path& GetFilePath() const { return m_path; }
+
+private:
+    std::filesystem::path     m_path;
+    int                       m_fd = -1;        ///< open (and locked when sharing is denied); -1 when none
+    bool                      m_writing = false;
+    std::vector<std::uint8_t> m_written;        ///< what Close writes
+};

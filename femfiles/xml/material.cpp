@@ -4,6 +4,7 @@
 #include "femfiles/xml/textvalue.h"
 #include "femfiles/xml/xmldocument.h"
 #include "platform/codepage.h"
+#include "platform/prompt.h"
 
 #include <string_view>
 
@@ -26,6 +27,8 @@ constexpr const char* kColdList = "Tmin|Tmax|EpsMin|EpsMax|EpsDotMin|EpsDotMax|Y
                                   "Count|Row|Eps|Sig|RegresFlag|";
 
 constexpr int kHeaderBase = 180, kGroupBase = 30, kMicrostructureBase = 160;
+/// "%s %s": the child's name and the parser's description of the error.
+constexpr std::uint32_t kParserErrorMessage = 20107;
 constexpr int kElasticBase = 40, kThermalBase = 140, kHotBase = 50, kColdBase = 90;
 
 /// A tag name as the narrow text that the XML layer looks names up with.
@@ -76,9 +79,29 @@ CString GetTagName(int aIdentifier, int aBase, const char* aList)
     return L"Unknown";
 }
 
+namespace
+{
+/// The first child element aName of aParent. A parser error is told to the user, by the name
+/// and the error's description, and gives a null node: the reader then fails as on a missing
+/// value.
+CXmlNode selectChild(const char* aName, const CXmlNode& aParent)
+{
+    try
+    {
+        return aParent.SelectSingleNode(aName);
+    }
+    catch (const CXmlException& e)
+    {
+        Prompts().Prompt(kParserErrorMessage, PromptButtons::Ok, PromptIcon::Warning,
+                         {CString::FromUtf8(aName), CString::FromUtf8(e.what())});
+        return CXmlNode();
+    }
+}
+} // namespace
+
 int ReadChildText(const char* aName, CString& aDestination, CXmlNode& aFound, const CXmlNode& aParent)
 {
-    aFound = aParent.SelectSingleNode(aName);
+    aFound = selectChild(aName, aParent);
     if (!aFound)
         return 0;
     aDestination = throughCodePage(aFound.GetText());
@@ -87,7 +110,7 @@ int ReadChildText(const char* aName, CString& aDestination, CXmlNode& aFound, co
 
 int ReadChildDouble(const char* aName, double& aDestination, CXmlNode& aFound, const CXmlNode& aParent)
 {
-    aFound = aParent.SelectSingleNode(aName);
+    aFound = selectChild(aName, aParent);
     if (!aFound)
         return 0;
     aDestination = _bstr_t_ex(aFound.GetText()).ToDouble();
@@ -96,7 +119,7 @@ int ReadChildDouble(const char* aName, double& aDestination, CXmlNode& aFound, c
 
 int ReadChildInt(const char* aName, int& aDestination, CXmlNode& aFound, const CXmlNode& aParent)
 {
-    aFound = aParent.SelectSingleNode(aName);
+    aFound = selectChild(aName, aParent);
     if (!aFound)
         return 0;
     aDestination = _bstr_t_ex(aFound.GetText()).ToInt();

@@ -166,7 +166,9 @@ CString GetTagName(int aIdentifier, int aBase, const char* aList);
 /// Child-value readers of every material reader: the first child element named aName (a
 /// bare-name selection) gives the value; aFound receives it so that a table reader can go on
 /// with the elements after it. 1 when the child was there, else 0 (aDestination unchanged).
-/// Texts pass through the ANSI code page; numbers convert as atof and atoi (an empty text is 0).
+/// A parser error is shown in a message box (message 20107: aName, a blank and the error's
+/// description) and gives 0. Texts pass through the ANSI code page; numbers convert as atof and
+/// atoi (an empty text is 0).
 int ReadChildText(const char* aName, CString& aDestination, CXmlNode& aFound, const CXmlNode& aParent);
 int ReadChildDouble(const char* aName, double& aDestination, CXmlNode& aFound, const CXmlNode& aParent);
 int ReadChildInt(const char* aName, int& aDestination, CXmlNode& aFound, const CXmlNode& aParent);

@@ -2,7 +2,9 @@
 // of a small material changed at a time; object groups; tag names; a material built in code.
 #include "femfiles/xml/material.h"
 #include "femtest.h"
+#include "femfiles/xml/xmldocument.h"
 #include "platform/exceptions.h"
+#include "platform/prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,38 @@ TEST(FemMaterialSet, TagNamesByIdentifier)
     EXPECT_EQ(CFFLMaterial::GetGroupId(L"ElasticProperties"), kGroupElastic);
     EXPECT_EQ(CFFLMaterial::GetGroupId(L"thermalProperties"), -1);
     EXPECT_EQ(CFFLMaterial::GetGroupId(L"Microstructure"), -1);
+}
+
+TEST(FemMaterialSet, ParserErrorInAChildReaderIsShownByNameAndDescription)
+{
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml("<M><Description>d</Description></M>"));
+    const CXmlNode  root = doc.GetDocumentElement();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    CString         text = L"kept";
+    double          number = 7;
+    int             whole = 3;
+    CXmlNode        found = root;
+    // A name the parser cannot take: a message, then the reader fails as on a missing value.
+    EXPECT_EQ(ReadChildText("Bad[", text, found, root), 0);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(ReadChildDouble("Bad[", number, found, root), 0);
+    EXPECT_EQ(ReadChildInt("Bad[", whole, found, root), 0);
+    EXPECT_EQ(text, CString(L"kept"));
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(whole, 3);
+    ASSERT_EQ(prompt.m_shown.size(), 3u);
+    const CString shown = FormatPromptText(prompt.m_shown[0].id, prompt.m_shown[0].args);
+    EXPECT_EQ(shown.Left(5), CString(L"Bad[ ")) << shown.ToUtf8();
+    EXPECT_GT(shown.GetLength(), 5) << "the error's description follows the blank";
+    EXPECT_EQ(prompt.m_shown[0].buttons, PromptButtons::Ok);
+
+    // A child that is not there is no parser error: no message.
+    EXPECT_EQ(ReadChildText("Missing", text, found, root), 0);
+    EXPECT_EQ(ReadChildText("Description", text, found, root), 1);
+    EXPECT_EQ(text, CString(L"d"));
+    EXPECT_EQ(prompt.m_shown.size(), 3u);
 }
 
 TEST(FemMaterialSet, MaterialBuiltInCode)

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace FileLib;
@@ -252,6 +255,24 @@ TEST(FemMeshFiles, DamagedFilesFailTheLoad)
     ASSERT_EQ(empty.Load(write(dir, "empty.ANO", nodeFile({{}, {{1, 1}}}))), 1);
     EXPECT_EQ(empty.GetBody(0).GetNodeCount(), 0);
     EXPECT_EQ(empty.GetBody(1).GetNodeCount(), 1);
+}
+
+TEST(FemMeshFiles, FileThatAWriterHoldsIsNotLoaded)
+{
+    femtest::ScratchDir         dir;
+    const std::filesystem::path path = write(dir, "held.ANO", nodeFile({{{0, 0}, {1, 0}}}));
+    // Another program writing it holds its exclusive lock: the load is refused.
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    CANOFile held;
+    EXPECT_EQ(held.Load(path), 0);
+    EXPECT_EQ(held.GetBodyCount(), 0);
+    // Another reader does not keep it out.
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    CANOFile shared;
+    EXPECT_EQ(shared.Load(path), 1);
+    ::close(other);
 }
 
 TEST(FemMeshFiles, NodeAndElementFilesAreCheckedAgainstEachOther)

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace
@@ -128,6 +131,103 @@ TEST_F(MaterialFile, EmptyMissingAndUnwritableFiles)
         f.write("\xFF\xFF\x04\x00\x03\x00" "ABC", 9);
     }
     EXPECT_THROW(m->LoadMaterial(damaged), CArchiveException);
+}
+
+namespace
+{
+/// Another program that has the file open under an advisory lock (LOCK_SH or LOCK_EX).
+class OtherHolder
+{
+public:
+    OtherHolder(const fs::path& aPath, int aLock) : m_fd(::open(aPath.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::flock(m_fd, aLock | LOCK_NB), 0);
+    }
+    ~OtherHolder() { ::close(m_fd); }
+    OtherHolder(const OtherHolder&) = delete;
+    OtherHolder& operator=(const OtherHolder&) = delete;
+
+private:
+    int m_fd;
+};
+
+CFileException::Cause causeOf(const std::function<void()>& aCall)
+{
+    try
+    {
+        aCall();
+    }
+    catch (const CFileException& e)
+    {
+        return e.m_cause;
+    }
+    return CFileException::none;
+}
+} // namespace
+
+TEST_F(MaterialFile, AFileThatOthersHoldIsNeitherLoadedNorReplaced)
+{
+    const auto     source = FullMaterial();
+    const fs::path path = m_dir / "held.mpr";
+    source->SaveMaterial(path);
+    const auto saved = ReadFileBytes(path);
+
+    CZEBMaterial loaded;
+    const auto   fresh = Stored(loaded);
+    {
+        // Another program writing it: the load is refused and changes nothing.
+        OtherHolder writer(path, LOCK_EX);
+        EXPECT_EQ(causeOf([&] { loaded.LoadMaterial(path); }), CFileException::sharingViolation);
+        EXPECT_EQ(Stored(loaded), fresh);
+    }
+    {
+        // Another program reading it: loading goes on beside it, saving is refused and leaves
+        // the file as it was.
+        OtherHolder reader(path, LOCK_SH);
+        loaded.LoadMaterial(path);
+        ExpectEqualMaterials(*source, loaded);
+        CZEBMaterial other;
+        EXPECT_EQ(causeOf([&] { other.SaveMaterial(path); }), CFileException::sharingViolation);
+        EXPECT_EQ(ReadFileBytes(path), saved);
+    }
+    CZEBMaterial().SaveMaterial(path);
+    EXPECT_NE(ReadFileBytes(path), saved);
+}
+
+TEST_F(MaterialFile, FileObjectReplacesItsFileOnlyWhenClosed)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const fs::path path = m_dir / "object.mpr";
+    WriteFileReplacing(path, Bytes{1, 2, 3});
+
+    // Not opened: no object, and the record says why and which file.
+    CFileException error(CFileException::none, "");
+    EXPECT_EQ(CZEBMaterial::GetFile(m_dir / "missing.mpr", FileOpen::Read, &error), nullptr);
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.m_fileName, (m_dir / "missing.mpr").string());
+    EXPECT_FALSE(error.m_detail.empty());
+    EXPECT_EQ(CZEBMaterial::GetFile(m_dir / "missing.mpr", FileOpen::Read, nullptr), nullptr);
+
+    const unsigned writing = FileOpen::Write | FileOpen::Create | FileOpen::ShareExclusive;
+    CSafeSaveFile* file = CZEBMaterial::GetFile(path, writing, &error);
+    ASSERT_NE(file, nullptr);
+    file->Write(Bytes{9, 9});
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{1, 2, 3}));
+    CZEBMaterial::ReleaseFile(file, 1);
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{1, 2, 3})) << "an aborted file leaves the old one";
+
+    file = CZEBMaterial::GetFile(path, writing, &error);
+    ASSERT_NE(file, nullptr);
+    file->Write(Bytes{4, 5});
+    CZEBMaterial::ReleaseFile(file, 0);
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{4, 5}));
+
+    file = CZEBMaterial::GetFile(path, FileOpen::Read | FileOpen::ShareDenyWrite, &error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->ReadAll(), (Bytes{4, 5}));
+    CZEBMaterial::ReleaseFile(file, 0);
+    CZEBMaterial::ReleaseFile(nullptr, 0);
 }
 
 TEST(Material, LookUpsNamesAndRemoval)
