@@ -177,6 +177,45 @@ TEST_F(BodySheet, ASheetTemplateOfAnotherClassOpensNoSheet)
     EXPECT_FALSE(opened);
 }
 
+TEST_F(BodySheet, AGivenSizeGoesToTheTabsAndEachPageFitsItWhenShown)
+{
+    run([&](CDlgBodySheet& aSheet) {
+        EXPECT_FALSE(aSheet.IsSized());
+        CPropertyPageBase* scalar = aSheet.GetPage(kScalarPage);
+        CPropertyPageBase* material = aSheet.GetPage(kMaterialPage);
+        EXPECT_TRUE(scalar->NeedsResize()) << "shown before the sheet had a size of its own";
+        aSheet.ResizeSheet(360, 260);
+        SettleWindows(3);
+        EXPECT_TRUE(aSheet.IsSized());
+        EXPECT_EQ(aSheet.GetBookCtrl()->GetSize(), wxSize(360, 260));
+        const int tabs = aSheet.GetTabItemHeight();
+        EXPECT_GT(tabs, 10);
+        const CSize fitted(352, 260 - tabs - 8);
+        EXPECT_EQ(scalar->GetFittedSize(), fitted) << "the shown page fits at once";
+        EXPECT_FALSE(scalar->NeedsResize());
+        EXPECT_EQ(material->GetFittedSize(), CSize()) << "the others when they are shown";
+        EXPECT_TRUE(material->NeedsResize());
+        select(aSheet, kMaterialPage);
+        EXPECT_EQ(material->GetFittedSize(), fitted);
+        EXPECT_FALSE(material->NeedsResize());
+
+        // OK and Cancel in a row at the bottom right, as tall as each other.
+        aSheet.LayoutButtons(ESheetButtonEdge::Bottom, ESheetButtonAlign::Right);
+        const wxRect ok(aSheet.ScreenToClient(control<wxButton>(aSheet, wxID_OK)->GetScreenPosition()),
+                        control<wxButton>(aSheet, wxID_OK)->GetSize());
+        const wxRect cancel(aSheet.ScreenToClient(control<wxButton>(aSheet, wxID_CANCEL)->GetScreenPosition()),
+                            control<wxButton>(aSheet, wxID_CANCEL)->GetSize());
+        const wxSize client = aSheet.GetClientSize();
+        const int margin = aSheet.GetTabMargins().left;
+        EXPECT_EQ(ok.y, cancel.y);
+        EXPECT_EQ(ok.height, cancel.height);
+        EXPECT_LT(ok.GetRight(), cancel.x);
+        EXPECT_EQ(cancel.GetRight() + 1, client.x - margin);
+        EXPECT_EQ(cancel.GetBottom() + 1, client.y - margin);
+        PressButton(aSheet, wxID_CANCEL);
+    });
+}
+
 TEST_F(BodySheet, GridClicksEditTheRecordsAndOkHandsThemBack)
 {
     prompts.m_colours.push_back(RGB(1, 2, 3));

@@ -1,6 +1,7 @@
 // The body sheet's working copy: edits stay in the copy until Commit hands them to the values
 // record, a removed step list comes back as null, and the model is only read.
 #include "contour/plot/bodysheetstate.h"
+#include "contour/plot/sheetlayout.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +116,44 @@ TEST(BodySheetState, PagesComeFromTheModelsPageManager)
     EXPECT_FALSE(CBodySheetState(values).OpensBodySheet());
     values.model->pages.reset();
     EXPECT_TRUE(CBodySheetState(values).OpensBodySheet()) << "no manager: the body sheet";
+}
+
+TEST(SheetLayout, PagesFitTheSheetLessItsTabsAndMargin)
+{
+    EXPECT_EQ(FittedPageSize(CSize(400, 300), 24), CSize(392, 268));
+    EXPECT_EQ(TabMargins(CSize(420, 360), CRect(7, 7, 407, 307)), CRect(7, 7, 13, 53));
+}
+
+TEST(SheetLayout, ButtonsGoInARowAlongAnEdgeApartByTheLargestGap)
+{
+    // OK 80 x 25 and Cancel 90 x 30 four pixels apart; Help 60 x 25 ten pixels right of Cancel.
+    const std::vector<CRect> buttons{{100, 300, 180, 325}, {184, 300, 274, 330}, {284, 300, 344, 325}};
+    const CSize client(500, 400);
+    struct Case
+    {
+        ESheetButtonEdge  edge;
+        ESheetButtonAlign align;
+        int               left, top;  ///< of the first button
+    };
+    // The row: 80 + 90 + 60 and two gaps of 10, 250 wide, 30 high.
+    const Case cases[] = {
+        {ESheetButtonEdge::Bottom, ESheetButtonAlign::Right, 500 - 7 - 250, 400 - 7 - 30},
+        {ESheetButtonEdge::Bottom, ESheetButtonAlign::Left, 7, 400 - 7 - 30},
+        {ESheetButtonEdge::Top, ESheetButtonAlign::Centre, (500 - 250) / 2, 7},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<CRect> placed = LayoutSheetButtons(buttons, client, c.edge, c.align, 7);
+        ASSERT_EQ(placed.size(), 3u);
+        EXPECT_EQ(placed[0], CRect(c.left, c.top, c.left + 80, c.top + 30));
+        EXPECT_EQ(placed[1], CRect(c.left + 90, c.top, c.left + 180, c.top + 30));
+        EXPECT_EQ(placed[2], CRect(c.left + 190, c.top, c.left + 250, c.top + 30));
+    }
+    // Buttons that overlap stand side by side; one alone keeps its size.
+    const std::vector<CRect> overlapping = LayoutSheetButtons({{0, 0, 50, 20}, {40, 0, 90, 20}}, client,
+                                                              ESheetButtonEdge::Top, ESheetButtonAlign::Left, 0);
+    EXPECT_EQ(overlapping[1], CRect(50, 0, 100, 20));
+    EXPECT_EQ(LayoutSheetButtons({{3, 3, 53, 23}}, client, ESheetButtonEdge::Top, ESheetButtonAlign::Left, 5)[0],
+              CRect(5, 5, 55, 25));
+    EXPECT_TRUE(LayoutSheetButtons({}, client, ESheetButtonEdge::Top, ESheetButtonAlign::Left, 5).empty());
 }

@@ -41,23 +41,6 @@ CDlgBodySheet::CDlgBodySheet(wxWindow* aParent, CBodySheetState& aState, int aFi
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CDlgBodySheet::onPageChanged, this);
 }
 
-int CDlgBodySheet::GetPageCount() const
-{
-    return static_cast<int>(GetBookCtrl()->GetPageCount());
-}
-
-CPropertyPageBase* CDlgBodySheet::GetPage(int aIndex) const
-{
-    if (aIndex < 0 || aIndex >= GetPageCount())
-        return nullptr;
-    return dynamic_cast<CPropertyPageBase*>(GetBookCtrl()->GetPage(static_cast<size_t>(aIndex)));
-}
-
-CPropertyPageBase* CDlgBodySheet::GetCurrentPage() const
-{
-    return GetPage(GetBookCtrl()->GetSelection());
-}
-
 void CDlgBodySheet::Prepare()
 {
     LayoutDialog();
@@ -65,7 +48,7 @@ void CDlgBodySheet::Prepare()
     if (GetPageCount() > 0)
     {
         GetBookCtrl()->ChangeSelection(static_cast<size_t>(first));
-        GetCurrentPage()->OnSetActive();
+        ActivatePage(*GetCurrentPage());
     }
 }
 
@@ -92,7 +75,7 @@ void CDlgBodySheet::onPageChanged(wxBookCtrlEvent& aEvent)
 {
     aEvent.Skip();
     if (CPropertyPageBase* page = GetPage(aEvent.GetSelection()))
-        page->OnSetActive();
+        ActivatePage(*page);
 }
 
 } // namespace ContourSpace

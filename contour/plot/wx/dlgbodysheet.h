@@ -5,16 +5,14 @@
 #pragma once
 
 #include "contour/plot/bodysheetstate.h"
+#include "contour/plot/wx/propertysheetbase.h"
 
 #include <wx/bookctrl.h>
-#include <wx/propdlg.h>
 
 namespace ContourSpace
 {
 
-class CPropertyPageBase;
-
-class CDlgBodySheet : public wxPropertySheetDialog
+class CDlgBodySheet : public CPropertySheetBase
 {
 public:
     /// Caption 10310, OK and "Zrušit"; the pages are built at once from the state's page
@@ -27,10 +25,7 @@ public:
     /// The sheet's copy of its template.
     const CPage& GetTemplate() const { return m_template; }
 
-    CBodySheetState&   State() { return m_state; }
-    int                GetPageCount() const;
-    CPropertyPageBase* GetPage(int aIndex) const;
-    CPropertyPageBase* GetCurrentPage() const;
+    CBodySheetState& State() { return m_state; }
 
     /// Shows the first page and lays the sheet out; call before ShowModal.
     void Prepare();
