@@ -15,6 +15,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -277,4 +278,65 @@ TEST(SXButton, AClickEndingOutsideTheButtonIsNoClickAndACheckedButtonDrawsPresse
     const wxImage pushed = GrabClientArea(*button);
     ASSERT_EQ(raised.GetSize(), pushed.GetSize());
     EXPECT_NE(std::memcmp(raised.GetData(), pushed.GetData(), raised.GetWidth() * raised.GetHeight() * 3), 0);
+}
+
+TEST(SXButton, AMappedBitmapShowsItsBackgroundAsTheButtonFaceAndWhiteWhenDisabled)
+{
+    // A magenta square with a black dot in the middle.
+    wxImage picture(10, 10);
+    picture.SetRGB(wxRect(0, 0, 10, 10), 255, 0, 255);
+    picture.SetRGB(wxRect(4, 4, 2, 2), 0, 0, 0);
+    wxFrame frame(nullptr, wxID_ANY, wxS("buttons"));
+    auto* button = new CSXButton(&frame, 10238, wxString(), wxPoint(0, 0), wxSize(30, 30));
+    ASSERT_TRUE(button->SetBitmap(wxBitmap(picture), 10, 10, RGB(255, 0, 255)));
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxImage normal = button->GetImage().ConvertToImage();
+    EXPECT_EQ(wxColour(normal.GetRed(0, 0), normal.GetGreen(0, 0), normal.GetBlue(0, 0)), face);
+    EXPECT_EQ(normal.GetRed(4, 4), 0) << "the dot stays";
+    const wxImage disabled = button->GetDisabledImage().ConvertToImage();
+    EXPECT_EQ(wxColour(disabled.GetRed(0, 0), disabled.GetGreen(0, 0), disabled.GetBlue(0, 0)), *wxWHITE);
+    EXPECT_LT(disabled.GetRed(4, 4), 255) << "the dot stays, greyed";
+
+    // An icon takes the bitmap's place.
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(picture));
+    button->SetIcon(icon);
+    EXPECT_TRUE(button->GetIcon().IsOk());
+    EXPECT_TRUE(button->SetBitmap(wxBitmap(picture), 10, 10, RGB(255, 0, 255)));
+    EXPECT_FALSE(button->GetIcon().IsOk()) << "a bitmap clears the icon";
+}
+
+TEST(SXButton, TheDefaultFrameTheColourMarkAndTheFocusRectangleAreDrawn)
+{
+    wxFrame frame(nullptr, wxID_ANY, wxS("buttons"), wxPoint(0, 0), wxSize(200, 100));
+    auto* panel = new wxPanel(&frame);
+    auto* button = new CSXButton(panel, 10238, wxString(), wxPoint(10, 10), wxSize(40, 30));
+    auto* other = new CSXButton(panel, 10239, wxS("B"), wxPoint(60, 10), wxSize(40, 30));
+    button->SetDefaultLook(true);
+    button->SetColorMark(true, RGB(255, 0, 0));
+    frame.Show();
+    ASSERT_TRUE(WaitUntilDrawn(*button));
+    const wxImage drawn = GrabClientArea(*button);
+    const auto isRed = [&](int x, int y) {
+        return drawn.GetRed(x, y) == 255 && drawn.GetGreen(x, y) == 0 && drawn.GetBlue(x, y) == 0;
+    };
+    EXPECT_EQ(drawn.GetRed(0, 0) + drawn.GetGreen(0, 0) + drawn.GetBlue(0, 0), 0) << "the black frame";
+    EXPECT_EQ(drawn.GetRed(39, 15) + drawn.GetGreen(39, 15) + drawn.GetBlue(39, 15), 0);
+    // Inside the frame: rows 1 to 8, 8 red pixels down to 1.
+    EXPECT_TRUE(isRed(1, 1) && isRed(8, 1));
+    EXPECT_FALSE(isRed(9, 1));
+    EXPECT_TRUE(isRed(1, 8));
+    EXPECT_FALSE(isRed(2, 8));
+    EXPECT_FALSE(isRed(1, 9));
+
+    button->SetFocus();
+    EXPECT_TRUE(WaitFor([&] { return button->HasFocus() && button->WasFocusRectDrawn(); }));
+    other->SetFocus();
+    EXPECT_TRUE(WaitFor([&] { return other->WasFocusRectDrawn(); }));
+    button->Refresh();
+    button->Update();
+    EXPECT_FALSE(button->WasFocusRectDrawn()) << "not on the button that lost the focus";
+    other->Disable();
+    other->Update();
+    EXPECT_FALSE(other->WasFocusRectDrawn()) << "not on a disabled button";
 }

@@ -1,5 +1,6 @@
 // The font bar's rules: what it selects for a stored font and the font it gives back.
 #include "contour/plot/fontbarrules.h"
+#include "contour/plot/sxbuttonrules.h"
 #include "platform/stringtable.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +184,38 @@ TEST(FontBarRules, NothingSelectedGivesZeroFieldsAndLongFacesAreCut)
     bar.face = 0;
     const LOGFONT cut = FontOfBar(bar, kPpi);
     EXPECT_EQ(std::u16string(cut.lfFaceName).size(), 31u);
+}
+
+TEST(SXButtonRules, TheColourMarkNarrowsFromTheUpperLeftCorner)
+{
+    const std::vector<CSXLine> lines = SXColourMarkLines({1, 1, 39, 29});
+    ASSERT_EQ(lines.size(), 8u);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(lines[size_t(i)].y, 1 + i);
+        EXPECT_EQ(lines[size_t(i)].x0, 1);
+        EXPECT_EQ(lines[size_t(i)].x1 - lines[size_t(i)].x0, 8 - i) << "row " << i;
+    }
+}
+
+TEST(SXButtonRules, TheFocusRectangleFollowsTheFocusBitAndTheAction)
+{
+    const struct
+    {
+        bool     disabled, focus, lastFocus;
+        SXAction action;
+        bool     drawn;
+    } cases[] = {
+        {false, true, false, SXAction::Focus, true},        // the focus came
+        {false, true, true, SXAction::DrawEntire, true},    // repainted while focused
+        {false, true, true, SXAction::Select, true},        // pressed while focused
+        {false, true, true, SXAction::Focus, false},        // only the focus again, unchanged
+        {false, false, true, SXAction::Focus, false},       // the focus went: repainted without
+        {false, false, false, SXAction::DrawEntire, false},
+        {true, true, false, SXAction::Focus, false},        // never on a disabled button
+        {true, true, true, SXAction::DrawEntire, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SXFocusRectDrawn(c.disabled, c.focus, c.lastFocus, c.action), c.drawn)
+            << c.disabled << c.focus << c.lastFocus << int(c.action);
 }

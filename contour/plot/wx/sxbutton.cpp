@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+
 namespace ContourSpace
 {
 
@@ -38,8 +39,13 @@ bool CSXButton::Create(wxWindow* aParent, wxWindowID aId, const wxString& aLabel
     Bind(wxEVT_MOTION, &CSXButton::onMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CSXButton::onCaptureLost, this);
     Bind(wxEVT_KEY_UP, &CSXButton::onKeyUp, this);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
+    const auto focusChanged = [this](wxFocusEvent& e) {
+        m_nextAction = SXAction::Focus;
+        Refresh();
+        e.Skip();
+    };
+    Bind(wxEVT_SET_FOCUS, focusChanged);
+    Bind(wxEVT_KILL_FOCUS, focusChanged);
     return true;
 }
 
@@ -48,8 +54,44 @@ bool CSXButton::SetBitmap(const wxBitmap& aBitmap, int aWidth, int aHeight)
     if (!aBitmap.IsOk() || aWidth <= 0 || aHeight <= 0)
         return false;
     const wxBitmap normal = sized(aBitmap, aWidth, aHeight);
+    m_icon = wxIcon();
     setImages(normal, normal.ConvertToDisabled());
     return true;
+}
+
+bool CSXButton::SetBitmap(const wxBitmap& aBitmap, int aWidth, int aHeight, COLORREF aColour)
+{
+    if (!aBitmap.IsOk() || aWidth <= 0 || aHeight <= 0)
+        return false;
+    const auto r = static_cast<unsigned char>(GetRValue(aColour)), g = static_cast<unsigned char>(GetGValue(aColour)),
+               b = static_cast<unsigned char>(GetBValue(aColour));
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    wxImage normal = aBitmap.ConvertToImage(), disabled = normal.Copy();
+    normal.Replace(r, g, b, face.Red(), face.Green(), face.Blue());
+    disabled.Replace(r, g, b, 255, 255, 255);
+    m_icon = wxIcon();
+    setImages(sized(wxBitmap(normal), aWidth, aHeight), sized(wxBitmap(disabled), aWidth, aHeight).ConvertToDisabled());
+    return true;
+}
+
+void CSXButton::SetIcon(const wxIcon& aIcon)
+{
+    m_icon = aIcon;
+    InvalidateBestSize();
+    Refresh();
+}
+
+void CSXButton::SetColorMark(bool aOn, COLORREF aColour)
+{
+    m_colorMark = aOn;
+    m_markColour = wxColour(GetRValue(aColour), GetGValue(aColour), GetBValue(aColour));
+    Refresh();
+}
+
+void CSXButton::SetDefaultLook(bool aOn)
+{
+    m_defaultLook = aOn;
+    Refresh();
 }
 
 wxPoint CSXButton::SetImagePos(const wxPoint& aPos)
@@ -63,8 +105,7 @@ wxPoint CSXButton::SetImagePos(const wxPoint& aPos)
 
 int CSXButton::FocusInset(const wxSize& aSize)
 {
-    const int smaller = std::min(aSize.x, aSize.y);
-    return smaller <= 15 ? smaller / 4 : 3;
+    return SXFocusInset(aSize.x, aSize.y);
 }
 
 void CSXButton::setImages(const wxBitmap& aNormal, const wxBitmap& aDisabled)
@@ -78,12 +119,13 @@ void CSXButton::setImages(const wxBitmap& aNormal, const wxBitmap& aDisabled)
 wxSize CSXButton::DoGetBestClientSize() const
 {
     wxSize content;
-    if (m_bitmap.IsOk())
-        content = m_bitmap.GetSize();
+    const bool image = m_icon.IsOk() || m_bitmap.IsOk();
+    if (image)
+        content = m_icon.IsOk() ? m_icon.GetSize() : m_bitmap.GetSize();
     if (const wxString text = wxControl::RemoveMnemonics(GetLabel()); !text.empty())
     {
         const wxSize extent = GetTextExtent(text);
-        content.x += (m_bitmap.IsOk() ? m_imageMargin + m_imageGap : 0) + extent.x;
+        content.x += (image ? m_imageMargin + m_imageGap : 0) + extent.x;
         content.y = std::max(content.y, extent.y);
     }
     return content + wxSize(10, 10);
@@ -92,9 +134,16 @@ wxSize CSXButton::DoGetBestClientSize() const
 void CSXButton::onPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    const wxRect area = GetClientRect();
+    wxRect area = GetClientRect();
     dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
     dc.Clear();
+    if (m_defaultLook)
+    {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(area);
+        area.Deflate(1);
+    }
 
     const bool pushed = IsDrawnPushed();
     int flags = 0;
@@ -105,16 +154,26 @@ void CSXButton::onPaint(wxPaintEvent&)
     if (HasFocus())
         flags |= wxCONTROL_FOCUSED;
     wxRendererNative::Get().DrawPushButton(this, dc, area, flags);
+    if (m_colorMark)
+    {
+        // Each line a rectangle one pixel high: its pixels exactly, with no blended ends.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(m_markColour));
+        for (const CSXLine& line : SXColourMarkLines({area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1}))
+            dc.DrawRectangle(line.x0, line.y, line.x1 - line.x0, 1);
+    }
 
     const int shift = pushed ? 1 : 0;
     const wxString text = wxControl::RemoveMnemonics(GetLabel());
-    const wxBitmap& image = IsEnabled() ? m_bitmap : m_disabledBitmap;
+    wxBitmap image = IsEnabled() ? m_bitmap : m_disabledBitmap;
+    if (m_icon.IsOk())
+        image = IsEnabled() ? wxBitmap(m_icon) : wxBitmap(m_icon).ConvertToDisabled();
     if (image.IsOk())
     {
         const wxSize size = image.GetSize();
-        wxPoint at((area.width - size.x) / 2, (area.height - size.y) / 2);
+        wxPoint at(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
         if (m_autoPlace && !text.empty())
-            at.x = m_imageMargin;
+            at.x = area.x + m_imageMargin;
         if (!m_autoPlace)
         {
             if (m_imagePos.x >= 0)
@@ -130,13 +189,15 @@ void CSXButton::onPaint(wxPaintEvent&)
         dc.SetTextForeground(wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT));
         const wxSize extent = dc.GetTextExtent(text);
         const int x = image.IsOk() ? m_imageMargin + m_imageGap + image.GetWidth() : (area.width - extent.x) / 2;
-        dc.DrawText(text, x + shift, (area.height - extent.y) / 2 - 1 + shift);
+        dc.DrawText(text, area.x + x + shift, area.y + (area.height - extent.y) / 2 - 1 + shift);
     }
-    if (IsEnabled() && HasFocus())
-    {
-        const int inset = FocusInset(area.GetSize());
-        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(area).Deflate(inset), 0);
-    }
+    const bool focus = HasFocus();
+    m_focusDrawn = SXFocusRectDrawn(!IsEnabled(), focus, m_lastFocus, m_nextAction);
+    if (m_focusDrawn)
+        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(area).Deflate(FocusInset(area.GetSize())), 0);
+    m_lastFocus = focus;
+    m_lastAction = m_nextAction;
+    m_nextAction = SXAction::DrawEntire;
 }
 
 void CSXButton::onLeftDown(wxMouseEvent&)
@@ -148,6 +209,7 @@ void CSXButton::onLeftDown(wxMouseEvent&)
         CaptureMouse();
     m_tracking = true;
     m_pressed = true;
+    m_nextAction = SXAction::Select;
     Refresh();
 }
 
@@ -160,6 +222,7 @@ void CSXButton::onLeftUp(wxMouseEvent& aEvent)
     const bool inside = GetClientRect().Contains(aEvent.GetPosition());
     m_tracking = false;
     m_pressed = false;
+    m_nextAction = SXAction::Select;
     Refresh();
     if (inside)
         click();
