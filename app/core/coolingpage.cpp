@@ -602,7 +602,7 @@ std::optional<std::uint32_t> CCoolingPage::GetRunQuestion() const
 
 SCoolingRunResult CCoolingPage::CheckRun() const
 {
-    return m_shape ? CCoolingCalc::CheckSectionCounts(*m_shape) : SCoolingRunResult{};
+    return m_shape ? CCoolingCalc::CheckBeforeRun(*m_shape) : SCoolingRunResult{};
 }
 
 std::vector<CString> CoolingRunMessageArgs(const SCoolingRunResult& aResult)

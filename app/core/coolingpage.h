@@ -257,7 +257,8 @@ public:
     /// The calculation of the current shape with the page's check boxes; null without a shape.
     std::unique_ptr<CCoolingCalc> CreateCalculation(SCoolingCalcSettings aSettings) const;
     /// Why the current shape cannot be run before anything is computed (sides of different
-    /// sequence counts); kDone when it can, or without a shape.
+    /// sequence counts, a medium without its table: CCoolingCalc::CheckBeforeRun); kDone when
+    /// it can, or without a shape.
     SCoolingRunResult CheckRun() const;
 
 private:

@@ -191,6 +191,20 @@ CString PointName(const CString& aPrefix, const CString& aSuffix)
     name += aSuffix;
     return name;
 }
+
+/// A side as the run's messages name it: its name, or its number from 1 when it has none.
+CString messageSideName(const CShape3153& aShape, int aSide)
+{
+    const CString& name = aShape.GetSide(aSide)->name;
+    return name.IsEmpty() ? CString::FromUtf8(std::to_string(aSide + 1)) : name;
+}
+
+/// A medium that gives its heat transfer by a table but holds no usable one.
+bool lacksCoefficientTable(const CCoolingMedium22& aMedium)
+{
+    return aMedium.heatTransferModel == CCoolingMedium::kCoefficients &&
+           (aMedium.alphas.GetSize() == 0 || aMedium.alphas.GetSize() != aMedium.alphaTemperatures.GetSize());
+}
 } // namespace
 
 std::filesystem::path GetCalcFolder(const std::filesystem::path& aWorkspace)
@@ -550,7 +564,7 @@ int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const 
     }
     case CCoolingMedium::kCoefficients:
     {
-        if (m.alphas.GetSize() == 0 || m.alphas.GetSize() != m.alphaTemperatures.GetSize())
+        if (lacksCoefficientTable(m))
             return 0;
         alpha.kind = 1;
         for (int k = 0; k < m.alphas.GetSize(); ++k)
@@ -922,10 +936,7 @@ SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
     SCoolingRunResult result;
     if (aShape.GetSideCount() == 0)
         return result;
-    const auto sideName = [&](int aSide) {
-        const CString& name = aShape.GetSide(aSide)->name;
-        return name.IsEmpty() ? CString::FromUtf8(std::to_string(aSide + 1)) : name;
-    };
+    const auto sideName = [&](int aSide) { return messageSideName(aShape, aSide); };
     const int sections = aShape.GetSide(0)->GetSectionCount();
     for (int j = 1; j < aShape.GetSideCount(); ++j)
     {
@@ -944,6 +955,38 @@ SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
     return result;
 }
 
+SCoolingRunResult CCoolingCalc::CheckMediumTables(const CShape3153& aShape)
+{
+    SCoolingRunResult result;
+    if (aShape.GetSideCount() == 0)
+        return result;
+    const CSide22& first = *aShape.GetSide(0);
+    for (int i = 0; i < first.GetSectionCount(); ++i)
+    {
+        if (!first.GetSectionAt(i)->active)
+            continue;
+        for (int j = 0; j < aShape.GetSideCount(); ++j)
+        {
+            const CSide22& side = *aShape.GetSide(j);
+            if (i >= side.GetSectionCount() || !lacksCoefficientTable(side.GetSectionAt(i)->medium))
+                continue;
+            result.status = SCoolingRunResult::kFailed;
+            result.messageId = kCoolingMsgNoMediumTable;
+            result.section = i;
+            result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)), messageSideName(aShape, j)};
+            return result;
+        }
+    }
+    return result;
+}
+
+SCoolingRunResult CCoolingCalc::CheckBeforeRun(const CShape3153& aShape)
+{
+    if (SCoolingRunResult uneven = CheckSectionCounts(aShape); uneven.status == SCoolingRunResult::kFailed)
+        return uneven;
+    return CheckMediumTables(aShape);
+}
+
 SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool>& aCancel)
 {
     SCoolingRunResult result;
@@ -957,10 +1000,10 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     m_generated = {};
     if (m_shape->GetSideCount() == 0)
         return fail(kCoolingMsgSections);
-    if (SCoolingRunResult uneven = CheckSectionCounts(*m_shape); uneven.status == SCoolingRunResult::kFailed)
+    if (SCoolingRunResult refused = CheckBeforeRun(*m_shape); refused.status == SCoolingRunResult::kFailed)
     {
         discardResults();
-        return uneven;
+        return refused;
     }
 
     // The solver record holds the material set: one per run, never copied.

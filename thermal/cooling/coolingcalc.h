@@ -53,7 +53,10 @@ enum : int
     kCoolingMsgNoTimeStep = 30011,
     /// The same for adaptive steps: the sequence, its duration in s, the allowed temperature
     /// change in K and the growth ratio of the steps.
-    kCoolingMsgNoAdaptiveStep = 30012
+    kCoolingMsgNoAdaptiveStep = 30012,
+    /// A sequence's medium of a side gives its heat transfer by a table that has no rows:
+    /// arguments the sequence (1-based) and the side.
+    kCoolingMsgNoMediumTable = 30013
 };
 
 /// Where the calculation finds its files and how it steps.
@@ -129,6 +132,11 @@ public:
     /// the same index, so a shorter side would stop the run half-way and a longer one would
     /// be left out unseen. kDone when every side has as many sections as the first.
     static SCoolingRunResult CheckSectionCounts(const CShape3153& aShape);
+    /// A failed result (kCoolingMsgNoMediumTable) for the first active sequence whose medium on
+    /// some side gives its heat transfer by an empty table; kDone when none does.
+    static SCoolingRunResult CheckMediumTables(const CShape3153& aShape);
+    /// What the run refuses before it starts: CheckSectionCounts, then CheckMediumTables.
+    static SCoolingRunResult CheckBeforeRun(const CShape3153& aShape);
     /// The whole run over every active section of the shape's first side. Reports per section
     /// through aProgress (range 100); aCancel is polled after every time step. Touches no
     /// document: a run that is done keeps the new record, its curves and any property table it

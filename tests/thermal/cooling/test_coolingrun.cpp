@@ -253,3 +253,39 @@ TEST_F(RunFixture, SidesOfDifferentSequenceCountsAreRefusedBeforeTheRun)
     EXPECT_EQ(doc.projects.GetSize(), 0);
     EXPECT_EQ(CCoolingCalc::CheckSectionCounts(WorkedBar()).status, SCoolingRunResult::kDone);
 }
+
+// A medium given by its table of coefficients whose rows were all deleted: refused before the
+// run, naming the sequence and the side; a table on an inactive sequence is no matter.
+TEST_F(RunFixture, AMediumWithoutItsTableIsRefusedNamingSequenceAndSide)
+{
+    const CShape3153 worked = WorkedBar();
+    const CSide22&   first = *worked.GetSide(0);
+    ASSERT_EQ(first.GetSectionAt(0)->medium.heatTransferModel, CCoolingMedium::kCoefficients);
+    const struct
+    {
+        const char* what;
+        int         side;
+        bool        keepTemperatures;  ///< the temperatures stay: the table's columns differ
+    } cases[] = {{"empty on the second side", 1, false}, {"uneven on the first side", 0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CShape3153        bar = WorkedBar();
+        CCoolingMedium22& medium = bar.GetSide(c.side)->GetSectionAt(0)->medium;
+        medium.alphas.RemoveAll();
+        if (!c.keepTemperatures)
+            medium.alphaTemperatures.RemoveAll();
+        progress = RecordingProgress{};
+        const SCoolingRunResult refused = Run(bar);
+        EXPECT_EQ(refused.status, SCoolingRunResult::kFailed);
+        EXPECT_EQ(refused.messageId, kCoolingMsgNoMediumTable);
+        EXPECT_EQ(refused.messageArgs, (std::vector<CString>{L"1", bar.GetSide(c.side)->name}));
+        EXPECT_TRUE(progress.texts.empty()) << "nothing may be computed";
+        EXPECT_EQ(CCoolingCalc::CheckBeforeRun(bar).messageArgs, refused.messageArgs);
+
+        bar.GetSide(0)->GetSectionAt(0)->active = 0;
+        EXPECT_EQ(CCoolingCalc::CheckMediumTables(bar).status, SCoolingRunResult::kDone);
+    }
+    EXPECT_EQ(doc.projects.GetSize(), 0);
+    EXPECT_EQ(doc.curves.GetSize(), 0);
+}
