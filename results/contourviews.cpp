@@ -1,6 +1,8 @@
 #include "results/contourviews.h"
 
 #include "app/core/appsettings.h"
+#include "app/durenoxapp.h"
+#include "app/mainframe.h"
 #include "app/rootview.h"
 #include "contour/plot/textwindow.h"
 #include "contour/plot/wx/plotcanvas.h"
@@ -250,8 +252,13 @@ void DropPickedPointsOfContourViews(CDurenoxWxDoc& aDoc)
 
 void ActivateFirstContourView(CDurenoxWxDoc& aDoc)
 {
+    // The user may have gone to another project meanwhile: its tab stays in front.
+    const CMainFrame* main = MainFrame();
+    if (!main || main->ActiveProject() != &aDoc)
+        return;
+    // A pane whose window is closing has no frame any more; the next one takes over.
     for (wxView* view : aDoc.GetViewsVector())
-        if (auto* pane = wxDynamicCast(view, CContourResultView))
+        if (auto* pane = wxDynamicCast(view, CContourResultView); pane && pane->GetFrame())
         {
             pane->PickingEnded();
             return;

@@ -123,6 +123,7 @@ private:
 /// project's pick mode and it paints again. The point-pick command and the point window call
 /// it through the result windows.
 void DropPickedPointsOfContourViews(CDurenoxWxDoc& aDoc);
-/// The window of aDoc's first property or structure pane comes to the front and that pane
-/// takes the project's commands (the point window that had them has gone); nothing without one.
+/// The window of aDoc's first property or structure pane that still has its frame comes to
+/// the front and that pane takes the project's commands (the point window that had them has
+/// gone); nothing without one, nor when another project's tab is the active one.
 void ActivateFirstContourView(CDurenoxWxDoc& aDoc);

@@ -3,7 +3,8 @@
 // run tempering at 600 °C for 2 h:
 // 32825 and 32826 are enabled on the body page; the property window holds 2 x 3 panes with
 // means and follows the hardness scale; a pick on the section reaches the point calculation, a
-// click beside it changes nothing and Esc ends picking; five and four phases open two
+// click beside it changes nothing and Esc ends picking; the point's window closed after the
+// user went to another project leaves that project in front; five and four phases open two
 // structure windows each; the rail's panes outline the sample and label its mean; closing the
 // program stops the contour plots before the windows go.
 #include "app/durenoxproject.h"
@@ -390,6 +391,24 @@ TEST(ContourViewsInTheProgram, PointsArePickedAgainAfterTheirWindowClosesAndKeep
         EXPECT_EQ(pointWindow(*doc), nullptr);
         EXPECT_EQ(data.pointPickMode, 0);
     }
+
+    // The point's window closed after the user went to another project: that project's tab
+    // stays in front and keeps the commands.
+    programtest::RunCommand(32847);
+    releaseAt(*hardness, middle);
+    CBodyPointResultView* point = pointWindow(*doc);
+    ASSERT_NE(point, nullptr);
+    auto* other = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(other, nullptr);
+    programtest::Settle();
+    ASSERT_EQ(frame().ActiveProject(), other);
+    ASSERT_TRUE(point->GetFrame()->Close());
+    programtest::Settle();
+    EXPECT_EQ(pointWindow(*doc), nullptr);
+    EXPECT_EQ(frame().ActiveProject(), other);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(other));
+    programtest::Settle();
+
     EXPECT_TRUE(prompt.ShownIds().empty());
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
