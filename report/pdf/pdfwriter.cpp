@@ -173,6 +173,7 @@ void CPdfWriter::layOut(const CHtmlReader& aReader)
     textPosition(m_x, m_y);
 
     const std::vector<CHtmlElement>& elements = aReader.Elements();
+    m_elements = elements;
     for (std::size_t i = 0; i < elements.size(); ++i)
     {
         const CHtmlElement& element = elements[i];
@@ -396,12 +397,26 @@ CPdfWriter::SPicture CPdfWriter::loadPicture(const CHtmlElement& aElement)
     return {image, static_cast<int>(scaledWidth * fit), static_cast<int>(scaledHeight * fit)};
 }
 
+int CPdfWriter::pictureRunHeight(const CHtmlElement& aFirst)
+{
+    const int first = loadPicture(aFirst).height;
+    const auto start = static_cast<std::size_t>(&aFirst - m_elements.data());
+    if (start >= m_elements.size())
+        return first;
+    int run = first;
+    for (std::size_t i = start + 1; i < m_elements.size() && m_elements[i].tag == "<img"; ++i)
+        run += kPictureGap + loadPicture(m_elements[i]).height;
+    return run <= static_cast<int>(m_pageHeight) - 2 * m_bottom ? run : first;
+}
+
 void CPdfWriter::picture(const CHtmlElement& aElement)
 {
     const SPicture loaded = loadPicture(aElement);
     textPosition(m_x, m_y);
     const int width = loaded.width;
     const int height = loaded.height;
+    // The first picture of a run leaves room for those stacked under it.
+    const int below = m_lastPicture ? 0 : pictureRunHeight(aElement) - height;
     if (m_lastPicture)
         m_pictureY -= height + kPictureGap;
     else if (m_lastTable)
@@ -416,7 +431,7 @@ void CPdfWriter::picture(const CHtmlElement& aElement)
     }
     endText();
     m_lastPicture = true;
-    if (m_pictureY < m_bottom)
+    if (m_pictureY - below < m_bottom)
     {
         newPage();
         m_pictureY = static_cast<int>(m_pageHeight) - m_bottom - height;
@@ -508,7 +523,7 @@ void CPdfWriter::keepHeadingWithBlock()
     // place it below the text.
     float height = 0;
     if (block.tag == "<img")
-        height = static_cast<float>(loadPicture(block).height);
+        height = static_cast<float>(pictureRunHeight(block));
     else
     {
         const SFont before{m_face, m_size};

@@ -3,7 +3,8 @@
 // in a monospaced family ("Courier" as installed: its four faces embedded as UTF-8 TrueType
 // fonts, each loaded when a text first needs it), a paragraph end moves two font sizes down;
 // pictures (PNG) and tables stack below, clear of the text above them and a picture a few
-// points below the one before it; a page ends 30 points above the bottom. Text and pictures
+// points below the one before it, pictures stacked so going to the next page together when
+// one page holds them all; a page ends 30 points above the bottom. Text and pictures
 // are drawn at a reduced scale (45 % as the save command asks); a picture that would still be
 // wider than the text or taller than a page is scaled down to fit, aspect kept. A heading (a
 // paragraph set in bold, larger than the report's text) keeps to the picture or table it
@@ -125,6 +126,10 @@ private:
 
     void text(const CHtmlElement& aElement);
     void picture(const CHtmlElement& aElement);
+    /// The height of the pictures stacked from aFirst on (aFirst and the pictures that follow
+    /// it directly, with their gaps) when they fit on one page together, else aFirst's alone:
+    /// such a run is not parted (a cut's graph and the sketch of its position).
+    int pictureRunHeight(const CHtmlElement& aFirst);
     void table(const CHtmlTable& aTable);
     /// aElement's picture, loaded once, and the size it is drawn at.
     SPicture loadPicture(const CHtmlElement& aElement);
@@ -168,6 +173,7 @@ private:
     bool                     m_inText = false;
     std::map<const CHtmlElement*, _HPDF_Dict_Rec*> m_images;  ///< loaded pictures (the document's)
     std::span<const CHtmlElement> m_heading;        ///< the heading group being laid out (the reader's)
+    std::span<const CHtmlElement> m_elements;       ///< every element being laid out (the reader's)
 
     float m_pageHeight = 0;
     float m_pageWidth = 0;

@@ -292,6 +292,45 @@ TEST_F(PdfWriter, AHeadingStaysOnThePageOfWhatItIntroduces)
     }
 }
 
+TEST_F(PdfWriter, PicturesStackedUnderOneAnotherStayTogetherWhenAPageHoldsThem)
+{
+    // 30 lines leave about 480 pt of the first page: room for a heading and a graph of 270 pt,
+    // not for the sketch of 270 pt stacked under it (a cut's graph and its position).
+    std::string filled;
+    for (int k = 0; k < 30; ++k)
+        filled += paragraph(span("t", "řádek " + std::to_string(k)));
+    WritePng(m_root / "graph.png", 1000, 600);  // 270 pt high
+    WritePng(m_root / "sketch.png", 1000, 600);
+    WritePng(m_root / "tall.png", 600, 2000);   // a whole page high
+    const auto img = [](const char* aName) {
+        return std::string("<img src=\"p_files/") + aName + ".png\" style=\"margin: 5px\">";
+    };
+    const struct
+    {
+        const char*      what;
+        std::string      body;
+        int              headingPage;
+        std::vector<int> picturePages;
+    } cases[] = {
+        {"graph and sketch", filled + paragraph(span("h", "Řez")) + img("graph") + img("sketch"), 2, {2, 2}},
+        {"without a heading", filled + paragraph(span("t", "Řez")) + img("graph") + img("sketch"), 1, {2, 2}},
+        {"a run taller than a page is parted", filled + paragraph(span("h", "Řez")) + img("graph") + img("tall"), 1,
+         {1, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        convert(c.body);
+        std::map<std::string, int> pageOf;
+        for (const SPdfBox& word : PdfWords(pdf()))
+            pageOf.emplace(word.text, word.page);
+        EXPECT_EQ(pageOf["Řez"], c.headingPage);
+        std::vector<int> pictures;
+        PdfPictureWidths(pdf(), nullptr, &pictures);
+        EXPECT_EQ(pictures, c.picturePages);
+    }
+}
+
 TEST_F(PdfWriter, PopplerReadsTheFontsWithoutAWarning)
 {
     convert(paragraph(span("h", "Kalení")) + paragraph(span("t", "Ocel ") + span("k", "nástrojové Cr oceli")));
