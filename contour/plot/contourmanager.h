@@ -707,6 +707,9 @@ public:
     /// Player commands 39000 to 39004, and 39006 with the slider's aPosition; false for others.
     bool OnPlayerCommand(int aId, int aPosition = 0);
     bool IsPlayerCommandEnabled(int aId) const { return m_player.IsCommandEnabled(aId); }
+    /// The smallest window that shows aRows × aColumns of the toolbar's buttons; (0, 0) while
+    /// the toolbar has no window. For a host that limits its window's size; none here does.
+    virtual CSize GetToolbarSize(int aRows, int aColumns) const;
 
     // --- value queries ---------------------------------------------------------------------
     bool ComputeValueRange(double* aMin, double* aMax, bool* aAllShown) const;

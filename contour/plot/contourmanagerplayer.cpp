@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 namespace ContourSpace
 {
 
@@ -26,6 +28,15 @@ CRect CContourManager::GetPlotRect() const
     const IPlayerBar* bar = m_player.GetBar();
     const int below = bar && bar->HasWindow() ? bar->GetBarHeight() : 0;
     return {0, 0, size.cx, std::max(0, size.cy - below)};
+}
+
+CSize CContourManager::GetToolbarSize(int aRows, int aColumns) const
+{
+    const IPlayerBar* bar = m_player.GetBar();
+    if (!bar || !bar->HasWindow())
+        return {0, 0};
+    const CSize button = bar->GetButtonSize();
+    return {button.cx * aColumns, button.cy * aRows};
 }
 
 void CContourManager::DrawCurrentFrame()

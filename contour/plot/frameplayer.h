@@ -51,6 +51,8 @@ public:
     virtual bool HasWindow() const = 0;
     /// Height of the toolbar's window in pixels.
     virtual int  GetBarHeight() const = 0;
+    /// Size of one of its buttons.
+    virtual CSize GetButtonSize() const = 0;
     virtual void DestroyBarWindow() = 0;
     /// The text line shows aText.
     virtual void PostFrameText(const CString& aText) = 0;

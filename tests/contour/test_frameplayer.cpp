@@ -23,6 +23,7 @@ class RecordingBar : public IPlayerBar
 public:
     bool HasWindow() const override { return window; }
     int  GetBarHeight() const override { return height; }
+    CSize GetButtonSize() const override { return {24, 22}; }
     void DestroyBarWindow() override { window = false; }
     void PostFrameText(const CString& aText) override
     {
@@ -246,6 +247,7 @@ TEST_F(PlotPlayer, TheFrameStandsCentredAboveTheToolbarInsteadOfThePlot)
     plot.GetPlayer().Open(std::make_unique<SyntheticFrames>(0, 3, 320, 240, true), &bar);
     const CRect area = plot.GetPlotRect();
     EXPECT_EQ(area.bottom, 480 - 40) << "less the toolbar";
+    EXPECT_EQ(plot.GetToolbarSize(2, 5), CSize(5 * 24, 2 * 22)) << "a window's minimum size from the buttons";
     plot.OnPaint();
     // 320 x 240 in 640 x 440: its own size, centred at (320, 220).
     EXPECT_EQ(ClientPixel(160, 100), FrameColour(0));
@@ -312,4 +314,5 @@ TEST_F(PlotPlayer, PlayingDrawsEachStepOnTheGuiThreadAndANewModelEndsThePlayer)
     EXPECT_FALSE(plot.IsPlayerCommandEnabled(kCmdFrameSlider));
     EXPECT_TRUE(plot.OnEraseBackground(nullptr));
     EXPECT_EQ(plot.GetPlotRect().bottom, 480);
+    EXPECT_EQ(plot.GetToolbarSize(2, 5), CSize(0, 0)) << "no toolbar window, no minimum size";
 }

@@ -182,6 +182,13 @@ int CPlayerToolBar::GetBarHeight() const
     return m_window ? m_window->GetSize().y : 0;
 }
 
+CSize CPlayerToolBar::GetButtonSize() const
+{
+    std::lock_guard lock(m_lock);
+    const wxWindow* button = m_window ? m_window->FindWindow(CommandId(kCmdFirstFrame)) : nullptr;
+    return button ? CSize(button->GetSize().x, button->GetSize().y) : CSize();
+}
+
 void CPlayerToolBar::DestroyBarWindow()
 {
     CToolBarEx* window = nullptr;

@@ -76,6 +76,7 @@ public:
 
     bool HasWindow() const override;
     int  GetBarHeight() const override;
+    CSize GetButtonSize() const override;
     void DestroyBarWindow() override;
     void PostFrameText(const CString& aText) override;
     void PostFramePosition(int aFrame) override;
