@@ -2,12 +2,12 @@
 // file types a save path chooses, and failures that end in their message.
 #include "contour/plot/contourmanager.h"
 #include "contour/plot/coordinate.h"
-#include "contour/plot/pagefonts.h"
 #include "contour/plot/plotpicture.h"
 #include "contour/plot/title.h"
 #include "platform/prompt.h"
 #include "tests/contour/fakeplotwindow.h"
 #include "tests/contour/glfixture.h"
+#include "tests/contour/titlelines.h"
 #include "tests/contour/valuerecords.h"
 
 #include <gtest/gtest.h>
@@ -224,36 +224,13 @@ TEST_F(PlotPicture, PrintFactorsWidenTheTitleFontAndTheLegend)
 
 TEST_F(PlotPicture, UnderlinedTitleLinesKeepTheirLinesInPicturesAndInPrint)
 {
-    LOGFONT large = PageFont(20), small = PageFont(5);
-    large.lfUnderline = small.lfUnderline = 1;
-    plot.SetTitleText(L"Teplota po 120 s");
-    plot.SetCommentText(L"Kalení do vody, hřídel Ø 60 mm");
-    plot.SetTitleFont(large);
-    plot.SetCommentFont(small);
-    plot.ShowTitle(true);
+    ShowUnderlinedTitleLines(plot);
     for (const double factor : {1.0, 3.125})
     {
         CPlotPicture picture;
         ASSERT_TRUE(plot.RenderToDib(int(400 * factor), int(300 * factor), picture, factor, factor));
-        // Rows holding an unbroken dark run longer than any letter; a line under each text
-        // makes two groups of them.
-        int lines = 0, last = -2;
-        for (int y = 0; y < picture.height / 4; ++y)
-        {
-            int run = 0, longest = 0;
-            for (int x = 0; x < picture.width; ++x)
-            {
-                const std::uint8_t* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
-                run = p[0] + p[1] + p[2] < 300 ? run + 1 : 0;
-                longest = std::max(longest, run);
-            }
-            if (longest >= 40 * factor)
-            {
-                lines += y > last + 1;
-                last = y;
-            }
-        }
-        EXPECT_EQ(lines, 2) << factor;
+        EXPECT_EQ(LongDarkLines(picture.rgb.data(), picture.width, picture.height / 4, int(40 * factor)), 2)
+            << "a line under each text, at " << factor;
     }
 }
 

@@ -64,6 +64,22 @@ protected:
         ortho(aWin.GetAspect());
     }
 
+    /// Shows aTitle's title line aText alone on the plot window, measured on the screen, and
+    /// draws it in its band; returns the picture.
+    std::vector<unsigned char> DrawTitleLine(CTitle& aTitle, const wchar_t* aText)
+    {
+        aTitle.SetManager(&m_host);
+        aTitle.SetTitle(aText);
+        aTitle.ShowTitle(true);
+        aTitle.SetWin(Window(0));
+        CFontMeasureDevice screen;
+        CDC                dc(screen);
+        aTitle.Measure(dc);
+        TitleView(aTitle.GetViewport());
+        aTitle.Draw();
+        return ReadPixels();
+    }
+
     /// Colour of the window pixel (x, y), y downwards.
     struct Rgb
     {
@@ -171,18 +187,9 @@ TEST_F(PagePixels, LevelTextsOfARangeNearTheLargestNumberStandBesideTheirMarkers
 
 TEST_F(PagePixels, TitleIsCentredInItsBand)
 {
-    CTitle title;
-    title.SetManager(&m_host);
-    title.SetTitle(L"Rozložení teplot");
-    title.ShowTitle(true);
-    title.SetWin(Window(0));
-    const int band = title.GetViewport().GetTitleHeight();
-    CFontMeasureDevice screen;
-    CDC                dc(screen);
-    title.Measure(dc);
-    TitleView(title.GetViewport());
-    title.Draw();
-    const auto pixels = ReadPixels();
+    CTitle     title;
+    const auto pixels = DrawTitleLine(title, L"Rozložení teplot");
+    const int  band = title.GetViewport().GetTitleHeight();
 
     int first = 0, last = 0;
     EXPECT_GT(Inked(pixels, 0, kWidth, 0, band, &first, &last), 50);
@@ -206,22 +213,13 @@ TEST_F(PagePixels, UnderlineAndStrikeOutRunAcrossTheTitle)
     for (const Case& c : cases)
     {
         glClear(GL_COLOR_BUFFER_BIT);
-        CTitle title;
-        title.SetManager(&m_host);
-        title.SetTitle(L"Teplota po 120 s");
+        CTitle  title;
         LOGFONT font = PageFont(c.points);
         font.lfUnderline = c.underline ? 1 : 0;
         font.lfStrikeOut = c.strikeOut ? 1 : 0;
         title.SetTitleFont(font);
-        title.ShowTitle(true);
-        title.SetWin(Window(0));
-        const int band = title.GetViewport().GetTitleHeight();
-        CFontMeasureDevice screen;
-        CDC                dc(screen);
-        title.Measure(dc);
-        TitleView(title.GetViewport());
-        title.Draw();
-        const auto pixels = ReadPixels();
+        const auto pixels = DrawTitleLine(title, L"Teplota po 120 s");
+        const int  band = title.GetViewport().GetTitleHeight();
 
         int first = 0, last = 0;
         ASSERT_GT(Inked(pixels, 0, kWidth, 0, band, &first, &last), 10) << c.points;

@@ -5,9 +5,9 @@
 #include "contour/modelgl/bodyscalar.h"
 #include "contour/plot/wx/contourview.h"
 #include "contour/plot/wx/contourwnd.h"
-#include "contour/plot/pagefonts.h"
 #include "contour/plot/wx/plotcanvas.h"
 #include "tests/contour/quenchedbar.h"
+#include "tests/contour/titlelines.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -111,38 +111,15 @@ TEST(ContourView, ShowsUnderlinedTitleLinesOfFiveAndTwentyPoints)
     CContourManager& plot = *view->GetManager();
     SettlePlot(plot);
 
-    LOGFONT large = PageFont(20), small = PageFont(5);
-    large.lfUnderline = small.lfUnderline = 1;
-    plot.SetTitleText(L"Teplota po 120 s");
-    plot.SetCommentText(L"Kalení do vody, hřídel Ø 60 mm");
-    plot.SetTitleFont(large);
-    plot.SetCommentFont(small);
-    plot.ShowTitle(true);
+    ShowUnderlinedTitleLines(plot);
     SettlePlot(plot);
     const wxImage picture = GrabClientArea(*view->GetCanvas());
     SaveScreenshot(picture, "contour-underlined-title");
 
-    // Each line of the band is underlined: an unbroken dark run longer than any letter, once
-    // under the title and once, further down, under the comment.
     const int band = plot.GetViewport().GetTitleHeight();
     ASSERT_GT(band, 20);
-    std::vector<int> lineRows;
-    for (int y = 0; y < band && y < picture.GetHeight(); ++y)
-    {
-        int run = 0, longest = 0;
-        for (int x = 0; x < picture.GetWidth(); ++x)
-        {
-            const unsigned char* p = picture.GetData() + (size_t(y) * picture.GetWidth() + x) * 3;
-            run = p[0] + p[1] + p[2] < 300 ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-        if (longest >= 40)
-            lineRows.push_back(y);
-    }
-    int lines = 0;
-    for (size_t i = 0; i < lineRows.size(); ++i)
-        lines += i == 0 || lineRows[i] > lineRows[i - 1] + 1;
-    EXPECT_EQ(lines, 2) << "a line under each text";
+    EXPECT_EQ(LongDarkLines(picture.GetData(), picture.GetWidth(), std::min(band, picture.GetHeight()), 40), 2)
+        << "a line under each text";
 
     view->ReleasePlot();
     delete view;
