@@ -321,6 +321,18 @@ void CAxis::drawRange(DrawContext& c, double a, double b)
 
     const std::vector<double> ticks = TickValues(a, b, m_step);
     const double              startExtent = extent(ticks.front()), endExtent = extent(ticks.back());
+    // A fixed step whose labels would crowd one another (a short axis) labels every stride-th
+    // tick, the same stride all along, so the labels keep a regular step.
+    std::size_t stride = 1;
+    if (linear && m_fixedStep && m_step > 0 && ticks.size() > 2)
+    {
+        double widest = 0.0;
+        for (const double t : ticks)
+            widest = std::max(widest, extent(t));
+        const double spacing = std::fabs(static_cast<double>(ValueToDevice(a + m_step) - ValueToDevice(a)));
+        if (spacing > 0.0 && spacing <= widest + gap)
+            stride = static_cast<std::size_t>(std::min((widest + gap) / spacing + 1.0, static_cast<double>(ticks.size())));
+    }
     bool                      labelled = false;  // a label has been drawn
     int                       previousPos = 0;
     double                    previousExtent = 0.0;
@@ -347,7 +359,7 @@ void CAxis::drawRange(DrawContext& c, double a, double b)
             }
         }
 
-        if (byEnd || (first && !startLabel) || (last && !endLabel))
+        if (byEnd || (first && !startLabel) || (last && !endLabel) || (!last && i % stride != 0))
             continue;
         if (!endLabel && !last && c.dir * static_cast<double>(devB - p) < c.slot / 2.0)
             continue;

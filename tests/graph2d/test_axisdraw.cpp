@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -226,8 +227,11 @@ struct SDrawnAxis
     CFont            font;
     CAxis            axis;
 
-    SDrawnAxis(double aMin, double aMax, int aScale, bool aHorizontal, int aLength, int aFontHeight = 0)
+    SDrawnAxis(double aMin, double aMax, int aScale, bool aHorizontal, int aLength, int aFontHeight = 0,
+               double aFixedStep = 0.0)
     {
+        if (aFixedStep > 0.0)
+            axis.SetStep(aFixedStep);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(2000, -2000);
         dc.SetViewportExt(1000, 800);
@@ -323,6 +327,30 @@ TEST(AxisLabels, NoTwoLabelsIntersect)
                                                   << Narrow(boxes[j].first);
                         }
                 }
+}
+
+TEST(AxisLabels, AFixedStepTooFineForItsAxisLabelsTicksAtARegularStride)
+{
+    // The hardness of the all-curves window: 0 to 850 HV by 50 on short y axes; the labels
+    // between the ends step evenly (800, 700, 600 …, never 800, 700, 650, 550).
+    for (int length = 200; length <= 1200; length += 25)
+        for (int font : {0, 30, 45})
+        {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", font " << font);
+            SDrawnAxis          drawn(0.0, 850.0, CAxis::Linear, false, length, font, 50.0);
+            std::vector<double> values;
+            for (const auto& [text, box] : drawn.LabelBoxes())
+                values.push_back(std::stod(Narrow(text)));
+            std::sort(values.begin(), values.end());
+            ASSERT_GE(values.size(), 3u);
+            if (values.back() == 850.0)
+                values.pop_back();
+            std::set<double> steps;
+            for (std::size_t i = 1; i < values.size(); ++i)
+                steps.insert(values[i] - values[i - 1]);
+            EXPECT_EQ(steps.size(), 1u) << "uneven label steps";
+            EXPECT_EQ(std::fmod(*steps.begin(), 50.0), 0.0);
+        }
 }
 
 TEST(AxisLabels, GridLinesOnlyWhereTheLabelsAre)
