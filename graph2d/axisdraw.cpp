@@ -315,8 +315,11 @@ void CAxis::drawRange(DrawContext& c, double a, double b)
         const int     own = c.horizontal ? GetTextWidth(c.dc, text) : GetTextHeight(c.dc, text);
         return static_cast<double>(std::max(own, c.slot - gap));
     };
+    // Labels one above the other keep a quarter of a line apart: text boxes that meet read as
+    // one number (9886.0 over 9600.0).
+    const int apart = c.horizontal ? gap : GetTextHeight(c.dc, CString(L"0")) / 4;
     auto clear = [&](int aPos, double aExtent, int aOtherPos, double aOtherExtent) {
-        return std::fabs(static_cast<double>(aOtherPos) - aPos) > (aExtent + aOtherExtent) / 2 + gap;
+        return std::fabs(static_cast<double>(aOtherPos) - aPos) > (aExtent + aOtherExtent) / 2 + apart;
     };
 
     const std::vector<double> ticks = TickValues(a, b, m_step);
@@ -330,8 +333,8 @@ void CAxis::drawRange(DrawContext& c, double a, double b)
         for (const double t : ticks)
             widest = std::max(widest, extent(t));
         const double spacing = std::fabs(static_cast<double>(ValueToDevice(a + m_step) - ValueToDevice(a)));
-        if (spacing > 0.0 && spacing <= widest + gap)
-            stride = static_cast<std::size_t>(std::min((widest + gap) / spacing + 1.0, static_cast<double>(ticks.size())));
+        if (spacing > 0.0 && spacing <= widest + apart)
+            stride = static_cast<std::size_t>(std::min((widest + apart) / spacing + 1.0, static_cast<double>(ticks.size())));
     }
     bool                      labelled = false;  // a label has been drawn
     int                       previousPos = 0;

@@ -329,6 +329,25 @@ TEST(AxisLabels, NoTwoLabelsIntersect)
                 }
 }
 
+TEST(AxisLabels, LabelsOneAboveTheOtherKeepApart)
+{
+    // The medium's coefficients up to 9886: its end label and 9600 below it must not meet.
+    for (int length = 300; length <= 1900; length += 50)
+        for (int font : {0, 30, 45})
+        {
+            SCOPED_TRACE(testing::Message() << "length " << length << ", font " << font);
+            SDrawnAxis drawn(345.0, 9886.0, CAxis::Linear, false, length, font);
+            auto       boxes = drawn.LabelBoxes();
+            std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.second.top < b.second.top; });
+            for (std::size_t i = 1; i < boxes.size(); ++i)
+            {
+                const double em = (boxes[i].second.bottom - boxes[i].second.top) / 1.25;
+                EXPECT_GE(boxes[i].second.top - boxes[i - 1].second.bottom, em / 5)
+                    << Narrow(boxes[i - 1].first) << " over " << Narrow(boxes[i].first);
+            }
+        }
+}
+
 TEST(AxisLabels, AFixedStepTooFineForItsAxisLabelsTicksAtARegularStride)
 {
     // The hardness of the all-curves window: 0 to 850 HV by 50 on short y axes; the labels
