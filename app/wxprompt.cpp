@@ -44,6 +44,13 @@ PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
     case PromptIcon::Error: style |= wxICON_ERROR; break;
     case PromptIcon::Question: style |= wxICON_QUESTION; break;
     }
+    // Enter presses the default button: the first one unless the request names another.
+    switch (DefaultAnswer(aRequest))
+    {
+    case PromptAnswer::Cancel: style |= wxCANCEL_DEFAULT; break;
+    case PromptAnswer::No: style |= wxNO_DEFAULT; break;
+    default: break;
+    }
     const wxString caption = CatalogueText(aRequest.captionId ? aRequest.captionId : kProgramTitle);
     wxMessageDialog dialog(dialogParent(), ToWx(FormatPromptText(aRequest.id, aRequest.args)), caption, style);
     if (!aRequest.reason.IsEmpty())

@@ -16,7 +16,7 @@ public:
         std::fprintf(stderr, "kalorix: message %u: %s%s%s\n", aRequest.id,
                      FormatPromptText(aRequest.id, aRequest.args).ToUtf8().c_str(),
                      aRequest.reason.IsEmpty() ? "" : " ", aRequest.reason.ToUtf8().c_str());
-        return DefaultAnswer(aRequest.buttons);
+        return DefaultAnswer(aRequest);
     }
     std::optional<std::filesystem::path> PickFile(const SFileRequest&) override { return std::nullopt; }
     std::optional<std::vector<std::filesystem::path>> PickFiles(const SFileRequest&) override { return std::nullopt; }
@@ -33,13 +33,15 @@ IPrompt*       g_prompt = nullptr;
 IFileDialogFolders* g_fileDialogFolders = nullptr;  ///< Not owned
 } // namespace
 
-PromptAnswer IPrompt::Prompt(std::uint32_t aId, PromptButtons aButtons, PromptIcon aIcon, std::vector<CString> aArgs)
+PromptAnswer IPrompt::Prompt(std::uint32_t aId, PromptButtons aButtons, PromptIcon aIcon, std::vector<CString> aArgs,
+                             std::optional<PromptAnswer> aDefault)
 {
     SPromptRequest request;
     request.id = aId;
     request.args = std::move(aArgs);
     request.buttons = aButtons;
     request.icon = aIcon;
+    request.defaultAnswer = aDefault;
     return Prompt(request);
 }
 
@@ -145,11 +147,16 @@ PromptAnswer DefaultAnswer(PromptButtons aButtons)
     }
 }
 
+PromptAnswer DefaultAnswer(const SPromptRequest& aRequest)
+{
+    return aRequest.defaultAnswer.value_or(DefaultAnswer(aRequest.buttons));
+}
+
 PromptAnswer CScriptedPrompt::Prompt(const SPromptRequest& aRequest)
 {
     m_shown.push_back(aRequest);
     if (m_answers.empty())
-        return DefaultAnswer(aRequest.buttons);
+        return DefaultAnswer(aRequest);
     const PromptAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;

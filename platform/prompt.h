@@ -26,6 +26,9 @@ struct SPromptRequest
     PromptIcon           icon = PromptIcon::Warning;
     std::uint32_t        captionId = 0;
     CString              reason;  ///< the system's reason for a failure, shown below the text; may be empty
+    /// The answer of the button that Enter presses; none: the first button (OK or Yes). A
+    /// question that destroys something names Cancel, so that Enter keeps what is there.
+    std::optional<PromptAnswer> defaultAnswer;
 };
 
 /// One choice of a file picker's type list: "Kalorix projekt" with "*.DXS;*.dxs".
@@ -67,9 +70,10 @@ public:
     /// colour to start with and, when a font was chosen, the colour chosen.
     virtual std::optional<LOGFONT> PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut) = 0;
 
-    /// Shorthand for a message with the given buttons.
+    /// Shorthand for a message with the given buttons; aDefault as SPromptRequest::defaultAnswer.
     PromptAnswer Prompt(std::uint32_t aId, PromptButtons aButtons = PromptButtons::Ok,
-                        PromptIcon aIcon = PromptIcon::Warning, std::vector<CString> aArgs = {});
+                        PromptIcon aIcon = PromptIcon::Warning, std::vector<CString> aArgs = {},
+                        std::optional<PromptAnswer> aDefault = std::nullopt);
     /// Shorthand for a failure message (OK, error icon) with the system's reason below it.
     PromptAnswer PromptFailure(std::uint32_t aId, std::vector<CString> aArgs, const CString& aReason);
 };
@@ -114,6 +118,8 @@ std::vector<SFileFilter> FiltersFromText(const CString& aText);
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs);
 /// The answer of the default button of a button set (Ok, Ok, Yes, Yes).
 PromptAnswer DefaultAnswer(PromptButtons aButtons);
+/// The answer of a request's default button: the one it names, else that of its buttons.
+PromptAnswer DefaultAnswer(const SPromptRequest& aRequest);
 
 /// A prompt for tests: answers messages and pickers from queues (the default button and
 /// "cancelled" when a queue is empty) and records every message request.

@@ -68,6 +68,8 @@ TEST_F(HardeningPage, CurveListCommandsAndTheActiveIndex)
         m_prompt.m_answers.push_back(s.answer);
         m_page.ExecuteCurveCommand(s.command, s.row);
         m_prompt.m_answers.clear();
+        if (s.command == kCmdCurveDelete)  // Enter keeps the curve
+            EXPECT_EQ(m_prompt.m_shown.back().defaultAnswer, PromptAnswer::Cancel);
         EXPECT_EQ(m_page.GetCurveCount(), s.count) << s.command << " row " << s.row;
         EXPECT_EQ(m_page.GetActiveIndex(), s.active) << s.command << " row " << s.row;
     }
