@@ -102,12 +102,20 @@ void CRootView::createPages()
 #endif
                 return s;
             });
-            // A run's new curves reach the toolbar's combo and every view of the project.
+            // The windows that show results go before a run's results replace them; the new
+            // curves reach the toolbar's combo and every view, and the input window is shown.
+            cooling->SetBeforeStore([this] {
+                if (CDurenoxWxDoc* doc = GetProjectDocument())
+                    doc->CloseAllButRootView();
+            });
             cooling->SetAfterRun([this, project] {
                 if (CMainFrame* frame = MainFrame())
                     frame->FillCoolingCurveCombo(project);
                 if (CDurenoxWxDoc* doc = GetProjectDocument())
+                {
                     doc->UpdateAllViews();
+                    doc->ShowInputFrame();
+                }
             });
             cooling->Create(m_tabs);
             page = cooling;
@@ -176,9 +184,10 @@ bool CRootView::SwitchToPage(ProjectPage aPage)
 void CRootView::afterSwitch(ProjectPage aPage)
 {
     m_current = aPage;
-    RefreshStatusText();
+    // The project knows its page before the texts that depend on it are written.
     if (CDurenoxWxDoc* doc = GetProjectDocument())
         doc->Project().SetActivePage(aPage);
+    RefreshStatusText();
 }
 
 void CRootView::RefreshStatusText()

@@ -398,7 +398,8 @@ void CCoolingCalcDlg::OnCalcCoolingCurves()
         return;
     }
     if (const std::optional<std::uint32_t> question = m_logic.GetRunQuestion())
-        if (Prompts().Prompt(*question, PromptButtons::OkCancel, PromptIcon::Warning) != PromptAnswer::Ok)
+        if (Prompts().Prompt(*question, PromptButtons::OkCancel, PromptIcon::Warning, {}, PromptAnswer::Cancel) !=
+            PromptAnswer::Ok)
             return;
     std::unique_ptr<CCoolingCalc> calc =
         m_logic.CreateCalculation(m_runSettings ? m_runSettings() : SCoolingCalcSettings{});
@@ -448,6 +449,8 @@ bool CCoolingCalcDlg::OpenCondition(int aRow)
 
 void CCoolingCalcDlg::OnCalcFinished(CCoolingCalc& aCalc)
 {
+    if (m_beforeStore)
+        m_beforeStore();
     aCalc.StoreResults(m_doc);
     takeFields(false);
     if (m_afterRun)

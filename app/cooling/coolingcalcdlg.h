@@ -61,8 +61,11 @@ public:
     /// The monitoring-point page of the current shape; null for a shape without one.
     CCoolingCalcPage* PointPage() const { return m_pointPage; }
 
-    /// Called after a run stored its results (the shell refills the toolbar's curve combo and
-    /// refreshes the project's views).
+    /// Called when a run has ended, before its results replace the project's: the shell closes
+    /// the project's windows that show results.
+    void SetBeforeStore(std::function<void()> aHook) { m_beforeStore = std::move(aHook); }
+    /// Called after a run stored its results (the shell refills the toolbar's curve combo,
+    /// refreshes the project's views and brings the input window to the front).
     void SetAfterRun(std::function<void()> aHook) { m_afterRun = std::move(aHook); }
     /// Gives the settings a run starts with (folders and step control), read when the run
     /// starts; the page adds its check boxes.
@@ -101,6 +104,7 @@ private:
     CDurenoxDoc&                m_doc;
     CCoolingPage                m_logic;
     CSequenceBlocks             m_blocks;  ///< closed blocks of the sequence grid
+    std::function<void()>       m_beforeStore;
     std::function<void()>       m_afterRun;
     std::function<SCoolingCalcSettings()> m_runSettings;
     wxChoice*                   m_shapeCombo = nullptr;

@@ -553,6 +553,7 @@ TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
     m_page->OnCalcCoolingCurves();
     timer.Stop();
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3245});
+    EXPECT_EQ(m_prompt.m_shown[0].defaultAnswer, PromptAnswer::Cancel);  // Enter does not run
     ASSERT_EQ(m_doc.projects.GetSize(), 1);
     EXPECT_EQ(m_doc.curves.GetSize(), 2);
     EXPECT_TRUE(m_doc.IsModified());
