@@ -24,6 +24,8 @@
 #include <wx/docmdi.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <wx/filename.h>
 
@@ -174,6 +176,9 @@ bool CDurenoxWxDoc::OnOpenDocument(const wxString& aFile)
 
 bool CDurenoxWxDoc::OnCreate(const wxString& aPath, long aFlags)
 {
+    // Before anything is read or shown: a refused save ends the New or Open here.
+    if (!closeOtherProject())
+        return false;
     if (!aPath.empty() && !(aFlags & wxDOC_NEW))
     {
         if (!DoOpenDocument(aPath))
@@ -236,6 +241,33 @@ bool CDurenoxWxDoc::SaveAs()
     m_damagedFile.clear();
     SetTitle(wxFileNameFromPath(file));
     SetFilename(file, true);
+    return true;
+}
+
+CDurenoxWxDoc* CDurenoxWxDoc::FindOtherProject() const
+{
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager)
+        return nullptr;
+    for (wxDocument* doc : manager->GetDocumentsVector())
+        if (doc->GetDocumentTemplate() == GetDocumentTemplate())
+        {
+            auto* project = wxDynamicCast(doc, CDurenoxWxDoc);
+            return project != this ? project : nullptr;
+        }
+    return nullptr;
+}
+
+bool CDurenoxWxDoc::closeOtherProject()
+{
+    CDurenoxWxDoc* other = FindOtherProject();
+    if (!other)
+        return true;
+    if (!other->OnSaveModified())
+        return false;
+    other->Modify(false);
+    // Its input frame does not close on this: the project stays open with its input window.
+    other->CloseResultFrames(true);
     return true;
 }
 
@@ -632,10 +664,17 @@ void CDurenoxWxDoc::OnHardnessComboChange(int aScale)
 
 namespace
 {
-/// The commands of the project that the document handles here; then those of its dialogs.
-constexpr int kCommands[] = {32816, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32841,
-                             32844, 32847, 32850, 32851, 32817, 32838, 32839, 32845};
-constexpr std::span<const int> kDocumentCommands(kCommands, 13);
+/// The commands of the project that the document handles here, with their enabling.
+constexpr int kDocumentCommands[] = {32816, 32819, 32820, 32823, 32824, 32825, 32826,
+                                     32827, 32841, 32844, 32847, 32850, 32851};
+/// The commands that open the document's dialogs, bound in its constructor.
+constexpr int kDialogCommands[] = {32817, 32838, 32839, 32845};
+constexpr auto kCommands = [] {
+    std::array<int, std::size(kDocumentCommands) + std::size(kDialogCommands)> all{};
+    std::copy(std::begin(kDialogCommands), std::end(kDialogCommands),
+              std::copy(std::begin(kDocumentCommands), std::end(kDocumentCommands), all.begin()));
+    return all;
+}();
 } // namespace
 
 std::span<const int> CDurenoxWxDoc::Commands()
@@ -716,7 +755,7 @@ void CDurenoxWxDoc::onUpdateCommand(wxUpdateUIEvent& aEvent)
     case 32824:
     case 32841:
     case 32850: aEvent.Enable(true); break;
-    case 32819: aEvent.Enable(doc->OnUpdateAddReportEntry()); break;
+    case 32819: aEvent.Enable(doc->OnUpdateAddReportEntry(ActiveView())); break;
     case 32820:
     case 32844: aEvent.Enable(doc->OnUpdateShowReport()); break;
     case 32823: aEvent.Enable(doc->OnUpdateCurveResults()); break;

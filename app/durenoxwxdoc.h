@@ -63,8 +63,10 @@ public:
     IProjectDocument&       Project() { return *m_project; }
     const IProjectDocument& Project() const { return *m_project; }
 
-    /// Reads a project file before its window exists, so that a file that cannot be read
-    /// opens no window.
+    /// Before a New or an Open: another open project (FindOtherProject) is asked to save when
+    /// it changed and loses its result windows, keeping its input window; a refused save ends
+    /// here. Then a project file is read before its window exists, so that a file that cannot
+    /// be read opens no window.
     bool OnCreate(const wxString& aPath, long aFlags) override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& aFile) override;
@@ -103,6 +105,10 @@ public:
     /// Closes the project's result windows after the project was deleted: the project's own
     /// CloseResultFrames unless a test replaces it.
     std::function<void()> m_closeResultFrames;
+
+    /// The first project of the document template when it is not this one; null otherwise
+    /// (only that first project is looked at).
+    CDurenoxWxDoc* FindOtherProject() const;
 
     /// The project document behind the seam; null for another kind of project.
     CDurenoxDoc* Document() const;
@@ -156,6 +162,8 @@ private:
     wxWindow* frameById(int aFrame) const;
     std::optional<ResultViewKind> kindOf(wxView* aView) const;
 
+    /// See OnCreate; false when the other project's save was refused.
+    bool closeOtherProject();
     void bindCommands();
     void onCommand(wxCommandEvent& aEvent);
     void runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent);

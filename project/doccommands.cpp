@@ -52,6 +52,21 @@ std::optional<ReportSection> sectionOf(ResultViewKind aKind)
     }
 }
 
+/// The report section of the entry the active view gives: its result, or on the input pages
+/// the body's temperatures or the cooling curves of the page shown; nullopt where it gives none.
+std::optional<ReportSection> entryOf(std::optional<ResultViewKind> aActive, bool aBodyPage, bool aHardeningPage)
+{
+    if (!aActive)
+        return std::nullopt;
+    if (*aActive != ResultViewKind::Root)
+        return sectionOf(*aActive);
+    if (aBodyPage)
+        return ReportSection::ActualTemperature;
+    if (aHardeningPage)
+        return ReportSection::CoolingCurves;
+    return std::nullopt;
+}
+
 bool isRail(int aShapeType)
 {
     return aShapeType == kShapeRail60E1 || aShapeType == kShapeRail60E2 || aShapeType == kShapeRail136RE;
@@ -134,27 +149,24 @@ std::unique_ptr<IProjectReport> CDurenoxDoc::CreateReportBuilder()
 
 void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
 {
-    if (!aActive)
+    const std::optional<ReportSection> entry = entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown());
+    if (!entry)
         return;
     if (!reportBuilder)
         reportBuilder = CreateReportBuilder();
     if (!reportBuilder)
         return;
     reportBuilder->CreateFilesFolder();
-    switch (*aActive)
+    switch (*entry)
     {
-    case ResultViewKind::CurveResult: reportBuilder->AddMechSingleCurveGraph(); break;
-    case ResultViewKind::CycleResult: reportBuilder->AddMechAllCurvesGraph(); break;
-    case ResultViewKind::BodyCut: reportBuilder->AddCutGraphs(); break;
-    case ResultViewKind::BodyTempCut: reportBuilder->AddTempCutGraphs(); break;
-    case ResultViewKind::Mechanical: reportBuilder->AddMechanicalContours(); break;
-    case ResultViewKind::Structure: reportBuilder->AddStructureContours(); break;
-    case ResultViewKind::Root:
-        if (IsBodyPageShown())
-            reportBuilder->AddActualTempContours();
-        if (IsHardeningPageShown())
-            reportBuilder->AddCoolingCurvesGraph();
-        break;
+    case ReportSection::SingleCurveGraph: reportBuilder->AddMechSingleCurveGraph(); break;
+    case ReportSection::AllCurvesGraph: reportBuilder->AddMechAllCurvesGraph(); break;
+    case ReportSection::Cut: reportBuilder->AddCutGraphs(); break;
+    case ReportSection::TemperatureCut: reportBuilder->AddTempCutGraphs(); break;
+    case ReportSection::MechanicalProperties: reportBuilder->AddMechanicalContours(); break;
+    case ReportSection::Structure: reportBuilder->AddStructureContours(); break;
+    case ReportSection::ActualTemperature: reportBuilder->AddActualTempContours(); break;
+    case ReportSection::CoolingCurves: reportBuilder->AddCoolingCurvesGraph(); break;
     default: break;
     }
 }
@@ -162,18 +174,8 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
 void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
 {
     CReportSettings& settings = ReportSettings();
-    if (aActive)
-    {
-        if (const auto section = sectionOf(*aActive))
-            settings.SetSection(*section, false);
-        else if (*aActive == ResultViewKind::Root)
-        {
-            if (IsBodyPageShown())
-                settings.SetSection(ReportSection::ActualTemperature, false);
-            if (IsHardeningPageShown())
-                settings.SetSection(ReportSection::CoolingCurves, false);
-        }
-    }
+    if (const auto section = entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown()))
+        settings.SetSection(*section, false);
     if (settings.IsEmpty())
     {
         if (!DeleteReport())
@@ -230,9 +232,11 @@ void CDurenoxDoc::OnDeleteReport()
     updateAllViews();
 }
 
-bool CDurenoxDoc::OnUpdateAddReportEntry() const
+bool CDurenoxDoc::OnUpdateAddReportEntry(std::optional<ResultViewKind> aActive) const
 {
-    return HasProjectReportFactory();
+    // A window that gives no entry (the thermal balance, a dialog, an input page without one)
+    // has nothing to add.
+    return HasProjectReportFactory() && entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown());
 }
 
 bool CDurenoxDoc::OnUpdateShowReport() const

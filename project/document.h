@@ -344,8 +344,8 @@ public:
     void OnShowReport();
     /// 32841: asks 3630, deletes the report (3648 on failure) and resets the report settings.
     void OnDeleteReport();
-    /// 32819: a builder factory is installed.
-    bool OnUpdateAddReportEntry() const;
+    /// 32819: a builder factory is installed and the active view (aActive) gives an entry.
+    bool OnUpdateAddReportEntry(std::optional<ResultViewKind> aActive) const;
     /// 32820 and 32844: a factory is installed and either a section is pending or the page exists.
     bool OnUpdateShowReport() const;
     /// 32844: asks for a PDF file (starting in the project's report folder) and converts the

@@ -170,12 +170,14 @@ TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
     for (int id : commands)
         EXPECT_FALSE(enabled(id)) << id;
 
-    // A new project: the entries can be added and removed, and the report deleted.
+    // A new project: the entries can be removed and the report deleted; its steel page gives
+    // no entry to add.
     wxDocument* doc = MainFrame()->GetDocumentManager()->CreateNewDocument();
     ASSERT_NE(doc, nullptr);
     programtest::Settle();
-    for (int id : {32819, 32824, 32841})
+    for (int id : {32824, 32841})
         EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(32819));
     doc->Modify(false);
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
