@@ -3,6 +3,7 @@
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
+#include "app/menuhelp.h"
 #include "ui/commandids.h"
 #include "app/core/shellrules.h"
 #include "ui/draw/wxtext.h"
@@ -43,7 +44,9 @@ wxMenuBar* CreateProjectMenuBar()
 CChildFrame::CChildFrame(wxDocument* aDoc, wxView* aView, wxMDIParentFrame* aParent)
     : wxDocMDIChildFrame(aDoc, aView, aParent, wxID_ANY, aDoc->GetUserReadableName())
 {
-    SetMenuBar(CreateProjectMenuBar());
+    wxMenuBar* menus = CreateProjectMenuBar();
+    SetMenuBar(menus);
+    CatchMenuHelpKey(*menus);
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     OnUpdateFrameTitle(true);

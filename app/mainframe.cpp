@@ -5,6 +5,7 @@
 #include "ui/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
+#include "app/menuhelp.h"
 #include "app/rootview.h"
 #include "app/steelpage.h"
 #include "ui/draw/wxtext.h"
@@ -132,7 +133,9 @@ wxWindow* shownWindowAt(wxWindow& aWindow, const wxPoint& aAt)
     return &aWindow;
 }
 
-wxMenuBar* createDefaultMenuBar()
+} // namespace
+
+wxMenuBar* CreateDefaultMenuBar()
 {
     auto* project = new wxMenu;
     project->Append(CommandId(32850), wxS("Hromadný test"));
@@ -145,7 +148,6 @@ wxMenuBar* createDefaultMenuBar()
     bar->Append(help, wxS("&Nápověda"));
     return bar;
 }
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -223,7 +225,9 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     : wxDocMDIParentFrame(aManager, nullptr, wxID_ANY, CatalogueText(kTitle), wxDefaultPosition, wxSize(1100, 760)),
       m_indicatorTimer(this)
 {
-    SetMenuBar(createDefaultMenuBar());
+    wxMenuBar* menus = CreateDefaultMenuBar();
+    SetMenuBar(menus);
+    CatchMenuHelpKey(*menus);
     createToolBar();
     createStatusBar();
     m_progress.SetBar(GetStatusBar());

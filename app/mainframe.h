@@ -41,6 +41,9 @@ private:
     wxString      m_savedText;         ///< field 0's text before Start
 };
 
+/// The menu bar shown while no project window is open.
+wxMenuBar* CreateDefaultMenuBar();
+
 class CMainFrame : public wxDocMDIParentFrame
 {
 public:

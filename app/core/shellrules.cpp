@@ -14,14 +14,28 @@ constexpr std::array<SInputPageInfo, 5> kPages{{
     {ProjectPage::Tempering, 3194, 115, 3195, "tempering.html"},
 }};
 
-/// Dialogs with a page of their own in the help book, by their help context.
-struct SDialogHelp
+/// Dialogs and menu commands with a page of their own in the help book, by their help context.
+struct SHelpTopic
 {
     std::uint32_t context;
     const char*   page;
 };
-constexpr SDialogHelp kDialogHelp[] = {
+constexpr SHelpTopic kHelpTopics[] = {
     {0x10000u + 128, "cctedit.html"},  // CCT diagram editor
+    // The commands of the menus: F1 on a highlighted item asks for these.
+    {0x10000u + 57600, "new.html"},
+    {0x10000u + 57601, "open.html"},
+    {0x10000u + 32817, "delete.html"},
+    {0x10000u + 57603, "save.html"},
+    {0x10000u + 57604, "saveas.html"},
+    {0x10000u + 32839, "settings.html"},
+    {0x10000u + 32845, "media.html"},
+    {0x10000u + 32850, "batchtest.html"},
+    {0x10000u + 57665, "exit.html"},
+    {0x10000u + 57650, "cascade.html"},
+    {0x10000u + 57651, "tile.html"},
+    {0x10000u + 32818, "helpcontents.html"},
+    {0x10000u + 57664, "about.html"},
 };
 } // namespace
 
@@ -43,9 +57,9 @@ const char* HelpPageForContext(std::uint32_t aContext)
     for (const SInputPageInfo& info : kPages)
         if (aContext == 0x10000u + info.templateId)
             return info.helpPage;
-    for (const SDialogHelp& dialog : kDialogHelp)
-        if (aContext == dialog.context)
-            return dialog.page;
+    for (const SHelpTopic& topic : kHelpTopics)
+        if (aContext == topic.context)
+            return topic.page;
     return nullptr;
 }
 

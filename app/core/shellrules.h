@@ -33,7 +33,8 @@ struct SInputPageInfo
 std::span<const SInputPageInfo> InputPages();
 /// The entry of a page; nullptr for ProjectPage::None.
 const SInputPageInfo* FindInputPage(ProjectPage aPage);
-/// The help page for a help context (0x10000 + a page number); nullptr when none has one.
+/// The help page for a help context (0x10000 + the number of a page, a dialog or a menu
+/// command); nullptr when none has one.
 const char* HelpPageForContext(std::uint32_t aContext);
 
 /// Cooling-curve combo (32828): the cooling-curves page is shown and the project has a

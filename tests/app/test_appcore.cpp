@@ -463,7 +463,9 @@ TEST(ShellRules, InputPagesInTabOrder)
     }
     EXPECT_STREQ(HelpPageForContext(0x10000 + 131), "bodies.html");
     EXPECT_STREQ(HelpPageForContext(0x10000 + 128), "cctedit.html");
-    EXPECT_EQ(HelpPageForContext(0x10000 + 32818), nullptr);
+    EXPECT_STREQ(HelpPageForContext(0x10000 + 57600), "new.html");  // a menu command
+    EXPECT_EQ(HelpPageForContext(0x10000 + 32820), nullptr);        // a toolbar button only
+    EXPECT_EQ(HelpPageForContext(129), nullptr);                     // a number, no context
 }
 
 // --- single instance ---------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "app/rootview.h"
 #include "app/tabpage.h"
 #include "app/temperingpage.h"
+#include "app/wxprompt.h"
 #include "ui/draw/wxdraw.h"
 #include "ui/draw/wxtext.h"
 #include "app/core/curvedatabase.h"
@@ -36,17 +37,20 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/docmdi.h>
 #include <wx/html/helpctrl.h>
 #include <wx/toolbar.h>
 #include <wx/mdi.h>
+#include <wx/modalhook.h>
 #include <wx/print.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -275,6 +279,32 @@ TEST(MainWindow, EveryToolbarButtonHasItsTooltipAndStatusText)
         }
     }
     EXPECT_EQ(buttons, 18);
+}
+
+TEST(MainWindow, TheMechanicalPropertiesButtonExplainsThePageShown)
+{
+    CRootView* view = viewOf(frame().ActiveProject());
+    ASSERT_NE(view, nullptr);
+    const wxToolBarToolBase* tool = frame().GetToolBar()->FindById(CommandId(32823));
+    ASSERT_NE(tool, nullptr);
+    // Each tab chosen in the notebook as a click chooses it.
+    const std::tuple<ProjectPage, std::uint32_t, std::uint32_t> pages[] = {
+        {ProjectPage::CoolingCurves, 3349, 3352},
+        {ProjectPage::Bodies, 3350, 3353},
+        {ProjectPage::Steel, 3351, 3354},
+        {ProjectPage::Bodies, 3350, 3353},
+        {ProjectPage::Tempering, 3351, 3354},
+        {ProjectPage::Steel, 3351, 3354},
+    };
+    for (const auto& [page, tooltip, status] : pages)
+    {
+        SCOPED_TRACE(static_cast<int>(page));
+        view->GetTabCtrl()->SetSelection(static_cast<size_t>(page));
+        settle();
+        ASSERT_EQ(view->GetCurrentPage(), page);
+        EXPECT_EQ(tool->GetShortHelp(), CatalogueText(tooltip));
+        EXPECT_EQ(tool->GetLongHelp(), CatalogueText(status));
+    }
 }
 
 TEST(MainWindow, HoldsTheFileManagerFileWhileRunning)
@@ -762,9 +792,10 @@ TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
     for (int id : {32816, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32841, 32844, 32847, 32851})
         EXPECT_NE(frame().GetToolBar()->FindById(CommandId(id)), nullptr) << id;
 
-    // The steel page: no result command; the input pages always.
+    // The steel page: no result command and no report entry; the input pages always.
     EXPECT_TRUE(enabled(32816));
     EXPECT_FALSE(enabled(32827));
+    EXPECT_FALSE(enabled(32819));
     // The body page with a record: the run. Without a result-view library nothing opens; the
     // program's report builder takes entries; with none and no report page there is nothing to open.
     auto record = std::make_unique<C2DFEMProject25>();
@@ -791,6 +822,7 @@ TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
     data.config.currentRegime = 0;
     project->SetActivePage(ProjectPage::Tempering);
     EXPECT_FALSE(enabled(32827));
+    EXPECT_FALSE(enabled(32819));
 
     CScriptedPrompt script;
     CPromptScope    scope(script);
@@ -1104,6 +1136,102 @@ TEST(ProjectCommands, EditableComboRenamesItsEntryOnDropDown)
     EXPECT_EQ(owner.heard.size(), 1u);
     dialog->Destroy();
     settle();
+}
+
+namespace
+{
+/// Presses Enter in each message box the program shows, once the box is on the screen with
+/// the keyboard on one of its buttons; a box that never gets there is closed as its close box
+/// would after a few seconds.
+class CEnterInMessageBoxes : public wxModalDialogHook
+{
+public:
+    CEnterInMessageBoxes()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        Register();
+    }
+    ~CEnterInMessageBoxes() override { Unregister(); }
+
+    bool m_neverReady = false;  ///< a box did not get there
+
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        m_dialog = aDialog;
+        m_ticks = 0;
+        m_pressed = false;
+        m_timer.Start(50);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        m_timer.Stop();
+        m_dialog = nullptr;
+    }
+
+private:
+    void poll()
+    {
+        // The box is the toolkit's own dialog, which wx does not look into.
+        using MappedFn = int (*)(void*);
+        using FocusFn = void* (*)(void*);
+        using ResponseFn = void (*)(void*, int);
+        static const auto mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+        static const auto focus = reinterpret_cast<FocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+        static const auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        void* box = m_dialog ? m_dialog->GetHandle() : nullptr;
+        if (!box || m_pressed || !mapped || !focus || !respond)
+            return;
+        if (mapped(box) && focus(box))
+        {
+            m_pressed = true;
+            wxUIActionSimulator().Char(WXK_RETURN);
+        }
+        else if (++m_ticks > 100)
+        {
+            m_neverReady = true;
+            m_pressed = true;
+            respond(box, -4);  // as the close box
+        }
+    }
+
+    wxTimer   m_timer;
+    wxDialog* m_dialog = nullptr;  ///< Not owned: the box being shown
+    int       m_ticks = 0;
+    bool      m_pressed = false;
+};
+} // namespace
+
+TEST(Prompts, EnterAnswersWithTheDefaultButtonTheQuestionNames)
+{
+    CWxPrompt prompt;
+    CEnterInMessageBoxes enter;
+    struct SCase
+    {
+        PromptButtons               buttons;
+        std::optional<PromptAnswer> defaultAnswer;
+        PromptAnswer                expected;
+    };
+    const SCase cases[] = {
+        {PromptButtons::OkCancel, std::nullopt, PromptAnswer::Ok},
+        {PromptButtons::OkCancel, PromptAnswer::Cancel, PromptAnswer::Cancel},
+        {PromptButtons::YesNo, std::nullopt, PromptAnswer::Yes},
+        {PromptButtons::YesNo, PromptAnswer::No, PromptAnswer::No},
+        {PromptButtons::YesNoCancel, PromptAnswer::Cancel, PromptAnswer::Cancel},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + static_cast<int>(c.defaultAnswer.value_or(PromptAnswer::Ok)));
+        SPromptRequest request;
+        request.id = 3303;  // "Těleso %s bude smazáno !"
+        request.args = {L"tyč"};
+        request.buttons = c.buttons;
+        request.defaultAnswer = c.defaultAnswer;
+        EXPECT_EQ(prompt.Prompt(request), c.expected);
+        ASSERT_FALSE(enter.m_neverReady);
+        settle();
+    }
 }
 
 TEST(Prompts, FontRecordAndWxFontAgree)

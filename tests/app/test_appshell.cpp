@@ -13,6 +13,8 @@
 #include "app/hardeningpage.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "app/childframe.h"
+#include "app/core/shellrules.h"
 #include "contour/plot/wx/contourprintout.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/scale.h"
@@ -35,6 +37,7 @@
 #include "results/thermalbalanceframe.h"
 #include "results/thermalbalanceviews.h"
 #include "tests/app/displayunits.h"
+#include "tests/app/coolingprogram.h"
 #include "tests/app/programtest.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/commandids.h"
@@ -59,6 +62,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <functional>
 #include <set>
 
@@ -653,6 +659,15 @@ wxString shownHelpPage()
     return help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().AfterLast(wxS('/'));
 }
 
+/// Whether command aId of the main window's menus and toolbar is enabled now.
+bool commandEnabled(int aId)
+{
+    wxUpdateUIEvent update(CommandId(aId));
+    update.SetEventObject(&frame());
+    frame().ProcessWindowEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
+}
+
 /// Whether the toolbar's hardness converter opens its dialog (closed again at once).
 bool converterOpens()
 {
@@ -667,14 +682,18 @@ bool converterOpens()
 }
 } // namespace
 
-TEST_F(ProjectWithResults, HelpPointerAndConverterAnswerInEveryProjectWindow)
+TEST_F(ProjectWithResults, HelpPointerConverterAndReportEntryAnswerInEveryProjectWindow)
 {
     CScriptedPrompt script;
     CPromptScope    scope(script);
     CDurenoxWxDoc*  doc = openWithResults();
     ASSERT_NE(doc, nullptr);
 
-    // The converter opens over each of the project's windows.
+    // The converter opens over each of the project's windows; a report entry can be added from
+    // each but the thermal balance, which gives none. (The point window, which had the focus,
+    // gives it back first: while it has it, it is the project's active view.)
+    clickInputTab(*doc);
+    bool balance = false;
     for (wxWindow* child : frame().GetClientWindow()->GetChildren())
     {
         auto* window = wxDynamicCast(child, wxDocMDIChildFrame);
@@ -683,7 +702,12 @@ TEST_F(ProjectWithResults, HelpPointerAndConverterAnswerInEveryProjectWindow)
         window->Activate();
         programtest::Settle();
         EXPECT_TRUE(converterOpens()) << window->GetTitle();
+        const bool isBalance = doc->ActiveView() == ResultViewKind::ThermalWork ||
+                               doc->ActiveView() == ResultViewKind::ThermalBalance;
+        balance = balance || isBalance;
+        EXPECT_EQ(commandEnabled(32819), !isBalance) << window->GetTitle();
     }
+    EXPECT_TRUE(balance);
 
     // The point window had the project's commands and gave them up when the main window took
     // the focus back: with another project open no view is current, and the commands still
@@ -694,10 +718,7 @@ TEST_F(ProjectWithResults, HelpPointerAndConverterAnswerInEveryProjectWindow)
         frame().GetDocumentManager()->ActivateView(current, false);
     ASSERT_EQ(frame().GetDocumentManager()->GetCurrentView(), nullptr);
     EXPECT_TRUE(converterOpens());
-    wxUpdateUIEvent update(CommandId(32826));
-    update.SetEventObject(&frame());
-    frame().ProcessWindowEvent(update);
-    EXPECT_TRUE(update.GetSetEnabled());
+    EXPECT_TRUE(commandEnabled(32826));
 
     // The help button's pointer: a click on a property pane gives the contents, one on the
     // input frame the topic of its shown page; Esc ends the pointer without help.
@@ -786,6 +807,169 @@ TEST_F(ProjectWithResults, ThePlotsPrintPreviewSpeaksCzechAndZoomsFromItsOnePict
 
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST_F(ProjectWithResults, ACoolingRunClosesTheProjectsResultWindowsAndShowsItsInputWindow)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openWithResults();
+    ASSERT_NE(doc, nullptr);
+
+    programtest::SCoolingPageShown shown;
+    programtest::RunCommand(32816);
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    ASSERT_EQ(shown.doc, doc);
+    script.m_answers = {PromptAnswer::Ok};  // asked when points are chosen: the run goes on
+    programtest::RunCoolingCalculation(*shown.page);
+    programtest::Settle();
+
+    EXPECT_TRUE(resultKinds(*doc).empty());
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    ASSERT_NE(frame().GetActiveChild(), nullptr);
+    EXPECT_EQ(frame().GetActiveChild(), doc->GetFirstView()->GetFrame());
+    EXPECT_TRUE(frame().GetActiveChild()->IsShown());
+
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(MenuHelp, EveryCommandOfTheMenusHasItsPageInTheHelpBook)
+{
+    const std::filesystem::path book =
+        std::filesystem::path(App()->Settings().GetHelpFilePath().ToUtf8()).parent_path();
+    std::ifstream     project(book / "kalorix.hhp");
+    const std::string listed((std::istreambuf_iterator<char>(project)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(listed.empty()) << book;
+    std::set<std::string> pages;
+    const std::unique_ptr<wxMenuBar> bars[] = {std::unique_ptr<wxMenuBar>(CreateProjectMenuBar()),
+                                               std::unique_ptr<wxMenuBar>(CreateDefaultMenuBar())};
+    for (const std::unique_ptr<wxMenuBar>& bar : bars)
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            for (const wxMenuItem* item : bar->GetMenu(i)->GetMenuItems())
+            {
+                if (item->IsSeparator())
+                    continue;
+                const int   command = CommandOfHighId(item->GetId());
+                const char* page = HelpPageForContext(0x10000u + static_cast<std::uint32_t>(command));
+                ASSERT_NE(page, nullptr) << command;
+                EXPECT_TRUE(std::filesystem::is_regular_file(book / page)) << page;
+                EXPECT_NE(listed.find(std::string("\n") + page + "\n"), std::string::npos) << page;
+                pages.insert(page);
+            }
+    // One page a command: the menus hold 13 commands, "Konec" and "Co je to Kalorix" in both.
+    EXPECT_EQ(pages.size(), 13u);
+}
+
+TEST(MenuHelp, F1OnAHighlightedMenuItemOpensTheTopicOfItsCommand)
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    wxDocument*   doc = manager->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    const std::size_t projects = manager->GetDocumentsVector().size();
+    frame().Raise();
+    ASSERT_TRUE(WaitFor([] { return frame().IsActive(); }));
+
+    // F10 opens "Projekt", Down highlights "Nový", F1 asks for its help: the command itself
+    // does not run.
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F10);
+    programtest::Settle();
+    keys.Char(WXK_DOWN);
+    programtest::Settle();
+    keys.Char(WXK_F1);
+    EXPECT_TRUE(WaitFor([] { return !shownHelpPage().empty(); }));
+    EXPECT_EQ(shownHelpPage(), wxS("new.html"));
+    EXPECT_EQ(manager->GetDocumentsVector().size(), projects);
+    if (App()->HelpController() && App()->HelpController()->GetFrame())
+        App()->HelpController()->GetFrame()->Close(true);
+    programtest::Settle();
+
+    doc->Modify(false);
+    EXPECT_TRUE(manager->CloseDocument(doc));
+    programtest::Settle();
+}
+
+// Last of the suite: it closes every project and leaves a new one, as the program starts.
+TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWindows)
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    ASSERT_TRUE(manager->CloseDocuments(true));
+    programtest::Settle();
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  first = openWithResults();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(manager->GetDocumentsVector().front(), first);
+    const std::filesystem::path other = g_home / "druhý projekt.DXS";
+    std::filesystem::copy_file(s_file, other, std::filesystem::copy_options::overwrite_existing);
+
+    const std::pair<const char*, std::function<wxDocument*()>> commands[] = {
+        {"New", [&] { return manager->CreateNewDocument(); }},
+        {"Open", [&] { return manager->CreateDocument(PathToWx(other), wxDOC_SILENT); }},
+    };
+    for (const auto& [name, run] : commands)
+    {
+        SCOPED_TRACE(name);
+        if (resultKinds(*first).empty())
+        {
+            first->ShowInputFrame();
+            programtest::Settle();
+            ASSERT_NO_FATAL_FAILURE(openEveryResultWindow(*first));
+        }
+        const std::size_t results = resultKinds(*first).size();
+        script.m_shown.clear();
+
+        // A changed first project is asked to save; Cancel ends the command, and nothing of
+        // the first project closes.
+        first->Modify(true);
+        script.m_answers = {PromptAnswer::Cancel};
+        EXPECT_EQ(run(), nullptr);
+        programtest::Settle();
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699}));
+        EXPECT_EQ(manager->GetDocumentsVector().size(), 1u);
+        EXPECT_EQ(resultKinds(*first).size(), results);
+
+        // No: the other project opens; the first one loses its result windows and stays with
+        // its input window.
+        script.m_answers = {PromptAnswer::No};
+        wxDocument* second = run();
+        ASSERT_NE(second, nullptr);
+        programtest::Settle();
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699, 61699}));
+        EXPECT_TRUE(resultKinds(*first).empty());
+        EXPECT_EQ(windowCount(), 2u);
+        EXPECT_TRUE(isOpen(first));
+        EXPECT_FALSE(first->IsModified());
+        ASSERT_NE(first->GetFirstView(), nullptr);
+        EXPECT_NE(first->GetFirstView()->GetFrame(), nullptr);
+        EXPECT_EQ(frame().ActiveProject(), second);
+
+        // An unchanged first project is not asked.
+        first->ShowInputFrame();
+        programtest::Settle();
+        second->Modify(false);
+        EXPECT_TRUE(manager->CloseDocument(second));
+        programtest::Settle();
+        wxDocument* third = run();
+        ASSERT_NE(third, nullptr);
+        programtest::Settle();
+        EXPECT_EQ(script.m_shown.size(), 2u);
+        third->Modify(false);
+        EXPECT_TRUE(manager->CloseDocument(third));
+        programtest::Settle();
+    }
+
+    first->Modify(false);
+    EXPECT_TRUE(manager->CloseDocument(first));
+    programtest::Settle();
+    EXPECT_NE(manager->CreateNewDocument(), nullptr);
     programtest::Settle();
 }
 

@@ -1,0 +1,90 @@
+#include "app/menuhelp.h"
+
+#include "app/durenoxapp.h"
+#include "ui/commandids.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+namespace
+{
+// The few toolkit calls this needs, looked up in the toolkit the program runs with (wx is
+// built on it, so it is loaded): the toolkit's development files are not needed to build.
+using ConnectFn = unsigned long (*)(void* aInstance, const char* aSignal, void (*aHandler)(), void* aData,
+                                    void (*aDestroy)(void*, void*), int aFlags);
+using KeyvalFn = int (*)(const void* aEvent, unsigned* aKeyval);
+using SelectedItemFn = void* (*)(void* aMenuShell);
+using CancelFn = void (*)(void* aMenuShell);
+
+struct SToolkit
+{
+    ConnectFn      connect = nullptr;
+    KeyvalFn       keyval = nullptr;
+    SelectedItemFn selectedItem = nullptr;
+    CancelFn       cancel = nullptr;
+
+    bool IsOk() const { return connect && keyval && selectedItem && cancel; }
+};
+
+const SToolkit& toolkit()
+{
+    static const SToolkit calls = [] {
+        SToolkit t;
+        t.connect = reinterpret_cast<ConnectFn>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        t.keyval = reinterpret_cast<KeyvalFn>(dlsym(RTLD_DEFAULT, "gdk_event_get_keyval"));
+        t.selectedItem = reinterpret_cast<SelectedItemFn>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_get_selected_item"));
+        t.cancel = reinterpret_cast<CancelFn>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
+        if (!t.IsOk())
+            std::fprintf(stderr, "kalorix: F1 in menus is not available: %s\n", dlerror());
+        return t;
+    }();
+    return calls;
+}
+
+constexpr unsigned kKeyF1 = 0xFFBE;  // the F1 key symbol
+
+/// The "key-press-event" handler of a menu; aMenu is the wx menu of the toolkit's menu.
+int onMenuKey(void* aToolkitMenu, const void* aEvent, void* aMenu)
+{
+    const SToolkit& t = toolkit();
+    unsigned        key = 0;
+    if (!t.keyval(aEvent, &key) || key != kKeyF1)
+        return 0;
+    void* highlighted = t.selectedItem(aToolkitMenu);
+    if (!highlighted)
+        return 0;
+    for (const wxMenuItem* item : static_cast<wxMenu*>(aMenu)->GetMenuItems())
+    {
+        if (item->GetMenuItem() != highlighted || item->IsSeparator() || item->IsSubMenu())
+            continue;
+        const std::uint32_t context = 0x10000u + static_cast<std::uint32_t>(CommandOfHighId(item->GetId()));
+        t.cancel(aToolkitMenu);
+        // The help window opens once the menu has let go of the keyboard and the mouse.
+        if (wxTheApp)
+            wxTheApp->CallAfter([context] { OpenHelpContext(context); });
+        return 1;
+    }
+    return 0;
+}
+
+void catchOn(wxMenu& aMenu)
+{
+    const SToolkit& t = toolkit();
+    t.connect(aMenu.m_menu, "key-press-event", reinterpret_cast<void (*)()>(&onMenuKey), &aMenu, nullptr, 0);
+    for (wxMenuItem* item : aMenu.GetMenuItems())
+        if (wxMenu* sub = item->GetSubMenu())
+            catchOn(*sub);
+}
+} // namespace
+
+void CatchMenuHelpKey(wxMenuBar& aBar)
+{
+    if (!toolkit().IsOk())
+        return;
+    for (size_t i = 0; i < aBar.GetMenuCount(); ++i)
+        catchOn(*aBar.GetMenu(i));
+}
