@@ -1,8 +1,9 @@
 // The technical report in the whole program: the result windows of a project and the pages of
 // its input window become report entries through the toolbar commands, the report page refers
 // to every picture, the pictures have the windows' sizes, and a removed entry leaves the next
-// report; a quenched bar's report fits the page as HTML and PDF. With KALORIX_SCREENSHOTS set,
-// one picture of each kind is kept as report-*.png, and the bar's PDF pages.
+// report; after Save As and a reopen, the report shown and saved as PDF names the project by its
+// new name with every picture; a quenched bar's report fits the page as HTML and PDF. With
+// KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png, and the PDF pages.
 #include "app/bodypage.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
@@ -28,6 +29,7 @@
 #include "results/resultwindows.h"
 #include "tests/app/programtest.h"
 #include "tests/results/resultsapptest.h"
+#include "ui/draw/wxtext.h"
 
 #include <gtest/gtest.h>
 
@@ -434,8 +436,44 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
         EXPECT_NE(after.find(report.Src(kept)), std::string::npos) << kept;
     EXPECT_NE(after.find(report.Src(firstPhase)), std::string::npos);
 
-    doc->Modify(false);
+    // Save As under the engineer's name, Ctrl+W and open again: the report shown and saved as
+    // PDF names the project by its new name and shows every picture.
+    const fs::path saved = g_home / fs::path(u8"42CrMo4 tyč 60.DXS");
+    prompt.m_files.push_back(saved);
+    ASSERT_TRUE(doc->SaveAs());
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+    auto* reopened = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(saved), wxDOC_SILENT),
+                                   CDurenoxWxDoc);
+    ASSERT_NE(reopened, nullptr);
+    programtest::Settle();
+    opened.clear();
+    programtest::RunCommand(32820);
+    const SReportFiles carried(*reopened->Document());
+    ASSERT_EQ(opened, std::vector<fs::path>{carried.page});
+    const std::string shown = ReadUtf16File(carried.page);
+    EXPECT_EQ(shown.find(report.reference), std::string::npos) << "a picture of the former name";
+    for (const auto& [picture, size] : expected)
+    {
+        // The panes' entry went before: their pictures are carried, not shown.
+        const bool removed = std::find(panes.begin(), panes.end(), picture) != panes.end();
+        EXPECT_EQ(shown.find(carried.Src(picture)) != std::string::npos, !removed) << picture;
+        EXPECT_TRUE(fs::is_regular_file(carried.files / picture)) << picture;
+    }
+    const fs::path pdf = carried.page.parent_path() / "zpráva.pdf";
+    prompt.m_files.push_back(pdf);
+    programtest::RunCommand(32844);
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = CommandOutput("pdftotext " + Quoted(pdf) + " -");
+    EXPECT_NE(text.find("Projekt: 42CrMo4 tyč 60"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Nový"), std::string::npos) << text;
+    EXPECT_EQ(PdfPictureWidths(pdf).size(), expected.size() - panes.size());  // the panes' entry went
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-saved-as-pdf"));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+
+    reopened->Modify(false);
+    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(reopened));
     programtest::Settle();
 }
 
