@@ -28,6 +28,7 @@
 #include "platform/exceptions.h"
 #include "platform/stringtable.h"
 #include "project/document.h"
+#include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "ui/table/tablevariants.h"
 
@@ -37,20 +38,17 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/docmdi.h>
 #include <wx/html/helpctrl.h>
 #include <wx/toolbar.h>
 #include <wx/mdi.h>
-#include <wx/modalhook.h>
 #include <wx/print.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -1137,71 +1135,6 @@ TEST(ProjectCommands, EditableComboRenamesItsEntryOnDropDown)
     dialog->Destroy();
     settle();
 }
-
-namespace
-{
-/// Presses Enter in each message box the program shows, once the box is on the screen with
-/// the keyboard on one of its buttons; a box that never gets there is closed as its close box
-/// would after a few seconds.
-class CEnterInMessageBoxes : public wxModalDialogHook
-{
-public:
-    CEnterInMessageBoxes()
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
-        Register();
-    }
-    ~CEnterInMessageBoxes() override { Unregister(); }
-
-    bool m_neverReady = false;  ///< a box did not get there
-
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        m_dialog = aDialog;
-        m_ticks = 0;
-        m_pressed = false;
-        m_timer.Start(50);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override
-    {
-        m_timer.Stop();
-        m_dialog = nullptr;
-    }
-
-private:
-    void poll()
-    {
-        // The box is the toolkit's own dialog, which wx does not look into.
-        using MappedFn = int (*)(void*);
-        using FocusFn = void* (*)(void*);
-        using ResponseFn = void (*)(void*, int);
-        static const auto mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-        static const auto focus = reinterpret_cast<FocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-        static const auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-        void* box = m_dialog ? m_dialog->GetHandle() : nullptr;
-        if (!box || m_pressed || !mapped || !focus || !respond)
-            return;
-        if (mapped(box) && focus(box))
-        {
-            m_pressed = true;
-            wxUIActionSimulator().Char(WXK_RETURN);
-        }
-        else if (++m_ticks > 100)
-        {
-            m_neverReady = true;
-            m_pressed = true;
-            respond(box, -4);  // as the close box
-        }
-    }
-
-    wxTimer   m_timer;
-    wxDialog* m_dialog = nullptr;  ///< Not owned: the box being shown
-    int       m_ticks = 0;
-    bool      m_pressed = false;
-};
-} // namespace
 
 TEST(Prompts, EnterAnswersWithTheDefaultButtonTheQuestionNames)
 {

@@ -13,6 +13,7 @@
 #include "app/hardeningpage.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "app/temperingpage.h"
 #include "app/childframe.h"
 #include "app/core/shellrules.h"
 #include "contour/plot/wx/contourprintout.h"
@@ -38,6 +39,7 @@
 #include "results/thermalbalanceviews.h"
 #include "tests/app/displayunits.h"
 #include "tests/app/coolingprogram.h"
+#include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/commandids.h"
@@ -831,6 +833,72 @@ TEST_F(ProjectWithResults, ACoolingRunClosesTheProjectsResultWindowsAndShowsItsI
     EXPECT_EQ(frame().GetActiveChild(), doc->GetFirstView()->GetFrame());
     EXPECT_TRUE(frame().GetActiveChild()->IsShown());
 
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(Questions, EnterInEachDeleteQuestionKeepsWhatItAsksAbout)
+{
+    auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    data.CreateDefaultCurve();
+    data.CreateDefaultRegime();
+    auto body = std::make_unique<C2DFEMProject25>();
+    body->name = L"tyč";
+    data.projects.Add(std::move(body));
+    data.config.currentBody = 0;
+    doc->UpdateAllViews();
+    programtest::Settle();
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    auto* hardening = dynamic_cast<CHardeningDlg*>(root->GetPage(ProjectPage::CoolingCurves));
+    auto* tempering = dynamic_cast<CTemperAnnealPage*>(root->GetPage(ProjectPage::Tempering));
+    auto* bodies = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies));
+    ASSERT_TRUE(hardening && tempering && bodies);
+
+    // The program's own message boxes, Enter pressed in each.
+    CEnterInMessageBoxes enter;
+    struct SQuestion
+    {
+        const char*           what;
+        ProjectPage           page;
+        std::uint32_t         id;
+        std::function<void()> ask;
+        std::function<int()>  count;
+    };
+    const SQuestion questions[] = {
+        {"project curve", ProjectPage::CoolingCurves, 3238,
+         [&] { hardening->Logic().ExecuteCurveCommand(kCmdCurveDelete, 1); }, [&] { return data.curves.GetSize(); }},
+        {"database curve", ProjectPage::CoolingCurves, 3238, [&] { hardening->Logic().OnDeleteFromDatabase(0); },
+         [&] { return data.curveDatabase.GetSize(); }},
+        {"regime", ProjectPage::Tempering, 3239,
+         [&] { tempering->Logic().ExecuteRegimeCommand(kCmdRegimeDelete, 1); }, [&] { return data.regimes.GetSize(); }},
+        {"database regime", ProjectPage::Tempering, 3239, [&] { tempering->Logic().OnDeleteFromDatabase(0); },
+         [&] { return data.regimeDatabase.GetSize(); }},
+        {"body", ProjectPage::Bodies, 3303, [&] { bodies->RunCommand(kCmdBodyDelete, 1); },
+         [&] { return data.projects.GetSize(); }},
+    };
+    for (const SQuestion& question : questions)
+    {
+        SCOPED_TRACE(question.what);
+        ASSERT_TRUE(root->SwitchToPage(question.page));
+        programtest::Settle();
+        const int before = question.count();
+        ASSERT_GT(before, 0);
+        const std::size_t asked = enter.m_messages.size();
+        question.ask();
+        programtest::Settle();
+        ASSERT_EQ(enter.m_messages.size(), asked + 1);
+        EXPECT_TRUE(enter.m_messages.back().StartsWith(CatalogueText(question.id).BeforeFirst(wxS('%'))))
+            << enter.m_messages.back();
+        EXPECT_FALSE(enter.m_neverReady);
+        EXPECT_EQ(question.count(), before);
+    }
+
+    root->SwitchToPage(ProjectPage::Steel);
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
