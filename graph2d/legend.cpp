@@ -186,9 +186,12 @@ CSize C2DLegend::GetSize(CDC* aDC)
     int            widest = 0;
     for (C2DGraph* graph : listed)
         widest = std::max(widest, std::abs(aDC->GetTextExtent(graph->GetName()).cx));
+    // A blank after the longest name: the row gaps alone are a pixel or two on screen, and a
+    // name drawn a little wider than measured would meet the frame.
+    const int blank = std::abs(aDC->GetTextExtent(CString(L" ")).cx);
     aDC->SelectObject(old);
     const int n = static_cast<int>(listed.size());
-    return {widest + m.sampleWidth + 12 * m.hgap, 4 * m.gap + n * (m.ay + m.gap)};
+    return {widest + blank + m.sampleWidth + 12 * m.hgap, 4 * m.gap + n * (m.ay + m.gap)};
 }
 
 void C2DLegend::DrawContents(CDC* aDC)
