@@ -801,6 +801,7 @@ TEST_F(ProjectWithResults, ThePlotsPrintPreviewSpeaksCzechAndZoomsFromItsOnePict
         pages->RenderPage(1);
     }
     EXPECT_EQ(picture->RenderCount(), 1);
+    EXPECT_EQ(preview->GetTitle(), wxString::FromUTF8("Náhled"));
     EXPECT_EQ(preview->FindWindow(wxID_PREVIEW_CLOSE)->GetLabel(), wxString::FromUTF8("&Zavřít"));
     EXPECT_EQ(preview->GetStatusBar()->GetStatusText(), wxS("Strana 1 z 1"));
     programtest::SaveWindowPicture(*preview, "print-preview");

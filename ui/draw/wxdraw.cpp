@@ -229,7 +229,8 @@ void ShowPrintPreview(wxPrintout* aPreview, wxPrintout* aPrinting, wxWindow* aPa
         return;
     }
     wxWindow* top = wxGetTopLevelParent(aParent);
-    auto*     frame = new wxPreviewFrame(preview, top, "Náhled");
+    // A narrow literal converts by the C library's character set, where "á" may make it empty.
+    auto*     frame = new wxPreviewFrame(preview, top, wxString::FromUTF8("Náhled"));
     frame->Initialize();
     // The preview takes the program window's place, as large as it.
     if (top)
