@@ -263,15 +263,21 @@ bool CDurenoxWxDoc::closeOtherProject()
     CDurenoxWxDoc* other = FindOtherProject();
     if (!other)
         return true;
-    if (!other->OnSaveModified())
+    if (!other->askToSave(false))
         return false;
-    other->Modify(false);
-    // Its input frame does not close on this: the project stays open with its input window.
+    // A project whose save was declined keeps its changed mark: it stays open, so closing it
+    // later must still ask before its changes are dropped. Its input frame does not close on
+    // this: the project stays open with its input window.
     other->CloseResultFrames(true);
     return true;
 }
 
 bool CDurenoxWxDoc::OnSaveModified()
+{
+    return askToSave(true);
+}
+
+bool CDurenoxWxDoc::askToSave(bool aDropChangesOnNo)
 {
     if (!IsModified())
         return true;
@@ -282,7 +288,10 @@ bool CDurenoxWxDoc::OnSaveModified()
                              {FromWx(damaged ? wxFileNameFromPath(m_damagedFile) : GetUserReadableName())}))
     {
     case PromptAnswer::Yes: return Save();
-    case PromptAnswer::No: Modify(false); return true;
+    case PromptAnswer::No:
+        if (aDropChangesOnNo)
+            Modify(false);
+        return true;
     default: return false;
     }
 }

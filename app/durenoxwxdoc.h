@@ -164,6 +164,9 @@ private:
 
     /// See OnCreate; false when the other project's save was refused.
     bool closeOtherProject();
+    /// Asks to save a changed project: Yes saves, No goes on without saving and, when
+    /// aDropChangesOnNo, clears the changed mark; false on Cancel or a failed save.
+    bool askToSave(bool aDropChangesOnNo);
     void bindCommands();
     void onCommand(wxCommandEvent& aEvent);
     void runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent);

@@ -1015,12 +1015,13 @@ TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWi
         EXPECT_TRUE(resultKinds(*first).empty());
         EXPECT_EQ(windowCount(), 2u);
         EXPECT_TRUE(isOpen(first));
-        EXPECT_FALSE(first->IsModified());
+        EXPECT_TRUE(first->IsModified()) << "its changes stay, so closing it later still asks";
         ASSERT_NE(first->GetFirstView(), nullptr);
         EXPECT_NE(first->GetFirstView()->GetFrame(), nullptr);
         EXPECT_EQ(frame().ActiveProject(), second);
 
         // An unchanged first project is not asked.
+        first->Modify(false);
         first->ShowInputFrame();
         programtest::Settle();
         second->Modify(false);
