@@ -2,11 +2,11 @@
 
 #include "platform/archive.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 
 #include <algorithm>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +40,7 @@ int openExclusive(const std::filesystem::path& aPath)
     const int fd = ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (!TryLockFile(fd, FileLock::Exclusive))
     {
         ::close(fd);
         return -1;
@@ -139,7 +139,7 @@ void CFileManager::SetFile(const std::filesystem::path& aPath, bool aCreate)
     // Only a missing file is created: one that another program holds is never emptied.
     CFd out(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     const std::int32_t zero = 0;
-    if (out.Get() < 0 || ::flock(out.Get(), LOCK_EX | LOCK_NB) != 0 ||
+    if (out.Get() < 0 || !TryLockFile(out.Get(), FileLock::Exclusive) ||
         ::write(out.Get(), &zero, sizeof zero) != static_cast<ssize_t>(sizeof zero))
         Prompts().Prompt(kFileErrorMessage, PromptButtons::Ok, PromptIcon::Error);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -204,22 +205,27 @@ void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std:
 
 // --- CSafeSaveFile ----------------------------------------------------------------------------
 
-namespace
+bool TryLockFile(int aFd, FileLock aLock)
 {
-/// The lock of a share mode; 0 for none.
-int lockOf(unsigned aFlags)
-{
-    if (aFlags & FileOpen::ShareExclusive)
-        return LOCK_EX;
-    if (aFlags & FileOpen::ShareDenyWrite)
-        return LOCK_SH;
-    return 0;
+    return ::flock(aFd, (aLock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
 }
 
-/// Takes aLock on aFd without waiting; another holder's lock is a sharing violation.
-void lockOrThrow(int aFd, int aLock, const std::filesystem::path& aPath)
+namespace
 {
-    if (aLock == 0 || ::flock(aFd, aLock | LOCK_NB) == 0)
+/// The lock of a share mode; none without one.
+std::optional<FileLock> lockOf(unsigned aFlags)
+{
+    if (aFlags & FileOpen::ShareExclusive)
+        return FileLock::Exclusive;
+    if (aFlags & FileOpen::ShareDenyWrite)
+        return FileLock::Shared;
+    return std::nullopt;
+}
+
+/// Takes aLock on aFd; another holder's lock is a sharing violation.
+void lockOrThrow(int aFd, std::optional<FileLock> aLock, const std::filesystem::path& aPath)
+{
+    if (!aLock || TryLockFile(aFd, *aLock))
         return;
     const int error = errno;
     if (error == EWOULDBLOCK)
@@ -237,7 +243,7 @@ void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
 {
     Abort();
     m_path = aPath;
-    const int lock = lockOf(aFlags);
+    const std::optional<FileLock> lock = lockOf(aFlags);
     if (!(aFlags & FileOpen::Write))
     {
         Fd f{::open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};

@@ -41,6 +41,19 @@ enum : unsigned
 };
 }
 
+/// The advisory lock (flock) that the program's file formats share: others may read beside a
+/// shared lock; an exclusive one keeps every other holder out.
+enum class FileLock
+{
+    Shared,
+    Exclusive,
+};
+
+/// Takes aLock on the open file aFd without waiting for another holder; it is held until aFd
+/// is closed. False when another holder's lock is in the way (errno EWOULDBLOCK) or the lock
+/// failed (errno says why).
+bool TryLockFile(int aFd, FileLock aLock);
+
 /// A file opened for reading, or for writing that replaces it only when the whole content was
 /// written (WriteFileReplacing on Close; Abort or destruction drops what was written and leaves
 /// the file as it was). The lock of the share mode is taken on the file that the path names
