@@ -274,6 +274,8 @@ private:
     bool isOutlineNode(unsigned aNode) const;
     /// The element edge an element-edge record names in the macro elements; null when none.
     CMeshElementEdge* findElementEdge(const CElementEdge& aEdge) const;
+    /// Macro point aPoint; null when there is no such point.
+    CMacroPoint* findMacroPoint(int aPoint) const;
     /// The outline edges joining the consecutive nodes of aChain.
     void appendOutlineEdges(const CUIntArray& aChain, CMeshEdgeArray& aOut) const;
     void toggleEdgeFigure(COverlay& aOverlay, int aEdge) const;

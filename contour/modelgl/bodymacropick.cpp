@@ -699,24 +699,29 @@ bool CBodyMacro::IsNodeSelected(int aNode) const
     return m_nodes && m_nodes->GetAt(aNode)->IsSelected() != 0;
 }
 
+CMacroPoint* CBodyMacro::findMacroPoint(int aPoint) const
+{
+    if (!m_macroEdges || aPoint < 0 || aPoint >= m_macroEdges->points.GetSize())
+        return nullptr;
+    return m_macroEdges->points.GetAt(aPoint);
+}
+
 bool CBodyMacro::IsMacroPointSelected(int aPoint) const
 {
-    return m_macroEdges && aPoint >= 0 && aPoint < m_macroEdges->points.GetSize() &&
-           m_macroEdges->points.GetAt(aPoint)->IsSelected() != 0;
+    const CMacroPoint* point = findMacroPoint(aPoint);
+    return point && point->IsSelected() != 0;
 }
 
 void CBodyMacro::SelectMacroPoint(int aPoint, bool aSelected)
 {
-    if (m_macroEdges && aPoint >= 0 && aPoint < m_macroEdges->points.GetSize())
-        m_macroEdges->points.GetAt(aPoint)->SetSelected(aSelected ? 1 : 0);
+    if (CMacroPoint* point = findMacroPoint(aPoint))
+        point->SetSelected(aSelected ? 1 : 0);
 }
 
 int CBodyMacro::GetMacroPointNode(int aPoint) const
 {
-    if (!m_macroEdges || aPoint < 0 || aPoint >= m_macroEdges->points.GetSize())
-        return -1;
-    const int node = m_macroEdges->points.GetAt(aPoint)->node;
-    return m_worldNodes && node >= 0 && node < m_worldNodes->GetCount() ? node : -1;
+    const CMacroPoint* point = findMacroPoint(aPoint);
+    return point && m_worldNodes && point->node >= 0 && point->node < m_worldNodes->GetCount() ? point->node : -1;
 }
 
 void CBodyMacro::SetElementEdgeSelected(const CElementEdge& aEdge, bool aSelected)
