@@ -2,18 +2,16 @@
 
 #include "app/durenoxapp.h"
 #include "ui/commandids.h"
+#include "ui/toolkitcall.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
-
-#include <dlfcn.h>
 
 #include <cstdio>
 
 namespace
 {
-// The few toolkit calls this needs, looked up in the toolkit the program runs with (wx is
-// built on it, so it is loaded): the toolkit's development files are not needed to build.
+// The few toolkit calls this needs (ToolkitCall: wx runs on the toolkit, so it is loaded).
 using ConnectFn = unsigned long (*)(void* aInstance, const char* aSignal, void (*aHandler)(), void* aData,
                                     void (*aDestroy)(void*, void*), int aFlags);
 using KeyvalFn = int (*)(const void* aEvent, unsigned* aKeyval);
@@ -34,10 +32,10 @@ const SToolkit& toolkit()
 {
     static const SToolkit calls = [] {
         SToolkit t;
-        t.connect = reinterpret_cast<ConnectFn>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-        t.keyval = reinterpret_cast<KeyvalFn>(dlsym(RTLD_DEFAULT, "gdk_event_get_keyval"));
-        t.selectedItem = reinterpret_cast<SelectedItemFn>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_get_selected_item"));
-        t.cancel = reinterpret_cast<CancelFn>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
+        t.connect = ToolkitCall<ConnectFn>("g_signal_connect_data");
+        t.keyval = ToolkitCall<KeyvalFn>("gdk_event_get_keyval");
+        t.selectedItem = ToolkitCall<SelectedItemFn>("gtk_menu_shell_get_selected_item");
+        t.cancel = ToolkitCall<CancelFn>("gtk_menu_shell_cancel");
         if (!t.IsOk())
             std::fprintf(stderr, "kalorix: F1 in menus is not available: %s\n", dlerror());
         return t;

@@ -2,13 +2,13 @@
 // pressed in each box the program shows.
 #pragma once
 
+#include "ui/toolkitcall.h"
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
-
-#include <dlfcn.h>
 
 #include <vector>
 
@@ -52,9 +52,9 @@ private:
         using MappedFn = int (*)(void*);
         using FocusFn = void* (*)(void*);
         using ResponseFn = void (*)(void*, int);
-        static const auto mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-        static const auto focus = reinterpret_cast<FocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-        static const auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        static const auto mapped = ToolkitCall<MappedFn>("gtk_widget_get_mapped");
+        static const auto focus = ToolkitCall<FocusFn>("gtk_window_get_focus");
+        static const auto respond = ToolkitCall<ResponseFn>("gtk_dialog_response");
         void* box = m_dialog ? m_dialog->GetHandle() : nullptr;
         if (!box || m_pressed || !mapped || !focus || !respond)
             return;

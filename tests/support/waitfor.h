@@ -3,13 +3,14 @@
 // a fixed time, so that a busy machine only makes a test slower, never makes it fail.
 #pragma once
 
+#include "ui/toolkitcall.h"
+
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
 #include <chrono>
-#include <dlfcn.h>
 #include <functional>
 #include <thread>
 
@@ -87,8 +88,8 @@ inline void StopToolkitAnimations()
 {
     using GetSettings = void* (*)();
     using SetProperties = void (*)(void*, const char*, ...);
-    const auto settings = reinterpret_cast<GetSettings>(::dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    const auto set = reinterpret_cast<SetProperties>(::dlsym(RTLD_DEFAULT, "g_object_set"));
+    const auto settings = ToolkitCall<GetSettings>("gtk_settings_get_default");
+    const auto set = ToolkitCall<SetProperties>("g_object_set");
     if (void* object = settings && set ? settings() : nullptr)
         set(object, "gtk-enable-animations", 0, static_cast<const char*>(nullptr));
 }

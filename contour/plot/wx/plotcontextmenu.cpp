@@ -8,7 +8,7 @@
 #include <wx/menu.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "ui/toolkitcall.h"
 #endif
 
 namespace ContourSpace
@@ -20,8 +20,8 @@ constexpr int kElementsCommand = 39010;
 constexpr int kElementProbeCommand = 39018;
 
 #ifdef __WXGTK__
-// The image-item calls of the GTK that wx runs on, looked up in the loaded library: the program
-// builds without GTK's development headers. GtkImageMenuItem is deprecated but present in GTK 3.
+// The image-item calls of the GTK that wx runs on (ToolkitCall). GtkImageMenuItem is deprecated
+// but present in GTK 3.
 struct CGtkImageItemCalls
 {
     using TypeFromName = unsigned long (*)(const char*);
@@ -31,10 +31,10 @@ struct CGtkImageItemCalls
 
     CGtkImageItemCalls()
     {
-        typeFromName = reinterpret_cast<TypeFromName>(dlsym(RTLD_DEFAULT, "g_type_from_name"));
-        instanceIsA = reinterpret_cast<InstanceIsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-        setAlways = reinterpret_cast<SetAlways>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_set_always_show_image"));
-        getAlways = reinterpret_cast<GetAlways>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_always_show_image"));
+        typeFromName = ToolkitCall<TypeFromName>("g_type_from_name");
+        instanceIsA = ToolkitCall<InstanceIsA>("g_type_check_instance_is_a");
+        setAlways = ToolkitCall<SetAlways>("gtk_image_menu_item_set_always_show_image");
+        getAlways = ToolkitCall<GetAlways>("gtk_image_menu_item_get_always_show_image");
     }
     /// aWidget when it is an image menu item, else null.
     void* imageItem(GtkWidget* aWidget) const
