@@ -5,13 +5,11 @@
 #include "femfiles/xml/edgeconditions.h"
 #include "femtest.h"
 #include "platform/exceptions.h"
+#include "tests/support/otherholder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace FileLib;
@@ -262,17 +260,14 @@ TEST(FemMeshFiles, FileThatAWriterHoldsIsNotLoaded)
     femtest::ScratchDir         dir;
     const std::filesystem::path path = write(dir, "held.ANO", nodeFile({{{0, 0}, {1, 0}}}));
     // Another program writing it holds its exclusive lock: the load is refused.
-    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    OtherHolder other(path, LOCK_EX);
     CANOFile held;
     EXPECT_EQ(held.Load(path), 0);
     EXPECT_EQ(held.GetBodyCount(), 0);
     // Another reader does not keep it out.
-    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    other.Lock(LOCK_SH);
     CANOFile shared;
     EXPECT_EQ(shared.Load(path), 1);
-    ::close(other);
 }
 
 TEST(FemMeshFiles, NodeAndElementFilesAreCheckedAgainstEachOther)

@@ -8,10 +8,8 @@
 #include "femfiles/recordfile.h"
 #include "platform/archive.h"
 #include "platform/prompt.h"
+#include "tests/support/otherholder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -101,9 +99,7 @@ TEST(RecordFile, LockedOrMissingFile)
     const std::filesystem::path path = dir / "run.RTE";
     writeTemperatureRecords(path, 2);
 
-    const int other = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    OtherHolder other(path, LOCK_EX);
     CFileManager manager(path, false);
     EXPECT_EQ(manager.GetRecordCount(), 0);
     CTemperature record;
@@ -112,7 +108,7 @@ TEST(RecordFile, LockedOrMissingFile)
     // Asked to create it meanwhile, the held file is not emptied.
     CFileManager again(path, true);
     EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3016, 3016}));
-    ::close(other);
+    other.Release();
     EXPECT_EQ(manager.GetRecordCount(), 2);
 
     // A missing file is created empty when asked, and not otherwise.
@@ -134,9 +130,7 @@ TEST(RecordFile, MutexFileOpenedOrCreatedAndClosed)
     EXPECT_FALSE(IsFileManagerMutexOpen());
     // Another instance finds the file and opens it; it is never locked.
     EXPECT_EQ(OpenFileManagerMutex(folder), 1);
-    const int fd = ::open((folder / "PlastromFileManager").c_str(), O_RDONLY);
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    ::close(fd);
+    OtherHolder(folder / "PlastromFileManager", LOCK_EX);
     CloseFileManagerMutex();
     EXPECT_EQ(OpenFileManagerMutex(dir / "file-not-folder" / "x"), 1);  // the folder is made
     CloseFileManagerMutex();

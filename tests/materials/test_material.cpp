@@ -7,15 +7,13 @@
 #include "materials/zebmaterial.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "tests/support/otherholder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace
 {
@@ -135,23 +133,6 @@ TEST_F(MaterialFile, EmptyMissingAndUnwritableFiles)
 
 namespace
 {
-/// Another program that has the file open under an advisory lock (LOCK_SH or LOCK_EX).
-class OtherHolder
-{
-public:
-    OtherHolder(const fs::path& aPath, int aLock) : m_fd(::open(aPath.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        EXPECT_GE(m_fd, 0);
-        EXPECT_EQ(::flock(m_fd, aLock | LOCK_NB), 0);
-    }
-    ~OtherHolder() { ::close(m_fd); }
-    OtherHolder(const OtherHolder&) = delete;
-    OtherHolder& operator=(const OtherHolder&) = delete;
-
-private:
-    int m_fd;
-};
-
 CFileException::Cause causeOf(const std::function<void()>& aCall)
 {
     try
