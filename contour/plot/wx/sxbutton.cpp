@@ -1,11 +1,12 @@
 #include "contour/plot/wx/sxbutton.h"
 
+#include "ui/draw/wxgdi.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
-
 
 namespace ContourSpace
 {
@@ -63,12 +64,11 @@ bool CSXButton::SetBitmap(const wxBitmap& aBitmap, int aWidth, int aHeight, COLO
 {
     if (!aBitmap.IsOk() || aWidth <= 0 || aHeight <= 0)
         return false;
-    const auto r = static_cast<unsigned char>(GetRValue(aColour)), g = static_cast<unsigned char>(GetGValue(aColour)),
-               b = static_cast<unsigned char>(GetBValue(aColour));
+    const wxColour key = ToWxColour(aColour);
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     wxImage normal = aBitmap.ConvertToImage(), disabled = normal.Copy();
-    normal.Replace(r, g, b, face.Red(), face.Green(), face.Blue());
-    disabled.Replace(r, g, b, 255, 255, 255);
+    normal.Replace(key.Red(), key.Green(), key.Blue(), face.Red(), face.Green(), face.Blue());
+    disabled.Replace(key.Red(), key.Green(), key.Blue(), 255, 255, 255);
     m_icon = wxIcon();
     setImages(sized(wxBitmap(normal), aWidth, aHeight), sized(wxBitmap(disabled), aWidth, aHeight).ConvertToDisabled());
     return true;
@@ -84,7 +84,7 @@ void CSXButton::SetIcon(const wxIcon& aIcon)
 void CSXButton::SetColorMark(bool aOn, COLORREF aColour)
 {
     m_colorMark = aOn;
-    m_markColour = wxColour(GetRValue(aColour), GetGValue(aColour), GetBValue(aColour));
+    m_markColour = ToWxColour(aColour);
     Refresh();
 }
 
@@ -196,7 +196,6 @@ void CSXButton::onPaint(wxPaintEvent&)
     if (m_focusDrawn)
         wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(area).Deflate(FocusInset(area.GetSize())), 0);
     m_lastFocus = focus;
-    m_lastAction = m_nextAction;
     m_nextAction = SXAction::DrawEntire;
 }
 
