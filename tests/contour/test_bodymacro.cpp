@@ -169,6 +169,24 @@ TEST(MacroBody, HighlightsAreDrawnWithAThreePixelPenAndFilledSquares)
         EXPECT_EQ(side.width, 3);
 }
 
+TEST(MacroBody, MacroPointsAreMarkedAndNameTheirNodeByIndex)
+{
+    LoadedMacro m(HoleRecord());
+    EXPECT_EQ(m.body.GetMacroPointNode(5), int(Id(3, 1)));
+    m.body.SelectMacroPoint(5, true);
+    EXPECT_TRUE(m.body.IsMacroPointSelected(5));
+    EXPECT_FALSE(m.body.IsMacroPointSelected(4));
+    m.body.SelectMacroPoint(5, false);
+    EXPECT_FALSE(m.body.IsMacroPointSelected(5));
+
+    for (int none : {-1, 8})
+    {
+        m.body.SelectMacroPoint(none, true);
+        EXPECT_FALSE(m.body.IsMacroPointSelected(none)) << none;
+        EXPECT_EQ(m.body.GetMacroPointNode(none), -1) << none;
+    }
+}
+
 TEST(MacroBody, FindsTheElementAndOutlineEdgesAlongAMacroEdge)
 {
     LoadedMacro m(HoleRecord());
