@@ -29,6 +29,23 @@ CRect Normalised(int aLeft, int aTop, int aRight, int aBottom)
     r.NormalizeRect();
     return r;
 }
+
+/// A press or release of selection aKind without Ctrl first clears the marks that aKind sets.
+void ClearUnlessAdding(CContourManager& aPlot, CContourManager::BandKind aKind, unsigned aFlags)
+{
+    using Kind = CContourManager::BandKind;
+    if (aFlags & kControlKey)
+        return;
+    switch (aKind)
+    {
+    case Kind::MacroEdges:
+    case Kind::MacroElements: aPlot.ClearMacroEdgeMarks(); break;
+    case Kind::Nodes: aPlot.ClearMacroNodeMarks(); break;
+    case Kind::ElementEdges: aPlot.ClearElementEdgeMarks(); break;
+    case Kind::MacroPoints:
+    case Kind::MacroSegments: break;
+    }
+}
 } // namespace
 
 // --- bodies by kind ---------------------------------------------------------------------------
@@ -190,10 +207,7 @@ bool CContourManager::SelectNodeAt(int aX, int aY)
         rebuildBody(aBody);
         return true;
     });
-    if (m_hoverNodeBody && m_hoverNode >= 0)
-        DrawMarkXor(m_hoverNodeBody, m_hoverNode);
-    m_hoverNodeBody = nullptr;
-    m_hoverNode = -1;
+    HoverNode(aX, aY, kForget);
     return picked;
 }
 
@@ -325,30 +339,14 @@ void ToggleBand(COverlay& aOverlay, const CSelRect& aBand)
 
 bool CContourManager::RubberBandDown(BandKind aKind, unsigned aFlags, int aX, int aY)
 {
-    const bool adding = (aFlags & kControlKey) != 0;
-    bool       picked = false;
+    ClearUnlessAdding(*this, aKind, aFlags);
+    bool picked = false;
     switch (aKind)
     {
-    case BandKind::MacroEdges:
-        if (!adding)
-            ClearMacroEdgeMarks();
-        picked = SelectMacroEdgeAt(aX, aY);
-        break;
-    case BandKind::MacroElements:
-        if (!adding)
-            ClearMacroEdgeMarks(true);
-        picked = SelectMacroElementAt(aX, aY);
-        break;
-    case BandKind::Nodes:
-        if (!adding)
-            ClearMacroNodeMarks();
-        picked = SelectNodeAt(aX, aY);
-        break;
-    case BandKind::ElementEdges:
-        if (!adding)
-            ClearElementEdgeMarks();
-        picked = SelectEdgeAt(aX, aY);
-        break;
+    case BandKind::MacroEdges: picked = SelectMacroEdgeAt(aX, aY); break;
+    case BandKind::MacroElements: picked = SelectMacroElementAt(aX, aY); break;
+    case BandKind::Nodes: picked = SelectNodeAt(aX, aY); break;
+    case BandKind::ElementEdges: picked = SelectEdgeAt(aX, aY); break;
     case BandKind::MacroPoints: picked = PickMacroNode(aX, aY); break;
     case BandKind::MacroSegments: picked = PickMacroSegment(aX, aY); break;
     }
@@ -394,35 +392,19 @@ bool CContourManager::RubberBandUp(BandKind aKind, unsigned aFlags, int /*aX*/, 
 {
     if (!m_selRect)
         return true;
-    const bool adding = (aFlags & kControlKey) != 0;
     if (m_window && m_window->HasCapture())
         m_window->ReleaseMouse();
     const CRect band = Normalised(m_selRect->GetRect().left, m_selRect->GetRect().top, m_selRect->GetRect().right,
                                   m_selRect->GetRect().bottom);
     ToggleBand(m_overlay, *m_selRect);
     m_selRect.reset();
+    ClearUnlessAdding(*this, aKind, aFlags);
     switch (aKind)
     {
-    case BandKind::MacroEdges:
-        if (!adding)
-            ClearMacroEdgeMarks();
-        SelectMacroEdgesInRect(band.left, band.top, band.right, band.bottom);
-        break;
-    case BandKind::MacroElements:
-        if (!adding)
-            ClearMacroEdgeMarks(true);
-        SelectMacroElementsInRect(band.left, band.top, band.right, band.bottom);
-        break;
-    case BandKind::Nodes:
-        if (!adding)
-            ClearMacroNodeMarks();
-        SelectNodesInRect(band.left, band.top, band.right, band.bottom);
-        break;
-    case BandKind::ElementEdges:
-        if (!adding)
-            ClearElementEdgeMarks();
-        SelectEdgesInRect(band.left, band.top, band.right, band.bottom);
-        break;
+    case BandKind::MacroEdges: SelectMacroEdgesInRect(band.left, band.top, band.right, band.bottom); break;
+    case BandKind::MacroElements: SelectMacroElementsInRect(band.left, band.top, band.right, band.bottom); break;
+    case BandKind::Nodes: SelectNodesInRect(band.left, band.top, band.right, band.bottom); break;
+    case BandKind::ElementEdges: SelectEdgesInRect(band.left, band.top, band.right, band.bottom); break;
     case BandKind::MacroPoints:
     case BandKind::MacroSegments:
         // Only a macro body is asked; what it finds is not used further (elements are never
