@@ -161,24 +161,19 @@ void replaceIn(std::wstring& aText, const std::wstring& aFrom, const std::wstrin
 } // namespace
 
 bool RenameReportPage(const std::filesystem::path& aFrom, const std::filesystem::path& aTo, const CString& aOldName,
-                      const CString& aNewName, std::string* aFailure)
+                      const CString& aNewName)
 {
-    const auto failed = [aFailure](const std::string& aWhy) {
-        if (aFailure)
-            *aFailure = aWhy;
-        return false;
-    };
     std::optional<std::u16string> units;
     try
     {
         units = Utf16LeBytesToUnits(ReadFileBytes(aFrom));
     }
-    catch (const CFileException& e)
+    catch (const CFileException&)
     {
-        return failed(e.what());
+        return false;
     }
     if (!units)
-        return failed("the report page " + aFrom.string() + " is no UTF-16 text");
+        return false;
 
     // Names are written escaped (EscapeHtml), so they are looked for escaped.
     const std::wstring oldName = EscapeHtml(aOldName).str();
@@ -196,9 +191,9 @@ bool RenameReportPage(const std::filesystem::path& aFrom, const std::filesystem:
     {
         file.Close();
     }
-    catch (const CFileException& e)
+    catch (const CFileException&)
     {
-        return failed(e.what());
+        return false;
     }
     return true;
 }

@@ -40,9 +40,8 @@ public:
 /// Writes the page aFrom, exported for the project aOldName, as aTo for the project aNewName:
 /// its title, the first run of its body that holds the project's name alone (the template
 /// names the project before any other value) and every picture reference into
-/// "<aOldName>_files/" name the new project. The pictures are the caller's to carry. False,
-/// with the reason in aFailure when given, when aFrom cannot be read as a page or aTo cannot
-/// be written.
+/// "<aOldName>_files/" name the new project. The pictures are the caller's to carry. False
+/// when aFrom cannot be read as a page or aTo cannot be written.
 bool RenameReportPage(const std::filesystem::path& aFrom, const std::filesystem::path& aTo, const CString& aOldName,
-                      const CString& aNewName, std::string* aFailure = nullptr);
+                      const CString& aNewName);
 } // namespace ZEBReports::Export
