@@ -129,23 +129,15 @@ wxSize CToolBarEx::DoGetBestSize() const
 void CToolBarEx::onScroll(wxScrollEvent& aEvent)
 {
     const wxEventType type = aEvent.GetEventType();
-    const int range = m_slider->GetRange();
+    const SliderMove  move = type == wxEVT_SCROLL_LINEUP     ? kSliderLineLeft
+                             : type == wxEVT_SCROLL_LINEDOWN ? kSliderLineRight
+                             : type == wxEVT_SCROLL_PAGEUP   ? kSliderPageLeft
+                             : type == wxEVT_SCROLL_PAGEDOWN ? kSliderPageRight
+                                                             : kSliderTrack;
     // GTK has already moved the thumb for a line or page move: the move is taken from the
     // position before it.
-    const int before = m_position;
-    int moved = before;
-    if (type == wxEVT_SCROLL_LINEUP)
-        moved = SliderPosition(kSliderLineLeft, before, 0, 0, range - 1);
-    else if (type == wxEVT_SCROLL_LINEDOWN)
-        moved = SliderPosition(kSliderLineRight, before, 0, 0, range - 1);
-    else if (type == wxEVT_SCROLL_PAGEUP)
-        moved = SliderPosition(kSliderPageLeft, before, 0, 0, range - 1);
-    else if (type == wxEVT_SCROLL_PAGEDOWN)
-        moved = SliderPosition(kSliderPageRight, before, 0, 0, range - 1);
-    else
-        moved = SliderPosition(kSliderTrack, before, aEvent.GetPosition(), 0, range - 1);
-    m_position = moved;
-    m_slider->SetThumbPosition(moved);
+    m_position = SliderPosition(move, m_position, aEvent.GetPosition(), 0, m_slider->GetRange() - 1);
+    m_slider->SetThumbPosition(m_position);
     wxCommandEvent notify(wxEVT_SLIDER, CommandId(kCmdFrameSlider));
     notify.SetEventObject(this);
     notify.SetInt(GetFramePosition());
