@@ -47,6 +47,15 @@ inline void RunCommand(int aId)
     Settle();
 }
 
+/// Whether command aId of the main window's menus and toolbar is enabled now.
+inline bool CommandEnabled(int aId)
+{
+    wxUpdateUIEvent update(CommandId(aId));
+    update.SetEventObject(MainFrame());
+    MainFrame()->ProcessWindowEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
+}
+
 /// Calls aWatch on every shown window of class T every 20 ms while aModal runs: a modal dialog
 /// that aModal opens is driven from aWatch, which must end it.
 template <class T> void Watch(const std::function<void(T&)>& aWatch, const std::function<void()>& aModal)

@@ -780,12 +780,7 @@ TEST(ProjectCommands, ResultCommandsFollowThePageAndTheBody)
     settle();
     CDurenoxProject* project = projectOf(doc);
     CDurenoxDoc&     data = project->Document();
-    auto             enabled = [](int aId) {
-        wxUpdateUIEvent update(CommandId(aId));
-        update.SetEventObject(&frame());
-        frame().ProcessWindowEvent(update);
-        return update.GetSetEnabled() && update.GetEnabled();
-    };
+    const auto       enabled = programtest::CommandEnabled;
     // The toolbar shows the commands with their own pictures.
     for (int id : {32816, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32841, 32844, 32847, 32851})
         EXPECT_NE(frame().GetToolBar()->FindById(CommandId(id)), nullptr) << id;
@@ -931,10 +926,7 @@ TEST(ProjectCommands, MediaDatabaseOpensFromTheToolbarAndTheMenu)
     ASSERT_NE(child, nullptr);
     ASSERT_NE(child->GetMenuBar(), nullptr);
     EXPECT_NE(child->GetMenuBar()->FindItem(CommandId(32845)), nullptr);
-    wxUpdateUIEvent update(CommandId(32845));
-    update.SetEventObject(&frame());
-    frame().ProcessWindowEvent(update);
-    EXPECT_TRUE(update.GetEnabled());
+    EXPECT_TRUE(programtest::CommandEnabled(32845));
 
     // The workspace's shipped media database, shown on its own; Storno leaves it as it was.
     const fs::path file = g_home / "Kalorix" / "Database" / "media_cz.xmed";

@@ -661,15 +661,6 @@ wxString shownHelpPage()
     return help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().AfterLast(wxS('/'));
 }
 
-/// Whether command aId of the main window's menus and toolbar is enabled now.
-bool commandEnabled(int aId)
-{
-    wxUpdateUIEvent update(CommandId(aId));
-    update.SetEventObject(&frame());
-    frame().ProcessWindowEvent(update);
-    return update.GetSetEnabled() && update.GetEnabled();
-}
-
 /// Whether the toolbar's hardness converter opens its dialog (closed again at once).
 bool converterOpens()
 {
@@ -707,7 +698,7 @@ TEST_F(ProjectWithResults, HelpPointerConverterAndReportEntryAnswerInEveryProjec
         const bool isBalance = doc->ActiveView() == ResultViewKind::ThermalWork ||
                                doc->ActiveView() == ResultViewKind::ThermalBalance;
         balance = balance || isBalance;
-        EXPECT_EQ(commandEnabled(32819), !isBalance) << window->GetTitle();
+        EXPECT_EQ(programtest::CommandEnabled(32819), !isBalance) << window->GetTitle();
     }
     EXPECT_TRUE(balance);
 
@@ -720,7 +711,7 @@ TEST_F(ProjectWithResults, HelpPointerConverterAndReportEntryAnswerInEveryProjec
         frame().GetDocumentManager()->ActivateView(current, false);
     ASSERT_EQ(frame().GetDocumentManager()->GetCurrentView(), nullptr);
     EXPECT_TRUE(converterOpens());
-    EXPECT_TRUE(commandEnabled(32826));
+    EXPECT_TRUE(programtest::CommandEnabled(32826));
 
     // The help button's pointer: a click on a property pane gives the contents, one on the
     // input frame the topic of its shown page; Esc ends the pointer without help.
