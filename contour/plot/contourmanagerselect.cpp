@@ -107,17 +107,27 @@ int CContourManager::FindBodyAtPixel(int aX, int aY, int aKinds) const
     return position;
 }
 
-CBody* CContourManager::FindNextBodyAtPixel(int& aPosition, int aX, int aY, int aKinds) const
+namespace
 {
-    const CDblPoint p = ScreenToWorld(m_win, aX, aY, true);
-    for (int i = std::max(aPosition + 1, 0); i < GetObjectCount(); ++i)
-        if (m_objects[size_t(i)]->IsType(kKindAnyBody) && HitsBody(static_cast<CBody&>(*m_objects[size_t(i)]), p, aKinds))
+/// The first body after aPosition in list order that aAccepts, aPosition left on it (null, -1:
+/// none).
+template <class Accepts> CBody* NextBody(const CContourManager& aPlot, int& aPosition, Accepts aAccepts)
+{
+    for (int i = std::max(aPosition + 1, 0); i < aPlot.GetObjectCount(); ++i)
+        if (CBaseObject* o = aPlot.GetObjectAt(i); o && o->IsType(kKindAnyBody) && aAccepts(static_cast<CBody&>(*o)))
         {
             aPosition = i;
-            return static_cast<CBody*>(m_objects[size_t(i)].get());
+            return static_cast<CBody*>(o);
         }
     aPosition = -1;
     return nullptr;
+}
+} // namespace
+
+CBody* CContourManager::FindNextBodyAtPixel(int& aPosition, int aX, int aY, int aKinds) const
+{
+    const CDblPoint p = ScreenToWorld(m_win, aX, aY, true);
+    return NextBody(*this, aPosition, [&](CBody& aBody) { return HitsBody(aBody, p, aKinds); });
 }
 
 int CContourManager::FindBodyInRect(const CRect& aRect, int aKinds) const
@@ -129,14 +139,7 @@ int CContourManager::FindBodyInRect(const CRect& aRect, int aKinds) const
 
 CBody* CContourManager::FindNextBodyInRect(int& aPosition, const CRect& aRect, int aKinds) const
 {
-    for (int i = std::max(aPosition + 1, 0); i < GetObjectCount(); ++i)
-        if (m_objects[size_t(i)]->IsType(kKindAnyBody) && FindsInRect(static_cast<CBody&>(*m_objects[size_t(i)]), aRect, aKinds))
-        {
-            aPosition = i;
-            return static_cast<CBody*>(m_objects[size_t(i)].get());
-        }
-    aPosition = -1;
-    return nullptr;
+    return NextBody(*this, aPosition, [&](CBody& aBody) { return FindsInRect(aBody, aRect, aKinds); });
 }
 
 // --- picks ------------------------------------------------------------------------------------
