@@ -936,7 +936,6 @@ SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
     SCoolingRunResult result;
     if (aShape.GetSideCount() == 0)
         return result;
-    const auto sideName = [&](int aSide) { return messageSideName(aShape, aSide); };
     const int sections = aShape.GetSide(0)->GetSectionCount();
     for (int j = 1; j < aShape.GetSideCount(); ++j)
     {
@@ -948,8 +947,9 @@ SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
         result.status = SCoolingRunResult::kFailed;
         result.messageId = kCoolingMsgSequenceCount;
         result.section = missing;
-        result.messageArgs = {CString::FromUtf8(std::to_string(missing + 1)), sideName(count > sections ? j : 0),
-                              sideName(count > sections ? 0 : j)};
+        result.messageArgs = {CString::FromUtf8(std::to_string(missing + 1)),
+                              messageSideName(aShape, count > sections ? j : 0),
+                              messageSideName(aShape, count > sections ? 0 : j)};
         return result;
     }
     return result;
