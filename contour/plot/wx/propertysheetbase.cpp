@@ -33,10 +33,7 @@ void CPropertySheetBase::ResizeSheet(int aWidth, int aHeight)
         if (CPropertyPageBase* page = GetPage(i))
             page->SetNeedsResize(true);
     if (CPropertyPageBase* page = GetCurrentPage())
-    {
-        page->FitToSheet(m_size, GetTabItemHeight());
-        page->SetNeedsResize(false);
-    }
+        fitIfMarked(*page);
 }
 
 CSize CPropertySheetBase::GetSheetClientSize() const
@@ -87,12 +84,17 @@ void CPropertySheetBase::LayoutButtons(ESheetButtonEdge aEdge, ESheetButtonAlign
 
 void CPropertySheetBase::ActivatePage(CPropertyPageBase& aPage)
 {
+    fitIfMarked(aPage);
+    aPage.OnSetActive();
+}
+
+void CPropertySheetBase::fitIfMarked(CPropertyPageBase& aPage)
+{
     if (aPage.NeedsResize() && m_sized)
     {
         aPage.FitToSheet(m_size, GetTabItemHeight());
         aPage.SetNeedsResize(false);
     }
-    aPage.OnSetActive();
 }
 
 } // namespace ContourSpace

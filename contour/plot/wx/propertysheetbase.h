@@ -42,6 +42,9 @@ protected:
     void ActivatePage(CPropertyPageBase& aPage);
 
 private:
+    /// aPage fits the sheet's size when it is marked to and the sheet has a size.
+    void fitIfMarked(CPropertyPageBase& aPage);
+
     bool  m_sized = false;
     CSize m_size;  ///< given to ResizeSheet
 };
