@@ -41,6 +41,7 @@
 #include "tests/app/coolingprogram.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/results/resultsapptest.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/commandids.h"
 #include "ui/draw/wxpreview.h"
@@ -273,20 +274,10 @@ template <class T> T* firstViewOf(CDurenoxWxDoc& aDoc)
     return nullptr;
 }
 
-/// The left axis of graph aGraph of aView's page; null when there is none.
-C2DGraphSubSet* leftAxis(CLabelView& aView, int aGraph)
-{
-    int seen = 0;
-    for (int i = 0; aView.GetManager() && i < aView.GetManager()->GetLabelCount(); ++i)
-        if (auto* graph = dynamic_cast<C2DLabel*>(aView.GetManager()->GetLabel(i)); graph && seen++ == aGraph)
-            return graph->GetGraphSet()->GetLeftTopSubSet();
-    return nullptr;
-}
-
 /// The title and units of the left axis of graph aGraph of aView's page.
 CString axisText(CLabelView& aView, int aGraph)
 {
-    const C2DGraphSubSet* axis = leftAxis(aView, aGraph);
+    const C2DGraphSubSet* axis = resultsapp::LeftAxisOf(aView, aGraph);
     return axis ? axis->GetTitle() + axis->GetUnits() : CString(L"(no graph)");
 }
 
@@ -442,7 +433,7 @@ TEST_F(ProjectWithResults, EveryResultWindowShowsNewDisplayUnitsAtOnceAndKeepsIt
     tensile->Plot().ZoomInAt(20, 20);
     const double zoom = tensile->Plot().GetViewport().GetZoomX();
     const double origin = tensile->Plot().GetViewport().GetOriginX();
-    ASSERT_EQ(leftAxis(*temperatures, 0)->GetGraphCount(), 2);
+    ASSERT_EQ(resultsapp::LeftAxisOf(*temperatures, 0)->GetGraphCount(), 2);
     const CString rmText = tempered.GetItemText(2, 3);
     const double  rmUpper = dynamic_cast<ContourSpace::CConScale&>(*tensile->Plot().GetScale()).GetColorRange().shownUpper;
 
@@ -457,11 +448,11 @@ TEST_F(ProjectWithResults, EveryResultWindowShowsNewDisplayUnitsAtOnceAndKeepsIt
     EXPECT_TRUE(contains(axisText(*cut, 0), L"HRC")) << axisText(*cut, 0);
     EXPECT_TRUE(contains(axisText(*cut, 1), L"[kpsi]")) << axisText(*cut, 1);
     EXPECT_TRUE(contains(axisText(*cut, 2), L"[kpsi]")) << axisText(*cut, 2);
-    ASSERT_EQ(leftAxis(*cut, 0)->GetGraphCount(), 2);
-    EXPECT_EQ(leftAxis(*cut, 0)->GetGraph(1)->GetToolTipText(), CString(L"po popouštění - 120 min / 1112 °F"));
+    ASSERT_EQ(resultsapp::LeftAxisOf(*cut, 0)->GetGraphCount(), 2);
+    EXPECT_EQ(resultsapp::LeftAxisOf(*cut, 0)->GetGraph(1)->GetToolTipText(), CString(L"po popouštění - 120 min / 1112 °F"));
     // The temperature cut: °F, its mean still drawn.
     EXPECT_TRUE(contains(axisText(*temperatures, 0), L"[°F]")) << axisText(*temperatures, 0);
-    EXPECT_EQ(leftAxis(*temperatures, 0)->GetGraphCount(), 2);
+    EXPECT_EQ(resultsapp::LeftAxisOf(*temperatures, 0)->GetGraphCount(), 2);
     // The all-curves window: graphs and tables in kpsi.
     EXPECT_TRUE(contains(axisText(*cycleGraph, 1), L"[kpsi]")) << axisText(*cycleGraph, 1);
     EXPECT_TRUE(contains(tempered.GetItemText(0, 3), L"kpsi")) << tempered.GetItemText(0, 3);

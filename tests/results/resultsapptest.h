@@ -1,12 +1,15 @@
 // What the whole-program suites of the result windows share: the main window, whether a
-// command is enabled as its menu entry would be, a result page saved as a picture, and a
-// project whose body was cooled and run through the structure calculation with tempering, and
-// a check that a table shows its header texts whole.
+// command is enabled as its menu entry would be, a graph's left axis, a result page saved as a
+// picture, and a project whose body was cooled and run through the structure calculation with
+// tempering, and a check that a table shows its header texts whole.
 #pragma once
 
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
 #include "graph2d/wx/graphexporter.h"
 #include "graph2d/wx/labelview.h"
 #include "project/document.h"
@@ -34,10 +37,18 @@ inline CMainFrame& Frame()
 /// Whether the main window's menus and toolbar offer command aId.
 inline bool Enabled(int aId)
 {
-    wxUpdateUIEvent update(CommandId(aId));
-    update.SetEventObject(&Frame());
-    Frame().ProcessWindowEvent(update);
-    return update.GetSetEnabled() && update.GetEnabled();
+    return programtest::CommandEnabled(aId);
+}
+
+/// The left axis of graph aGraph (counted among the graphs) of aView's page; null when there
+/// is none.
+inline C2DGraphSubSet* LeftAxisOf(CLabelView& aView, int aGraph)
+{
+    int seen = 0;
+    for (int i = 0; aView.GetManager() && i < aView.GetManager()->GetLabelCount(); ++i)
+        if (auto* graph = dynamic_cast<C2DLabel*>(aView.GetManager()->GetLabel(i)); graph && seen++ == aGraph)
+            return graph->GetGraphSet()->GetLeftTopSubSet();
+    return nullptr;
 }
 
 /// With KALORIX_SCREENSHOTS set to a folder: the page of aView as <folder>/<aName>.png,

@@ -96,19 +96,9 @@ void choose(wxRadioButton& aButton)
     aButton.ProcessWindowEvent(click);
 }
 
-/// The left axis of graph aGraph of aView's page; null when there is none.
-C2DGraphSubSet* axisOf(CLabelView& aView, int aGraph)
-{
-    int seen = 0;
-    for (int i = 0; i < aView.GetManager()->GetLabelCount(); ++i)
-        if (auto* graph = dynamic_cast<C2DLabel*>(aView.GetManager()->GetLabel(i)); graph && seen++ == aGraph)
-            return graph->GetGraphSet()->GetLeftTopSubSet();
-    return nullptr;
-}
-
 CString axisTitle(CLabelView& aView, int aGraph)
 {
-    const C2DGraphSubSet* axis = axisOf(aView, aGraph);
+    const C2DGraphSubSet* axis = resultsapp::LeftAxisOf(aView, aGraph);
     return axis ? axis->GetTitle() : CString();
 }
 } // namespace
@@ -158,8 +148,8 @@ TEST(CutViewsInTheProgram, RodCutsAndTheCycleWindow)
     EXPECT_EQ(cut.Data().side, 2);
     EXPECT_DOUBLE_EQ(cut.Data().depthTo * 1000.0, CutLengthMm(record, 0));
     EXPECT_EQ(axisTitle(cut, 0), CString(L"Tvrdost HV [-]"));
-    ASSERT_EQ(axisOf(cut, 0)->GetGraphCount(), 2);
-    EXPECT_EQ(axisOf(cut, 0)->GetGraph(1)->GetToolTipText(), CString(L"po popouštění - 120 min / 600 °C"));
+    ASSERT_EQ(resultsapp::LeftAxisOf(cut, 0)->GetGraphCount(), 2);
+    EXPECT_EQ(resultsapp::LeftAxisOf(cut, 0)->GetGraph(1)->GetToolTipText(), CString(L"po popouštění - 120 min / 600 °C"));
     resultsapp::SaveGraphPicture(cut, "results-cut-properties", 1100, 800);
     // The report takes the active cut view's graph and the body with its cut.
     CReportPictures pictures(*doc);
@@ -322,9 +312,9 @@ TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocu
 
     // °F chosen in the settings shows at once, and °C again.
     programtest::ChooseDisplayUnits(1, 0);
-    EXPECT_EQ(axisOf(*view, 0)->GetUnits(), CString(L"[°F]"));
+    EXPECT_EQ(resultsapp::LeftAxisOf(*view, 0)->GetUnits(), CString(L"[°F]"));
     programtest::ChooseDisplayUnits(0, 0);
-    EXPECT_EQ(axisOf(*view, 0)->GetUnits(), CString(L"[°C]"));
+    EXPECT_EQ(resultsapp::LeftAxisOf(*view, 0)->GetUnits(), CString(L"[°C]"));
 
     // A second point refills the same window.
     data.CalcTemperingCondition(record, nodeCurve(record, record.nodes.GetSize() - 1, CCoolingCurve20::kNoTempering),
