@@ -83,6 +83,9 @@ struct CPlotMessage
         RedrawRequest,
         Other,
     };
+    /// Key state bits of mouse messages.
+    static constexpr unsigned kLButton = 0x01, kRButton = 0x02, kShift = 0x04, kControl = 0x08, kMButton = 0x10;
+
     Kind     kind = Other;
     unsigned flags = 0;      ///< key state of mouse messages, key code of key messages
     int      x = 0, y = 0;   ///< client pixel (wheel: screen pixel); Size: the new size
@@ -475,12 +478,14 @@ public:
     void SelectElementEdges(CBody& aBody, const CElementEdgeArray& aEdges);
     /// Toggles each edge's highlight in the overlay through the body that owns it (by id).
     void DrawEdgesXor(const CElementEdgeArray& aEdges);
-    /// Highlights the element edges under the pixel (aFlags bit 1: forgets the highlighted
-    /// ones); the old highlight goes, the new one comes.
+    /// The flag of the hover calls that forgets the highlighted items.
+    static constexpr unsigned kHoverForget = 1;
+    /// Highlights the element edges under the pixel (aFlags kHoverForget: forgets the
+    /// highlighted ones); the old highlight goes, the new one comes.
     void HoverEdge(int aX, int aY, unsigned aFlags);
 
-    /// The six rubber-band selections. A press clears the kind's marks unless Ctrl (MK_CONTROL)
-    /// is held, then tries a pick: true when it picked, else a band starts there (false). The
+    /// The six rubber-band selections. A press clears the kind's marks unless Ctrl
+    /// (CPlotMessage::kControl) is held, then tries a pick: true when it picked, else a band starts there (false). The
     /// release marks what the band holds (true).
     enum class BandKind { MacroEdges, MacroElements, Nodes, ElementEdges, MacroPoints, MacroSegments };
     bool RubberBandDown(BandKind aKind, unsigned aFlags, int aX, int aY);
@@ -502,7 +507,7 @@ public:
     void ClearMacroEdgeMarks(bool aRebuild = true);
     void ClearMacroNodeMarks();
     void ClearElementEdgeMarks();
-    /// The highlight of the item of the kind under the pixel (aFlags bit 1: forget it): the
+    /// The highlight of the item of the kind under the pixel (aFlags kHoverForget: forget it): the
     /// old one goes, the new one comes where its query permits; nothing there, none stays.
     /// Macro items: HoverMacroNode macro points, HoverMacroEdge and HoverMacroSegment macro
     /// edges, HoverMacroItem macro elements.

@@ -11,8 +11,6 @@ namespace ContourSpace
 
 namespace
 {
-constexpr unsigned kForget = 1;  ///< hover flag: forget the highlighted item
-
 CBodyMacro* AsMacro(CBody* aBody)
 {
     return aBody && aBody->IsType(kKindMacro) ? static_cast<CBodyMacro*>(aBody) : nullptr;
@@ -276,7 +274,7 @@ CBodyMacro* MacroItemAt(const CContourManager& aPlot, CContourManager::MacroItem
 void CContourManager::hoverMacroItem(MacroItem aKind, bool aSegment, int aX, int aY, unsigned aFlags)
 {
     int         index = -1;
-    CBodyMacro* macro = (aFlags & kForget) ? nullptr : MacroItemAt(*this, aKind, aX, aY, index);
+    CBodyMacro* macro = (aFlags & kHoverForget) ? nullptr : MacroItemAt(*this, aKind, aX, aY, index);
     if (!macro)
         return eraseMacroHover();
     const bool allowed = aSegment ? CanHighlightMacroSegment(index, macro->GetId())
@@ -316,7 +314,7 @@ void CContourManager::HoverNode(int aX, int aY, unsigned aFlags)
     CBody* found = nullptr;
     int    node = -1;
     int    position = -1;
-    while (!(aFlags & kForget) && !found)
+    while (!(aFlags & kHoverForget) && !found)
     {
         CBody* body = FindNextBodyAtPixel(position, aX, aY, kHitNodes);
         if (!body)

@@ -15,9 +15,6 @@ namespace ContourSpace
 
 namespace
 {
-constexpr unsigned kControlKey = 8;  ///< MK_CONTROL: the press adds to the selection
-constexpr unsigned kForget = 1;      ///< hover flag: forget the highlighted items
-
 bool IsMacro(const CBody& aBody)
 {
     return aBody.IsType(kKindMacro);
@@ -34,7 +31,7 @@ CRect Normalised(int aLeft, int aTop, int aRight, int aBottom)
 void ClearUnlessAdding(CContourManager& aPlot, CContourManager::BandKind aKind, unsigned aFlags)
 {
     using Kind = CContourManager::BandKind;
-    if (aFlags & kControlKey)
+    if (aFlags & CPlotMessage::kControl)
         return;
     switch (aKind)
     {
@@ -210,7 +207,7 @@ bool CContourManager::SelectNodeAt(int aX, int aY)
         rebuildBody(aBody);
         return true;
     });
-    HoverNode(aX, aY, kForget);
+    HoverNode(aX, aY, kHoverForget);
     return picked;
 }
 
@@ -228,7 +225,7 @@ bool CContourManager::SelectEdgeAt(int aX, int aY)
         rebuildBody(aBody);
         return true;
     });
-    HoverEdge(aX, aY, kForget);
+    HoverEdge(aX, aY, kHoverForget);
     return picked;
 }
 
@@ -288,7 +285,7 @@ bool CContourManager::SelectEdgesInRect(int aLeft, int aTop, int aRight, int aBo
             SelectElementEdges(aBody, edges);
         return any;
     });
-    HoverEdge(0, 0, kForget);
+    HoverEdge(0, 0, kHoverForget);
     return found;
 }
 
@@ -309,7 +306,7 @@ void CContourManager::HoverEdge(int aX, int aY, unsigned aFlags)
         m_hoverElementEdges.RemoveAll();
         m_hoverEdgeBody = nullptr;
     };
-    if (aFlags & kForget)
+    if (aFlags & kHoverForget)
         return forget();
     const int position = FindBodyAtPixel(aX, aY, kHitElementEdges);
     if (position == -1)

@@ -20,7 +20,7 @@ using namespace ContourSpace;
 
 namespace
 {
-constexpr unsigned kCtrl = 8;
+constexpr unsigned kCtrl = CPlotMessage::kControl;
 
 /// A plot that grants every permission query and records what it is told.
 class GrantingPlot : public CContourManager
@@ -233,7 +233,7 @@ TEST_F(Granted, MacroEdgesAndElementsArePickedAndBandedAndTheHoverUsesAThreePixe
     ASSERT_EQ(plot.GetOverlay().Figures().size(), 1u);
     EXPECT_EQ(plot.GetOverlay().Figures()[0].width, 3);
     EXPECT_TRUE(plot.GetOverlay().Figures()[0].filled);
-    plot.HoverMacroNode(point.x, point.y, 1);
+    plot.HoverMacroNode(point.x, point.y, CContourManager::kHoverForget);
     EXPECT_TRUE(plot.GetOverlay().IsEmpty());
 }
 

@@ -16,13 +16,6 @@ namespace ContourSpace
 
 namespace
 {
-// Key state of mouse messages, as the plot's handlers read it.
-constexpr unsigned kMkLButton = 0x01;
-constexpr unsigned kMkRButton = 0x02;
-constexpr unsigned kMkShift = 0x04;
-constexpr unsigned kMkControl = 0x08;
-constexpr unsigned kMkMButton = 0x10;
-
 CPlotMessage MessageOf(CPlotMessage::Kind aKind, unsigned aFlags = 0, int aX = 0, int aY = 0)
 {
     CPlotMessage message;
@@ -37,15 +30,15 @@ unsigned MouseFlags(const wxMouseState& aState)
 {
     unsigned flags = 0;
     if (aState.LeftIsDown())
-        flags |= kMkLButton;
+        flags |= CPlotMessage::kLButton;
     if (aState.RightIsDown())
-        flags |= kMkRButton;
+        flags |= CPlotMessage::kRButton;
     if (aState.MiddleIsDown())
-        flags |= kMkMButton;
+        flags |= CPlotMessage::kMButton;
     if (aState.ShiftDown())
-        flags |= kMkShift;
+        flags |= CPlotMessage::kShift;
     if (aState.ControlDown())
-        flags |= kMkControl;
+        flags |= CPlotMessage::kControl;
     return flags;
 }
 
