@@ -187,9 +187,7 @@ void CContourManager::ClearElementEdgeMarks()
         if (auto* mesh = dynamic_cast<CBodyMesh*>(body))
         {
             if (CMeshElements* elements = mesh->GetElements())
-                for (int e = 0; e < elements->GetCount(); ++e)
-                    for (int k = 0; k < elements->GetAt(e)->GetEdgeCount(); ++k)
-                        elements->GetAt(e)->GetEdge(k)->SetSelected(0);
+                elements->ClearEdgeSelection();
         }
         else if (CBodyMacro* macro = AsMacro(body))
         {
