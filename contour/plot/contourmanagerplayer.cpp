@@ -53,9 +53,8 @@ void CContourManager::DrawFrame(int aFrame)
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const IFrameSource* source = m_player.GetSource();
-    const int frame = aFrame;
     CFramePicture picture;
-    if (source && source->GetFrame(frame, picture) && picture.width > 0 && picture.height > 0 &&
+    if (source && source->GetFrame(aFrame, picture) && picture.width > 0 && picture.height > 0 &&
         picture.rgb.size() >= size_t(picture.width) * size_t(picture.height) * 3)
     {
         const CRect at = FrameDrawRect(GetPlotRect(), picture.width, picture.height);
@@ -71,7 +70,7 @@ void CContourManager::DrawFrame(int aFrame)
     m_window->SwapBuffers();
     ReleaseCurrent();
     if (IPlayerBar* bar = m_player.GetBar(); source && source->HasFrameTexts() && bar)
-        bar->PostFrameText(source->GetFrameText(frame));
+        bar->PostFrameText(source->GetFrameText(aFrame));
 }
 
 bool CContourManager::OnPlayerCommand(int aId, int aPosition)
