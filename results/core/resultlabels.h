@@ -5,12 +5,13 @@
 #include "graph2d/graph.h"
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
-#include "project/fem2d/femproject.h"
 
 #include <cstdint>
 
+class C2DFEMProject25;
 class C2DGraphSet;
 class CTextLabel;
+struct SResultTempering;
 
 /// The character set of the result views' fonts.
 constexpr std::uint8_t kResultCharset = 238;
