@@ -523,7 +523,6 @@ void CContourManager::SetModel(std::unique_ptr<CFEMModel> aModel, std::unique_pt
         if (bar && bar->HasWindow())
             bar->DestroyBarWindow();
         CloseVideo();
-        m_player.ClearVideoFlag();
     }
     WaitForPreparation();
     DeleteBodies();

@@ -91,11 +91,13 @@ bool CContourManager::OnPlayerCommand(int aId, int aPosition)
     case kCmdPlayForwards:
     case kCmdPlayBackwards:
         if (m_window && m_player.IsCommandEnabled(aId))
-            // Each step draws its frame on the GUI thread; a step for a plot that is gone is dropped.
+            // Each step draws its frame on the GUI thread; a step for a plot that is gone, or
+            // one that a stop, another frame or another source has overtaken, is dropped.
             m_player.Play(aId == kCmdPlayForwards ? kPlayForwards : kPlayBackwards,
-                          [window = m_window, self = std::weak_ptr<CContourManager*>(m_self)](int aFrame) {
-                              window->PostToGuiThread([self, aFrame] {
-                                  if (auto plot = self.lock(); plot && (*plot)->m_player.IsVideo())
+                          [window = m_window, self = std::weak_ptr<CContourManager*>(m_self)](int aFrame,
+                                                                                              unsigned aTurn) {
+                              window->PostToGuiThread([self, aFrame, aTurn] {
+                                  if (auto plot = self.lock(); plot && (*plot)->m_player.IsTurnCurrent(aTurn))
                                       (*plot)->DrawFrame(aFrame);
                               });
                           });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace ContourSpace
 {
@@ -96,6 +97,7 @@ void CFramePlayer::CloseVideo()
 {
     Stop();
     m_source.reset();
+    m_video = false;
 }
 
 int CFramePlayer::GetCurrentFrame() const
@@ -135,19 +137,38 @@ void CFramePlayer::SetCurrentFrame(int aFrame)
         return;
     std::lock_guard lock(m_lock);
     m_current = std::clamp(aFrame, GetFirstFrame(), std::max(GetFirstFrame(), GetLastFrame()));
+    ++m_turn;
 }
 
-void CFramePlayer::Play(int aMode, StepCall aStep)
+bool CFramePlayer::Play(int aMode, StepCall aStep)
 {
     if (!m_source || (aMode != kPlayForwards && aMode != kPlayBackwards))
-        return;
+        return false;
     Stop();
+    unsigned turn = 0;
     {
         std::lock_guard lock(m_lock);
         m_event = false;
         m_mode = aMode;
+        turn = m_turn;
     }
-    m_thread = std::thread(&CFramePlayer::run, this, std::move(aStep));
+    try
+    {
+        m_thread = StartThread([this, step = std::move(aStep), turn] { run(step, turn); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread will ever end this play: it has not begun.
+        std::lock_guard lock(m_lock);
+        m_mode = kPlayStopped;
+        return false;
+    }
+    return true;
+}
+
+std::thread CFramePlayer::StartThread(std::function<void()> aRun)
+{
+    return std::thread(std::move(aRun));
 }
 
 void CFramePlayer::Stop()
@@ -157,12 +178,19 @@ void CFramePlayer::Stop()
         m_event = true;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_mode == kPlayStopped; });
+        ++m_turn;
     }
     if (m_thread.joinable())
         m_thread.join();
 }
 
-void CFramePlayer::run(StepCall aStep)
+bool CFramePlayer::IsTurnCurrent(unsigned aTurn) const
+{
+    std::lock_guard lock(m_lock);
+    return aTurn == m_turn;
+}
+
+void CFramePlayer::run(const StepCall& aStep, unsigned aTurn)
 {
     const int first = m_source->GetFirstFrame(), count = m_source->GetFrameCount();
     std::unique_lock lock(m_lock);
@@ -171,7 +199,7 @@ void CFramePlayer::run(StepCall aStep)
         const int frame = m_current;
         lock.unlock();
         if (aStep)
-            aStep(frame);
+            aStep(frame, aTurn);
         if (m_bar)
             m_bar->PostFramePosition(frame);
         lock.lock();

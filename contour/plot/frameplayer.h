@@ -128,22 +128,22 @@ CSize PlayerBarWantedSize(int aItemLeft, int aSeparator, int aBarHeight, int aCa
 class CFramePlayer
 {
 public:
-    /// Called on the play thread at each step with the frame to show.
-    using StepCall = std::function<void(int aFrame)>;
+    /// Called on the play thread at each step with the frame to show and the step's turn: a
+    /// drawing queued for the GUI thread asks IsTurnCurrent(aTurn) before it draws.
+    using StepCall = std::function<void(int aFrame, unsigned aTurn)>;
 
     CFramePlayer() = default;
     /// Stops a running play.
-    ~CFramePlayer();
+    virtual ~CFramePlayer();
     CFramePlayer(const CFramePlayer&) = delete;
     CFramePlayer& operator=(const CFramePlayer&) = delete;
 
     /// Takes aSource, shows its first frame and sets the video flag. aBar (not owned; may be
     /// null) is the toolbar, whose window its owner has made.
     void Open(std::unique_ptr<IFrameSource> aSource, IPlayerBar* aBar);
-    /// Stops a running play and lets the source go; the bar stays.
+    /// Stops a running play, lets the source go and clears the video flag; the bar stays.
     void CloseVideo();
     bool IsVideo() const { return m_video; }
-    void ClearVideoFlag() { m_video = false; }
     const IFrameSource* GetSource() const { return m_source.get(); }
     IPlayerBar*         GetBar() const { return m_bar; }
     void                SetBar(IPlayerBar* aBar) { m_bar = aBar; }
@@ -154,25 +154,36 @@ public:
     int  GetPlayMode() const;
     bool IsCommandEnabled(int aCommand) const;
 
-    /// Current frame := aFrame, clamped to the source's frames.
+    /// Current frame := aFrame, clamped to the source's frames; what a play queued before is
+    /// not shown any more.
     void SetCurrentFrame(int aFrame);
     /// Starts the play thread in aMode (kPlayForwards or kPlayBackwards): a step every 100 ms
-    /// calls aStep with the current frame, posts it to the bar and moves on.
-    void Play(int aMode, StepCall aStep);
-    /// Signals the play thread and returns once the mode is 0 and the thread has ended.
+    /// calls aStep with the current frame, posts it to the bar and moves on. False, and stopped,
+    /// when the thread cannot start.
+    bool Play(int aMode, StepCall aStep);
+    /// Signals the play thread and returns once the mode is 0 and the thread has ended; what
+    /// the play queued is not shown any more.
     void Stop();
+    /// Whether a step of turn aTurn may still be shown: no Stop, frame choice or other source
+    /// came since the step was made.
+    bool IsTurnCurrent(unsigned aTurn) const;
+
+protected:
+    /// Starts the play thread running aRun; throws std::system_error when it cannot.
+    virtual std::thread StartThread(std::function<void()> aRun);
 
 private:
-    void run(StepCall aStep);
+    void run(const StepCall& aStep, unsigned aTurn);
 
     std::unique_ptr<IFrameSource> m_source;
     IPlayerBar*                   m_bar = nullptr;  ///< not owned
     bool                          m_video = false;
-    mutable std::mutex            m_lock;  ///< guards the mode, the current frame and the event
+    mutable std::mutex            m_lock;  ///< guards the mode, the current frame, the event and the turn
     std::condition_variable       m_changed;
     bool                          m_event = false;  ///< the play event: set to stop the thread
     int                           m_mode = kPlayStopped;
     int                           m_current = 0;
+    unsigned                      m_turn = 0;  ///< grows at each Stop and frame choice
     std::thread                   m_thread;
 };
 

@@ -3,13 +3,16 @@
 #include "contour/plot/frameplayer.h"
 #include "tests/contour/plotfixture.h"
 #include "tests/contour/syntheticframes.h"
+#include "tests/support/waitlimit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,10 +53,10 @@ private:
     std::vector<int> positions;
 };
 
-/// Polls aDone until it holds or two seconds pass.
+/// Polls aDone until it holds or the wait limit passes.
 bool WaitUntil(const std::function<bool()>& aDone)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
     while (!aDone())
     {
         if (std::chrono::steady_clock::now() > end)
@@ -179,14 +182,23 @@ TEST(FramePlayer, PlayingForwardsShowsEachFrameAndStopsOnTheLast)
     player.Open(std::make_unique<SyntheticFrames>(0, 4), &bar);
     ASSERT_TRUE(player.IsVideo());
     EXPECT_FALSE(player.IsCommandEnabled(kCmdPlayBackwards)) << "at the first frame";
-    std::mutex       lock;
-    std::vector<int> shown;
-    player.Play(kPlayForwards, [&](int aFrame) {
-        std::lock_guard guard(lock);
+    // The first step waits until the commands of a running play have been checked.
+    std::mutex              lock;
+    std::condition_variable checkedChanged;
+    bool                    checked = false;
+    std::vector<int>        shown;
+    ASSERT_TRUE(player.Play(kPlayForwards, [&](int aFrame, unsigned) {
+        std::unique_lock guard(lock);
+        checkedChanged.wait(guard, [&] { return checked; });
         shown.push_back(aFrame);
-    });
+    }));
     EXPECT_TRUE(player.IsCommandEnabled(kCmdStopPlaying));
     EXPECT_FALSE(player.IsCommandEnabled(kCmdPlayForwards));
+    {
+        std::lock_guard guard(lock);
+        checked = true;
+    }
+    checkedChanged.notify_all();
     ASSERT_TRUE(WaitUntil([&] { return player.GetPlayMode() == kPlayStopped; }));
     EXPECT_EQ(player.GetCurrentFrame(), 3);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
@@ -198,16 +210,16 @@ TEST(FramePlayer, PlayingForwardsShowsEachFrameAndStopsOnTheLast)
 TEST(FramePlayer, StopReturnsOnceThePlayHasEndedAndBackwardsEndsOnTheFirst)
 {
     CFramePlayer player;
-    player.Open(std::make_unique<SyntheticFrames>(5, 100), nullptr);
-    player.SetCurrentFrame(90);
+    // Far more frames than a test could play through: the play is stopped on its way.
+    player.Open(std::make_unique<SyntheticFrames>(5, 1000000), nullptr);
+    player.SetCurrentFrame(90000);
     std::atomic<int> steps{0};
-    player.Play(kPlayBackwards, [&](int) { ++steps; });
+    player.Play(kPlayBackwards, [&](int, unsigned) { ++steps; });
     ASSERT_TRUE(WaitUntil([&] { return steps >= 2; }));
     player.Stop();
     EXPECT_EQ(player.GetPlayMode(), kPlayStopped);
-    // Stopped on the way down, not run to its end.
     const int stoppedAt = player.GetCurrentFrame();
-    EXPECT_LT(stoppedAt, 90);
+    EXPECT_LT(stoppedAt, 90000);
     EXPECT_GT(stoppedAt, 5);
     EXPECT_TRUE(player.IsCommandEnabled(kCmdPlayForwards));
 
@@ -218,7 +230,34 @@ TEST(FramePlayer, StopReturnsOnceThePlayHasEndedAndBackwardsEndsOnTheFirst)
     EXPECT_EQ(player.GetCurrentFrame(), 5);
     player.CloseVideo();
     EXPECT_EQ(player.GetSource(), nullptr);
+    EXPECT_FALSE(player.IsVideo()) << "closing ends the video";
     EXPECT_FALSE(player.IsCommandEnabled(kCmdFrameSlider));
+}
+
+TEST(FramePlayer, APlayWhoseThreadCannotStartLeavesThePlayerStopped)
+{
+    struct NoThreads : CFramePlayer
+    {
+        std::thread StartThread(std::function<void()>) override
+        {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+    };
+    auto player = std::make_unique<NoThreads>();
+    player->Open(std::make_unique<SyntheticFrames>(0, 4), nullptr);
+    bool started = true;
+    EXPECT_NO_THROW(started = player->Play(kPlayForwards, nullptr));
+    EXPECT_FALSE(started);
+    if (player->GetPlayMode() != kPlayStopped)
+    {
+        ADD_FAILURE() << "the play counts as running";
+        (void)player.release();  // its Stop would wait for a thread that never ran
+        return;
+    }
+    EXPECT_TRUE(player->IsCommandEnabled(kCmdPlayForwards));
+    EXPECT_FALSE(player->IsCommandEnabled(kCmdStopPlaying));
+    player->Stop();
+    player->CloseVideo();
 }
 
 // --- the plot that shows frames ---------------------------------------------------------------
@@ -313,4 +352,36 @@ TEST_F(PlotPlayer, PlayingDrawsEachStepOnTheGuiThreadAndANewModelEndsThePlayer)
     EXPECT_TRUE(plot.OnEraseBackground(nullptr));
     EXPECT_EQ(plot.GetPlotRect().bottom, 480);
     EXPECT_EQ(plot.GetToolbarSize(2, 5), CSize(0, 0)) << "no toolbar window, no minimum size";
+}
+
+TEST_F(PlotPlayer, AStepQueuedBeforeAStopASliderMoveOrANewSourceIsNotDrawnAfterIt)
+{
+    const struct
+    {
+        const char*           what;
+        std::function<void()> choose;
+    } cases[] = {
+        {"stop", [&] { EXPECT_TRUE(plot.OnCommand(kCmdStopPlaying)); }},
+        {"slider", [&] { EXPECT_TRUE(plot.OnPlayerCommand(kCmdFrameSlider, 50)); }},
+        {"new source",
+         [&] {
+             plot.GetPlayer().Open(std::make_unique<SyntheticFrames>(0, 100, 320, 240), &bar);
+             plot.OnPaint();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        // A play far longer than the test: its steps wait for the GUI thread, which is busy.
+        plot.GetPlayer().Open(std::make_unique<SyntheticFrames>(0, 1000000, 320, 240), &bar);
+        window.posted = 0;
+        ASSERT_TRUE(plot.OnCommand(kCmdPlayForwards));
+        ASSERT_TRUE(WaitUntil([&] { return window.posted >= 2; })) << c.what;
+        c.choose();
+        ASSERT_EQ(plot.GetPlayer().GetPlayMode(), kPlayStopped) << c.what;
+        const int              swaps = window.swaps;
+        const std::vector<int> chosen = ClientPixel(320, 220);
+        window.RunPosted();
+        EXPECT_EQ(window.swaps, swaps) << c.what << ": a step queued before it was drawn";
+        EXPECT_EQ(ClientPixel(320, 220), chosen) << c.what;
+    }
 }

@@ -3,6 +3,7 @@
 // a fixed time, so that a busy machine only makes a test slower, never makes it fail.
 #pragma once
 
+#include "tests/support/waitlimit.h"
 #include "ui/toolkitcall.h"
 
 #include <wx/app.h>
@@ -13,10 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <thread>
-
-/// How long a wait may take before it counts as failed: generous, for a loaded two-core
-/// machine with a software X server.
-inline constexpr std::chrono::milliseconds kWaitLimit{60000};
 
 /// Handles the waiting events, again and again, until aDone() holds or aLimit has passed;
 /// whether aDone() held. The loop sleeps a moment between rounds so that it leaves the machine
