@@ -13,13 +13,9 @@ std::vector<CSXLine> SXColourMarkLines(const CRect& aArea)
     return lines;
 }
 
-bool SXFocusRectDrawn(bool aDisabled, bool aFocus, bool aLastFocus, SXAction aAction)
+bool SXFocusRectDrawn(bool aDisabled, bool aFocus)
 {
-    // A button that just lost the focus is repainted whole without the rectangle: drawn
-    // again there, as an XOR drawing would be to erase it, it would stay on the unfocused button.
-    if (aDisabled || !aFocus)
-        return false;
-    return aFocus != aLastFocus || aAction != SXAction::Focus;
+    return !aDisabled && aFocus;
 }
 
 int SXFocusInset(int aWidth, int aHeight)

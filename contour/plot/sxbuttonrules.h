@@ -19,18 +19,10 @@ struct CSXLine
 /// of aArea inwards.
 std::vector<CSXLine> SXColourMarkLines(const CRect& aArea);
 
-/// Why the button is drawn: all of it, a change of its pressed state, or only a change of focus.
-enum class SXAction
-{
-    DrawEntire,
-    Select,
-    Focus,
-};
-
-/// Whether a drawing shows the focus rectangle: never on a disabled button or on one without
-/// the focus; else when the focus came since the last drawing, or when the drawing is more
-/// than a change of focus.
-bool SXFocusRectDrawn(bool aDisabled, bool aFocus, bool aLastFocus, SXAction aAction);
+/// Whether a drawing shows the focus rectangle: on every drawing of an enabled button that has
+/// the focus, never otherwise. Each drawing paints the whole button, so what one drawing
+/// showed is gone at the next, whatever brought it.
+bool SXFocusRectDrawn(bool aDisabled, bool aFocus);
 
 /// How far the focus rectangle lies inside a button of aWidth × aHeight: a quarter of the
 /// smaller side up to 15 pixels, 3 pixels beyond.

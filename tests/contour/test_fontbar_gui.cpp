@@ -331,6 +331,12 @@ TEST(SXButton, TheDefaultFrameTheColourMarkAndTheFocusRectangleAreDrawn)
 
     button->SetFocus();
     EXPECT_TRUE(WaitFor([&] { return button->HasFocus() && button->WasFocusRectDrawn(); }));
+    // Away and back before the button draws again: it is drawn whole, the rectangle with it.
+    other->SetFocus();
+    button->SetFocus();
+    EXPECT_TRUE(WaitUntilDrawn(*button));
+    EXPECT_TRUE(button->HasFocus());
+    EXPECT_TRUE(button->WasFocusRectDrawn()) << "on every drawing of the focused button";
     other->SetFocus();
     EXPECT_TRUE(WaitFor([&] { return other->WasFocusRectDrawn(); }));
     button->Refresh();

@@ -198,24 +198,17 @@ TEST(SXButtonRules, TheColourMarkNarrowsFromTheUpperLeftCorner)
     }
 }
 
-TEST(SXButtonRules, TheFocusRectangleFollowsTheFocusBitAndTheAction)
+TEST(SXButtonRules, TheFocusRectangleShowsOnEveryDrawingOfAFocusedEnabledButton)
 {
     const struct
     {
-        bool     disabled, focus, lastFocus;
-        SXAction action;
-        bool     drawn;
+        bool disabled, focus, drawn;
     } cases[] = {
-        {false, true, false, SXAction::Focus, true},        // the focus came
-        {false, true, true, SXAction::DrawEntire, true},    // repainted while focused
-        {false, true, true, SXAction::Select, true},        // pressed while focused
-        {false, true, true, SXAction::Focus, false},        // only the focus again, unchanged
-        {false, false, true, SXAction::Focus, false},       // the focus went: repainted without
-        {false, false, false, SXAction::DrawEntire, false},
-        {true, true, false, SXAction::Focus, false},        // never on a disabled button
-        {true, true, true, SXAction::DrawEntire, false},
+        {false, true, true},    // focused: whatever brought the drawing, the focus again included
+        {false, false, false},  // the focus went: drawn without
+        {true, true, false},    // never on a disabled button
+        {true, false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SXFocusRectDrawn(c.disabled, c.focus, c.lastFocus, c.action), c.drawn)
-            << c.disabled << c.focus << c.lastFocus << int(c.action);
+        EXPECT_EQ(SXFocusRectDrawn(c.disabled, c.focus), c.drawn) << c.disabled << c.focus;
 }

@@ -41,7 +41,6 @@ bool CSXButton::Create(wxWindow* aParent, wxWindowID aId, const wxString& aLabel
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CSXButton::onCaptureLost, this);
     Bind(wxEVT_KEY_UP, &CSXButton::onKeyUp, this);
     const auto focusChanged = [this](wxFocusEvent& e) {
-        m_nextAction = SXAction::Focus;
         Refresh();
         e.Skip();
     };
@@ -191,12 +190,9 @@ void CSXButton::onPaint(wxPaintEvent&)
         const int x = image.IsOk() ? m_imageMargin + m_imageGap + image.GetWidth() : (area.width - extent.x) / 2;
         dc.DrawText(text, area.x + x + shift, area.y + (area.height - extent.y) / 2 - 1 + shift);
     }
-    const bool focus = HasFocus();
-    m_focusDrawn = SXFocusRectDrawn(!IsEnabled(), focus, m_lastFocus, m_nextAction);
+    m_focusDrawn = SXFocusRectDrawn(!IsEnabled(), HasFocus());
     if (m_focusDrawn)
         wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(area).Deflate(FocusInset(area.GetSize())), 0);
-    m_lastFocus = focus;
-    m_nextAction = SXAction::DrawEntire;
 }
 
 void CSXButton::onLeftDown(wxMouseEvent&)
@@ -208,7 +204,6 @@ void CSXButton::onLeftDown(wxMouseEvent&)
         CaptureMouse();
     m_tracking = true;
     m_pressed = true;
-    m_nextAction = SXAction::Select;
     Refresh();
 }
 
@@ -221,7 +216,6 @@ void CSXButton::onLeftUp(wxMouseEvent& aEvent)
     const bool inside = GetClientRect().Contains(aEvent.GetPosition());
     m_tracking = false;
     m_pressed = false;
-    m_nextAction = SXAction::Select;
     Refresh();
     if (inside)
         click();

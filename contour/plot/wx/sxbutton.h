@@ -76,9 +76,6 @@ private:
     bool     m_colorMark = false;
     wxColour m_markColour;
     bool     m_defaultLook = false;
-    // What the next drawing is for, and whether the last one saw the focus.
-    SXAction m_nextAction = SXAction::DrawEntire;
-    bool     m_lastFocus = false;
     bool     m_focusDrawn = false;
     bool     m_tracking = false;  ///< the left button went down on the button and is held
     bool     m_pressed = false;   ///< tracked and the pointer is over the button
