@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -490,8 +491,8 @@ public:
     enum class BandKind { MacroEdges, MacroElements, Nodes, ElementEdges, MacroPoints, MacroSegments };
     bool RubberBandDown(BandKind aKind, unsigned aFlags, int aX, int aY);
     bool RubberBandUp(BandKind aKind, unsigned aFlags, int aX, int aY);
-    /// The band's corner follows the mouse; the form with a kind hovers the kind's items while
-    /// no band is drawn.
+    /// The band's corner follows the mouse; while no band is drawn the kind's item under the
+    /// mouse is highlighted: the form without a kind takes the kind of the last press.
     void RubberBandMove(int aX, int aY, unsigned aFlags);
     void RubberBandMove(BandKind aKind, int aX, int aY, unsigned aFlags);
 
@@ -827,6 +828,8 @@ protected:
     void eraseMacroHover();
     /// One hover of a macro item kind (see HoverMacroEdge).
     void hoverMacroItem(MacroItem aKind, bool aSegment, int aX, int aY, unsigned aFlags);
+    /// The hover of the items that a band of aKind selects.
+    void hoverBandItems(BandKind aKind, int aX, int aY, unsigned aFlags);
     /// The title's band and pass after the plot.
     void drawTitle();
     /// The page objects in the current projection, then the title in its band, in the context
@@ -878,6 +881,7 @@ protected:
     int          m_prevToolState = -1;
     unsigned     m_cursorId = 0;
     std::unique_ptr<CSelRect> m_selRect;
+    std::optional<BandKind>   m_bandKind;  ///< of the last rubber-band press
     CBody*       m_copyBody = nullptr;  ///< not owned
     int          m_copyNode = -1;
     CDblPoint    m_anchorPoint;

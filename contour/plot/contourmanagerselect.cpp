@@ -339,6 +339,7 @@ void ToggleBand(COverlay& aOverlay, const CSelRect& aBand)
 
 bool CContourManager::RubberBandDown(BandKind aKind, unsigned aFlags, int aX, int aY)
 {
+    m_bandKind = aKind;
     ClearUnlessAdding(*this, aKind, aFlags);
     bool picked = false;
     switch (aKind)
@@ -362,10 +363,14 @@ bool CContourManager::RubberBandDown(BandKind aKind, unsigned aFlags, int aX, in
     return false;
 }
 
-void CContourManager::RubberBandMove(int aX, int aY, unsigned /*aFlags*/)
+void CContourManager::RubberBandMove(int aX, int aY, unsigned aFlags)
 {
     if (!m_selRect)
+    {
+        if (m_bandKind)
+            hoverBandItems(*m_bandKind, aX, aY, aFlags);
         return;
+    }
     ToggleBand(m_overlay, *m_selRect);
     m_selRect->SetRight(aX);
     m_selRect->SetBottom(aY);
@@ -376,7 +381,13 @@ void CContourManager::RubberBandMove(int aX, int aY, unsigned /*aFlags*/)
 void CContourManager::RubberBandMove(BandKind aKind, int aX, int aY, unsigned aFlags)
 {
     if (m_selRect)
-        return RubberBandMove(aX, aY, aFlags);
+        RubberBandMove(aX, aY, aFlags);
+    else
+        hoverBandItems(aKind, aX, aY, aFlags);
+}
+
+void CContourManager::hoverBandItems(BandKind aKind, int aX, int aY, unsigned aFlags)
+{
     switch (aKind)
     {
     case BandKind::MacroEdges: HoverMacroEdge(aX, aY, aFlags); break;
@@ -406,20 +417,7 @@ bool CContourManager::RubberBandUp(BandKind aKind, unsigned aFlags, int /*aX*/, 
     case BandKind::Nodes: SelectNodesInRect(band.left, band.top, band.right, band.bottom); break;
     case BandKind::ElementEdges: SelectEdgesInRect(band.left, band.top, band.right, band.bottom); break;
     case BandKind::MacroPoints:
-    case BandKind::MacroSegments:
-        // Only a macro body is asked; what it finds is not used further (elements are never
-        // found by rectangle).
-        if (const int position = FindBodyInRect(band, kHitAllKinds); position != -1)
-            if (auto& body = static_cast<CBody&>(*m_objects[size_t(position)]); IsMacro(body))
-            {
-                CArray<int> found;
-                auto&       macro = static_cast<CBodyMacro&>(body);
-                if (aKind == BandKind::MacroPoints)
-                    macro.FindMacroPointsInRect(band.left, band.top, band.right, band.bottom, found);
-                else
-                    macro.FindElementsInRect(band.left, band.top, band.right, band.bottom, found);
-            }
-        break;
+    case BandKind::MacroSegments: break;  // picked one at a time: a band selects none of them
     }
     Invalidate(true);
     return true;

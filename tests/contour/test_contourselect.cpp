@@ -161,7 +161,10 @@ TEST_F(Granted, BodiesAreFoundByKindInListOrderAtAPixelAndInARectangle)
 TEST_F(Granted, AClickOnANodeMarksItASecondUnmarksItAndTellsThePlot)
 {
     const CPoint node = Px(9, 1);
+    plot.HoverNode(node.x, node.y, 0);
+    ASSERT_EQ(plot.GetOverlay().Figures().size(), 1u);
     EXPECT_TRUE(plot.RubberBandDown(CContourManager::BandKind::Nodes, 0, node.x, node.y)) << "a pick ends the gesture";
+    EXPECT_TRUE(plot.GetOverlay().IsEmpty()) << "the pick forgets the highlight";
     EXPECT_EQ(plot.GetRubberBand(), nullptr);
     EXPECT_TRUE(big->IsNodeSelected(BigNode(9, 1)));
     EXPECT_TRUE(plot.RubberBandUp(CContourManager::BandKind::Nodes, 0, node.x, node.y));
@@ -187,12 +190,27 @@ TEST_F(Granted, ABandFromEmptySpaceIsAnInvertedOverlayFigureAndMarksEveryNodeIns
 
     EXPECT_TRUE(plot.RubberBandUp(CContourManager::BandKind::Nodes, 0, to.x, to.y));
     EXPECT_TRUE(plot.GetOverlay().IsEmpty());
+    EXPECT_EQ(plot.GetRubberBand(), nullptr) << "the release ends the band";
     EXPECT_FALSE(window.captured);
     EXPECT_EQ(MarkedNodes(*big), 4) << "x 9 and 10, y 2 and 3";
     for (int x : {9, 10})
         for (int y : {2, 3})
             EXPECT_TRUE(big->IsNodeSelected(BigNode(x, y)));
     EXPECT_FALSE(big->IsNodeSelected(BigNode(8, 2)));
+
+    // With no band the move, with or without its kind, highlights the kind's item under the
+    // mouse: here the nodes of the last press.
+    const CPoint node = Px(7, 1);
+    plot.RubberBandMove(node.x, node.y, 0);
+    EXPECT_EQ(plot.GetOverlay().Figures().size(), 1u) << "the node under the mouse";
+
+    // A band with Ctrl over marked nodes adds the others and keeps the marked ones.
+    const CPoint wider = Px(7.5, 3.5);
+    EXPECT_FALSE(plot.RubberBandDown(CContourManager::BandKind::Nodes, kCtrl, wider.x, wider.y));
+    plot.RubberBandMove(to.x, to.y, kCtrl);
+    EXPECT_TRUE(plot.RubberBandUp(CContourManager::BandKind::Nodes, kCtrl, to.x, to.y));
+    EXPECT_EQ(MarkedNodes(*big), 6) << "x 8 to 10, y 2 and 3";
+    EXPECT_TRUE(big->IsNodeSelected(BigNode(9, 2))) << "marked again, not unmarked";
 }
 
 TEST_F(Granted, CtrlAddsToTheMarkedMacroNodesAndAPressWithoutItClearsThem)
