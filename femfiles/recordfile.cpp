@@ -37,7 +37,7 @@ private:
 /// Opens for reading with an exclusive advisory lock, not waiting for another holder.
 int openExclusive(const std::filesystem::path& aPath)
 {
-    const int fd = ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenFileToLock(aPath, FileLock::Exclusive);
     if (fd < 0)
         return -1;
     if (!TryLockFile(fd, FileLock::Exclusive))

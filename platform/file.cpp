@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -205,9 +206,29 @@ void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std:
 
 // --- CSafeSaveFile ----------------------------------------------------------------------------
 
+namespace
+{
+std::atomic<FileLockCall> g_lockCall{&::flock};
+} // namespace
+
+FileLockCall SetFileLockCall(FileLockCall aCall)
+{
+    return g_lockCall.exchange(aCall ? aCall : &::flock);
+}
+
 bool TryLockFile(int aFd, FileLock aLock)
 {
-    return ::flock(aFd, (aLock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+    if (g_lockCall.load()(aFd, (aLock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+        return true;
+    return errno != EWOULDBLOCK;  // EAGAIN: the same number here
+}
+
+int OpenFileToLock(const std::filesystem::path& aPath, FileLock aLock)
+{
+    if (aLock == FileLock::Exclusive)
+        if (const int fd = ::open(aPath.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY); fd >= 0)
+            return fd;
+    return ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
 }
 
 namespace
@@ -225,12 +246,8 @@ std::optional<FileLock> lockOf(unsigned aFlags)
 /// Takes aLock on aFd; another holder's lock is a sharing violation.
 void lockOrThrow(int aFd, std::optional<FileLock> aLock, const std::filesystem::path& aPath)
 {
-    if (!aLock || TryLockFile(aFd, *aLock))
-        return;
-    const int error = errno;
-    if (error == EWOULDBLOCK)
+    if (aLock && !TryLockFile(aFd, *aLock))
         throw CFileException(CFileException::sharingViolation, aPath.string(), "the file is in use by another holder");
-    throwErrno(error, aPath);
 }
 } // namespace
 
@@ -246,7 +263,7 @@ void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
     const std::optional<FileLock> lock = lockOf(aFlags);
     if (!(aFlags & FileOpen::Write))
     {
-        Fd f{::open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+        Fd f{OpenFileToLock(aPath, lock.value_or(FileLock::Shared))};
         if (f.fd < 0)
             throwErrno(errno, aPath);
         lockOrThrow(f.fd, lock, aPath);
@@ -258,7 +275,7 @@ void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
     // that stands there now, for as long as this object may replace it. A file that the user
     // may not write is refused on Close, as WriteFileReplacing refuses it.
     const std::filesystem::path target = ResolveLinkTarget(aPath);
-    Fd                          f{::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
+    Fd                          f{OpenFileToLock(target, lock.value_or(FileLock::Shared))};
     if (f.fd < 0 && errno == EACCES)
         f.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (f.fd < 0 && (errno != ENOENT || !(aFlags & FileOpen::Create)))

@@ -50,9 +50,25 @@ enum class FileLock
 };
 
 /// Takes aLock on the open file aFd without waiting for another holder; it is held until aFd
-/// is closed. False when another holder's lock is in the way (errno EWOULDBLOCK) or the lock
-/// failed (errno says why).
+/// is closed. False only when another holder's lock is in the way (errno EWOULDBLOCK): the file
+/// is in use. Every other failure means that no lock is to be had here (a file system without
+/// locks, none left, a network file system that refuses the descriptor): the file is then used
+/// without one, as where locks do not exist, and the answer is true.
 bool TryLockFile(int aFd, FileLock aLock);
+
+/// Opens the existing file aPath for reading, never creating or truncating it, on a descriptor
+/// that can hold aLock: a network file system emulates flock by byte-range locks, and an
+/// exclusive one needs a descriptor that may write. For Exclusive the file is therefore opened
+/// for reading and writing, and for reading only where that fails (a file the user may only
+/// read; TryLockFile then goes on without a lock where it needs one). -1 with errno when the file
+/// cannot be opened for reading.
+int OpenFileToLock(const std::filesystem::path& aPath, FileLock aLock);
+
+/// The lock call behind TryLockFile, of flock's form. Only tests replace it, to play file
+/// systems whose locks fail.
+using FileLockCall = int (*)(int aFd, int aOperation);
+/// Installs aCall as the lock call (nullptr: the system's flock) and returns the one before.
+FileLockCall SetFileLockCall(FileLockCall aCall);
 
 /// A file opened for reading, or for writing that replaces it only when the whole content was
 /// written (WriteFileReplacing on Close; Abort or destruction drops what was written and leaves

@@ -5,6 +5,7 @@
 #include "femfiles/xml/edgeconditions.h"
 #include "femtest.h"
 #include "platform/exceptions.h"
+#include "tests/support/lockcalls.h"
 #include "tests/support/otherholder.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,20 @@ TEST(FemMeshFiles, FileThatAWriterHoldsIsNotLoaded)
     other.Lock(LOCK_SH);
     CANOFile shared;
     EXPECT_EQ(shared.Load(path), 1);
+}
+
+TEST(FemMeshFiles, OnlyAWriterKeepsTheLoadOut)
+{
+    femtest::ScratchDir         dir;
+    const std::filesystem::path path = write(dir, "net.ANO", nodeFile({{{0, 0}, {1, 0}}}));
+    for (const int error : CFailingLocks::kErrors)
+    {
+        SCOPED_TRACE(std::strerror(error));
+        CFailingLocks locks(error);
+        CANOFile      file;
+        EXPECT_EQ(file.Load(path), error == EWOULDBLOCK ? 0 : 1);
+        EXPECT_EQ(file.GetBodyCount(), error == EWOULDBLOCK ? 0 : 1);
+    }
 }
 
 TEST(FemMeshFiles, NodeAndElementFilesAreCheckedAgainstEachOther)

@@ -8,6 +8,7 @@
 #include "femfiles/recordfile.h"
 #include "platform/archive.h"
 #include "platform/prompt.h"
+#include "tests/support/lockcalls.h"
 #include "tests/support/otherholder.h"
 
 
@@ -117,6 +118,38 @@ TEST(RecordFile, LockedOrMissingFile)
     CFileManager created(dir / "new.RAN", true);
     EXPECT_EQ(ReadFileBytes(dir / "new.RAN"), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(created.GetRecordCount(), 0);
+}
+
+TEST(RecordFile, OnlyAnotherHolderKeepsARecordFileOut)
+{
+    femtest::ScratchDir         dir;
+    CScriptedPrompt             prompt;
+    CPromptScope                scope(prompt);
+    const std::filesystem::path path = dir / "run.RTE";
+    writeTemperatureRecords(path, 2);
+    for (const int error : CFailingLocks::kErrors)
+    {
+        SCOPED_TRACE(std::strerror(error));
+        prompt.m_shown.clear();
+        CFailingLocks locks(error);
+        CFileManager  manager(path, false);
+        CTemperature  record;
+        const bool    held = error == EWOULDBLOCK;
+        EXPECT_EQ(manager.GetRecordCount(), held ? 0 : 2);
+        EXPECT_EQ(manager.ReadRecord(record, 1), held ? 0 : 1);
+        EXPECT_EQ(prompt.ShownIds(), held ? std::vector<std::uint32_t>{3016} : std::vector<std::uint32_t>{});
+        // A missing file is created where no lock is to be had, and not while another holds it.
+        const auto created = dir / ("new" + std::to_string(error) + ".RAN");
+        CFileManager(created, true);
+        EXPECT_TRUE(std::filesystem::exists(created));
+    }
+
+    // A run on a network home: read under the exclusive lock, which another reader keeps out.
+    CNetworkLocks network;
+    CFileManager  manager(path, false);
+    EXPECT_EQ(manager.GetRecordCount(), 2);
+    OtherHolder reader(path, LOCK_SH);
+    EXPECT_EQ(manager.GetRecordCount(), 0);
 }
 
 TEST(RecordFile, MutexFileOpenedOrCreatedAndClosed)

@@ -7,13 +7,14 @@
 #include "materials/zebmaterial.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "tests/support/lockcalls.h"
 #include "tests/support/otherholder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 namespace
 {
@@ -131,22 +132,6 @@ TEST_F(MaterialFile, EmptyMissingAndUnwritableFiles)
     EXPECT_THROW(m->LoadMaterial(damaged), CArchiveException);
 }
 
-namespace
-{
-CFileException::Cause causeOf(const std::function<void()>& aCall)
-{
-    try
-    {
-        aCall();
-    }
-    catch (const CFileException& e)
-    {
-        return e.m_cause;
-    }
-    return CFileException::none;
-}
-} // namespace
-
 TEST_F(MaterialFile, AFileThatOthersHoldIsNeitherLoadedNorReplaced)
 {
     const auto     source = FullMaterial();
@@ -159,7 +144,7 @@ TEST_F(MaterialFile, AFileThatOthersHoldIsNeitherLoadedNorReplaced)
     {
         // Another program writing it: the load is refused and changes nothing.
         OtherHolder writer(path, LOCK_EX);
-        EXPECT_EQ(causeOf([&] { loaded.LoadMaterial(path); }), CFileException::sharingViolation);
+        EXPECT_EQ(FileErrorCause([&] { loaded.LoadMaterial(path); }), CFileException::sharingViolation);
         EXPECT_EQ(Stored(loaded), fresh);
     }
     {
@@ -169,11 +154,53 @@ TEST_F(MaterialFile, AFileThatOthersHoldIsNeitherLoadedNorReplaced)
         loaded.LoadMaterial(path);
         ExpectEqualMaterials(*source, loaded);
         CZEBMaterial other;
-        EXPECT_EQ(causeOf([&] { other.SaveMaterial(path); }), CFileException::sharingViolation);
+        EXPECT_EQ(FileErrorCause([&] { other.SaveMaterial(path); }), CFileException::sharingViolation);
         EXPECT_EQ(ReadFileBytes(path), saved);
     }
     CZEBMaterial().SaveMaterial(path);
     EXPECT_NE(ReadFileBytes(path), saved);
+}
+
+TEST_F(MaterialFile, OnlyAnotherHolderKeepsAMaterialFileOut)
+{
+    const auto     source = FullMaterial();
+    const fs::path path = m_dir / "steel.mpr";
+    source->SaveMaterial(path);
+    const auto saved = ReadFileBytes(path);
+    for (const int error : CFailingLocks::kErrors)
+    {
+        SCOPED_TRACE(std::strerror(error));
+        CFailingLocks locks(error);
+        CZEBMaterial  loaded;
+        CZEBMaterial  empty;
+        if (error == EWOULDBLOCK)
+        {
+            EXPECT_EQ(FileErrorCause([&] { loaded.LoadMaterial(path); }), CFileException::sharingViolation);
+            EXPECT_EQ(FileErrorCause([&] { empty.SaveMaterial(path); }), CFileException::sharingViolation);
+            EXPECT_EQ(ReadFileBytes(path), saved);
+            continue;
+        }
+        // Where no lock is to be had, loading and saving go on without one.
+        EXPECT_EQ(FileErrorCause([&] { loaded.LoadMaterial(path); }), CFileException::none);
+        ExpectEqualMaterials(*source, loaded);
+        EXPECT_EQ(FileErrorCause([&] { empty.SaveMaterial(path); }), CFileException::none);
+        EXPECT_NE(ReadFileBytes(path), saved);
+        source->SaveMaterial(path);
+    }
+
+    // A workspace on a network home: the material is saved under its exclusive lock.
+    CNetworkLocks network;
+    CZEBMaterial  empty;
+    EXPECT_EQ(FileErrorCause([&] { empty.SaveMaterial(path); }), CFileException::none);
+    EXPECT_NE(ReadFileBytes(path), saved);
+    {
+        OtherHolder reader(path, LOCK_SH);
+        EXPECT_EQ(FileErrorCause([&] { source->SaveMaterial(path); }), CFileException::sharingViolation);
+    }
+    source->SaveMaterial(path);
+    CZEBMaterial loaded;
+    loaded.LoadMaterial(path);
+    ExpectEqualMaterials(*source, loaded);
 }
 
 TEST_F(MaterialFile, FileObjectReplacesItsFileOnlyWhenClosed)

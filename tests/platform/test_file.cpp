@@ -1,16 +1,20 @@
 // Replacing a file safely: permissions and group kept, read-only files refused, symbolic links
-// followed to the file they name, no fixed temporary name, nothing left behind on failure.
+// followed to the file they name, no fixed temporary name, nothing left behind on failure; and
+// the file object's advisory locks, where only another holder's lock keeps a file out.
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "tests/support/lockcalls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -212,4 +216,82 @@ TEST_F(FileReplacing, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     fs::create_symlink("loop1", m_dir / "loop2");
     EXPECT_THROW(save(m_dir / "loop1", "data"), CFileException);
     EXPECT_EQ((std::vector<std::string>{"folder.DXS", "loop1", "loop2", "projekt.DXS"}), names());
+}
+
+// --- the file object's advisory locks -----------------------------------------------------------
+
+namespace
+{
+std::string readAll(CSafeSaveFile& aFile)
+{
+    const std::vector<std::uint8_t> bytes = aFile.ReadAll();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& aText)
+{
+    return std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size());
+}
+
+constexpr unsigned kReading = FileOpen::Read | FileOpen::ShareDenyWrite;
+constexpr unsigned kWriting = FileOpen::Write | FileOpen::Create | FileOpen::ShareExclusive;
+} // namespace
+
+TEST_F(FileReplacing, OnlyAnotherHoldersLockKeepsTheFileOut)
+{
+    const fs::path path = m_dir / "material.mpr";
+    for (const int error : CFailingLocks::kErrors)
+    {
+        SCOPED_TRACE(std::strerror(error));
+        put(path, "old");
+        CFailingLocks locks(error);
+        CSafeSaveFile reading;
+        CSafeSaveFile writing;
+        if (error == EWOULDBLOCK)
+        {
+            EXPECT_EQ(FileErrorCause([&] { reading.Open(path, kReading); }), CFileException::sharingViolation);
+            EXPECT_EQ(FileErrorCause([&] { writing.Open(path, kWriting); }), CFileException::sharingViolation);
+            EXPECT_EQ(get(path), "old");
+            continue;
+        }
+        // No lock to be had here: the file is read and replaced as where locks do not exist.
+        EXPECT_EQ(FileErrorCause([&] { reading.Open(path, kReading); }), CFileException::none);
+        EXPECT_EQ(readAll(reading), "old");
+        EXPECT_EQ(FileErrorCause([&] {
+                      writing.Open(path, kWriting);
+                      writing.Write(bytesOf("new"));
+                      writing.Close();
+                  }),
+                  CFileException::none);
+        EXPECT_EQ(get(path), "new");
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"material.mpr"});
+}
+
+TEST_F(FileReplacing, ExclusiveLockOnANetworkFileSystemIsHeld)
+{
+    // A network file system takes an exclusive lock only on a descriptor that may write: the
+    // file is saved, and under a lock that keeps another reader out meanwhile.
+    CNetworkLocks  network;
+    const fs::path path = m_dir / "material.mpr";
+    put(path, "old");
+    CSafeSaveFile writing;
+    ASSERT_EQ(FileErrorCause([&] { writing.Open(path, kWriting); }), CFileException::none);
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0) << "the lock is held";
+    writing.Write(bytesOf("new"));
+    EXPECT_EQ(FileErrorCause([&] { writing.Close(); }), CFileException::none);
+    EXPECT_EQ(get(path), "new");
+    EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0) << "and let go on Close";
+    ::close(other);
+
+    // Reading beside another reader; another holder's exclusive lock keeps it out.
+    CSafeSaveFile reading;
+    ASSERT_EQ(FileErrorCause([&] { reading.Open(path, kReading); }), CFileException::none);
+    EXPECT_EQ(readAll(reading), "new");
+    reading.Abort();
+    const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(FileErrorCause([&] { reading.Open(path, kReading); }), CFileException::sharingViolation);
+    ::close(writer);
 }
