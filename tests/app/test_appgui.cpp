@@ -41,14 +41,18 @@
 #include <wx/utils.h>
 #include <wx/docmdi.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpdata.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 #include <wx/mdi.h>
 #include <wx/print.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -1252,6 +1256,43 @@ TEST(Help, ContentsAndPageTopicsOnly)
     settle();
     if (wxWindow* help = app.HelpController()->GetFrame())
         help->Close(true);
+    settle();
+}
+
+TEST(Help, ContentsAndIndexShowEveryEntryByItsCzechName)
+{
+    CDurenoxApp& app = *App();
+    ASSERT_TRUE(app.WinHelp(0, kHelpContents));
+    ASSERT_NE(app.HelpController(), nullptr);
+    const wxHtmlHelpData& book = *app.HelpController()->GetHelpData();
+    std::vector<wxString> contents;
+    for (size_t i = 0; i < book.GetContentsArray().size(); ++i)
+        contents.push_back(book.GetContentsArray()[i].name);
+    for (const wxString& name : contents)
+        EXPECT_FALSE(name.empty());
+    for (const char* name : {"Nový", "Otevřít", "Výpočet ochlazování", "Úprava ARA diagramu", "Režimy popouštění"})
+        EXPECT_NE(std::find(contents.begin(), contents.end(), wxString::FromUTF8(name)), contents.end()) << name;
+    std::set<wxString> index;
+    for (size_t i = 0; i < book.GetIndexArray().size(); ++i)
+        index.insert(book.GetIndexArray()[i].name);
+    std::set<wxString> keywords;
+    for (const char* keyword : {"ocel", "ARA diagram", "ochlazovací křivka", "ochlazovací prostředí", "2D-těleso",
+                                "popouštění", "pracovní adresář"})
+        keywords.insert(wxString::FromUTF8(keyword));
+    EXPECT_EQ(index, keywords);
+
+    // The picture shows the contents opened out.
+    wxWindow* help = app.HelpController()->GetFrame();
+    ASSERT_NE(help, nullptr);
+    std::function<void(wxWindow&)> expand = [&](wxWindow& aWindow) {
+        if (auto* tree = wxDynamicCast(&aWindow, wxTreeCtrl))
+            tree->ExpandAll();
+        for (wxWindow* child : aWindow.GetChildren())
+            expand(*child);
+    };
+    expand(*help);
+    programtest::SaveWindowPicture(*help, "help-contents");
+    help->Close(true);
     settle();
 }
 
