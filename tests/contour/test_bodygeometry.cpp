@@ -2,6 +2,7 @@
 // property record, the mapped 3D depth and axis, and what it draws.
 #include "contour/model/femmodel.h"
 #include "contour/modelgl/bodygeometry.h"
+#include "contour/modelgl/bodystore.h"
 #include "platform/archive.h"
 #include "tests/contour/fakeplothost.h"
 #include "tests/contour/glfixture.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace ContourSpace;
 
@@ -163,6 +165,22 @@ TEST(GeometryBody, PropertiesReportWhatTheGeometryHoldsAndComeBack)
     EXPECT_EQ(back.pointColour, RGB(1, 2, 3));
     EXPECT_EQ(back.angle, 30);
     EXPECT_TRUE(other.GetShowPoints());
+
+    // Stored into a record: visibility, colours and switches of the geometry, nothing of a mesh.
+    props.visible = 0;
+    props.lineColour = RGB(4, 5, 6);
+    props.arcColour = RGB(7, 8, 9);
+    props.circleColour = RGB(10, 11, 12);
+    loaded.body.ApplyProperties(&props);
+    CFEMBody record;
+    record.fillColour = RGB(99, 99, 99);
+    StoreBodyDisplay(record, loaded.body);
+    EXPECT_EQ(std::vector<int>({record.visible, record.showPoints, record.showLines, record.showArcs,
+                                record.showCircles, record.showElements}),
+              std::vector<int>({0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(std::vector<COLORREF>({record.pointColour, record.lineColour, record.arcColour, record.circleColour,
+                                     record.fillColour}),
+              std::vector<COLORREF>({RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12), RGB(99, 99, 99)}));
 }
 
 TEST(GeometryBody, ThreeDViewsUseTheMappedDepthAndAxis)

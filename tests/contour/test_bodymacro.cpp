@@ -728,12 +728,22 @@ TEST(MacroScalarBody, PropertiesAndStoredPartCarryTheFillSwitch)
 
 TEST(MacroMaterialBody, StoringWritesItsGeometryMacroAndMeshSettingsIntoARecord)
 {
-    Loaded<CBodyMacroMaterial> m(ColouredRecord(CFEMBody::MacroMaterial));
+    auto plate = ColouredRecord(CFEMBody::MacroMaterial);
+    for (std::unique_ptr<CSplines>* grid : {&plate->gridH, &plate->gridV})
+    {
+        *grid = std::make_unique<CSplines>();
+        (*grid)->Add(std::make_unique<CSpline>());
+    }
+    Loaded<CBodyMacroMaterial> m(std::move(plate));
     CBodyProperties props;
     m.body.StoreProperties(&props);
     props.visible = 0;
     props.showLines = props.showMacroEdges = props.showOutline = props.showElements = 1;
+    props.showPoints = props.showArcs = props.showCircles = props.showNodes = props.showMacroNodes = 1;
+    props.showGridH = props.showGridV = 1;
     props.showMaterials = 0;
+    props.arcColour = RGB(16, 17, 18);
+    props.circleColour = RGB(19, 20, 21);
     props.pointColour = RGB(1, 2, 3);
     props.lineColour = RGB(4, 5, 6);
     props.elementColour = RGB(7, 8, 9);
@@ -761,6 +771,11 @@ TEST(MacroMaterialBody, StoringWritesItsGeometryMacroAndMeshSettingsIntoARecord)
     EXPECT_EQ(record.outlineColour, RGB(13, 14, 15));
     EXPECT_EQ(record.macroElementColour, RGB(99, 99, 99));
     EXPECT_EQ(record.showVectors, 1);
+    EXPECT_EQ(std::vector<int>({record.showPoints, record.showArcs, record.showCircles, record.showNodes,
+                                record.showMacroNodes, record.showGridH, record.showGridV}),
+              std::vector<int>({1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<COLORREF>({record.arcColour, record.circleColour}),
+              std::vector<COLORREF>({RGB(16, 17, 18), RGB(19, 20, 21)}));
 }
 
 TEST(MacroMaterialBody, TakesAMaterialPerElementAndItsFillSwitch)
@@ -799,6 +814,15 @@ TEST_F(MacroPicture, AScalarBodyShowsTheRampColourOfItsValues)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(got[k], expected[k] * 255, 6) << x << " " << k;
     }
+
+    // A range the model gives starts the fill at its lower end: below it nothing is drawn,
+    // where a range of the values' own would show the grey of values below the scale.
+    ShowPlotPlane(1);
+    Loaded<CBodyMacroScalar> given(ColouredRecord(CFEMBody::MacroScalar), Range(1, 4, 1));
+    given.body.Draw();
+    const auto fromOne = ReadPixels();
+    const unsigned char* below = PixelAt(fromOne, given.Pixel(0.3, 0.5));
+    EXPECT_EQ(std::vector<int>(below, below + 3), (std::vector<int>{255, 255, 255}));
 }
 
 TEST_F(MacroPicture, AMaterialBodyFillsEachElementInItsMaterialsColour)

@@ -495,6 +495,11 @@ TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStori
         SCOPED_TRACE(c.name);
         auto record = MeshRecord(CFEMBody::Scalar, kSquare, kTwoTriangles);
         c.fill(*record);
+        for (std::unique_ptr<CSplines>* grid : {&record->gridH, &record->gridV})
+        {
+            *grid = std::make_unique<CSplines>();
+            (*grid)->Add(std::make_unique<CSpline>());
+        }
         auto model = PlacedModel(std::move(record), 1, 4, false);
         std::unique_ptr<CBodyMesh> body = c.make();
         EXPECT_TRUE(body->IsType(kKindAnyBody) && body->IsType(kKindMesh) && body->IsType(c.kind));
@@ -509,12 +514,26 @@ TEST(ValueBodies, EachKindTakesItsLayerSwitchAndKeepsItThroughPropertiesAndStori
         body->StoreProperties(&props);
         EXPECT_EQ(c.shown(props), 0);
         props.showContourLines = props.showVectors = props.showMaterials = props.showSplines = 1;
+        // The mesh's settings, each unlike a new record's.
+        props.showElements = props.showOutline = props.showNodes = props.showFill = 1;
+        props.showGridH = props.showGridV = 1;
+        props.fillColour = RGB(1, 2, 3);
+        props.outlineColour = RGB(4, 5, 6);
+        props.gridHColour = RGB(7, 8, 9);
+        props.gridVColour = RGB(10, 11, 12);
         body->ApplyProperties(&props);
         EXPECT_TRUE(body->GetLayerFlag());
         EXPECT_TRUE(body->HasValues());
-        // Its store operation writes its own switch back into a record, no other kind's.
+        body->SetVisible(false);
+        // Its store operation writes the mesh's settings and its own switch back into a record,
+        // no other kind's.
         CFEMBody stored;
         StoreBodyDisplay(stored, *body);
+        EXPECT_EQ(std::vector<int>({stored.visible, stored.showElements, stored.showOutline, stored.showNodes,
+                                    stored.showFill, stored.showGridH, stored.showGridV}),
+                  std::vector<int>({0, 1, 1, 1, 1, 1, 1}));
+        EXPECT_EQ(std::vector<COLORREF>({stored.fillColour, stored.outlineColour, stored.gridHColour, stored.gridVColour}),
+                  std::vector<COLORREF>({RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)}));
         CBodyProperties storedSwitches;
         storedSwitches.showContourLines = stored.showContourLines;
         storedSwitches.showVectors = stored.showVectors;
