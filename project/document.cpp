@@ -36,6 +36,67 @@ CString reportName(const std::filesystem::path& aPath)
     return fromPath(aPath.stem());
 }
 
+/// Whether aName names a report folder of its own: an empty name, "." or ".." would point at
+/// the reports folder or above it.
+bool isReportFolderName(const CString& aName)
+{
+    return !aName.IsEmpty() && aName != L"." && aName != L"..";
+}
+
+/// The entries of aFolder, listed before any of them moves or goes; a folder that cannot be
+/// listed clears aOk.
+std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& aFolder, bool& aOk)
+{
+    std::vector<std::filesystem::path> entries;
+    std::error_code                    error;
+    for (std::filesystem::directory_iterator it(aFolder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    if (error)
+        aOk = false;
+    return entries;
+}
+
+/// Deletes the report aName in its folder aFolder: the page, ".rep" and ".pdf" files, every
+/// file of the pictures folder, then that folder and aFolder when they are empty. A linked
+/// aFolder leads out of the reports folder and a folder inside the pictures folder is not the
+/// report's: both stay. True only when every deletion attempted succeeded; nothing to delete
+/// is success.
+bool removeReport(const std::filesystem::path& aFolder, const CString& aName)
+{
+    namespace fs = std::filesystem;
+    {
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(aFolder, error)))
+            return false;
+    }
+    bool ok = true;
+    auto removeIfThere = [&ok](const fs::path& aPath) {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(aPath, error)))
+            return;
+        if (!fs::remove(aPath, error) || error)
+            ok = false;
+    };
+    for (const wchar_t* ending : {L".html", L".rep", L".pdf"})
+        removeIfThere(aFolder / toPath(aName + CString(ending)));
+
+    const fs::path  pictures = aFolder / toPath(aName + CString(L"_files"));
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(pictures, error)))
+        for (const fs::path& entry : folderEntries(pictures, ok))
+        {
+            std::error_code entryError;
+            if (fs::is_directory(fs::symlink_status(entry, entryError)))
+                ok = false;
+            else
+                removeIfThere(entry);
+        }
+    removeIfThere(pictures);
+    if (fs::is_directory(fs::symlink_status(aFolder, error)))
+        removeIfThere(aFolder);
+    return ok;
+}
+
 std::unique_ptr<CMetalurg> defaultMetalurg(int aGroup)
 {
     auto metalurg = std::make_unique<CMetalurg>();
@@ -576,26 +637,72 @@ void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
         reportBuilder->SetFilesFolderName(aNewName + CString(L"_files"));
         reportBuilder->SetProjectName(aNewName);
         // The report is copied to the new name's folder below: it is written there from now on.
-        reportBuilder->SetReportFolder(m_reportsFolder / toPath(aNewName));
+        reportBuilder->SetReportFolder(newFolder);
     }
-    if (m_reportsFolder.empty())
+    if (m_reportsFolder.empty() || !isReportFolderName(aNewName))
         return;
-    const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
-    const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
+    // A linked report folder leads out of the reports folder: nothing is written or deleted
+    // through it.
+    if (fs::is_symlink(fs::symlink_status(newFolder, error)))
+        return;
+    const bool hasReport = isReportFolderName(aOldName) && fs::is_directory(oldFolder, error);
+    // One folder under two names already holds this project's report.
+    if (hasReport && fs::equivalent(oldFolder, newFolder, error))
+        return;
 
-    // Only a report that exists is carried; failures leave a copy out and are not reported;
-    // no picture that exists is overwritten.
-    if (aOldName.IsEmpty() || !fs::is_directory(oldFolder, error))
+    // The project saved under the new name replaces the one that had it, and its report goes
+    // with it: the folder gets this project's page and pictures and nothing of the other's.
+    if (!hasReport)
+    {
+        removeReport(newFolder, aNewName);
         return;
-    fs::create_directories(newFiles, error);
-    if (fs::is_directory(oldFiles, error))
-        for (const fs::directory_entry& entry : fs::directory_iterator(oldFiles, error))
-            if (entry.is_regular_file(error))
-                fs::copy_file(entry.path(), newFiles / entry.path().filename(), fs::copy_options::skip_existing, error);
-    if (reportBuilder)
-        reportBuilder->CarryPage(oldPage, aOldName);
-    else
-        fs::copy_file(oldPage, newFolder / toPath(aNewName + CString(L".html")), fs::copy_options::skip_existing, error);
+    }
+    // This project's report is built beside and put in place only once it is whole, so that a
+    // copy that fails leaves the other report as it was. This project's own folder is only
+    // read.
+    const fs::path staging = m_reportsFolder / ".kalorix-carry";
+    fs::remove_all(staging, error);
+    const fs::path stagedFiles = staging / toPath(aNewName + CString(L"_files"));
+    const fs::path stagedPage = staging / toPath(aNewName + CString(L".html"));
+    bool whole = fs::create_directories(stagedFiles, error);
+    const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
+    if (whole && fs::is_directory(oldFiles, error))
+    {
+        for (const fs::path& entry : folderEntries(oldFiles, whole))
+            if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
+                whole = false;
+    }
+    if (whole && fs::is_regular_file(oldPage, error))
+    {
+        if (reportBuilder)
+        {
+            reportBuilder->SetReportFolder(staging);
+            reportBuilder->CarryPage(oldPage, aOldName);
+            reportBuilder->SetReportFolder(newFolder);
+        }
+        else
+            fs::copy_file(oldPage, stagedPage, error);
+        whole = fs::is_regular_file(stagedPage, error);
+    }
+    if (whole)
+    {
+        removeReport(newFolder, aNewName);
+        fs::create_directories(newFolder, error);
+        // A pictures folder that stayed (it held a folder of the user's) takes the pictures one
+        // by one.
+        const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
+        if (fs::exists(fs::symlink_status(newFiles, error)))
+        {
+            bool listed = true;
+            for (const fs::path& picture : folderEntries(stagedFiles, listed))
+                fs::rename(picture, newFiles / picture.filename(), error);
+        }
+        else
+            fs::rename(stagedFiles, newFiles, error);
+        if (fs::exists(fs::symlink_status(stagedPage, error)))
+            fs::rename(stagedPage, newFolder / toPath(aNewName + CString(L".html")), error);
+    }
+    fs::remove_all(staging, error);
 }
 
 bool CDurenoxDoc::FindReportHtml(CString& aName) const
@@ -619,52 +726,10 @@ CString CDurenoxDoc::ReportProjectName() const
 
 bool CDurenoxDoc::DeleteReport()
 {
-    namespace fs = std::filesystem;
     const CString name = ReportProjectName();
-    // A name that is no folder of its own would point at the reports folder or above it.
-    if (m_reportsFolder.empty() || name.IsEmpty() || name == L"." || name == L"..")
+    if (m_reportsFolder.empty() || !isReportFolderName(name))
         return true;
-    const fs::path folder = m_reportsFolder / toPath(name);
-    {
-        // A linked report folder leads out of the reports folder: nothing there is deleted.
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(folder, error)))
-            return false;
-    }
-    bool           ok = true;
-    auto           removeIfThere = [&ok](const fs::path& aPath) {
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(aPath, error)))
-            return;
-        if (!fs::remove(aPath, error) || error)
-            ok = false;
-    };
-    for (const wchar_t* ending : {L".html", L".rep", L".pdf"})
-        removeIfThere(folder / toPath(name + CString(ending)));
-
-    const fs::path  pictures = folder / toPath(name + CString(L"_files"));
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(pictures, error)))
-    {
-        // Files only: a folder inside is not the report's, and keeps the pictures folder too.
-        std::vector<fs::path> entries;
-        for (fs::directory_iterator it(pictures, error), end; !error && it != end; it.increment(error))
-            entries.push_back(it->path());
-        if (error)
-            ok = false;
-        for (const fs::path& entry : entries)
-        {
-            std::error_code entryError;
-            if (fs::is_directory(fs::symlink_status(entry, entryError)))
-                ok = false;
-            else
-                removeIfThere(entry);
-        }
-    }
-    removeIfThere(pictures);
-    if (fs::is_directory(fs::symlink_status(folder, error)))
-        removeIfThere(folder);
-    return ok;
+    return removeReport(m_reportsFolder / toPath(name), name);
 }
 
 bool CDurenoxDoc::DeleteProjectFile(const std::filesystem::path& aPath, bool aWithReport)

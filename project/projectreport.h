@@ -109,10 +109,10 @@ public:
     /// Creates the report folder's pictures folder with every missing parent.
     virtual void CreateFilesFolder() = 0;
     /// After the project was saved under a new name (set before with the three setters above)
-    /// and its pictures were copied to the new report folder: brings the page aOldPage, written
-    /// for the former name aOldName, to the new folder. With entries at hand the page is
-    /// written anew; otherwise a copy whose title, project name and picture references name
-    /// the new project is written, unless a page of the new name exists. Nothing without aOldPage.
+    /// and its pictures were copied to the report folder: writes the page aOldPage, written for
+    /// the former name aOldName, into that folder for the new name, over any page there. With
+    /// entries at hand the page is written anew; otherwise a copy whose title, project name and
+    /// picture references name the new project is written. Nothing without aOldPage.
     virtual void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) = 0;
     virtual void AddMechSingleCurveGraph() = 0;
     virtual void AddMechAllCurvesGraph() = 0;

@@ -189,11 +189,8 @@ void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CStr
         Generate();
         return;
     }
-    const std::filesystem::path page = GetReportPath();
-    if (std::filesystem::exists(std::filesystem::symlink_status(page, error)))
-        return;
     // A page that cannot be carried leaves the new name without a report, as a missing copy did.
-    ZEBReports::Export::RenameReportPage(aOldPage, page, aOldName, m_projectName);
+    ZEBReports::Export::RenameReportPage(aOldPage, GetReportPath(), aOldName, m_projectName);
 }
 
 // --- pictures --------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -49,20 +50,23 @@ std::string readText(const fs::path& aPath)
     return std::string(bytes.begin(), bytes.end());
 }
 
+/// Records the calls that name the report; carrying writes "carried <old page>" as the page.
 class RecordingReport : public IProjectReport
 {
 public:
     explicit RecordingReport(std::vector<std::string>& aCalls) : m_calls(aCalls) {}
     void SetFilesFolderName(const CString& aName) override { m_calls.push_back("files " + aName.ToUtf8()); }
-    void SetProjectName(const CString& aName) override { m_calls.push_back("project " + aName.ToUtf8()); }
-    void SetReportFolder(const std::filesystem::path& aFolder) override
+    void SetProjectName(const CString& aName) override
     {
-        m_calls.push_back("folder " + aFolder.filename().string());
+        m_calls.push_back("project " + aName.ToUtf8());
+        m_project = aName.ToUtf8();
     }
+    void SetReportFolder(const std::filesystem::path& aFolder) override { folder = aFolder; }
     void CreateFilesFolder() override {}
     void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) override
     {
         m_calls.push_back("carry " + aOldPage.filename().string() + " of " + aOldName.ToUtf8());
+        writeText(folder / (m_project + ".html"), "carried " + aOldPage.filename().string());
     }
     void AddMechSingleCurveGraph() override {}
     void AddMechAllCurvesGraph() override {}
@@ -77,9 +81,22 @@ public:
     bool OpenFile(const std::filesystem::path&) override { return true; }
     bool SaveAsPdf(const std::filesystem::path&) override { return false; }
 
+    fs::path folder;  ///< the report folder last set
+
 private:
     std::vector<std::string>& m_calls;
+    std::string               m_project;
 };
+
+/// The files under aFolder with their contents, by their path relative to it.
+std::map<std::string, std::string> filesUnder(const fs::path& aFolder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(aFolder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), aFolder).string()] = readText(entry.path());
+    return files;
+}
 } // namespace
 
 TEST(Document, NewProject)
@@ -325,7 +342,17 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     writeText(reports / "my.project" / "my.project.html", "page");
     writeText(reports / "my.project" / "my.project_files" / "a.png", "old a");
     writeText(reports / "my.project" / "my.project_files" / "b.png", "old b");
-    writeText(reports / "copy" / "copy_files" / "b.png", "kept b");
+    const auto own = filesUnder(reports / "my.project");
+    // The report of the project that had the new name, and a note of the user's beside it.
+    auto writeOther = [&reports](const std::string& aName) {
+        writeText(reports / aName / (aName + ".html"), "other page");
+        writeText(reports / aName / (aName + ".pdf"), "other pdf");
+        writeText(reports / aName / (aName + "_files") / "b.png", "other b");
+        writeText(reports / aName / (aName + "_files") / "c.png", "other c");
+        writeText(reports / aName / "poznámka.txt", "note");
+    };
+    writeOther("copy");
+    writeOther("copy2");
 
     CDurenoxDoc source;
     ASSERT_TRUE(source.OnSaveDocument(projects / "my.project.DXS").ok);
@@ -335,27 +362,37 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     ASSERT_TRUE(doc.OnOpenDocument(projects / "my.project.DXS").ok);
     EXPECT_TRUE(doc.reportExists);
     std::vector<std::string> calls;
-    doc.reportBuilder = std::make_unique<RecordingReport>(calls);
+    auto recording = std::make_unique<RecordingReport>(calls);
+    RecordingReport& builder = *recording;
+    doc.reportBuilder = std::move(recording);
 
+    // The other project's report goes with it: the builder writes this project's page for
+    // the new name beside this project's pictures; without a builder the page is copied as
+    // it is. The user's note stays; this project's report is only read.
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
-    // The builder writes the page for the new name; without one the page is copied as it is.
-    EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "folder copy",
-                                               "carry my.project.html of my.project"}));
-    EXPECT_FALSE(fs::exists(reports / "copy" / "copy.html"));
-    EXPECT_EQ(readText(reports / "copy" / "copy_files" / "a.png"), "old a");
-    EXPECT_EQ(readText(reports / "copy" / "copy_files" / "b.png"), "kept b") << "existing files are not overwritten";
-    EXPECT_EQ(readText(reports / "my.project" / "my.project_files" / "a.png"), "old a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "carry my.project.html of my.project"}));
+    EXPECT_EQ(builder.folder, reports / "copy");
+    const std::map<std::string, std::string> carried = {{"copy.html", "carried my.project.html"},
+                                                        {"copy_files/a.png", "old a"},
+                                                        {"copy_files/b.png", "old b"},
+                                                        {"poznámka.txt", "note"}};
+    EXPECT_EQ(filesUnder(reports / "copy"), carried);
+    EXPECT_EQ(filesUnder(reports / "my.project"), own);
 
     // The same name again copies nothing.
     calls.clear();
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
     EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(filesUnder(reports / "copy"), carried);
 
     CDurenoxDoc unbuilt;
     unbuilt.SetReportsFolder(reports);
     ASSERT_TRUE(unbuilt.OnOpenDocument(projects / "my.project.DXS").ok);
     ASSERT_TRUE(unbuilt.OnSaveDocument(projects / "copy2.DXS").ok);
-    EXPECT_EQ(readText(reports / "copy2" / "copy2.html"), "page");
+    EXPECT_EQ(filesUnder(reports / "copy2"), (std::map<std::string, std::string>{{"copy2.html", "page"},
+                                                                                 {"copy2_files/a.png", "old a"},
+                                                                                 {"copy2_files/b.png", "old b"},
+                                                                                 {"poznámka.txt", "note"}}));
 
     // A project never saved has no report to carry: no report folder is made for it, nor for a
     // saved project without a report.
@@ -367,6 +404,16 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     ASSERT_TRUE(fresh.OnSaveDocument(projects / "fresh2.DXS").ok);
     EXPECT_FALSE(fs::exists(reports / "fresh"));
     EXPECT_FALSE(fs::exists(reports / "fresh2"));
+
+    // Saved over a project that has a report, a project without one takes that report away:
+    // it is not this project's. Names that are no folder of their own delete nothing.
+    writeOther("other");
+    ASSERT_TRUE(fresh.OnSaveDocument(projects / "other.DXS").ok);
+    EXPECT_EQ(filesUnder(reports / "other"), (std::map<std::string, std::string>{{"poznámka.txt", "note"}}));
+    writeText(reports / ".html", "not a report");
+    ASSERT_TRUE(fresh.OnSaveDocument(projects / "..DXS").ok);
+    EXPECT_TRUE(fs::exists(reports / ".html"));
+    EXPECT_EQ(filesUnder(reports / "my.project"), own);
 }
 
 TEST(Document, FindReportHtml)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -76,6 +78,40 @@ protected:
         return ReadUtf16File(reportFolder(aName) / u8path(std::string(aName) + ".html"));
     }
 
+    /// Every file of report aName's folder, its pictures folder's included, with its bytes.
+    std::map<std::string, std::vector<unsigned char>> reportFiles(const char* aName) const
+    {
+        std::map<std::string, std::vector<unsigned char>> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(reportFolder(aName)))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), reportFolder(aName)).string()] = ReadBytes(entry.path());
+        return files;
+    }
+    /// Gives each picture of report aName bytes of its own: aMark and the picture's name. The
+    /// body's picture is taken again whenever a page is written, so it stays as drawn.
+    void markPictures(const char* aName, const std::string& aMark) const
+    {
+        const fs::path shape = u8path((m_doc.projects[0]->shape.name + L".png").ToUtf8());
+        for (const fs::directory_entry& entry : fs::directory_iterator(reportFolder(aName) / u8path(std::string(aName) + "_files")))
+            if (entry.path().filename() != shape)
+                std::ofstream(entry.path(), std::ios::binary) << aMark << entry.path().filename().string();
+    }
+    /// Another project saved as aName with a report of its own: its body aBody, a property pane
+    /// and the cut, each picture marked "other".
+    void makeOtherReport(const char* aName, const wchar_t* aBody)
+    {
+        CFakeReportPictures pictures;
+        CDurenoxDoc         other;
+        setUpDocument(other, pictures);
+        other.projects[0]->name = aBody;
+        pictures.panes = {5};
+        ASSERT_TRUE(other.OnSaveDocument(m_root / u8path(std::string(aName) + ".dxs")).ok);
+        other.OnAddReportEntry(ResultViewKind::Mechanical);
+        other.OnAddReportEntry(ResultViewKind::BodyCut);
+        other.OnShowReport();
+        markPictures(aName, "other ");
+        ASSERT_TRUE(fs::is_regular_file(reportFolder(aName) / u8path(std::string(aName) + "_files") / "Hardness.png"));
+    }
 };
 
 TEST_F(ReportBuilder, WithoutEntriesTheSectionsAreHiddenAndTheProjectTextsSet)
@@ -494,6 +530,84 @@ TEST_F(ReportBuilder, TheCarriedPageNamesTheNewProjectAndShowsItsPicturesAfterAR
         EXPECT_GE(pictures, 4);  // the cut's graph and position, a property pane, the shape
         saving = &doc;
     }
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
+{
+    // This project's report: its body and the cut, pictures of its own.
+    m_doc.projects[0]->name = L"Hřídel tohoto projektu";
+    const fs::path file = m_root / u8path("tyč.dxs");
+    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    markPictures("tyč", "own ");
+    const auto own = reportFiles("tyč");
+    std::set<std::string> ownPictures;
+    for (const auto& [path, bytes] : own)
+        if (path != "tyč.html")
+            ownPictures.insert(path.substr(path.find('/') + 1));
+    ASSERT_GE(ownPictures.size(), 3u);  // the cut's graph and position, the shape
+
+    // Saved over another project with a report: with the entries of this session at hand, and
+    // opened again without any entry, whose page is carried.
+    const struct
+    {
+        const char* name;
+        bool        reopened;
+    } cases[] = {{"druhý", false}, {"třetí", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        makeOtherReport(c.name, L"Čep jiného projektu");
+        CDurenoxDoc reopened;
+        CDurenoxDoc* saving = &m_doc;
+        if (c.reopened)
+        {
+            reopened.SetPrompt(&m_prompt);
+            reopened.SetReportsFolder(m_root / "Reports");
+            ASSERT_TRUE(reopened.OnOpenDocument(file).ok);
+            ASSERT_TRUE(reopened.ReportSettings().IsEmpty());
+            saving = &reopened;
+        }
+        ASSERT_TRUE(saving->OnSaveDocument(m_root / u8path(std::string(c.name) + ".dxs")).ok);
+
+        // The folder holds this project's page and pictures, byte for byte, and nothing else.
+        const auto carried = reportFiles(c.name);
+        std::set<std::string> pictures;
+        for (const auto& [path, bytes] : carried)
+        {
+            if (path == std::string(c.name) + ".html")
+                continue;
+            const std::string picture = path.substr(path.find('/') + 1);
+            pictures.insert(picture);
+            EXPECT_EQ(path, std::string(c.name) + "_files/" + picture);
+            EXPECT_TRUE(own.contains("tyč_files/" + picture) && bytes == own.at("tyč_files/" + picture)) << path;
+        }
+        EXPECT_EQ(pictures, ownPictures);
+        m_opened.clear();
+        saving->OnShowReport();
+        ASSERT_EQ(m_opened, std::vector<fs::path>{reportFolder(c.name) / u8path(std::string(c.name) + ".html")});
+        const std::string html = page(c.name);
+        EXPECT_NE(html.find("Hřídel tohoto projektu"), std::string::npos) << html;
+        EXPECT_EQ(html.find("Čep jiného projektu"), std::string::npos) << html;
+        EXPECT_EQ(html.find("Hardness.png"), std::string::npos) << "the other project's pane";
+        EXPECT_NE(html.find("<title>" + std::string(c.name) + "</title>"), std::string::npos);
+        EXPECT_EQ(reportFiles("tyč"), own) << "this project's report is only read";
+    }
+
+    // A page that cannot be carried leaves the other project's report as it was.
+    makeOtherReport("čtvrtý", L"Čep jiného projektu");
+    const auto other = reportFiles("čtvrtý");
+    std::ofstream(reportFolder() / u8path("tyč.html"), std::ios::binary) << "odd";
+    CDurenoxDoc damaged;
+    damaged.SetPrompt(&m_prompt);
+    damaged.SetReportsFolder(m_root / "Reports");
+    ASSERT_TRUE(damaged.OnOpenDocument(file).ok);
+    ASSERT_TRUE(damaged.OnSaveDocument(m_root / u8path("čtvrtý.dxs")).ok);
+    EXPECT_EQ(reportFiles("čtvrtý"), other);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "Reports"), fs::directory_iterator()), 4)
+        << "nothing is left beside the reports";
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
