@@ -3,6 +3,8 @@
 // run ends without results.
 #include "coolingtest.h"
 
+#include "platform/prompt.h"
+
 #include <unistd.h>
 
 using namespace coolingtest;
@@ -249,6 +251,12 @@ TEST_F(RunFixture, SidesOfDifferentSequenceCountsAreRefusedBeforeTheRun)
                                         bar.GetSide(c.lacksIt)->name}));
         EXPECT_TRUE(progress.texts.empty()) << "nothing may be computed";
         EXPECT_EQ(CCoolingCalc::CheckSectionCounts(bar).messageArgs, refused.messageArgs);
+        // The sides are named by their names alone ("Strana A"), each once.
+        const std::string text = FormatPromptText(refused.messageId, refused.messageArgs).ToUtf8();
+        const std::string named = "Sekvence " + std::string(c.sequence) + " je zadána pro „" +
+                                  bar.GetSide(c.hasIt)->name.ToUtf8() + "“, ale pro „" +
+                                  bar.GetSide(c.lacksIt)->name.ToUtf8() + "“ chybí.";
+        EXPECT_EQ(text.rfind(named, 0), 0u) << text;
     }
     EXPECT_EQ(doc.projects.GetSize(), 0);
     EXPECT_EQ(CCoolingCalc::CheckSectionCounts(WorkedBar()).status, SCoolingRunResult::kDone);
@@ -280,6 +288,9 @@ TEST_F(RunFixture, AMediumWithoutItsTableIsRefusedNamingSequenceAndSide)
         EXPECT_EQ(refused.status, SCoolingRunResult::kFailed);
         EXPECT_EQ(refused.messageId, kCoolingMsgNoMediumTable);
         EXPECT_EQ(refused.messageArgs, (std::vector<CString>{L"1", bar.GetSide(c.side)->name}));
+        const std::string text = FormatPromptText(refused.messageId, refused.messageArgs).ToUtf8();
+        EXPECT_EQ(text.rfind("Médium sekvence 1 pro „" + bar.GetSide(c.side)->name.ToUtf8() + "“ nemá tabulku", 0), 0u)
+            << text;
         EXPECT_TRUE(progress.texts.empty()) << "nothing may be computed";
         EXPECT_EQ(CCoolingCalc::CheckBeforeRun(bar).messageArgs, refused.messageArgs);
 
