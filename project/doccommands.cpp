@@ -24,6 +24,7 @@ constexpr std::uint32_t kStructureTitle = 3330;    // "Strukturní podíly -"
 constexpr std::uint32_t kMechanicalTitle = 3334;   // "Mechanické vlastnosti -"
 constexpr std::uint32_t kNoMonitoringPoints = 3559;  // "Žádné Monitorovací body nejsou k dispozici!"
 constexpr std::uint32_t kCurveCopied = 3685;       // "Ochlazovací křivka byla zkopírovana do záložky …"
+constexpr std::uint32_t kNoMetallurgy = 3600;      // "Metalurgické výsledky nejsou k dispozici!"
 constexpr double        kEpsilon = 2.220446e-16;
 
 std::mutex&           factoryLock()
@@ -479,12 +480,22 @@ bool CDurenoxDoc::CalcAllCurveResults()
             data.values[7 + k++].push_back(v);
         data.hasTemperResults = true;
     }
+    // Whether an array from aFirst on holds a value (a value below the double epsilon is none).
+    auto anyValueFrom = [&data](std::size_t aFirst) {
+        return std::any_of(data.values.begin() + aFirst, data.values.end(), [](const std::vector<double>& aValues) {
+            return std::any_of(aValues.begin(), aValues.end(), [](double aValue) { return aValue >= kEpsilon; });
+        });
+    };
+    // Curves that never leave the austenite (a sequence of 0 s) give no properties; when no
+    // curve gives any, the user is told so, as the structure run tells it, instead of being
+    // shown empty graphs.
+    if (!anyValueFrom(1))
+    {
+        showMessage(kNoMetallurgy, PromptIcon::Information);
+        return false;
+    }
     data.hardnessScale = config.hardnessScale;
-    data.noTemperValues = true;
-    for (std::size_t k = 7; k < 13; ++k)
-        for (double v : data.values[k])
-            if (v >= kEpsilon)
-                data.noTemperValues = false;
+    data.noTemperValues = !anyValueFrom(7);
     if (m_resultWindows)
         m_resultWindows->ShowCycleResults(data);
     return true;

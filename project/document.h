@@ -399,6 +399,7 @@ public:
     /// Quenches and tempers every cooling curve and hands the results to the all-curves window.
     /// False, with no window opened, when a run failed (ShowRunError) or a tempering mode is
     /// unknown. A regime index outside the regimes shows 3130 and ends it as a missing regime.
+    /// No curve with any property (every curve stays above Ac1/Ac3): 3600, false, no window.
     bool CalcAllCurveResults();
     /// The properties along cut aCut of aRecord to the cut window; aWhat 0 both, 1 quenching,
     /// 2 tempering; depths in m. An index outside the cuts or nodes raises CInvalidArgException.

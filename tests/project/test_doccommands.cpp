@@ -383,17 +383,29 @@ TEST(DocCommands, PhaseSplitOverStructureFrames)
 
 // --- all-curves results ------------------------------------------------------------------------------------
 
-TEST(DocCommands, AllCurveResultsWithAnUntemperedCurve)
+namespace
 {
+/// A new project of steel 2 with the default curve, its messages and windows recorded.
+struct AllCurves : ::testing::Test
+{
+    AllCurves()
+    {
+        doc.SetPrompt(&prompt);
+        doc.SetResultWindows(&windows);
+        doc.config.currentSteel = 2;
+        doc.metalurg.Copy(*doc.computedMetalurgs[2]);
+        doc.steels[2]->SetToMetal(doc.metalurg);
+        doc.CreateDefaultCurve();
+    }
+
     CDurenoxDoc      doc;
     CScriptedPrompt  prompt;
     RecordingWindows windows;
-    doc.SetPrompt(&prompt);
-    doc.SetResultWindows(&windows);
-    doc.config.currentSteel = 2;
-    doc.metalurg.Copy(*doc.computedMetalurgs[2]);
-    doc.steels[2]->SetToMetal(doc.metalurg);
-    doc.CreateDefaultCurve();
+};
+} // namespace
+
+TEST_F(AllCurves, ResultsWithAnUntemperedCurve)
+{
     // Curve 0 quenched only; curve 1 the same curve tempered at 600 °C for 2 h.
     auto tempered = std::make_unique<CCoolingCurve25>(*doc.curves[0]);
     tempered->name = L"popuštěná";
@@ -430,6 +442,32 @@ TEST(DocCommands, AllCurveResultsWithAnUntemperedCurve)
     windows.cycle = {};
     EXPECT_FALSE(doc.CalcAllCurveResults());
     EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3130, 3344}));
+    EXPECT_TRUE(windows.cycle.values[0].empty());
+}
+
+TEST_F(AllCurves, ResultsWithoutAnyPropertyAreRefused)
+{
+    // A curve that stays above Ac3, as a cooling sequence of 0 s leaves it: no properties.
+    auto hot = std::make_unique<CCoolingCurve25>(*doc.curves[0]);
+    hot->name = L"0 s";
+    hot->temperatures[0] = 1000.0;
+    hot->temperatures[1] = 990.0;
+    hot->times[1] = 10.0;
+
+    // Beside a curve with properties it shows "-"; alone it gives no window but 3600.
+    doc.curves.Add(std::make_unique<CCoolingCurve25>(*hot));
+    ASSERT_TRUE(doc.CalcAllCurveResults());
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_GT(windows.cycle.values[1][0], 0.0);
+    for (std::size_t k = 1; k < 13; ++k)
+        EXPECT_LT(windows.cycle.values[k][1], DBL_EPSILON) << k;
+
+    doc.curves.RemoveAt(0, 1);
+    windows.cycle = {};
+    windows.open.clear();
+    EXPECT_FALSE(doc.CalcAllCurveResults());
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3600});
+    EXPECT_FALSE(windows.IsOpen(ResultViewKind::CycleResult));
     EXPECT_TRUE(windows.cycle.values[0].empty());
 }
 

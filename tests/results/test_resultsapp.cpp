@@ -1,6 +1,7 @@
 // The transformation-diagram window in the program: a new project with a cooling curve on the
 // hardening page, command 32827 opens the window and it is the active view; another curve with
-// tempering shows the second panel; deleting the shown curve empties the window. The thermal
+// tempering shows the second panel; deleting the shown curve empties the window. Curves without
+// any property get a message in place of an all-curves window of empty graphs. The thermal
 // balance of a rod cooled in water and then in air opens in its window of four panes, whose
 // tables answer clicks.
 #include "ui/commandids.h"
@@ -14,6 +15,7 @@
 #include "graph2d/wx/graphexporter.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "results/cycleframe.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
 #include "results/thermalbalanceframe.h"
@@ -147,6 +149,35 @@ TEST(ResultsInTheProgram, CalculationOpensTheDiagramWindowWhichFollowsTheCurves)
     EXPECT_EQ(doc->FindView(wxCLASSINFO(CResultView)), nullptr);
     EXPECT_EQ(data.quenchShown, 0);
     EXPECT_EQ(data.quenchResult, 0);
+
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+TEST(ResultsInTheProgram, AllCurvesWithoutPropertiesSayTheResultsAreMissingInsteadOfEmptyGraphs)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    auto*           doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+    // The curve a cooling sequence of 0 s leaves: it never leaves the austenite.
+    data.CreateDefaultCurve();
+    data.curves[0]->times[1] = 10.0;
+    data.curves[0]->temperatures[1] = 990.0;
+    data.config.currentCoolingCurve = 0;
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    ASSERT_TRUE(enabled(32823));
+
+    run(32823);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3600});
+    EXPECT_EQ(doc->FindView(wxCLASSINFO(CCycleResultView)), nullptr) << "no window of empty graphs";
+    EXPECT_EQ(doc->ActiveView(), ResultViewKind::Root);
 
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
