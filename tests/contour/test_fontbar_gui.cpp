@@ -129,10 +129,12 @@ TEST_F(FontBar, AStoredFontComesBackAfterTheUsersChangeWithItsOwnFaceAndWeight)
     CBarHost host(3);
     LOGFONT medium = StoredFont(u"Times New Roman", 12, 500);
     medium.lfCharSet = 238;
+    medium.lfUnderline = 1;
     host.m_bar.SetFont(medium, RGB(0, 0, 200));
     EXPECT_EQ(host.m_bar.FaceList()->GetStringSelection(), wxS("Times New Roman"));
     EXPECT_EQ(host.m_bar.CharSetList()->GetStringSelection(), wxS("Středoevropský"));
     EXPECT_FALSE(host.m_bar.Button(10070)->IsChecked());
+    EXPECT_TRUE(host.m_bar.Button(10073)->IsChecked());
 
     ClickWithMouse(*host.m_bar.Button(10072));
     ASSERT_EQ(host.m_notifications, 1);
@@ -143,6 +145,7 @@ TEST_F(FontBar, AStoredFontComesBackAfterTheUsersChangeWithItsOwnFaceAndWeight)
     EXPECT_EQ(std::u16string(back.lfFaceName), u"Times New Roman");
     EXPECT_EQ(back.lfWeight, FW_NORMAL);
     EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_EQ(back.lfUnderline, 1);
     EXPECT_EQ(back.lfHeight, medium.lfHeight);
     EXPECT_EQ(back.lfCharSet, 238);
     EXPECT_EQ(colour, RGB(0, 0, 200));
@@ -158,6 +161,16 @@ TEST_F(FontBar, AStoredFontComesBackAfterTheUsersChangeWithItsOwnFaceAndWeight)
     EXPECT_EQ(back.lfHeight, FontPointsToHeight(24, ScreenPixelsPerInch()));
     EXPECT_EQ(back.lfCharSet, 177);
     EXPECT_EQ(back.lfWeight, FW_BOLD);
+
+    // The underline of a font that has none, on and off again by its button.
+    EXPECT_FALSE(host.m_bar.Button(10073)->IsChecked());
+    for (int underline : {1, 0})
+    {
+        ClickWithMouse(*host.m_bar.Button(10073));
+        EXPECT_EQ(host.m_bar.Button(10073)->IsChecked(), underline == 1);
+        host.m_bar.GetFont(back, colour);
+        EXPECT_EQ(back.lfUnderline, underline);
+    }
 }
 
 TEST_F(FontBar, ColourButtonsPickTheirColourAndShowItInTheirStripe)
