@@ -37,7 +37,12 @@ const SToolkit& toolkit()
         t.selectedItem = ToolkitCall<SelectedItemFn>("gtk_menu_shell_get_selected_item");
         t.cancel = ToolkitCall<CancelFn>("gtk_menu_shell_cancel");
         if (!t.IsOk())
-            std::fprintf(stderr, "kalorix: F1 in menus is not available: %s\n", dlerror());
+        {
+            // The loader may have no reason to give (another caller took it first).
+            const char* reason = dlerror();
+            std::fprintf(stderr, "kalorix: F1 in menus is not available: %s\n",
+                         reason ? reason : "the toolkit lacks a function it needs");
+        }
         return t;
     }();
     return calls;
