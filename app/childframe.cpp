@@ -85,9 +85,14 @@ void CChildFrame::OnUpdateFrameTitle(bool aAddToTitle)
 
 void CChildFrame::onClose(wxCloseEvent& aEvent)
 {
-    // The project decides first; the frame's own closing then asks nothing more.
-    auto* doc = wxDynamicCast(GetDocument(), CDurenoxWxDoc);
-    if (doc && !doc->CanCloseFrame(this))
+    CloseProjectWindow(*this, aEvent);
+}
+
+void CloseProjectWindow(wxDocChildFrameAnyBase& aFrame, wxCloseEvent& aEvent)
+{
+    auto*     doc = wxDynamicCast(aFrame.GetDocument(), CDurenoxWxDoc);
+    wxWindow* window = aFrame.GetWindow();
+    if (doc && !doc->CanCloseFrame(window))
     {
         if (aEvent.CanVeto())
         {
@@ -96,7 +101,17 @@ void CChildFrame::onClose(wxCloseEvent& aEvent)
         }
     }
     else if (doc)
-        doc->PreCloseFrame(this);
+        doc->PreCloseFrame(window);
+    // A result window: its view goes as the framework lets a closed frame's view go, but
+    // without asking it to close, which would close the project. The framework then finds
+    // no view and destroys the window.
+    if (wxView* view = aFrame.GetView(); view && dynamic_cast<IResultView*>(view))
+    {
+        view->Activate(false);
+        view->SetDocChildFrame(nullptr);
+        aFrame.SetView(nullptr);
+        delete view;
+    }
     aEvent.Skip();
 }
 

@@ -26,14 +26,21 @@ public:
 
 private:
     void onActivate(wxActivateEvent& aEvent);
-    /// The project's rules: the input frame stays while work runs or its pages refuse, and
-    /// asks whether to save before its result windows go.
+    /// CloseProjectWindow.
     void onClose(wxCloseEvent& aEvent);
 
     std::uint32_t m_titleId = 0;
     std::uint32_t m_secondId = 0;
     CString       m_titleSuffix;
 };
+
+/// How every window of a project closes (its close box, Ctrl+W and Ctrl+F4, a close the project
+/// sends), bound to the window's close event: the project decides first and may keep the window
+/// (CDurenoxWxDoc::CanCloseFrame). A window that shows results then goes with its view and
+/// nothing more: no question, the project's changed mark kept. The framework would have the view
+/// close its document (wxView::OnClose), which asks to save the whole project and clears the
+/// mark. The input frame goes on to the framework, which closes the project with it.
+void CloseProjectWindow(wxDocChildFrameAnyBase& aFrame, wxCloseEvent& aEvent);
 
 /// The menu bar shown while a project window is active.
 wxMenuBar* CreateProjectMenuBar();

@@ -72,11 +72,6 @@ void CContourResultView::UpdateContours(bool aRebuild)
         Plot().Invalidate(true);
 }
 
-bool CContourResultView::OnClose(bool)
-{
-    return true;
-}
-
 void CContourResultView::PickingEnded()
 {
     for (wxWindow* w = GetFrame(); w; w = w->GetParent())

@@ -34,8 +34,6 @@ public:
     void UpdateContours(bool aRebuild);
     virtual void BuildContourModel() = 0;
 
-    /// A pane closes with its window; the project stays open (the window's own rules apply).
-    bool OnClose(bool aDeleteWindow = true) override;
     void ReleasePlot() override { ContourSpace::CContourView::ReleasePlot(); }
     bool SaveContourPicture(const std::filesystem::path& aPath) override;
     const C2DFEMProject25* PickRecord() const override { return m_record.get(); }

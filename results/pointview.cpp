@@ -1,5 +1,6 @@
 #include "results/pointview.h"
 
+#include "app/childframe.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxapp.h"
 #include "app/mainframe.h"
@@ -24,7 +25,7 @@ namespace
 constexpr std::uint32_t kPointTitle = 311;  // "Výsledky tepelného zpracování ve vybraném bodě"
 
 /// The point's window: a frame of normal size over the main window with the project's title
-/// rule; a key pressed anywhere in it closes it.
+/// rule and the close of every project window; a key pressed anywhere in it closes it.
 class CPointResultFrame : public wxDocChildFrame
 {
 public:
@@ -33,6 +34,7 @@ public:
                           wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT)
     {
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent&) { CallAfter([this] { Close(); }); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& aEvent) { CloseProjectWindow(*this, aEvent); });
     }
 
     void UpdateTitle()
@@ -159,7 +161,3 @@ void CBodyPointResultView::OnUpdate(wxView*, wxObject* aHint)
         frame->UpdateTitle();
 }
 
-bool CBodyPointResultView::OnClose(bool)
-{
-    return true;
-}

@@ -39,8 +39,6 @@ public:
     /// from the point's copies (the display units may have changed) without bringing the
     /// window to the front, and the title follows the project.
     void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;
-    /// The window goes without the project's save question: it holds nothing to save.
-    bool OnClose(bool aDeleteWindow = true) override;
 
     const CCoolingCurve25& Curve() const { return m_curve; }
     bool                   HasResult() const { return m_record != nullptr; }

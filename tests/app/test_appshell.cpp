@@ -396,6 +396,76 @@ TEST_F(ProjectWithResults, AResultWindowsCloseKeyClosesThatWindowOnly)
     EXPECT_FALSE(isOpen(doc));
 }
 
+TEST_F(ProjectWithResults, EveryResultWindowClosesByItsKeyWithoutAQuestionAndTheChangesStay)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openWithResults();
+    ASSERT_NE(doc, nullptr);
+    // Something changed since the project was opened.
+    doc->Modify(true);
+
+    // Every kind of window, closed by the key the user presses in it: the point's window of its
+    // own first (the property contours would take it along), then each tab, made the active
+    // one, by the main window's close keys.
+    const struct
+    {
+        ResultViewKind kind;
+        int            key;
+    } cases[] = {
+        {ResultViewKind::BodyPoint, 'W'},   {ResultViewKind::CurveResult, 'W'},
+        {ResultViewKind::CycleResult, WXK_F4}, {ResultViewKind::BodyCut, 'W'},
+        {ResultViewKind::BodyTempCut, WXK_F4}, {ResultViewKind::ThermalWork, 'W'},
+        {ResultViewKind::Mechanical, WXK_F4},  {ResultViewKind::Structure, 'W'},
+    };
+    for (const auto& [kind, key] : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ASSERT_GE(resultKinds(*doc).count(kind), 1u);
+        while (resultKinds(*doc).count(kind) > 0)
+        {
+            const std::size_t left = resultKinds(*doc).size();
+            wxView*           view = nullptr;
+            for (wxView* candidate : doc->GetViewsVector())
+                if (auto* result = dynamic_cast<IResultView*>(candidate); !view && result && result->ResultKind() == kind)
+                    view = candidate;
+            if (kind == ResultViewKind::BodyPoint)
+            {
+                wxKeyEvent press(wxEVT_CHAR_HOOK);
+                press.m_keyCode = key;
+                press.m_controlDown = true;
+                press.SetEventObject(view->GetFrame());
+                view->GetFrame()->GetEventHandler()->ProcessEvent(press);
+                programtest::Settle();
+            }
+            else
+            {
+                auto* tab = wxDynamicCast(view->GetFrame(), wxMDIChildFrame);
+                for (wxWindow* w = view->GetFrame(); w && !tab; w = w->GetParent())
+                    tab = wxDynamicCast(w, wxMDIChildFrame);
+                ASSERT_NE(tab, nullptr);
+                tab->Activate();
+                programtest::Settle();
+                ASSERT_EQ(doc->ActiveView(), kind);
+                runCommand(ctrlKeyCommand(key));
+            }
+            ASSERT_LT(resultKinds(*doc).size(), left);
+        }
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_TRUE(isOpen(doc));
+    }
+    // The tables and panes went with their windows.
+    EXPECT_TRUE(resultKinds(*doc).empty());
+
+    // Closing the project asks to save its changes, once.
+    script.m_answers = {PromptAnswer::No};
+    clickInputTab(*doc);
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699}));
+    EXPECT_FALSE(isOpen(doc));
+}
+
 TEST_F(ProjectWithResults, EveryResultWindowShowsNewDisplayUnitsAtOnceAndKeepsItsState)
 {
     CScriptedPrompt script;
