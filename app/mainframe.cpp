@@ -280,6 +280,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     // Cascading and tiling do not exist where project windows are tabs.
     for (int id : {57650, 57651})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateNotYet, this, CommandId(id));
+    Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { updateIndicators(); }, m_indicatorTimer.GetId());
     m_indicatorTimer.Start(400);
 }
@@ -411,9 +412,19 @@ void CMainFrame::updateCurveResultsTexts()
     if (!bar || !bar->FindById(CommandId(kCurveResults)))
         return;
     const CDurenoxWxDoc* doc = ActiveProject();
-    const ProjectPage    page = doc ? doc->Project().ActivePage() : ProjectPage::None;
-    bar->SetToolShortHelp(CommandId(kCurveResults), CatalogueText(CurveResultsToolTipId(page)));
-    bar->SetToolLongHelp(CommandId(kCurveResults), CatalogueText(CurveResultsStatusId(page)));
+    if (!m_curveResultsTexts.Follow(doc ? doc->Project().ActivePage() : ProjectPage::None))
+        return;
+    bar->SetToolShortHelp(CommandId(kCurveResults), CatalogueText(m_curveResultsTexts.ToolTipId()));
+    bar->SetToolLongHelp(CommandId(kCurveResults), CatalogueText(m_curveResultsTexts.StatusId()));
+}
+
+void CMainFrame::onIdle(wxIdleEvent& aEvent)
+{
+    aEvent.Skip();
+    // What the frame shows of the project shown is followed once the events are handled: the
+    // toolkit tells a project window it is active before it names it the active one, and tells
+    // nobody when the last one has closed.
+    updateCurveResultsTexts();
 }
 
 CDurenoxWxDoc* CMainFrame::ActiveProject() const

@@ -2,6 +2,7 @@
 // curve and hardness scale combos, and the status bar with the progress display.
 #pragma once
 
+#include "app/core/shellrules.h"
 #include "platform/progress.h"
 
 #include <wx/docmdi.h>
@@ -78,8 +79,11 @@ public:
 private:
     void createToolBar();
     void createStatusBar();
+    /// The texts of command 32823 for the project shown now (the page it shows; with no project
+    /// window, the texts of none).
     void updateCurveResultsTexts();
     void updateIndicators();
+    void onIdle(wxIdleEvent& aEvent);
 
     void onNew(wxCommandEvent&);
     /// 32850 without a project: a new project, then the command again for its document.
@@ -113,6 +117,7 @@ private:
     void onUpdateNotYet(wxUpdateUIEvent&);
     void onUpdateExit(wxUpdateUIEvent&);
 
+    CCurveResultsTexts m_curveResultsTexts;        ///< what button 32823 shows
     wxChoice*          m_curveCombo = nullptr;     ///< Not owned (toolbar control 32828)
     wxChoice*          m_hardnessCombo = nullptr;  ///< Not owned (toolbar control 32829)
     CStatusBarProgress m_progress;

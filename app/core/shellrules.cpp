@@ -101,6 +101,17 @@ std::uint32_t CurveResultsStatusId(ProjectPage aPage)
     }
 }
 
+bool CCurveResultsTexts::Follow(ProjectPage aShownPage)
+{
+    const std::uint32_t toolTip = CurveResultsToolTipId(aShownPage);
+    const std::uint32_t status = CurveResultsStatusId(aShownPage);
+    if (toolTip == m_toolTipId && status == m_statusId)
+        return false;
+    m_toolTipId = toolTip;
+    m_statusId = status;
+    return true;
+}
+
 int TabNavigationTarget(TabKey aKey, bool aShift, int aActive, int aCount)
 {
     if (aCount <= 0)

@@ -52,6 +52,24 @@ int ComboSelection(int aIndex, int aCount);
 std::uint32_t CurveResultsToolTipId(ProjectPage aPage);
 std::uint32_t CurveResultsStatusId(ProjectPage aPage);
 
+/// The texts command 32823 shows, kept in step with the project window shown: those of the
+/// page its project shows, those of ProjectPage::None while no project window is shown. The
+/// main window tells it the page whenever it may have changed and rewrites the button's texts
+/// only when they change.
+class CCurveResultsTexts
+{
+public:
+    /// aShownPage: the page of the project shown, ProjectPage::None without one. True when the
+    /// texts change with it (always at the first call).
+    bool Follow(ProjectPage aShownPage);
+    std::uint32_t ToolTipId() const { return m_toolTipId; }
+    std::uint32_t StatusId() const { return m_statusId; }
+
+private:
+    std::uint32_t m_toolTipId = 0;  ///< 0 until the first Follow
+    std::uint32_t m_statusId = 0;
+};
+
 enum class TabKey { Tab, PageDown, PageUp, Other };
 /// The page a key pressed with Ctrl moves to among aCount pages (wrapping round), or -1 when
 /// the key does not move: Ctrl+Tab and Ctrl+PageDown the next, Ctrl+Shift+Tab and

@@ -432,6 +432,31 @@ TEST(ShellRules, ToolbarCombosFollowThePage)
     EXPECT_EQ(CurveResultsStatusId(P::Steel), 3354u);
 }
 
+TEST(ShellRules, MechanicalPropertiesTextsChangeWithTheProjectShown)
+{
+    using P = ProjectPage;
+    // The pages of the projects shown one after another; the last: no project window left.
+    const struct
+    {
+        P             shown;
+        bool          changes;
+        std::uint32_t toolTip, status;
+    } steps[] = {
+        {P::Steel, true, 3351, 3354},          {P::Tempering, false, 3351, 3354},
+        {P::CoolingCurves, true, 3349, 3352},  {P::CoolingCurves, false, 3349, 3352},
+        {P::Bodies, true, 3350, 3353},         {P::CoolingCurves, true, 3349, 3352},
+        {P::None, true, 3351, 3354},
+    };
+    CCurveResultsTexts texts;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(static_cast<int>(step.shown));
+        EXPECT_EQ(texts.Follow(step.shown), step.changes);
+        EXPECT_EQ(texts.ToolTipId(), step.toolTip);
+        EXPECT_EQ(texts.StatusId(), step.status);
+    }
+}
+
 TEST(ShellRules, CtrlTabWrapsRound)
 {
     struct Case

@@ -309,6 +309,57 @@ TEST(MainWindow, TheMechanicalPropertiesButtonExplainsThePageShown)
     }
 }
 
+TEST(MainWindow, TheMechanicalPropertiesButtonFollowsTheProjectShownAndNoProject)
+{
+    // Project A on its cooling-curves page, project B on its bodies page; each window brought
+    // to the front as a click on its tab does.
+    wxDocManager* manager = frame().GetDocumentManager();
+    const std::pair<ProjectPage, wxDocument*> projects[] = {{ProjectPage::CoolingCurves, manager->CreateNewDocument()},
+                                                           {ProjectPage::Bodies, manager->CreateNewDocument()}};
+    for (const auto& [page, doc] : projects)
+    {
+        ASSERT_NE(doc, nullptr);
+        settle();
+        ASSERT_TRUE(viewOf(doc)->SwitchToPage(page));
+    }
+    const wxToolBarToolBase* tool = frame().GetToolBar()->FindById(CommandId(32823));
+    ASSERT_NE(tool, nullptr);
+    const std::pair<int, std::pair<std::uint32_t, std::uint32_t>> shown[] = {
+        {0, {3349, 3352}}, {1, {3350, 3353}}, {0, {3349, 3352}}};
+    for (const auto& [project, texts] : shown)
+    {
+        SCOPED_TRACE(project);
+        wxDocument* doc = projects[project].second;
+        wxDynamicCast(viewOf(doc)->GetFrame(), wxMDIChildFrame)->Activate();
+        settle();
+        ASSERT_EQ(frame().ActiveProject(), doc);
+        EXPECT_EQ(tool->GetShortHelp(), CatalogueText(texts.first));
+        EXPECT_EQ(tool->GetLongHelp(), CatalogueText(texts.second));
+    }
+
+    // The other windows closed, then A's, the last: the texts of no project.
+    wxDocument* last = projects[0].second;
+    for (wxDocument* doc : manager->GetDocumentsVector())
+        if (doc != last)
+        {
+            doc->Modify(false);
+            ASSERT_TRUE(manager->CloseDocument(doc));
+        }
+    settle();
+    ASSERT_EQ(frame().ActiveProject(), last);
+    EXPECT_EQ(tool->GetShortHelp(), CatalogueText(3349));
+    last->Modify(false);
+    ASSERT_TRUE(manager->CloseDocument(last));
+    settle();
+    ASSERT_EQ(frame().ActiveProject(), nullptr);
+    EXPECT_EQ(tool->GetShortHelp(), CatalogueText(3351));
+    EXPECT_EQ(tool->GetLongHelp(), CatalogueText(3354));
+
+    // A new project, as the program starts.
+    ASSERT_NE(manager->CreateNewDocument(), nullptr);
+    settle();
+}
+
 TEST(MainWindow, HoldsTheFileManagerFileWhileRunning)
 {
     // The forming program finds it in the runtime folder; nobody locks it.
