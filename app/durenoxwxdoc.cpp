@@ -183,16 +183,16 @@ bool CDurenoxWxDoc::OnCreate(const wxString& aPath, long aFlags)
     {
         if (!DoOpenDocument(aPath))
             return false;
-        m_readAtCreate = aPath;
+        m_alreadyRead = aPath;
     }
     return wxDocument::OnCreate(aPath, aFlags);
 }
 
 bool CDurenoxWxDoc::DoOpenDocument(const wxString& aFile)
 {
-    if (!m_readAtCreate.empty() && aFile == m_readAtCreate)
+    if (!m_alreadyRead.empty() && aFile == m_alreadyRead)
     {
-        m_readAtCreate.clear();
+        m_alreadyRead.clear();
         return true;
     }
     const SDocumentResult result = m_project->Load(PathFromWx(aFile));
@@ -447,18 +447,23 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
 {
     if (aCount <= 0)
         return nullptr;
-    SFileRequest request;
-    request.save = aSave;
-    request.title = aSave ? L"Uložit pod jménem" : L"Otevřít";
-    request.folder = firstFileDialog() || GetLastDirectory().empty() ? projectsFolder() : PathFromWx(GetLastDirectory());
-    request.filters.push_back(CDurenoxWxDoc::ProjectFileFilter());
-    const auto chosen = Prompts().PickFile(request);
+    const auto chosen = Prompts().PickFile(ProjectFileRequest(aSave));
     if (!chosen)
         return nullptr;
     fileDialogConfirmed();
     aPath = PathToWx(*chosen);
     SetLastDirectory(wxPathOnly(aPath));
     return aTemplates[0];
+}
+
+SFileRequest CDocManagerEx::ProjectFileRequest(bool aSave) const
+{
+    SFileRequest request;
+    request.save = aSave;
+    request.title = aSave ? L"Uložit pod jménem" : L"Otevřít";
+    request.folder = firstFileDialog() || GetLastDirectory().empty() ? projectsFolder() : PathFromWx(GetLastDirectory());
+    request.filters.push_back(CDurenoxWxDoc::ProjectFileFilter());
+    return request;
 }
 
 // --- the project's windows ---------------------------------------------------------------------------
@@ -733,21 +738,31 @@ void CDurenoxWxDoc::runCommand(CDurenoxDoc& aDoc, wxCommandEvent& aEvent)
     case 32827: doc->OnCalcStructure(); break;
     case 32841: doc->OnDeleteReport(); break;
     case 32844: doc->OnSaveTechnicalReport(); break;
-    case 32850:
-        doc->OnBatchTest(*this);
-        // The document holds the last project of the batch: its windows take its name.
-        if (!doc->GetPathName().empty() && doc->GetPathName() != PathFromWx(GetFilename()))
-        {
-            const wxString file = PathToWx(doc->GetPathName());
-            SetTitle(wxFileNameFromPath(file));
-            SetFilename(file, true);
-            Modify(false);
-        }
-        break;
+    case 32850: runBatchTest(*doc); break;
     case 32847: doc->OnPickPoint(); break;
     case 32851: doc->OnCopyPointCurve(); break;
     default: aEvent.Skip(); break;
     }
+}
+
+void CDurenoxWxDoc::runBatchTest(CDurenoxDoc& aDoc)
+{
+    auto* manager = dynamic_cast<CDocManagerEx*>(GetDocumentManager());
+    const std::optional<std::filesystem::path> last =
+        aDoc.OnBatchTest(*this, manager ? manager->ProjectFileRequest(false) : SFileRequest());
+    if (!last)
+        return;
+    // The document holds the last project of the batch. The pages were made from the project
+    // before it and would give their input to this one: they are made anew, and the project
+    // goes the rest of an Open's way (name, saved state, views, toolbar) without being read again.
+    const wxString file = PathToWx(*last);
+    m_damagedFile = aDoc.GetPathName().empty() ? file : wxString();
+    for (wxView* view : GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView))
+            root->RemakePages();
+    SetTitle(wxFileNameFromPath(file));
+    m_alreadyRead = file;
+    OnOpenDocument(file);
 }
 
 void CDurenoxWxDoc::onUpdateCommand(wxUpdateUIEvent& aEvent)

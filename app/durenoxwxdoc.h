@@ -160,6 +160,9 @@ private:
     bool RootViewAccepts(int aFrame) override;
     bool SaveModified() override;
     wxWindow* frameById(int aFrame) const;
+    /// Command 32850: the projects of the batch are chosen in the project file dialog of Open;
+    /// the project the document holds afterwards is shown as an opened project is.
+    void runBatchTest(CDurenoxDoc& aDoc);
     std::optional<ResultViewKind> kindOf(wxView* aView) const;
 
     /// See OnCreate; false when the other project's save was refused.
@@ -182,7 +185,7 @@ private:
     std::unique_ptr<IResultWindows>   m_resultWindows;  ///< from the registered factory; may be null
     std::unique_ptr<IReportPictures>  m_reportPictures; ///< the report's pictures of this project's windows
     CDialogRunHost                    m_runHost;
-    wxString                          m_readAtCreate;  ///< file read by OnCreate, not read again
+    wxString                          m_alreadyRead;   ///< file read already (OnCreate, the batch test): not read again
     wxString                          m_damagedFile;   ///< damaged file the project was read from, until saved
 
     wxDECLARE_DYNAMIC_CLASS(CDurenoxWxDoc);
@@ -197,6 +200,10 @@ public:
 
     wxDocTemplate* SelectDocumentPath(wxDocTemplate** aTemplates, int aCount, wxString& aPath, long aFlags,
                                       bool aSave = false) override;
+    /// The project file dialog of Open or Save As: its title, the project filter, and the
+    /// projects folder to start in until a project file dialog was once closed with OK, then
+    /// the folder last chosen.
+    SFileRequest ProjectFileRequest(bool aSave) const;
 };
 
 /// Description, filter and extension of the project document template (text 303).

@@ -51,6 +51,7 @@ bool CRootView::OnCreate(wxDocument* aDoc, long aFlags)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND);
     m_panel->SetSizer(sizer);
+    m_panel->Bind(wxEVT_HELP, [this](wxHelpEvent&) { ShowPageHelp(); });
     createPages();
     SwitchToPage(ProjectPage::Steel);
     frame->Show();
@@ -150,9 +151,25 @@ void CRootView::createPages()
     }
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CRootView::onPageChanging, this);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CRootView::onPageChanged, this);
-    m_panel->Bind(wxEVT_HELP, [this](wxHelpEvent&) { ShowPageHelp(); });
     if (CDurenoxWxDoc* doc = GetProjectDocument())
         doc->Project().SetActivePage(ProjectPage::Steel);
+}
+
+void CRootView::RemakePages()
+{
+    // The workspace's databases go to their files first, as when the window closes.
+    for (CTabPage* page : m_pages)
+        if (auto* database = dynamic_cast<IDatabasePage*>(page))
+            database->SaveDatabase();
+    StopBodyPreview();
+    // No page is shown while they go: no page is left and none activated on the way.
+    m_tabs->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CRootView::onPageChanging, this);
+    m_tabs->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CRootView::onPageChanged, this);
+    m_pages.fill(nullptr);
+    m_current = ProjectPage::None;
+    m_tabs->DeleteAllPages();
+    createPages();
+    SwitchToPage(ProjectPage::Steel);
 }
 
 CTabPage* CRootView::GetPage(ProjectPage aPage) const

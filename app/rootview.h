@@ -56,6 +56,11 @@ public:
     /// Help of the current page.
     void ShowPageHelp();
 
+    /// The pages made anew from the document, on the steel page, as an opened project gets
+    /// them: the document took another project in place of the one they showed (the batch
+    /// test), and what they hold must never go into it.
+    void RemakePages();
+
     /// The steel page's data transfer; the document asks it before its window closes.
     bool CommitSteelPage();
     /// Stops the contour preview of the heat-treated body page (before the window closes).
@@ -64,6 +69,7 @@ public:
     CDurenoxWxDoc* GetProjectDocument() const;
 
 private:
+    /// Makes the pages from the document and follows their tabs' changes.
     void createPages();
     void afterSwitch(ProjectPage aPage);
     void onPageChanging(wxBookCtrlEvent& aEvent);

@@ -59,28 +59,33 @@ void CDurenoxDoc::prepareBatchSteel()
     temperingCurves.GetAt(s)->CopyToMetalurg(*metalurg.GetContext(), metalurgTemperTables);
 }
 
-void CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames)
+std::optional<std::filesystem::path> CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames, const SFileRequest& aOpen)
 {
     SFileRequest request;
+    request.title = aOpen.title;
+    request.folder = aOpen.folder;
     request.filters = {{L"Kalorix projekt", L"*.DXS;*.dxs"}};
     const auto files = prompt().PickFiles(request);
     if (!files)
     {
         CloseResultFrames(aFrames, true);
-        return;
+        return std::nullopt;
     }
     const bool allCurves =
         prompt().Prompt(kAllCurvesQuestion, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
     // The projects replace the document's: a changed project is saved first, or kept on Cancel.
     if (!aFrames.SaveModified())
-        return;
+        return std::nullopt;
 
-    std::vector<SBatchResult> results;
-    CString                   skipped;
+    std::optional<std::filesystem::path> held;
+    std::vector<SBatchResult>            results;
+    CString                              skipped;
     for (const std::filesystem::path& file : *files)
     {
         const CString name = CString::FromUtf8(file.stem().string());
         const SProjectFileResult opened = OnOpenDocument(file);
+        if (opened.ok)
+            held = file;
         const int steel = config.currentSteel;
         const int current = config.currentCoolingCurve;
         const bool steelValid = steel >= 0 && steel < steels.GetSize() && steel < editedMetalurgs.GetSize() &&
@@ -129,4 +134,5 @@ void CDurenoxDoc::OnBatchTest(IProjectFrames& aFrames)
         }
     }
     CloseResultFrames(aFrames, true);
+    return held;
 }

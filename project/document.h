@@ -354,14 +354,16 @@ public:
     /// ".pdf" (any case): 20102; a failed conversion: its message, then 20108. reportExists
     /// follows the page.
     void OnSaveTechnicalReport();
-    /// 32850: picks project files and asks whether every curve is calculated (else each
-    /// project's current one); asks aFrames to save a changed project first (Cancel ends it);
-    /// opens each project into this document, calculates its curves with its current steel and
-    /// keeps a row per curve; projects that cannot be opened, are damaged or whose current steel
-    /// or curve lies outside their lists are skipped and named (20103). Then asks for the
-    /// workbook and writes it (BatchWorkbook), and closes the result windows. The document
-    /// holds the last project opened.
-    void OnBatchTest(IProjectFrames& aFrames);
+    /// 32850: picks project files (in a dialog with aOpen's title and start folder) and asks
+    /// whether every curve is calculated (else each project's current one); asks aFrames to
+    /// save a changed project first (Cancel ends it); opens each project into this document,
+    /// calculates its curves with its current steel and keeps a row per curve; projects that
+    /// cannot be opened, are damaged or whose current steel or curve lies outside their lists
+    /// are skipped and named (20103). Then asks for the workbook and writes it (BatchWorkbook),
+    /// and closes the result windows. The document holds the last project opened: its file is
+    /// returned (a damaged one too, which leaves the document without a path); nullopt when the
+    /// document still holds its own project.
+    std::optional<std::filesystem::path> OnBatchTest(IProjectFrames& aFrames, const SFileRequest& aOpen = {});
 
     // --- input pages and toolbar combos -----------------------------------------------------------
     bool IsBodyPageShown() const { return pageFlags[1] != 0; }

@@ -89,12 +89,13 @@ protected:
         m_prompt.m_fileLists.push_back(files);
         m_prompt.m_answers.push_back(aAll ? PromptAnswer::Yes : PromptAnswer::No);
         m_prompt.m_files.push_back(m_root / "Results.xlsx");
-        m_doc.OnBatchTest(m_frames);
+        m_held = m_doc.OnBatchTest(m_frames);
         return ReadPythonFacts(kReader, m_root / "read.py", m_root / "Results.xlsx");
     }
 
-    fs::path        m_root;
-    CScriptedPrompt m_prompt;
+    fs::path                m_root;
+    std::optional<fs::path> m_held;  ///< the project the batch left in the document
+    CScriptedPrompt         m_prompt;
     Frames          m_frames;
     CDurenoxDoc     m_doc;
 };
@@ -114,6 +115,7 @@ TEST_F(BatchTest, AllCurvesOfTwoProjects)
     EXPECT_TRUE(facts.at("row3").starts_with("b|nová křivka|")) << facts.at("row3");
     EXPECT_EQ(m_frames.asked, 1);
     EXPECT_EQ(m_doc.GetPathName(), m_root / "b.dxs");
+    EXPECT_EQ(m_held, m_root / "b.dxs");
     EXPECT_TRUE(m_prompt.ShownIds() == (std::vector<std::uint32_t>{20109})) << m_prompt.ShownIds().size();
 }
 
@@ -132,6 +134,9 @@ TEST_F(BatchTest, CurrentCurvesOnlyAndAProjectWithoutOneIsSkippedAndNamed)
     ASSERT_FALSE(m_prompt.m_shown.empty());
     EXPECT_EQ(m_prompt.m_shown.back().id, 20103u);
     EXPECT_EQ(m_prompt.m_shown.back().args.at(0), CString(L"c.dxs\nmissing.dxs\nd.dxs"));
+    // The damaged project was read last: the document holds it, bound to no file.
+    EXPECT_EQ(m_held, m_root / "d.dxs");
+    EXPECT_TRUE(m_doc.GetPathName().empty());
 }
 
 TEST_F(BatchTest, ValuesAreRoundedHalfUpAndPhasesReordered)
@@ -150,7 +155,7 @@ TEST_F(BatchTest, AChangedProjectIsAskedFirstAndCancelChangesNothing)
     m_frames.answer = false;
     m_prompt.m_fileLists.push_back(std::vector<fs::path>{m_root / "a.dxs"});
     m_prompt.m_answers.push_back(PromptAnswer::Yes);
-    m_doc.OnBatchTest(m_frames);
+    EXPECT_EQ(m_doc.OnBatchTest(m_frames), std::nullopt);
     EXPECT_EQ(m_frames.asked, 1);
     EXPECT_EQ(m_doc.GetTitle(), CString(L"rozdělaný"));
     EXPECT_TRUE(m_doc.IsModified());
