@@ -150,5 +150,5 @@ std::optional<LOGFONT> CWxPrompt::PickFont(const LOGFONT& aInitial, COLORREF* aC
         return std::nullopt;
     if (aColourInOut && chosen.GetColour().IsOk())
         *aColourInOut = FromWxColour(chosen.GetColour());
-    return LogFontFromFont(chosen.GetChosenFont(), aInitial, ppi);
+    return FontFromPicker(aInitial, LogFontFromFont(chosen.GetChosenFont(), aInitial, ppi));
 }

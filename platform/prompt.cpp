@@ -2,9 +2,11 @@
 
 #include "platform/stringtable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 namespace
 {
@@ -135,6 +137,16 @@ CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs)
         i = j;
     }
     return text;
+}
+
+LOGFONT FontFromPicker(const LOGFONT& aInitial, const LOGFONT& aPicked)
+{
+    LOGFONT font = aInitial;
+    std::copy(std::begin(aPicked.lfFaceName), std::end(aPicked.lfFaceName), font.lfFaceName);
+    font.lfHeight = aPicked.lfHeight;
+    font.lfWeight = aPicked.lfWeight;
+    font.lfItalic = aPicked.lfItalic;
+    return font;
 }
 
 PromptAnswer DefaultAnswer(PromptButtons aButtons)

@@ -66,8 +66,9 @@ public:
     /// The chosen colour as 0x00BBGGRR, nullopt when cancelled.
     virtual std::optional<std::uint32_t> PickColour(std::uint32_t aInitial) = 0;
     /// The chosen font, nullopt when cancelled. The result keeps aInitial's fields that a
-    /// picker does not show (width, angles, charset, ...). aColourInOut (may be null): the text
-    /// colour to start with and, when a font was chosen, the colour chosen.
+    /// picker does not show (FontFromPicker: underline, strike-out, width, angles, charset, ...).
+    /// aColourInOut (may be null): the text colour to start with and, when a font was chosen,
+    /// the colour chosen.
     virtual std::optional<LOGFONT> PickFont(const LOGFONT& aInitial, COLORREF* aColourInOut) = 0;
 
     /// Shorthand for a message with the given buttons; aDefault as SPromptRequest::defaultAnswer.
@@ -113,6 +114,11 @@ std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequ
 
 /// A catalogue filter text "description|pattern|…||" as the filters of a file picker.
 std::vector<SFileFilter> FiltersFromText(const CString& aText);
+
+/// What the program's font picker gives back: the face, height, weight and italic that the
+/// user picked (aPicked) on aInitial, which keeps every field the picker does not show. The
+/// toolkit's chooser offers no underline and no strike-out, so a text keeps them.
+LOGFONT FontFromPicker(const LOGFONT& aInitial, const LOGFONT& aPicked);
 
 /// The text of a request: the catalogue text with its arguments in place.
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs);

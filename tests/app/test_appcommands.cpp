@@ -134,6 +134,36 @@ TEST(Prompts, ScriptedFontPickerAnswersFromItsQueue)
     EXPECT_EQ(Prompts().PickFont(initial, &colour), std::nullopt);  // the default prompt cancels
 }
 
+TEST(Prompts, FontPickerGivesFaceSizeWeightAndItalicAndKeepsTheRest)
+{
+    LOGFONT initial;
+    initial.lfHeight = -13;
+    initial.lfWidth = 5;
+    initial.lfEscapement = 900;
+    initial.lfWeight = FW_NORMAL;
+    initial.lfCharSet = EASTEUROPE_CHARSET;
+    initial.lfPitchAndFamily = 0x22;
+    SetFaceName(initial, u"Arial");
+    LOGFONT picked;  // as the toolkit's chooser gives it: no underline, no strike-out
+    picked.lfHeight = -21;
+    picked.lfWeight = FW_BOLD;
+    picked.lfItalic = 1;
+    SetFaceName(picked, u"DejaVu Serif");
+    for (const int underline : {0, 1})
+        for (const int strikeOut : {0, 1})
+        {
+            SCOPED_TRACE(underline * 10 + strikeOut);
+            initial.lfUnderline = static_cast<std::uint8_t>(underline);
+            initial.lfStrikeOut = static_cast<std::uint8_t>(strikeOut);
+            LOGFONT expected = initial;
+            SetFaceName(expected, u"DejaVu Serif");
+            expected.lfHeight = -21;
+            expected.lfWeight = FW_BOLD;
+            expected.lfItalic = 1;
+            EXPECT_EQ(FontFromPicker(initial, picked), expected);
+        }
+}
+
 // --- editable combo --------------------------------------------------------------------------
 
 namespace

@@ -1,0 +1,109 @@
+// The program's prompt under a display: a font taken from the toolkit's chooser keeps the
+// text's underline and strike-out.
+#include "app/wxprompt.h"
+#include "ui/toolkitcall.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// Answers each dialog of the toolkit's own (message box, font chooser) with aResponse once it
+/// is on the screen, as a click on that button would; notes the text of each message box. A
+/// dialog shown on another thread than the main one is counted and never reaches the toolkit.
+class CRespondInDialogs : public wxModalDialogHook
+{
+public:
+    explicit CRespondInDialogs(int aResponse) : m_response(aResponse)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        Register();
+    }
+    ~CRespondInDialogs() override { Unregister(); }
+
+    std::atomic<int>      m_onMainThread{0};
+    std::atomic<int>      m_offMainThread{0};
+    int                   m_responded = 0;
+    std::vector<wxString> m_messages;
+
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        if (!wxIsMainThread())
+        {
+            ++m_offMainThread;
+            return wxID_CANCEL;
+        }
+        ++m_onMainThread;
+        if (auto* box = dynamic_cast<wxMessageDialog*>(aDialog))
+            m_messages.push_back(box->GetMessage());
+        m_dialog = aDialog;
+        m_timer.Start(50);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        m_timer.Stop();
+        m_dialog = nullptr;
+    }
+
+private:
+    void poll()
+    {
+        using MappedFn = int (*)(void*);
+        using ResponseFn = void (*)(void*, int);
+        static const auto mapped = ToolkitCall<MappedFn>("gtk_widget_get_mapped");
+        static const auto respond = ToolkitCall<ResponseFn>("gtk_dialog_response");
+        void* dialog = m_dialog ? m_dialog->GetHandle() : nullptr;
+        if (!dialog || !mapped || !respond || !mapped(dialog))
+            return;
+        m_timer.Stop();
+        ++m_responded;
+        respond(dialog, m_response);
+    }
+
+    const int m_response;
+    wxTimer   m_timer;
+    wxDialog* m_dialog = nullptr;  ///< Not owned: the dialog being shown
+};
+
+constexpr int kGtkResponseOk = -5;
+
+std::u16string faceOf(const LOGFONT& aFont)
+{
+    return std::u16string(aFont.lfFaceName, std::find(std::begin(aFont.lfFaceName), std::end(aFont.lfFaceName), u'\0'));
+}
+} // namespace
+
+TEST(Prompts, AFontFromTheChooserKeepsTheTextsUnderlineAndStrikeOut)
+{
+    CWxPrompt            prompt;
+    CRespondInDialogs    select(kGtkResponseOk);
+    LOGFONT              initial;
+    initial.lfHeight = -16;
+    initial.lfWeight = FW_BOLD;
+    initial.lfUnderline = 1;
+    initial.lfStrikeOut = 1;
+    initial.lfCharSet = EASTEUROPE_CHARSET;
+    SetFaceName(initial, u"DejaVu Sans");
+    COLORREF colour = RGB(200, 0, 0);
+    const std::optional<LOGFONT> picked = prompt.PickFont(initial, &colour);
+    ASSERT_EQ(select.m_responded, 1);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(faceOf(*picked), u"DejaVu Sans");
+    EXPECT_EQ(picked->lfHeight, -16);
+    EXPECT_EQ(picked->lfWeight, FW_BOLD);
+    EXPECT_EQ(picked->lfCharSet, EASTEUROPE_CHARSET);
+    EXPECT_EQ(picked->lfUnderline, 1) << "the chooser offers no underline: the text keeps its own";
+    EXPECT_EQ(picked->lfStrikeOut, 1) << "nor strike-out";
+    EXPECT_EQ(colour, RGB(200, 0, 0));
+}
