@@ -11,9 +11,14 @@
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/app.h>
+#include <wx/thread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace
 {
@@ -24,9 +29,8 @@ wxWindow* dialogParent()
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     return top && top->IsShown() ? top : nullptr;
 }
-} // namespace
 
-PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
+PromptAnswer showMessage(const SPromptRequest& aRequest)
 {
     long style = wxCENTRE;
     switch (aRequest.buttons)
@@ -70,6 +74,52 @@ PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
     case wxID_CANCEL: return PromptAnswer::Cancel;
     default: return PromptAnswer::Ok;
     }
+}
+
+/// A question that a worker hands to the main thread: the answer, or that the worker gave it up.
+struct SHandedQuestion
+{
+    std::mutex                  mutex;
+    std::condition_variable     answered;
+    std::optional<PromptAnswer> answer;
+    bool                        givenUp = false;
+};
+} // namespace
+
+PromptAnswer CWxPrompt::Prompt(const SPromptRequest& aRequest)
+{
+    if (wxIsMainThread())
+        return showMessage(aRequest);
+    if (!wxTheApp)
+        return DefaultAnswer(aRequest);
+    // The toolkit may only be called on the main thread: the question is shown there, and the
+    // worker waits for the answer, or until its owner asks it to stop (an owner that waits for
+    // the worker to end shows nothing meanwhile).
+    auto question = std::make_shared<SHandedQuestion>();
+    wxTheApp->CallAfter([question, aRequest] {
+        {
+            const std::lock_guard lock(question->mutex);
+            if (question->givenUp)
+                return;
+        }
+        const PromptAnswer answer = showMessage(aRequest);
+        {
+            const std::lock_guard lock(question->mutex);
+            question->answer = answer;
+        }
+        question->answered.notify_one();
+    });
+    std::unique_lock lock(question->mutex);
+    while (!question->answer)
+    {
+        if (PromptStopRequested())
+        {
+            question->givenUp = true;
+            return DefaultAnswer(aRequest);
+        }
+        question->answered.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    return *question->answer;
 }
 
 wxString FileDialogWildcard(const std::vector<SFileFilter>& aFilters)

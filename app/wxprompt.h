@@ -8,6 +8,8 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
+/// Messages may be asked on any thread and are shown on the main thread; the pickers are asked
+/// by commands, on the main thread only.
 class CWxPrompt : public IPrompt
 {
 public:

@@ -243,6 +243,26 @@ std::vector<std::uint32_t> CScriptedPrompt::ShownIds() const
     return ids;
 }
 
+namespace
+{
+thread_local const std::atomic<bool>* t_promptStop = nullptr;
+} // namespace
+
+CPromptStopScope::CPromptStopScope(const std::atomic<bool>& aStop) : m_previous(t_promptStop)
+{
+    t_promptStop = &aStop;
+}
+
+CPromptStopScope::~CPromptStopScope()
+{
+    t_promptStop = m_previous;
+}
+
+bool PromptStopRequested()
+{
+    return t_promptStop && t_promptStop->load();
+}
+
 CPromptScope::CPromptScope(IPrompt& aPrompt) : m_previous(g_prompt)
 {
     g_prompt = &aPrompt;

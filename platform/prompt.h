@@ -6,6 +6,7 @@
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -54,7 +55,8 @@ class IPrompt
 public:
     virtual ~IPrompt() = default;
 
-    /// Shows the message and waits for the answer.
+    /// Shows the message and waits for the answer. May be asked on a worker thread: the
+    /// program's prompt then shows it on the main thread (CPromptStopScope).
     virtual PromptAnswer Prompt(const SPromptRequest& aRequest) = 0;
     /// The chosen file, nullopt when cancelled.
     virtual std::optional<std::filesystem::path> PickFile(const SFileRequest& aRequest) = 0;
@@ -84,6 +86,27 @@ public:
 IPrompt& Prompts();
 /// Installs aPrompt (not owned; must outlive its use); nullptr goes back to the default.
 void SetPrompts(IPrompt* aPrompt);
+
+/// A message asked on a worker thread is shown by the main thread, and the worker waits for the
+/// answer. An owner that may wait for its worker to end without handling events (it joins the
+/// thread once it has asked it to stop) would never show the question: the worker names the
+/// owner's stop flag with this scope, and a question still unanswered once the flag is set is
+/// given up with its default answer.
+class CPromptStopScope
+{
+public:
+    /// For the calling thread, until the scope ends; aStop must outlive the scope.
+    explicit CPromptStopScope(const std::atomic<bool>& aStop);
+    ~CPromptStopScope();
+    CPromptStopScope(const CPromptStopScope&) = delete;
+    CPromptStopScope& operator=(const CPromptStopScope&) = delete;
+
+private:
+    const std::atomic<bool>* m_previous;  ///< Not owned
+};
+/// Whether the stop flag that the calling thread named (CPromptStopScope) is set; false
+/// without one.
+bool PromptStopRequested();
 
 /// The workspace folder a file dialog belongs to.
 enum class FileDialogKind

@@ -1,6 +1,8 @@
-// The program's prompt under a display: a font taken from the toolkit's chooser keeps the
-// text's underline and strike-out.
+// The program's prompt under a display: a question asked on a worker thread is shown by the
+// main thread, a worker stopped meanwhile gives its question up, and a font taken from the
+// toolkit's chooser keeps the text's underline and strike-out.
 #include "app/wxprompt.h"
+#include "tests/support/waitfor.h"
 #include "ui/toolkitcall.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -77,6 +80,17 @@ private:
 };
 
 constexpr int kGtkResponseOk = -5;
+constexpr int kGtkResponseNo = -9;
+
+SPromptRequest deleteQuestion()
+{
+    SPromptRequest request;
+    request.id = 3303;  // "Těleso %s bude smazáno !"
+    request.args = {L"tyč"};
+    request.buttons = PromptButtons::YesNo;
+    request.defaultAnswer = PromptAnswer::No;
+    return request;
+}
 
 std::u16string faceOf(const LOGFONT& aFont)
 {
@@ -84,11 +98,53 @@ std::u16string faceOf(const LOGFONT& aFont)
 }
 } // namespace
 
+TEST(WorkerPrompt, AQuestionFromAWorkerIsShownByTheMainThread)
+{
+    CWxPrompt         prompt;
+    CRespondInDialogs boxes(kGtkResponseNo);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    PromptAnswer      answer = PromptAnswer::Ok;
+    std::thread       worker([&] {
+        const CPromptStopScope scope(stop);  // so that a failed test still ends
+        answer = prompt.Prompt(deleteQuestion());
+        done = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return done.load(); }));
+    stop = true;
+    worker.join();
+    EXPECT_EQ(boxes.m_offMainThread.load(), 0);
+    EXPECT_EQ(boxes.m_onMainThread.load(), 1);
+    ASSERT_EQ(boxes.m_messages.size(), 1u);
+    EXPECT_NE(boxes.m_messages[0].find(wxString::FromUTF8("tyč")), wxString::npos);
+    EXPECT_EQ(answer, PromptAnswer::No) << "the worker has the answer given on the main thread";
+}
+
+TEST(WorkerPrompt, AStoppedWorkerGivesItsQuestionUp)
+{
+    CWxPrompt         prompt;
+    CRespondInDialogs boxes(kGtkResponseNo);
+    std::atomic<bool> stop{false};
+    PromptAnswer      answer = PromptAnswer::Yes;
+    std::thread       worker([&] {
+        const CPromptStopScope scope(stop);
+        answer = prompt.Prompt(deleteQuestion());
+    });
+    // The owner asks its worker to stop and waits for it without handling events.
+    stop = true;
+    worker.join();
+    EXPECT_EQ(answer, PromptAnswer::No) << "the default answer";
+    // The question it handed over is not shown afterwards.
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(boxes.m_onMainThread.load(), 0);
+    EXPECT_EQ(boxes.m_offMainThread.load(), 0);
+}
+
 TEST(Prompts, AFontFromTheChooserKeepsTheTextsUnderlineAndStrikeOut)
 {
-    CWxPrompt            prompt;
-    CRespondInDialogs    select(kGtkResponseOk);
-    LOGFONT              initial;
+    CWxPrompt         prompt;
+    CRespondInDialogs select(kGtkResponseOk);
+    LOGFONT           initial;
     initial.lfHeight = -16;
     initial.lfWeight = FW_BOLD;
     initial.lfUnderline = 1;

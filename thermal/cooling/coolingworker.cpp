@@ -1,5 +1,7 @@
 #include "thermal/cooling/coolingworker.h"
 
+#include "platform/prompt.h"
+
 #include <exception>
 
 int CoolingCalcThreadProc(const SCoolingCalcThreadParam& aParam)
@@ -58,6 +60,9 @@ bool CCoolingCalcThread::Start()
     m_started = true;
     m_running = true;
     m_thread = std::thread([this] {
+        // A question the run asks (a damaged material file) waits for the user only until the
+        // run is cancelled: whoever cancels it then waits for the thread to end.
+        const CPromptStopScope        stopQuestions(m_cancel);
         const SCoolingCalcThreadParam param{m_calc.get(), &m_progress, &m_listener, &m_cancel};
         m_exitCode = CoolingCalcThreadProc(param);
         m_running = false;
