@@ -9,6 +9,7 @@
 #include "app/rootview.h"
 #include "app/steelpage.h"
 #include "ui/draw/wxtext.h"
+#include "ui/toolkitcall.h"
 
 #include <wx/artprov.h>
 #include <wx/choice.h>
@@ -121,6 +122,15 @@ void toolTexts(int aId, wxString& aTooltip, wxString& aStatus)
     const wxString text = CatalogueText(static_cast<std::uint32_t>(aId));
     aStatus = text.empty() ? menuName(aId) : text.BeforeFirst(wxS('\n'));
     aTooltip = text.Contains(wxS("\n")) ? text.AfterFirst(wxS('\n')) : aStatus;
+}
+
+/// Whether a widget of the toolkit's window aWindow has the keyboard (taken to be so where
+/// the toolkit cannot say).
+bool keyboardTaken(const wxWindow& aWindow)
+{
+    using GetFocusFn = void* (*)(void* aToolkitWindow);
+    static const GetFocusFn getFocus = ToolkitCall<GetFocusFn>("gtk_window_get_focus");
+    return !getFocus || getFocus(aWindow.GetHandle()) != nullptr;
 }
 
 /// The innermost window of aWindow shown at screen point aAt; aWindow when no child is. (The
@@ -425,6 +435,19 @@ void CMainFrame::onIdle(wxIdleEvent& aEvent)
     // toolkit tells a project window it is active before it names it the active one, and tells
     // nobody when the last one has closed.
     updateCurveResultsTexts();
+    keepKeyboard();
+}
+
+void CMainFrame::keepKeyboard()
+{
+    // The frame's keys (Ctrl+N, Ctrl+O, F1, the close keys) reach its key table only through a
+    // window of the frame that has the keyboard. The toolkit gives it to nobody when the window
+    // that had it goes (a project window closed with the keyboard in it, the last one too): the
+    // tabs' area takes it then, as a click on a tab would give it.
+    if (!IsActive() || keyboardTaken(*this))
+        return;
+    if (wxWindow* client = GetClientWindow())
+        client->SetFocus();
 }
 
 CDurenoxWxDoc* CMainFrame::ActiveProject() const

@@ -84,6 +84,9 @@ private:
     void updateCurveResultsTexts();
     void updateIndicators();
     void onIdle(wxIdleEvent& aEvent);
+    /// A frame whose keyboard went with a closed window gives it to the tabs' area, so that its
+    /// keys work with or without a project window.
+    void keepKeyboard();
 
     void onNew(wxCommandEvent&);
     /// 32850 without a project: a new project, then the command again for its document.

@@ -1014,6 +1014,88 @@ TEST(MenuHelp, F1OnAHighlightedMenuItemOpensTheTopicOfItsCommand)
     programtest::Settle();
 }
 
+TEST(MainWindowKeys, CtrlNCtrlOAndF1WorkOnceTheProjectWindowWithTheKeyboardHasClosed)
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    ASSERT_TRUE(manager->CloseDocuments(true));
+    programtest::Settle();
+    frame().Raise();
+    ASSERT_TRUE(WaitFor([] { return frame().IsActive(); }));
+
+    CScriptedPrompt     script;  // the Open dialog is cancelled
+    CPromptScope        scope(script);
+    wxUIActionSimulator input;
+    // The keyboard in the pages of aDoc's window, as a click there gives it; then Ctrl+W.
+    auto closeByKey = [&](wxDocument& aDoc) {
+        auto* root = wxDynamicCast(aDoc.GetFirstView(), CRootView);
+        ASSERT_NE(root, nullptr);
+        root->GetTabCtrl()->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == root->GetTabCtrl(); }));
+        aDoc.Modify(false);
+        const std::size_t before = manager->GetDocumentsVector().size();
+        input.Char('W', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor([&] { return manager->GetDocumentsVector().size() == before - 1; }));
+        programtest::Settle();
+    };
+    auto closeHelp = [] {
+        if (wxWindow* help = App()->HelpController() ? App()->HelpController()->GetFrame() : nullptr)
+            help->Close(true);
+        programtest::Settle();
+        frame().Raise();
+        EXPECT_TRUE(WaitFor([] { return frame().IsActive(); }));
+    };
+
+    // The last project closed, a click in the empty window, then each key.
+    const struct
+    {
+        const char*           name;
+        int                   key;
+        int                   modifiers;
+        std::function<bool()> happened;
+    } keys[] = {
+        {"Ctrl+N", 'N', wxMOD_CONTROL, [&] { return manager->GetDocumentsVector().size() == 1; }},
+        {"Ctrl+O", 'O', wxMOD_CONTROL,
+         [&] { return script.m_fileRequests.size() == 1 && !script.m_fileRequests[0].save; }},
+        {"F1", WXK_F1, wxMOD_NONE, [] { return shownHelpPage() == wxS("index.html"); }},
+    };
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE(key.name);
+        wxDocument* doc = manager->GetDocumentsVector().empty() ? manager->CreateNewDocument()
+                                                                : manager->GetDocumentsVector().front();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+        programtest::Settle();
+        ASSERT_NO_FATAL_FAILURE(closeByKey(*doc));
+        ASSERT_TRUE(manager->GetDocumentsVector().empty());
+
+        wxWindow*    client = frame().GetClientWindow();
+        const wxSize size = client->GetClientSize();
+        input.MouseMove(client->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+        programtest::Settle();
+        input.MouseClick();
+        programtest::Settle();
+        input.Char(key.key, key.modifiers);
+        EXPECT_TRUE(WaitFor(key.happened));
+    }
+    closeHelp();
+
+    // With a project left beside the one closed, F1 gives the page shown in it.
+    wxDocument* left = manager->CreateNewDocument();
+    ASSERT_NE(left, nullptr);
+    programtest::Settle();
+    wxDocument* closed = manager->CreateNewDocument();
+    ASSERT_NE(closed, nullptr);
+    programtest::Settle();
+    ASSERT_NO_FATAL_FAILURE(closeByKey(*closed));
+    ASSERT_EQ(frame().ActiveProject(), left);
+    input.Char(WXK_F1);
+    EXPECT_TRUE(WaitFor([] { return shownHelpPage() == wxS("steel.html"); }));
+    closeHelp();
+}
+
 // Last of the suite: it closes every project and leaves a new one, as the program starts.
 TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWindows)
 {
