@@ -876,6 +876,21 @@ TEST_F(ProjectWithResults, ACoolingRunClosesTheProjectsResultWindowsAndShowsItsI
     programtest::RunCommand(32816);
     ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
     ASSERT_EQ(shown.doc, doc);
+    // Another project beside it, and the result window whose tab stands next to the other
+    // project's in front as the run begins: once that window has gone, the toolkit would show
+    // the other project; the run brings this project's input window to the front.
+    wxDocument* other = frame().GetDocumentManager()->CreateNewDocument();
+    ASSERT_NE(other, nullptr);
+    programtest::Settle();
+    wxMDIChildFrame* lastResult = nullptr;
+    for (wxWindow* child : frame().GetClientWindow()->GetChildren())
+        if (auto* window = wxDynamicCast(child, wxDocMDIChildFrame);
+            window && window->GetDocument() == doc && window != doc->GetFirstView()->GetFrame())
+            lastResult = window;
+    ASSERT_NE(lastResult, nullptr);
+    lastResult->Activate();
+    programtest::Settle();
+    ASSERT_EQ(frame().GetActiveChild(), lastResult);
     script.m_answers = {PromptAnswer::Ok};  // asked when points are chosen: the run goes on
     programtest::RunCoolingCalculation(*shown.page);
     programtest::Settle();
@@ -886,6 +901,9 @@ TEST_F(ProjectWithResults, ACoolingRunClosesTheProjectsResultWindowsAndShowsItsI
     EXPECT_EQ(frame().GetActiveChild(), doc->GetFirstView()->GetFrame());
     EXPECT_TRUE(frame().GetActiveChild()->IsShown());
 
+    other->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(other));
+    programtest::Settle();
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
