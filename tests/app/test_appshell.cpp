@@ -1130,6 +1130,9 @@ TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWi
     ASSERT_EQ(manager->GetDocumentsVector().front(), first);
     const std::filesystem::path other = g_home / "druhý projekt.DXS";
     std::filesystem::copy_file(s_file, other, std::filesystem::copy_options::overwrite_existing);
+    // "Yes" writes the project's file: it is put back as it was at the end.
+    const std::filesystem::path saved = g_home / "projekt před uložením.DXS";
+    std::filesystem::copy_file(s_file, saved, std::filesystem::copy_options::overwrite_existing);
 
     const std::pair<const char*, std::function<wxDocument*()>> commands[] = {
         {"New", [&] { return manager->CreateNewDocument(); }},
@@ -1172,17 +1175,36 @@ TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWi
         EXPECT_NE(first->GetFirstView()->GetFrame(), nullptr);
         EXPECT_EQ(frame().ActiveProject(), second);
 
-        // An unchanged first project is not asked.
-        first->Modify(false);
-        first->ShowInputFrame();
-        programtest::Settle();
+        // Yes: the first project's change is written to its file, then the other one opens.
         second->Modify(false);
         EXPECT_TRUE(manager->CloseDocument(second));
+        programtest::Settle();
+        CDurenoxDoc& data = *first->Document();
+        ASSERT_GE(data.curves.GetSize(), 2);
+        const CString renamed = CString(L"uložená před ") + CString::FromUtf8(name);
+        data.curves[1]->name = renamed;
+        first->Modify(true);
+        script.m_answers = {PromptAnswer::Yes};
+        wxDocument* afterSave = run();
+        ASSERT_NE(afterSave, nullptr);
+        programtest::Settle();
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61699, 61699, 61699}));
+        EXPECT_FALSE(first->IsModified());
+        const std::unique_ptr<IProjectDocument> written = CreateProjectDocument();
+        ASSERT_TRUE(written->Load(s_file).ok);
+        const std::vector<CString> names = written->CoolingCurveNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), renamed), names.end()) << renamed.ToUtf8();
+
+        // An unchanged first project is not asked.
+        first->ShowInputFrame();
+        programtest::Settle();
+        afterSave->Modify(false);
+        EXPECT_TRUE(manager->CloseDocument(afterSave));
         programtest::Settle();
         wxDocument* third = run();
         ASSERT_NE(third, nullptr);
         programtest::Settle();
-        EXPECT_EQ(script.m_shown.size(), 2u);
+        EXPECT_EQ(script.m_shown.size(), 3u);
         third->Modify(false);
         EXPECT_TRUE(manager->CloseDocument(third));
         programtest::Settle();
@@ -1191,6 +1213,7 @@ TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWi
     first->Modify(false);
     EXPECT_TRUE(manager->CloseDocument(first));
     programtest::Settle();
+    std::filesystem::copy_file(saved, s_file, std::filesystem::copy_options::overwrite_existing);
     EXPECT_NE(manager->CreateNewDocument(), nullptr);
     programtest::Settle();
 }
