@@ -98,6 +98,17 @@ void runCommand(int aCommand)
     programtest::Settle();
 }
 
+/// Closes every project window without the save question; whether they all closed.
+bool closeEveryProject()
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    const bool closed = manager->CloseDocuments(true);
+    programtest::Settle();
+    return closed;
+}
+
 bool isOpen(wxDocument* aDoc)
 {
     const auto docs = frame().GetDocumentManager()->GetDocumentsVector();
@@ -1035,10 +1046,7 @@ TEST(MenuHelp, F1OnAHighlightedMenuItemOpensTheTopicOfItsCommand)
 TEST(MainWindowKeys, CtrlNCtrlOAndF1WorkOnceTheProjectWindowWithTheKeyboardHasClosed)
 {
     wxDocManager* manager = frame().GetDocumentManager();
-    for (wxDocument* open : manager->GetDocumentsVector())
-        open->Modify(false);
-    ASSERT_TRUE(manager->CloseDocuments(true));
-    programtest::Settle();
+    ASSERT_TRUE(closeEveryProject());
     frame().Raise();
     ASSERT_TRUE(WaitFor([] { return frame().IsActive(); }));
 
@@ -1118,10 +1126,7 @@ TEST(MainWindowKeys, CtrlNCtrlOAndF1WorkOnceTheProjectWindowWithTheKeyboardHasCl
 TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWindows)
 {
     wxDocManager* manager = frame().GetDocumentManager();
-    for (wxDocument* open : manager->GetDocumentsVector())
-        open->Modify(false);
-    ASSERT_TRUE(manager->CloseDocuments(true));
-    programtest::Settle();
+    ASSERT_TRUE(closeEveryProject());
 
     CScriptedPrompt script;
     CPromptScope    scope(script);
