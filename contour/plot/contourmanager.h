@@ -830,6 +830,11 @@ protected:
     void hoverMacroItem(MacroItem aKind, bool aSegment, int aX, int aY, unsigned aFlags);
     /// The hover of the items that a band of aKind selects.
     void hoverBandItems(BandKind aKind, int aX, int aY, unsigned aFlags);
+    /// A band of one pixel at (aX, aY) in the overlay, in place of one whose release never came.
+    void startBand(int aX, int aY);
+    /// The band's moving corner goes to (aX, aY): its old figure leaves the overlay, the new
+    /// one comes.
+    void moveBandCorner(int aX, int aY);
     /// The title's band and pass after the plot.
     void drawTitle();
     /// The page objects in the current projection, then the title in its band, in the context

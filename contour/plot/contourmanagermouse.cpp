@@ -750,24 +750,8 @@ void CContourManager::ZoomWindowDown(unsigned /*aFlags*/, int aX, int aY)
 {
     if (m_window)
         m_window->CaptureMouse();
-    if (m_selRect)  // a band whose release never came
-        m_overlay.ToggleRectangle(m_selRect->GetRect().TopLeft(), m_selRect->GetRect().BottomRight());
-    m_selRect = std::make_unique<CSelRect>(CRect(aX, aY, aX, aY), 1);
-    m_overlay.ToggleRectangle({aX, aY}, {aX, aY});
+    startBand(aX, aY);
 }
-
-namespace
-{
-/// The band's moving corner goes to (x, y): its old figure leaves the overlay, the new one
-/// comes.
-void MoveBandCorner(COverlay& aOverlay, CSelRect& aBand, int aX, int aY)
-{
-    aOverlay.ToggleRectangle(aBand.GetRect().TopLeft(), aBand.GetRect().BottomRight());
-    aBand.SetRight(aX);
-    aBand.SetBottom(aY);
-    aOverlay.ToggleRectangle(aBand.GetRect().TopLeft(), aBand.GetRect().BottomRight());
-}
-} // namespace
 
 void CContourManager::ZoomWindowMove(unsigned /*aFlags*/, int aX, int aY)
 {
@@ -783,14 +767,14 @@ void CContourManager::ZoomWindowMove(unsigned /*aFlags*/, int aX, int aY)
         aX = client.left + kBandInset;
     if (aX >= client.right)
         aX = client.right - kBandInset;
-    MoveBandCorner(m_overlay, *m_selRect, aX, aY);
+    moveBandCorner(aX, aY);
     Invalidate(true);
 }
 
 void CContourManager::ZoomWindow3DMove(unsigned /*aFlags*/, int aX, int aY)
 {
     if (m_selRect)
-        MoveBandCorner(m_overlay, *m_selRect, aX, aY);
+        moveBandCorner(aX, aY);
 }
 
 void CContourManager::ZoomWindow3DUp(unsigned /*aFlags*/, int /*aX*/, int /*aY*/)

@@ -355,12 +355,25 @@ bool CContourManager::RubberBandDown(BandKind aKind, unsigned aFlags, int aX, in
         return true;
     if (m_window)
         m_window->CaptureMouse();
+    startBand(aX, aY);
+    Invalidate(true);
+    return false;
+}
+
+void CContourManager::startBand(int aX, int aY)
+{
     if (m_selRect)  // a band whose release never came
         ToggleBand(m_overlay, *m_selRect);
     m_selRect = std::make_unique<CSelRect>(CRect(aX, aY, aX, aY), 1);
     ToggleBand(m_overlay, *m_selRect);
-    Invalidate(true);
-    return false;
+}
+
+void CContourManager::moveBandCorner(int aX, int aY)
+{
+    ToggleBand(m_overlay, *m_selRect);
+    m_selRect->SetRight(aX);
+    m_selRect->SetBottom(aY);
+    ToggleBand(m_overlay, *m_selRect);
 }
 
 void CContourManager::RubberBandMove(int aX, int aY, unsigned aFlags)
@@ -371,10 +384,7 @@ void CContourManager::RubberBandMove(int aX, int aY, unsigned aFlags)
             hoverBandItems(*m_bandKind, aX, aY, aFlags);
         return;
     }
-    ToggleBand(m_overlay, *m_selRect);
-    m_selRect->SetRight(aX);
-    m_selRect->SetBottom(aY);
-    ToggleBand(m_overlay, *m_selRect);
+    moveBandCorner(aX, aY);
     Invalidate(true);
 }
 
