@@ -158,9 +158,7 @@ void CRootView::createPages()
 void CRootView::RemakePages()
 {
     // The workspace's databases go to their files first, as when the window closes.
-    for (CTabPage* page : m_pages)
-        if (auto* database = dynamic_cast<IDatabasePage*>(page))
-            database->SaveDatabase();
+    saveDatabases();
     StopBodyPreview();
     // No page is shown while they go: no page is left and none activated on the way.
     m_tabs->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CRootView::onPageChanging, this);
@@ -272,14 +270,19 @@ bool CRootView::OnClose(bool aDeleteWindow)
 {
     // The pages keep the workspace's databases in the project; they are written while the
     // project still exists (the page windows themselves go only after it).
-    for (CTabPage* page : m_pages)
-        if (auto* database = dynamic_cast<IDatabasePage*>(page))
-            database->SaveDatabase();
+    saveDatabases();
     if (!wxView::OnClose(aDeleteWindow))
         return false;
     StopBodyPreview();
     Activate(false);
     return true;
+}
+
+void CRootView::saveDatabases()
+{
+    for (CTabPage* page : m_pages)
+        if (auto* database = dynamic_cast<IDatabasePage*>(page))
+            database->SaveDatabase();
 }
 
 void CRootView::StopBodyPreview()

@@ -71,6 +71,8 @@ public:
 private:
     /// Makes the pages from the document and follows their tabs' changes.
     void createPages();
+    /// Writes the workspace's databases that the pages hold back to their files.
+    void saveDatabases();
     void afterSwitch(ProjectPage aPage);
     void onPageChanging(wxBookCtrlEvent& aEvent);
     void onPageChanged(wxBookCtrlEvent& aEvent);
