@@ -97,6 +97,75 @@ bool removeReport(const std::filesystem::path& aFolder, const CString& aName)
     return ok;
 }
 
+/// Brings the report aOldName of aReportsFolder to aNewName's folder there, for a project saved
+/// under aNewName. aBuilder (may be null; named for aNewName) writes the page for the new name;
+/// it is left pointing at a folder of its own, which the caller sets.
+void carryReportFiles(const std::filesystem::path& aReportsFolder, const CString& aOldName, const CString& aNewName,
+                      IProjectReport* aBuilder)
+{
+    namespace fs = std::filesystem;
+    const fs::path oldFolder = aReportsFolder / toPath(aOldName);
+    const fs::path newFolder = aReportsFolder / toPath(aNewName);
+    const fs::path oldPage = oldFolder / toPath(aOldName + CString(L".html"));
+    std::error_code error;
+    // A linked report folder leads out of the reports folder: nothing is written or deleted
+    // through it.
+    if (fs::is_symlink(fs::symlink_status(newFolder, error)))
+        return;
+    const bool hasReport = isReportFolderName(aOldName) && fs::is_directory(oldFolder, error);
+    // One folder under two names already holds this project's report.
+    if (hasReport && fs::equivalent(oldFolder, newFolder, error))
+        return;
+
+    // The project saved under the new name replaces the one that had it, and its report goes
+    // with it: the folder gets this project's page and pictures and nothing of the other's.
+    if (!hasReport)
+    {
+        removeReport(newFolder, aNewName);
+        return;
+    }
+    // This project's report is built beside and put in place only once it is whole, so that a
+    // copy that fails leaves the other report as it was. This project's own folder is only
+    // read.
+    const fs::path staging = aReportsFolder / ".kalorix-carry";
+    fs::remove_all(staging, error);
+    const fs::path stagedFiles = staging / toPath(aNewName + CString(L"_files"));
+    const fs::path stagedPage = staging / toPath(aNewName + CString(L".html"));
+    bool whole = fs::create_directories(stagedFiles, error);
+    const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
+    if (whole && fs::is_directory(oldFiles, error))
+    {
+        for (const fs::path& entry : folderEntries(oldFiles, whole))
+            if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
+                whole = false;
+    }
+    if (whole && fs::is_regular_file(oldPage, error))
+    {
+        if (aBuilder)
+        {
+            aBuilder->SetReportFolder(staging);
+            aBuilder->CarryPage(oldPage, aOldName);
+        }
+        else
+            fs::copy_file(oldPage, stagedPage, error);
+        whole = fs::is_regular_file(stagedPage, error);
+    }
+    if (whole)
+    {
+        removeReport(newFolder, aNewName);
+        // The pictures go one by one: a pictures folder that stayed (it held a folder of the
+        // user's) takes them beside that folder.
+        const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
+        fs::create_directories(newFiles, error);
+        bool listed = true;
+        for (const fs::path& picture : folderEntries(stagedFiles, listed))
+            fs::rename(picture, newFiles / picture.filename(), error);
+        // Without a page of the old name there is none to move.
+        fs::rename(stagedPage, newFolder / toPath(aNewName + CString(L".html")), error);
+    }
+    fs::remove_all(staging, error);
+}
+
 std::unique_ptr<CMetalurg> defaultMetalurg(int aGroup)
 {
     auto metalurg = std::make_unique<CMetalurg>();
@@ -627,15 +696,14 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
 void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName, bool aReplaced)
 {
     namespace fs = std::filesystem;
-    const fs::path oldFolder = m_reportsFolder / toPath(aOldName);
     const fs::path newFolder = m_reportsFolder / toPath(aNewName);
-    const fs::path oldPage = oldFolder / toPath(aOldName + CString(L".html"));
+    const fs::path oldPage = m_reportsFolder / toPath(aOldName) / toPath(aOldName + CString(L".html"));
+    const bool     ownFolder = !m_reportsFolder.empty() && isReportFolderName(aNewName);
     std::error_code error;
     // Reports are found by the project's name alone: a report under the new name whose project
     // file this save did not replace is a project's elsewhere (or one the user keeps). It stays
     // whole, and this project's report stays where it is and goes on being written there.
-    if (!aReplaced && !m_reportsFolder.empty() && isReportFolderName(aNewName) &&
-        fs::exists(fs::symlink_status(newFolder, error)))
+    if (!aReplaced && ownFolder && fs::exists(fs::symlink_status(newFolder, error)))
         return;
     // The page names the project and its pictures folder: only the report subsystem can
     // write it for the new name, so a report that exists gets a builder for it.
@@ -645,73 +713,12 @@ void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName, 
     {
         reportBuilder->SetFilesFolderName(aNewName + CString(L"_files"));
         reportBuilder->SetProjectName(aNewName);
-        // The report is copied to the new name's folder below: it is written there from now on.
+    }
+    if (ownFolder)
+        carryReportFiles(m_reportsFolder, aOldName, aNewName, reportBuilder.get());
+    // The report is carried to the new name's folder: it is written there from now on.
+    if (reportBuilder)
         reportBuilder->SetReportFolder(newFolder);
-    }
-    if (m_reportsFolder.empty() || !isReportFolderName(aNewName))
-        return;
-    // A linked report folder leads out of the reports folder: nothing is written or deleted
-    // through it.
-    if (fs::is_symlink(fs::symlink_status(newFolder, error)))
-        return;
-    const bool hasReport = isReportFolderName(aOldName) && fs::is_directory(oldFolder, error);
-    // One folder under two names already holds this project's report.
-    if (hasReport && fs::equivalent(oldFolder, newFolder, error))
-        return;
-
-    // The project saved under the new name replaces the one that had it, and its report goes
-    // with it: the folder gets this project's page and pictures and nothing of the other's.
-    if (!hasReport)
-    {
-        removeReport(newFolder, aNewName);
-        return;
-    }
-    // This project's report is built beside and put in place only once it is whole, so that a
-    // copy that fails leaves the other report as it was. This project's own folder is only
-    // read.
-    const fs::path staging = m_reportsFolder / ".kalorix-carry";
-    fs::remove_all(staging, error);
-    const fs::path stagedFiles = staging / toPath(aNewName + CString(L"_files"));
-    const fs::path stagedPage = staging / toPath(aNewName + CString(L".html"));
-    bool whole = fs::create_directories(stagedFiles, error);
-    const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
-    if (whole && fs::is_directory(oldFiles, error))
-    {
-        for (const fs::path& entry : folderEntries(oldFiles, whole))
-            if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
-                whole = false;
-    }
-    if (whole && fs::is_regular_file(oldPage, error))
-    {
-        if (reportBuilder)
-        {
-            reportBuilder->SetReportFolder(staging);
-            reportBuilder->CarryPage(oldPage, aOldName);
-            reportBuilder->SetReportFolder(newFolder);
-        }
-        else
-            fs::copy_file(oldPage, stagedPage, error);
-        whole = fs::is_regular_file(stagedPage, error);
-    }
-    if (whole)
-    {
-        removeReport(newFolder, aNewName);
-        fs::create_directories(newFolder, error);
-        // A pictures folder that stayed (it held a folder of the user's) takes the pictures one
-        // by one.
-        const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
-        if (fs::exists(fs::symlink_status(newFiles, error)))
-        {
-            bool listed = true;
-            for (const fs::path& picture : folderEntries(stagedFiles, listed))
-                fs::rename(picture, newFiles / picture.filename(), error);
-        }
-        else
-            fs::rename(stagedFiles, newFiles, error);
-        if (fs::exists(fs::symlink_status(stagedPage, error)))
-            fs::rename(stagedPage, newFolder / toPath(aNewName + CString(L".html")), error);
-    }
-    fs::remove_all(staging, error);
 }
 
 bool CDurenoxDoc::FindReportHtml(CString& aName) const
