@@ -45,10 +45,11 @@ protected:
         const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
         return std::string(bytes.begin(), bytes.end());
     }
-    static void save(const fs::path& aPath, const std::string& aText)
+    static std::span<const std::uint8_t> bytesOf(const std::string& aText)
     {
-        WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size()));
+        return std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size());
     }
+    static void save(const fs::path& aPath, const std::string& aText) { WriteFileReplacing(aPath, bytesOf(aText)); }
     static mode_t modeOf(const fs::path& aPath)
     {
         struct stat st;
@@ -226,11 +227,6 @@ std::string readAll(CSafeSaveFile& aFile)
 {
     const std::vector<std::uint8_t> bytes = aFile.ReadAll();
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::span<const std::uint8_t> bytesOf(const std::string& aText)
-{
-    return std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size());
 }
 
 constexpr unsigned kReading = FileOpen::Read | FileOpen::ShareDenyWrite;
