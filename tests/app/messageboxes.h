@@ -1,5 +1,5 @@
-// The program's own message boxes answered with the keyboard, as the user answers them: Enter
-// pressed in each box the program shows.
+// The program's own dialogs answered as the user answers them: Enter pressed in each message box
+// the program shows, or a chosen button of each toolkit dialog (message box, font chooser).
 #pragma once
 
 #include "ui/toolkitcall.h"
@@ -12,30 +12,43 @@
 
 #include <vector>
 
-/// Presses Enter in each message box the program shows, once the box is on the screen with
-/// the keyboard on one of its buttons; a box that never gets there is closed as its close box
-/// would after a few seconds.
-class CEnterInMessageBoxes : public wxModalDialogHook
+/// Follows each dialog the program shows: notes the text of each message box and, every 50 ms
+/// while the dialog is shown, hands its toolkit dialog to Poll until StopPolling. The dialogs
+/// are the toolkit's own, which wx does not look into: Toolkit gives the calls that do.
+class CToolkitDialogWatch : public wxModalDialogHook
 {
 public:
-    CEnterInMessageBoxes()
+    CToolkitDialogWatch()
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (void* dialog = m_dialog ? m_dialog->GetHandle() : nullptr)
+                Poll(dialog);
+        });
         Register();
     }
-    ~CEnterInMessageBoxes() override { Unregister(); }
+    ~CToolkitDialogWatch() override { Unregister(); }
 
-    bool                  m_neverReady = false;  ///< a box did not get there
-    std::vector<wxString> m_messages;            ///< the text of each box, in order
+    std::vector<wxString> m_messages;  ///< the text of each box, in order
 
 protected:
+    /// The toolkit's calls on its dialogs; null where it has none such.
+    struct SToolkit
+    {
+        int (*mapped)(void* aDialog) = ToolkitCall<int (*)(void*)>("gtk_widget_get_mapped");
+        void* (*focus)(void* aDialog) = ToolkitCall<void* (*)(void*)>("gtk_window_get_focus");
+        void (*respond)(void* aDialog, int aResponse) = ToolkitCall<void (*)(void*, int)>("gtk_dialog_response");
+    };
+    static const SToolkit& Toolkit()
+    {
+        static const SToolkit calls;
+        return calls;
+    }
+
     int Enter(wxDialog* aDialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialog*>(aDialog))
             m_messages.push_back(box->GetMessage());
         m_dialog = aDialog;
-        m_ticks = 0;
-        m_pressed = false;
         m_timer.Start(50);
         return wxID_NONE;
     }
@@ -45,34 +58,49 @@ protected:
         m_dialog = nullptr;
     }
 
+    /// Called every 50 ms with the toolkit's dialog of the dialog shown.
+    virtual void Poll(void* aDialog) = 0;
+    /// The dialog is answered: Poll is not called again for it.
+    void StopPolling() { m_timer.Stop(); }
+
 private:
-    void poll()
+    wxTimer   m_timer;
+    wxDialog* m_dialog = nullptr;  ///< Not owned: the dialog being shown
+};
+
+/// Presses Enter in each message box the program shows, once the box is on the screen with
+/// the keyboard on one of its buttons; a box that never gets there is closed as its close box
+/// would after a few seconds.
+class CEnterInMessageBoxes : public CToolkitDialogWatch
+{
+public:
+    bool m_neverReady = false;  ///< a box did not get there
+
+protected:
+    int Enter(wxDialog* aDialog) override
     {
-        // The box is the toolkit's own dialog, which wx does not look into.
-        using MappedFn = int (*)(void*);
-        using FocusFn = void* (*)(void*);
-        using ResponseFn = void (*)(void*, int);
-        static const auto mapped = ToolkitCall<MappedFn>("gtk_widget_get_mapped");
-        static const auto focus = ToolkitCall<FocusFn>("gtk_window_get_focus");
-        static const auto respond = ToolkitCall<ResponseFn>("gtk_dialog_response");
-        void* box = m_dialog ? m_dialog->GetHandle() : nullptr;
-        if (!box || m_pressed || !mapped || !focus || !respond)
+        m_ticks = 0;
+        return CToolkitDialogWatch::Enter(aDialog);
+    }
+
+    void Poll(void* aBox) override
+    {
+        const SToolkit& t = Toolkit();
+        if (!t.mapped || !t.focus || !t.respond)
             return;
-        if (mapped(box) && focus(box))
+        if (t.mapped(aBox) && t.focus(aBox))
         {
-            m_pressed = true;
+            StopPolling();
             wxUIActionSimulator().Char(WXK_RETURN);
         }
         else if (++m_ticks > 100)
         {
             m_neverReady = true;
-            m_pressed = true;
-            respond(box, -4);  // as the close box
+            StopPolling();
+            t.respond(aBox, -4);  // as the close box
         }
     }
 
-    wxTimer   m_timer;
-    wxDialog* m_dialog = nullptr;  ///< Not owned: the box being shown
-    int       m_ticks = 0;
-    bool      m_pressed = false;
+private:
+    int m_ticks = 0;
 };

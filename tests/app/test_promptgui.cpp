@@ -2,14 +2,12 @@
 // main thread, a worker stopped meanwhile gives its question up, and a font taken from the
 // toolkit's chooser keeps the text's underline and strike-out.
 #include "app/wxprompt.h"
+#include "tests/app/messageboxes.h"
 #include "tests/support/waitfor.h"
-#include "ui/toolkitcall.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-#include <wx/timer.h>
+#include <wx/thread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,20 +21,14 @@ namespace
 /// Answers each dialog of the toolkit's own (message box, font chooser) with aResponse once it
 /// is on the screen, as a click on that button would; notes the text of each message box. A
 /// dialog shown on another thread than the main one is counted and never reaches the toolkit.
-class CRespondInDialogs : public wxModalDialogHook
+class CRespondInDialogs : public CToolkitDialogWatch
 {
 public:
-    explicit CRespondInDialogs(int aResponse) : m_response(aResponse)
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
-        Register();
-    }
-    ~CRespondInDialogs() override { Unregister(); }
+    explicit CRespondInDialogs(int aResponse) : m_response(aResponse) {}
 
-    std::atomic<int>      m_onMainThread{0};
-    std::atomic<int>      m_offMainThread{0};
-    int                   m_responded = 0;
-    std::vector<wxString> m_messages;
+    std::atomic<int> m_onMainThread{0};
+    std::atomic<int> m_offMainThread{0};
+    int              m_responded = 0;
 
 protected:
     int Enter(wxDialog* aDialog) override
@@ -47,36 +39,21 @@ protected:
             return wxID_CANCEL;
         }
         ++m_onMainThread;
-        if (auto* box = dynamic_cast<wxMessageDialog*>(aDialog))
-            m_messages.push_back(box->GetMessage());
-        m_dialog = aDialog;
-        m_timer.Start(50);
-        return wxID_NONE;
+        return CToolkitDialogWatch::Enter(aDialog);
     }
-    void Exit(wxDialog*) override
+
+    void Poll(void* aDialog) override
     {
-        m_timer.Stop();
-        m_dialog = nullptr;
+        const SToolkit& t = Toolkit();
+        if (!t.mapped || !t.respond || !t.mapped(aDialog))
+            return;
+        StopPolling();
+        ++m_responded;
+        t.respond(aDialog, m_response);
     }
 
 private:
-    void poll()
-    {
-        using MappedFn = int (*)(void*);
-        using ResponseFn = void (*)(void*, int);
-        static const auto mapped = ToolkitCall<MappedFn>("gtk_widget_get_mapped");
-        static const auto respond = ToolkitCall<ResponseFn>("gtk_dialog_response");
-        void* dialog = m_dialog ? m_dialog->GetHandle() : nullptr;
-        if (!dialog || !mapped || !respond || !mapped(dialog))
-            return;
-        m_timer.Stop();
-        ++m_responded;
-        respond(dialog, m_response);
-    }
-
     const int m_response;
-    wxTimer   m_timer;
-    wxDialog* m_dialog = nullptr;  ///< Not owned: the dialog being shown
 };
 
 constexpr int kGtkResponseOk = -5;
