@@ -658,15 +658,12 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
 
 SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPath)
 {
-    bool replaced = false;  ///< a project file of that name was there before
     try
     {
         if (const std::string fault = findUnstorable(); !fault.empty())
             throw CInvalidArgException(fault);
         CArchive ar(aPath.string());
         WriteProject(ar);
-        std::error_code error;
-        replaced = std::filesystem::exists(std::filesystem::symlink_status(aPath, error));
         WriteFileReplacing(aPath, ar.Buffer());
     }
     catch (const std::exception& e)
@@ -683,7 +680,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
                                                 : CString();
     const CString newName = reportName(aPath);
     if (oldName != newName)
-        carryReport(oldName, newName, replaced);
+        carryReport(oldName, newName);
 
     m_pathName = aPath;
     m_title = fromPath(aPath.filename());
@@ -693,18 +690,13 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     return result;
 }
 
-void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName, bool aReplaced)
+void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
 {
     namespace fs = std::filesystem;
     const fs::path newFolder = m_reportsFolder / toPath(aNewName);
     const fs::path oldPage = m_reportsFolder / toPath(aOldName) / toPath(aOldName + CString(L".html"));
     const bool     ownFolder = !m_reportsFolder.empty() && isReportFolderName(aNewName);
     std::error_code error;
-    // Reports are found by the project's name alone: a report under the new name whose project
-    // file this save did not replace is a project's elsewhere (or one the user keeps). It stays
-    // whole, and this project's report stays where it is and goes on being written there.
-    if (!aReplaced && ownFolder && fs::exists(fs::symlink_status(newFolder, error)))
-        return;
     // The page names the project and its pictures folder: only the report subsystem can
     // write it for the new name, so a report that exists gets a builder for it.
     if (!reportBuilder && !m_reportsFolder.empty() && !aOldName.IsEmpty() && fs::is_regular_file(oldPage, error))

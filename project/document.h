@@ -612,10 +612,10 @@ private:
     std::string findUnstorable() const;
     /// Takes over the file's contents of aLoaded (a document that has just read a file).
     void adoptProject(CDurenoxDoc& aLoaded);
-    /// Carries this project's report from aOldName's folder to aNewName's. aReplaced: the save
-    /// replaced a project file of the new name, whose report then goes with it; a report under
-    /// the new name whose project was not replaced belongs to a project elsewhere and stays whole.
-    void carryReport(const CString& aOldName, const CString& aNewName, bool aReplaced);
+    /// Carries this project's report from aOldName's folder to aNewName's. A report is found by
+    /// the project's name alone, so one already under the new name is the replaced project's: it
+    /// goes, and the folder holds this project's report whole.
+    void carryReport(const CString& aOldName, const CString& aNewName);
     /// The working steel block of the batch test from the current steel's records.
     void prepareBatchSteel();
     void showMessage(std::uint32_t aId, PromptIcon aIcon, const std::vector<CString>& aArgs = {});

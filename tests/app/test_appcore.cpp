@@ -681,13 +681,14 @@ TEST_F(TempFolder, DurenoxProjectFindsItsReportInTheSettingsFolder)
 {
     CAppSettings settings;
     settings.m_reportsFolder = CString::FromUtf8((m_root / "Reports").string() + "/");
-    fs::create_directories(m_root / "Reports" / "Hřídel");
-    touch("Reports/Hřídel/Hřídel.html", "<html/>");
     const SettingsScope scope(settings);
     {
         CDurenoxProject project;
         EXPECT_EQ(project.Document().GetReportsFolder(), m_root / "Reports" / "");
         ASSERT_TRUE(project.Save(m_root / "Hřídel.DXS").ok);
+        // The project's report, made once it has its name.
+        fs::create_directories(m_root / "Reports" / "Hřídel");
+        touch("Reports/Hřídel/Hřídel.html", "<html/>");
         CDurenoxProject loaded;
         ASSERT_TRUE(loaded.Load(m_root / "Hřídel.DXS").ok);
         EXPECT_TRUE(loaded.Document().reportExists);

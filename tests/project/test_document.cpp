@@ -344,8 +344,7 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     writeText(reports / "my.project" / "my.project_files" / "b.png", "old b");
     const auto own = filesUnder(reports / "my.project");
     // The report of the project that had the new name, and a note of the user's beside it.
-    auto writeOther = [&reports, &projects](const std::string& aName) {
-        writeText(projects / (aName + ".DXS"), "other project");
+    auto writeOther = [&reports](const std::string& aName) {
         writeText(reports / aName / (aName + ".html"), "other page");
         writeText(reports / aName / (aName + ".pdf"), "other pdf");
         writeText(reports / aName / (aName + "_files") / "b.png", "other b");
@@ -411,20 +410,6 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     writeOther("other");
     ASSERT_TRUE(fresh.OnSaveDocument(projects / "other.DXS").ok);
     EXPECT_EQ(filesUnder(reports / "other"), (std::map<std::string, std::string>{{"poznámka.txt", "note"}}));
-    // A report under a name whose project file the save did not replace is a project's
-    // elsewhere: it stays whole, and this project's report stays where it is.
-    writeOther("elsewhere");
-    fs::remove(projects / "elsewhere.DXS");
-    const auto elsewhere = filesUnder(reports / "elsewhere");
-    ASSERT_TRUE(fresh.OnSaveDocument(projects / "elsewhere.DXS").ok);
-    EXPECT_EQ(filesUnder(reports / "elsewhere"), elsewhere);
-    fs::remove(projects / "elsewhere.DXS");
-    CDurenoxDoc carrying;
-    carrying.SetReportsFolder(reports);
-    ASSERT_TRUE(carrying.OnOpenDocument(projects / "my.project.DXS").ok);
-    ASSERT_TRUE(carrying.OnSaveDocument(projects / "elsewhere.DXS").ok);
-    EXPECT_EQ(filesUnder(reports / "elsewhere"), elsewhere);
-    EXPECT_EQ(filesUnder(reports / "my.project"), own);
     writeText(reports / ".html", "not a report");
     ASSERT_TRUE(fresh.OnSaveDocument(projects / "..DXS").ok);
     EXPECT_TRUE(fs::exists(reports / ".html"));
