@@ -451,7 +451,7 @@ TEST_F(ProjectWithResults, EveryResultWindowClosesByItsKeyWithoutAQuestionAndThe
             }
             else
             {
-                auto* tab = wxDynamicCast(view->GetFrame(), wxMDIChildFrame);
+                wxMDIChildFrame* tab = nullptr;  // the window itself, or the tab it stands in
                 for (wxWindow* w = view->GetFrame(); w && !tab; w = w->GetParent())
                     tab = wxDynamicCast(w, wxMDIChildFrame);
                 ASSERT_NE(tab, nullptr);
