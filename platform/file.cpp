@@ -216,11 +216,17 @@ FileLockCall SetFileLockCall(FileLockCall aCall)
     return g_lockCall.exchange(aCall ? aCall : &::flock);
 }
 
-bool TryLockFile(int aFd, FileLock aLock)
+FileLockOutcome LockFile(int aFd, FileLock aLock)
 {
     if (g_lockCall.load()(aFd, (aLock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
-        return true;
-    return errno != EWOULDBLOCK;  // EAGAIN: the same number here
+        return FileLockOutcome::Held;
+    // EAGAIN: the same number here
+    return errno == EWOULDBLOCK ? FileLockOutcome::InUse : FileLockOutcome::Unavailable;
+}
+
+bool TryLockFile(int aFd, FileLock aLock)
+{
+    return LockFile(aFd, aLock) != FileLockOutcome::InUse;
 }
 
 int OpenFileToLock(const std::filesystem::path& aPath, FileLock aLock)

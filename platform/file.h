@@ -49,11 +49,21 @@ enum class FileLock
     Exclusive,
 };
 
-/// Takes aLock on the open file aFd without waiting for another holder; it is held until aFd
-/// is closed. False only when another holder's lock is in the way (errno EWOULDBLOCK): the file
-/// is in use. Every other failure means that no lock is to be had here (a file system without
-/// locks, none left, a network file system that refuses the descriptor): the file is then used
-/// without one, as where locks do not exist, and the answer is true.
+/// What an attempt at a lock found.
+enum class FileLockOutcome
+{
+    Held,        ///< the lock is taken, until the descriptor is closed
+    InUse,       ///< another holder's lock is in the way (errno EWOULDBLOCK)
+    Unavailable, ///< no lock is to be had here: a file system without locks, none left, a
+                 ///< network file system that refuses the descriptor (any other errno)
+};
+
+/// Takes aLock on the open file aFd through the lock call, without waiting for another holder.
+FileLockOutcome LockFile(int aFd, FileLock aLock);
+
+/// The rule of the program's files: only another holder's lock keeps a file out (false: the
+/// file is in use). Where no lock is to be had the file is used without one, as where locks do
+/// not exist, and the answer is true.
 bool TryLockFile(int aFd, FileLock aLock);
 
 /// Opens the existing file aPath for reading, never creating or truncating it, on a descriptor
@@ -64,7 +74,7 @@ bool TryLockFile(int aFd, FileLock aLock);
 /// cannot be opened for reading.
 int OpenFileToLock(const std::filesystem::path& aPath, FileLock aLock);
 
-/// The lock call behind TryLockFile, of flock's form. Only tests replace it, to play file
+/// The lock call behind LockFile, of flock's form. Only tests replace it, to play file
 /// systems whose locks fail.
 using FileLockCall = int (*)(int aFd, int aOperation);
 /// Installs aCall as the lock call (nullptr: the system's flock) and returns the one before.

@@ -5,11 +5,15 @@
 
 #include <filesystem>
 
-/// Folder of the lock and the socket: $XDG_RUNTIME_DIR/kalorix, else
-/// $XDG_CONFIG_HOME/kalorix (~/.config/kalorix). Created with access for the user only.
+/// Folder of the lock and the socket, with access for the user only: $XDG_RUNTIME_DIR/kalorix;
+/// without a runtime folder <temporary folder>/kalorix-<uid> (a real folder of the user's that
+/// nobody else may enter, else not used); failing that $XDG_CONFIG_HOME/kalorix
+/// (~/.config/kalorix).
 std::filesystem::path InstanceFolder();
 
 /// An exclusive advisory lock on a file, held until Release, destruction or the process's end.
+/// Where the file system gives no lock (or the file cannot be made), the lock is a name derived
+/// from the file's path in the abstract socket namespace, which the kernel frees likewise.
 class CInstanceLock
 {
 public:
@@ -18,14 +22,15 @@ public:
     CInstanceLock(const CInstanceLock&) = delete;
     CInstanceLock& operator=(const CInstanceLock&) = delete;
 
-    /// True when this object holds the lock now (also when it held it already).
+    /// True when this object holds the lock now (also when it held it already); false when
+    /// another holder has it (or, where no file lock is to be had, no socket can be made).
     bool TryAcquire();
     bool IsHeld() const { return m_fd >= 0; }
     void Release();
 
 private:
     std::filesystem::path m_path;
-    int                   m_fd = -1;  ///< open and locked while held
+    int                   m_fd = -1;  ///< while held: the locked file, or the socket holding the name
 };
 
 /// The listening side, kept by the instance that holds the lock.

@@ -11,11 +11,17 @@
 #include "platform/stringtable.h"
 #include "project/document.h"
 #include "tests/app/apptestsupport.h"
+#include "tests/support/lockcalls.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -515,6 +521,127 @@ TEST_F(TempFolder, OneLockHolderAndItsChannel)
     channel.Close();
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_FALSE(AskRunningInstanceToRaise(socket));
+}
+
+TEST_F(TempFolder, OneLockHolderWhereTheFileSystemGivesNoLock)
+{
+    // Another holder's lock refuses; any other failure of the lock call leaves a lock that rests
+    // on no file system, which still admits one holder at a time.
+    for (const int error : CFailingLocks::kErrors)
+    {
+        SCOPED_TRACE(std::strerror(error));
+        CFailingLocks locks(error);
+        CInstanceLock first(m_root / "kalorix.lock");
+        CInstanceLock second(m_root / "kalorix.lock");
+        if (error == EWOULDBLOCK)
+        {
+            EXPECT_FALSE(first.TryAcquire());
+            continue;
+        }
+        ASSERT_TRUE(first.TryAcquire());
+        EXPECT_FALSE(second.TryAcquire());
+        first.Release();
+        EXPECT_TRUE(second.TryAcquire());
+    }
+    // A lock file that cannot be made, in a folder missing, under a path too long for a socket's
+    // name as it is.
+    const fs::path missing = m_root / std::string(120, 'x') / "kalorix.lock";
+    CInstanceLock  first(missing);
+    CInstanceLock  second(missing);
+    ASSERT_TRUE(first.TryAcquire());
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_TRUE(CInstanceLock(m_root / std::string(120, 'y') / "kalorix.lock").TryAcquire());
+    first.Release();
+    EXPECT_TRUE(second.TryAcquire());
+}
+
+namespace
+{
+/// Sets (or with nullopt removes) environment variables for one test and restores them.
+class EnvScope
+{
+public:
+    EnvScope(std::initializer_list<std::pair<const char*, std::optional<std::string>>> aValues)
+    {
+        for (const auto& [name, value] : aValues)
+        {
+            const char* before = std::getenv(name);
+            m_before.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            set(name, value);
+        }
+    }
+    ~EnvScope()
+    {
+        for (const auto& [name, value] : m_before)
+            set(name.c_str(), value);
+    }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+private:
+    static void set(const char* aName, const std::optional<std::string>& aValue)
+    {
+        if (aValue)
+            ::setenv(aName, aValue->c_str(), 1);
+        else
+            ::unsetenv(aName);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_before;
+};
+} // namespace
+
+TEST_F(TempFolder, InstanceFolderWithoutARuntimeFolderIsPrivateAndLocal)
+{
+    const fs::path home = m_root / "home";
+    const fs::path temp = m_root / "tmp";
+    fs::create_directories(temp);
+    EnvScope env{{"XDG_RUNTIME_DIR", std::nullopt},
+                 {"TMPDIR", temp.string()},
+                 {"HOME", home.string()},
+                 {"XDG_CONFIG_HOME", (home / ".config").string()}};
+    const fs::path local = temp / ("kalorix-" + std::to_string(::getuid()));
+    const fs::path config = home / ".config" / "kalorix";
+
+    // What stands at the local folder's place before the start, and the folder taken.
+    const fs::path elsewhere = m_root / "elsewhere";
+    const struct
+    {
+        const char*           what;
+        std::function<bool()> prepare;  ///< false: cannot be played here
+        fs::path              expected;
+    } cases[] = {
+        {"nothing", [] { return true; }, local},
+        {"our private folder", [&] { return fs::create_directory(local) && ::chmod(local.c_str(), 0700) == 0; }, local},
+        {"a folder others may enter", [&] { return fs::create_directory(local) && ::chmod(local.c_str(), 0755) == 0; },
+         config},
+        {"a link to a private folder",
+         [&] {
+             fs::create_directory(elsewhere);
+             fs::permissions(elsewhere, fs::perms::owner_all);
+             fs::create_directory_symlink(elsewhere, local);
+             return true;
+         },
+         config},
+        {"another user's folder",
+         [&] { return fs::create_directory(local) && ::chmod(local.c_str(), 0700) == 0 && ::chown(local.c_str(), 65534, 65534) == 0; },
+         config},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(local);
+        fs::remove_all(config);
+        if (!c.prepare())
+            continue;  // another user's folder needs root
+        const fs::path folder = InstanceFolder();
+        EXPECT_EQ(folder, c.expected);
+        struct stat info;
+        ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+    }
 }
 
 // --- project document behind the seam ---------------------------------------------------
