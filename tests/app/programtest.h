@@ -71,17 +71,31 @@ template <class T> void Watch(const std::function<void(T&)>& aWatch, const std::
     timer.Stop();
 }
 
+/// The session the program starts in.
+enum class Session
+{
+    WithRuntimeFolder,    ///< XDG_RUNTIME_DIR: <home>/run
+    WithoutRuntimeFolder, ///< no XDG_RUNTIME_DIR, as in many remote sessions; TMPDIR: <home>/tmp
+};
+
 /// Makes aHome, points HOME and the XDG folders at it and starts the program; false (with a
 /// line on stderr) when it did not start.
-inline bool Start(const std::filesystem::path& aHome)
+inline bool Start(const std::filesystem::path& aHome, Session aSession = Session::WithRuntimeFolder)
 {
     namespace fs = std::filesystem;
     fs::remove_all(aHome);
-    fs::create_directories(aHome / "run");
-    fs::permissions(aHome / "run", fs::perms::owner_all);
     ::setenv("HOME", aHome.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (aHome / ".config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (aHome / "run").c_str(), 1);
+    const fs::path userOnly = aHome / (aSession == Session::WithRuntimeFolder ? "run" : "tmp");
+    fs::create_directories(userOnly);
+    fs::permissions(userOnly, fs::perms::owner_all);
+    if (aSession == Session::WithRuntimeFolder)
+        ::setenv("XDG_RUNTIME_DIR", userOnly.c_str(), 1);
+    else
+    {
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", userOnly.c_str(), 1);
+    }
 
     wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
                           const wxString& aMsg) {
@@ -138,7 +152,8 @@ inline void Stop()
 /// A whole-program suite's main: the program started in a home of its own under the temporary
 /// folder (aName and the process id), the tests run, the program stopped and the home removed.
 /// aHome names the home for the tests.
-inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem::path& aHome)
+inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem::path& aHome,
+                    Session aSession = Session::WithRuntimeFolder)
 {
     ::testing::InitGoogleTest(&aArgc, aArgv);
     if (::testing::GTEST_FLAG(list_tests))
@@ -147,7 +162,7 @@ inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem:
     aHome = std::filesystem::temp_directory_path() / (std::string(aName) + "_" + std::to_string(::getpid()));
     COwnDisplay display;
     display.Start();
-    if (!Start(aHome))
+    if (!Start(aHome, aSession))
     {
         display.Stop();
         return 1;
