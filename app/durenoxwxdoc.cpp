@@ -39,6 +39,7 @@ constexpr std::uint32_t kSaveFailed = 61698;
 constexpr std::uint32_t kReadError = 3394;
 constexpr std::uint32_t kDamagedCopyTitle = 30021;
 constexpr std::uint32_t kAskToSaveDamaged = 30022;
+constexpr std::uint32_t kFileInAnotherWindow = 30023;
 
 std::filesystem::path projectsFolder()
 {
@@ -236,6 +237,13 @@ bool CDurenoxWxDoc::SaveAs()
     if (!path.has_extension())
         path += "." + texts.extension.utf8_string();
     const wxString file = PathToWx(path);
+    // The project that holds the file keeps it; writing it here would leave two windows on one
+    // file, each saving over the other's work.
+    if (auto* manager = dynamic_cast<CDocManagerEx*>(GetDocumentManager()); manager && manager->ProjectHolding(path, this))
+    {
+        Prompts().Prompt(kFileInAnotherWindow, PromptButtons::Ok, PromptIcon::Warning, {FromWx(file)});
+        return false;
+    }
     if (!OnSaveDocument(file))
         return false;
     m_damagedFile.clear();
@@ -454,6 +462,41 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
     aPath = PathToWx(*chosen);
     SetLastDirectory(wxPathOnly(aPath));
     return aTemplates[0];
+}
+
+wxDocument* CDocManagerEx::CreateDocument(const wxString& aPath, long aFlags)
+{
+    if (aFlags & wxDOC_NEW)
+        return wxDocManager::CreateDocument(aPath, aFlags);
+    wxString path = aPath;
+    // Open picks its file first, so that a project holding it is found before anything else.
+    if (path.empty())
+    {
+        std::vector<wxDocTemplate*> templates;
+        for (wxList::compatibility_iterator node = GetTemplates().GetFirst(); node; node = node->GetNext())
+            if (auto* candidate = static_cast<wxDocTemplate*>(node->GetData()); candidate->IsVisible())
+                templates.push_back(candidate);
+        if (templates.empty() ||
+            !SelectDocumentPath(templates.data(), static_cast<int>(templates.size()), path, aFlags, false))
+            return nullptr;
+    }
+    if (CDurenoxWxDoc* holder = ProjectHolding(PathFromWx(path)))
+    {
+        holder->Activate();
+        return holder;
+    }
+    return wxDocManager::CreateDocument(path, aFlags);
+}
+
+CDurenoxWxDoc* CDocManagerEx::ProjectHolding(const std::filesystem::path& aFile, const wxDocument* aExcept) const
+{
+    for (wxDocument* doc : GetDocumentsVector())
+        if (auto* project = wxDynamicCast(doc, CDurenoxWxDoc);
+            // A project never saved goes by a made-up name that is no file of its own.
+            project && project != aExcept && project->GetDocumentSaved() && !project->GetFilename().empty() &&
+            NameOneFile(PathFromWx(project->GetFilename()), aFile))
+            return project;
+    return nullptr;
 }
 
 SFileRequest CDocManagerEx::ProjectFileRequest(bool aSave) const

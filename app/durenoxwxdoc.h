@@ -200,6 +200,12 @@ public:
 
     wxDocTemplate* SelectDocumentPath(wxDocTemplate** aTemplates, int aCount, wxString& aPath, long aFlags,
                                       bool aSave = false) override;
+    /// Open of a file that a project window holds already, under whatever name, brings that
+    /// window to the front and makes no second one.
+    wxDocument* CreateDocument(const wxString& aPath, long aFlags = 0) override;
+    /// The open project, other than aExcept, whose window holds aFile (the file it was opened
+    /// from or saved to); null when none does. A file is held by one project window at most.
+    CDurenoxWxDoc* ProjectHolding(const std::filesystem::path& aFile, const wxDocument* aExcept = nullptr) const;
     /// The project file dialog of Open or Save As: its title, the project filter, and the
     /// projects folder to start in until a project file dialog was once closed with OK, then
     /// the folder last chosen.

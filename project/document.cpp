@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "platform/stringtable.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace
@@ -17,6 +18,8 @@ constexpr std::uint32_t kSaveFailed = 61698;    // "Projekt se nepodařilo ulož
 constexpr std::uint32_t kNotAProject = 30020;   // "Soubor není projektovým souborem Kalorix."
 constexpr std::uint32_t kProjectNotDeleted = 3052;  // "Některé součásti projektu se nepodařilo smazat!"
 constexpr std::uint32_t kReportNotDeleted = 3648;   // "Některé součásti reportu se nepodařilo smazat!"
+constexpr std::uint32_t kReplaceOtherReport = 30024;  // "… technická zpráva „%s“ … Nahradit ji …?"
+constexpr std::uint32_t kDeleteOtherReport = 30025;   // "… technická zpráva „%s“ … Smazat ji?"
 
 CString fromPath(const std::filesystem::path& aPath)
 {
@@ -97,29 +100,75 @@ bool removeReport(const std::filesystem::path& aFolder, const CString& aName)
     return ok;
 }
 
-/// Brings the report aOldName of aReportsFolder to aNewName's folder there, for a project saved
-/// under aNewName. aBuilder (may be null; named for aNewName) writes the page for the new name;
-/// it is left pointing at a folder of its own, which the caller sets.
+/// Whether aFolder holds any file of the report aName: its page, its stored entries, its PDF
+/// or its pictures folder.
+bool hasReportFiles(const std::filesystem::path& aFolder, const CString& aName)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const wchar_t* ending : {L".html", L".rep", L".pdf", L"_files"})
+        if (fs::exists(fs::symlink_status(aFolder / toPath(aName + CString(ending)), error)))
+            return true;
+    return false;
+}
+
+/// Makes a folder of a new, unused name in aParent to build in: it can never be the folder of
+/// a report that exists, nor aAvoid. Empty when none can be made.
+std::filesystem::path makeStagingFolder(const std::filesystem::path& aParent, const std::filesystem::path& aAvoid)
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        std::string pattern = (aParent / ".kalorix-carry-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return {};
+        const std::filesystem::path made(pattern);
+        if (made.filename() != aAvoid.filename())
+            return made;
+        std::error_code error;
+        std::filesystem::remove(made, error);
+    }
+    return {};
+}
+
+/// What Save As finds of the reports under the old and the new name.
+struct SReportsAtSave
+{
+    bool carry = false;       ///< this project has a report, in a folder apart from the new name's
+    bool sameFolder = false;  ///< one folder under both names already holds this project's report
+    bool other = false;       ///< files of a report lie under the new name in a folder of their own
+    bool linked = false;      ///< the new name's folder is a link: nothing goes through it
+};
+
+SReportsAtSave reportsAtSave(const std::filesystem::path& aReportsFolder, const CString& aOldName,
+                             const CString& aNewName)
+{
+    namespace fs = std::filesystem;
+    const fs::path  oldFolder = aReportsFolder / toPath(aOldName);
+    const fs::path  newFolder = aReportsFolder / toPath(aNewName);
+    std::error_code error;
+    SReportsAtSave  found;
+    found.linked = fs::is_symlink(fs::symlink_status(newFolder, error));
+    const bool hasReport = isReportFolderName(aOldName) && fs::is_directory(oldFolder, error);
+    found.sameFolder = hasReport && fs::equivalent(oldFolder, newFolder, error);
+    found.carry = hasReport && !found.sameFolder;
+    found.other = !found.linked && !found.sameFolder && fs::is_directory(fs::symlink_status(newFolder, error)) &&
+                  hasReportFiles(newFolder, aNewName);
+    return found;
+}
+
+/// Puts the report aOldName of aReportsFolder in place of whatever report aNewName has there,
+/// for a project saved under aNewName; without aCarry (this project has no report) the report
+/// under aNewName only goes. aBuilder (may be null; named for aNewName) writes the page for the
+/// new name; it is left pointing at a folder of its own, which the caller sets.
 void carryReportFiles(const std::filesystem::path& aReportsFolder, const CString& aOldName, const CString& aNewName,
-                      IProjectReport* aBuilder)
+                      bool aCarry, IProjectReport* aBuilder)
 {
     namespace fs = std::filesystem;
     const fs::path oldFolder = aReportsFolder / toPath(aOldName);
     const fs::path newFolder = aReportsFolder / toPath(aNewName);
     const fs::path oldPage = oldFolder / toPath(aOldName + CString(L".html"));
     std::error_code error;
-    // A linked report folder leads out of the reports folder: nothing is written or deleted
-    // through it.
-    if (fs::is_symlink(fs::symlink_status(newFolder, error)))
-        return;
-    const bool hasReport = isReportFolderName(aOldName) && fs::is_directory(oldFolder, error);
-    // One folder under two names already holds this project's report.
-    if (hasReport && fs::equivalent(oldFolder, newFolder, error))
-        return;
-
-    // The project saved under the new name replaces the one that had it, and its report goes
-    // with it: the folder gets this project's page and pictures and nothing of the other's.
-    if (!hasReport)
+    if (!aCarry)
     {
         removeReport(newFolder, aNewName);
         return;
@@ -127,8 +176,9 @@ void carryReportFiles(const std::filesystem::path& aReportsFolder, const CString
     // This project's report is built beside and put in place only once it is whole, so that a
     // copy that fails leaves the other report as it was. This project's own folder is only
     // read.
-    const fs::path staging = aReportsFolder / ".kalorix-carry";
-    fs::remove_all(staging, error);
+    const fs::path staging = makeStagingFolder(aReportsFolder, newFolder);
+    if (staging.empty())
+        return;
     const fs::path stagedFiles = staging / toPath(aNewName + CString(L"_files"));
     const fs::path stagedPage = staging / toPath(aNewName + CString(L".html"));
     bool whole = fs::create_directories(stagedFiles, error);
@@ -658,6 +708,10 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
 
 SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPath)
 {
+    // A file already under the new name is a project that this one replaces: the user
+    // confirmed that when choosing the name.
+    std::error_code existsError;
+    const bool      replacesProject = std::filesystem::exists(std::filesystem::symlink_status(aPath, existsError));
     try
     {
         if (const std::string fault = findUnstorable(); !fault.empty())
@@ -680,7 +734,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
                                                 : CString();
     const CString newName = reportName(aPath);
     if (oldName != newName)
-        carryReport(oldName, newName);
+        carryReport(oldName, newName, replacesProject);
 
     m_pathName = aPath;
     m_title = fromPath(aPath.filename());
@@ -690,12 +744,22 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     return result;
 }
 
-void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
+void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName, bool aReplacesProject)
 {
     namespace fs = std::filesystem;
     const fs::path newFolder = m_reportsFolder / toPath(aNewName);
     const fs::path oldPage = m_reportsFolder / toPath(aOldName) / toPath(aOldName + CString(L".html"));
     const bool     ownFolder = !m_reportsFolder.empty() && isReportFolderName(aNewName);
+    const SReportsAtSave found =
+        ownFolder ? reportsAtSave(m_reportsFolder, aOldName, aNewName) : SReportsAtSave{};
+    // A report under the new name whose project file was not replaced may be another
+    // project's: it is replaced or deleted only when the user says so. Kept, it stays as it
+    // is, and this project's report stays under the old name, where the builder goes on
+    // writing it.
+    if (found.other && !aReplacesProject &&
+        prompt().Prompt(found.carry ? kReplaceOtherReport : kDeleteOtherReport, PromptButtons::YesNo,
+                        PromptIcon::Warning, {aNewName}, PromptAnswer::No) != PromptAnswer::Yes)
+        return;
     std::error_code error;
     // The page names the project and its pictures folder: only the report subsystem can
     // write it for the new name, so a report that exists gets a builder for it.
@@ -706,8 +770,8 @@ void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName)
         reportBuilder->SetFilesFolderName(aNewName + CString(L"_files"));
         reportBuilder->SetProjectName(aNewName);
     }
-    if (ownFolder)
-        carryReportFiles(m_reportsFolder, aOldName, aNewName, reportBuilder.get());
+    if (ownFolder && !found.linked && !found.sameFolder)
+        carryReportFiles(m_reportsFolder, aOldName, aNewName, found.carry, reportBuilder.get());
     // The report is carried to the new name's folder: it is written there from now on.
     if (reportBuilder)
         reportBuilder->SetReportFolder(newFolder);

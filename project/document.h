@@ -613,9 +613,11 @@ private:
     /// Takes over the file's contents of aLoaded (a document that has just read a file).
     void adoptProject(CDurenoxDoc& aLoaded);
     /// Carries this project's report from aOldName's folder to aNewName's. A report is found by
-    /// the project's name alone, so one already under the new name is the replaced project's: it
-    /// goes, and the folder holds this project's report whole.
-    void carryReport(const CString& aOldName, const CString& aNewName);
+    /// the project's name alone, so one already under the new name is the replaced project's
+    /// when aReplacesProject (the save replaced a project file): it goes, and the folder holds
+    /// this project's report whole. Otherwise the report there may be another project's, and the
+    /// user is asked before it is replaced or deleted; kept, it stays as it was.
+    void carryReport(const CString& aOldName, const CString& aNewName, bool aReplacesProject);
     /// The working steel block of the batch test from the current steel's records.
     void prepareBatchSteel();
     void showMessage(std::uint32_t aId, PromptIcon aIcon, const std::vector<CString>& aArgs = {});

@@ -120,6 +120,19 @@ inline bool Start(const std::filesystem::path& aHome, Session aSession = Session
     return true;
 }
 
+/// With KALORIX_SCREENSHOTS set to a folder: the screen's rectangle aRect, whatever lies on top
+/// there (a message box over its window), as <folder>/<aName>.png.
+inline void SaveScreenPicture(const wxRect& aRect, const char* aName)
+{
+    const char* folder = std::getenv("KALORIX_SCREENSHOTS");
+    if (!folder || !*folder)
+        return;
+    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
+                                              aRect.width, aRect.height, aRect.x, aRect.y,
+                                              wxString::FromUTF8(folder), aName);
+    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+}
+
 /// With KALORIX_SCREENSHOTS set to a folder: aWindow as the screen shows it, menus and bars
 /// included (only its client area with aClientOnly), as <folder>/<aName>.png.
 inline void SaveWindowPicture(wxWindow& aWindow, const char* aName, bool aClientOnly = false)
@@ -129,11 +142,9 @@ inline void SaveWindowPicture(wxWindow& aWindow, const char* aName, bool aClient
         return;
     aWindow.Raise();
     EXPECT_TRUE(WaitUntilDrawn(aWindow)) << aName << " was not drawn";
-    const wxRect   r = aClientOnly ? wxRect(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize())
-                                   : aWindow.GetScreenRect();
-    const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
-                                              r.width, r.height, r.x, r.y, wxString::FromUTF8(folder), aName);
-    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+    SaveScreenPicture(aClientOnly ? wxRect(aWindow.ClientToScreen(wxPoint(0, 0)), aWindow.GetClientSize())
+                                  : aWindow.GetScreenRect(),
+                      aName);
 }
 
 /// Leaves changed projects without the question, closes the main window and ends the program.

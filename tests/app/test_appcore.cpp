@@ -287,6 +287,35 @@ TEST_F(TempFolder, DirectoryTreeCopyAndSplit)
     EXPECT_EQ(name, L"plain");
 }
 
+TEST_F(TempFolder, TwoNamesOfOneFileAreKnownAsOne)
+{
+    fs::create_directories(m_root / "jinde");
+    touch("X1.DXS");
+    touch("jinde/X1.DXS");
+    fs::create_symlink(m_root / "X1.DXS", m_root / "odkaz.DXS");
+    fs::create_hard_link(m_root / "X1.DXS", m_root / "druhé jméno.DXS");
+    const struct
+    {
+        const char* first;
+        const char* second;
+        bool        one;
+    } cases[] = {
+        {"X1.DXS", "X1.DXS", true},
+        {"X1.DXS", "jinde/../X1.DXS", true},
+        {"X1.DXS", "odkaz.DXS", true},          // a link to it
+        {"X1.DXS", "druhé jméno.DXS", true},    // a second name of the same file
+        {"X1.DXS", "jinde/X1.DXS", false},      // one name, another folder
+        {"nový.DXS", "jinde/../nový.DXS", true},  // not there yet
+        {"nový.DXS", "X1.DXS", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.first) + " | " + c.second);
+        EXPECT_EQ(NameOneFile(m_root / c.first, m_root / c.second), c.one);
+    }
+    EXPECT_FALSE(NameOneFile(fs::path(), fs::path()));
+}
+
 TEST_F(TempFolder, DirectoryTreeStopsAtALevelThatCannotBeMade)
 {
     touch("file");

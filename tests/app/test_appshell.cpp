@@ -98,6 +98,58 @@ void runCommand(int aCommand)
     programtest::Settle();
 }
 
+/// Picks files from its script and shows every message in the program's own message box.
+class CMessagesOnScreen : public CScriptedPrompt
+{
+public:
+    explicit CMessagesOnScreen(IPrompt& aProgram) : m_program(aProgram) {}
+    using CScriptedPrompt::Prompt;
+    PromptAnswer Prompt(const SPromptRequest& aRequest) override
+    {
+        m_shown.push_back(aRequest);
+        return m_program.Prompt(aRequest);
+    }
+
+private:
+    IPrompt& m_program;
+};
+
+/// Presses Enter in each message box, once the first one on the screen has been pictured over
+/// the main window.
+class CPictureThenEnter : public CEnterInMessageBoxes
+{
+public:
+    explicit CPictureThenEnter(const char* aName) : m_name(aName) {}
+
+protected:
+    void Poll(void* aBox) override
+    {
+        const SToolkit& t = Toolkit();
+        if (m_name && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
+        {
+            programtest::SaveScreenPicture(frame().GetScreenRect(), m_name);
+            m_name = nullptr;
+        }
+        CEnterInMessageBoxes::Poll(aBox);
+    }
+
+private:
+    const char* m_name;  ///< null once pictured
+};
+
+/// Whether command aCommand opens its dialog of class Dialog, which ends at once with aAnswer.
+template <class Dialog> bool opensDialog(int aCommand, int aAnswer)
+{
+    bool shown = false;
+    programtest::Watch<Dialog>(
+        [&](Dialog& aDialog) {
+            shown = true;
+            aDialog.EndModal(aAnswer);
+        },
+        [aCommand] { programtest::RunCommand(aCommand); });
+    return shown;
+}
+
 /// Closes every project window without the save question; whether they all closed.
 bool closeEveryProject()
 {
@@ -617,6 +669,114 @@ TEST(ProjectWindows, CtrlF4AndCtrlWCloseTheActiveProjectByItsRules)
     EXPECT_EQ(script.m_shown.size(), 2u);
     EXPECT_EQ(manager->GetDocumentsVector().size(), before - 1);
     EXPECT_FALSE(isOpen(first));
+}
+
+TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(closeEveryProject());
+    wxDocManager*  manager = frame().GetDocumentManager();
+    const fs::path x1 = g_home / "X1.DXS";
+    const fs::path x2 = g_home / "X2.DXS";
+    for (const fs::path& file : {x1, x2})
+    {
+        CDurenoxDoc doc;
+        doc.CreateDefaultCurve();
+        ASSERT_TRUE(doc.OnSaveDocument(file).ok);
+    }
+    auto readFile = [](const fs::path& aFile) {
+        std::ifstream in(aFile, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    IPrompt&        program = Prompts();
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  first = openProject(x1, ProjectPage::Steel);
+    CDurenoxWxDoc*  second = openProject(x2, ProjectPage::Steel);
+    ASSERT_TRUE(first && second && first != second);
+    ASSERT_EQ(frame().ActiveProject(), second);
+    const std::size_t windows = windowCount();
+
+    // Opening the first project's file again, by any of its names, brings its window to the
+    // front and makes no second window.
+    const fs::path link = g_home / "odkaz na X1.DXS";
+    fs::create_symlink(x1, link);
+    const std::pair<const char*, std::function<wxDocument*()>> opens[] = {
+        {"Open", [&] {
+             script.m_files = {x1};
+             return manager->CreateDocument(wxString(), 0);
+         }},
+        {"the same name", [&] { return manager->CreateDocument(PathToWx(x1), wxDOC_SILENT); }},
+        {"another spelling", [&] { return manager->CreateDocument(PathToWx(g_home / "." / "X1.DXS"), wxDOC_SILENT); }},
+        {"a link", [&] { return manager->CreateDocument(PathToWx(link), wxDOC_SILENT); }},
+    };
+    for (const auto& [name, open] : opens)
+    {
+        SCOPED_TRACE(name);
+        second->Activate();
+        programtest::Settle();
+        ASSERT_EQ(frame().ActiveProject(), second);
+        EXPECT_EQ(open(), first);
+        programtest::Settle();
+        EXPECT_EQ(frame().ActiveProject(), first);
+        EXPECT_EQ(manager->GetDocumentsVector().size(), 2u);
+        EXPECT_EQ(windowCount(), windows);
+    }
+    EXPECT_TRUE(script.ShownIds().empty());
+
+    // Save As in the second window onto the first one's file is refused by name: nothing is
+    // written, and the project keeps its file, its name and its change.
+    second->Activate();
+    programtest::Settle();
+    const std::vector<char> held = readFile(x1);
+    second->Document()->curves[0]->name = L"druhé okno";
+    second->Modify(true);
+    for (const fs::path& target : {x1, link})
+    {
+        SCOPED_TRACE(target.string());
+        script.m_shown.clear();
+        script.m_files = {target};
+        EXPECT_FALSE(second->SaveAs());
+        programtest::Settle();
+        ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{30023});
+        EXPECT_EQ(script.m_shown[0].args, std::vector<CString>{CString::FromUtf8(target.string())});
+        EXPECT_EQ(readFile(x1), held);
+        EXPECT_EQ(PathFromWx(second->GetFilename()), x2);
+        EXPECT_TRUE(second->IsModified());
+        auto* window = wxDynamicCast(second->GetFirstView()->GetFrame(), wxDocMDIChildFrame);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->GetTitle().StartsWith(wxS("Projekt: X2 - "))) << window->GetTitle();
+    }
+    // As the user meets it: the program's own message box, answered by Enter.
+    {
+        CMessagesOnScreen onScreen(program);
+        CPromptScope      shown(onScreen);
+        CPictureThenEnter enter("save-as-onto-an-open-project");
+        onScreen.m_files = {x1};
+        EXPECT_FALSE(second->SaveAs());
+        programtest::Settle();
+        EXPECT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{30023});
+        ASSERT_EQ(enter.m_messages.size(), 1u);
+        EXPECT_TRUE(enter.m_messages[0].Contains(PathToWx(x1))) << enter.m_messages[0];
+        EXPECT_FALSE(enter.m_neverReady);
+        EXPECT_EQ(readFile(x1), held);
+    }
+
+    // Each window saves its own file; the other's edit is in the other file.
+    script.m_files = {x2};
+    EXPECT_TRUE(second->SaveAs());
+    first->Document()->curves[0]->name = L"první okno";
+    first->Modify(true);
+    EXPECT_TRUE(first->Save());
+    for (const auto& [file, name] : {std::pair{x1, L"první okno"}, std::pair{x2, L"druhé okno"}})
+    {
+        CDurenoxDoc written;
+        ASSERT_TRUE(written.OnOpenDocument(file).ok);
+        EXPECT_EQ(written.curves[0]->name, CString(name));
+    }
+    EXPECT_TRUE(closeEveryProject());
+    EXPECT_NE(manager->CreateNewDocument(), nullptr);
+    programtest::Settle();
 }
 
 TEST(FileDialogs, ExportsStartInTheReportsFolderAndImportsInTheImportsFolder)

@@ -353,6 +353,9 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     };
     writeOther("copy");
     writeOther("copy2");
+    // Their projects' files, which the saves below replace.
+    for (const char* replaced : {"copy.DXS", "copy2.DXS", "other.DXS"})
+        writeText(projects / replaced, "replaced project");
 
     CDurenoxDoc source;
     ASSERT_TRUE(source.OnSaveDocument(projects / "my.project.DXS").ok);
@@ -411,6 +414,7 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     ASSERT_TRUE(fresh.OnSaveDocument(projects / "other.DXS").ok);
     EXPECT_EQ(filesUnder(reports / "other"), (std::map<std::string, std::string>{{"poznámka.txt", "note"}}));
     writeText(reports / ".html", "not a report");
+    writeText(projects / "..DXS", "replaced project");
     ASSERT_TRUE(fresh.OnSaveDocument(projects / "..DXS").ok);
     EXPECT_TRUE(fs::exists(reports / ".html"));
     EXPECT_EQ(filesUnder(reports / "my.project"), own);

@@ -611,6 +611,81 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
+TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheDefaultKeepsIt)
+{
+    m_doc.projects[0]->name = L"Hřídel tohoto projektu";
+    const fs::path file = m_root / u8path("tyč.dxs");
+    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    const auto own = reportFiles("tyč");
+    // Projects of the same names lie in m_root with reports of their own; this one is saved
+    // into another folder, so no project file is replaced. One report is named as the folder
+    // Save As once built in.
+    const fs::path elsewhere = m_root / "jinde";
+    fs::create_directories(elsewhere);
+    for (const char* name : {"cizí", "další", "prázdný", ".kalorix-carry"})
+        makeOtherReport(name, L"Čep jiného projektu");
+    const auto other = reportFiles("cizí");
+    const auto carryNamed = reportFiles(".kalorix-carry");
+    m_prompt.m_shown.clear();
+
+    // The default answer keeps the other report byte for byte; this project's report stays
+    // under its old name, and the builder goes on writing it there.
+    ASSERT_TRUE(m_doc.OnSaveDocument(elsewhere / u8path("cizí.dxs")).ok);
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30024});
+    EXPECT_EQ(reportFiles("cizí"), other);
+    EXPECT_EQ(reportFiles("tyč"), own);
+    m_opened.clear();
+    m_doc.OnShowReport();
+    EXPECT_EQ(m_opened, std::vector<fs::path>{reportFolder("tyč") / u8path("tyč.html")});
+    EXPECT_EQ(reportFiles("cizí"), other);
+
+    // Yes replaces it whole with this project's report.
+    CDurenoxDoc reopened;
+    reopened.SetPrompt(&m_prompt);
+    reopened.SetReportsFolder(m_root / "Reports");
+    ASSERT_TRUE(reopened.OnOpenDocument(file).ok);
+    m_prompt.m_answers = {PromptAnswer::Yes};
+    ASSERT_TRUE(reopened.OnSaveDocument(elsewhere / u8path("další.dxs")).ok);
+    const std::string html = page("další");
+    EXPECT_NE(html.find("Hřídel tohoto projektu"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Čep jiného projektu"), std::string::npos) << html;
+    EXPECT_FALSE(fs::exists(reportFolder("další") / u8path("další_files") / "Hardness.png"));
+
+    // A project without a report asks before it deletes one: the default keeps it, Yes deletes.
+    const struct
+    {
+        std::optional<PromptAnswer> answer;
+        bool                        kept;
+    } answers[] = {{std::nullopt, true}, {PromptAnswer::Yes, false}};
+    for (const auto& a : answers)
+    {
+        SCOPED_TRACE(a.kept);
+        const auto before = reportFiles("prázdný");
+        CDurenoxDoc fresh;
+        fresh.SetPrompt(&m_prompt);
+        fresh.SetReportsFolder(m_root / "Reports");
+        ASSERT_TRUE(fresh.OnNewDocument());
+        m_prompt.m_shown.clear();
+        m_prompt.m_answers.clear();
+        if (a.answer)
+            m_prompt.m_answers = {*a.answer};
+        ASSERT_TRUE(fresh.OnSaveDocument(elsewhere / u8path("prázdný.dxs")).ok);
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30025});
+        if (a.kept)
+            EXPECT_EQ(reportFiles("prázdný"), before);
+        else
+            EXPECT_FALSE(fs::exists(reportFolder("prázdný")));
+        fs::remove(elsewhere / u8path("prázdný.dxs"));
+    }
+
+    // No report lost its files to the folder Save As builds in, and none of those is left.
+    EXPECT_EQ(reportFiles(".kalorix-carry"), carryNamed);
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_root / "Reports"))
+        EXPECT_NE(entry.path().filename().string().rfind(".kalorix-carry-", 0), 0u) << entry.path();
+}
+
 /// Every id of a template: placeholder texts, picture ids and block ids.
 std::set<std::string> templateIds(const CXmlNode& aNode)
 {
