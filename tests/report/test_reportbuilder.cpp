@@ -652,6 +652,12 @@ TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheD
     EXPECT_NE(html.find("Hřídel tohoto projektu"), std::string::npos) << html;
     EXPECT_EQ(html.find("Čep jiného projektu"), std::string::npos) << html;
     EXPECT_FALSE(fs::exists(reportFolder("další") / u8path("další_files") / "Hardness.png"));
+    // The folder that carry was built in is no report's: the report of that name kept its
+    // files, and none of those folders is left.
+    ASSERT_TRUE(fs::is_directory(reportFolder(".kalorix-carry")));
+    EXPECT_EQ(reportFiles(".kalorix-carry"), carryNamed);
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_root / "Reports"))
+        EXPECT_NE(entry.path().filename().string().rfind(".kalorix-carry-", 0), 0u) << entry.path();
 
     // A project without a report asks before it deletes one: the default keeps it, Yes deletes.
     const struct
@@ -662,6 +668,7 @@ TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheD
     for (const auto& a : answers)
     {
         SCOPED_TRACE(a.kept);
+        ASSERT_TRUE(fs::is_directory(reportFolder("prázdný")));
         const auto before = reportFiles("prázdný");
         CDurenoxDoc fresh;
         fresh.SetPrompt(&m_prompt);
@@ -679,11 +686,6 @@ TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheD
             EXPECT_FALSE(fs::exists(reportFolder("prázdný")));
         fs::remove(elsewhere / u8path("prázdný.dxs"));
     }
-
-    // No report lost its files to the folder Save As builds in, and none of those is left.
-    EXPECT_EQ(reportFiles(".kalorix-carry"), carryNamed);
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_root / "Reports"))
-        EXPECT_NE(entry.path().filename().string().rfind(".kalorix-carry-", 0), 0u) << entry.path();
 }
 
 /// Every id of a template: placeholder texts, picture ids and block ids.
