@@ -2,6 +2,7 @@
 // the program shows, or a chosen button of each toolkit dialog (message box, font chooser).
 #pragma once
 
+#include "platform/prompt.h"
 #include "ui/toolkitcall.h"
 
 #include <wx/dialog.h>
@@ -10,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <vector>
 
 /// Follows each dialog the program shows: notes the text of each message box and, every 50 ms
@@ -103,4 +105,44 @@ protected:
 
 private:
     int m_ticks = 0;
+};
+
+/// Presses Enter in each message box; aPicture is called once, while the first box is on the
+/// screen with the keyboard on one of its buttons, to take its picture.
+class CPictureThenEnter : public CEnterInMessageBoxes
+{
+public:
+    explicit CPictureThenEnter(std::function<void()> aPicture) : m_picture(std::move(aPicture)) {}
+
+protected:
+    void Poll(void* aBox) override
+    {
+        const SToolkit& t = Toolkit();
+        if (m_picture && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
+        {
+            m_picture();
+            m_picture = nullptr;
+        }
+        CEnterInMessageBoxes::Poll(aBox);
+    }
+
+private:
+    std::function<void()> m_picture;  ///< empty once called
+};
+
+/// Picks files from its script, and shows every message in the program's own message box
+/// (aProgram: the prompt the program installed).
+class CMessagesOnScreen : public CScriptedPrompt
+{
+public:
+    explicit CMessagesOnScreen(IPrompt& aProgram) : m_program(aProgram) {}
+    using CScriptedPrompt::Prompt;
+    PromptAnswer Prompt(const SPromptRequest& aRequest) override
+    {
+        m_shown.push_back(aRequest);
+        return m_program.Prompt(aRequest);
+    }
+
+private:
+    IPrompt& m_program;
 };

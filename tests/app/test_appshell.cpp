@@ -98,58 +98,6 @@ void runCommand(int aCommand)
     programtest::Settle();
 }
 
-/// Picks files from its script and shows every message in the program's own message box.
-class CMessagesOnScreen : public CScriptedPrompt
-{
-public:
-    explicit CMessagesOnScreen(IPrompt& aProgram) : m_program(aProgram) {}
-    using CScriptedPrompt::Prompt;
-    PromptAnswer Prompt(const SPromptRequest& aRequest) override
-    {
-        m_shown.push_back(aRequest);
-        return m_program.Prompt(aRequest);
-    }
-
-private:
-    IPrompt& m_program;
-};
-
-/// Presses Enter in each message box, once the first one on the screen has been pictured over
-/// the main window.
-class CPictureThenEnter : public CEnterInMessageBoxes
-{
-public:
-    explicit CPictureThenEnter(const char* aName) : m_name(aName) {}
-
-protected:
-    void Poll(void* aBox) override
-    {
-        const SToolkit& t = Toolkit();
-        if (m_name && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
-        {
-            programtest::SaveScreenPicture(frame().GetScreenRect(), m_name);
-            m_name = nullptr;
-        }
-        CEnterInMessageBoxes::Poll(aBox);
-    }
-
-private:
-    const char* m_name;  ///< null once pictured
-};
-
-/// Whether command aCommand opens its dialog of class Dialog, which ends at once with aAnswer.
-template <class Dialog> bool opensDialog(int aCommand, int aAnswer)
-{
-    bool shown = false;
-    programtest::Watch<Dialog>(
-        [&](Dialog& aDialog) {
-            shown = true;
-            aDialog.EndModal(aAnswer);
-        },
-        [aCommand] { programtest::RunCommand(aCommand); });
-    return shown;
-}
-
 /// Closes every project window without the save question; whether they all closed.
 bool closeEveryProject()
 {
@@ -751,7 +699,7 @@ TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
     {
         CMessagesOnScreen onScreen(program);
         CPromptScope      shown(onScreen);
-        CPictureThenEnter enter("save-as-onto-an-open-project");
+        CPictureThenEnter enter([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "save-as-onto-an-open-project"); });
         onScreen.m_files = {x1};
         EXPECT_FALSE(second->SaveAs());
         programtest::Settle();

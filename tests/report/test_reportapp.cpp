@@ -27,6 +27,7 @@
 #include "results/cycleframe.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
+#include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/results/resultsapptest.h"
 #include "ui/draw/wxtext.h"
@@ -475,6 +476,76 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     reopened->Modify(false);
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(reopened));
     programtest::Settle();
+}
+
+TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTheUserSaysOtherwise)
+{
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    // A project with the cooling curves in its report, saved as "hřídel" in two workshops'
+    // folders in turn; the first one's report is there when the second saves.
+    const fs::path workshops[] = {g_home / u8"dílna", g_home / u8"zkušebna"};
+    std::map<std::string, std::vector<unsigned char>> first;
+    fs::path                                          folder;
+    for (const fs::path& workshop : workshops)
+    {
+        fs::create_directories(workshop);
+        auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+        ASSERT_NE(doc, nullptr);
+        programtest::Settle();
+        CDurenoxDoc& data = *doc->Document();
+        data.CreateDefaultCurve();
+        data.config.currentCoolingCurve = 0;
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        programtest::RunCommand(32819);
+        ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+
+        prompt.m_files = {workshop / u8"hřídel.DXS"};
+        if (workshop == workshops[0])
+        {
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::RunCommand(32820);
+            folder = data.GetReportsFolder() / u8"hřídel";
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+                if (entry.is_regular_file())
+                    first[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+            ASSERT_GE(first.size(), 2u);  // its page and the graph's picture
+        }
+        else
+        {
+            // No project file is replaced: the program asks, and Enter keeps that report.
+            CPictureThenEnter enter(
+                [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "save-as-another-projects-report"); });
+            prompt.m_shown.clear();
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::Settle();
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30024});
+            ASSERT_EQ(enter.m_messages.size(), 1u);
+            EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8("„hřídel“"))) << enter.m_messages[0];
+            EXPECT_FALSE(enter.m_neverReady);
+            std::map<std::string, std::vector<unsigned char>> kept;
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+                if (entry.is_regular_file())
+                    kept[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+            EXPECT_EQ(kept, first);
+            // This project's report stays under the name it had, and it is what the report
+            // command writes and shows.
+            viewer.opened.clear();
+            programtest::RunCommand(32820);
+            ASSERT_EQ(viewer.opened.size(), 1u);
+            EXPECT_EQ(viewer.opened[0].parent_path().filename(), fs::path(u8"Nový"));
+            EXPECT_EQ(ReadBytes(folder / u8"hřídel.html"), first.at("hřídel.html"));
+        }
+        doc->Modify(false);
+        EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+        programtest::Settle();
+    }
 }
 
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
