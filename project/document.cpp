@@ -808,9 +808,11 @@ bool CDurenoxDoc::DeleteProjectFile(const std::filesystem::path& aPath, bool aWi
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const bool      isFile = !aPath.empty() && !fs::is_directory(fs::symlink_status(aPath, error)) &&
-                        fs::exists(fs::symlink_status(aPath, error));
-    if (!isFile || !fs::remove(aPath, error) || error)
+    // A file that is not there (a project never saved, or one deleted meanwhile) is nothing that
+    // failed; a folder of that name is not the project's file and stays.
+    const bool deleted = aPath.empty() || (!fs::is_directory(fs::symlink_status(aPath, error)) &&
+                                           (fs::remove(aPath, error) || !error));
+    if (!deleted)
     {
         showMessage(kProjectNotDeleted, PromptIcon::Warning);
         return false;

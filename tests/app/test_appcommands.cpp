@@ -655,7 +655,7 @@ TEST_F(DeleteProject, CancelChangesNothing)
     EXPECT_TRUE(fs::exists(m_file));
 }
 
-TEST_F(DeleteProject, NeverSavedProjectTellsItsFileWasNotDeleted)
+TEST_F(DeleteProject, NeverSavedProjectIsEmptiedWithoutAMessage)
 {
     writeReport();
     CScriptedPrompt script;
@@ -663,16 +663,12 @@ TEST_F(DeleteProject, NeverSavedProjectTellsItsFileWasNotDeleted)
     m_project->NewProject();
     m_project->Document().CreateDefaultCurve();
     m_project->Document().SetModifiedFlag();
-    // Nothing was deleted, so the project keeps its data: emptied, it could be saved later
-    // over a file of the same name.
-    EXPECT_FALSE(run(true));
-    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3052}));
-    EXPECT_EQ(script.m_shown[0].icon, PromptIcon::Warning);
+    // No file was there to delete: nothing failed.
+    EXPECT_TRUE(run(true));
+    EXPECT_TRUE(script.m_shown.empty());
     EXPECT_TRUE(fs::exists(m_file));                       // another project's file
     EXPECT_TRUE(fs::exists(m_root / "Reports" / "Hřídel"));  // and its report
-    EXPECT_EQ(m_project->Document().curves.GetSize(), 1);
-    EXPECT_TRUE(m_project->IsModified());
-    EXPECT_EQ(m_closed, 0);
+    expectEmptied();
 }
 
 TEST_F(DeleteProject, ReportThatCannotBeRemovedWhollyTellsSo)

@@ -3,9 +3,11 @@
 // and opened again with every kind of result window: its input frame's close keys take them
 // all along, Save As retitles them, a change of the display units shows in each at once, the
 // body page shows its scale whole, the help pointer and the hardness converter answer in each
-// window, and a plot's print preview speaks Czech and zooms from one picture. Dialogs keep their group labels whole; file dialogs start in the
-// workspace's folders.
+// window, and a plot's print preview speaks Czech and zooms from one picture. A project never
+// saved, deleted with its result windows open, is emptied without a message. Dialogs keep their
+// group labels whole; file dialogs start in the workspace's folders.
 #include "app/bodypage.h"
+#include "app/dlgprojectdelete.h"
 #include "app/dlghardconvert.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
@@ -136,12 +138,14 @@ std::size_t windowCount()
     return count;
 }
 
-/// A project saved in aFile: a 60 mm bar of 42CrMo4 quenched from 850 °C in the shipped still
-/// water and cooled on in still air, run through the structure calculation with tempering at
-/// 600 °C for 2 h; two cooling curves on its hardening page, the second tempered.
-void saveQuenchedBar(const std::filesystem::path& aFile)
+/// A new project's window, its project never saved: a 60 mm bar of 42CrMo4 quenched from
+/// 850 °C in the shipped still water and cooled on in still air, run through the structure
+/// calculation with tempering at 600 °C for 2 h; two cooling curves on its hardening page, the
+/// second tempered. aDoc stays null when that could not be done.
+void newQuenchedBar(CDurenoxWxDoc*& aDoc)
 {
     using namespace coolingtest;
+    aDoc = nullptr;
     auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
     ASSERT_NE(doc, nullptr);
     programtest::Settle();
@@ -157,6 +161,15 @@ void saveQuenchedBar(const std::filesystem::path& aFile)
     data.curves[1]->name = L"popuštěná";
     data.curves[1]->temperMode = CCoolingCurve20::kSimpleTempering;
     data.config.currentCoolingCurve = 0;
+    aDoc = doc;
+}
+
+/// The quenched bar of newQuenchedBar saved in aFile, its window closed.
+void saveQuenchedBar(const std::filesystem::path& aFile)
+{
+    CDurenoxWxDoc* doc = nullptr;
+    newQuenchedBar(doc);
+    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->OnSaveDocument(PathToWx(aFile)));
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
@@ -619,6 +632,31 @@ TEST(ProjectWindows, CtrlF4AndCtrlWCloseTheActiveProjectByItsRules)
     EXPECT_FALSE(isOpen(first));
 }
 
+TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)
+{
+    CDurenoxWxDoc* doc = nullptr;
+    newQuenchedBar(doc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->Document()->GetPathName().empty());
+    openEveryResultWindow(*doc);
+    ASSERT_FALSE(HasFatalFailure());
+    clickInputTab(*doc);
+
+    // "Vymazat", confirmed in its dialog: no file was there, so nothing failed to go.
+    CEnterInMessageBoxes enter;
+    EXPECT_TRUE(opensDialog<CDlgProjectDelete>(32817, wxID_OK));
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+    ASSERT_TRUE(isOpen(doc));
+    EXPECT_TRUE(resultKinds(*doc).empty());
+    const CDurenoxDoc& data = *doc->Document();
+    EXPECT_EQ(data.projects.GetSize(), 0);
+    EXPECT_EQ(data.curves.GetSize(), 0);
+    EXPECT_FALSE(doc->IsModified());
+
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
 TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
 {
     namespace fs = std::filesystem;
@@ -844,14 +882,7 @@ wxString shownHelpPage()
 /// Whether the toolbar's hardness converter opens its dialog (closed again at once).
 bool converterOpens()
 {
-    bool shown = false;
-    programtest::Watch<CDlgHardConvert>(
-        [&](CDlgHardConvert& aDialog) {
-            shown = true;
-            aDialog.EndModal(wxID_CANCEL);
-        },
-        [] { programtest::RunCommand(32838); });
-    return shown;
+    return opensDialog<CDlgHardConvert>(32838, wxID_CANCEL);
 }
 } // namespace
 

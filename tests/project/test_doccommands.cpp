@@ -736,20 +736,35 @@ TEST(DocCommands, DeletingTheProjectOnlyOnceItsFileIsGone)
     CDurenoxDoc     doc;
     CScriptedPrompt prompt;
     doc.SetPrompt(&prompt);
-    doc.CreateDefaultCurve();
-    doc.projects.Add(resultRecord());
     int closed = 0;
     SDeleteProjectHooks hooks;
     hooks.askDelete = [](bool) -> std::optional<bool> { return false; };
     hooks.closeResultFrames = [&closed] { ++closed; };
 
-    // Never saved: there is no file to delete, and the project keeps its data.
-    EXPECT_FALSE(doc.OnDeleteProject(hooks));
-    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3052}));
-    EXPECT_EQ(doc.curves.GetSize(), 1);
-    EXPECT_EQ(doc.projects.GetSize(), 1);
+    // Never saved, or its file deleted meanwhile: no file is there, which is nothing that
+    // failed; the project is emptied and its windows close.
+    const fs::path gone = folder.path() / "gone.DXS";
+    for (const bool saved : {false, true})
+    {
+        SCOPED_TRACE(saved ? "deleted meanwhile" : "never saved");
+        if (saved)
+        {
+            ASSERT_TRUE(doc.OnSaveDocument(gone).ok);
+            fs::remove(gone);
+        }
+        doc.CreateDefaultCurve();
+        doc.projects.Add(resultRecord());
+        closed = 0;
+        EXPECT_TRUE(doc.OnDeleteProject(hooks));
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        EXPECT_EQ(doc.curves.GetSize(), 0);
+        EXPECT_EQ(doc.projects.GetSize(), 0);
+        EXPECT_EQ(closed, 1);
+    }
+    closed = 0;
+    doc.CreateDefaultCurve();
 
-    // A file that cannot be deleted (its folder is read-only) keeps the project too.
+    // A file that cannot be deleted (its folder is read-only) keeps the project.
     const fs::path locked = folder.path() / "locked";
     fs::create_directories(locked);
     doc.projects.RemoveAll();
@@ -759,6 +774,7 @@ TEST(DocCommands, DeletingTheProjectOnlyOnceItsFileIsGone)
     if (::geteuid() != 0)
     {
         EXPECT_FALSE(doc.OnDeleteProject(hooks));
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3052}));
         EXPECT_TRUE(fs::exists(locked / "p.DXS"));
         EXPECT_EQ(doc.projects.GetSize(), 1);
         EXPECT_EQ(closed, 0);
