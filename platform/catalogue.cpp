@@ -706,6 +706,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30023, "Soubor %s je otevřen v jiném okně projektu. Projekt nebyl uložen: zvolte jiný soubor, nebo nejprve zavřete okno, které soubor drží."},
     {30024, "Ve složce technických zpráv je technická zpráva „%s“, která může patřit jinému projektu. Nahradit ji technickou zprávou tohoto projektu?\n\nNe: zpráva zůstane beze změny a technická zpráva tohoto projektu zůstane pod dosavadním jménem."},
     {30025, "Ve složce technických zpráv je technická zpráva „%s“, která může patřit jinému projektu. Tento projekt žádnou technickou zprávu nemá. Smazat ji?\n\nNe: zpráva zůstane beze změny."},
+    {30030, "Uložit pod jménem"},
     {32816, "Vstupní dialog"},
     {32819, "Vloží nový zápis do technické zprávy!\nVložení zápisu do technické zprávy"},
     {32820, "Otevře dokument obsahující technickou zprávu!\nZobrazení technické zprávy"},

@@ -1,6 +1,7 @@
 #include "project/batchtest.h"
 
 #include "platform/exceptions.h"
+#include "platform/stringtable.h"
 #include "project/document.h"
 #include "project/projectwindows.h"
 #include "ui/text/numbertext.h"
@@ -9,6 +10,7 @@ namespace
 {
 constexpr std::uint32_t kSkippedProjects = 20103;  // "… vynechány:\n%s"
 constexpr std::uint32_t kAllCurvesQuestion = 20109;  // "Calculate all curves?"
+constexpr std::uint32_t kSaveTitle = 30030;          // "Uložit pod jménem"
 
 const char* const kTitles[] = {"Project name", "Curve name", "Hv", "Hb", "Hrc", "Hsh", "Re", "Rm", "Ferrite",
                                "Bainite", "Martensite", "Pearlite", "Austenite", "Hv after tempering",
@@ -120,6 +122,9 @@ std::optional<std::filesystem::path> CDurenoxDoc::OnBatchTest(IProjectFrames& aF
 
     SFileRequest save;
     save.save = true;
+    save.title = CStringEx(kSaveTitle);
+    // The workbook goes beside the projects it sums up.
+    save.folder = files->empty() ? std::filesystem::path() : files->front().parent_path();
     save.fileName = L"Results.xlsx";
     save.filters = {{L"Excel file", L"*.xlsx"}};
     if (const auto chosen = prompt().PickFile(save))

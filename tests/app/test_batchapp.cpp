@@ -1,7 +1,8 @@
 // The batch test in the whole program: the main window's menu offers it without a project and
 // a project window's menu does not; choosing it with scripted pickers opens a project window
 // whose document runs the batch and then holds the project of the batch, which every page shows
-// and a save writes. Its dialog is the Open dialog's.
+// and a save writes. Its dialog is the Open dialog's; its workbook's is titled as Save As and
+// starts beside the batch's projects.
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
@@ -128,6 +129,13 @@ TEST(BatchTest, TheWindowShowsAndSavesTheLastProjectsOwnSteel)
     EXPECT_EQ(batch.folder, open.folder);
     EXPECT_EQ(batch.title, CString(L"Otevřít"));
     EXPECT_EQ(batch.folder, std::filesystem::path(App()->Settings().m_projectsFolder.ToUtf8()));
+    // Its workbook's dialog is titled as Save As and starts beside the batch's projects.
+    ASSERT_GE(script.m_fileRequests.size(), 3u);
+    const SFileRequest workbook = script.m_fileRequests[2];
+    EXPECT_TRUE(workbook.save);
+    EXPECT_EQ(workbook.fileName, CString(L"Results.xlsx"));
+    EXPECT_EQ(workbook.title, CString(L"Uložit pod jménem"));
+    EXPECT_EQ(workbook.folder, folder);
 
     // The steel page shows the second project's steel.
     auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
@@ -147,6 +155,8 @@ TEST(BatchTest, TheWindowShowsAndSavesTheLastProjectsOwnSteel)
     const std::filesystem::path saved = g_home / "po dávce.dxs";
     script.m_files.push_back(saved);
     ASSERT_TRUE(doc->SaveAs());
+    ASSERT_EQ(script.m_fileRequests.size(), 4u);
+    EXPECT_EQ(script.m_fileRequests[3].title, workbook.title);
     CDurenoxDoc written;
     ASSERT_TRUE(written.OnOpenDocument(saved).ok);
     EXPECT_EQ(written.config.currentSteel, 0);
