@@ -350,7 +350,7 @@ void CMainFrame::createToolBar()
         bar->SetToolLongHelp(CommandId(id), status);
     }
     bar->Realize();
-    updateCurveResultsTexts();
+    updateShownProjectTexts();
 }
 
 void CMainFrame::createStatusBar()
@@ -412,20 +412,24 @@ void CMainFrame::SetPageStatusText(const wxString& aText)
         widths[i] = i == kPageStatusPane ? 700 : (i == 0 ? -1 : bar->GetStatusWidth(i));
     bar->SetStatusWidths(5, widths);
     bar->SetStatusText(aText, kPageStatusPane);
-    updateCurveResultsTexts();
+    m_shownProjectTexts.SetPageHint(FromWx(aText));
+    updateShownProjectTexts();
 }
 
-void CMainFrame::updateCurveResultsTexts()
+void CMainFrame::updateShownProjectTexts()
 {
-    // Command 32823 explains itself by the page that is shown.
-    wxToolBar* bar = GetToolBar();
-    if (!bar || !bar->FindById(CommandId(kCurveResults)))
-        return;
     const CDurenoxWxDoc* doc = ActiveProject();
-    if (!m_curveResultsTexts.Follow(doc ? doc->Project().ActivePage() : ProjectPage::None))
+    if (!m_shownProjectTexts.Follow(doc ? doc->Project().ActivePage() : ProjectPage::None))
         return;
-    bar->SetToolShortHelp(CommandId(kCurveResults), CatalogueText(m_curveResultsTexts.ToolTipId()));
-    bar->SetToolLongHelp(CommandId(kCurveResults), CatalogueText(m_curveResultsTexts.StatusId()));
+    // Command 32823 explains itself by the page that is shown.
+    wxToolBar* tools = GetToolBar();
+    if (tools && tools->FindById(CommandId(kCurveResults)))
+    {
+        tools->SetToolShortHelp(CommandId(kCurveResults), CatalogueText(m_shownProjectTexts.ToolTipId()));
+        tools->SetToolLongHelp(CommandId(kCurveResults), CatalogueText(m_shownProjectTexts.StatusId()));
+    }
+    if (wxStatusBar* status = GetStatusBar())
+        status->SetStatusText(ToWx(m_shownProjectTexts.PagePaneText()), kPageStatusPane);
 }
 
 void CMainFrame::onIdle(wxIdleEvent& aEvent)
@@ -434,7 +438,7 @@ void CMainFrame::onIdle(wxIdleEvent& aEvent)
     // What the frame shows of the project shown is followed once the events are handled: the
     // toolkit tells a project window it is active before it names it the active one, and tells
     // nobody when the last one has closed.
-    updateCurveResultsTexts();
+    updateShownProjectTexts();
     keepKeyboard();
 }
 

@@ -79,9 +79,9 @@ public:
 private:
     void createToolBar();
     void createStatusBar();
-    /// The texts of command 32823 for the project shown now (the page it shows; with no project
-    /// window, the texts of none).
-    void updateCurveResultsTexts();
+    /// The texts of command 32823 and the page pane for the project shown now (the page it
+    /// shows and its last hint; with no project window, the texts of none and an empty pane).
+    void updateShownProjectTexts();
     void updateIndicators();
     void onIdle(wxIdleEvent& aEvent);
     /// A frame whose keyboard went with a closed window gives it to the tabs' area, so that its
@@ -120,7 +120,7 @@ private:
     void onUpdateNotYet(wxUpdateUIEvent&);
     void onUpdateExit(wxUpdateUIEvent&);
 
-    CCurveResultsTexts m_curveResultsTexts;        ///< what button 32823 shows
+    CShownProjectTexts m_shownProjectTexts;        ///< what button 32823 and the page pane show
     wxChoice*          m_curveCombo = nullptr;     ///< Not owned (toolbar control 32828)
     wxChoice*          m_hardnessCombo = nullptr;  ///< Not owned (toolbar control 32829)
     CStatusBarProgress m_progress;

@@ -101,14 +101,16 @@ std::uint32_t CurveResultsStatusId(ProjectPage aPage)
     }
 }
 
-bool CCurveResultsTexts::Follow(ProjectPage aShownPage)
+bool CShownProjectTexts::Follow(ProjectPage aShownPage)
 {
     const std::uint32_t toolTip = CurveResultsToolTipId(aShownPage);
     const std::uint32_t status = CurveResultsStatusId(aShownPage);
-    if (toolTip == m_toolTipId && status == m_statusId)
+    const bool          projectShown = aShownPage != ProjectPage::None;
+    if (toolTip == m_toolTipId && status == m_statusId && projectShown == m_projectShown)
         return false;
     m_toolTipId = toolTip;
     m_statusId = status;
+    m_projectShown = projectShown;
     return true;
 }
 

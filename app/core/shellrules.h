@@ -1,6 +1,6 @@
 // Decisions of the shell that do not need a window: the input pages of a project window, when
-// the toolbar combos are enabled, which texts the mechanical-properties command shows, and
-// keyboard moves between tab pages.
+// the toolbar combos are enabled, which texts the mechanical-properties command and the status
+// bar's page pane show, and keyboard moves between tab pages.
 #pragma once
 
 #include "platform/cstr.h"
@@ -52,22 +52,32 @@ int ComboSelection(int aIndex, int aCount);
 std::uint32_t CurveResultsToolTipId(ProjectPage aPage);
 std::uint32_t CurveResultsStatusId(ProjectPage aPage);
 
-/// The texts command 32823 shows, kept in step with the project window shown: those of the
-/// page its project shows, those of ProjectPage::None while no project window is shown. The
-/// main window tells it the page whenever it may have changed and rewrites the button's texts
-/// only when they change.
-class CCurveResultsTexts
+/// What the main window shows of the project window shown, kept in step with it: the texts of
+/// command 32823 for the page its project shows (those of ProjectPage::None while no project
+/// window is shown), and the page pane of the status bar, which holds the last hint a project's
+/// window gave and nothing while no project window is shown. The main window tells it each hint
+/// it writes and the page whenever it may have changed, and rewrites what it shows only when
+/// Follow finds a change.
+class CShownProjectTexts
 {
 public:
     /// aShownPage: the page of the project shown, ProjectPage::None without one. True when the
-    /// texts change with it (always at the first call).
+    /// texts or whether a project is shown change with it (always at the first call).
     bool Follow(ProjectPage aShownPage);
     std::uint32_t ToolTipId() const { return m_toolTipId; }
     std::uint32_t StatusId() const { return m_statusId; }
+    /// A window of a project wrote aHint into the page pane.
+    void SetPageHint(const CString& aHint) { m_pageHint = aHint; }
+    /// The page pane's text: the last hint while a project window is shown, else nothing. A
+    /// window writes its hint before the toolkit names it the shown one, so the hint is kept
+    /// through a Follow that still sees none.
+    CString PagePaneText() const { return m_projectShown ? m_pageHint : CString(); }
 
 private:
     std::uint32_t m_toolTipId = 0;  ///< 0 until the first Follow
     std::uint32_t m_statusId = 0;
+    bool          m_projectShown = false;
+    CString       m_pageHint;
 };
 
 enum class TabKey { Tab, PageDown, PageUp, Other };

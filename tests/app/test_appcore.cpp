@@ -482,13 +482,43 @@ TEST(ShellRules, MechanicalPropertiesTextsChangeWithTheProjectShown)
         {P::Bodies, true, 3350, 3353},         {P::CoolingCurves, true, 3349, 3352},
         {P::None, true, 3351, 3354},
     };
-    CCurveResultsTexts texts;
+    CShownProjectTexts texts;
     for (const auto& step : steps)
     {
         SCOPED_TRACE(static_cast<int>(step.shown));
         EXPECT_EQ(texts.Follow(step.shown), step.changes);
         EXPECT_EQ(texts.ToolTipId(), step.toolTip);
         EXPECT_EQ(texts.StatusId(), step.status);
+    }
+}
+
+TEST(ShellRules, ThePagePaneHoldsTheLastHintWhileAProjectIsShownAndNothingWithout)
+{
+    using P = ProjectPage;
+    // Hints written (null: none) and the page shown after each.
+    const struct
+    {
+        const wchar_t* hint;
+        P              shown;
+        bool           changes;
+        const wchar_t* pane;
+    } steps[] = {
+        {L"ocel", P::Steel, true, L"ocel"},
+        {L"popouštění", P::Tempering, false, L"popouštění"},
+        // The last window closes on a page whose 32823 texts are those of no project.
+        {nullptr, P::None, true, L""},
+        // A new window writes its hint before the toolkit names it the shown one.
+        {L"křivky", P::None, false, L""},
+        {nullptr, P::CoolingCurves, true, L"křivky"},
+    };
+    CShownProjectTexts texts;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(static_cast<int>(step.shown));
+        if (step.hint)
+            texts.SetPageHint(step.hint);
+        EXPECT_EQ(texts.Follow(step.shown), step.changes);
+        EXPECT_EQ(texts.PagePaneText(), CString(step.pane));
     }
 }
 

@@ -360,6 +360,42 @@ TEST(MainWindow, TheMechanicalPropertiesButtonFollowsTheProjectShownAndNoProject
     settle();
 }
 
+TEST(MainWindow, ThePageHintGoesWithTheLastProjectWindow)
+{
+    // The steel page among them, whose 32823 texts are those of no project.
+    wxDocManager* manager = frame().GetDocumentManager();
+    wxStatusBar*  status = frame().GetStatusBar();
+    const std::pair<ProjectPage, std::uint32_t> pages[] = {{ProjectPage::Steel, 3040},
+                                                           {ProjectPage::CoolingCurves, 3197}};
+    for (const auto& [page, hint] : pages)
+    {
+        SCOPED_TRACE(static_cast<int>(page));
+        for (wxDocument* open : manager->GetDocumentsVector())
+        {
+            open->Modify(false);
+            ASSERT_TRUE(manager->CloseDocument(open));
+        }
+        wxDocument* doc = manager->CreateNewDocument();
+        ASSERT_NE(doc, nullptr);
+        settle();
+        ASSERT_TRUE(viewOf(doc)->SwitchToPage(page));
+        settle();
+        ASSERT_EQ(frame().ActiveProject(), doc);
+        EXPECT_EQ(status->GetStatusText(CMainFrame::kPageStatusPane), CatalogueText(hint));
+
+        doc->Modify(false);
+        ASSERT_TRUE(manager->CloseDocument(doc));
+        settle();
+        ASSERT_EQ(frame().ActiveProject(), nullptr);
+        EXPECT_EQ(status->GetStatusText(CMainFrame::kPageStatusPane), wxString());
+    }
+
+    // A new project, as the program starts, shows its page's hint again.
+    ASSERT_NE(manager->CreateNewDocument(), nullptr);
+    settle();
+    EXPECT_EQ(status->GetStatusText(CMainFrame::kPageStatusPane), CatalogueText(3040));
+}
+
 TEST(MainWindow, HoldsTheFileManagerFileWhileRunning)
 {
     // The forming program finds it in the runtime folder; nobody locks it.
