@@ -138,10 +138,15 @@ TEST(RecordFile, OnlyAnotherHolderKeepsARecordFileOut)
         EXPECT_EQ(manager.GetRecordCount(), held ? 0 : 2);
         EXPECT_EQ(manager.ReadRecord(record, 1), held ? 0 : 1);
         EXPECT_EQ(prompt.ShownIds(), held ? std::vector<std::uint32_t>{3016} : std::vector<std::uint32_t>{});
-        // A missing file is created where no lock is to be had, and not while another holds it.
+        // A missing file is made and its empty count written, also where no lock is to be had.
+        // One that another took hold of as it was made is left to that holder, unwritten, and
+        // stays (deleting it would lose what the holder writes); the user is told.
         const auto created = dir / ("new" + std::to_string(error) + ".RAN");
         CFileManager(created, true);
         EXPECT_TRUE(std::filesystem::exists(created));
+        const std::vector<std::uint8_t> empty{}, zeroCount{0, 0, 0, 0};
+        EXPECT_EQ(ReadFileBytes(created), held ? empty : zeroCount);
+        EXPECT_EQ(prompt.ShownIds(), (held ? std::vector<std::uint32_t>{3016, 3016} : std::vector<std::uint32_t>{}));
     }
 
     // A run on a network home: read under the exclusive lock, which another reader keeps out.
