@@ -345,8 +345,21 @@ TEST(SXButton, TheDefaultFrameTheColourMarkAndTheFocusRectangleAreDrawn)
     button->SetFocus();
     EXPECT_TRUE(WaitFor([&] { return button->HasFocus() && button->WasFocusRectDrawn(); }));
     // Away and back before the button draws again: it is drawn whole, the rectangle with it.
-    other->SetFocus();
-    button->SetFocus();
+    // It is held from drawing until the focus has come back: a drawing between the two changes
+    // would show the rectangle for the focus coming alone.
+    auto changes = std::make_shared<std::pair<int, int>>();  // focus lost, focus got
+    button->Bind(wxEVT_KILL_FOCUS, [changes](wxFocusEvent& e) { ++changes->first; e.Skip(); });
+    button->Bind(wxEVT_SET_FOCUS, [changes](wxFocusEvent& e) { ++changes->second; e.Skip(); });
+    {
+        CPaintWatch between(*button);
+        button->Freeze();
+        other->SetFocus();
+        EXPECT_TRUE(WaitFor([&] { return changes->first == 1; }));
+        button->SetFocus();
+        EXPECT_TRUE(WaitFor([&] { return changes->second == 1 && button->HasFocus(); }));
+        EXPECT_EQ(between.Paints(), 0) << "drawn between the two changes";
+        button->Thaw();
+    }
     EXPECT_TRUE(WaitUntilDrawn(*button));
     EXPECT_TRUE(button->HasFocus());
     EXPECT_TRUE(button->WasFocusRectDrawn()) << "on every drawing of the focused button";
