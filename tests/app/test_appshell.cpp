@@ -100,6 +100,19 @@ void runCommand(int aCommand)
     programtest::Settle();
 }
 
+/// Whether command aCommand opens its dialog of class Dialog, which ends at once with aAnswer.
+template <class Dialog> bool opensDialog(int aCommand, int aAnswer)
+{
+    bool shown = false;
+    programtest::Watch<Dialog>(
+        [&](Dialog& aDialog) {
+            shown = true;
+            aDialog.EndModal(aAnswer);
+        },
+        [aCommand] { programtest::RunCommand(aCommand); });
+    return shown;
+}
+
 /// Closes every project window without the save question; whether they all closed.
 bool closeEveryProject()
 {
