@@ -40,6 +40,7 @@ constexpr std::uint32_t kReadError = 3394;
 constexpr std::uint32_t kDamagedCopyTitle = 30021;
 constexpr std::uint32_t kAskToSaveDamaged = 30022;
 constexpr std::uint32_t kFileInAnotherWindow = 30023;
+constexpr std::uint32_t kSaveAsTitle = 30030;  // "Uložit pod jménem"
 
 std::filesystem::path projectsFolder()
 {
@@ -221,7 +222,7 @@ bool CDurenoxWxDoc::SaveAs()
     const SProjectTemplateTexts texts = ProjectTemplateTexts();
     SFileRequest request;
     request.save = true;
-    request.title = L"Uložit pod jménem";
+    request.title = CStringEx(kSaveAsTitle);
     request.folder = firstFileDialog() || GetFilename().empty() || !GetDocumentSaved()
                          ? projectsFolder()
                          : PathFromWx(wxPathOnly(GetFilename()));
@@ -503,7 +504,7 @@ SFileRequest CDocManagerEx::ProjectFileRequest(bool aSave) const
 {
     SFileRequest request;
     request.save = aSave;
-    request.title = aSave ? L"Uložit pod jménem" : L"Otevřít";
+    request.title = aSave ? CStringEx(kSaveAsTitle) : CString(L"Otevřít");
     request.folder = firstFileDialog() || GetLastDirectory().empty() ? projectsFolder() : PathFromWx(GetLastDirectory());
     request.filters.push_back(CDurenoxWxDoc::ProjectFileFilter());
     return request;

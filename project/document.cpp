@@ -832,13 +832,12 @@ bool CDurenoxDoc::OnDeleteProject(const SDeleteProjectHooks& aHooks)
     const std::optional<bool> answer = aHooks.askDelete ? aHooks.askDelete(report) : std::nullopt;
     if (!answer)
         return false;
-    const bool hadFile = !m_pathName.empty();
     if (!DeleteProjectFile(m_pathName, *answer))
     {
-        // A file that is still there, or a project never saved, keeps its data; only a report
-        // that could not go leaves the emptying to happen.
+        // A file that is still there keeps its data; a report that could not go leaves the
+        // emptying to happen, whether the project was ever saved or not.
         std::error_code error;
-        if (!hadFile || std::filesystem::exists(std::filesystem::symlink_status(m_pathName, error)))
+        if (!m_pathName.empty() && std::filesystem::exists(std::filesystem::symlink_status(m_pathName, error)))
             return false;
     }
 

@@ -805,6 +805,36 @@ TEST(DocCommands, DeletingTheProjectOnlyOnceItsFileIsGone)
     EXPECT_EQ(closed, 1);
 }
 
+TEST(DocCommands, AReportThatCannotGoLeavesTheProjectEmptiedSavedOrNot)
+{
+    // The report's folder is a link, which leads out of the reports folder: it is not deleted.
+    for (const bool saved : {false, true})
+    {
+        SCOPED_TRACE(saved ? "saved" : "never saved");
+        TempFolder      folder;
+        CDurenoxDoc     doc;
+        CScriptedPrompt prompt;
+        doc.SetPrompt(&prompt);
+        doc.SetReportsFolder(folder.path() / "Reports");
+        ASSERT_TRUE(doc.OnNewDocument());
+        if (saved)
+            ASSERT_TRUE(doc.OnSaveDocument(folder.path() / "Nový.DXS").ok);
+        fs::create_directories(folder.path() / "Reports");
+        fs::create_directories(folder.path() / "elsewhere");
+        fs::create_directory_symlink(folder.path() / "elsewhere", folder.path() / "Reports" / "Nový");
+        doc.CreateDefaultCurve();
+        int                 closed = 0;
+        SDeleteProjectHooks hooks;
+        hooks.askDelete = [](bool) -> std::optional<bool> { return true; };
+        hooks.closeResultFrames = [&closed] { ++closed; };
+        EXPECT_TRUE(doc.OnDeleteProject(hooks));
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3648}));
+        EXPECT_EQ(doc.curves.GetSize(), 0);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(fs::exists(folder.path() / "Nový.DXS"));
+    }
+}
+
 // --- body import ---------------------------------------------------------------------------------------------
 
 namespace
