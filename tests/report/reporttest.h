@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -43,6 +44,16 @@ inline std::vector<unsigned char> ReadBytes(const std::filesystem::path& aPath)
 {
     std::ifstream in(aPath, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Every file under aFolder, by its path relative to aFolder, with its bytes.
+inline std::map<std::string, std::vector<unsigned char>> FilesUnder(const std::filesystem::path& aFolder)
+{
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(aFolder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), aFolder).string()] = ReadBytes(entry.path());
+    return files;
 }
 
 /// The text of a UTF-16LE file after its byte-order mark, as UTF-8; empty without the mark.

@@ -193,22 +193,16 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     SRecordedOpener       viewer;
     std::vector<fs::path>& opened = viewer.opened;
 
-    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves([](CDurenoxDoc& aData) {
+        auto record = std::make_unique<C2DFEMProject25>();
+        record->name = L"Válec 40";
+        EXPECT_TRUE(record->shape.BuildDefault(kShapeCylinder, 1));
+        aData.projects.Add(std::move(record));
+        aData.config.currentBody = 0;
+    });
     ASSERT_NE(doc, nullptr);
-    programtest::Settle();
-    CDurenoxDoc& data = dynamic_cast<CDurenoxProject*>(&doc->Project())->Document();
-    data.CreateDefaultCurve();
-    data.config.currentCoolingCurve = 0;
-    auto record = std::make_unique<C2DFEMProject25>();
-    record->name = L"Válec 40";
-    ASSERT_TRUE(record->shape.BuildDefault(kShapeCylinder, 1));
-    data.projects.Add(std::move(record));
-    data.config.currentBody = 0;
-
-    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
-    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
 
     // The curve's result window: its graph is the single-curve entry.
     programtest::RunCommand(32827);
@@ -493,16 +487,9 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
     for (const fs::path& workshop : workshops)
     {
         fs::create_directories(workshop);
-        auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
         ASSERT_NE(doc, nullptr);
-        programtest::Settle();
         CDurenoxDoc& data = *doc->Document();
-        data.CreateDefaultCurve();
-        data.config.currentCoolingCurve = 0;
-        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-        ASSERT_NE(root, nullptr);
-        ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
-        programtest::Settle();
         programtest::RunCommand(32819);
         ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
 
@@ -512,9 +499,7 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
             ASSERT_TRUE(doc->SaveAs());
             programtest::RunCommand(32820);
             folder = data.GetReportsFolder() / u8"hřídel";
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-                if (entry.is_regular_file())
-                    first[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+            first = FilesUnder(folder);
             ASSERT_GE(first.size(), 2u);  // its page and the graph's picture
         }
         else
@@ -529,11 +514,7 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
             ASSERT_EQ(enter.m_messages.size(), 1u);
             EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8("„hřídel“"))) << enter.m_messages[0];
             EXPECT_FALSE(enter.m_neverReady);
-            std::map<std::string, std::vector<unsigned char>> kept;
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-                if (entry.is_regular_file())
-                    kept[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
-            EXPECT_EQ(kept, first);
+            EXPECT_EQ(FilesUnder(folder), first);
             // This project's report stays under the name it had, and it is what the report
             // command writes and shows.
             viewer.opened.clear();

@@ -81,11 +81,7 @@ protected:
     /// Every file of report aName's folder, its pictures folder's included, with its bytes.
     std::map<std::string, std::vector<unsigned char>> reportFiles(const char* aName) const
     {
-        std::map<std::string, std::vector<unsigned char>> files;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(reportFolder(aName)))
-            if (entry.is_regular_file())
-                files[fs::relative(entry.path(), reportFolder(aName)).string()] = ReadBytes(entry.path());
-        return files;
+        return FilesUnder(reportFolder(aName));
     }
     /// Gives each picture of report aName bytes of its own: aMark and the picture's name. The
     /// body's picture is taken again whenever a page is written, so it stays as drawn.

@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace resultsapp
@@ -62,6 +63,28 @@ inline void SaveGraphPicture(CLabelView& aView, const char* aName, int aWidth = 
     exporter.SetSize(aWidth, aHeight);
     exporter.SetType(3);
     EXPECT_TRUE(exporter.Export(std::filesystem::path(folder) / (std::string(aName) + ".png"), aView.GetManager()));
+}
+
+/// A new project's window with the default cooling curve as its current one, shown on the
+/// cooling curves' page; aFill (may be empty) adds to the project before the page is shown.
+/// Null (and a failure) when that could not be done.
+inline CDurenoxWxDoc* NewProjectOnItsCoolingCurves(const std::function<void(CDurenoxDoc&)>& aFill = {})
+{
+    auto* doc = wxDynamicCast(Frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    EXPECT_NE(doc, nullptr);
+    if (!doc)
+        return nullptr;
+    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    data.CreateDefaultCurve();
+    data.config.currentCoolingCurve = 0;
+    if (aFill)
+        aFill(data);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    const bool shown = root && root->SwitchToPage(ProjectPage::CoolingCurves);
+    EXPECT_TRUE(shown);
+    programtest::Settle();
+    return shown ? doc : nullptr;
 }
 
 /// A new project of 42CrMo4 whose body aShape is cooled and run through the structure

@@ -89,18 +89,12 @@ TEST(ResultsInTheProgram, CalculationOpensTheDiagramWindowWhichFollowsTheCurves)
 {
     CScriptedPrompt prompt;
     CPromptScope    scope(prompt);
-    auto*           doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
-    ASSERT_NE(doc, nullptr);
-    programtest::Settle();
-    auto*            project = dynamic_cast<CDurenoxProject*>(&doc->Project());
-    CDurenoxDoc&     data = project->Document();
-    data.CreateDefaultCurve();
-    data.config.currentCoolingCurve = 0;
     // Leaving the steel page hands its steel to the calculation.
-    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
-    programtest::Settle();
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    auto*        project = dynamic_cast<CDurenoxProject*>(&doc->Project());
+    CDurenoxDoc& data = project->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
     EXPECT_TRUE(enabled(32827));
 
     run(32827);
