@@ -92,6 +92,17 @@ protected:
             if (entry.path().filename() != shape)
                 std::ofstream(entry.path(), std::ios::binary) << aMark << entry.path().filename().string();
     }
+    /// The suite's project saved as "tyč", its body named "Hřídel tohoto projektu", with the
+    /// body and the cut in its report, which is written; the project's file.
+    fs::path saveWithOwnReport()
+    {
+        m_doc.projects[0]->name = L"Hřídel tohoto projektu";
+        const fs::path file = m_root / u8path("tyč.dxs");
+        EXPECT_TRUE(m_doc.OnSaveDocument(file).ok);
+        m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+        m_doc.OnShowReport();
+        return file;
+    }
     /// Another project saved as aName with a report of its own: its body aBody, a property pane
     /// and the cut, each picture marked "other".
     void makeOtherReport(const char* aName, const wchar_t* aBody)
@@ -532,11 +543,7 @@ TEST_F(ReportBuilder, TheCarriedPageNamesTheNewProjectAndShowsItsPicturesAfterAR
 TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
 {
     // This project's report: its body and the cut, pictures of its own.
-    m_doc.projects[0]->name = L"Hřídel tohoto projektu";
-    const fs::path file = m_root / u8path("tyč.dxs");
-    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
-    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
-    m_doc.OnShowReport();
+    const fs::path file = saveWithOwnReport();
     markPictures("tyč", "own ");
     const auto own = reportFiles("tyč");
     std::set<std::string> ownPictures;
@@ -609,12 +616,8 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
 
 TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheDefaultKeepsIt)
 {
-    m_doc.projects[0]->name = L"Hřídel tohoto projektu";
-    const fs::path file = m_root / u8path("tyč.dxs");
-    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
-    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
-    m_doc.OnShowReport();
-    const auto own = reportFiles("tyč");
+    const fs::path file = saveWithOwnReport();
+    const auto     own = reportFiles("tyč");
     // Projects of the same names lie in m_root with reports of their own; this one is saved
     // into another folder, so no project file is replaced. One report is named as the folder
     // Save As once built in.
