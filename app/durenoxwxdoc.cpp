@@ -460,33 +460,20 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
     if (!chosen)
         return nullptr;
     fileDialogConfirmed();
-    aPath = PathToWx(*chosen);
-    SetLastDirectory(wxPathOnly(aPath));
+    aPath = aSave ? PathToWx(*chosen) : heldName(PathToWx(*chosen));
+    SetLastDirectory(wxPathOnly(PathToWx(*chosen)));
     return aTemplates[0];
 }
 
 wxDocument* CDocManagerEx::CreateDocument(const wxString& aPath, long aFlags)
 {
-    if (aFlags & wxDOC_NEW)
-        return wxDocManager::CreateDocument(aPath, aFlags);
-    wxString path = aPath;
-    // Open picks its file first, so that a project holding it is found before anything else.
-    if (path.empty())
-    {
-        std::vector<wxDocTemplate*> templates;
-        for (wxList::compatibility_iterator node = GetTemplates().GetFirst(); node; node = node->GetNext())
-            if (auto* candidate = static_cast<wxDocTemplate*>(node->GetData()); candidate->IsVisible())
-                templates.push_back(candidate);
-        if (templates.empty() ||
-            !SelectDocumentPath(templates.data(), static_cast<int>(templates.size()), path, aFlags, false))
-            return nullptr;
-    }
-    if (CDurenoxWxDoc* holder = ProjectHolding(PathFromWx(path)))
-    {
-        holder->Activate();
-        return holder;
-    }
-    return wxDocManager::CreateDocument(path, aFlags);
+    return wxDocManager::CreateDocument(heldName(aPath), aFlags);
+}
+
+wxString CDocManagerEx::heldName(const wxString& aFile) const
+{
+    const CDurenoxWxDoc* holder = aFile.empty() ? nullptr : ProjectHolding(PathFromWx(aFile));
+    return holder ? holder->GetFilename() : aFile;
 }
 
 CDurenoxWxDoc* CDocManagerEx::ProjectHolding(const std::filesystem::path& aFile, const wxDocument* aExcept) const

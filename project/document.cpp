@@ -21,6 +21,10 @@ constexpr std::uint32_t kReportNotDeleted = 3648;   // "Některé součásti rep
 constexpr std::uint32_t kReplaceOtherReport = 30024;  // "… technická zpráva „%s“ … Nahradit ji …?"
 constexpr std::uint32_t kDeleteOtherReport = 30025;   // "… technická zpráva „%s“ … Smazat ji?"
 
+/// The files of a report beside its pictures folder (<name>_files): its page, its stored
+/// entries and its PDF, each <name> and the ending.
+constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
+
 CString fromPath(const std::filesystem::path& aPath)
 {
     const std::u8string utf8 = aPath.u8string();
@@ -80,7 +84,7 @@ bool removeReport(const std::filesystem::path& aFolder, const CString& aName)
         if (!fs::remove(aPath, error) || error)
             ok = false;
     };
-    for (const wchar_t* ending : {L".html", L".rep", L".pdf"})
+    for (const wchar_t* ending : kReportFileEndings)
         removeIfThere(aFolder / toPath(aName + CString(ending)));
 
     const fs::path  pictures = aFolder / toPath(aName + CString(L"_files"));
@@ -106,10 +110,10 @@ bool hasReportFiles(const std::filesystem::path& aFolder, const CString& aName)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (const wchar_t* ending : {L".html", L".rep", L".pdf", L"_files"})
+    for (const wchar_t* ending : kReportFileEndings)
         if (fs::exists(fs::symlink_status(aFolder / toPath(aName + CString(ending)), error)))
             return true;
-    return false;
+    return fs::exists(fs::symlink_status(aFolder / toPath(aName + CString(L"_files")), error));
 }
 
 /// Makes a folder of a new, unused name in aParent to build in: it can never be the folder of
