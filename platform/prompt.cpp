@@ -103,6 +103,32 @@ std::vector<SFileFilter> FiltersFromText(const CString& aText)
     return filters;
 }
 
+std::size_t PromptPlaceholderLength(const std::wstring& aText, std::size_t aAt)
+{
+    // The conversions the catalogue's texts use: flags "-+0#", a width, a precision, the
+    // length modifiers h, l, L, then the conversion letter. A space is no flag here: "25% austenitu"
+    // and "5% je" are plain text, not conversions with a space flag.
+    const std::size_t size = aText.size();
+    if (aAt >= size || aText[aAt] != L'%')
+        return 0;
+    std::size_t j = aAt + 1;
+    while (j < size && std::wcschr(L"-+0#", aText[j]) && aText[j] != L'\0')
+        ++j;
+    while (j < size && std::iswdigit(static_cast<wint_t>(aText[j])))
+        ++j;
+    if (j < size && aText[j] == L'.')
+    {
+        ++j;
+        while (j < size && std::iswdigit(static_cast<wint_t>(aText[j])))
+            ++j;
+    }
+    while (j < size && (aText[j] == L'h' || aText[j] == L'l' || aText[j] == L'L'))
+        ++j;
+    if (j < size && aText[j] != L'\0' && std::wcschr(L"diouxXeEfFgGcs", aText[j]))
+        return j + 1 - aAt;
+    return 0;
+}
+
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs)
 {
     const CString       format = CStringEx(aId);
@@ -111,22 +137,14 @@ CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs)
     size_t              next = 0;
     for (size_t i = 0; i < f.size(); ++i)
     {
-        if (f[i] != L'%' || i + 1 >= f.size())
-        {
-            text += f[i];
-            continue;
-        }
-        if (f[i + 1] == L'%')
+        if (f[i] == L'%' && i + 1 < f.size() && f[i + 1] == L'%')
         {
             text += L'%';
             ++i;
             continue;
         }
-        // A conversion: flags, width and precision, length modifiers ("%.2lf"), then its letter.
-        size_t j = i + 1;
-        while (j < f.size() && (!std::iswalpha(static_cast<wint_t>(f[j])) || std::wcschr(L"hlLqjzt", f[j])))
-            ++j;
-        if (j >= f.size())
+        const std::size_t length = PromptPlaceholderLength(f, i);
+        if (length == 0)
         {
             text += f[i];
             continue;
@@ -134,7 +152,7 @@ CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs)
         if (next < aArgs.size())
             text += aArgs[next];
         ++next;
-        i = j;
+        i += length - 1;
     }
     return text;
 }

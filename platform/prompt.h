@@ -143,7 +143,11 @@ std::vector<SFileFilter> FiltersFromText(const CString& aText);
 /// toolkit's chooser offers no underline and no strike-out, so a text keeps them.
 LOGFONT FontFromPicker(const LOGFONT& aInitial, const LOGFONT& aPicked);
 
-/// The text of a request: the catalogue text with its arguments in place.
+/// The length of the conversion ("%s", "%d", "%.1lf", "%02X") that starts at aAt of aText; 0
+/// where the '%' there is plain text ("25% austenitu", "1.2 %!").
+std::size_t PromptPlaceholderLength(const std::wstring& aText, std::size_t aAt);
+/// The text of a request: the catalogue text with its arguments in place of its conversions
+/// (PromptPlaceholderLength), in order; "%%" is one '%'; every other character as written.
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs);
 /// The answer of the default button of a button set (Ok, Ok, Yes, Yes).
 PromptAnswer DefaultAnswer(PromptButtons aButtons);

@@ -1,11 +1,13 @@
 // Text: CString operations, the code page, archive text lines, multi-line texts, the catalogue.
 #include "platform/codepage.h"
+#include "platform/prompt.h"
 #include "platform/cstr.h"
 #include "platform/stringtable.h"
 #include "platform/textio.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace
@@ -182,4 +184,54 @@ TEST(MessageCatalogue, SortedUniqueAndLoadable)
     EXPECT_EQ(CStringEx(3553), L"°C");
     EXPECT_EQ(CStringEx(3121), L"Aktivuj funkce grafu pravým tlačítkem myši nebo dvojklikutím na osy nebo čáry grafu !");
     EXPECT_TRUE(CStringEx(1).IsEmpty());
+}
+
+TEST(MessageCatalogue, TextsAreFormattedOnlyAtTheirConversions)
+{
+    struct Case
+    {
+        std::uint32_t        id;
+        std::vector<CString> args;
+        const wchar_t*       expected;
+    };
+    const Case cases[] = {
+        {3079, {}, L"Struktura obsahuje více než 25% austenitu!\nMechanické vlastnosti nebudou počítány!"},
+        {3120, {}, L"Pro součet legur < 5% je povolen max. obsah Mo = 1.2 %!"},
+        {3336, {}, L"Struktura obsahuje více než 25% zbytkového austenitu!"},
+        {3098, {L"12"}, L"    Tažnost A5                 = 12 %"},
+        {3014, {L"X2", L"Ocel"}, L"Projekt: X2 - Ocel"},
+        {20008, {L"FF", L"00", L"7F"}, L"#FF007F"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatPromptText(c.id, c.args), CString(c.expected)) << c.id;
+
+    // Every text: arguments stand where its conversions are and every other character stays as
+    // written; a text without conversions reads exactly as the catalogue has it.
+    const std::regex conversion("%[-+0#]*[0-9]*(\\.[0-9]*)?[hlL]*[diouxXeEfFgGcs]");
+    for (const CatalogueEntry& entry : MessageCatalogue())
+    {
+        const std::string written = entry.text;
+        std::string       plain;
+        std::size_t       conversions = 0;
+        for (std::size_t i = 0; i < written.size(); ++i)
+        {
+            std::smatch match;
+            const std::string rest = written.substr(i);
+            if (written.compare(i, 2, "%%") == 0)
+            {
+                plain += '%';
+                ++i;
+            }
+            else if (std::regex_search(rest, match, conversion, std::regex_constants::match_continuous))
+            {
+                plain += "<arg>";
+                ++conversions;
+                i += static_cast<std::size_t>(match.length(0)) - 1;
+            }
+            else
+                plain += written[i];
+        }
+        const std::vector<CString> args(conversions, CString(L"<arg>"));
+        EXPECT_EQ(FormatPromptText(entry.id, args).ToUtf8(), plain) << entry.id;
+    }
 }
