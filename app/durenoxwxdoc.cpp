@@ -460,20 +460,9 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
     if (!chosen)
         return nullptr;
     fileDialogConfirmed();
-    aPath = aSave ? PathToWx(*chosen) : heldName(PathToWx(*chosen));
+    aPath = PathToWx(*chosen);
     SetLastDirectory(wxPathOnly(PathToWx(*chosen)));
     return aTemplates[0];
-}
-
-wxDocument* CDocManagerEx::CreateDocument(const wxString& aPath, long aFlags)
-{
-    return wxDocManager::CreateDocument(heldName(aPath), aFlags);
-}
-
-wxString CDocManagerEx::heldName(const wxString& aFile) const
-{
-    const CDurenoxWxDoc* holder = aFile.empty() ? nullptr : ProjectHolding(PathFromWx(aFile));
-    return holder ? holder->GetFilename() : aFile;
 }
 
 CDurenoxWxDoc* CDocManagerEx::ProjectHolding(const std::filesystem::path& aFile, const wxDocument* aExcept) const

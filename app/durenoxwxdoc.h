@@ -200,10 +200,6 @@ public:
 
     wxDocTemplate* SelectDocumentPath(wxDocTemplate** aTemplates, int aCount, wxString& aPath, long aFlags,
                                       bool aSave = false) override;
-    /// Open of a file that a project window holds already, under whatever name, brings that
-    /// window to the front and makes no second one: the toolkit finds an open document by the
-    /// name it goes by, which another name of its file is turned into (heldName).
-    wxDocument* CreateDocument(const wxString& aPath, long aFlags = 0) override;
     /// The open project, other than aExcept, whose window holds aFile (the file it was opened
     /// from or saved to); null when none does. A file is held by one project window at most.
     CDurenoxWxDoc* ProjectHolding(const std::filesystem::path& aFile, const wxDocument* aExcept = nullptr) const;
@@ -211,10 +207,6 @@ public:
     /// projects folder to start in until a project file dialog was once closed with OK, then
     /// the folder last chosen.
     SFileRequest ProjectFileRequest(bool aSave) const;
-
-private:
-    /// The name the project window holding aFile goes by; aFile when none holds it.
-    wxString heldName(const wxString& aFile) const;
 };
 
 /// Description, filter and extension of the project document template (text 303).
