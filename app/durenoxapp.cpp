@@ -150,7 +150,7 @@ bool CDurenoxApp::OnInit()
     FileLib::OpenFileManagerMutex(instanceFolder);
     if (!m_lock)
     {
-        m_lock = std::make_unique<CInstanceLock>(instanceFolder / "kalorix.lock");
+        m_lock = std::make_unique<CInstanceLock>(instanceFolder);
         if (!m_lock->TryAcquire())
         {
             AskRunningInstanceToRaise(instanceFolder / "kalorix.sock");

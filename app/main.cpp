@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     const std::filesystem::path folder = InstanceFolder();
-    auto                        lock = std::make_unique<CInstanceLock>(folder / "kalorix.lock");
+    auto                        lock = std::make_unique<CInstanceLock>(folder);
     if (!lock->TryAcquire())
     {
         const bool asked = AskRunningInstanceToRaise(folder / "kalorix.sock");

@@ -22,6 +22,16 @@ namespace
 {
 constexpr char kRaise[] = "raise\n";
 
+/// Names of a shared namespace (the temporary folder, the abstract sockets) tried in turn before
+/// one that no later start finds is taken.
+constexpr int kSharedNames = 16;
+
+/// aBase for the first try, aBase-<n> for the later ones.
+std::string nthName(const std::string& aBase, int aTry)
+{
+    return aTry == 0 ? aBase : aBase + "-" + std::to_string(aTry);
+}
+
 /// The address of aName: a socket file's path, or a name of the abstract namespace when it
 /// starts with '\0'; its length, 0 when aName is empty or does not fit.
 socklen_t socketAddress(const std::string& aName, sockaddr_un& aAddress)
@@ -35,13 +45,26 @@ socklen_t socketAddress(const std::string& aName, sockaddr_un& aAddress)
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + aName.size() + (abstract ? 0 : 1));
 }
 
-/// aFolder, made when missing, with access for the user only.
-fs::path userFolder(const fs::path& aFolder)
+/// A socket connected to the one listening at aAddress, without waiting; -1 when nobody listens
+/// there (or its queue is full).
+int connectTo(const sockaddr_un& aAddress, socklen_t aLength)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&aAddress), aLength) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+/// aFolder, made when missing, with access for the user only; false when it is no folder.
+bool userFolder(const fs::path& aFolder)
 {
     std::error_code ec;
     fs::create_directories(aFolder, ec);
     ::chmod(aFolder.c_str(), 0700);
-    return aFolder;
+    return fs::is_directory(aFolder, ec);
 }
 
 /// Whether aFolder, made when missing, is a folder of this user's that nobody else may enter: in
@@ -55,54 +78,112 @@ bool isPrivateFolder(const fs::path& aFolder)
            (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-/// A lock that rests on no file system, for aLockFile where the file system gives none: a name
-/// in the abstract socket namespace, which one socket at a time may hold and which the kernel
-/// frees when the process ends. The bound socket, -1 when another process holds the name (or no
-/// socket can be made).
-int bindLockName(const fs::path& aLockFile)
+/// The exclusive lock on aFolder itself, taken on a descriptor of the folder that aFolder still
+/// names once locked (one removed and made again meanwhile is not where a later start looks).
+/// Held: the descriptor is in aFd. A folder that is not this user's gives no lock: its owner
+/// could hold one.
+FileLockOutcome lockFolder(const fs::path& aFolder, int& aFd)
 {
-    std::string name = std::string(1, '\0') + "kalorix-lock:" + aLockFile.string();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return FileLockOutcome::Unavailable;
+        struct stat held;
+        if (::fstat(fd, &held) != 0 || held.st_uid != ::getuid())
+        {
+            ::close(fd);
+            return FileLockOutcome::Unavailable;
+        }
+        const FileLockOutcome outcome = LockFile(fd, FileLock::Exclusive);
+        struct stat named;
+        if (outcome == FileLockOutcome::Held && ::lstat(aFolder.c_str(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        {
+            aFd = fd;
+            return outcome;
+        }
+        ::close(fd);
+        if (outcome != FileLockOutcome::Held)
+            return outcome;
+    }
+    return FileLockOutcome::Unavailable;
+}
+
+/// Whether a process of this user listens at aAddress (the peer's credentials say so).
+bool heldByThisUser(const sockaddr_un& aAddress, socklen_t aLength)
+{
+    const int fd = connectTo(aAddress, aLength);
+    if (fd < 0)
+        return false;  // a socket that does not listen: not one of this program's holders
+    ucred     peer{};
+    socklen_t size = sizeof peer;
+    const bool ours = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+    ::close(fd);
+    return ours;
+}
+
+/// A lock that rests on no file system, for aFolder where the file system gives none: a name in
+/// the abstract socket namespace, which one socket at a time may hold and which the kernel frees
+/// when the process ends. Any local user may bind any name, so a name that another user's process
+/// holds moves the lock to the next name; only this user's holder keeps the start out. The bound
+/// socket (listening, so that a later start can ask who holds it), -1 when this user's process
+/// holds the name (or no socket can be made).
+int bindLockName(const fs::path& aFolder)
+{
+    std::string base = "kalorix-lock:" + std::to_string(::getuid()) + ":" + aFolder.string();
     sockaddr_un address;
-    if (name.size() >= sizeof address.sun_path)
+    if (base.size() + 4 >= sizeof address.sun_path)
     {
         std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same path, the same name
-        for (const char c : aLockFile.string())
+        for (const char c : aFolder.string())
             hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-        name = std::string(1, '\0') + "kalorix-lock:" + hex;
+        base = "kalorix-lock:" + std::to_string(::getuid()) + ":" + hex;
     }
-    const socklen_t length = socketAddress(name, address);
-    const int       fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)  // EADDRINUSE: another holder
+    for (int attempt = 0; attempt <= kSharedNames; ++attempt)
     {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        // Past the shared names: one of the kernel's choosing, which no later start finds.
+        const socklen_t length = attempt < kSharedNames
+                                     ? socketAddress(std::string(1, '\0') + nthName(base, attempt), address)
+                                     : static_cast<socklen_t>(sizeof(sa_family_t));
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0)
+            return fd;
+        const int error = errno;
         ::close(fd);
-        return -1;
+        if (error != EADDRINUSE || heldByThisUser(address, length))
+            return -1;
     }
-    return fd;
+    return -1;
 }
 } // namespace
 
 fs::path InstanceFolder()
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return userFolder(fs::path(runtime) / "kalorix");
+        if (const fs::path folder = fs::path(runtime) / "kalorix"; userFolder(folder))
+            return folder;
     // Without a runtime folder: a local folder, never the home, which may lie on a network file
     // system without locks or be shared by several machines.
     std::error_code ec;
-    if (const fs::path temp = fs::temp_directory_path(ec); !ec)
-        if (const fs::path local = temp / ("kalorix-" + std::to_string(::getuid())); isPrivateFolder(local))
-            return local;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return userFolder(fs::path(config) / "kalorix");
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return userFolder(fs::path(home) / ".config" / "kalorix");
-    return userFolder(fs::temp_directory_path(ec) / "kalorix");
+    fs::path        temp = fs::temp_directory_path(ec);
+    if (ec)
+        temp = "/tmp";
+    const std::string base = "kalorix-" + std::to_string(::getuid());
+    for (int attempt = 0; attempt < kSharedNames; ++attempt)
+        if (const fs::path folder = temp / nthName(base, attempt); isPrivateFolder(folder))
+            return folder;
+    std::string unique = (temp / (base + "-XXXXXX")).string();
+    if (::mkdtemp(unique.data()))
+        return unique;
+    return temp / base;  // CInstanceLock takes no lock on another user's folder
 }
 
-CInstanceLock::CInstanceLock(fs::path aLockFile) : m_path(std::move(aLockFile)) {}
+CInstanceLock::CInstanceLock(fs::path aFolder) : m_path(std::move(aFolder)) {}
 
 CInstanceLock::~CInstanceLock()
 {
@@ -113,19 +194,9 @@ bool CInstanceLock::TryAcquire()
 {
     if (m_fd >= 0)
         return true;
-    if (const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0)
-    {
-        const FileLockOutcome outcome = LockFile(fd, FileLock::Exclusive);
-        if (outcome == FileLockOutcome::Held)
-        {
-            m_fd = fd;
-            return true;
-        }
-        ::close(fd);
-        if (outcome == FileLockOutcome::InUse)
-            return false;
-    }
-    // No lock on this file system, or no lock file to be had in the folder.
+    if (lockFolder(m_path, m_fd) != FileLockOutcome::Unavailable)
+        return m_fd >= 0;
+    // No lock on this file system, or no folder of the user's to lock.
     m_fd = bindLockName(m_path);
     return m_fd >= 0;
 }
@@ -134,7 +205,7 @@ void CInstanceLock::Release()
 {
     if (m_fd < 0)
         return;
-    ::close(m_fd);  // ends the file's lock or frees the name
+    ::close(m_fd);  // ends the folder's lock or frees the name
     m_fd = -1;
 }
 
@@ -150,6 +221,11 @@ bool CInstanceChannel::Listen(const fs::path& aSocket)
     const socklen_t length = socketAddress(aSocket.string(), address);
     if (length == 0)
         return false;
+    if (const int running = connectTo(address, length); running >= 0)
+    {
+        ::close(running);  // a running instance's socket: it keeps it
+        return false;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -204,12 +280,10 @@ bool AskRunningInstanceToRaise(const fs::path& aSocket)
     const socklen_t length = socketAddress(aSocket.string(), address);
     if (length == 0)
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = connectTo(address, length);
     if (fd < 0)
         return false;
-    bool sent = false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
-        sent = ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kRaise - 1);
+    const bool sent = ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kRaise - 1);
     ::close(fd);
     return sent;
 }

@@ -1,36 +1,44 @@
-// One running program per user: the first start takes a lock file (the system releases it when
-// the process ends, crashed or not) and listens on a local socket; a later start finds the
-// lock taken, asks the running program through the socket to come to the front and ends.
+// One running program per user: the first start locks its instance folder (the system releases
+// the lock when the process ends, crashed or not) and listens on a local socket there; a later
+// start finds the lock taken, asks the running program through the socket to come to the front
+// and ends.
 #pragma once
 
 #include <filesystem>
 
-/// Folder of the lock and the socket, with access for the user only: $XDG_RUNTIME_DIR/kalorix;
-/// without a runtime folder <temporary folder>/kalorix-<uid> (a real folder of the user's that
-/// nobody else may enter, else not used); failing that $XDG_CONFIG_HOME/kalorix
-/// (~/.config/kalorix).
+/// Folder of the lock and the socket, with access for the user only, never in the home:
+/// $XDG_RUNTIME_DIR/kalorix; without a runtime folder the first of <temporary folder>/kalorix-<uid>,
+/// kalorix-<uid>-1, kalorix-<uid>-2 ... that is a real folder of the user's that nobody else may
+/// enter (made when missing), so that another user's folder under the name only moves it on and
+/// every start finds the same one. Where other users hold all of those names: a new folder that
+/// no later start finds (this start goes on); where nothing can be made there: the first name.
 std::filesystem::path InstanceFolder();
 
-/// An exclusive advisory lock on a file, held until Release, destruction or the process's end.
-/// Where the file system gives no lock (or the file cannot be made), the lock is a name derived
-/// from the file's path in the abstract socket namespace, which the kernel frees likewise.
+/// An exclusive advisory lock on a folder of the user's, on the folder itself, held until
+/// Release, destruction or the process's end. No file in the folder carries it, so a cleaner of
+/// old temporary files (which skips a locked folder) that deletes the folder's files loses
+/// nothing. Where the file system gives no lock (or the folder cannot be opened or is another
+/// user's), the lock is a name derived from the folder's path in the abstract socket namespace,
+/// which the kernel frees likewise; a name that another user's process holds is not this user's
+/// instance, and the next name is tried.
 class CInstanceLock
 {
 public:
-    explicit CInstanceLock(std::filesystem::path aLockFile);
+    explicit CInstanceLock(std::filesystem::path aFolder);
     ~CInstanceLock();
     CInstanceLock(const CInstanceLock&) = delete;
     CInstanceLock& operator=(const CInstanceLock&) = delete;
 
     /// True when this object holds the lock now (also when it held it already); false when
-    /// another holder has it (or, where no file lock is to be had, no socket can be made).
+    /// another holder has it (or, where no file lock is to be had, this user's process holds the
+    /// name or no socket can be made).
     bool TryAcquire();
     bool IsHeld() const { return m_fd >= 0; }
     void Release();
 
 private:
     std::filesystem::path m_path;
-    int                   m_fd = -1;  ///< while held: the locked file, or the socket holding the name
+    int                   m_fd = -1;  ///< while held: the locked folder, or the socket holding the name
 };
 
 /// The listening side, kept by the instance that holds the lock.
@@ -43,7 +51,8 @@ public:
     CInstanceChannel& operator=(const CInstanceChannel&) = delete;
 
     /// Listens on aSocket, replacing a socket file that a crashed instance left. Only the lock
-    /// holder may call it. False when the socket cannot be made.
+    /// holder may call it. False when the socket cannot be made or another process listens there
+    /// (its socket is never taken).
     bool Listen(const std::filesystem::path& aSocket);
     /// Takes the waiting connections without blocking; the number of raise requests among them.
     int  Poll();

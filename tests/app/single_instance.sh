@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Two starts of the program: the second asks the first to come to the front and ends without
 # touching the calculation folder; the first empties it at its exit; the next start runs again.
+# Deleting the files of the instance folder (as cleaning old temporary files does) while the first
+# runs changes nothing. Without a runtime folder, another user's folder under the temporary
+# folder's name (played as root) keeps nobody from starting and sends nothing to the home.
 set -u
 exe=$1
 tmp=$(mktemp -d)
@@ -43,6 +46,11 @@ grep -q "come to the front" "$tmp/first.log" || fail "the first instance was not
 timeout 20 "$exe" >"$tmp/third.log" 2>&1 || fail "third start"
 grep -q "already running" "$tmp/third.log" || fail "third start was not refused"
 
+find "$XDG_RUNTIME_DIR/kalorix" -mindepth 1 ! -type s -delete
+timeout 20 "$exe" >"$tmp/fourth.log" 2>&1 || fail "start after the cleaning"
+grep -q "already running" "$tmp/fourth.log" || fail "a start after the instance folder's files were deleted was not refused"
+[ -S "$socket" ] || fail "the running instance lost its socket"
+
 stop_first
 [ ! -e "$calc/node.tmp" ] || fail "exit left the files of the calculation folder"
 [ -d "$calc/sub" ] || fail "exit removed a folder inside the calculation folder"
@@ -53,4 +61,18 @@ start_first
 echo 1 >"$calc/node.tmp"
 stop_first
 [ ! -e "$calc" ] || fail "exit left the calculation folder"
+
+if [ "$(id -u)" -eq 0 ]; then
+  unset XDG_RUNTIME_DIR
+  export TMPDIR=$tmp/tmp
+  mkdir -m 700 -p "$TMPDIR/kalorix-0" && chown 12345:12345 "$TMPDIR/kalorix-0"
+  socket=$TMPDIR/kalorix-0-1/kalorix.sock
+  start_first
+  timeout 20 "$exe" >"$tmp/second.log" 2>&1 || fail "second start beside another user's folder"
+  grep -q "already running" "$tmp/second.log" || fail "second start beside another user's folder was not refused"
+  [ ! -e "$HOME/.config/kalorix/kalorix.sock" ] || fail "the socket went to the home"
+  stop_first
+else
+  echo "SKIPPED: another user's folder under the temporary folder needs root"
+fi
 echo "single instance: ok"

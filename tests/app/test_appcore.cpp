@@ -15,13 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -560,10 +566,87 @@ TEST(ShellRules, InputPagesInTabOrder)
 
 // --- single instance ---------------------------------------------------------------------
 
+namespace
+{
+/// A user id that no account of the test machine has.
+constexpr uid_t kOtherUser = 12345;
+
+/// Gives aPath to kOtherUser; false where this process may not (it is not root).
+bool giveToOtherUser(const fs::path& aPath)
+{
+    return ::lchown(aPath.c_str(), kOtherUser, kOtherUser) == 0;
+}
+
+/// The names in the abstract socket namespace that contain aText, as /proc/net/unix lists them
+/// (with '@' for the leading '\0').
+std::vector<std::string> abstractNamesWith(const std::string& aText)
+{
+    std::vector<std::string> names;
+    std::ifstream            table("/proc/net/unix");
+    for (std::string line; std::getline(table, line);)
+        if (const auto at = line.find(" @"); at != std::string::npos && line.find(aText, at) != std::string::npos)
+            names.push_back(line.substr(at + 1));
+    return names;
+}
+
+/// A process of kOtherUser that binds the abstract name aName (listening or not) and holds it
+/// until the object ends.
+class COtherUsersName
+{
+public:
+    COtherUsersName(const std::string& aName, bool aListen)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_hold) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0)
+        {
+            ::close(ready[0]);
+            ::close(m_hold[1]);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, aName.data() + 1, aName.size() - 1);
+            const int  fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool bound =
+                ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+                       static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + aName.size())) == 0 &&
+                (!aListen || ::listen(fd, 4) == 0);
+            const char answer = bound ? '1' : '0';
+            (void)!::write(ready[1], &answer, 1);
+            char end;
+            (void)!::read(m_hold[0], &end, 1);  // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_hold[0]);
+        char answer = '0';
+        m_bound = m_child > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+    }
+    ~COtherUsersName()
+    {
+        ::close(m_hold[1]);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    COtherUsersName(const COtherUsersName&) = delete;
+    COtherUsersName& operator=(const COtherUsersName&) = delete;
+
+    bool IsBound() const { return m_bound; }
+
+private:
+    pid_t m_child = -1;
+    int   m_hold[2] = {-1, -1};
+    bool  m_bound = false;
+};
+} // namespace
+
 TEST_F(TempFolder, OneLockHolderAndItsChannel)
 {
-    CInstanceLock first(m_root / "kalorix.lock");
-    CInstanceLock second(m_root / "kalorix.lock");
+    CInstanceLock first(m_root);
+    CInstanceLock second(m_root);
     ASSERT_TRUE(first.TryAcquire());
     EXPECT_FALSE(second.TryAcquire());
     first.Release();
@@ -582,6 +665,28 @@ TEST_F(TempFolder, OneLockHolderAndItsChannel)
     EXPECT_FALSE(AskRunningInstanceToRaise(socket));
 }
 
+TEST_F(TempFolder, TheRunningInstanceKeepsItsLockAndSocketWhenItsFilesAreDeleted)
+{
+    // Age cleaning of the temporary folder deletes the old files in the instance folder while the
+    // program runs; a later start must still find the lock taken and leave the socket alone.
+    CInstanceLock first(m_root);
+    ASSERT_TRUE(first.TryAcquire());
+    const fs::path   socket = m_root / "kalorix.sock";
+    CInstanceChannel channel;
+    ASSERT_TRUE(channel.Listen(socket));
+    touch("PlastromFileManager");
+    for (const auto& entry : fs::directory_iterator(m_root))
+        if (!entry.is_socket())
+            fs::remove(entry.path());
+
+    CInstanceLock second(m_root);
+    EXPECT_FALSE(second.TryAcquire());
+    CInstanceChannel another;
+    EXPECT_FALSE(another.Listen(socket));  // even a lock holder does not take a live socket
+    EXPECT_TRUE(AskRunningInstanceToRaise(socket));
+    EXPECT_EQ(channel.Poll(), 1);
+}
+
 TEST_F(TempFolder, OneLockHolderWhereTheFileSystemGivesNoLock)
 {
     // Another holder's lock refuses; any other failure of the lock call leaves a lock that rests
@@ -590,8 +695,8 @@ TEST_F(TempFolder, OneLockHolderWhereTheFileSystemGivesNoLock)
     {
         SCOPED_TRACE(std::strerror(error));
         CFailingLocks locks(error);
-        CInstanceLock first(m_root / "kalorix.lock");
-        CInstanceLock second(m_root / "kalorix.lock");
+        CInstanceLock first(m_root);
+        CInstanceLock second(m_root);
         if (error == EWOULDBLOCK)
         {
             EXPECT_FALSE(first.TryAcquire());
@@ -602,16 +707,44 @@ TEST_F(TempFolder, OneLockHolderWhereTheFileSystemGivesNoLock)
         first.Release();
         EXPECT_TRUE(second.TryAcquire());
     }
-    // A lock file that cannot be made, in a folder missing, under a path too long for a socket's
-    // name as it is.
-    const fs::path missing = m_root / std::string(120, 'x') / "kalorix.lock";
+    // A folder missing, under a path too long for a socket's name as it is.
+    const fs::path missing = m_root / std::string(120, 'x');
     CInstanceLock  first(missing);
     CInstanceLock  second(missing);
     ASSERT_TRUE(first.TryAcquire());
     EXPECT_FALSE(second.TryAcquire());
-    EXPECT_TRUE(CInstanceLock(m_root / std::string(120, 'y') / "kalorix.lock").TryAcquire());
+    EXPECT_TRUE(CInstanceLock(m_root / std::string(120, 'y')).TryAcquire());
     first.Release();
     EXPECT_TRUE(second.TryAcquire());
+}
+
+TEST_F(TempFolder, ANameThatAnotherUserHoldsDoesNotRefuseTheStart)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "playing another user's process needs root";
+    // Where no file lock is to be had, the lock is a name that any local user may bind first.
+    CFailingLocks  locks(ENOLCK);
+    const fs::path folder = m_root / "kalorix";
+    std::string    name;
+    {
+        CInstanceLock probe(folder);
+        ASSERT_TRUE(probe.TryAcquire());
+        const auto names = abstractNamesWith(folder.string());
+        ASSERT_EQ(names.size(), 1u);
+        name = names.front();
+    }
+    for (const bool listening : {true, false})
+    {
+        SCOPED_TRACE(listening ? "a listening socket" : "a socket that does not listen");
+        COtherUsersName other(name, listening);
+        ASSERT_TRUE(other.IsBound());
+        CInstanceLock first(folder);
+        CInstanceLock second(folder);
+        EXPECT_TRUE(first.TryAcquire());
+        EXPECT_FALSE(second.TryAcquire());  // this user's instance still refuses
+        first.Release();
+        EXPECT_TRUE(second.TryAcquire());
+    }
 }
 
 namespace
@@ -659,10 +792,15 @@ TEST_F(TempFolder, InstanceFolderWithoutARuntimeFolderIsPrivateAndLocal)
                  {"TMPDIR", temp.string()},
                  {"HOME", home.string()},
                  {"XDG_CONFIG_HOME", (home / ".config").string()}};
-    const fs::path local = temp / ("kalorix-" + std::to_string(::getuid()));
-    const fs::path config = home / ".config" / "kalorix";
+    const std::string base = "kalorix-" + std::to_string(::getuid());
+    const fs::path    local = temp / base;
+    const fs::path    next = temp / (base + "-1");
+    const auto        privateFolder = [](const fs::path& aFolder) {
+        return fs::create_directory(aFolder) && ::chmod(aFolder.c_str(), 0700) == 0;
+    };
 
-    // What stands at the local folder's place before the start, and the folder taken.
+    // What stands at the local folder's places before the start, and the folder taken: a place
+    // that is not the user's own private folder only moves it on to the next name.
     const fs::path elsewhere = m_root / "elsewhere";
     const struct
     {
@@ -671,36 +809,54 @@ TEST_F(TempFolder, InstanceFolderWithoutARuntimeFolderIsPrivateAndLocal)
         fs::path              expected;
     } cases[] = {
         {"nothing", [] { return true; }, local},
-        {"our private folder", [&] { return fs::create_directory(local) && ::chmod(local.c_str(), 0700) == 0; }, local},
+        {"our private folder", [&] { return privateFolder(local); }, local},
         {"a folder others may enter", [&] { return fs::create_directory(local) && ::chmod(local.c_str(), 0755) == 0; },
-         config},
+         next},
+        {"a file", [&] { return std::ofstream(local).good(); }, next},
         {"a link to a private folder",
-         [&] {
-             fs::create_directory(elsewhere);
-             fs::permissions(elsewhere, fs::perms::owner_all);
-             fs::create_directory_symlink(elsewhere, local);
-             return true;
-         },
-         config},
-        {"another user's folder",
-         [&] { return fs::create_directory(local) && ::chmod(local.c_str(), 0700) == 0 && ::chown(local.c_str(), 65534, 65534) == 0; },
-         config},
+         [&] { return privateFolder(elsewhere) && (fs::create_directory_symlink(elsewhere, local), true); }, next},
+        {"another user's folder", [&] { return privateFolder(local) && giveToOtherUser(local); }, next},
+        {"another user's folders under two names",
+         [&] { return privateFolder(local) && giveToOtherUser(local) && privateFolder(next) && giveToOtherUser(next); },
+         temp / (base + "-2")},
     };
+    std::string skipped;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        fs::remove_all(local);
-        fs::remove_all(config);
+        for (const auto& entry : fs::directory_iterator(temp))
+            fs::remove_all(entry.path());
+        fs::remove_all(elsewhere);
         if (!c.prepare())
-            continue;  // another user's folder needs root
+        {
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.what;
+            continue;
+        }
         const fs::path folder = InstanceFolder();
         EXPECT_EQ(folder, c.expected);
+        EXPECT_EQ(InstanceFolder(), folder);  // the next start finds the same place
+        EXPECT_FALSE(fs::exists(home));
         struct stat info;
         ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_uid, ::getuid());
         EXPECT_EQ(info.st_mode & 07777, 0700u);
     }
+
+    // Every name taken by others: a private folder of its own under the temporary folder, still
+    // not the home, so that this start goes on.
+    for (const auto& entry : fs::directory_iterator(temp))
+        fs::remove_all(entry.path());
+    for (int n = 0; n < 100; ++n)
+        std::ofstream(temp / (n == 0 ? base : base + "-" + std::to_string(n)));
+    const fs::path folder = InstanceFolder();
+    EXPECT_EQ(folder.parent_path(), temp);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(home));
+
+    if (!skipped.empty())
+        GTEST_SKIP() << "cases that need root, not played: " << skipped;
 }
 
 // --- project document behind the seam ---------------------------------------------------

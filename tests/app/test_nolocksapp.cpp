@@ -42,7 +42,7 @@ TEST(NoFileLocks, OneInstanceWithItsSocketInAPrivateLocalFolder)
     EXPECT_TRUE(fs::exists(folder / "PlastromFileManager"));
 
     // A second start: refused, and it brings this window to the front.
-    CInstanceLock second(folder / "kalorix.lock");
+    CInstanceLock second(folder);
     EXPECT_FALSE(second.TryAcquire());
     frame().Hide();
     programtest::Settle();
