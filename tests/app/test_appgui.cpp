@@ -1250,6 +1250,22 @@ TEST(Prompts, EnterAnswersWithTheDefaultButtonTheQuestionNames)
     }
 }
 
+TEST(Prompts, APercentSignInATextIsShownAsWritten)
+{
+    CWxPrompt         prompt;
+    CPictureThenEnter enter([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "percent-sign-in-a-message"); });
+    const std::uint32_t ids[] = {3079, 3120, 3336};  // "25% austenitu", "5% je", "25% zbytkového"
+    for (const std::uint32_t id : ids)
+    {
+        prompt.Prompt(id, PromptButtons::Ok, PromptIcon::Warning);
+        settle();
+    }
+    ASSERT_EQ(enter.m_messages.size(), std::size(ids));
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        EXPECT_EQ(enter.m_messages[i], ToWx(CStringEx(ids[i])));
+    EXPECT_TRUE(enter.m_messages[0].StartsWith(wxS("Struktura obsahuje více než 25% austenitu!")));
+}
+
 TEST(Prompts, FontRecordAndWxFontAgree)
 {
     LOGFONT font;
