@@ -149,6 +149,11 @@ SFileFilter CDurenoxWxDoc::ProjectFileFilter()
     return {FromWx(texts.description), FromWx(texts.filter)};
 }
 
+std::string CDurenoxWxDoc::ProjectFileExtension()
+{
+    return "." + ProjectTemplateTexts().extension.utf8_string();
+}
+
 bool CDurenoxWxDoc::OnNewDocument()
 {
     if (!wxDocument::OnNewDocument())
@@ -230,21 +235,20 @@ bool CDurenoxWxDoc::SaveAs()
     const wxString name = IsDamagedCopy() ? GetUserReadableName() : wxFileName(GetUserReadableName()).GetName();
     request.fileName = FromWx(name + wxS(".") + texts.extension);
     request.filters.push_back(ProjectFileFilter());
-    const auto chosen = Prompts().PickFile(request);
-    if (!chosen)
-        return false;
-    fileDialogConfirmed();
-    std::filesystem::path path = *chosen;
-    if (!path.has_extension())
-        path += "." + texts.extension.utf8_string();
-    const wxString file = PathToWx(path);
     // The project that holds the file keeps it; writing it here would leave two windows on one
     // file, each saving over the other's work.
-    if (auto* manager = dynamic_cast<CDocManagerEx*>(GetDocumentManager()); manager && manager->ProjectHolding(path, this))
-    {
-        Prompts().Prompt(kFileInAnotherWindow, PromptButtons::Ok, PromptIcon::Warning, {FromWx(file)});
+    auto* manager = dynamic_cast<CDocManagerEx*>(GetDocumentManager());
+    const auto notHeld = [this, manager](const std::filesystem::path& aPath) {
+        fileDialogConfirmed();
+        if (!manager || !manager->ProjectHolding(aPath, this))
+            return true;
+        Prompts().Prompt(kFileInAnotherWindow, PromptButtons::Ok, PromptIcon::Warning, {FromWx(PathToWx(aPath))});
         return false;
-    }
+    };
+    const auto chosen = PickSaveFile(Prompts(), request, ProjectFileExtension(), notHeld);
+    if (!chosen)
+        return false;
+    const wxString file = PathToWx(*chosen);
     if (!OnSaveDocument(file))
         return false;
     m_damagedFile.clear();
@@ -456,7 +460,9 @@ wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int
 {
     if (aCount <= 0)
         return nullptr;
-    const auto chosen = Prompts().PickFile(ProjectFileRequest(aSave));
+    // A save asks about the file it writes, the name completed with the extension.
+    const auto chosen = aSave ? PickSaveFile(Prompts(), ProjectFileRequest(true), CDurenoxWxDoc::ProjectFileExtension())
+                              : Prompts().PickFile(ProjectFileRequest(false));
     if (!chosen)
         return nullptr;
     fileDialogConfirmed();

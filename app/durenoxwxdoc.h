@@ -87,6 +87,8 @@ public:
 
     /// The file filter of project files.
     static SFileFilter ProjectFileFilter();
+    /// The extension a project file named without one gets: ".DXS".
+    static std::string ProjectFileExtension();
     /// The menu and toolbar commands the document handles.
     static std::span<const int> Commands();
 

@@ -107,59 +107,6 @@ std::vector<C2DGraph*> CurvesInTreeOrder(const C2DGraphSet& aSet, bool aSelected
     return out;
 }
 
-std::filesystem::path WithExportExtension(const std::filesystem::path& aPath, const std::string& aExtension)
-{
-    if (aPath.filename().string().find('.') != std::string::npos)
-        return aPath;
-    std::filesystem::path out = aPath;
-    out += aExtension;
-    return out;
-}
-
-namespace
-{
-/// The extension a filter gives a name typed without one: ".txt" of "*.txt;*.TXT"; none for
-/// a pattern that is no plain "*.ext".
-std::string filterExtension(const std::vector<SFileFilter>& aFilters, int aIndex)
-{
-    if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= aFilters.size())
-        return {};
-    std::string pattern = aFilters[static_cast<std::size_t>(aIndex)].patterns.ToUtf8();
-    pattern = pattern.substr(0, pattern.find(';'));
-    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 ||
-        pattern.find_first_of("*?", 1) != std::string::npos)
-        return {};
-    return pattern.substr(1);
-}
-} // namespace
-
-std::optional<std::filesystem::path> PickExportFile(SFileRequest aRequest, const std::string& aExtension)
-{
-    int filter = 0;
-    if (!aRequest.chosenFilter)
-        aRequest.chosenFilter = &filter;
-    aRequest.save = true;
-    aRequest.callerAsksReplace = true;
-    for (;;)
-    {
-        const std::optional<std::filesystem::path> picked = PickFileFor(FileDialogKind::Reports, aRequest);
-        if (!picked)
-            return std::nullopt;
-        const std::string extension =
-            aExtension.empty() ? filterExtension(aRequest.filters, *aRequest.chosenFilter) : aExtension;
-        const std::filesystem::path path = extension.empty() ? *picked : WithExportExtension(*picked, extension);
-        // A link counts as a file even when it leads nowhere: writing would follow it.
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
-            return path;
-        if (Prompts().Prompt(ID_EXPORT_REPLACE_FILE, PromptButtons::YesNo, PromptIcon::Warning,
-                             {CString::FromUtf8(path.string())}) == PromptAnswer::Yes)
-            return path;
-        aRequest.folder = path.parent_path();
-        aRequest.fileName = CString::FromUtf8(path.filename().string());
-    }
-}
-
 std::string WriteGraphText(const std::vector<const C2DGraph*>& aGraphs, int aFormat)
 {
     CString text;

@@ -35,21 +35,6 @@ std::vector<C2DGraph*> CurvesInTreeOrder(const C2DGraphSet& aSet, bool aSelected
 /// The sorted position a new child named aName takes among aNames (after equal names).
 std::size_t SortedInsertPosition(const std::vector<CString>& aNames, const CString& aName);
 
-/// A chosen export path with aExtension (".txt", ".gph") added when the file name itself has
-/// no '.'; dots in folder names do not count.
-std::filesystem::path WithExportExtension(const std::filesystem::path& aPath, const std::string& aExtension);
-
-/// Catalogue text of the question before an export replaces a file (its path).
-inline constexpr std::uint32_t ID_EXPORT_REPLACE_FILE = 40160;
-
-/// The save picker of an export, a dialog of the reports kind (PickFileFor). The name the user
-/// picked is made final first (WithExportExtension with aExtension, or, when that is empty, with
-/// the chosen filter's: the text after '*' of its first pattern); only then, when a file of that final
-/// name exists, is the user asked once whether to replace it (ID_EXPORT_REPLACE_FILE), and
-/// No shows the picker again. The picker itself asks nothing. aRequest.chosenFilter, when
-/// set, gets the chosen filter. nullopt when cancelled.
-std::optional<std::filesystem::path> PickExportFile(struct SFileRequest aRequest, const std::string& aExtension = {});
-
 /// Text format 1 or 2 of the curves, in the order given (format 2 starts with their count).
 std::string WriteGraphText(const std::vector<const C2DGraph*>& aGraphs, int aFormat);
 /// The binary content: int32 count, then per curve the y text of its subset and the curve

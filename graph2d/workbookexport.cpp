@@ -670,7 +670,7 @@ void C2DLabel::OnExportExcel()
 
     SFileRequest request;
     request.filters = FiltersFromText(LoadCatalogueText(ID_WORKBOOK_FILTER));
-    const std::optional<std::filesystem::path> picked = PickExportFile(request);
+    const std::optional<std::filesystem::path> picked = PickSaveFileFor(FileDialogKind::Reports, request, {});
     if (!picked)
         return;
     const std::filesystem::path& path = *picked;

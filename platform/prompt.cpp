@@ -82,6 +82,79 @@ std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequ
     return chosen;
 }
 
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension)
+{
+    if (aPath.filename().string().find('.') != std::string::npos)
+        return aPath;
+    std::filesystem::path out = aPath;
+    out += aExtension;
+    return out;
+}
+
+namespace
+{
+/// The extension of filter aIndex: ".txt" of "*.txt;*.TXT"; none for a pattern that is no
+/// plain "*.ext".
+std::string filterExtension(const std::vector<SFileFilter>& aFilters, int aIndex)
+{
+    if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= aFilters.size())
+        return {};
+    std::string pattern = aFilters[static_cast<std::size_t>(aIndex)].patterns.ToUtf8();
+    pattern = pattern.substr(0, pattern.find(';'));
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 ||
+        pattern.find_first_of("*?", 1) != std::string::npos)
+        return {};
+    return pattern.substr(1);
+}
+
+using Picker = std::function<std::optional<std::filesystem::path>(const SFileRequest&)>;
+
+std::optional<std::filesystem::path> pickSaveFile(IPrompt& aPrompt, const Picker& aPick, SFileRequest aRequest,
+                                                  const std::string& aExtension, const SaveNameCheck& aAccept)
+{
+    int filter = 0;
+    if (!aRequest.chosenFilter)
+        aRequest.chosenFilter = &filter;
+    aRequest.save = true;
+    aRequest.callerAsksReplace = true;
+    for (;;)
+    {
+        const std::optional<std::filesystem::path> picked = aPick(aRequest);
+        if (!picked)
+            return std::nullopt;
+        const std::string extension =
+            aExtension.empty() ? filterExtension(aRequest.filters, *aRequest.chosenFilter) : aExtension;
+        const std::filesystem::path path = extension.empty() ? *picked : WithDefaultExtension(*picked, extension);
+        if (aAccept && !aAccept(path))
+            return std::nullopt;
+        const CString shown = CString::FromUtf8(path.string());
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            aPrompt.Prompt(ID_SAVE_NAME_IS_FOLDER, PromptButtons::Ok, PromptIcon::Warning, {shown});
+        else if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)) ||
+                 aPrompt.Prompt(ID_REPLACE_FILE, PromptButtons::YesNo, PromptIcon::Warning, {shown}) ==
+                     PromptAnswer::Yes)
+            return path;
+        aRequest.folder = path.parent_path();
+        aRequest.fileName = CString::FromUtf8(path.filename().string());
+    }
+}
+} // namespace
+
+std::optional<std::filesystem::path> PickSaveFile(IPrompt& aPrompt, SFileRequest aRequest,
+                                                  const std::string& aExtension, const SaveNameCheck& aAccept)
+{
+    return pickSaveFile(aPrompt, [&aPrompt](const SFileRequest& aPicked) { return aPrompt.PickFile(aPicked); },
+                        std::move(aRequest), aExtension, aAccept);
+}
+
+std::optional<std::filesystem::path> PickSaveFileFor(FileDialogKind aKind, SFileRequest aRequest,
+                                                     const std::string& aExtension)
+{
+    return pickSaveFile(Prompts(), [aKind](const SFileRequest& aPicked) { return PickFileFor(aKind, aPicked); },
+                        std::move(aRequest), aExtension, {});
+}
+
 std::vector<SFileFilter> FiltersFromText(const CString& aText)
 {
     std::vector<SFileFilter> filters;
@@ -177,9 +250,41 @@ PromptAnswer DefaultAnswer(PromptButtons aButtons)
     }
 }
 
+bool DestroyingQuestion(std::uint32_t aId)
+{
+    static constexpr std::uint32_t kDestroying[] = {
+        3129,   // "Ochlazovací médium \"%s\" bude vymazáno!"
+        3238,   // "Ochlazovací křivka \"%s\" bude vymazána!"
+        3239,   // "Teplotní režim \"%s\" bude vymazán!"
+        3245,   // "Stávající ochlazovací křivky budou po výpočtu smazány a nahrazeny novými!"
+        3303,   // "Těleso %s bude smazáno !"
+        3495,   // "Neaktivní řádky budou vymazány!"
+        3496,   // "Vybraný řádek bude vymazán!"
+        3630,   // "Technická zpráva aktuálního Projektu bude smazána!"
+        3740,   // "Opravdu chcete smazat?"
+        30024,  // another project's report: "Nahradit ji …?"
+        30025,  // another project's report: "Smazat ji?"
+        ID_REPLACE_FILE,
+    };
+    return std::find(std::begin(kDestroying), std::end(kDestroying), aId) != std::end(kDestroying);
+}
+
+PromptAnswer KeepingAnswer(PromptButtons aButtons)
+{
+    switch (aButtons)
+    {
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel: return PromptAnswer::Cancel;
+    case PromptButtons::YesNo: return PromptAnswer::No;
+    default: return PromptAnswer::Ok;
+    }
+}
+
 PromptAnswer DefaultAnswer(const SPromptRequest& aRequest)
 {
-    return aRequest.defaultAnswer.value_or(DefaultAnswer(aRequest.buttons));
+    if (aRequest.defaultAnswer)
+        return *aRequest.defaultAnswer;
+    return DestroyingQuestion(aRequest.id) ? KeepingAnswer(aRequest.buttons) : DefaultAnswer(aRequest.buttons);
 }
 
 PromptAnswer CScriptedPrompt::Prompt(const SPromptRequest& aRequest)

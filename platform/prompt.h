@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -27,8 +29,8 @@ struct SPromptRequest
     PromptIcon           icon = PromptIcon::Warning;
     std::uint32_t        captionId = 0;
     CString              reason;  ///< the system's reason for a failure, shown below the text; may be empty
-    /// The answer of the button that Enter presses; none: the first button (OK or Yes). A
-    /// question that destroys something names Cancel, so that Enter keeps what is there.
+    /// The answer of the button that Enter presses; none: the keeping answer of a question
+    /// that destroys (DestroyingQuestion), else the first button (OK or Yes).
     std::optional<PromptAnswer> defaultAnswer;
 };
 
@@ -135,6 +137,36 @@ void SetFileDialogFolders(IFileDialogFolders* aFolders);
 /// rule's folder, and the chosen file is told to the rule.
 std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequest aRequest);
 
+/// Catalogue text of the question before a save replaces what exists under its final name (its path).
+inline constexpr std::uint32_t ID_REPLACE_FILE = 40160;
+/// Catalogue text of the message that a save's final name is a folder (its path).
+inline constexpr std::uint32_t ID_SAVE_NAME_IS_FOLDER = 30040;
+
+/// aPath with aExtension (".DXS") added when its file name has no '.'; dots in folder names do
+/// not count, and a name that has one keeps it as typed (".dxs" as well as ".txt").
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension);
+
+/// Called with a save picker's final name before anything is asked about it; false refuses the
+/// name (the caller has told the user why) and the picker ends as cancelled.
+using SaveNameCheck = std::function<bool(const std::filesystem::path&)>;
+
+/// The save picker of a file the program writes; it asks about that file. The name picked is
+/// made final first: aExtension is given to a name without '.' (WithDefaultExtension); an empty
+/// aExtension takes the chosen filter's, the text after '*' of its first pattern when that is a
+/// plain "*.ext". aAccept, when set, may refuse the final name. When something exists under it
+/// (a link counts, even one that leads nowhere: writing would follow it), the user is asked
+/// once whether to replace it (ID_REPLACE_FILE), Enter answering No, which keeps the file and
+/// shows the picker again with that name. A final name that is a folder is told
+/// (ID_SAVE_NAME_IS_FOLDER) and the picker shows again. The picker itself asks nothing
+/// (callerAsksReplace). aRequest.chosenFilter, when set, gets the chosen filter. The final
+/// name, nullopt when cancelled or refused.
+std::optional<std::filesystem::path> PickSaveFile(IPrompt& aPrompt, SFileRequest aRequest,
+                                                  const std::string& aExtension, const SaveNameCheck& aAccept = {});
+/// PickSaveFile through Prompts() for a dialog of aKind: the start folder and the file chosen
+/// as PickFileFor.
+std::optional<std::filesystem::path> PickSaveFileFor(FileDialogKind aKind, SFileRequest aRequest,
+                                                     const std::string& aExtension);
+
 /// A catalogue filter text "description|pattern|…||" as the filters of a file picker.
 std::vector<SFileFilter> FiltersFromText(const CString& aText);
 
@@ -151,7 +183,14 @@ std::size_t PromptPlaceholderLength(const std::wstring& aText, std::size_t aAt);
 CString FormatPromptText(std::uint32_t aId, const std::vector<CString>& aArgs);
 /// The answer of the default button of a button set (Ok, Ok, Yes, Yes).
 PromptAnswer DefaultAnswer(PromptButtons aButtons);
-/// The answer of a request's default button: the one it names, else that of its buttons.
+/// Whether the first answer of question aId deletes or replaces the user's files or data (a
+/// report, a database record, a curve, a row, a body): the one list of such questions.
+bool DestroyingQuestion(std::uint32_t aId);
+/// The answer of a button set that leaves everything as it is: Cancel where there is one, else No
+/// (Ok for a message).
+PromptAnswer KeepingAnswer(PromptButtons aButtons);
+/// The answer of a request's default button: the one it names; else, for a destroying question,
+/// the keeping one; else that of its buttons.
 PromptAnswer DefaultAnswer(const SPromptRequest& aRequest);
 
 /// A prompt for tests: answers messages and pickers from queues (the default button and

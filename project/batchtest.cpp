@@ -121,13 +121,12 @@ std::optional<std::filesystem::path> CDurenoxDoc::OnBatchTest(IProjectFrames& aF
         showMessage(kSkippedProjects, PromptIcon::Warning, {skipped});
 
     SFileRequest save;
-    save.save = true;
     save.title = CStringEx(kSaveTitle);
     // The workbook goes beside the projects it sums up.
     save.folder = files->empty() ? std::filesystem::path() : files->front().parent_path();
     save.fileName = L"Results.xlsx";
     save.filters = {{L"Excel file", L"*.xlsx"}};
-    if (const auto chosen = prompt().PickFile(save))
+    if (const auto chosen = PickSaveFile(prompt(), save, ".xlsx"))
     {
         try
         {

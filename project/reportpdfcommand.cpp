@@ -32,13 +32,19 @@ void CDurenoxDoc::OnSaveTechnicalReport()
 {
     const CString name = ReportProjectName();
     SFileRequest request;
-    request.save = true;
     request.fileName = name + L".pdf";
     request.filters = {{L"Soubor PDF", L"*.pdf"}};
     std::error_code error;
     const std::filesystem::path own = m_reportsFolder / pathOf(name);
     request.folder = !name.IsEmpty() && std::filesystem::is_directory(own, error) ? own : m_reportsFolder;
-    const std::optional<std::filesystem::path> chosen = prompt().PickFile(request);
+    // A name of another type is refused before anything is asked about it or written.
+    const auto pdfName = [this](const std::filesystem::path& aPath) {
+        if (isPdfName(aPath))
+            return true;
+        showMessage(kNotPdfName, PromptIcon::Warning, {CString::FromUtf8(aPath.filename().string())});
+        return false;
+    };
+    const std::optional<std::filesystem::path> chosen = PickSaveFile(prompt(), request, ".pdf", pdfName);
     if (!chosen)
         return;
 
@@ -65,12 +71,7 @@ void CDurenoxDoc::OnSaveTechnicalReport()
             return;
         }
     }
-    if (!isPdfName(*chosen))
-        showMessage(kNotPdfName, PromptIcon::Warning, {CString::FromUtf8(chosen->filename().string())});
-    else
-    {
-        errno = 0;
-        if (!reportBuilder->SaveAsPdf(*chosen))
-            showMessage(kPdfFailed, PromptIcon::Error, {CString(std::to_wstring(errno))});
-    }
+    errno = 0;
+    if (!reportBuilder->SaveAsPdf(*chosen))
+        showMessage(kPdfFailed, PromptIcon::Error, {CString(std::to_wstring(errno))});
 }

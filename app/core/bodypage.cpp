@@ -408,8 +408,8 @@ bool CBodyPage::ExecuteCommand(int aCommand, int aRow)
 bool CBodyPage::deleteBody(int aRow)
 {
     const int index = aRow - 1;
-    if (Prompts().Prompt(kDeleteQuestion, PromptButtons::OkCancel, PromptIcon::Question, {body(index)->name},
-                         PromptAnswer::Cancel) != PromptAnswer::Ok)
+    if (Prompts().Prompt(kDeleteQuestion, PromptButtons::OkCancel, PromptIcon::Question, {body(index)->name}) !=
+        PromptAnswer::Ok)
         return false;
     m_doc.projects.RemoveAt(index);
     if (GetBodyCount() == 0)

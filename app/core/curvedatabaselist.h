@@ -120,7 +120,7 @@ public:
         if (!IsEntry(aIndex))
             return false;
         if (Prompts().Prompt(m_messages.deleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning,
-                             {m_list[aIndex]->name}, PromptAnswer::Cancel) != PromptAnswer::Ok)
+                             {m_list[aIndex]->name}) != PromptAnswer::Ok)
             return false;
         int     message = 0;
         CString path, reason;

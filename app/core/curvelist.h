@@ -64,8 +64,8 @@ bool ExecuteListCommand(EListCommand aCommand, int aRow, CTypedPtrArray<T>& aLis
     case EListCommand::Delete:
         if (!inList)
             return false;
-        if (Prompts().Prompt(aDeleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning, {aList[index]->name},
-                             PromptAnswer::Cancel) != PromptAnswer::Ok)
+        if (Prompts().Prompt(aDeleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning, {aList[index]->name}) !=
+            PromptAnswer::Ok)
             return false;
         aList.RemoveAt(index);
         for (int& n : aNewIndexOf)

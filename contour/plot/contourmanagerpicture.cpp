@@ -39,15 +39,11 @@ IPlotPictureOutput* GetPlotPictureOutput() { return g_output; }
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath)
 {
     SPlotFileChoice choice;
-    choice.path = aPath;
-    std::wstring extension = aPath.extension().wstring();
+    // The save picker completes names by the same rule (PickSaveFileFor).
+    choice.path = WithDefaultExtension(aPath, ".bmp");
+    std::wstring extension = choice.path.extension().wstring();
     for (wchar_t& c : extension)
         c = wchar_t(std::towlower(c));
-    if (extension.empty())
-    {
-        choice.path += ".bmp";
-        extension = L".bmp";
-    }
     static const struct
     {
         const wchar_t* extension;
@@ -193,10 +189,11 @@ void CContourManager::OnSaveToFile()
 {
     const CBody* first = GetFirstBody();
     SFileRequest request;
-    request.save = true;
     request.fileName = LoadCatalogueText(kPictureName);
     request.filters = FiltersFromText(LoadCatalogueText(first && first->IsType(kKindMesh) ? kFilterWithDxf : kFilterPictures));
-    if (const auto path = PickFileFor(FileDialogKind::Reports, request))
+    // A name typed without extension is saved as a bitmap (ChoosePlotFile): the question is
+    // about that file.
+    if (const auto path = PickSaveFileFor(FileDialogKind::Reports, request, ".bmp"))
         SaveToFile(*path);
 }
 

@@ -34,8 +34,8 @@ struct SPlotFileChoice
 };
 
 /// The type by the path's extension (bmp, jpg, jpeg, png, tif, tiff, gif, dxf), in any case;
-/// a path without extension is saved as a bitmap with ".bmp" added. Any other extension
-/// gives Unknown.
+/// a file name without '.' is saved as a bitmap with ".bmp" added (WithDefaultExtension). Any
+/// other extension gives Unknown.
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath);
 
 class IPlotPictureOutput

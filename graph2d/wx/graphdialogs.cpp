@@ -133,7 +133,7 @@ bool C2DExportDlg::ExportToFile()
     request.filters = FiltersFromText(LoadCatalogueText(40139));
     int filter = 0;
     request.chosenFilter = &filter;
-    const std::optional<std::filesystem::path> picked = PickExportFile(request);
+    const std::optional<std::filesystem::path> picked = PickSaveFileFor(FileDialogKind::Reports, request, {});
     if (!picked)
         return false;
     const std::filesystem::path& path = *picked;

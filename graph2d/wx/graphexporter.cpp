@@ -50,7 +50,7 @@ bool RunPageCommand(CLabelManager& aManager, int aCommand)
         SFileRequest request;
         request.filters = FiltersFromText(LoadCatalogueText(c.filter));
         const std::optional<std::filesystem::path> path =
-            PickExportFile(request, LoadCatalogueText(c.extension).ToUtf8());
+            PickSaveFileFor(FileDialogKind::Reports, request, LoadCatalogueText(c.extension).ToUtf8());
         if (!path)
             return true;
         C2DGraphExporter exporter;

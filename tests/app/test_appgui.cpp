@@ -672,15 +672,15 @@ TEST(ProjectDocument, DamagedFileOpensAsACopyAndIsReplacedOnlyWhenPickedByName)
     EXPECT_TRUE(fileBytes(cut) == damaged);
 
     // Closing the project (as the program's exit does) with Yes: picking the damaged file
-    // itself is the one way to replace it.
-    script.m_answers = {PromptAnswer::Yes};
+    // itself, and saying that it is to be replaced, is the one way to replace it.
+    script.m_answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     script.m_files = {cut};
     EXPECT_TRUE(manager->CloseDocument(doc));
     settle();
-    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 30022, 3418, 30022}));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3418, 30022, 3418, 30022, ID_REPLACE_FILE}));
     CDurenoxProject reread;
     EXPECT_TRUE(reread.Load(cut).ok);
-    EXPECT_EQ(script.m_shown.size(), 4u) << "the file picked was written whole";
+    EXPECT_EQ(script.m_shown.size(), 5u) << "the file picked was written whole";
 }
 
 TEST(ProjectDocument, UnreadableFileLeavesTheOpenProjectsAsTheyWere)
@@ -758,10 +758,11 @@ TEST(ProjectDocument, OpenAndSaveFailuresShowTheSystemsReason)
     ASSERT_NE(doc, nullptr);
     settle();
     script.m_files = {locked};
+    script.m_answers = {PromptAnswer::Yes};  // to replace it
     EXPECT_FALSE(doc->SaveAs());
-    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3394, 3394, 61698}));
-    EXPECT_EQ(script.m_shown[2].args, std::vector<CString>{CString::FromUtf8(locked.string())});
-    EXPECT_EQ(script.m_shown[2].reason, CString(L"Permission denied"));
+    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3394, 3394, ID_REPLACE_FILE, 61698}));
+    EXPECT_EQ(script.m_shown[3].args, std::vector<CString>{CString::FromUtf8(locked.string())});
+    EXPECT_EQ(script.m_shown[3].reason, CString(L"Permission denied"));
     EXPECT_EQ(fileBytes(locked), "old");
 
     script.m_answers = {PromptAnswer::No};
@@ -1223,24 +1224,31 @@ TEST(Prompts, EnterAnswersWithTheDefaultButtonTheQuestionNames)
 {
     CWxPrompt prompt;
     CEnterInMessageBoxes enter;
+    constexpr std::uint32_t kDeleteBody = 3303;  // "Těleso %s bude smazáno !"
+    constexpr std::uint32_t kSaveChanges = 61699;  // "Uložit změny v projektu %s?"
     struct SCase
     {
+        std::uint32_t               id;
         PromptButtons               buttons;
         std::optional<PromptAnswer> defaultAnswer;
         PromptAnswer                expected;
     };
     const SCase cases[] = {
-        {PromptButtons::OkCancel, std::nullopt, PromptAnswer::Ok},
-        {PromptButtons::OkCancel, PromptAnswer::Cancel, PromptAnswer::Cancel},
-        {PromptButtons::YesNo, std::nullopt, PromptAnswer::Yes},
-        {PromptButtons::YesNo, PromptAnswer::No, PromptAnswer::No},
-        {PromptButtons::YesNoCancel, PromptAnswer::Cancel, PromptAnswer::Cancel},
+        {kSaveChanges, PromptButtons::OkCancel, std::nullopt, PromptAnswer::Ok},
+        {kSaveChanges, PromptButtons::OkCancel, PromptAnswer::Cancel, PromptAnswer::Cancel},
+        {kSaveChanges, PromptButtons::YesNo, std::nullopt, PromptAnswer::Yes},
+        {kSaveChanges, PromptButtons::YesNo, PromptAnswer::No, PromptAnswer::No},
+        {kSaveChanges, PromptButtons::YesNoCancel, PromptAnswer::Cancel, PromptAnswer::Cancel},
+        // A question that deletes names no default: Enter keeps.
+        {kDeleteBody, PromptButtons::OkCancel, std::nullopt, PromptAnswer::Cancel},
+        {kDeleteBody, PromptButtons::YesNo, std::nullopt, PromptAnswer::No},
     };
     for (const SCase& c : cases)
     {
-        SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + static_cast<int>(c.defaultAnswer.value_or(PromptAnswer::Ok)));
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(static_cast<int>(c.buttons) * 10 +
+                                                                 static_cast<int>(c.defaultAnswer.value_or(PromptAnswer::Ok))));
         SPromptRequest request;
-        request.id = 3303;  // "Těleso %s bude smazáno !"
+        request.id = c.id;
         request.args = {L"tyč"};
         request.buttons = c.buttons;
         request.defaultAnswer = c.defaultAnswer;

@@ -57,6 +57,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/docmdi.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
@@ -761,8 +763,10 @@ TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
         EXPECT_EQ(readFile(x1), held);
     }
 
-    // Each window saves its own file; the other's edit is in the other file.
+    // Each window saves its own file (Save As asks before it replaces it); the other's edit is
+    // in the other file.
     script.m_files = {x2};
+    script.m_answers = {PromptAnswer::Yes};
     EXPECT_TRUE(second->SaveAs());
     first->Document()->curves[0]->name = L"první okno";
     first->Modify(true);
@@ -773,6 +777,102 @@ TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
         ASSERT_TRUE(written.OnOpenDocument(file).ok);
         EXPECT_EQ(written.curves[0]->name, CString(name));
     }
+    EXPECT_TRUE(closeEveryProject());
+    EXPECT_NE(manager->CreateNewDocument(), nullptr);
+    programtest::Settle();
+}
+
+// Save As with a name typed without ".DXS" asks about the project file it will write, once, in
+// the program's own message box: Enter keeps that file byte for byte, "Ano" writes it. Save of
+// a project never saved goes the same way.
+TEST(ProjectWindows, SaveAsAsksAboutTheProjectFileItWillWrite)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(closeEveryProject());
+    wxDocManager*  manager = frame().GetDocumentManager();
+    const fs::path x3 = g_home / "X3.DXS";
+    {
+        CDurenoxDoc closed;
+        closed.CreateDefaultCurve();
+        closed.curves[0]->name = L"zavřený";
+        ASSERT_TRUE(closed.OnSaveDocument(x3).ok);
+    }
+    auto readFile = [](const fs::path& aFile) {
+        std::ifstream in(aFile, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> kept = readFile(x3);
+    auto* doc = wxDynamicCast(manager->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    doc->Document()->CreateDefaultCurve();
+    doc->Document()->curves[0]->name = L"nový";
+    doc->Modify(true);
+    const wxString title = doc->GetUserReadableName();
+
+    IPrompt& program = Prompts();
+    // The toolkit's file dialog of Save As never asks itself: the program's question is the
+    // only one.
+    {
+        struct SFileDialogStyle : wxModalDialogHook
+        {
+            std::optional<bool> overwritePrompt;
+            int Enter(wxDialog* aDialog) override
+            {
+                if (auto* dialog = dynamic_cast<wxFileDialog*>(aDialog))
+                    overwritePrompt = dialog->HasFdFlag(wxFD_SAVE) && dialog->HasFdFlag(wxFD_OVERWRITE_PROMPT);
+                return wxID_CANCEL;
+            }
+            void Exit(wxDialog*) override {}
+        } fileDialog;
+        fileDialog.Register();
+        EXPECT_FALSE(doc->SaveAs());
+        fileDialog.Unregister();
+        EXPECT_EQ(fileDialog.overwritePrompt, std::optional<bool>(false));
+    }
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    // As the user meets it: the program's message box, answered by Enter, the file picker
+    // leaving the question to the program.
+    {
+        CMessagesOnScreen onScreen(program);
+        CPromptScope      shown(onScreen);
+        CPictureThenEnter enter([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "save-as-replace-question"); });
+        onScreen.m_files = {g_home / "X3"};
+        EXPECT_FALSE(doc->SaveAs());
+        programtest::Settle();
+        ASSERT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+        EXPECT_EQ(onScreen.m_shown[0].args, std::vector<CString>{CString::FromUtf8(x3.string())});
+        ASSERT_EQ(enter.m_messages.size(), 1u);
+        EXPECT_TRUE(enter.m_messages[0].Contains(PathToWx(x3))) << enter.m_messages[0];
+        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_EQ(onScreen.m_fileRequests.size(), 2u);  // No: the picker again, with the name asked about
+        EXPECT_TRUE(onScreen.m_fileRequests[0].save && onScreen.m_fileRequests[0].callerAsksReplace);
+        EXPECT_EQ(onScreen.m_fileRequests[1].fileName, CString(L"X3.DXS"));
+    }
+    EXPECT_EQ(readFile(x3), kept);
+    EXPECT_FALSE(doc->GetDocumentSaved());
+    EXPECT_EQ(doc->GetUserReadableName(), title);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Save of the never-saved project: the same question, and Enter the same answer.
+    script.m_files = {g_home / "X3"};
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+    EXPECT_EQ(readFile(x3), kept);
+
+    // "Ano": the project is written there and goes by that file.
+    script.m_shown.clear();
+    script.m_files = {g_home / "X3"};
+    script.m_answers = {PromptAnswer::Yes};
+    EXPECT_TRUE(doc->SaveAs());
+    programtest::Settle();
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+    EXPECT_EQ(PathFromWx(doc->GetFilename()), x3);
+    CDurenoxDoc written;
+    ASSERT_TRUE(written.OnOpenDocument(x3).ok);
+    EXPECT_EQ(written.curves[0]->name, CString(L"nový"));
+    EXPECT_FALSE(fs::exists(g_home / "X3"));
     EXPECT_TRUE(closeEveryProject());
     EXPECT_NE(manager->CreateNewDocument(), nullptr);
     programtest::Settle();

@@ -295,7 +295,7 @@ TEST_F(BodyPageTest, DeletingBodies)
     EXPECT_TRUE(m_doc.IsModified());
     ASSERT_FALSE(m_prompt.m_shown.empty());
     EXPECT_EQ(m_prompt.m_shown.back().id, 3303u);
-    EXPECT_EQ(m_prompt.m_shown.back().defaultAnswer, PromptAnswer::Cancel);
+    EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
     EXPECT_EQ(m_prompt.m_shown.back().args, std::vector<CString>{L"a"});
 
     // The last row takes the row before it.

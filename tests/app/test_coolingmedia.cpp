@@ -290,11 +290,15 @@ TEST_F(MediaFolder, DeletingShowsTheNeighbourAndKeepsTheLast)
         state.Rename(name);
     }
     state.Select(0);
+    m_prompt.m_answers.push_back(PromptAnswer::Yes);
     EXPECT_TRUE(state.DeleteSelected());  // the first of three: the former second is shown
     EXPECT_EQ(state.GetSelected()->name.ToUtf8(), "b");
     state.Select(1);
     m_prompt.m_answers.push_back(PromptAnswer::No);
     EXPECT_FALSE(state.DeleteSelected());
+    EXPECT_FALSE(state.DeleteSelected());  // Enter keeps it too
+    EXPECT_EQ(state.GetCount(), 2);
+    m_prompt.m_answers.push_back(PromptAnswer::Yes);
     EXPECT_TRUE(state.DeleteSelected());  // the last: the one before is shown
     EXPECT_EQ(state.GetSelected()->name.ToUtf8(), "b");
     EXPECT_FALSE(state.CanDelete());

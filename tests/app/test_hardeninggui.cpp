@@ -185,5 +185,5 @@ TEST_F(HardeningWindow, DatabaseComboRenamesInPlaceAndTheLastRemovalDisablesTheC
                    CHardeningDlg::kDeleteFromDatabase, CHardeningDlg::kRenameDatabaseEntry})
         EXPECT_FALSE(m_page->FindWindow(id)->IsEnabled()) << id;
     EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{3238, 3238, 3238}));
-    EXPECT_EQ(m_prompt.m_shown.back().defaultAnswer, PromptAnswer::Cancel);
+    EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
 }

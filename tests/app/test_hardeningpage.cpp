@@ -69,7 +69,7 @@ TEST_F(HardeningPage, CurveListCommandsAndTheActiveIndex)
         m_page.ExecuteCurveCommand(s.command, s.row);
         m_prompt.m_answers.clear();
         if (s.command == kCmdCurveDelete)  // Enter keeps the curve
-            EXPECT_EQ(m_prompt.m_shown.back().defaultAnswer, PromptAnswer::Cancel);
+            EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
         EXPECT_EQ(m_page.GetCurveCount(), s.count) << s.command << " row " << s.row;
         EXPECT_EQ(m_page.GetActiveIndex(), s.active) << s.command << " row " << s.row;
     }
@@ -137,6 +137,11 @@ TEST_F(HardeningPage, PointCommands)
     m_page.ExecutePointCommand(kCmdPointSwitch, 2);
     m_page.ExecutePointCommand(kCmdPointSwitch, 3);
     EXPECT_TRUE(m_page.IsPointCommandEnabled(kCmdPointDeleteDisabled, 2));
+    const std::vector<double> before = times(c);
+    m_prompt.m_answers.clear();  // Enter keeps them all
+    EXPECT_EQ(m_page.ExecutePointCommand(kCmdPointDelete, 2), -1);
+    EXPECT_EQ(m_page.ExecutePointCommand(kCmdPointDeleteDisabled, 2), -1);
+    EXPECT_EQ(times(c), before);
     m_prompt.m_answers = {PromptAnswer::No};
     m_page.ExecutePointCommand(kCmdPointDelete, 2);
     EXPECT_EQ(times(c), (std::vector<double>{0, 20, 30, 50}));

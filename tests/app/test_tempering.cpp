@@ -228,7 +228,7 @@ TEST_F(TemperingPage, RegimeCommandsAndTheActiveIndex)
         m_prompt.m_answers = {s.answer};
         m_page.ExecuteRegimeCommand(s.command, s.row);
         if (s.command == kCmdRegimeDelete)  // Enter keeps the regime
-            EXPECT_EQ(m_prompt.m_shown.back().defaultAnswer, PromptAnswer::Cancel);
+            EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
         EXPECT_EQ(m_page.GetRegimeCount(), s.count) << s.command << " row " << s.row;
         EXPECT_EQ(m_page.GetActiveIndex(), s.active) << s.command << " row " << s.row;
         EXPECT_EQ(m_doc.config.currentRegime, s.active) << s.command << " row " << s.row;
@@ -455,7 +455,7 @@ TEST_F(RegimeDatabase, NamesOfEntries)
     // Removing asks 3239, writes the file still with the entry, then removes it.
     m_prompt.m_answers = {PromptAnswer::Ok};
     ASSERT_TRUE(m_page.OnDeleteFromDatabase(1));
-    EXPECT_EQ(m_prompt.m_shown.back().defaultAnswer, PromptAnswer::Cancel);
+    EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
     EXPECT_EQ(m_doc.regimeDatabase.GetSize(), 1);
     CTypedPtrArray<CTemperingCurve20> file;
     ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kRegimeCurveFiles, file));

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using namespace ContourSpace;
@@ -272,6 +274,30 @@ TEST_F(PlotPicture, SavingAndCopyingHandTheWindowPictureOn)
     EXPECT_EQ(output.quality, 100);
     EXPECT_EQ(output.saved.width, 400);
     EXPECT_TRUE(prompt.ShownIds().empty());
+}
+
+// A name typed without extension is saved as a bitmap: the question before a file is replaced
+// names that bitmap, and Enter keeps it.
+TEST_F(PlotPicture, SavingANameWithoutExtensionAsksAboutTheBitmap)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kalorix-plotpicture-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "Plot.bmp") << "old";
+
+    prompt.m_files.push_back(folder / "Plot");
+    ASSERT_TRUE(plot.OnCommand(kCmdSaveToFile));
+    ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+    EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), (folder / "Plot.bmp").string());
+    EXPECT_TRUE(output.path.empty()) << "Enter keeps the file: " << output.path;
+    EXPECT_EQ(prompt.m_fileRequests.size(), 2u);  // the picker again, cancelled there
+
+    prompt.m_files.push_back(folder / "Plot");
+    prompt.m_answers.push_back(PromptAnswer::Yes);
+    ASSERT_TRUE(plot.OnCommand(kCmdSaveToFile));
+    EXPECT_EQ(output.path, folder / "Plot.bmp");
+    EXPECT_EQ(output.type, EPlotFileType::Bmp);
+    fs::remove_all(folder);
 }
 
 TEST_F(PlotPicture, PicturesShowTheCoordinateSymbolWithItsAxisLetters)

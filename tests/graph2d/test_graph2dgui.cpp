@@ -337,7 +337,7 @@ TEST_F(GuiTest, ExportDialogWritesTheCheckedCurvesInTreeOrder)
         m_prompt.m_filters.push_back(2);
         m_prompt.m_answers.push_back(PromptAnswer::Yes);
         ASSERT_TRUE(dialog.ExportToFile());
-        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
         EXPECT_EQ(m_prompt.m_shown[0].args.at(0).ToUtf8(), (folder / "export.gph").string());
         EXPECT_GT(std::filesystem::file_size(folder / "export.gph"), 3u);
     }

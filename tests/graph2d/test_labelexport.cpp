@@ -189,7 +189,7 @@ TEST_F(PageExport, AnExistingPictureIsAskedAboutOnceWithOrWithoutItsExtensionTyp
         prompt.m_files.push_back(folder / typed);
         prompt.m_answers.push_back(PromptAnswer::Yes);
         EXPECT_TRUE(manager.OnCmdMsg(ID_EXPORT_PNG));
-        ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+        ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
         EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), file.string());
         EXPECT_TRUE(wxImage(file.string()).IsOk());
     }

@@ -663,8 +663,9 @@ TEST_F(WorkbookFixture, AFailureShowsTheReasonAndLeavesNoFile)
     std::ofstream(file) << "old";
     Line(subset, std::wstring(40000, L'a').c_str(), {{0, 1}});
     prompts.m_shown.clear();
+    prompts.m_answers.push_back(PromptAnswer::Yes);
     Export(label, file);
-    ASSERT_EQ(prompts.ShownIds(), (std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE, ID_WORKBOOK_FAILED}));
+    ASSERT_EQ(prompts.ShownIds(), (std::vector<std::uint32_t>{ID_REPLACE_FILE, ID_WORKBOOK_FAILED}));
     EXPECT_NE(prompts.m_shown[1].args.at(1).str().find(L"32,767"), std::wstring::npos)
         << prompts.m_shown[1].args.at(1).ToUtf8();
     std::string content;
@@ -715,7 +716,7 @@ TEST_F(WorkbookFixture, AnExistingWorkbookIsAskedAboutOnceWithOrWithoutItsExtens
         prompts.m_shown.clear();
         prompts.m_answers.push_back(PromptAnswer::Yes);
         Export(label, folder / typed);
-        ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+        ASSERT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
         EXPECT_EQ(prompts.m_shown[0].args.at(0).ToUtf8(), file.string());
         EXPECT_EQ(Read(file)["Data!B1"], "k");
     }
@@ -725,7 +726,7 @@ TEST_F(WorkbookFixture, AnExistingWorkbookIsAskedAboutOnceWithOrWithoutItsExtens
     prompts.m_fileRequests.clear();
     prompts.m_answers.push_back(PromptAnswer::No);
     Export(label, folder / "graf");
-    EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_EXPORT_REPLACE_FILE});
+    EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
     EXPECT_EQ(prompts.m_fileRequests.size(), 2u);
     std::string content;
     std::getline(std::ifstream(file), content);

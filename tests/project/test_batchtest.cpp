@@ -80,15 +80,16 @@ protected:
         doc.config.currentCoolingCurve = aCurrent;
         ASSERT_TRUE(doc.OnSaveDocument(m_root / aName).ok);
     }
-    /// The batch over aNames, answering the question with aAll and saving the workbook.
-    PythonFacts run(std::vector<std::string> aNames, bool aAll)
+    /// The batch over aNames, answering the question with aAll and saving the workbook under
+    /// the name typed, aTyped.
+    PythonFacts run(std::vector<std::string> aNames, bool aAll, const char* aTyped = "Results.xlsx")
     {
         std::vector<fs::path> files;
         for (const std::string& name : aNames)
             files.push_back(m_root / name);
         m_prompt.m_fileLists.push_back(files);
         m_prompt.m_answers.push_back(aAll ? PromptAnswer::Yes : PromptAnswer::No);
-        m_prompt.m_files.push_back(m_root / "Results.xlsx");
+        m_prompt.m_files.push_back(m_root / aTyped);
         m_held = m_doc.OnBatchTest(m_frames);
         return ReadPythonFacts(kReader, m_root / "read.py", m_root / "Results.xlsx");
     }
@@ -117,6 +118,26 @@ TEST_F(BatchTest, AllCurvesOfTwoProjects)
     EXPECT_EQ(m_doc.GetPathName(), m_root / "b.dxs");
     EXPECT_EQ(m_held, m_root / "b.dxs");
     EXPECT_TRUE(m_prompt.ShownIds() == (std::vector<std::uint32_t>{20109})) << m_prompt.ShownIds().size();
+}
+
+// The workbook is saved under the name typed with ".xlsx" added, and the question before a
+// workbook is replaced names that file; Enter keeps it.
+TEST_F(BatchTest, TheWorkbookTypedWithoutExtensionIsTheOneAskedAbout)
+{
+    EXPECT_EQ(run({"a.dxs"}, false, "Results").at("rows"), "2");
+    EXPECT_FALSE(fs::exists(m_root / "Results"));
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20109});
+
+    std::ofstream(m_root / "Results.xlsx", std::ios::binary) << "old";
+    m_prompt.m_shown.clear();
+    m_prompt.m_fileLists.push_back(std::vector<fs::path>{m_root / "a.dxs"});
+    m_prompt.m_answers.push_back(PromptAnswer::No);
+    m_prompt.m_files.push_back(m_root / "Results");
+    m_doc.OnBatchTest(m_frames);
+    ASSERT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{20109, ID_REPLACE_FILE}));
+    EXPECT_EQ(m_prompt.m_shown[1].args.at(0).ToUtf8(), (m_root / "Results.xlsx").string());
+    std::ifstream in(m_root / "Results.xlsx", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(BatchTest, CurrentCurvesOnlyAndAProjectWithoutOneIsSkippedAndNamed)

@@ -707,16 +707,21 @@ TEST(DocCommands, ReportEntriesAndReportDeletion)
     EXPECT_FALSE(fs::exists(report));
     EXPECT_FALSE(settings.reportExists);
 
-    // 32841: Cancel keeps it, OK deletes it and resets the settings.
+    // 32841: Enter (the default answer) and Cancel keep it, OK deletes it and resets the
+    // settings.
     writeReport();
     settings.SetSection(ReportSection::CoolingCurves, true);
+    prompt.m_answers.clear();
+    doc.OnDeleteReport();
+    EXPECT_TRUE(fs::exists(report / "tyč.html"));
+    EXPECT_FALSE(settings.IsEmpty());
     prompt.m_answers = {PromptAnswer::Cancel, PromptAnswer::Ok};
     doc.OnDeleteReport();
     EXPECT_TRUE(fs::exists(report));
     doc.OnDeleteReport();
     EXPECT_FALSE(fs::exists(report));
     EXPECT_TRUE(settings.IsEmpty());
-    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3630, 3630}));
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3630, 3630, 3630}));
 
     // A report folder that links elsewhere: nothing outside the reports folder is touched.
     writeText(folder.path() / "elsewhere" / "tyč.html", "other");

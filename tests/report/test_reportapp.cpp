@@ -39,6 +39,7 @@
 #include <wx/toolbar.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -183,6 +184,42 @@ TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
     EXPECT_FALSE(enabled(32819));
     doc->Modify(false);
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+// "Smazání Technické zprávy" as the user meets it: Enter in the program's own message box keeps
+// the report's files and entries.
+TEST(ReportInTheProgram, DeletingTheReportAnsweredByEnterKeepsIt)
+{
+    IPrompt&       program = Prompts();
+    wxDocManager*  manager = MainFrame()->GetDocumentManager();
+    auto*          doc = wxDynamicCast(manager->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    CDurenoxDoc&       data = *doc->Document();
+    const SReportFiles report(data);
+    fs::create_directories(report.files);
+    std::ofstream(report.page) << "page";
+    std::ofstream(report.files / "a.png") << "png";
+    data.ReportSettings().SetSection(ReportSection::CoolingCurves, true);
+    data.ReportSettings().reportExists = true;
+
+    CMessagesOnScreen  onScreen(program);
+    CPromptScope       shown(onScreen);
+    CEnterInMessageBoxes enter;
+    programtest::RunCommand(32841);
+    EXPECT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{3630});
+    ASSERT_EQ(enter.m_messages.size(), 1u);
+    EXPECT_EQ(enter.m_messages[0], ToWx(FormatPromptText(3630, {})));
+    EXPECT_FALSE(enter.m_neverReady);
+    EXPECT_TRUE(fs::exists(report.page));
+    EXPECT_TRUE(fs::exists(report.files / "a.png"));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_TRUE(data.ReportSettings().reportExists);
+
+    fs::remove_all(report.page.parent_path());
+    doc->Modify(false);
+    EXPECT_TRUE(manager->CloseDocument(doc));
     programtest::Settle();
 }
 

@@ -88,6 +88,25 @@ TEST_F(SaveReportPdf, FailuresOfTheCommand)
     EXPECT_FALSE(fs::exists(pdf));
 }
 
+// The picker asks about the PDF that will be written: a name typed without extension gets
+// ".pdf", and a name of another type is refused before any question about it.
+TEST_F(SaveReportPdf, TheQuestionIsAboutThePdfWritten)
+{
+    addEntries();
+    EXPECT_TRUE(save(m_root / "Zpráva").empty());
+    ASSERT_TRUE(fs::exists(m_root / "Zpráva.pdf"));
+    EXPECT_FALSE(fs::exists(m_root / "Zpráva"));
+
+    std::ofstream(m_root / "Zpráva.pdf", std::ios::binary) << "old";
+    EXPECT_EQ(save(m_root / "Zpráva"), std::vector<std::uint32_t>{ID_REPLACE_FILE});  // Enter: No
+    EXPECT_EQ(m_prompt.m_shown[0].args.at(0), CString::FromUtf8((m_root / "Zpráva.pdf").string()));
+    EXPECT_EQ(ReadBytes(m_root / "Zpráva.pdf"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+
+    std::ofstream(m_root / "report.txt") << "text";
+    EXPECT_EQ(save(m_root / "report.txt"), std::vector<std::uint32_t>{20102});
+    EXPECT_EQ(ReadBytes(m_root / "report.txt"), (std::vector<unsigned char>{'t', 'e', 'x', 't'}));
+}
+
 TEST_F(SaveReportPdf, APageThatCannotBeWrittenEndsTheCommand)
 {
     const fs::path pdf = m_root / "Zprava.pdf";

@@ -1,0 +1,170 @@
+// The prompt seam's rules that every caller shares: a save picker asks about the file the
+// program will write, and a question that deletes or replaces defaults to the answer that keeps.
+#include "platform/prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string readFile(const fs::path& aFile)
+{
+    std::ifstream in(aFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+TEST(SavePicker, ExtensionIsAddedWhenTheFileNameHasNoDot)
+{
+    struct Case
+    {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/u/data", ".txt", "/home/u/data.txt"},
+        {"/home/u/.local/data", ".gph", "/home/u/.local/data.gph"},
+        {"/home/u/v1.2/X3", ".DXS", "/home/u/v1.2/X3.DXS"},
+        {"/home/u/data.csv", ".txt", "/home/u/data.csv"},
+        {"/home/u/X3.DXS", ".DXS", "/home/u/X3.DXS"},
+        {"/home/u/X3.dxs", ".DXS", "/home/u/X3.dxs"},  // the name as typed, in its case
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithDefaultExtension(c.path, c.extension), fs::path(c.expected)) << c.path;
+}
+
+// The name is made final before anything is asked, and the one question is about the file
+// that would be replaced; Enter (the default) keeps it and shows the picker again.
+TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
+{
+    const fs::path folder = fs::temp_directory_path() / ("kalorix-savepicker-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "v1.2");
+    fs::create_directories(folder / "Složka.DXS");  // a folder under the completed name
+    for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt"})
+        std::ofstream(folder / name) << "old";
+    fs::create_symlink(folder / "nowhere", folder / "link.png");  // a link that leads nowhere
+
+    const auto pdfOnly = [](const fs::path& aPath) { return aPath.extension() == ".pdf"; };
+    struct Case
+    {
+        const char*                picked;     // what the user typed
+        int                        filter;     // the filter chosen with it
+        const char*                extension;  // the caller's; empty: the filter's
+        std::vector<PromptAnswer>  answers;    // to the questions; none: Enter
+        std::vector<const char*>   pickedAgain;
+        std::vector<std::uint32_t> shown;      // the messages, in order
+        const char*                about;      // the name the first message names; nullptr: none
+        const char*                expected;   // nullptr: cancelled
+        bool                       pdf = false;  // the caller accepts ".pdf" names only
+    };
+    const Case cases[] = {
+        {"X3", 0, ".DXS", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "X3.DXS", "X3.DXS"},
+        {"X3", 0, ".DXS", {}, {}, {ID_REPLACE_FILE}, "X3.DXS", nullptr},  // Enter keeps X3.DXS
+        {"X3.DXS", 0, ".DXS", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "X3.DXS", "X3.DXS"},
+        {"X3.dxs", 0, ".DXS", {}, {}, {}, nullptr, "X3.dxs"},  // another file on this system
+        {"nový", 0, ".DXS", {}, {}, {}, nullptr, "nový.DXS"},
+        {"v1.2/X3", 0, ".DXS", {}, {}, {}, nullptr, "v1.2/X3.DXS"},  // a dot in the folder
+        {"X3", 0, ".DXS", {PromptAnswer::No}, {"jiný"}, {ID_REPLACE_FILE}, "X3.DXS", "jiný.DXS"},
+        {"Složka", 0, ".DXS", {}, {"jiný"}, {ID_SAVE_NAME_IS_FOLDER}, "Složka.DXS", "jiný.DXS"},
+        {"link", 0, ".png", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "link.png", "link.png"},
+        {"graf", 2, "", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "graf.gph", "graf.gph"},  // the filter's
+        {"graf", 0, "", {}, {}, {}, nullptr, "graf.txt"},
+        {"zprava.txt", 0, ".pdf", {}, {}, {}, nullptr, nullptr, true},  // refused before any question
+        {"zprava", 0, ".pdf", {}, {}, {}, nullptr, "zprava.pdf", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.picked) + " filter " + std::to_string(c.filter) + " " + c.extension);
+        CScriptedPrompt prompt;
+        prompt.m_files.push_back(folder / c.picked);
+        prompt.m_filters.push_back(c.filter);
+        for (const char* again : c.pickedAgain)
+            prompt.m_files.push_back(folder / again);
+        prompt.m_answers.assign(c.answers.begin(), c.answers.end());
+        SFileRequest request;
+        request.filters = FiltersFromText(CString(L"Text 1 (*.txt)|*.txt|Text 2 (*.txt)|*.txt|Binární (*.gph)|*.gph||"));
+        int chosen = -1;
+        request.chosenFilter = &chosen;
+        const std::optional<fs::path> path =
+            PickSaveFile(prompt, request, c.extension, c.pdf ? SaveNameCheck(pdfOnly) : SaveNameCheck());
+        EXPECT_EQ(path, c.expected ? std::optional<fs::path>(folder / c.expected) : std::nullopt);
+        EXPECT_EQ(prompt.ShownIds(), c.shown);
+        if (c.about && !prompt.m_shown.empty())
+        {
+            EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), (folder / c.about).string());
+        }
+        for (const SPromptRequest& shown : prompt.m_shown)
+            EXPECT_TRUE(shown.id != ID_REPLACE_FILE || DefaultAnswer(shown) == PromptAnswer::No);
+        // A save dialog that leaves the question to the program; shown again, it offers the
+        // name that was refused.
+        ASSERT_FALSE(prompt.m_fileRequests.empty());
+        EXPECT_TRUE(prompt.m_fileRequests[0].save);
+        EXPECT_TRUE(prompt.m_fileRequests[0].callerAsksReplace);
+        if (c.about && prompt.m_fileRequests.size() > 1)
+        {
+            EXPECT_EQ(prompt.m_fileRequests[1].folder, folder);
+            EXPECT_EQ(prompt.m_fileRequests[1].fileName.ToUtf8(), fs::path(c.about).filename().string());
+        }
+        EXPECT_EQ(chosen, c.filter);
+    }
+    for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt"})
+        EXPECT_EQ(readFile(folder / name), "old") << name;  // choosing writes nothing
+    fs::remove_all(folder);
+}
+
+// Every question whose first answer deletes or replaces the user's files or data defaults to the
+// answer that keeps them, with the buttons its command asks it with; questions whose first answer
+// keeps the work ("save changes?") keep their first button.
+TEST(Prompts, QuestionsThatDestroyDefaultToTheKeepingAnswer)
+{
+    struct Case
+    {
+        std::uint32_t id;
+        PromptButtons buttons;
+        PromptAnswer  expected;
+        const char*   asked;  // by
+    };
+    const Case cases[] = {
+        {3129, PromptButtons::YesNo, PromptAnswer::No, "the media database: delete a medium"},
+        {3238, PromptButtons::OkCancel, PromptAnswer::Cancel, "a cooling curve deleted from the project or the database"},
+        {3239, PromptButtons::OkCancel, PromptAnswer::Cancel, "a tempering regime deleted from the project or the database"},
+        {3245, PromptButtons::OkCancel, PromptAnswer::Cancel, "the cooling run replaces the cooling curves"},
+        {3303, PromptButtons::OkCancel, PromptAnswer::Cancel, "the body page: delete a body"},
+        {3495, PromptButtons::YesNo, PromptAnswer::No, "delete the inactive points (hardening, tempering)"},
+        {3495, PromptButtons::YesNoCancel, PromptAnswer::Cancel, "the hardening page: delete an inactive point"},
+        {3496, PromptButtons::YesNo, PromptAnswer::No, "delete the selected point (hardening, tempering)"},
+        {3630, PromptButtons::OkCancel, PromptAnswer::Cancel, "Smazání Technické zprávy"},
+        {3740, PromptButtons::YesNo, PromptAnswer::No, "the tempering curve editor: delete the inactive points"},
+        {30024, PromptButtons::YesNo, PromptAnswer::No, "Save As: replace another project's report"},
+        {30025, PromptButtons::YesNo, PromptAnswer::No, "Save As: delete another project's report"},
+        {ID_REPLACE_FILE, PromptButtons::YesNo, PromptAnswer::No, "every save picker"},
+        // The first answer keeps the work.
+        {61699, PromptButtons::YesNoCancel, PromptAnswer::Yes, "save changes before closing"},
+        {30022, PromptButtons::YesNoCancel, PromptAnswer::Yes, "save a damaged project's part elsewhere"},
+        {3402, PromptButtons::YesNo, PromptAnswer::Yes, "repeat the structure run"},
+        {3542, PromptButtons::OkCancel, PromptAnswer::Ok, "sort the tempering curve's rows"},
+        {20109, PromptButtons::YesNo, PromptAnswer::Yes, "the batch test: all curves"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.id) + ": " + c.asked);
+        EXPECT_FALSE(FormatPromptText(c.id, {}).IsEmpty());
+        SPromptRequest request;
+        request.id = c.id;
+        request.buttons = c.buttons;
+        EXPECT_EQ(DefaultAnswer(request), c.expected);
+        // As a command asks it, answered by Enter.
+        CScriptedPrompt enter;
+        EXPECT_EQ(enter.Prompt(c.id, c.buttons, PromptIcon::Warning), c.expected);
+        // A request that names its default keeps it.
+        request.defaultAnswer = PromptAnswer::Yes;
+        EXPECT_EQ(DefaultAnswer(request), PromptAnswer::Yes);
+    }
+}
