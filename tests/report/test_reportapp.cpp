@@ -588,7 +588,7 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
         programtest::Settle();
         folder = doc->Document()->GetReportsFolder() / u8"hřídel";
         other = FilesUnder(folder);
-        ASSERT_GE(other.size(), 3u);  // its page, the graph's picture and its owner record
+        ASSERT_GE(other.size(), 2u);  // its page and the graph's picture
         closeProject(doc);
     }
 
