@@ -1,6 +1,7 @@
 // The project document: the contents of a new project, the modified flag, opening and saving
 // files (a failed open or save changes nothing), and the report carried along when a project
 // is saved under a new name.
+#include "nullprojectreport.h"
 #include "projectfixture.h"
 
 #include "platform/prompt.h"
@@ -51,7 +52,7 @@ std::string readText(const fs::path& aPath)
 }
 
 /// Records the calls that name the report; carrying writes "carried <old page>" as the page.
-class RecordingReport : public IProjectReport
+class RecordingReport : public CNullProjectReport
 {
 public:
     explicit RecordingReport(std::vector<std::string>& aCalls) : m_calls(aCalls) {}
@@ -62,24 +63,11 @@ public:
         m_project = aName.ToUtf8();
     }
     void SetReportFolder(const std::filesystem::path& aFolder) override { folder = aFolder; }
-    void CreateFilesFolder() override {}
     void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) override
     {
         m_calls.push_back("carry " + aOldPage.filename().string() + " of " + aOldName.ToUtf8());
         writeText(folder / (m_project + ".html"), "carried " + aOldPage.filename().string());
     }
-    void AddMechSingleCurveGraph() override {}
-    void AddMechAllCurvesGraph() override {}
-    void AddCutGraphs() override {}
-    void AddTempCutGraphs() override {}
-    void AddMechanicalContours() override {}
-    void AddStructureContours() override {}
-    void AddActualTempContours() override {}
-    void AddCoolingCurvesGraph() override {}
-    bool Generate() override { return true; }
-    bool Open() override { return true; }
-    bool OpenFile(const std::filesystem::path&) override { return true; }
-    bool SaveAsPdf(const std::filesystem::path&) override { return false; }
 
     fs::path folder;  ///< the report folder last set
 

@@ -3,6 +3,7 @@
 // name, of one made before records were kept, and from a project never saved. Another project's
 // report stays byte for byte unless the user says otherwise, and each command says what it did
 // not do.
+#include "nullprojectreport.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
@@ -52,7 +53,7 @@ std::map<std::string, std::string> filesUnder(const fs::path& aFolder)
 
 /// A report builder that writes plain files where the program's writes its report: a picture
 /// per entry, the page, and the PDF at the chosen path.
-class FileReport : public IProjectReport
+class FileReport : public CNullProjectReport
 {
 public:
     explicit FileReport(const SReportBuilderSetup& aSetup)
@@ -73,13 +74,6 @@ public:
         writeText(m_folder / u8(m_files.ToUtf8()) / "MechSingleCurve.png", "this project's picture");
         m_settings.SetSection(ReportSection::SingleCurveGraph, true);
     }
-    void AddMechAllCurvesGraph() override {}
-    void AddCutGraphs() override {}
-    void AddTempCutGraphs() override {}
-    void AddMechanicalContours() override {}
-    void AddStructureContours() override {}
-    void AddActualTempContours() override {}
-    void AddCoolingCurvesGraph() override {}
     bool Generate() override
     {
         writeText(page(), "this project's page");
