@@ -347,15 +347,21 @@ public:
     /// A new report builder for this project from the installed factory; null without one.
     std::unique_ptr<IProjectReport> CreateReportBuilder();
     /// 32819: one entry for the active view (aActive); nothing without a builder factory.
+    /// Another project's report under this project's name is written into only when the user
+    /// gives it over (30031); kept, 30033 names it and no entry is added.
     void OnAddReportEntry(std::optional<ResultViewKind> aActive);
-    /// 32824: clears the section of the active view; the report goes when none remains (3648
-    /// when that fails, and the views are not updated then).
+    /// 32824: clears the section of the active view; the report goes when none remains
+    /// (DeleteReport; 3648 when that fails, and the views are not updated then).
     void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
     /// 32820: opens the existing page when nothing is pending, else generates and opens it; a
     /// page that cannot be written ends the command after its message (20004). Without a
-    /// viewer that takes the page, 20005 names its file. reportExists follows the page.
+    /// viewer that takes the page, 20005 names the page written or opened. reportExists follows
+    /// the page. Another project's page is not shown as this project's: writing over it asks
+    /// 30031, and kept, 30034 names it.
     void OnShowReport();
     /// 32841: asks 3630, deletes the report (3648 on failure) and resets the report settings.
+    /// Another project's report under this name asks 30032 in place of 3630; kept (the
+    /// default), 30036 names it and nothing changes.
     void OnDeleteReport();
     /// 32819: a builder factory is installed and the active view (aActive) gives an entry.
     bool OnUpdateAddReportEntry(std::optional<ResultViewKind> aActive) const;
@@ -365,7 +371,8 @@ public:
     /// report into it, generating the page first when entries were added. No entries and no
     /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name without
     /// ".pdf" (any case): 20102; a failed conversion: its message, then 20108. reportExists
-    /// follows the page.
+    /// follows the page. Another project's page is no report of this project's (20101), and
+    /// is written over only when the user gives it over (30031; kept: 30035 names it).
     void OnSaveTechnicalReport();
     /// 32850: picks project files (in a dialog with aOpen's title and start folder) and asks
     /// whether every curve is calculated (else each project's current one); asks aFrames to
