@@ -6,6 +6,7 @@
 #include "app/cooling/dlgmonitoringpoints.h"
 #include "app/core/appsettings.h"
 #include "app/core/filehelpers.h"
+#include "platform/file.h"
 #include "app/core/globalsettings.h"
 #include "app/databasepage.h"
 #include "app/dlgglobalsettings.h"

@@ -85,6 +85,20 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
     return readToEnd(f.fd, aPath);
 }
 
+bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond)
+{
+    namespace fs = std::filesystem;
+    if (aFirst.empty() || aSecond.empty())
+        return false;
+    std::error_code error;
+    if (fs::exists(aFirst, error) && fs::exists(aSecond, error))
+        return fs::equivalent(aFirst, aSecond, error);
+    std::error_code firstError, secondError;
+    const fs::path  first = fs::weakly_canonical(fs::absolute(aFirst, firstError), firstError);
+    const fs::path  second = fs::weakly_canonical(fs::absolute(aSecond, secondError), secondError);
+    return !firstError && !secondError && first == second;
+}
+
 std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath)
 {
     namespace fs = std::filesystem;

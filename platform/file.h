@@ -15,6 +15,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath);
 /// first path that is no link (which need not exist). Raises CFileException on a loop.
 std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath);
 
+/// True when aFirst and aSecond name one file: the same file where both exist (links and other
+/// spellings followed), otherwise the same absolute path once "." and ".." are resolved. An
+/// empty path names no file.
+bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond);
+
 /// Replaces the file that aPath names (through symbolic links, which stay) by aData, so that a
 /// failed write never leaves a half-written file in place of the old one:
 /// - a file that exists and that the user may not write (read-only) is refused (accessDenied);

@@ -264,6 +264,8 @@ bool DestroyingQuestion(std::uint32_t aId)
         3740,   // "Opravdu chcete smazat?"
         30024,  // another project's report: "Nahradit ji …?"
         30025,  // another project's report: "Smazat ji?"
+        30031,  // a report command on another project's report: "Nahradit ji …?"
+        30032,  // deleting another project's report: "Smazat ji?"
         ID_REPLACE_FILE,
     };
     return std::find(std::begin(kDestroying), std::end(kDestroying), aId) != std::end(kDestroying);

@@ -17,9 +17,11 @@
 
 namespace
 {
-constexpr std::uint32_t kReportNotDeleted = 3648;  // "Některé součásti reportu se nepodařilo smazat!"
 constexpr std::uint32_t kDeleteReportQuestion = 3630;  // "Technická zpráva aktuálního Projektu bude smazána!"
 constexpr std::uint32_t kReportNotOpened = 20005;  // no viewer took the page: its path
+constexpr std::uint32_t kTakeOverReport = 30031;   // "… „%s“ patří jinému projektu. Nahradit ji …?"
+constexpr std::uint32_t kEntryNotAdded = 30033;    // "Záznam nebyl … vložen: … „%s“ patří jinému projektu …"
+constexpr std::uint32_t kReportNotShown = 30034;   // "… nebyla zapsána ani zobrazena: … „%s“ …"
 constexpr std::uint32_t kStructureTitle = 3330;    // "Strukturní podíly -"
 constexpr std::uint32_t kMechanicalTitle = 3334;   // "Mechanické vlastnosti -"
 constexpr std::uint32_t kNoMonitoringPoints = 3559;  // "Žádné Monitorovací body nejsou k dispozici!"
@@ -142,10 +144,34 @@ std::unique_ptr<IProjectReport> CDurenoxDoc::CreateReportBuilder()
     setup.pictures = m_reportPictures;
     setup.filesFolderName = name + CString(L"_files");
     setup.projectName = name;
-    const std::string utf8 = name.ToUtf8();
-    setup.reportFolder = m_reportsFolder / std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    setup.reportFolder = GetReportsFolder() / TextPath(name);
     setup.imageFormat = ReportSettings().imageFormat;
     return MakeProjectReport(setup);
+}
+
+IProjectReport* CDurenoxDoc::builder()
+{
+    if (!reportBuilder)
+        reportBuilder = CreateReportBuilder();
+    return reportBuilder.get();
+}
+
+bool CDurenoxDoc::mayWriteReport(std::uint32_t aRefused)
+{
+    const ReportOwner owner = m_report.Owner(m_pathName);
+    if (owner == ReportOwner::Other)
+    {
+        const CString shown = PathText(m_report.Folder());
+        if (prompt().Prompt(kTakeOverReport, PromptButtons::YesNo, PromptIcon::Warning, {shown}, PromptAnswer::No) !=
+            PromptAnswer::Yes)
+        {
+            showMessage(aRefused, PromptIcon::Information, {shown});
+            return false;
+        }
+    }
+    // Without a reports folder nothing can be recorded; the builder reports what it cannot write.
+    m_report.Claim(m_pathName, owner == ReportOwner::Other);
+    return true;
 }
 
 void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
@@ -153,21 +179,20 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     const std::optional<ReportSection> entry = entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown());
     if (!entry)
         return;
-    if (!reportBuilder)
-        reportBuilder = CreateReportBuilder();
-    if (!reportBuilder)
+    IProjectReport* report = builder();
+    if (!report || !mayWriteReport(kEntryNotAdded))
         return;
-    reportBuilder->CreateFilesFolder();
+    report->CreateFilesFolder();
     switch (*entry)
     {
-    case ReportSection::SingleCurveGraph: reportBuilder->AddMechSingleCurveGraph(); break;
-    case ReportSection::AllCurvesGraph: reportBuilder->AddMechAllCurvesGraph(); break;
-    case ReportSection::Cut: reportBuilder->AddCutGraphs(); break;
-    case ReportSection::TemperatureCut: reportBuilder->AddTempCutGraphs(); break;
-    case ReportSection::MechanicalProperties: reportBuilder->AddMechanicalContours(); break;
-    case ReportSection::Structure: reportBuilder->AddStructureContours(); break;
-    case ReportSection::ActualTemperature: reportBuilder->AddActualTempContours(); break;
-    case ReportSection::CoolingCurves: reportBuilder->AddCoolingCurvesGraph(); break;
+    case ReportSection::SingleCurveGraph: report->AddMechSingleCurveGraph(); break;
+    case ReportSection::AllCurvesGraph: report->AddMechAllCurvesGraph(); break;
+    case ReportSection::Cut: report->AddCutGraphs(); break;
+    case ReportSection::TemperatureCut: report->AddTempCutGraphs(); break;
+    case ReportSection::MechanicalProperties: report->AddMechanicalContours(); break;
+    case ReportSection::Structure: report->AddStructureContours(); break;
+    case ReportSection::ActualTemperature: report->AddActualTempContours(); break;
+    case ReportSection::CoolingCurves: report->AddCoolingCurvesGraph(); break;
     default: break;
     }
 }
@@ -179,57 +204,53 @@ void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
         settings.SetSection(*section, false);
     if (settings.IsEmpty())
     {
-        if (!DeleteReport())
-        {
-            showMessage(kReportNotDeleted, PromptIcon::Warning);
+        const ReportRemoval removal = DeleteReport();
+        if (removal == ReportRemoval::Failed)
             return;
-        }
-        settings.reportExists = reportExists = false;
+        if (removal == ReportRemoval::Removed)
+            settings.reportExists = reportExists = false;
     }
     updateAllViews();
 }
 
 void CDurenoxDoc::OnShowReport()
 {
-    if (!reportBuilder)
-        reportBuilder = CreateReportBuilder();
-    if (!reportBuilder)
+    IProjectReport* report = builder();
+    if (!report)
         return;
     CReportSettings& settings = ReportSettings();
-    CString          page = ReportProjectName();
     bool             opened = false;
-    if (settings.IsEmpty() && settings.reportExists && FindReportHtml(page))
-    {
-        const std::string utf8 = page.ToUtf8();
-        opened = reportBuilder->OpenFile(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())));
-    }
+    if (settings.IsEmpty() && settings.reportExists && HasOwnReportPage())
+        opened = report->OpenFile(m_report.Page());
     else
     {
+        if (!mayWriteReport(kReportNotShown))
+            return;
         // A page that could not be written has been told; whatever lies on disk is not shown.
-        const bool written = reportBuilder->Generate();
-        page = ReportProjectName();
-        settings.reportExists = reportExists = FindReportHtml(page);
+        const bool written = report->Generate();
+        settings.reportExists = reportExists = HasOwnReportPage();
         if (!written)
             return;
-        opened = reportBuilder->Open();
+        opened = report->Open();
     }
-    // Without a viewer the user opens the page himself.
+    // Without a viewer the user opens the page himself: the one just written or opened.
     if (!opened)
-        showMessage(kReportNotOpened, PromptIcon::Information, {page});
+        showMessage(kReportNotOpened, PromptIcon::Information, {PathText(m_report.Page())});
 }
 
 void CDurenoxDoc::OnDeleteReport()
 {
-    if (prompt().Prompt(kDeleteReportQuestion, PromptButtons::OkCancel, PromptIcon::Warning) != PromptAnswer::Ok)
+    // Another project's report has a question of its own.
+    if (m_report.Owner(m_pathName) != ReportOwner::Other &&
+        prompt().Prompt(kDeleteReportQuestion, PromptButtons::OkCancel, PromptIcon::Warning) != PromptAnswer::Ok)
         return;
-    const bool deleted = DeleteReport();
-    if (!deleted)
-        showMessage(kReportNotDeleted, PromptIcon::Warning);
+    const ReportRemoval removal = DeleteReport();
+    if (removal == ReportRemoval::Kept)
+        return;
     CReportSettings& settings = ReportSettings();
     const bool       existed = settings.reportExists;
     settings.Reset();
-    CString name = ReportProjectName();
-    settings.reportExists = reportExists = deleted ? FindReportHtml(name) : existed;
+    settings.reportExists = reportExists = removal == ReportRemoval::Removed ? HasOwnReportPage() : existed;
     updateAllViews();
 }
 
@@ -244,10 +265,7 @@ bool CDurenoxDoc::OnUpdateShowReport() const
 {
     if (!HasProjectReportFactory())
         return false;
-    if (!ReportSettings().IsEmpty())
-        return true;
-    CString name = ReportProjectName();
-    return FindReportHtml(name);
+    return !ReportSettings().IsEmpty() || HasOwnReportPage();
 }
 
 // --- toolbar combos --------------------------------------------------------------------------------------

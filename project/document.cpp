@@ -20,205 +20,8 @@ constexpr std::uint32_t kProjectNotDeleted = 3052;  // "Některé součásti pro
 constexpr std::uint32_t kReportNotDeleted = 3648;   // "Některé součásti reportu se nepodařilo smazat!"
 constexpr std::uint32_t kReplaceOtherReport = 30024;  // "… technická zpráva „%s“ … Nahradit ji …?"
 constexpr std::uint32_t kDeleteOtherReport = 30025;   // "… technická zpráva „%s“ … Smazat ji?"
-
-/// The files of a report beside its pictures folder (<name>_files): its page, its stored
-/// entries and its PDF, each <name> and the ending.
-constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
-
-CString fromPath(const std::filesystem::path& aPath)
-{
-    const std::u8string utf8 = aPath.u8string();
-    return CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
-std::filesystem::path toPath(const CString& aText)
-{
-    const std::string utf8 = aText.ToUtf8();
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-/// The name a project's report goes by: the file name of its path without folder and extension.
-CString reportName(const std::filesystem::path& aPath)
-{
-    return fromPath(aPath.stem());
-}
-
-/// Whether aName names a report folder of its own: an empty name, "." or ".." would point at
-/// the reports folder or above it.
-bool isReportFolderName(const CString& aName)
-{
-    return !aName.IsEmpty() && aName != L"." && aName != L"..";
-}
-
-/// The entries of aFolder, listed before any of them moves or goes; a folder that cannot be
-/// listed clears aOk.
-std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& aFolder, bool& aOk)
-{
-    std::vector<std::filesystem::path> entries;
-    std::error_code                    error;
-    for (std::filesystem::directory_iterator it(aFolder, error), end; !error && it != end; it.increment(error))
-        entries.push_back(it->path());
-    if (error)
-        aOk = false;
-    return entries;
-}
-
-/// Deletes the report aName in its folder aFolder: the page, ".rep" and ".pdf" files, every
-/// file of the pictures folder, then that folder and aFolder when they are empty. A linked
-/// aFolder leads out of the reports folder and a folder inside the pictures folder is not the
-/// report's: both stay. True only when every deletion attempted succeeded; nothing to delete
-/// is success.
-bool removeReport(const std::filesystem::path& aFolder, const CString& aName)
-{
-    namespace fs = std::filesystem;
-    {
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(aFolder, error)))
-            return false;
-    }
-    bool ok = true;
-    auto removeIfThere = [&ok](const fs::path& aPath) {
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(aPath, error)))
-            return;
-        if (!fs::remove(aPath, error) || error)
-            ok = false;
-    };
-    for (const wchar_t* ending : kReportFileEndings)
-        removeIfThere(aFolder / toPath(aName + CString(ending)));
-
-    const fs::path  pictures = aFolder / toPath(aName + CString(L"_files"));
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(pictures, error)))
-        for (const fs::path& entry : folderEntries(pictures, ok))
-        {
-            std::error_code entryError;
-            if (fs::is_directory(fs::symlink_status(entry, entryError)))
-                ok = false;
-            else
-                removeIfThere(entry);
-        }
-    removeIfThere(pictures);
-    if (fs::is_directory(fs::symlink_status(aFolder, error)))
-        removeIfThere(aFolder);
-    return ok;
-}
-
-/// Whether aFolder holds any file of the report aName: its page, its stored entries, its PDF
-/// or its pictures folder.
-bool hasReportFiles(const std::filesystem::path& aFolder, const CString& aName)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (const wchar_t* ending : kReportFileEndings)
-        if (fs::exists(fs::symlink_status(aFolder / toPath(aName + CString(ending)), error)))
-            return true;
-    return fs::exists(fs::symlink_status(aFolder / toPath(aName + CString(L"_files")), error));
-}
-
-/// Makes a folder of a new, unused name in aParent to build in: it can never be the folder of
-/// a report that exists, nor aAvoid. Empty when none can be made.
-std::filesystem::path makeStagingFolder(const std::filesystem::path& aParent, const std::filesystem::path& aAvoid)
-{
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        std::string pattern = (aParent / ".kalorix-carry-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            return {};
-        const std::filesystem::path made(pattern);
-        if (made.filename() != aAvoid.filename())
-            return made;
-        std::error_code error;
-        std::filesystem::remove(made, error);
-    }
-    return {};
-}
-
-/// What Save As finds of the reports under the old and the new name.
-struct SReportsAtSave
-{
-    bool carry = false;       ///< this project has a report, in a folder apart from the new name's
-    bool sameFolder = false;  ///< one folder under both names already holds this project's report
-    bool other = false;       ///< files of a report lie under the new name in a folder of their own
-    bool linked = false;      ///< the new name's folder is a link: nothing goes through it
-};
-
-SReportsAtSave reportsAtSave(const std::filesystem::path& aReportsFolder, const CString& aOldName,
-                             const CString& aNewName)
-{
-    namespace fs = std::filesystem;
-    const fs::path  oldFolder = aReportsFolder / toPath(aOldName);
-    const fs::path  newFolder = aReportsFolder / toPath(aNewName);
-    std::error_code error;
-    SReportsAtSave  found;
-    found.linked = fs::is_symlink(fs::symlink_status(newFolder, error));
-    const bool hasReport = isReportFolderName(aOldName) && fs::is_directory(oldFolder, error);
-    found.sameFolder = hasReport && fs::equivalent(oldFolder, newFolder, error);
-    found.carry = hasReport && !found.sameFolder;
-    found.other = !found.linked && !found.sameFolder && fs::is_directory(fs::symlink_status(newFolder, error)) &&
-                  hasReportFiles(newFolder, aNewName);
-    return found;
-}
-
-/// Puts the report aOldName of aReportsFolder in place of whatever report aNewName has there,
-/// for a project saved under aNewName; without aCarry (this project has no report) the report
-/// under aNewName only goes. aBuilder (may be null; named for aNewName) writes the page for the
-/// new name; it is left pointing at a folder of its own, which the caller sets.
-void carryReportFiles(const std::filesystem::path& aReportsFolder, const CString& aOldName, const CString& aNewName,
-                      bool aCarry, IProjectReport* aBuilder)
-{
-    namespace fs = std::filesystem;
-    const fs::path oldFolder = aReportsFolder / toPath(aOldName);
-    const fs::path newFolder = aReportsFolder / toPath(aNewName);
-    const fs::path oldPage = oldFolder / toPath(aOldName + CString(L".html"));
-    std::error_code error;
-    if (!aCarry)
-    {
-        removeReport(newFolder, aNewName);
-        return;
-    }
-    // This project's report is built beside and put in place only once it is whole, so that a
-    // copy that fails leaves the other report as it was. This project's own folder is only
-    // read.
-    const fs::path staging = makeStagingFolder(aReportsFolder, newFolder);
-    if (staging.empty())
-        return;
-    const fs::path stagedFiles = staging / toPath(aNewName + CString(L"_files"));
-    const fs::path stagedPage = staging / toPath(aNewName + CString(L".html"));
-    bool whole = fs::create_directories(stagedFiles, error);
-    const fs::path oldFiles = oldFolder / toPath(aOldName + CString(L"_files"));
-    if (whole && fs::is_directory(oldFiles, error))
-    {
-        for (const fs::path& entry : folderEntries(oldFiles, whole))
-            if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
-                whole = false;
-    }
-    if (whole && fs::is_regular_file(oldPage, error))
-    {
-        if (aBuilder)
-        {
-            aBuilder->SetReportFolder(staging);
-            aBuilder->CarryPage(oldPage, aOldName);
-        }
-        else
-            fs::copy_file(oldPage, stagedPage, error);
-        whole = fs::is_regular_file(stagedPage, error);
-    }
-    if (whole)
-    {
-        removeReport(newFolder, aNewName);
-        // The pictures go one by one: a pictures folder that stayed (it held a folder of the
-        // user's) takes them beside that folder.
-        const fs::path newFiles = newFolder / toPath(aNewName + CString(L"_files"));
-        fs::create_directories(newFiles, error);
-        bool listed = true;
-        for (const fs::path& picture : folderEntries(stagedFiles, listed))
-            fs::rename(picture, newFiles / picture.filename(), error);
-        // Without a page of the old name there is none to move.
-        fs::rename(stagedPage, newFolder / toPath(aNewName + CString(L".html")), error);
-    }
-    fs::remove_all(staging, error);
-}
+constexpr std::uint32_t kDeleteAnotherProjectsReport = 30032;  // "… patří jinému projektu … Smazat ji?"
+constexpr std::uint32_t kAnotherProjectsReportKept = 30036;    // "… patří jinému projektu a nebyla smazána."
 
 std::unique_ptr<CMetalurg> defaultMetalurg(int aGroup)
 {
@@ -639,9 +442,9 @@ bool CDurenoxDoc::OnNewDocument()
 {
     makeNewProject();
     m_pathName.clear();
-    m_title = CStringEx(kNewTitle);
-    CString name = m_title;
-    reportExists = FindReportHtml(name);
+    SetTitle(CStringEx(kNewTitle));
+    // A project never saved owns no report on disk: one under its title is another's.
+    reportExists = HasOwnReportPage();
     ReportSettings().reportExists = reportExists;
     m_modified = false;
     return true;
@@ -697,9 +500,9 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
 
     // A damaged file is not this project's file: only a name the user picks is written to.
     m_pathName = damaged ? std::filesystem::path() : aPath;
-    m_title = fromPath(aPath.filename());
-    CString name = reportName(aPath);
-    reportExists = FindReportHtml(name);
+    m_title = PathText(aPath.filename());
+    m_report.Start(ReportName(aPath));
+    reportExists = HasOwnReportPage();
     // The entries of the project that was open here are not this project's.
     ReportSettings().Reset();
     ReportSettings().reportExists = reportExists;
@@ -726,86 +529,80 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     }
     catch (const std::exception& e)
     {
-        return failure(kSaveFailed, e.what(), {fromPath(aPath)}, CString::FromUtf8(FailureReason(e)));
+        return failure(kSaveFailed, e.what(), {PathText(aPath)}, CString::FromUtf8(FailureReason(e)));
     }
 
-    // Both names are taken from a path the same way, so the report is found where the
-    // previous save or open left it. A project never saved has its report under its title
-    // when it worked on one here (a builder exists); any other report of that title is not
-    // this project's.
-    const CString oldName = !m_pathName.empty() ? reportName(m_pathName)
-                            : reportBuilder     ? ReportProjectName()
-                                                : CString();
-    const CString newName = reportName(aPath);
-    if (oldName != newName)
-        carryReport(oldName, newName, replacesProject);
-
+    carryReport(aPath, replacesProject);
     m_pathName = aPath;
-    m_title = fromPath(aPath.filename());
+    m_title = PathText(aPath.filename());
     m_modified = false;
     SProjectFileResult result;
     result.ok = true;
     return result;
 }
 
-void CDurenoxDoc::carryReport(const CString& aOldName, const CString& aNewName, bool aReplacesProject)
+void CDurenoxDoc::SetTitle(const CString& aTitle)
 {
-    namespace fs = std::filesystem;
-    const fs::path newFolder = m_reportsFolder / toPath(aNewName);
-    const fs::path oldPage = m_reportsFolder / toPath(aOldName) / toPath(aOldName + CString(L".html"));
-    const bool     ownFolder = !m_reportsFolder.empty() && isReportFolderName(aNewName);
-    const SReportsAtSave found =
-        ownFolder ? reportsAtSave(m_reportsFolder, aOldName, aNewName) : SReportsAtSave{};
-    // A report under the new name whose project file was not replaced may be another
-    // project's: it is replaced or deleted only when the user says so. Kept, it stays as it
-    // is, and this project's report stays under the old name, where the builder goes on
-    // writing it.
-    if (found.other && !aReplacesProject &&
-        prompt().Prompt(found.carry ? kReplaceOtherReport : kDeleteOtherReport, PromptButtons::YesNo,
-                        PromptIcon::Warning, {aNewName}, PromptAnswer::No) != PromptAnswer::Yes)
+    m_title = aTitle;
+    m_report.Start(ReportName(TextPath(aTitle)));
+    // The builder writes where the commands look.
+    if (reportBuilder)
+    {
+        reportBuilder->SetFilesFolderName(m_report.Name() + CString(L"_files"));
+        reportBuilder->SetProjectName(m_report.Name());
+        reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(m_report.Name()));
+    }
+}
+
+void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject)
+{
+    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplacesProject);
+    // Another project's report under the new name is replaced or deleted only when the user
+    // says so. Kept, it stays as it is, and this project's report stays under its name, where
+    // the builder goes on writing it.
+    if (plan.asks && prompt().Prompt(plan.carries ? kReplaceOtherReport : kDeleteOtherReport, PromptButtons::YesNo,
+                                     PromptIcon::Warning, {plan.newName}, PromptAnswer::No) != PromptAnswer::Yes)
+    {
+        m_report.KeepAtSaveAs(m_pathName);
         return;
-    std::error_code error;
+    }
+    if (plan.newName == m_report.Name())
+    {
+        // The same name: nothing is carried, the report is only recorded for the new file.
+        m_report.CarryAtSaveAs(plan, aNewPath, nullptr);
+        return;
+    }
     // The page names the project and its pictures folder: only the report subsystem can
-    // write it for the new name, so a report that exists gets a builder for it.
-    if (!reportBuilder && !m_reportsFolder.empty() && !aOldName.IsEmpty() && fs::is_regular_file(oldPage, error))
+    // write it for the new name, so a report of this project's that has a page gets a
+    // builder for it.
+    if (!reportBuilder && plan.carries && m_report.HasPage())
         reportBuilder = CreateReportBuilder();
     if (reportBuilder)
     {
-        reportBuilder->SetFilesFolderName(aNewName + CString(L"_files"));
-        reportBuilder->SetProjectName(aNewName);
+        reportBuilder->SetFilesFolderName(plan.newName + CString(L"_files"));
+        reportBuilder->SetProjectName(plan.newName);
     }
-    if (ownFolder && !found.linked && !found.sameFolder)
-        carryReportFiles(m_reportsFolder, aOldName, aNewName, found.carry, reportBuilder.get());
+    m_report.CarryAtSaveAs(plan, aNewPath, reportBuilder.get());
     // The report is carried to the new name's folder: it is written there from now on.
     if (reportBuilder)
-        reportBuilder->SetReportFolder(newFolder);
-}
-
-bool CDurenoxDoc::FindReportHtml(CString& aName) const
-{
-    if (m_reportsFolder.empty() || aName.IsEmpty())
-        return false;
-    const std::filesystem::path page = m_reportsFolder / toPath(aName) / toPath(aName + CString(L".html"));
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(page, error))
-        return false;
-    aName = fromPath(page);
-    return true;
+        reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(plan.newName));
 }
 
 // --- deleting the project and its report --------------------------------------------------------
 
-CString CDurenoxDoc::ReportProjectName() const
+ReportRemoval CDurenoxDoc::DeleteReport()
 {
-    return reportName(toPath(m_title));
-}
-
-bool CDurenoxDoc::DeleteReport()
-{
-    const CString name = ReportProjectName();
-    if (m_reportsFolder.empty() || !isReportFolderName(name))
-        return true;
-    return removeReport(m_reportsFolder / toPath(name), name);
+    if (m_report.Owner(m_pathName) == ReportOwner::Other &&
+        prompt().Prompt(kDeleteAnotherProjectsReport, PromptButtons::YesNo, PromptIcon::Warning,
+                        {PathText(m_report.Folder())}, PromptAnswer::No) != PromptAnswer::Yes)
+    {
+        showMessage(kAnotherProjectsReportKept, PromptIcon::Information, {PathText(m_report.Folder())});
+        return ReportRemoval::Kept;
+    }
+    if (m_report.Remove())
+        return ReportRemoval::Removed;
+    showMessage(kReportNotDeleted, PromptIcon::Warning);
+    return ReportRemoval::Failed;
 }
 
 bool CDurenoxDoc::DeleteProjectFile(const std::filesystem::path& aPath, bool aWithReport)
@@ -821,22 +618,18 @@ bool CDurenoxDoc::DeleteProjectFile(const std::filesystem::path& aPath, bool aWi
         showMessage(kProjectNotDeleted, PromptIcon::Warning);
         return false;
     }
-    if (aWithReport && !DeleteReport())
-    {
-        showMessage(kReportNotDeleted, PromptIcon::Warning);
-        return false;
-    }
-    return true;
+    return !aWithReport || DeleteReport() != ReportRemoval::Failed;
 }
 
 bool CDurenoxDoc::OnDeleteProject(const SDeleteProjectHooks& aHooks)
 {
-    CString name = ReportProjectName();
-    const bool report = reportExists || FindReportHtml(name);
+    // Only this project's own report is offered: another project's of the same name is not
+    // this one's to delete.
+    const bool report = m_report.Owner(m_pathName) == ReportOwner::Own;
     const std::optional<bool> answer = aHooks.askDelete ? aHooks.askDelete(report) : std::nullopt;
     if (!answer)
         return false;
-    if (!DeleteProjectFile(m_pathName, *answer))
+    if (!DeleteProjectFile(m_pathName, *answer && report))
     {
         // A file that is still there keeps its data; a report that could not go leaves the
         // emptying to happen, whether the project was ever saved or not.
@@ -851,8 +644,7 @@ bool CDurenoxDoc::OnDeleteProject(const SDeleteProjectHooks& aHooks)
     DeleteProjects();
     // The pages index the emptied lists by these.
     clampConfig();
-    name = ReportProjectName();
-    reportExists = FindReportHtml(name);
+    reportExists = HasOwnReportPage();
     if (aHooks.closeResultFrames)
         aHooks.closeResultFrames();
     return true;

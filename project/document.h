@@ -27,6 +27,7 @@
 #include "platform/progress.h"
 #include "platform/prompt.h"
 #include "project/projectreport.h"
+#include "project/reportfolder.h"
 #include "project/records/chem.h"
 #include "project/records/config.h"
 #include "project/records/coolingcurve.h"
@@ -99,6 +100,14 @@ struct SDeleteProjectHooks
     std::function<void()> closeResultFrames;
 };
 
+/// What deleting a project's report came to.
+enum class ReportRemoval
+{
+    Removed,  ///< the report is gone, or there was none
+    Kept,     ///< another project's report, which the user kept
+    Failed,   ///< some of its files stayed (3648 was shown)
+};
+
 /// The chooser of the body import: the names of the matching bodies, in file order; the
 /// position of the body chosen, nullopt when the user cancelled.
 using BodyChooser = std::function<std::optional<int>(const std::vector<CString>& aNames)>;
@@ -130,8 +139,10 @@ public:
     /// status-bar StatusProgress().
     void SetProgress(IProgress* aProgress) { m_progress = aProgress; }
     /// The reports folder of the settings; empty: the project has no report to look for.
-    void SetReportsFolder(const std::filesystem::path& aFolder) { m_reportsFolder = aFolder; }
-    const std::filesystem::path& GetReportsFolder() const { return m_reportsFolder; }
+    void SetReportsFolder(const std::filesystem::path& aFolder) { m_report.SetReportsFolder(aFolder); }
+    const std::filesystem::path& GetReportsFolder() const { return m_report.ReportsFolder(); }
+    /// The project's report folder: the name its report goes by and whose the report there is.
+    const CProjectReportFolder& Report() const { return m_report; }
     /// The project's result windows; null (the default): none can be shown.
     void SetResultWindows(IResultWindows* aWindows) { m_resultWindows = aWindows; }
     IResultWindows* GetResultWindows() const { return m_resultWindows; }
@@ -183,7 +194,8 @@ public:
     void DeleteContents();
 
     const CString&               GetTitle() const { return m_title; }
-    void                         SetTitle(const CString& aTitle) { m_title = aTitle; }
+    /// A new title; the report goes by its name from now on.
+    void                         SetTitle(const CString& aTitle);
     const std::filesystem::path& GetPathName() const { return m_pathName; }
 
     // --- emptying (each deletes the records of one member; returns 1) ------------------------
@@ -308,22 +320,23 @@ public:
     bool ImportBodiesFromProject(const std::filesystem::path& aPath, const CShape3153& aTarget, int aNodeCount,
                                  const BodyChooser& aChooser, SImportedBody& aBody);
 
-    /// When the report page reports folder / aName / aName.html exists, aName becomes its full
-    /// path and the result is true; otherwise aName stays.
-    bool FindReportHtml(CString& aName) const;
-
     // --- deleting the project and its report ---------------------------------------------------
-    /// The name the project's report goes by: the file name of the title without extension.
-    CString ReportProjectName() const;
+    /// The name the project's report goes by: the file name of the title without extension, or
+    /// the name its report kept at a Save As that left another project's report alone.
+    CString ReportProjectName() const { return m_report.Name(); }
+    /// Whether this project's own report page exists (CProjectReportFolder::HasOwnPage).
+    bool HasOwnReportPage() const { return m_report.HasOwnPage(m_pathName); }
     /// Deletes the project's report in the reports folder: the page, ".rep" and ".pdf" files,
-    /// every file of the pictures folder, then that folder and the report folder. True only when
-    /// every deletion attempted succeeded; nothing to delete is success. Nothing is shown.
-    bool DeleteReport();
+    /// every file of the pictures folder, then that folder and the report folder. Another
+    /// project's report goes only when the user says so (30032; the default keeps it and 30036
+    /// names it). Shows 3648 when it could not be deleted wholly.
+    ReportRemoval DeleteReport();
     /// Deletes the project file aPath (a never-saved project has none), then, with aWithReport,
-    /// the report. A project file that cannot be deleted shows 3052 and leaves the report alone;
-    /// a report that cannot be deleted wholly shows 3648. False in both cases.
+    /// the report (DeleteReport). A project file that cannot be deleted shows 3052 and leaves
+    /// the report alone: false; a report that cannot be deleted wholly: false too.
     bool DeleteProjectFile(const std::filesystem::path& aPath, bool aWithReport);
-    /// The command "Vymazat": asks (aHooks.askDelete; the report can go too when it exists) and
+    /// The command "Vymazat": asks (aHooks.askDelete; the report can go too when this project's
+    /// exists) and
     /// deletes the project file and the report as chosen. Only once the file is gone are the cooling curves, tempering regimes and 2D calculations
     /// emptied (the indexes into them follow), the modified flag cleared and the result windows
     /// closed: a project whose file stays keeps its data, so that no later save writes an
@@ -334,15 +347,21 @@ public:
     /// A new report builder for this project from the installed factory; null without one.
     std::unique_ptr<IProjectReport> CreateReportBuilder();
     /// 32819: one entry for the active view (aActive); nothing without a builder factory.
+    /// Another project's report under this project's name is written into only when the user
+    /// gives it over (30031); kept, 30033 names it and no entry is added.
     void OnAddReportEntry(std::optional<ResultViewKind> aActive);
-    /// 32824: clears the section of the active view; the report goes when none remains (3648
-    /// when that fails, and the views are not updated then).
+    /// 32824: clears the section of the active view; the report goes when none remains
+    /// (DeleteReport; 3648 when that fails, and the views are not updated then).
     void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
     /// 32820: opens the existing page when nothing is pending, else generates and opens it; a
     /// page that cannot be written ends the command after its message (20004). Without a
-    /// viewer that takes the page, 20005 names its file. reportExists follows the page.
+    /// viewer that takes the page, 20005 names the page written or opened. reportExists follows
+    /// the page. Another project's page is not shown as this project's: writing over it asks
+    /// 30031, and kept, 30034 names it.
     void OnShowReport();
     /// 32841: asks 3630, deletes the report (3648 on failure) and resets the report settings.
+    /// Another project's report under this name asks 30032 in place of 3630; kept (the
+    /// default), 30036 names it and nothing changes.
     void OnDeleteReport();
     /// 32819: a builder factory is installed and the active view (aActive) gives an entry.
     bool OnUpdateAddReportEntry(std::optional<ResultViewKind> aActive) const;
@@ -352,7 +371,8 @@ public:
     /// report into it, generating the page first when entries were added. No entries and no
     /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name without
     /// ".pdf" (any case): 20102; a failed conversion: its message, then 20108. reportExists
-    /// follows the page.
+    /// follows the page. Another project's page is no report of this project's (20101), and
+    /// is written over only when the user gives it over (30031; kept: 30035 names it).
     void OnSaveTechnicalReport();
     /// 32850: picks project files (in a dialog with aOpen's title and start folder) and asks
     /// whether every curve is calculated (else each project's current one); asks aFrames to
@@ -612,12 +632,18 @@ private:
     std::string findUnstorable() const;
     /// Takes over the file's contents of aLoaded (a document that has just read a file).
     void adoptProject(CDurenoxDoc& aLoaded);
-    /// Carries this project's report from aOldName's folder to aNewName's. A report is found by
-    /// the project's name alone, so one already under the new name is the replaced project's
-    /// when aReplacesProject (the save replaced a project file): it goes, and the folder holds
-    /// this project's report whole. Otherwise the report there may be another project's, and the
-    /// user is asked before it is replaced or deleted; kept, it stays as it was.
-    void carryReport(const CString& aOldName, const CString& aNewName, bool aReplacesProject);
+    /// Carries this project's report to the name of aNewPath at Save As
+    /// (CProjectReportFolder::PlanSaveAs): a report under the new name that is another
+    /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
+    /// stays as it was, and this project's report stays under its name.
+    void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject);
+    /// Whether this project may write its report where it goes: its own or none lies there
+    /// (the owner record is written), or another project's that the user gives over to it
+    /// (30031, the default keeps it; that report's files go and it becomes this project's).
+    /// Kept, aRefused is shown naming the report, and the result is false.
+    bool mayWriteReport(std::uint32_t aRefused);
+    /// The report of this project's report builder, made on first use; null without a factory.
+    IProjectReport* builder();
     /// The working steel block of the batch test from the current steel's records.
     void prepareBatchSteel();
     void showMessage(std::uint32_t aId, PromptIcon aIcon, const std::vector<CString>& aArgs = {});
@@ -644,7 +670,7 @@ private:
     IReportPictures*      m_reportPictures = nullptr; ///< Not owned
     CReportSettings       m_ownReportSettings;
     IStructureRunHost*    m_runHost = nullptr;        ///< Not owned; null: inline
-    std::filesystem::path m_reportsFolder;
+    CProjectReportFolder  m_report;    ///< the report's folder and whose the report there is
     std::filesystem::path m_pathName;  ///< the project file, empty until opened or saved
     CString               m_title;
     bool                  m_modified = false;

@@ -38,20 +38,6 @@ std::vector<CString> SplitText(const CString& aText, const CString& aSeparator)
     }
 }
 
-bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond)
-{
-    namespace fs = std::filesystem;
-    if (aFirst.empty() || aSecond.empty())
-        return false;
-    std::error_code error;
-    if (fs::exists(aFirst, error) && fs::exists(aSecond, error))
-        return fs::equivalent(aFirst, aSecond, error);
-    std::error_code firstError, secondError;
-    const fs::path  first = fs::weakly_canonical(fs::absolute(aFirst, firstError), firstError);
-    const fs::path  second = fs::weakly_canonical(fs::absolute(aSecond, secondError), secondError);
-    return !firstError && !secondError && first == second;
-}
-
 bool PathExists(const CString& aPath)
 {
     if (aPath.IsEmpty())

@@ -30,10 +30,6 @@ void SplitPathParts(const CString& aPath, CString& aFolder, CString& aName, CStr
 /// Full paths of every entry a search for aPattern finds, sorted.
 std::vector<CString> ListFiles(const CString& aPattern);
 
-/// True when aFirst and aSecond name one file: the same file where both exist (links and other
-/// spellings followed), otherwise the same absolute path once "." and ".." are resolved.
-bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond);
-
 /// Empties and removes the calculation folder aFolder: every file in it is deleted; folders
 /// inside it stay, and then so does aFolder. Failures are ignored.
 void CleanCalcFolder(const CString& aFolder);

@@ -693,18 +693,18 @@ TEST_F(DeleteProject, ReportDeletionStaysInsideTheReportsFolder)
 {
     CDurenoxDoc& doc = m_project->Document();
     // Nothing there is nothing to fail.
-    EXPECT_TRUE(doc.DeleteReport());
+    EXPECT_EQ(doc.DeleteReport(), ReportRemoval::Removed);
     touch("Reports.keep");
     fs::create_directories(m_root / "Reports");
     touch("Reports/other.html");
     for (const wchar_t* title : {L".", L"..", L"", L"...DXS"})
     {
         doc.SetTitle(title);
-        EXPECT_TRUE(doc.DeleteReport()) << CString(title);
+        EXPECT_EQ(doc.DeleteReport(), ReportRemoval::Removed) << CString(title);
     }
     EXPECT_TRUE(fs::exists(m_root / "Reports" / "other.html"));
     EXPECT_TRUE(fs::exists(m_root / "Reports.keep"));
     doc.SetReportsFolder({});
     doc.SetTitle(L"Hřídel.DXS");
-    EXPECT_TRUE(doc.DeleteReport());
+    EXPECT_EQ(doc.DeleteReport(), ReportRemoval::Removed);
 }

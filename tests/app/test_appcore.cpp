@@ -3,6 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/core/filedialogfolders.h"
 #include "app/core/filehelpers.h"
+#include "platform/file.h"
 #include "app/core/instance.h"
 #include "ui/text/numbertext.h"
 #include "platform/prompt.h"

@@ -144,6 +144,8 @@ TEST(Prompts, QuestionsThatDestroyDefaultToTheKeepingAnswer)
         {3740, PromptButtons::YesNo, PromptAnswer::No, "the tempering curve editor: delete the inactive points"},
         {30024, PromptButtons::YesNo, PromptAnswer::No, "Save As: replace another project's report"},
         {30025, PromptButtons::YesNo, PromptAnswer::No, "Save As: delete another project's report"},
+        {30031, PromptButtons::YesNo, PromptAnswer::No, "a report command on another project's report"},
+        {30032, PromptButtons::YesNo, PromptAnswer::No, "delete another project's report"},
         {ID_REPLACE_FILE, PromptButtons::YesNo, PromptAnswer::No, "every save picker"},
         // The first answer keeps the work.
         {61699, PromptButtons::YesNoCancel, PromptAnswer::Yes, "save changes before closing"},

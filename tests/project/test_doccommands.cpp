@@ -686,7 +686,8 @@ TEST(DocCommands, ReportEntriesAndReportDeletion)
     doc.SetPrompt(&prompt);
     const fs::path reports = folder.path() / "Reports";
     doc.SetReportsFolder(reports);
-    doc.SetTitle(L"tyč.DXS");
+    // Saved: a report of its name made before owner records were kept is its own.
+    ASSERT_TRUE(doc.OnSaveDocument(folder.path() / "tyč.DXS").ok);
     const fs::path report = reports / "tyč";
     auto writeReport = [&] {
         writeText(report / "tyč.html", "page");
@@ -726,12 +727,12 @@ TEST(DocCommands, ReportEntriesAndReportDeletion)
     // A report folder that links elsewhere: nothing outside the reports folder is touched.
     writeText(folder.path() / "elsewhere" / "tyč.html", "other");
     fs::create_directory_symlink(folder.path() / "elsewhere", report);
-    EXPECT_FALSE(doc.DeleteReport());
+    EXPECT_EQ(doc.DeleteReport(), ReportRemoval::Failed);
     EXPECT_TRUE(fs::exists(folder.path() / "elsewhere" / "tyč.html"));
 
     // Without a project name nothing is deleted, the reports folder least of all.
     doc.SetTitle(L"");
-    EXPECT_TRUE(doc.DeleteReport());
+    EXPECT_EQ(doc.DeleteReport(), ReportRemoval::Removed);
     EXPECT_TRUE(fs::exists(reports));
 }
 
@@ -827,13 +828,16 @@ TEST(DocCommands, AReportThatCannotGoLeavesTheProjectEmptiedSavedOrNot)
         fs::create_directories(folder.path() / "Reports");
         fs::create_directories(folder.path() / "elsewhere");
         fs::create_directory_symlink(folder.path() / "elsewhere", folder.path() / "Reports" / "Nový");
+        writeText(folder.path() / "elsewhere" / "Nový.html", "page");
         doc.CreateDefaultCurve();
         int                 closed = 0;
         SDeleteProjectHooks hooks;
         hooks.askDelete = [](bool) -> std::optional<bool> { return true; };
         hooks.closeResultFrames = [&closed] { ++closed; };
         EXPECT_TRUE(doc.OnDeleteProject(hooks));
-        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3648}));
+        // Never saved, the project owns no report on disk: the one under its title is not offered.
+        EXPECT_EQ(prompt.ShownIds(), saved ? std::vector<std::uint32_t>{3648} : std::vector<std::uint32_t>{});
+        EXPECT_TRUE(fs::exists(folder.path() / "elsewhere" / "Nový.html"));
         EXPECT_EQ(doc.curves.GetSize(), 0);
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(fs::exists(folder.path() / "Nový.DXS"));

@@ -1,6 +1,7 @@
 // The project document: the contents of a new project, the modified flag, opening and saving
 // files (a failed open or save changes nothing), and the report carried along when a project
 // is saved under a new name.
+#include "nullprojectreport.h"
 #include "projectfixture.h"
 
 #include "platform/prompt.h"
@@ -51,7 +52,7 @@ std::string readText(const fs::path& aPath)
 }
 
 /// Records the calls that name the report; carrying writes "carried <old page>" as the page.
-class RecordingReport : public IProjectReport
+class RecordingReport : public CNullProjectReport
 {
 public:
     explicit RecordingReport(std::vector<std::string>& aCalls) : m_calls(aCalls) {}
@@ -62,24 +63,11 @@ public:
         m_project = aName.ToUtf8();
     }
     void SetReportFolder(const std::filesystem::path& aFolder) override { folder = aFolder; }
-    void CreateFilesFolder() override {}
     void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) override
     {
         m_calls.push_back("carry " + aOldPage.filename().string() + " of " + aOldName.ToUtf8());
         writeText(folder / (m_project + ".html"), "carried " + aOldPage.filename().string());
     }
-    void AddMechSingleCurveGraph() override {}
-    void AddMechAllCurvesGraph() override {}
-    void AddCutGraphs() override {}
-    void AddTempCutGraphs() override {}
-    void AddMechanicalContours() override {}
-    void AddStructureContours() override {}
-    void AddActualTempContours() override {}
-    void AddCoolingCurvesGraph() override {}
-    bool Generate() override { return true; }
-    bool Open() override { return true; }
-    bool OpenFile(const std::filesystem::path&) override { return true; }
-    bool SaveAsPdf(const std::filesystem::path&) override { return false; }
 
     fs::path folder;  ///< the report folder last set
 
@@ -371,11 +359,13 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
 
     // The other project's report goes with it: the builder writes this project's page for
     // the new name beside this project's pictures; without a builder the page is copied as
-    // it is. The user's note stays; this project's report is only read.
+    // it is. The user's note stays; this project's report is only read. The report records
+    // the project file it now belongs to.
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
     EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "carry my.project.html of my.project"}));
     EXPECT_EQ(builder.folder, reports / "copy");
-    const std::map<std::string, std::string> carried = {{"copy.html", "carried my.project.html"},
+    const std::map<std::string, std::string> carried = {{".kalorix-owner", (projects / "copy.DXS").string() + "\n"},
+                                                        {"copy.html", "carried my.project.html"},
                                                         {"copy_files/a.png", "old a"},
                                                         {"copy_files/b.png", "old b"},
                                                         {"poznámka.txt", "note"}};
@@ -392,7 +382,8 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     unbuilt.SetReportsFolder(reports);
     ASSERT_TRUE(unbuilt.OnOpenDocument(projects / "my.project.DXS").ok);
     ASSERT_TRUE(unbuilt.OnSaveDocument(projects / "copy2.DXS").ok);
-    EXPECT_EQ(filesUnder(reports / "copy2"), (std::map<std::string, std::string>{{"copy2.html", "page"},
+    EXPECT_EQ(filesUnder(reports / "copy2"), (std::map<std::string, std::string>{{".kalorix-owner", (projects / "copy2.DXS").string() + "\n"},
+                                                                                 {"copy2.html", "page"},
                                                                                  {"copy2_files/a.png", "old a"},
                                                                                  {"copy2_files/b.png", "old b"},
                                                                                  {"poznámka.txt", "note"}}));
@@ -420,19 +411,16 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     EXPECT_EQ(filesUnder(reports / "my.project"), own);
 }
 
-TEST(Document, FindReportHtml)
+TEST(Document, ANewProjectOwnsNoReportOnDisk)
 {
     TempFolder folder;
     writeText(folder.path() / "Nový" / "Nový.html", "page");
     CDurenoxDoc doc;
     doc.SetReportsFolder(folder.path());
     EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_TRUE(doc.reportExists);
-
-    CString name = L"Nový";
-    EXPECT_TRUE(doc.FindReportHtml(name));
-    EXPECT_EQ(name, CString::FromUtf8((folder.path() / "Nový" / "Nový.html").string()));
-    CString missing = L"jiný";
-    EXPECT_FALSE(doc.FindReportHtml(missing));
-    EXPECT_EQ(missing, CString(L"jiný"));
+    // The page under its title is another project's: a saved "Nový.DXS", or an earlier new one.
+    EXPECT_FALSE(doc.reportExists);
+    EXPECT_FALSE(doc.OnUpdateShowReport());
+    EXPECT_TRUE(doc.Report().HasPage());
+    EXPECT_EQ(doc.Report().Page(), folder.path() / "Nový" / "Nový.html");
 }

@@ -5,6 +5,7 @@
 // new name with every picture; a quenched bar's report fits the page as HTML and PDF. With
 // KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png, and the PDF pages.
 #include "app/bodypage.h"
+#include "app/core/appsettings.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
@@ -146,6 +147,18 @@ struct SReportFiles
     std::string reference;  ///< the page's reference up to the picture's file name
 };
 
+/// Empties the reports folder of the settings: a new project's report is its own, and one that
+/// an earlier test's new project left under the same title would be another project's.
+void clearReports()
+{
+    const CAppSettings* settings = CurrentSettings();
+    ASSERT_NE(settings, nullptr);
+    const fs::path  reports(settings->GetReportsPath().ToUtf8());
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(reports, error))
+        fs::remove_all(entry.path(), error);
+}
+
 /// With KALORIX_SCREENSHOTS set: aPicture kept as <folder>/<aName>.png.
 void keep(const fs::path& aPicture, const char* aName)
 {
@@ -225,6 +238,7 @@ TEST(ReportInTheProgram, DeletingTheReportAnsweredByEnterKeepsIt)
 
 TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesIt)
 {
+    clearReports();
     CScriptedPrompt       prompt;
     CPromptScope          scope(prompt);
     SRecordedOpener       viewer;
@@ -296,6 +310,7 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
 
 TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
 {
+    clearReports();
     CScriptedPrompt       prompt;
     CPromptScope          scope(prompt);
     SRecordedOpener       viewer;
@@ -511,6 +526,7 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
 
 TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTheUserSaysOtherwise)
 {
+    clearReports();
     IPrompt&          program = Prompts();
     CMessagesOnScreen prompt(program);
     CPromptScope      scope(prompt);
@@ -566,8 +582,118 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
     }
 }
 
+TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSameName)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    // A viewer that takes no page: the program names the page it wrote.
+    std::vector<fs::path> opened;
+    SetReportOpener([&opened](const fs::path& aPath) {
+        opened.push_back(aPath);
+        return false;
+    });
+    struct SOpenerReset
+    {
+        ~SOpenerReset() { SetReportOpener({}); }
+    } openerReset;
+    auto closeProject = [](CDurenoxWxDoc* aDoc) {
+        aDoc->Modify(false);
+        EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(aDoc));
+        programtest::Settle();
+    };
+    auto messageNames = [](const wxString& aMessage, const fs::path& aPath) {
+        return aMessage.Contains(wxString::FromUTF8(aPath.string()));
+    };
+
+    // "hřídel" of the forge, with its cooling curves in its report.
+    const fs::path forge = g_home / u8"kovárna" / u8"hřídel.DXS";
+    const fs::path lab = g_home / u8"laboratoř" / u8"hřídel.DXS";
+    fs::create_directories(forge.parent_path());
+    fs::create_directories(lab.parent_path());
+    fs::path                                          folder;
+    std::map<std::string, std::vector<unsigned char>> other;
+    {
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        prompt.m_files = {forge};
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::RunCommand(32819);
+        CEnterInMessageBoxes enter;
+        programtest::RunCommand(32820);
+        programtest::Settle();
+        folder = doc->Document()->GetReportsFolder() / u8"hřídel";
+        other = FilesUnder(folder);
+        ASSERT_GE(other.size(), 2u);  // its page and the graph's picture
+        closeProject(doc);
+    }
+
+    // A new project saved as "hřídel" in the laboratory: Enter keeps the forge's report; the
+    // new project's report stays under "Nový", where it is added to, shown and deleted.
+    {
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        CDurenoxDoc&         data = *doc->Document();
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        prompt.m_files = {lab};
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30025});
+        EXPECT_EQ(FilesUnder(folder), other);
+
+        programtest::RunCommand(32819);
+        EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+        opened.clear();
+        programtest::RunCommand(32820);
+        programtest::Settle();
+        const fs::path own = data.GetReportsFolder() / u8"Nový" / u8"Nový.html";
+        EXPECT_EQ(opened, std::vector<fs::path>{own});
+        ASSERT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30025, 20005}));
+        ASSERT_EQ(enter.m_messages.size(), 2u);
+        EXPECT_TRUE(messageNames(enter.m_messages[1], own)) << enter.m_messages[1];
+        EXPECT_TRUE(fs::is_regular_file(own));
+        EXPECT_EQ(FilesUnder(folder), other);
+        programtest::RunCommand(32841);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds().back(), 3630u);
+        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_FALSE(enter.m_neverReady);
+        closeProject(doc);
+    }
+
+    // Opened again, the laboratory's project finds the forge's report under its name: each
+    // command asks, Enter keeps the report, and the command says what it did not do.
+    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(lab), wxDOC_SILENT),
+                              CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    CPictureThenEnter enter(
+        [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-of-another-project"); });
+    prompt.m_shown.clear();
+    opened.clear();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    programtest::RunCommand(32841);
+    programtest::Settle();
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033, 30031, 30034, 30032, 30036}));
+    ASSERT_EQ(enter.m_messages.size(), 6u);
+    for (const wxString& message : enter.m_messages)
+        EXPECT_TRUE(messageNames(message, folder)) << message;
+    EXPECT_FALSE(enter.m_neverReady);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(doc->Document()->ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_EQ(FilesUnder(folder), other);
+    closeProject(doc);
+}
+
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
 {
+    clearReports();
     CScriptedPrompt       prompt;
     CPromptScope          scope(prompt);
     SRecordedOpener       viewer;

@@ -548,7 +548,7 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
     const auto own = reportFiles("tyč");
     std::set<std::string> ownPictures;
     for (const auto& [path, bytes] : own)
-        if (path != "tyč.html")
+        if (path != "tyč.html" && path != ".kalorix-owner")
             ownPictures.insert(path.substr(path.find('/') + 1));
     ASSERT_GE(ownPictures.size(), 3u);  // the cut's graph and position, the shape
 
@@ -575,13 +575,20 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
         }
         ASSERT_TRUE(saving->OnSaveDocument(m_root / u8path(std::string(c.name) + ".dxs")).ok);
 
-        // The folder holds this project's page and pictures, byte for byte, and nothing else.
+        // The folder holds this project's page and pictures, byte for byte, and nothing else
+        // but the record of the project file it belongs to now.
         const auto carried = reportFiles(c.name);
         std::set<std::string> pictures;
+        const fs::path        savedFile = m_root / u8path(std::string(c.name) + ".dxs");
         for (const auto& [path, bytes] : carried)
         {
             if (path == std::string(c.name) + ".html")
                 continue;
+            if (path == ".kalorix-owner")
+            {
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), savedFile.string() + "\n");
+                continue;
+            }
             const std::string picture = path.substr(path.find('/') + 1);
             pictures.insert(picture);
             EXPECT_EQ(path, std::string(c.name) + "_files/" + picture);

@@ -1,0 +1,425 @@
+#include "project/reportfolder.h"
+
+#include "platform/file.h"
+#include "project/projectreport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <span>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+/// The files of a report beside its pictures folder (<name>_files): its page, its stored
+/// entries and its PDF, each <name> and the ending.
+constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
+/// The owner record: the project file's absolute path, or the mark of a project never saved.
+constexpr const char* kOwnerRecord = ".kalorix-owner";
+/// Folders that Save As builds a report in: the prefix and mkdtemp's six letters.
+constexpr std::string_view kBuildPrefix = ".kalorix-carry-";
+/// The mark that Save As leaves in a folder it builds in.
+constexpr const char* kBuildMark = ".kalorix-build";
+/// How the record of a project never saved begins; a project file's record is an absolute path.
+constexpr std::string_view kUnsavedPrefix = "unsaved ";
+
+/// The entries of aFolder, listed before any of them moves or goes; a folder that cannot be
+/// listed clears aOk.
+std::vector<fs::path> folderEntries(const fs::path& aFolder, bool& aOk)
+{
+    std::vector<fs::path> entries;
+    std::error_code       error;
+    for (fs::directory_iterator it(aFolder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    if (error)
+        aOk = false;
+    return entries;
+}
+
+std::string readRecordIn(const fs::path& aFolder)
+{
+    try
+    {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(OwnerRecordPath(aFolder));
+        std::string                     text(bytes.begin(), bytes.end());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
+    catch (const std::exception&)
+    {
+        // No record, or one that cannot be read: the report counts as made before records.
+        return {};
+    }
+}
+
+bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
+{
+    std::error_code error;
+    fs::create_directories(aFolder, error);
+    const std::string text = aRecord + "\n";
+    try
+    {
+        WriteFileReplacing(OwnerRecordPath(aFolder),
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+/// Whether aRecord names the project file aProject.
+bool recordNames(const std::string& aRecord, const fs::path& aProject)
+{
+    if (aRecord.empty() || aRecord.starts_with(kUnsavedPrefix))
+        return false;
+    return NameOneFile(fs::path(std::u8string(aRecord.begin(), aRecord.end())), aProject);
+}
+
+/// Makes a folder of a new, unused name in aParent to build in, with the mark that tells it
+/// from a report: it can never be the folder of a report that exists, nor aAvoid. Empty when
+/// none can be made.
+fs::path makeBuildFolder(const fs::path& aParent, const fs::path& aAvoid)
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        std::string pattern = (aParent / (std::string(kBuildPrefix) + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            return {};
+        const fs::path  made(pattern);
+        std::error_code error;
+        if (made.filename() != aAvoid.filename())
+        {
+            std::ofstream(made / kBuildMark).put('\n');
+            return made;
+        }
+        fs::remove(made, error);
+    }
+    return {};
+}
+
+/// Puts the report aOldName of aReportsFolder in place of whatever report aNewName has there,
+/// for a project saved under aNewName; without aCarry (this project has no report) the report
+/// under aNewName only goes. aBuilder (may be null; named for aNewName) writes the page for the
+/// new name; it is left pointing at a folder of its own, which the caller sets. True when this
+/// project's report is in place.
+bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, const CString& aNewName, bool aCarry,
+                      IProjectReport* aBuilder)
+{
+    const fs::path  oldFolder = aReportsFolder / TextPath(aOldName);
+    const fs::path  newFolder = aReportsFolder / TextPath(aNewName);
+    const fs::path  oldPage = oldFolder / TextPath(aOldName + CString(L".html"));
+    std::error_code error;
+    if (!aCarry)
+    {
+        RemoveReportFiles(newFolder, aNewName);
+        return false;
+    }
+    // This project's report is built beside and put in place only once it is whole, so that a
+    // copy that fails leaves the other report as it was. This project's own folder is only
+    // read.
+    const fs::path staging = makeBuildFolder(aReportsFolder, newFolder);
+    if (staging.empty())
+        return false;
+    const fs::path stagedFiles = staging / TextPath(aNewName + CString(L"_files"));
+    const fs::path stagedPage = staging / TextPath(aNewName + CString(L".html"));
+    bool           whole = fs::create_directories(stagedFiles, error);
+    const fs::path oldFiles = oldFolder / TextPath(aOldName + CString(L"_files"));
+    if (whole && fs::is_directory(oldFiles, error))
+    {
+        for (const fs::path& entry : folderEntries(oldFiles, whole))
+            if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
+                whole = false;
+    }
+    if (whole && fs::is_regular_file(oldPage, error))
+    {
+        if (aBuilder)
+        {
+            aBuilder->SetReportFolder(staging);
+            aBuilder->CarryPage(oldPage, aOldName);
+        }
+        else
+            fs::copy_file(oldPage, stagedPage, error);
+        whole = fs::is_regular_file(stagedPage, error);
+    }
+    if (whole)
+    {
+        RemoveReportFiles(newFolder, aNewName);
+        // The pictures go one by one: a pictures folder that stayed (it held a folder of the
+        // user's) takes them beside that folder.
+        const fs::path newFiles = newFolder / TextPath(aNewName + CString(L"_files"));
+        fs::create_directories(newFiles, error);
+        bool listed = true;
+        for (const fs::path& picture : folderEntries(stagedFiles, listed))
+            fs::rename(picture, newFiles / picture.filename(), error);
+        // Without a page of the old name there is none to move.
+        fs::rename(stagedPage, newFolder / TextPath(aNewName + CString(L".html")), error);
+    }
+    fs::remove_all(staging, error);
+    return whole;
+}
+} // namespace
+
+// --- the rules of a report folder ------------------------------------------------------------------
+
+CString PathText(const fs::path& aPath)
+{
+    const std::u8string utf8 = aPath.u8string();
+    return CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+fs::path TextPath(const CString& aText)
+{
+    const std::string utf8 = aText.ToUtf8();
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+CString ReportName(const fs::path& aProject)
+{
+    return PathText(aProject.stem());
+}
+
+bool IsReportFolderName(const CString& aName)
+{
+    return !aName.IsEmpty() && aName != L"." && aName != L"..";
+}
+
+bool HasReportFiles(const fs::path& aFolder, const CString& aName)
+{
+    std::error_code error;
+    for (const wchar_t* ending : kReportFileEndings)
+        if (fs::exists(fs::symlink_status(aFolder / TextPath(aName + CString(ending)), error)))
+            return true;
+    return fs::exists(fs::symlink_status(aFolder / TextPath(aName + CString(L"_files")), error));
+}
+
+fs::path OwnerRecordPath(const fs::path& aFolder)
+{
+    return aFolder / kOwnerRecord;
+}
+
+bool RemoveReportFiles(const fs::path& aFolder, const CString& aName)
+{
+    {
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(aFolder, error)))
+            return false;
+    }
+    bool ok = true;
+    auto removeIfThere = [&ok](const fs::path& aPath) {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(aPath, error)))
+            return;
+        if (!fs::remove(aPath, error) || error)
+            ok = false;
+    };
+    for (const wchar_t* ending : kReportFileEndings)
+        removeIfThere(aFolder / TextPath(aName + CString(ending)));
+    removeIfThere(OwnerRecordPath(aFolder));
+
+    const fs::path  pictures = aFolder / TextPath(aName + CString(L"_files"));
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(pictures, error)))
+        for (const fs::path& entry : folderEntries(pictures, ok))
+        {
+            std::error_code entryError;
+            if (fs::is_directory(fs::symlink_status(entry, entryError)))
+                ok = false;
+            else
+                removeIfThere(entry);
+        }
+    removeIfThere(pictures);
+    if (fs::is_directory(fs::symlink_status(aFolder, error)))
+        removeIfThere(aFolder);
+    return ok;
+}
+
+void RemoveLeftoverBuildFolders(const fs::path& aReportsFolder)
+{
+    if (aReportsFolder.empty())
+        return;
+    bool listed = true;
+    for (const fs::path& entry : folderEntries(aReportsFolder, listed))
+    {
+        const std::string name = entry.filename().string();
+        std::error_code   error;
+        if (name.size() != kBuildPrefix.size() + 6 || !name.starts_with(kBuildPrefix) ||
+            !fs::is_directory(fs::symlink_status(entry, error)))
+            continue;
+        // A report named like a build folder has no mark; an empty folder holds nothing.
+        if (fs::exists(fs::symlink_status(entry / kBuildMark, error)) || fs::is_empty(entry, error))
+            fs::remove_all(entry, error);
+    }
+}
+
+// --- the report of one project -------------------------------------------------------------------
+
+CProjectReportFolder::CProjectReportFolder()
+{
+    std::random_device random;
+    const char*        digits = "0123456789abcdef";
+    m_unsavedMark = std::string(kUnsavedPrefix);
+    for (int i = 0; i < 16; ++i)
+        m_unsavedMark += digits[random() % 16];
+}
+
+void CProjectReportFolder::Start(const CString& aName)
+{
+    m_name = aName;
+    m_held.reset();
+}
+
+fs::path CProjectReportFolder::Folder() const
+{
+    if (m_reportsFolder.empty() || !IsReportFolderName(m_name))
+        return {};
+    return m_reportsFolder / TextPath(m_name);
+}
+
+fs::path CProjectReportFolder::Page() const
+{
+    const fs::path folder = Folder();
+    return folder.empty() ? fs::path() : folder / TextPath(m_name + CString(L".html"));
+}
+
+bool CProjectReportFolder::HasPage() const
+{
+    const fs::path  page = Page();
+    std::error_code error;
+    return !page.empty() && fs::is_regular_file(page, error);
+}
+
+std::string CProjectReportFolder::readRecord() const
+{
+    const fs::path folder = Folder();
+    return folder.empty() ? std::string() : readRecordIn(folder);
+}
+
+std::string CProjectReportFolder::recordFor(const fs::path& aProject) const
+{
+    if (aProject.empty())
+        return m_unsavedMark;
+    std::error_code error;
+    const std::u8string utf8 = fs::absolute(aProject, error).lexically_normal().u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
+{
+    const fs::path folder = Folder();
+    if (folder.empty() || !HasReportFiles(folder, m_name))
+        return ReportOwner::None;
+    const std::string record = readRecordIn(folder);
+    if (m_held && *m_held == record)
+        return ReportOwner::Own;
+    if (record.empty())
+        return !aProject.empty() && ReportName(aProject) == m_name ? ReportOwner::Own : ReportOwner::Other;
+    return recordNames(record, aProject) ? ReportOwner::Own : ReportOwner::Other;
+}
+
+bool CProjectReportFolder::HasOwnPage(const fs::path& aProject) const
+{
+    return HasPage() && Owner(aProject) == ReportOwner::Own;
+}
+
+bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
+{
+    const fs::path folder = Folder();
+    if (folder.empty())
+        return false;
+    if (aReplace)
+        RemoveReportFiles(folder, m_name);
+    const std::string record = readRecord();
+    // A record that is this project's already stays as it is: one written for the file the
+    // project had before a Save As that kept the report under its name among them.
+    if (!record.empty() && Owner(aProject) == ReportOwner::Own)
+    {
+        m_held = record;
+        return true;
+    }
+    const std::string own = recordFor(aProject);
+    if (!writeRecordIn(folder, own))
+        return false;
+    m_held = own;
+    return true;
+}
+
+bool CProjectReportFolder::Remove()
+{
+    const fs::path folder = Folder();
+    if (folder.empty())
+        return true;
+    const bool removed = RemoveReportFiles(folder, m_name);
+    if (removed)
+        m_held.reset();
+    return removed;
+}
+
+// --- Save As ----------------------------------------------------------------------------------------
+
+SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, const fs::path& aNewProject,
+                                               bool aReplacesProject) const
+{
+    SReportSaveAs plan;
+    plan.newName = ReportName(aNewProject);
+    const fs::path oldFolder = Folder();
+    const bool     own = Owner(aOldProject) == ReportOwner::Own;
+    if (m_reportsFolder.empty() || !IsReportFolderName(plan.newName))
+        return plan;
+    const fs::path  newFolder = m_reportsFolder / TextPath(plan.newName);
+    std::error_code error;
+    const bool      linked = fs::is_symlink(fs::symlink_status(newFolder, error));
+    const bool      sameFolder =
+        plan.newName == m_name || (!oldFolder.empty() && fs::is_directory(oldFolder, error) &&
+                                   fs::equivalent(oldFolder, newFolder, error));
+    if (sameFolder)
+    {
+        // One folder under both names: this project's report stays where it is and is recorded
+        // for the new file; another project's stays as it was.
+        plan.ownSameFolder = own;
+        return plan;
+    }
+    if (linked)
+        return plan;
+    plan.carries = own;
+    plan.fromUnsaved = own && aOldProject.empty();
+    plan.touchesNew = true;
+    if (!HasReportFiles(newFolder, plan.newName))
+        return plan;
+    // The report under the new name goes without a question when it is the replaced file's
+    // (by its record, or without one) or this very project's; any other project's is kept
+    // unless the user says otherwise.
+    const std::string record = readRecordIn(newFolder);
+    const bool replacedOrOwn = record.empty() ? aReplacesProject
+                                              : recordNames(record, aNewProject) || recordNames(record, aOldProject);
+    plan.asks = !replacedOrOwn;
+    return plan;
+}
+
+void CProjectReportFolder::KeepAtSaveAs(const fs::path& aOldProject)
+{
+    RemoveLeftoverBuildFolders(m_reportsFolder);
+    if (Owner(aOldProject) == ReportOwner::Own)
+        m_held = readRecord();
+}
+
+void CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aNewProject,
+                                         IProjectReport* aBuilder)
+{
+    RemoveLeftoverBuildFolders(m_reportsFolder);
+    const bool carried = aPlan.touchesNew && carryReportFiles(m_reportsFolder, m_name, aPlan.newName, aPlan.carries, aBuilder);
+    if (carried && aPlan.fromUnsaved)
+        RemoveReportFiles(Folder(), m_name);
+    Start(aPlan.newName);
+    if (carried || aPlan.ownSameFolder)
+    {
+        const std::string record = recordFor(aNewProject);
+        if (writeRecordIn(Folder(), record))
+            m_held = record;
+    }
+}

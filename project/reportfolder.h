@@ -1,0 +1,135 @@
+// The folder of a project's technical report and its rules. The reports folder of the settings
+// holds one folder per report, <reports>/<name>/, with the page <name>.html, the stored entries
+// <name>.rep, the PDF <name>.pdf, the pictures folder <name>_files/ and the owner record, which
+// names the project the report was made for. A report is found by its project's name; the owner
+// record tells whose it is, so that two projects of one name (two folders, or a project never
+// saved and a saved one) never write into or delete each other's report unasked. Nothing here
+// asks or shows anything: the document asks the user and tells what was not done.
+#pragma once
+
+#include "platform/cstr.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class IProjectReport;
+
+/// A path as text (UTF-8 file names), for names and messages.
+CString PathText(const std::filesystem::path& aPath);
+/// The path a text names; the inverse of PathText.
+std::filesystem::path TextPath(const CString& aText);
+
+/// The name a project's report goes by: the file name of aProject without folder and extension.
+CString ReportName(const std::filesystem::path& aProject);
+/// Whether aName can name a report folder of its own: an empty name, "." or ".." would point at
+/// the reports folder or above it.
+bool IsReportFolderName(const CString& aName);
+/// Whether aFolder holds any file of the report aName: its page, its stored entries, its PDF or
+/// its pictures folder. The owner record alone is no report.
+bool HasReportFiles(const std::filesystem::path& aFolder, const CString& aName);
+/// Deletes the report aName in its folder aFolder: the page, ".rep" and ".pdf" files, the owner
+/// record, every file of the pictures folder, then that folder and aFolder when they are empty.
+/// A linked aFolder leads out of the reports folder and a folder inside the pictures folder is
+/// not the report's: both stay. True only when every deletion attempted succeeded; nothing to
+/// delete is success.
+bool RemoveReportFiles(const std::filesystem::path& aFolder, const CString& aName);
+/// The file of the owner record in the report folder aFolder.
+std::filesystem::path OwnerRecordPath(const std::filesystem::path& aFolder);
+/// Removes the folders that an interrupted Save As left in aReportsFolder while it built a
+/// report: only folders it made itself (their mark inside, or empty) go, never a report.
+void RemoveLeftoverBuildFolders(const std::filesystem::path& aReportsFolder);
+
+/// Whose the report under a name is, as one project sees it.
+enum class ReportOwner
+{
+    None,   ///< no report lies there: writing one makes it this project's
+    Own,    ///< this project's
+    Other,  ///< another project's: it is written into or deleted only when the user says so
+};
+
+/// What Save As is to do with the reports under the project's name and the new one
+/// (CProjectReportFolder::PlanSaveAs).
+struct SReportSaveAs
+{
+    CString newName;            ///< the report name of the new project file
+    bool    carries = false;    ///< this project has a report of its own, in another folder
+    bool    asks = false;       ///< another project's report lies under the new name: the user
+                                ///< decides whether it goes (the default keeps it)
+    bool    touchesNew = false; ///< the new name's folder is written or emptied when it moves
+    bool    ownSameFolder = false;  ///< both names share one folder, which holds this project's report
+    bool    fromUnsaved = false;    ///< the report carried is that of a project never saved, which
+                                    ///< no one else can own: it moves rather than being copied
+};
+
+/// The report of one project: the name it goes by now, and which report under that name is
+/// this project's. The document keeps one and asks it before every command writes into or
+/// deletes a report. A report is this project's when its owner record names this project's
+/// file (one file by NameOneFile), when the record is the one this object wrote or last
+/// accepted as its own (a project never saved, or one whose report stayed under its old name
+/// at Save As), or, without a record (a report of a program that kept none), when the project
+/// is saved under the report's name. A project never saved owns no report on disk but the one
+/// it made itself.
+class CProjectReportFolder
+{
+public:
+    CProjectReportFolder();
+
+    void                         SetReportsFolder(const std::filesystem::path& aFolder) { m_reportsFolder = aFolder; }
+    const std::filesystem::path& ReportsFolder() const { return m_reportsFolder; }
+
+    /// Goes by aName from now on and forgets which report was this project's (New, Open, a new
+    /// title).
+    void Start(const CString& aName);
+    /// The name the report goes by; empty: none.
+    const CString& Name() const { return m_name; }
+    /// The report's folder, reports folder / name; empty without a reports folder or a name that
+    /// is no folder of its own.
+    std::filesystem::path Folder() const;
+    /// The report's page in its folder; empty as Folder().
+    std::filesystem::path Page() const;
+    /// Whether the report's page exists, whoever made it.
+    bool HasPage() const;
+
+    /// Whose the report under the name is, for the project saved as aProject (empty: never
+    /// saved).
+    ReportOwner Owner(const std::filesystem::path& aProject) const;
+    /// Whether this project's own report has a page: Owner is Own and the page exists.
+    bool HasOwnPage(const std::filesystem::path& aProject) const;
+    /// Makes the report under the name this project's before it writes there: writes the owner
+    /// record naming aProject (never saved: a mark of this object) unless the record already is
+    /// this project's. With aReplace (the user took over another project's report) that
+    /// report's files go first. False when the record could not be written.
+    bool Claim(const std::filesystem::path& aProject, bool aReplace = false);
+    /// Deletes the report under the name, whoever made it (the caller has asked); true as
+    /// RemoveReportFiles.
+    bool Remove();
+
+    /// What Save As of the project aOldProject (empty: never saved) to aNewProject finds. With
+    /// aReplacesProject the save replaces the file aNewProject: a report under the new name
+    /// that is that file's (by its record, or without one) goes without a question.
+    SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
+                             bool aReplacesProject) const;
+    /// The user kept the other project's report under the new name: this project's report
+    /// stays under its name and stays its own (aOldProject as for PlanSaveAs). Build folders of
+    /// an interrupted earlier Save As go.
+    void KeepAtSaveAs(const std::filesystem::path& aOldProject);
+    /// Carries out aPlan once the project is saved as aNewProject: this project's report
+    /// replaces the report under the new name (aBuilder, may be null, writes the page for the
+    /// new name and is left pointing at a folder of its own), or that report goes when this
+    /// project has none; the new name's report records aNewProject as its owner. The report of a
+    /// project never saved leaves its old folder once it is whole in the new one. Build folders
+    /// of an interrupted earlier Save As go. The report goes by the new name afterwards.
+    void CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
+
+private:
+    /// The owner record under the name; empty when there is none.
+    std::string readRecord() const;
+    /// The record that names aProject, or this object's mark for a project never saved.
+    std::string recordFor(const std::filesystem::path& aProject) const;
+
+    std::filesystem::path      m_reportsFolder;
+    CString                    m_name;
+    std::string                m_unsavedMark;  ///< the record of this project while never saved
+    std::optional<std::string> m_held;         ///< the record this object wrote or accepted as its own
+};

@@ -1,0 +1,471 @@
+// A technical report belongs to the project that made it: the report folder's owner record, and
+// every report command and Save As on a report of this project's, of another project of the same
+// name, of one made before records were kept, and from a project never saved. Another project's
+// report stays byte for byte unless the user says otherwise, and each command says what it did
+// not do.
+#include "nullprojectreport.h"
+#include "platform/file.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "project/reportfolder.h"
+#include "project/resultwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path u8(const std::string& aText)
+{
+    return fs::path(std::u8string(aText.begin(), aText.end()));
+}
+
+void writeText(const fs::path& aPath, const std::string& aText)
+{
+    fs::create_directories(aPath.parent_path());
+    std::ofstream(aPath, std::ios::binary) << aText;
+}
+
+std::string readText(const fs::path& aPath)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Every file under aFolder by its path relative to it, with its bytes; empty when none.
+std::map<std::string, std::string> filesUnder(const fs::path& aFolder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code                    error;
+    for (fs::recursive_directory_iterator it(aFolder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file())
+            files[fs::relative(it->path(), aFolder).string()] = readText(it->path());
+    return files;
+}
+
+/// A report builder that writes plain files where the program's writes its report: a picture
+/// per entry, the page, and the PDF at the chosen path.
+class FileReport : public CNullProjectReport
+{
+public:
+    explicit FileReport(const SReportBuilderSetup& aSetup)
+        : m_settings(*aSetup.settings), m_files(aSetup.filesFolderName), m_name(aSetup.projectName),
+          m_folder(aSetup.reportFolder)
+    {
+    }
+    void SetFilesFolderName(const CString& aName) override { m_files = aName; }
+    void SetProjectName(const CString& aName) override { m_name = aName; }
+    void SetReportFolder(const fs::path& aFolder) override { m_folder = aFolder; }
+    void CreateFilesFolder() override { fs::create_directories(m_folder / u8(m_files.ToUtf8())); }
+    void CarryPage(const fs::path& aOldPage, const CString&) override
+    {
+        writeText(page(), "carried " + readText(aOldPage));
+    }
+    void AddMechSingleCurveGraph() override
+    {
+        writeText(m_folder / u8(m_files.ToUtf8()) / "MechSingleCurve.png", "this project's picture");
+        m_settings.SetSection(ReportSection::SingleCurveGraph, true);
+    }
+    bool Generate() override
+    {
+        writeText(page(), "this project's page");
+        return true;
+    }
+    bool Open() override { return viewer; }
+    bool OpenFile(const fs::path&) override { return viewer; }
+    bool SaveAsPdf(const fs::path& aPdf) override
+    {
+        writeText(aPdf, "pdf of " + readText(page()));
+        return true;
+    }
+
+    static inline bool viewer = true;  ///< whether a viewer takes the page
+
+private:
+    fs::path page() const { return m_folder / u8((m_name + L".html").ToUtf8()); }
+
+    CReportSettings& m_settings;
+    CString          m_files;
+    CString          m_name;
+    fs::path         m_folder;
+};
+
+/// Reports folder, two workshops' folders with a project "hřídel" each, and a document with a
+/// scripted prompt and the file-writing report builder.
+class ReportOwnership : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_root = fs::temp_directory_path() / ("kalorix-reportowner-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        m_reports = m_root / "Reports";
+        m_other = m_root / u8("dílna") / u8("hřídel.DXS");
+        m_own = m_root / u8("zkušebna") / u8("hřídel.DXS");
+        RegisterProjectReportFactory([](const SReportBuilderSetup& aSetup) { return std::make_unique<FileReport>(aSetup); });
+        FileReport::viewer = true;
+        // Both project files exist: written by a document of their own.
+        for (const fs::path& file : {m_other, m_own})
+        {
+            fs::create_directories(file.parent_path());
+            CDurenoxDoc writer;
+            ASSERT_TRUE(writer.OnSaveDocument(file).ok);
+        }
+    }
+    void TearDown() override
+    {
+        RegisterProjectReportFactory({});
+        std::error_code error;
+        fs::remove_all(m_root, error);
+    }
+
+    fs::path folder(const char* aName = "hřídel") const { return m_reports / u8(aName); }
+    /// A report of five files under aName; aRecord (when not empty) as its owner record.
+    void writeReport(const std::string& aRecord, const char* aName = "hřídel") const
+    {
+        const std::string name = aName;
+        for (const char* ending : {".html", ".rep", ".pdf"})
+            writeText(folder(aName) / u8(name + ending), "other " + std::string(ending));
+        writeText(folder(aName) / u8(name + "_files") / "Hardness.png", "other picture");
+        writeText(folder(aName) / u8(name + "_files") / "Shape.png", "other shape");
+        if (!aRecord.empty())
+            writeText(OwnerRecordPath(folder(aName)), aRecord + "\n");
+    }
+    static std::string recordOf(const fs::path& aProject) { return fs::absolute(aProject).lexically_normal().string(); }
+    std::string record(const char* aName = "hřídel") const
+    {
+        std::string text = readText(OwnerRecordPath(folder(aName)));
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+    /// aDoc with the suite's prompt and reports folder: opened from aFile, or never saved and
+    /// titled "hřídel" when aFile is empty.
+    void open(CDurenoxDoc& aDoc, const fs::path& aFile)
+    {
+        aDoc.SetPrompt(&m_prompt);
+        aDoc.SetReportsFolder(m_reports);
+        if (aFile.empty())
+        {
+            ASSERT_TRUE(aDoc.OnNewDocument());
+            aDoc.SetTitle(L"hřídel");
+        }
+        else
+            ASSERT_TRUE(aDoc.OnOpenDocument(aFile).ok);
+    }
+
+    fs::path        m_root;
+    fs::path        m_reports;
+    fs::path        m_other;  ///< dílna/hřídel.DXS, another project of the name
+    fs::path        m_own;    ///< zkušebna/hřídel.DXS, the project of the tests
+    CScriptedPrompt m_prompt;
+};
+
+TEST_F(ReportOwnership, EveryCommandLeavesAnotherProjectsReportUnlessTheUserSaysOtherwise)
+{
+    enum Case
+    {
+        OwnRecord,     ///< its record names this project's file
+        OtherRecord,   ///< its record names the other project's file
+        NoRecord,      ///< made before records were kept: the report of the saved project of its name
+        NeverSaved,    ///< a project never saved, the report the other project's
+        NeverSavedOld, ///< a project never saved, a report without a record
+    };
+    struct SCommand
+    {
+        const char*                           name;
+        std::function<void(CDurenoxDoc&)>     run;
+        std::vector<std::uint32_t>            ownAsks;    ///< asked on its own report
+        std::vector<std::uint32_t>            otherAsks;  ///< asked on another's (Enter each time)
+        std::deque<PromptAnswer>              ownAnswers; ///< the answers that act on its own report
+    };
+    std::vector<bool> offered;
+    const SCommand commands[] = {
+        {"add an entry", [](CDurenoxDoc& aDoc) { aDoc.OnAddReportEntry(ResultViewKind::CurveResult); }, {}, {30031, 30033}, {}},
+        {"remove the last entry",
+         [](CDurenoxDoc& aDoc) {
+             aDoc.ReportSettings().SetSection(ReportSection::SingleCurveGraph, true);
+             aDoc.OnRemoveReportEntry(ResultViewKind::CurveResult);
+         },
+         {}, {30032, 30036}, {}},
+        {"show",
+         [](CDurenoxDoc& aDoc) {
+             aDoc.ReportSettings().SetSection(ReportSection::SingleCurveGraph, true);
+             aDoc.OnShowReport();
+         },
+         {}, {30031, 30034}, {}},
+        {"save as PDF",
+         [this](CDurenoxDoc& aDoc) {
+             aDoc.ReportSettings().SetSection(ReportSection::SingleCurveGraph, true);
+             m_prompt.m_files = {m_root / "zpráva.pdf"};
+             aDoc.OnSaveTechnicalReport();
+         },
+         {}, {30031, 30035}, {}},
+        {"delete the report", [](CDurenoxDoc& aDoc) { aDoc.OnDeleteReport(); }, {3630}, {30032, 30036}, {PromptAnswer::Ok}},
+        {"delete the project with its report",
+         [&offered](CDurenoxDoc& aDoc) {
+             SDeleteProjectHooks hooks;
+             hooks.askDelete = [&offered](bool aReport) -> std::optional<bool> {
+                 offered.push_back(aReport);
+                 return true;  // the report box ticked where there is one
+             };
+             aDoc.OnDeleteProject(hooks);
+         },
+         {}, {}, {}},
+    };
+    for (const SCommand& command : commands)
+        for (const Case c : {OwnRecord, OtherRecord, NoRecord, NeverSaved, NeverSavedOld})
+        {
+            SCOPED_TRACE(std::string(command.name) + ", case " + std::to_string(c));
+            fs::remove_all(m_reports);
+            writeReport(c == OwnRecord                        ? recordOf(m_own)
+                        : c == OtherRecord || c == NeverSaved ? recordOf(m_other)
+                                                              : std::string());
+            const auto before = filesUnder(folder());
+            CDurenoxDoc doc;
+            open(doc, c == NeverSaved || c == NeverSavedOld ? fs::path() : m_own);
+            // The own project file goes with the project; put it back for the next case.
+            const std::vector<std::uint8_t> ownFile = ReadFileBytes(m_own);
+            const bool own = c == OwnRecord || c == NoRecord;
+            EXPECT_EQ(doc.reportExists, own);
+            m_prompt.m_shown.clear();
+            m_prompt.m_answers = own ? command.ownAnswers : std::deque<PromptAnswer>{};
+            offered.clear();
+            command.run(doc);
+            EXPECT_EQ(m_prompt.ShownIds(), own ? command.ownAsks : command.otherAsks);
+            if (own)
+            {
+                EXPECT_NE(filesUnder(folder()), before);
+                if (fs::exists(OwnerRecordPath(folder())))
+                {
+                    EXPECT_EQ(record(), recordOf(m_own)) << "the record names this project";
+                }
+            }
+            else
+            {
+                EXPECT_EQ(filesUnder(folder()), before) << "another project's report stays byte for byte";
+                // Each message names that report's folder.
+                for (const SPromptRequest& shown : m_prompt.m_shown)
+                    EXPECT_EQ(shown.args, std::vector<CString>{PathText(folder())}) << shown.id;
+                // The question's default is the keeping answer.
+                if (!m_prompt.m_shown.empty())
+                {
+                    EXPECT_EQ(m_prompt.m_shown[0].defaultAnswer, std::optional<PromptAnswer>(PromptAnswer::No));
+                }
+            }
+            if (!offered.empty())
+            {
+                EXPECT_EQ(offered, std::vector<bool>{own});
+            }
+            if (!fs::exists(m_own))
+                WriteFileReplacing(m_own, ownFile);
+        }
+}
+
+TEST_F(ReportOwnership, YesMakesAnotherProjectsReportThisProjectsOwn)
+{
+    for (const bool saved : {true, false})
+    {
+        SCOPED_TRACE(saved ? "saved" : "never saved");
+        fs::remove_all(m_reports);
+        writeReport(recordOf(m_other));
+        CDurenoxDoc doc;
+        open(doc, saved ? m_own : fs::path());
+        m_prompt.m_shown.clear();
+        m_prompt.m_answers = {PromptAnswer::Yes};
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        // The other report's files went; this project's picture is there, under its record.
+        EXPECT_FALSE(fs::exists(folder() / u8"hřídel_files" / "Hardness.png"));
+        EXPECT_EQ(readText(folder() / u8"hřídel_files" / "MechSingleCurve.png"), "this project's picture");
+        EXPECT_EQ(record() == recordOf(m_own), saved);
+        EXPECT_NE(record(), recordOf(m_other));
+        // From now on it is this project's: showing it asks nothing.
+        doc.OnShowReport();
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30031});
+        EXPECT_EQ(readText(folder() / u8"hřídel.html"), "this project's page");
+        EXPECT_TRUE(doc.reportExists);
+
+        // The other project, opened now, finds the report another's.
+        CDurenoxDoc other;
+        open(other, m_other);
+        EXPECT_FALSE(other.reportExists);
+        EXPECT_EQ(other.Report().Owner(m_other), ReportOwner::Other);
+    }
+
+    // Yes deletes another project's report.
+    fs::remove_all(m_reports);
+    writeReport(recordOf(m_other));
+    CDurenoxDoc doc;
+    open(doc, m_own);
+    m_prompt.m_shown.clear();
+    m_prompt.m_answers = {PromptAnswer::Yes};
+    doc.OnDeleteReport();
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30032});
+    EXPECT_FALSE(fs::exists(folder()));
+}
+
+TEST_F(ReportOwnership, AProjectNeverSavedOwnsOnlyTheReportItMade)
+{
+    CDurenoxDoc first;
+    open(first, {});
+    first.OnAddReportEntry(ResultViewKind::CurveResult);
+    first.OnShowReport();
+    first.OnAddReportEntry(ResultViewKind::CurveResult);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    EXPECT_TRUE(first.reportExists);
+    const auto made = filesUnder(folder());
+
+    // Another window's new project of the same title: the report is not its own, nor is it the
+    // report of a project saved later under that name in another folder.
+    CDurenoxDoc second;
+    open(second, {});
+    EXPECT_FALSE(second.reportExists);
+    EXPECT_FALSE(second.OnUpdateShowReport());
+    second.OnAddReportEntry(ResultViewKind::CurveResult);
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
+    CDurenoxDoc saved;
+    open(saved, m_own);
+    EXPECT_FALSE(saved.reportExists);
+    EXPECT_EQ(filesUnder(folder()), made);
+
+    // Saved, it carries its report along, recorded for its file.
+    m_prompt.m_shown.clear();
+    const fs::path file = m_root / u8"zkušebna" / u8"kopie.DXS";
+    ASSERT_TRUE(first.OnSaveDocument(file).ok);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    EXPECT_EQ(readText(folder("kopie") / "kopie.html"), "carried this project's page");
+    EXPECT_EQ(record("kopie"), recordOf(file));
+    EXPECT_FALSE(fs::exists(folder())) << "the report of a project never saved moves along";
+    CDurenoxDoc reopened;
+    open(reopened, file);
+    EXPECT_TRUE(reopened.reportExists);
+}
+
+TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProject)
+{
+    // This project, "tyč" in the workshop, with a report of its own; saved onto the name
+    // "hřídel", whose report is as the case says.
+    const fs::path tyc = m_root / u8"zkušebna" / u8"tyč.DXS";
+    struct
+    {
+        const char* name;
+        std::string record;    ///< of the report under "hřídel"
+        fs::path    savedAs;   ///< the new file
+        bool        asks;
+    } cases[] = {
+        {"the replaced file's", recordOf(m_own), m_own, false},
+        {"the replaced file's, made before records", std::string(), m_own, false},
+        {"another project's, a file replaced", recordOf(m_other), m_own, true},
+        {"another project's, no file replaced", recordOf(m_other), m_root / u8"jinde" / u8"hřídel.DXS", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_reports);
+        fs::create_directories(c.savedAs.parent_path());
+        CDurenoxDoc doc;
+        doc.SetPrompt(&m_prompt);
+        doc.SetReportsFolder(m_reports);
+        ASSERT_TRUE(doc.OnSaveDocument(tyc).ok);
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        doc.OnShowReport();
+        writeReport(c.record);
+        // A build folder that an interrupted Save As left, one it left empty, and a report
+        // whose name only looks like one.
+        writeText(m_reports / ".kalorix-carry-a1b2c3" / ".kalorix-build", "\n");
+        writeText(m_reports / ".kalorix-carry-a1b2c3" / u8"hřídel.html", "half built");
+        fs::create_directories(m_reports / ".kalorix-carry-d4e5f6");
+        writeReport(std::string(), ".kalorix-carry-g7h8i9");
+        const auto lookalike = filesUnder(folder(".kalorix-carry-g7h8i9"));
+        const auto before = filesUnder(folder());
+        const auto own = filesUnder(folder("tyč"));
+        m_prompt.m_shown.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(c.savedAs).ok);
+        EXPECT_EQ(m_prompt.ShownIds(), c.asks ? std::vector<std::uint32_t>{30024} : std::vector<std::uint32_t>{});
+        EXPECT_EQ(filesUnder(folder("tyč")), own) << "this project's report is only read";
+        if (c.asks)
+        {
+            // Kept: this project's report stays under its name, and showing writes it there; a
+            // viewer that does not take it gets the page that was written named.
+            EXPECT_EQ(filesUnder(folder()), before);
+            FileReport::viewer = false;
+            m_prompt.m_shown.clear();
+            doc.OnAddReportEntry(ResultViewKind::CurveResult);
+            doc.OnShowReport();
+            FileReport::viewer = true;
+            ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20005});
+            EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{PathText(folder("tyč") / u8"tyč.html")});
+            EXPECT_EQ(filesUnder(folder()), before);
+            EXPECT_EQ(doc.ReportProjectName(), CString(L"tyč"));
+        }
+        else
+        {
+            EXPECT_EQ(readText(folder() / u8"hřídel.html"), "carried this project's page");
+            EXPECT_FALSE(fs::exists(folder() / u8"hřídel_files" / "Hardness.png"));
+            EXPECT_EQ(record(), recordOf(c.savedAs));
+        }
+        EXPECT_FALSE(fs::exists(m_reports / ".kalorix-carry-a1b2c3"));
+        EXPECT_FALSE(fs::exists(m_reports / ".kalorix-carry-d4e5f6"));
+        EXPECT_EQ(filesUnder(folder(".kalorix-carry-g7h8i9")), lookalike);
+        fs::remove(c.savedAs);
+        if (c.savedAs == m_own)
+        {
+            CDurenoxDoc writer;
+            ASSERT_TRUE(writer.OnSaveDocument(m_own).ok);
+        }
+    }
+
+    // Kept at Save As and opened again later, the project finds the report under its new name
+    // another's, and asks before it writes there.
+    fs::remove_all(m_reports);
+    writeReport(recordOf(m_other));
+    const auto before = filesUnder(folder());
+    CDurenoxDoc reopened;
+    open(reopened, m_own);
+    m_prompt.m_shown.clear();
+    reopened.OnAddReportEntry(ResultViewKind::CurveResult);
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
+    EXPECT_EQ(filesUnder(folder()), before);
+}
+
+TEST(ReportFolder, NamesAndFilesOfAReport)
+{
+    EXPECT_EQ(ReportName(u8("/a/hřídel.v2.DXS")), CString(L"hřídel.v2"));
+    for (const wchar_t* name : {L"", L".", L".."})
+        EXPECT_FALSE(IsReportFolderName(name));
+    EXPECT_TRUE(IsReportFolderName(L"..."));
+
+    const fs::path root = fs::temp_directory_path() / ("kalorix-reportfolder-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    CProjectReportFolder report;
+    report.SetReportsFolder(root);
+    report.Start(L"x");
+    EXPECT_EQ(report.Page(), root / "x" / "x.html");
+    EXPECT_EQ(report.Owner({}), ReportOwner::None);
+    // An owner record alone is no report.
+    writeText(OwnerRecordPath(root / "x"), "/jinde/x.DXS\n");
+    EXPECT_FALSE(HasReportFiles(root / "x", L"x"));
+    EXPECT_EQ(report.Owner(root / "x.DXS"), ReportOwner::None);
+    writeText(root / "x" / "x_files" / "a.png", "png");
+    EXPECT_EQ(report.Owner(root / "x.DXS"), ReportOwner::Other);
+    EXPECT_EQ(report.Owner(u8("/jinde/../jinde/x.DXS")), ReportOwner::Own);
+    // Deleting it takes the record too, and the folder with it.
+    EXPECT_TRUE(report.Remove());
+    EXPECT_FALSE(fs::exists(root / "x"));
+    report.Start(L"");
+    EXPECT_TRUE(report.Folder().empty());
+    EXPECT_TRUE(report.Remove());
+    EXPECT_TRUE(fs::exists(root));
+    fs::remove_all(root);
+}
+} // namespace
