@@ -707,6 +707,8 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30024, "Ve složce technických zpráv je technická zpráva „%s“, která může patřit jinému projektu. Nahradit ji technickou zprávou tohoto projektu?\n\nNe: zpráva zůstane beze změny a technická zpráva tohoto projektu zůstane pod dosavadním jménem."},
     {30025, "Ve složce technických zpráv je technická zpráva „%s“, která může patřit jinému projektu. Tento projekt žádnou technickou zprávu nemá. Smazat ji?\n\nNe: zpráva zůstane beze změny."},
     {30030, "Uložit pod jménem"},
+    {30045, "Změny databáze se nepodařilo uložit. Zavřít přesto a tyto změny ztratit?\n\nNe: okno zůstane otevřené i se změnami, které se uloží, až půjde soubor zapsat."},
+    {30046, "Změny databáze se nepodařilo uložit, a tak zůstává i se změnami načtená ze své dosavadní složky; z nové složky databází se nenačetla. Změny se uloží do dosavadní složky, až půjde soubor zapsat."},
     {32816, "Vstupní dialog"},
     {32819, "Vloží nový zápis do technické zprávy!\nVložení zápisu do technické zprávy"},
     {32820, "Otevře dokument obsahující technickou zprávu!\nZobrazení technické zprávy"},

@@ -17,7 +17,9 @@
 #include "app/rootview.h"
 #include "app/temperingpage.h"
 #include "app/childframe.h"
+#include "app/core/curvedatabaselist.h"
 #include "app/core/shellrules.h"
+#include "app/dlgeditdbcurve.h"
 #include "contour/plot/wx/contourprintout.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/scale.h"
@@ -643,6 +645,144 @@ TEST(ProjectWindows, CtrlF4AndCtrlWCloseTheActiveProjectByItsRules)
     EXPECT_EQ(script.m_shown.size(), 2u);
     EXPECT_EQ(manager->GetDocumentsVector().size(), before - 1);
     EXPECT_FALSE(isOpen(first));
+}
+
+namespace
+{
+std::filesystem::path regimeDatabase()
+{
+    return g_home / "Kalorix" / "Database" / kRegimeCurveFiles.xmlFile;
+}
+
+/// The first regime's name in the workspace's regime database.
+CString firstRegimeInFile()
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    EXPECT_TRUE(ReadCurveDatabaseXmlEntries(regimeDatabase().parent_path(), kRegimeCurveFiles, entries));
+    return entries.empty() ? CString() : entries[0].name;
+}
+
+/// The workspace's databases folder and its regime database read-only while it lives: the
+/// folder stops a user's write, the file, without any write permission, root's as well.
+class CReadOnlyRegimes
+{
+public:
+    CReadOnlyRegimes() { set(false); }
+    ~CReadOnlyRegimes() { set(true); }
+
+private:
+    static void set(bool aWritable)
+    {
+        using std::filesystem::perms;
+        const perms read = perms::owner_read | perms::group_read | perms::others_read;
+        std::filesystem::permissions(regimeDatabase(), aWritable ? read | perms::owner_write : read);
+        std::filesystem::permissions(regimeDatabase().parent_path(),
+                                     aWritable ? perms::owner_all | perms::group_read | perms::group_exec
+                                               : perms::owner_read | perms::owner_exec);
+    }
+};
+
+/// A new project window on its tempering page, the database's first regime renamed to aName
+/// by "Přejmenovat režim z DB" and its dialog's OK; the project itself unchanged.
+CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString& aName)
+{
+    aDoc = frame().GetDocumentManager()->CreateNewDocument();
+    programtest::Settle();
+    auto* root = aDoc ? wxDynamicCast(aDoc->GetFirstView(), CRootView) : nullptr;
+    if (!root || !root->SwitchToPage(ProjectPage::Tempering))
+        return nullptr;
+    programtest::Settle();
+    auto* page = dynamic_cast<CTemperAnnealPage*>(root->GetPage(ProjectPage::Tempering));
+    wxWindow* button = page ? page->FindWindow(CTemperAnnealPage::kRenameDatabaseEntry) : nullptr;
+    if (!button || page->Logic().Database().GetSize() == 0)
+        return nullptr;
+    EXPECT_EQ(button->GetLabel(), wxS("Přejmenovat režim z DB"));
+    bool renamed = false;
+    programtest::Watch<CDlgEditDBTemperingCurve>(
+        [&](CDlgEditDBTemperingCurve& aDialog) {
+            if (renamed)
+                return;
+            aDialog.NameEdit()->ChangeValue(ToWx(aName));
+            renamed = aDialog.TryOk();
+        },
+        [&] {
+            wxCommandEvent click(wxEVT_BUTTON, CTemperAnnealPage::kRenameDatabaseEntry);
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+            programtest::Settle();
+        });
+    aDoc->Modify(false);
+    return renamed && page->Logic().Database().GetName(0) == aName ? page : nullptr;
+}
+} // namespace
+
+TEST(ProjectWindows, CtrlWKeepsAWindowWhoseDatabaseCannotBeWrittenAndItsChange)
+{
+    const std::filesystem::path shipped = g_home / "regimes-before";
+    std::filesystem::copy_file(regimeDatabase(), shipped, std::filesystem::copy_options::overwrite_existing);
+    const CString before = firstRegimeInFile();
+    const CString renamed = L"přejmenovaný";
+    wxDocument*   doc = nullptr;
+    CTemperAnnealPage* tempering = newProjectWithRenamedRegime(doc, renamed);
+    ASSERT_NE(tempering, nullptr);
+    const int closeKey = ctrlKeyCommand('W');
+    {
+        CReadOnlyRegimes readOnly;
+        // The program's own boxes, Enter in each: the failure, then the question, whose
+        // default keeps the window.
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "database-not-written-on-close"); }, 1);
+        runCommand(closeKey);
+        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_EQ(enter.m_messages.size(), 2u);
+        EXPECT_EQ(enter.m_messages[0], ToWx(FormatPromptText(40141, {CString::FromUtf8(regimeDatabase().string())})));
+        EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
+        EXPECT_TRUE(isOpen(doc));
+        EXPECT_EQ(tempering->Logic().Database().GetName(0), renamed);
+        EXPECT_EQ(firstRegimeInFile(), before);
+    }
+
+    // The folder writable again: the next close writes the rename, without a message.
+    CEnterInMessageBoxes enter;
+    runCommand(closeKey);
+    EXPECT_TRUE(enter.m_messages.empty());
+    EXPECT_FALSE(isOpen(doc));
+    EXPECT_EQ(firstRegimeInFile(), renamed);
+    std::filesystem::rename(shipped, regimeDatabase());
+}
+
+TEST(ProjectWindows, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
+{
+    const std::filesystem::path shipped = g_home / "regimes-before";
+    std::filesystem::copy_file(regimeDatabase(), shipped, std::filesystem::copy_options::overwrite_existing);
+    const CString before = firstRegimeInFile();
+    const CString renamed = L"před koncem";
+    wxDocument*   doc = nullptr;
+    CTemperAnnealPage* tempering = newProjectWithRenamedRegime(doc, renamed);
+    ASSERT_NE(tempering, nullptr);
+    const std::size_t projects = frame().GetDocumentManager()->GetDocumentsVector().size();
+    {
+        CReadOnlyRegimes     readOnly;
+        CEnterInMessageBoxes enter;
+        EXPECT_FALSE(frame().Close());
+        programtest::Settle();
+        ASSERT_NE(MainFrame(), nullptr);
+        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_EQ(enter.m_messages.size(), 2u);
+        EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
+        // Nothing was closed, nothing lost.
+        EXPECT_EQ(frame().GetDocumentManager()->GetDocumentsVector().size(), projects);
+        EXPECT_TRUE(isOpen(doc));
+        EXPECT_EQ(tempering->Logic().Database().GetName(0), renamed);
+        EXPECT_EQ(firstRegimeInFile(), before);
+    }
+
+    CEnterInMessageBoxes enter;
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_TRUE(enter.m_messages.empty());
+    EXPECT_FALSE(isOpen(doc));
+    EXPECT_EQ(firstRegimeInFile(), renamed);
+    std::filesystem::rename(shipped, regimeDatabase());
 }
 
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)
