@@ -20,6 +20,8 @@
 #include "app/core/curvedatabaselist.h"
 #include "app/core/shellrules.h"
 #include "app/dlgeditdbcurve.h"
+#include "app/dlgglobalsettings.h"
+#include "app/sxcombo.h"
 #include "contour/plot/wx/contourprintout.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/scale.h"
@@ -783,6 +785,67 @@ TEST(ProjectWindows, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
     EXPECT_FALSE(isOpen(doc));
     EXPECT_EQ(firstRegimeInFile(), renamed);
     std::filesystem::rename(shipped, regimeDatabase());
+}
+
+TEST(ProjectWindows, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWritten)
+{
+    namespace fs = std::filesystem;
+    const fs::path shipped = g_home / "regimes-before";
+    fs::copy_file(regimeDatabase(), shipped, fs::copy_options::overwrite_existing);
+    CAppSettings&      settings = App()->Settings();
+    const CAppSettings before(settings);
+    // Another workspace with the shipped databases, picked in the global settings.
+    const fs::path other = g_home / "jiný pracovní adresář";
+    fs::remove_all(other);
+    fs::copy(fs::path(before.m_workspace.ToUtf8()), other, fs::copy_options::recursive);
+    const CString before0 = firstRegimeInFile();
+    const CString renamed = L"z dosavadní složky";
+    wxDocument*   doc = nullptr;
+    CTemperAnnealPage* tempering = newProjectWithRenamedRegime(doc, renamed);
+    ASSERT_NE(tempering, nullptr);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    {
+        CReadOnlyRegimes readOnly;
+        bool             seen = false;
+        script.m_files = {other};
+        programtest::Watch<CDlgGlobalSettingsSheet>(
+            [&](CDlgGlobalSettingsSheet& aSheet) {
+                if (seen)
+                    return;
+                seen = true;
+                for (int id : {CDlgGlobalSettings::kPickWorkspace, static_cast<int>(wxID_OK)})
+                {
+                    wxWindow*      button = aSheet.FindWindow(id);
+                    wxCommandEvent click(wxEVT_BUTTON, id);
+                    click.SetEventObject(button);
+                    button->ProcessWindowEvent(click);
+                }
+            },
+            [] { programtest::RunCommand(32839); });
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(fs::path(settings.m_databasesFolder.ToUtf8()), other / "Database/");
+        // The failure, then why the database was not read from the new folder.
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseKeptInItsFolder}));
+        EXPECT_EQ(tempering->Logic().Database().GetName(0), renamed);
+        EXPECT_EQ(tempering->DatabaseCombo()->GetCount(), static_cast<unsigned>(tempering->Logic().Database().GetSize()));
+        EXPECT_EQ(firstRegimeInFile(), before0);
+    }
+
+    // The change goes where it came from once that can be written; the other workspace keeps
+    // its own database.
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_EQ(script.ShownIds().size(), 2u);
+    EXPECT_FALSE(isOpen(doc));
+    EXPECT_EQ(firstRegimeInFile(), renamed);
+    std::vector<SCurveDatabaseEntry> entries;
+    ASSERT_TRUE(ReadCurveDatabaseXmlEntries(other / "Database", kRegimeCurveFiles, entries));
+    EXPECT_EQ(entries[0].name, before0);
+
+    settings = before;
+    fs::remove_all(other);
+    fs::rename(shipped, regimeDatabase());
 }
 
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)
