@@ -280,8 +280,8 @@ bool CRootView::OnClose(bool aDeleteWindow)
 
 void CRootView::saveDatabases()
 {
-    // The document asked before the window closed (MayCloseDatabases): what is still changed
-    // here could not be written, and the user let it go or the close was forced.
+    // Before the window closes the document writes them or the user gives their changes up
+    // (MayCloseDatabases): this writes what a forced close could not ask about, then lets go.
     for (ICurveDatabase* database : Databases())
         database->Save();
 }

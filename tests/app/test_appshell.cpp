@@ -4,8 +4,9 @@
 // all along, Save As retitles them, a change of the display units shows in each at once, the
 // body page shows its scale whole, the help pointer and the hardness converter answer in each
 // window, and a plot's print preview speaks Czech and zooms from one picture. A project never
-// saved, deleted with its result windows open, is emptied without a message. Dialogs keep their
-// group labels whole; file dialogs start in the workspace's folders.
+// saved, deleted with its result windows open, is emptied without a message. A database change
+// that cannot be written keeps its project window, the program and its folder until it can be.
+// Dialogs keep their group labels whole; file dialogs start in the workspace's folders.
 #include "app/bodypage.h"
 #include "app/dlgprojectdelete.h"
 #include "app/dlghardconvert.h"
@@ -718,50 +719,65 @@ CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString&
 }
 } // namespace
 
-TEST(ProjectWindows, CtrlWKeepsAWindowWhoseDatabaseCannotBeWrittenAndItsChange)
+/// A new project window whose tempering page renamed the database's first regime; the
+/// workspace's regime database is put back as shipped afterwards.
+class RenamedRegime : public ::testing::Test
 {
-    const std::filesystem::path shipped = g_home / "regimes-before";
-    std::filesystem::copy_file(regimeDatabase(), shipped, std::filesystem::copy_options::overwrite_existing);
-    const CString before = firstRegimeInFile();
-    const CString renamed = L"přejmenovaný";
-    wxDocument*   doc = nullptr;
-    CTemperAnnealPage* tempering = newProjectWithRenamedRegime(doc, renamed);
-    ASSERT_NE(tempering, nullptr);
-    const int closeKey = ctrlKeyCommand('W');
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy_file(regimeDatabase(), m_shipped, std::filesystem::copy_options::overwrite_existing);
+        m_before = firstRegimeInFile();
+        m_tempering = newProjectWithRenamedRegime(m_doc, m_renamed);
+        ASSERT_NE(m_tempering, nullptr);
+    }
+    void TearDown() override { std::filesystem::rename(m_shipped, regimeDatabase()); }
+
+    /// The window and its change are still there; the file is as it was.
+    void expectKept()
+    {
+        EXPECT_TRUE(isOpen(m_doc));
+        EXPECT_EQ(m_tempering->Logic().Database().GetName(0), m_renamed);
+        EXPECT_EQ(firstRegimeInFile(), m_before);
+    }
+    /// Ctrl+W once the file can be written: the window closes without a message and the file
+    /// holds the rename.
+    void closeAndExpectWritten()
+    {
+        CEnterInMessageBoxes enter;
+        runCommand(ctrlKeyCommand('W'));
+        EXPECT_TRUE(enter.m_messages.empty());
+        EXPECT_FALSE(isOpen(m_doc));
+        EXPECT_EQ(firstRegimeInFile(), m_renamed);
+    }
+
+    const std::filesystem::path m_shipped = g_home / "regimes-before";
+    const CString               m_renamed = L"přejmenovaný";
+    CString                     m_before;
+    wxDocument*                 m_doc = nullptr;
+    CTemperAnnealPage*          m_tempering = nullptr;
+};
+
+TEST_F(RenamedRegime, CtrlWKeepsAWindowWhoseDatabaseCannotBeWrittenAndItsChange)
+{
     {
         CReadOnlyRegimes readOnly;
         // The program's own boxes, Enter in each: the failure, then the question, whose
         // default keeps the window.
         CPictureThenEnter enter(
             [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "database-not-written-on-close"); }, 1);
-        runCommand(closeKey);
+        runCommand(ctrlKeyCommand('W'));
         EXPECT_FALSE(enter.m_neverReady);
         ASSERT_EQ(enter.m_messages.size(), 2u);
         EXPECT_EQ(enter.m_messages[0], ToWx(FormatPromptText(40141, {CString::FromUtf8(regimeDatabase().string())})));
         EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
-        EXPECT_TRUE(isOpen(doc));
-        EXPECT_EQ(tempering->Logic().Database().GetName(0), renamed);
-        EXPECT_EQ(firstRegimeInFile(), before);
+        expectKept();
     }
-
-    // The folder writable again: the next close writes the rename, without a message.
-    CEnterInMessageBoxes enter;
-    runCommand(closeKey);
-    EXPECT_TRUE(enter.m_messages.empty());
-    EXPECT_FALSE(isOpen(doc));
-    EXPECT_EQ(firstRegimeInFile(), renamed);
-    std::filesystem::rename(shipped, regimeDatabase());
+    closeAndExpectWritten();
 }
 
-TEST(ProjectWindows, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
+TEST_F(RenamedRegime, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
 {
-    const std::filesystem::path shipped = g_home / "regimes-before";
-    std::filesystem::copy_file(regimeDatabase(), shipped, std::filesystem::copy_options::overwrite_existing);
-    const CString before = firstRegimeInFile();
-    const CString renamed = L"před koncem";
-    wxDocument*   doc = nullptr;
-    CTemperAnnealPage* tempering = newProjectWithRenamedRegime(doc, renamed);
-    ASSERT_NE(tempering, nullptr);
     const std::size_t projects = frame().GetDocumentManager()->GetDocumentsVector().size();
     {
         CReadOnlyRegimes     readOnly;
@@ -774,35 +790,20 @@ TEST(ProjectWindows, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
         EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
         // Nothing was closed, nothing lost.
         EXPECT_EQ(frame().GetDocumentManager()->GetDocumentsVector().size(), projects);
-        EXPECT_TRUE(isOpen(doc));
-        EXPECT_EQ(tempering->Logic().Database().GetName(0), renamed);
-        EXPECT_EQ(firstRegimeInFile(), before);
+        expectKept();
     }
-
-    CEnterInMessageBoxes enter;
-    runCommand(ctrlKeyCommand('W'));
-    EXPECT_TRUE(enter.m_messages.empty());
-    EXPECT_FALSE(isOpen(doc));
-    EXPECT_EQ(firstRegimeInFile(), renamed);
-    std::filesystem::rename(shipped, regimeDatabase());
+    closeAndExpectWritten();
 }
 
-TEST(ProjectWindows, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWritten)
+TEST_F(RenamedRegime, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWritten)
 {
     namespace fs = std::filesystem;
-    const fs::path shipped = g_home / "regimes-before";
-    fs::copy_file(regimeDatabase(), shipped, fs::copy_options::overwrite_existing);
     CAppSettings&      settings = App()->Settings();
     const CAppSettings before(settings);
     // Another workspace with the shipped databases, picked in the global settings.
     const fs::path other = g_home / "jiný pracovní adresář";
     fs::remove_all(other);
     fs::copy(fs::path(before.m_workspace.ToUtf8()), other, fs::copy_options::recursive);
-    const CString before0 = firstRegimeInFile();
-    const CString renamed = L"z dosavadní složky";
-    wxDocument*   doc = nullptr;
-    CTemperAnnealPage* tempering = newProjectWithRenamedRegime(doc, renamed);
-    ASSERT_NE(tempering, nullptr);
 
     CScriptedPrompt script;
     CPromptScope    scope(script);
@@ -828,24 +829,25 @@ TEST(ProjectWindows, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWri
         ASSERT_EQ(fs::path(settings.m_databasesFolder.ToUtf8()), other / "Database/");
         // The failure, then why the database was not read from the new folder.
         EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseKeptInItsFolder}));
-        EXPECT_EQ(tempering->Logic().Database().GetName(0), renamed);
-        EXPECT_EQ(tempering->DatabaseCombo()->GetCount(), static_cast<unsigned>(tempering->Logic().Database().GetSize()));
-        EXPECT_EQ(firstRegimeInFile(), before0);
+        expectKept();
+        EXPECT_EQ(m_tempering->DatabaseCombo()->GetCount(),
+                  static_cast<unsigned>(m_tempering->Logic().Database().GetSize()));
     }
 
     // The change goes where it came from once that can be written; the other workspace keeps
     // its own database.
-    runCommand(ctrlKeyCommand('W'));
+    closeAndExpectWritten();
     EXPECT_EQ(script.ShownIds().size(), 2u);
-    EXPECT_FALSE(isOpen(doc));
-    EXPECT_EQ(firstRegimeInFile(), renamed);
     std::vector<SCurveDatabaseEntry> entries;
     ASSERT_TRUE(ReadCurveDatabaseXmlEntries(other / "Database", kRegimeCurveFiles, entries));
-    EXPECT_EQ(entries[0].name, before0);
+    EXPECT_EQ(entries[0].name, m_before);
 
-    settings = before;
+    // A copy of the settings leaves the help file and the locale behind: they stay.
+    CAppSettings restored(before);
+    restored.m_helpFilePath = settings.m_helpFilePath;
+    restored.m_cLocale = settings.m_cLocale;
+    settings = restored;
     fs::remove_all(other);
-    fs::rename(shipped, regimeDatabase());
 }
 
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)

@@ -1,5 +1,6 @@
 // The curve database files: the XML layout byte by byte, the legacy text form, the fallbacks
-// between them and the files that must never be written over.
+// between them and the files that must never be written over; what a closing window and a
+// change of the databases folder do with changes that cannot be written.
 #include "app/core/curvedatabase.h"
 #include "app/core/curvedatabaselist.h"
 #include "apptestsupport.h"
