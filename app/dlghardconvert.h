@@ -3,7 +3,6 @@
 // and the copy rule come from app/core/hardconvert.h.
 #pragma once
 
-#include "app/core/hardconvert.h"
 #include "platform/cstr.h"
 #include "ui/table/tablelistener.h"
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 class CHardnessTable;
+struct SHardnessRow;
 class wxChoice;
 class wxTextCtrl;
 
