@@ -92,11 +92,6 @@ void CCurveDatabasePanel::LoadFromSettings()
     Load();
 }
 
-void CCurveDatabasePanel::Save()
-{
-    m_logic.Database().Save();
-}
-
 void CCurveDatabasePanel::FillDatabaseCombo(int aSelection)
 {
     const ICurveDatabase& database = m_logic.Database();

@@ -62,10 +62,8 @@ public:
     /// Reads the database from the folder given last and shows it.
     void Load();
     /// Reads the database from the databases folder of the settings and shows it (the
-    /// global-settings command, after Save).
+    /// global-settings command, after the database was written).
     void LoadFromSettings();
-    /// Writes the database back to where it was read from.
-    void Save();
 
     /// The names of the entries (at most 20 characters each); aSelection selected when it is an
     /// entry, else the first entry when there is one.

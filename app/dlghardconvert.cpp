@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr std::uint32_t kNotAnInteger = 61712;  // "Zadejte prosím celé číslo."
 constexpr int           kRows = static_cast<int>(kHardnessScaleNameIds.size()) - 1;
 } // namespace
 
@@ -89,29 +88,33 @@ void CDlgHardConvert::layoutColumns()
 
 void CDlgHardConvert::FillTable()
 {
-    const std::vector<SHardnessRow> rows = HardnessConverterRows(m_scale, m_value);
-    m_table->SetRowCount(static_cast<int>(rows.size()));
+    showRows(HardnessConverterRows(m_scale, m_value));
+}
+
+void CDlgHardConvert::showRows(const std::vector<SHardnessRow>& aRows)
+{
+    m_table->SetRowCount(static_cast<int>(aRows.size()));
     m_table->SetColumnCount(2);
     STableItem item;
     item.state = TIS_READONLY;
     item.format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     item.font = LogFontFromFont(GetFont());
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < aRows.size(); ++i)
     {
         item.row = static_cast<int>(i);
         item.col = 0;
         item.mask = TIF_TEXT | TIF_STATE | TIF_FORMAT | TIF_FONT;
-        item.text = rows[i].name;
+        item.text = aRows[i].name;
         m_table->SetItem(&item);
 
-        // A converted value is an integer cell; "not defined" a plain text.
+        // A converted value is an integer cell; "not defined" and the empty cell a plain text.
         item.col = 1;
         item.mask = TIF_VALUE | TIF_STATE | TIF_FORMAT | TIF_FONT;
-        item.value = rows[i].defined ? STableCellValue::Int(rows[i].value) : STableCellValue();
-        if (!rows[i].defined)
+        item.value = aRows[i].defined ? STableCellValue::Int(aRows[i].value) : STableCellValue();
+        if (!aRows[i].defined)
         {
             item.mask |= TIF_TEXT;
-            item.text = rows[i].text;
+            item.text = aRows[i].text;
         }
         m_table->SetItem(&item);
     }
@@ -121,16 +124,18 @@ void CDlgHardConvert::FillTable()
 bool CDlgHardConvert::ReadData()
 {
     m_scale = std::max(m_scaleCombo->GetSelection(), 0);
-    const std::optional<int> value = ParseIntegerField(FromWx(m_valueEdit->GetValue()));
-    if (!value)
+    const SHardnessConversion conversion = ConvertHardnessField(m_scale, FromWx(m_valueEdit->GetValue()));
+    if (!conversion.value)
     {
+        // The results of the value before go before the message is shown.
+        showRows(conversion.rows);
         m_checking = true;
-        Prompts().Prompt(kNotAnInteger, PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Prompt(conversion.message, PromptButtons::Ok, PromptIcon::Warning);
         m_checking = false;
         m_valueEdit->SetFocus();
         return false;
     }
-    m_value = *value;
+    m_value = *conversion.value;
     return true;
 }
 
@@ -143,18 +148,15 @@ void CDlgHardConvert::ShowData()
 void CDlgHardConvert::onValueEntered()
 {
     if (!ReadData())
-        return;  // the table keeps what it shows
+        return;  // the text stays for correcting, without results
     FillTable();
     ShowData();
 }
 
 void CDlgHardConvert::onScaleChosen()
 {
-    // A value that is no integer was refused: the previous one is shown again.
-    ReadData();
-    m_scale = std::max(m_scaleCombo->GetSelection(), 0);
-    FillTable();
-    ShowData();
+    // A text that is no whole number is refused for the new scale as well.
+    onValueEntered();
 }
 
 bool CDlgHardConvert::CopyFocusCell()

@@ -9,8 +9,10 @@
 #include <wx/dialog.h>
 
 #include <optional>
+#include <vector>
 
 class CHardnessTable;
+struct SHardnessRow;
 class wxChoice;
 class wxTextCtrl;
 
@@ -25,8 +27,8 @@ public:
 
     explicit CDlgHardConvert(wxWindow* aParent);
 
-    /// Reads the source value and scale from the controls; a value that is no integer shows
-    /// 61712 and keeps the previous one (false).
+    /// Reads the source value and scale from the controls. A text that is no whole number
+    /// empties the converted values, shows 61712 and keeps the previous value (false).
     bool ReadData();
     /// Shows the source value and scale.
     void ShowData();
@@ -54,6 +56,7 @@ private:
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
 
     void createTable();
+    void showRows(const std::vector<SHardnessRow>& aRows);
     void layoutColumns();
 
     void onValueEntered();

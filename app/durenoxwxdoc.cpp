@@ -5,6 +5,7 @@
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgmonitoringpoints.h"
 #include "app/core/appsettings.h"
+#include "app/core/curvedatabaselist.h"
 #include "app/core/filehelpers.h"
 #include "platform/file.h"
 #include "app/core/globalsettings.h"
@@ -438,13 +439,15 @@ void CDurenoxWxDoc::reloadDatabases()
     std::vector<IDatabasePage*> pages;
     for (wxView* view : GetViewsVector())
         if (auto* root = wxDynamicCast(view, CRootView))
-            for (const SInputPageInfo& info : InputPages())
-                if (auto* page = dynamic_cast<IDatabasePage*>(root->GetPage(info.page)))
-                    pages.push_back(page);
-    // Every database is written before any is read again.
+            for (IDatabasePage* page : root->DatabasePages())
+                pages.push_back(page);
+    // Every database is written before any is read again; one whose changes cannot be
+    // written keeps them, read from the folder it came from.
+    std::vector<IDatabasePage*> written;
     for (IDatabasePage* page : pages)
-        page->SaveDatabase();
-    for (IDatabasePage* page : pages)
+        if (SaveBeforeFolderChange(page->Database()))
+            written.push_back(page);
+    for (IDatabasePage* page : written)
         page->LoadDatabase();
 }
 
@@ -595,10 +598,22 @@ void CDurenoxWxDoc::ReleasePlot(int aView)
 
 bool CDurenoxWxDoc::RootViewAccepts(int aFrame)
 {
+    // The databases are written before the save question: a No there drops the project's
+    // changed mark, which a window kept open for its databases would then have lost.
     for (wxView* view : GetViewsVector())
         if (auto* root = wxDynamicCast(view, CRootView); root && root->GetFrame() && root->GetFrame()->GetId() == aFrame)
-            return root->CommitSteelPage();
+            return root->CommitSteelPage() && MayCloseDatabases(root->Databases());
     return true;
+}
+
+std::vector<ICurveDatabase*> CDurenoxWxDoc::Databases() const
+{
+    std::vector<ICurveDatabase*> databases;
+    for (wxView* view : GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView))
+            for (ICurveDatabase* database : root->Databases())
+                databases.push_back(database);
+    return databases;
 }
 
 bool CDurenoxWxDoc::SaveModified()

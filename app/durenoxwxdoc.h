@@ -18,6 +18,7 @@
 #include <span>
 
 class CDurenoxDoc;
+class ICurveDatabase;
 class CDurenoxWxDoc;
 
 /// What a result view of a project tells the project's windows about itself (the result-view
@@ -133,6 +134,8 @@ public:
     bool CanCloseFrame(wxWindow* aFrame);
     /// Once a frame is allowed to close: closing the input frame asked its question already.
     void PreCloseFrame(wxWindow* aFrame);
+    /// The workspace's databases that the project's input pages keep (not owned).
+    std::vector<ICurveDatabase*> Databases() const;
 
     // --- IDocumentViews ---------------------------------------------------------------------------
     bool ValidateInput() override;

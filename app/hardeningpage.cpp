@@ -302,9 +302,9 @@ bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCu
     return ok;
 }
 
-void CHardeningDlg::SaveDatabase()
+ICurveDatabase& CHardeningDlg::Database()
 {
-    m_database.Save();
+    return m_logic.Database();
 }
 
 void CHardeningDlg::LoadDatabase()

@@ -64,10 +64,10 @@ public:
     /// graph window's client size. False (message 40147 shown) when it could not be written.
     bool ExportGraphImage(const std::filesystem::path& aPath, int aCurve);
 
-    // IDatabasePage: the global-settings command writes the database, then reads it from the
-    // databases folder of the settings.
-    void SaveDatabase() override;
-    void LoadDatabase() override;
+    // IDatabasePage: the project window writes the database before it closes; the
+    // global-settings command writes it, then reads it from the databases folder of the settings.
+    ICurveDatabase& Database() override;
+    void            LoadDatabase() override;
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

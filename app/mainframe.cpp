@@ -2,6 +2,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/childframe.h"
+#include "app/core/curvedatabaselist.h"
 #include "ui/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxwxdoc.h"
@@ -530,6 +531,20 @@ void CMainFrame::onExit(wxCommandEvent&)
 
 void CMainFrame::onClose(wxCloseEvent& aEvent)
 {
+    // Every project's databases are written before any project is asked or closed: one that
+    // cannot be written stops the end here, with every window and every change kept, unless
+    // the user gives its changes up.
+    std::vector<ICurveDatabase*> databases;
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* project : manager->GetDocumentsVector())
+            if (auto* open = wxDynamicCast(project, CDurenoxWxDoc))
+                for (ICurveDatabase* database : open->Databases())
+                    databases.push_back(database);
+    if (aEvent.CanVeto() && !MayCloseDatabases(databases))
+    {
+        aEvent.Veto();
+        return;
+    }
     // The contour windows of the active project stop their plots before the windows go. The
     // save question comes first, so that a cancelled close leaves them drawing; a busy
     // project refuses the close later on its own.

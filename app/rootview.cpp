@@ -1,6 +1,6 @@
 #include "app/rootview.h"
 
-#include "app/databasepage.h"
+#include "app/core/curvedatabaselist.h"
 
 #include "app/bodypage.h"
 #include "app/childframe.h"
@@ -280,9 +280,27 @@ bool CRootView::OnClose(bool aDeleteWindow)
 
 void CRootView::saveDatabases()
 {
+    // Before the window closes the document writes them or the user gives their changes up
+    // (MayCloseDatabases): this writes what a forced close could not ask about, then lets go.
+    for (ICurveDatabase* database : Databases())
+        database->Save();
+}
+
+std::vector<IDatabasePage*> CRootView::DatabasePages() const
+{
+    std::vector<IDatabasePage*> pages;
     for (CTabPage* page : m_pages)
         if (auto* database = dynamic_cast<IDatabasePage*>(page))
-            database->SaveDatabase();
+            pages.push_back(database);
+    return pages;
+}
+
+std::vector<ICurveDatabase*> CRootView::Databases() const
+{
+    std::vector<ICurveDatabase*> databases;
+    for (IDatabasePage* page : DatabasePages())
+        databases.push_back(&page->Database());
+    return databases;
 }
 
 void CRootView::StopBodyPreview()

@@ -8,8 +8,11 @@
 #include <wx/docview.h>
 
 #include <array>
+#include <vector>
 
 class CDurenoxWxDoc;
+class ICurveDatabase;
+class IDatabasePage;
 class CTabCtrlEx;
 class CTabPage;
 class wxBookCtrlEvent;
@@ -63,6 +66,10 @@ public:
 
     /// The steel page's data transfer; the document asks it before its window closes.
     bool CommitSteelPage();
+    /// The pages that keep one of the workspace's databases (pages of this view).
+    std::vector<IDatabasePage*> DatabasePages() const;
+    /// Their databases (kept by the pages), in page order.
+    std::vector<ICurveDatabase*> Databases() const;
     /// Stops the contour preview of the heat-treated body page (before the window closes).
     void StopBodyPreview();
 

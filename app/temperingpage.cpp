@@ -207,9 +207,9 @@ void CTemperAnnealPage::UpdateGraph(bool aKeepZoom)
     }
 }
 
-void CTemperAnnealPage::SaveDatabase()
+ICurveDatabase& CTemperAnnealPage::Database()
 {
-    m_database.Save();
+    return m_logic.Database();
 }
 
 void CTemperAnnealPage::LoadDatabase()

@@ -50,10 +50,10 @@ public:
     void Refill();
     void UpdateGraph(bool aKeepZoom = true);
 
-    // IDatabasePage: the global-settings command writes the database, then reads it from the
-    // databases folder of the settings.
-    void SaveDatabase() override;
-    void LoadDatabase() override;
+    // IDatabasePage: the project window writes the database before it closes; the
+    // global-settings command writes it, then reads it from the databases folder of the settings.
+    ICurveDatabase& Database() override;
+    void            LoadDatabase() override;
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

@@ -714,6 +714,8 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30035, "Technická zpráva nebyla uložena jako PDF: technická zpráva ve složce „%s“ patří jinému projektu a zůstala beze změny."},
     {30036, "Technická zpráva ve složce „%s“ patří jinému projektu a nebyla smazána."},
     {30040, "%s je složka. Zvolte jiné jméno souboru."},
+    {30045, "Změny databáze se nepodařilo uložit. Zavřít přesto a tyto změny ztratit?\n\nNe: okno zůstane otevřené i se změnami, které se uloží, až půjde soubor zapsat."},
+    {30046, "Změny databáze se nepodařilo uložit, a tak zůstává i se změnami načtená ze své dosavadní složky; z nové složky databází se nenačetla. Změny se uloží do dosavadní složky, až půjde soubor zapsat."},
     {32816, "Vstupní dialog"},
     {32819, "Vloží nový zápis do technické zprávy!\nVložení zápisu do technické zprávy"},
     {32820, "Otevře dokument obsahující technickou zprávu!\nZobrazení technické zprávy"},

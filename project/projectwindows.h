@@ -36,7 +36,8 @@ public:
     virtual void ActivateNext() = 0;
     /// A contour view releases its plot before its frame goes.
     virtual void ReleasePlot(int aView) = 0;
-    /// The input frame's pages take what the user typed; false when one refuses.
+    /// The input frame's pages take what the user typed and write what they keep of the
+    /// workspace; false when one refuses (the frame stays). Asked before SaveModified.
     virtual bool RootViewAccepts(int aFrame) = 0;
     /// The question whether to save a changed project; false when the user cancelled.
     virtual bool SaveModified() = 0;

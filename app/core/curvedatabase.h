@@ -226,24 +226,37 @@ public:
         return false;
     }
 
-    /// At the end of the window's use: writes aList when this window changed it, then empties
-    /// it. False (with the message of Write) when a changed list could not be written; the list
-    /// then stays, still changed, so that the next Save tries again.
+    /// Writes aList when this window changed it and keeps it, no longer changed. False (with
+    /// the message of Write) when a changed list could not be written; it then stays changed.
     template <class TCurve>
-    bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
-              CString* aReason = nullptr)
+    bool Flush(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
+               CString* aReason = nullptr)
     {
         setMessage(aMessageId, 0);
         if (m_loaded && m_changed && !Write(aList, aMessageId, aPath, aReason))
             return false;
-        aList.RemoveAll();
         m_changed = false;
+        return true;
+    }
+
+    /// At the end of the window's use: Flush, then empties aList. False (with the message of
+    /// Write) when a changed list could not be written; the list then stays, still changed, so
+    /// that the next Save tries again.
+    template <class TCurve>
+    bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
+              CString* aReason = nullptr)
+    {
+        if (!Flush(aList, aMessageId, aPath, aReason))
+            return false;
+        aList.RemoveAll();
         m_loaded = false;
         return true;
     }
 
     /// The window changed its copy (entry added, renamed, described or removed).
     void SetChanged() { m_changed = true; }
+    /// The user gave up the changes that could not be written: nothing is written for them.
+    void DropChanges() { m_changed = false; }
     bool IsChanged() const { return m_changed; }
     bool IsXmlBlocked() const { return m_xmlBlocked; }
     const std::filesystem::path& GetFolder() const { return m_folder; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 /// The messages of one database that CCurveDatabaseState does not know.
 struct SCurveDatabaseMessages
@@ -41,6 +42,11 @@ public:
     /// Writes the entries when they changed, to the folder they came from, then empties the
     /// list; false, with the failure shown, when they could not be written (the list stays).
     virtual bool Save() = 0;
+    /// Writes the entries when they changed and keeps them, no longer changed; false, with the
+    /// failure shown, when they could not be written (they stay changed).
+    virtual bool Flush() = 0;
+    /// The user gave up the changes that could not be written: the next Save writes nothing.
+    virtual void DropChanges() = 0;
     /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
     virtual bool Delete(int aIndex) = 0;
     /// The combo's in-place edit of an entry's name.
@@ -83,11 +89,19 @@ public:
     {
         int     message = 0;
         CString path, reason;
-        if (m_state.Save(m_list, &message, &path, &reason))
-            return true;
-        Prompts().PromptFailure(static_cast<std::uint32_t>(message), {path}, reason);
-        return false;
+        const bool saved = m_state.Save(m_list, &message, &path, &reason);
+        return shown(saved, message, path, reason);
     }
+
+    bool Flush() override
+    {
+        int     message = 0;
+        CString path, reason;
+        const bool written = m_state.Flush(m_list, &message, &path, &reason);
+        return shown(written, message, path, reason);
+    }
+
+    void DropChanges() override { m_state.DropChanges(); }
 
     /// A copy of aCurve appended; -1 with message 3227 when an entry has exactly its name.
     int InsertCopy(const TCurve& aCurve)
@@ -124,8 +138,8 @@ public:
             return false;
         int     message = 0;
         CString path, reason;
-        if (!m_state.Write(m_list, &message, &path, &reason))
-            Prompts().PromptFailure(static_cast<std::uint32_t>(message), {path}, reason);
+        const bool written = m_state.Write(m_list, &message, &path, &reason);
+        shown(written, message, path, reason);
         m_list.RemoveAt(aIndex);
         m_state.SetChanged();
         return true;
@@ -169,10 +183,38 @@ public:
     CCurveDatabaseState& GetState() { return m_state; }
 
 private:
+    /// aWritten; a failure shown with its message, file and reason.
+    static bool shown(bool aWritten, int aMessage, const CString& aPath, const CString& aReason)
+    {
+        if (!aWritten)
+            Prompts().PromptFailure(static_cast<std::uint32_t>(aMessage), {aPath}, aReason);
+        return aWritten;
+    }
+
     CTypedPtrArray<TCurve>& m_list;  ///< Not owned: the document's
     CCurveDatabaseState     m_state;
     SCurveDatabaseMessages  m_messages;
 };
+
+/// "Změny databáze se nepodařilo uložit. Zavřít přesto …?": asked after a failed write before a
+/// close, default No.
+inline constexpr std::uint32_t kDatabaseCloseQuestion = 30045;
+/// "… databáze zůstává načtená ze své dosavadní složky …": a database kept through a change of
+/// the databases folder.
+inline constexpr std::uint32_t kDatabaseKeptInItsFolder = 30046;
+
+/// Before the windows that hold aDatabases close (a project window, or all at the program's
+/// end): every database with unsaved changes is written (Flush); one without changes writes
+/// nothing and never stands in the way. A write that fails is shown; then message 30045 asks
+/// once whether to close all the same and lose those changes. No, the default, keeps the
+/// windows and every change (false); Yes gives the changes up (true).
+bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases);
+
+/// The databases folder changed: aDatabase is saved where it came from (Save) and may then be
+/// read from the new folder (true). A changed list that cannot be written keeps its changes
+/// and the folder it came from, which message 30046 says after the failure (false): it must
+/// not be read again, or the changes would be lost.
+bool SaveBeforeFolderChange(ICurveDatabase& aDatabase);
 
 /// What a page offers the database panel of its window: its database, and the copies between
 /// the database and the page's own curves.

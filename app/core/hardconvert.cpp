@@ -41,6 +41,22 @@ std::vector<SHardnessRow> HardnessConverterRows(int aSourceScale, int aSourceVal
     return rows;
 }
 
+SHardnessConversion ConvertHardnessField(int aSourceScale, const CString& aText)
+{
+    SHardnessConversion conversion;
+    conversion.value = ParseIntegerField(aText);
+    if (conversion.value)
+    {
+        conversion.rows = HardnessConverterRows(aSourceScale, *conversion.value);
+        return conversion;
+    }
+    conversion.message = kHardnessNotAnInteger;
+    conversion.rows = HardnessConverterRows(aSourceScale, 0);
+    for (SHardnessRow& row : conversion.rows)
+        row = SHardnessRow{row.scale, row.name, false, 0, CString()};
+    return conversion;
+}
+
 std::array<int, 2> HardnessConverterColumnWidths(int aClientWidth)
 {
     const int width = aClientWidth > 0 ? aClientWidth : 0;

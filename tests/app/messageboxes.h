@@ -107,18 +107,21 @@ private:
     int m_ticks = 0;
 };
 
-/// Presses Enter in each message box; aPicture is called once, while the first box is on the
-/// screen with the keyboard on one of its buttons, to take its picture.
+/// Presses Enter in each message box; aPicture is called once, while box aBox (0: the first
+/// shown) is on the screen with the keyboard on one of its buttons, to take its picture.
 class CPictureThenEnter : public CEnterInMessageBoxes
 {
 public:
-    explicit CPictureThenEnter(std::function<void()> aPicture) : m_picture(std::move(aPicture)) {}
+    explicit CPictureThenEnter(std::function<void()> aPicture, std::size_t aBox = 0)
+        : m_picture(std::move(aPicture)), m_box(aBox)
+    {
+    }
 
 protected:
     void Poll(void* aBox) override
     {
         const SToolkit& t = Toolkit();
-        if (m_picture && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
+        if (m_picture && m_messages.size() == m_box + 1 && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
         {
             m_picture();
             m_picture = nullptr;
@@ -128,6 +131,7 @@ protected:
 
 private:
     std::function<void()> m_picture;  ///< empty once called
+    std::size_t           m_box;      ///< the box to take
 };
 
 /// Picks files from its script, and shows every message in the program's own message box

@@ -106,6 +106,41 @@ TEST(HardnessConverter, IntegerField)
         EXPECT_EQ(ParseIntegerField(input), expected) << CString(input);
 }
 
+TEST(HardnessConverter, ATextThatIsNoWholeNumberHasNoResults)
+{
+    // HB as the source: 300 HB is 31.x HRC in the conversion table.
+    const std::pair<const wchar_t*, std::optional<int>> cases[] = {
+        {L"300", 300},          {L" 300", 300},          {L"-5", -5},
+        {L"abc", std::nullopt}, {L"", std::nullopt},     {L"12a", std::nullopt},
+        {L"300.5", std::nullopt}, {L"300,5", std::nullopt}, {L"99999999999999999999", std::nullopt},
+        {L"2147483648", std::nullopt},
+    };
+    for (const auto& [input, expected] : cases)
+    {
+        SCOPED_TRACE(CString(input).ToUtf8());
+        const SHardnessConversion conversion = ConvertHardnessField(1, input);
+        EXPECT_EQ(conversion.value, expected);
+        EXPECT_EQ(namesOf(conversion.rows), (std::vector<CString>{L"HV", L"HRC", L"HSH"}));
+        if (expected)
+        {
+            EXPECT_EQ(conversion.message, 0u);
+            const std::vector<SHardnessRow> rows = HardnessConverterRows(1, *expected);
+            ASSERT_EQ(conversion.rows.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                EXPECT_EQ(conversion.rows[i].text, rows[i].text) << i;
+            continue;
+        }
+        EXPECT_EQ(conversion.message, kHardnessNotAnInteger);
+        for (const SHardnessRow& row : conversion.rows)
+        {
+            EXPECT_FALSE(row.defined);
+            EXPECT_TRUE(row.text.IsEmpty()) << row.text.ToUtf8();
+        }
+    }
+    EXPECT_EQ(ConvertHardnessField(1, L"300").rows[1].text, CString(L"31"));
+    EXPECT_EQ(ConvertHardnessField(1, L"-5").rows[0].text, kNotDefined);
+}
+
 // --- font picker of the scripted prompt ------------------------------------------------------
 
 TEST(Prompts, ScriptedFontPickerAnswersFromItsQueue)

@@ -944,13 +944,14 @@ TEST(ProjectCommands, HardnessConverterOpensConvertsCopiesAndCloses)
         EXPECT_EQ(aDialog.GetCellText(2, 0), L"HSH");
         EXPECT_EQ(aDialog.GetCellText(0, 1), CStringEx(3541));  // 600 HRC is off the table
 
-        // A value that is no integer keeps the table and tells the user.
+        // A value that is no integer tells the user, and no result stands beside it.
         aDialog.GetValueEdit()->ChangeValue(wxS("55x"));
         wxCommandEvent enter(wxEVT_TEXT_ENTER, CDlgHardConvert::kValue);
         enter.SetEventObject(aDialog.GetValueEdit());
         aDialog.GetValueEdit()->ProcessWindowEvent(enter);
         EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712}));
-        EXPECT_EQ(aDialog.GetCellText(0, 1), CStringEx(3541));
+        EXPECT_EQ(aDialog.GetCellText(0, 1), CString());
+        EXPECT_EQ(aDialog.GetValueEdit()->GetValue(), wxS("55x"));
         aDialog.GetValueEdit()->ChangeValue(wxS("55"));
         aDialog.GetValueEdit()->ProcessWindowEvent(enter);
         EXPECT_EQ(aDialog.GetCellText(0, 1), L"595");
@@ -1005,6 +1006,58 @@ TEST(ProjectCommands, HardnessConverterOpensConvertsCopiesAndCloses)
     sendCommand(32838);
     EXPECT_TRUE(seen);
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{61712}));
+}
+
+TEST(ProjectCommands, HardnessConverterShowsNoResultsBesideATextThatIsNoWholeNumber)
+{
+    bool seen = false;
+    whileModal<CDlgHardConvert>([&](CDlgHardConvert& aDialog) {
+        seen = true;
+        ASSERT_EQ(aDialog.GetRowCount(), 3);
+        EXPECT_EQ(aDialog.GetCellText(0, 1), L"564");  // 600 HV
+        EXPECT_EQ(aDialog.GetCellText(1, 1), L"55");
+
+        // Typed as the user types, then Enter; the program's own message box, Enter in it once
+        // the results beside the text are noted.
+        std::vector<CString> shownBeside;
+        CPictureThenEnter    box([&] {
+            for (int row = 0; row < 3; ++row)
+                shownBeside.push_back(aDialog.GetCellText(row, 1));
+        });
+        aDialog.Raise();
+        EXPECT_TRUE(WaitUntilDrawn(aDialog));
+        aDialog.GetValueEdit()->SetFocus();
+        aDialog.GetValueEdit()->SelectAll();
+        settle();
+        wxUIActionSimulator keys;
+        keys.Text("abc");
+        settle();
+        ASSERT_EQ(aDialog.GetValueEdit()->GetValue(), wxS("abc"));
+        keys.Char(WXK_RETURN);
+        settle();
+        EXPECT_FALSE(box.m_neverReady);
+        ASSERT_EQ(box.m_messages.size(), 1u);
+        EXPECT_EQ(box.m_messages[0], CatalogueText(61712));
+        EXPECT_EQ(shownBeside, (std::vector<CString>(3, CString())));
+        for (int row = 0; row < 3; ++row)
+        {
+            EXPECT_EQ(aDialog.GetCellText(row, 1), CString()) << row;
+            EXPECT_FALSE(aDialog.GetCellText(row, 0).IsEmpty()) << row;
+        }
+        EXPECT_EQ(aDialog.GetValueEdit()->GetValue(), wxS("abc"));
+        programtest::SaveWindowPicture(aDialog, "hardness-converter-not-a-number");
+
+        // A whole number shows its results again.
+        aDialog.GetValueEdit()->ChangeValue(wxS("600"));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, CDlgHardConvert::kValue);
+        enter.SetEventObject(aDialog.GetValueEdit());
+        aDialog.GetValueEdit()->ProcessWindowEvent(enter);
+        EXPECT_EQ(aDialog.GetCellText(1, 1), L"55");
+        EXPECT_EQ(box.m_messages.size(), 1u);
+        press(aDialog, CDlgHardConvert::kClose);
+    });
+    sendCommand(32838);
+    EXPECT_TRUE(seen);
 }
 
 TEST(ProjectCommands, MediaDatabaseOpensFromTheToolbarAndTheMenu)

@@ -4,8 +4,9 @@
 // all along, Save As retitles them, a change of the display units shows in each at once, the
 // body page shows its scale whole, the help pointer and the hardness converter answer in each
 // window, and a plot's print preview speaks Czech and zooms from one picture. A project never
-// saved, deleted with its result windows open, is emptied without a message. Dialogs keep their
-// group labels whole; file dialogs start in the workspace's folders.
+// saved, deleted with its result windows open, is emptied without a message. A database change
+// that cannot be written keeps its project window, the program and its folder until it can be.
+// Dialogs keep their group labels whole; file dialogs start in the workspace's folders.
 #include "app/bodypage.h"
 #include "app/dlgprojectdelete.h"
 #include "app/dlghardconvert.h"
@@ -17,7 +18,11 @@
 #include "app/rootview.h"
 #include "app/temperingpage.h"
 #include "app/childframe.h"
+#include "app/core/curvedatabaselist.h"
 #include "app/core/shellrules.h"
+#include "app/dlgeditdbcurve.h"
+#include "app/dlgglobalsettings.h"
+#include "app/sxcombo.h"
 #include "contour/plot/wx/contourprintout.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "contour/plot/scale.h"
@@ -645,6 +650,206 @@ TEST(ProjectWindows, CtrlF4AndCtrlWCloseTheActiveProjectByItsRules)
     EXPECT_EQ(script.m_shown.size(), 2u);
     EXPECT_EQ(manager->GetDocumentsVector().size(), before - 1);
     EXPECT_FALSE(isOpen(first));
+}
+
+namespace
+{
+std::filesystem::path regimeDatabase()
+{
+    return g_home / "Kalorix" / "Database" / kRegimeCurveFiles.xmlFile;
+}
+
+/// The first regime's name in the workspace's regime database.
+CString firstRegimeInFile()
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    EXPECT_TRUE(ReadCurveDatabaseXmlEntries(regimeDatabase().parent_path(), kRegimeCurveFiles, entries));
+    return entries.empty() ? CString() : entries[0].name;
+}
+
+/// The workspace's databases folder and its regime database read-only while it lives: the
+/// folder stops a user's write, the file, without any write permission, root's as well.
+class CReadOnlyRegimes
+{
+public:
+    CReadOnlyRegimes() { set(false); }
+    ~CReadOnlyRegimes() { set(true); }
+
+private:
+    static void set(bool aWritable)
+    {
+        using std::filesystem::perms;
+        const perms read = perms::owner_read | perms::group_read | perms::others_read;
+        std::filesystem::permissions(regimeDatabase(), aWritable ? read | perms::owner_write : read);
+        std::filesystem::permissions(regimeDatabase().parent_path(),
+                                     aWritable ? perms::owner_all | perms::group_read | perms::group_exec
+                                               : perms::owner_read | perms::owner_exec);
+    }
+};
+
+/// A new project window on its tempering page, the database's first regime renamed to aName
+/// by "Přejmenovat režim z DB" and its dialog's OK; the project itself unchanged.
+CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString& aName)
+{
+    aDoc = frame().GetDocumentManager()->CreateNewDocument();
+    programtest::Settle();
+    auto* root = aDoc ? wxDynamicCast(aDoc->GetFirstView(), CRootView) : nullptr;
+    if (!root || !root->SwitchToPage(ProjectPage::Tempering))
+        return nullptr;
+    programtest::Settle();
+    auto* page = dynamic_cast<CTemperAnnealPage*>(root->GetPage(ProjectPage::Tempering));
+    wxWindow* button = page ? page->FindWindow(CTemperAnnealPage::kRenameDatabaseEntry) : nullptr;
+    if (!button || page->Logic().Database().GetSize() == 0)
+        return nullptr;
+    EXPECT_EQ(button->GetLabel(), wxS("Přejmenovat režim z DB"));
+    bool renamed = false;
+    programtest::Watch<CDlgEditDBTemperingCurve>(
+        [&](CDlgEditDBTemperingCurve& aDialog) {
+            if (renamed)
+                return;
+            aDialog.NameEdit()->ChangeValue(ToWx(aName));
+            renamed = aDialog.TryOk();
+        },
+        [&] {
+            wxCommandEvent click(wxEVT_BUTTON, CTemperAnnealPage::kRenameDatabaseEntry);
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+            programtest::Settle();
+        });
+    aDoc->Modify(false);
+    return renamed && page->Logic().Database().GetName(0) == aName ? page : nullptr;
+}
+} // namespace
+
+/// A new project window whose tempering page renamed the database's first regime; the
+/// workspace's regime database is put back as shipped afterwards.
+class RenamedRegime : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy_file(regimeDatabase(), m_shipped, std::filesystem::copy_options::overwrite_existing);
+        m_before = firstRegimeInFile();
+        m_tempering = newProjectWithRenamedRegime(m_doc, m_renamed);
+        ASSERT_NE(m_tempering, nullptr);
+    }
+    void TearDown() override { std::filesystem::rename(m_shipped, regimeDatabase()); }
+
+    /// The window and its change are still there; the file is as it was.
+    void expectKept()
+    {
+        EXPECT_TRUE(isOpen(m_doc));
+        EXPECT_EQ(m_tempering->Logic().Database().GetName(0), m_renamed);
+        EXPECT_EQ(firstRegimeInFile(), m_before);
+    }
+    /// Ctrl+W once the file can be written: the window closes without a message and the file
+    /// holds the rename.
+    void closeAndExpectWritten()
+    {
+        CEnterInMessageBoxes enter;
+        runCommand(ctrlKeyCommand('W'));
+        EXPECT_TRUE(enter.m_messages.empty());
+        EXPECT_FALSE(isOpen(m_doc));
+        EXPECT_EQ(firstRegimeInFile(), m_renamed);
+    }
+
+    const std::filesystem::path m_shipped = g_home / "regimes-before";
+    const CString               m_renamed = L"přejmenovaný";
+    CString                     m_before;
+    wxDocument*                 m_doc = nullptr;
+    CTemperAnnealPage*          m_tempering = nullptr;
+};
+
+TEST_F(RenamedRegime, CtrlWKeepsAWindowWhoseDatabaseCannotBeWrittenAndItsChange)
+{
+    {
+        CReadOnlyRegimes readOnly;
+        // The program's own boxes, Enter in each: the failure, then the question, whose
+        // default keeps the window.
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "database-not-written-on-close"); }, 1);
+        runCommand(ctrlKeyCommand('W'));
+        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_EQ(enter.m_messages.size(), 2u);
+        EXPECT_EQ(enter.m_messages[0], ToWx(FormatPromptText(40141, {CString::FromUtf8(regimeDatabase().string())})));
+        EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
+        expectKept();
+    }
+    closeAndExpectWritten();
+}
+
+TEST_F(RenamedRegime, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
+{
+    const std::size_t projects = frame().GetDocumentManager()->GetDocumentsVector().size();
+    {
+        CReadOnlyRegimes     readOnly;
+        CEnterInMessageBoxes enter;
+        EXPECT_FALSE(frame().Close());
+        programtest::Settle();
+        ASSERT_NE(MainFrame(), nullptr);
+        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_EQ(enter.m_messages.size(), 2u);
+        EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
+        // Nothing was closed, nothing lost.
+        EXPECT_EQ(frame().GetDocumentManager()->GetDocumentsVector().size(), projects);
+        expectKept();
+    }
+    closeAndExpectWritten();
+}
+
+TEST_F(RenamedRegime, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWritten)
+{
+    namespace fs = std::filesystem;
+    CAppSettings&      settings = App()->Settings();
+    const CAppSettings before(settings);
+    // Another workspace with the shipped databases, picked in the global settings.
+    const fs::path other = g_home / "jiný pracovní adresář";
+    fs::remove_all(other);
+    fs::copy(fs::path(before.m_workspace.ToUtf8()), other, fs::copy_options::recursive);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    {
+        CReadOnlyRegimes readOnly;
+        bool             seen = false;
+        script.m_files = {other};
+        programtest::Watch<CDlgGlobalSettingsSheet>(
+            [&](CDlgGlobalSettingsSheet& aSheet) {
+                if (seen)
+                    return;
+                seen = true;
+                for (int id : {CDlgGlobalSettings::kPickWorkspace, static_cast<int>(wxID_OK)})
+                {
+                    wxWindow*      button = aSheet.FindWindow(id);
+                    wxCommandEvent click(wxEVT_BUTTON, id);
+                    click.SetEventObject(button);
+                    button->ProcessWindowEvent(click);
+                }
+            },
+            [] { programtest::RunCommand(32839); });
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(fs::path(settings.m_databasesFolder.ToUtf8()), other / "Database/");
+        // The failure, then why the database was not read from the new folder.
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseKeptInItsFolder}));
+        expectKept();
+        EXPECT_EQ(m_tempering->DatabaseCombo()->GetCount(),
+                  static_cast<unsigned>(m_tempering->Logic().Database().GetSize()));
+    }
+
+    // The change goes where it came from once that can be written; the other workspace keeps
+    // its own database.
+    closeAndExpectWritten();
+    EXPECT_EQ(script.ShownIds().size(), 2u);
+    std::vector<SCurveDatabaseEntry> entries;
+    ASSERT_TRUE(ReadCurveDatabaseXmlEntries(other / "Database", kRegimeCurveFiles, entries));
+    EXPECT_EQ(entries[0].name, m_before);
+
+    // A copy of the settings leaves the help file and the locale behind: they stay.
+    CAppSettings restored(before);
+    restored.m_helpFilePath = settings.m_helpFilePath;
+    restored.m_cLocale = settings.m_cLocale;
+    settings = restored;
+    fs::remove_all(other);
 }
 
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)

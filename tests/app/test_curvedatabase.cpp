@@ -1,6 +1,8 @@
 // The curve database files: the XML layout byte by byte, the legacy text form, the fallbacks
-// between them and the files that must never be written over.
+// between them and the files that must never be written over; what a closing window and a
+// change of the databases folder do with changes that cannot be written.
 #include "app/core/curvedatabase.h"
+#include "app/core/curvedatabaselist.h"
 #include "apptestsupport.h"
 #include "project/records/coolingcurve.h"
 #include "project/records/temperingcurve.h"
@@ -337,6 +339,161 @@ TEST_F(CurveDatabaseFiles, FailedSaveKeepsTheChangedListForTheNextTry)
     ASSERT_TRUE(state.Load(m_root, list));
     ASSERT_EQ(list.GetSize(), 3);
     EXPECT_EQ(list[2]->name, CString(L"nová"));
+}
+
+/// Two cooling-curve databases as two pages keep them, each in a folder of its own; a file
+/// made read-only cannot be written, by root neither.
+class DatabasesOfAClosingWindow : public CurveDatabaseFiles
+{
+protected:
+    void SetUp() override
+    {
+        CurveDatabaseFiles::SetUp();
+        openBoth();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 2; ++i)
+            setWritable(i, true);
+        CurveDatabaseFiles::TearDown();
+    }
+    /// Both files written anew, writable, with twoCurves(), and loaded by fresh databases.
+    void openBoth()
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            m_folders[i] = m_root / (i == 0 ? "a" : "b");
+            std::filesystem::create_directories(m_folders[i]);
+            std::filesystem::copy_file(m_root / "curve.xsd", m_folders[i] / "curve.xsd",
+                                       std::filesystem::copy_options::overwrite_existing);
+            setWritable(i, true);
+            ASSERT_TRUE(WriteCurveDatabaseXml(m_folders[i], kCoolingCurveFiles, twoCurves()));
+            m_databases[i] = std::make_unique<CCurveDatabaseList<CCoolingCurve25>>(m_lists[i], kCoolingCurveFiles,
+                                                                                    kCoolingCurveMessages);
+            ASSERT_TRUE(m_databases[i]->Load(m_folders[i]));
+        }
+    }
+    void setWritable(int aIndex, bool aWritable)
+    {
+        using std::filesystem::perms;
+        const std::filesystem::path file = m_folders[aIndex] / kCoolingCurveFiles.xmlFile;
+        std::error_code             none;
+        std::filesystem::permissions(file, aWritable ? perms::owner_read | perms::owner_write : perms::owner_read,
+                                     none);
+    }
+    /// The first entry's name in database aIndex's file.
+    CString nameInFile(int aIndex) const
+    {
+        CTypedPtrArray<CCoolingCurve25> read;
+        EXPECT_TRUE(ReadCurveDatabaseXml(m_folders[aIndex], kCoolingCurveFiles, read));
+        return read.GetSize() > 0 ? read[0]->name : CString();
+    }
+    std::vector<ICurveDatabase*> all() { return {m_databases[0].get(), m_databases[1].get()}; }
+
+    std::filesystem::path                                             m_folders[2];
+    CTypedPtrArray<CCoolingCurve25>                                   m_lists[2];
+    std::unique_ptr<CCurveDatabaseList<CCoolingCurve25>>              m_databases[2];
+};
+
+TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
+{
+    const CString original = L"Kalení <voda>";
+    const CString renamed = L"přejmenovaná";
+    struct SCase
+    {
+        const char*                 what;
+        bool                        changed[2];
+        bool                        writable[2];
+        std::optional<PromptAnswer> answer;  ///< to the question; none: Enter
+        bool                        mayClose;
+        std::vector<std::uint32_t>  shown;
+    };
+    const SCase cases[] = {
+        {"unchanged databases are not written, even where nothing can be", {false, false}, {false, false}, {}, true, {}},
+        {"a change is written", {true, false}, {true, true}, {}, true, {}},
+        {"Enter in the question keeps the window", {true, false}, {false, true}, {}, false, {40141, kDatabaseCloseQuestion}},
+        {"Yes gives the change up", {true, false}, {false, true}, PromptAnswer::Yes, true, {40141, kDatabaseCloseQuestion}},
+        {"what can be written is, one question for all that cannot", {true, true}, {false, false}, {}, false,
+         {40141, 40141, kDatabaseCloseQuestion}},
+        {"one unwritable of two changed", {true, true}, {false, true}, {}, false, {40141, kDatabaseCloseQuestion}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        openBoth();
+        for (int i = 0; i < 2; ++i)
+        {
+            if (c.changed[i])
+                m_databases[i]->Rename(0, renamed);
+            setWritable(i, c.writable[i]);
+        }
+        CScriptedPrompt script;
+        CPromptScope    scope(script);
+        if (c.answer)
+            script.m_answers = {PromptAnswer::Ok, *c.answer};  // the failure, then the question
+        EXPECT_EQ(MayCloseDatabases(all()), c.mayClose);
+        EXPECT_EQ(script.ShownIds(), c.shown);
+        if (!script.m_shown.empty() && script.m_shown.back().id == kDatabaseCloseQuestion)
+        {
+            EXPECT_EQ(script.m_shown.back().buttons, PromptButtons::YesNo);
+            EXPECT_EQ(script.m_shown.back().defaultAnswer, std::optional(PromptAnswer::No));
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            // The window keeps every entry until it closes; a written change is no change.
+            EXPECT_EQ(m_lists[i].GetSize(), 2);
+            EXPECT_EQ(m_lists[i][0]->name, c.changed[i] ? renamed : original);
+            EXPECT_EQ(nameInFile(i), c.changed[i] && c.writable[i] ? renamed : original);
+            EXPECT_EQ(m_databases[i]->GetState().IsChanged(), c.changed[i] && !c.writable[i] && !c.mayClose);
+        }
+
+        // Once the files can be written: a kept change is written, a given-up one is not, and
+        // the window's close empties the lists without another message.
+        for (int i = 0; i < 2; ++i)
+            setWritable(i, true);
+        EXPECT_TRUE(MayCloseDatabases(all()));
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            const bool givenUp = c.changed[i] && !c.writable[i] && c.mayClose;
+            EXPECT_EQ(nameInFile(i), c.changed[i] && !givenUp ? renamed : original);
+            EXPECT_TRUE(m_databases[i]->Save());
+            EXPECT_EQ(m_lists[i].GetSize(), 0);
+        }
+        EXPECT_EQ(script.ShownIds(), c.shown);
+    }
+}
+
+TEST_F(DatabasesOfAClosingWindow, ANewFolderIsNotReadOverChangesThatCannotBeWritten)
+{
+    const std::filesystem::path newFolder = m_root / "nová";
+    std::filesystem::create_directories(newFolder);
+    std::filesystem::copy_file(m_root / "curve.xsd", newFolder / "curve.xsd");
+    CTypedPtrArray<CCoolingCurve25> other;
+    other.Add(makeCurve(L"z nové složky", L"", {}));
+    ASSERT_TRUE(WriteCurveDatabaseXml(newFolder, kCoolingCurveFiles, other));
+    m_databases[0]->Rename(0, L"přejmenovaná");
+    setWritable(0, false);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    // A database without changes may be read from the new folder.
+    EXPECT_TRUE(SaveBeforeFolderChange(*m_databases[1]));
+    EXPECT_TRUE(script.ShownIds().empty());
+    // One whose changes cannot be written says that it stays as it is.
+    EXPECT_FALSE(SaveBeforeFolderChange(*m_databases[0]));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseKeptInItsFolder}));
+    ASSERT_EQ(m_lists[0].GetSize(), 2);
+    EXPECT_EQ(m_lists[0][0]->name, CString(L"přejmenovaná"));
+
+    // They go to the folder they came from once it can be written.
+    setWritable(0, true);
+    EXPECT_TRUE(SaveBeforeFolderChange(*m_databases[0]));
+    EXPECT_EQ(nameInFile(0), CString(L"přejmenovaná"));
+    ASSERT_TRUE(m_databases[0]->Load(newFolder));
+    ASSERT_EQ(m_lists[0].GetSize(), 1);
+    EXPECT_EQ(m_lists[0][0]->name, CString(L"z nové složky"));
 }
 
 TEST_F(CurveDatabaseFiles, XmlReadsTheSameUnderACommaLocale)

@@ -145,7 +145,7 @@ TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
     std::filesystem::create_directories(other);
     std::filesystem::copy_file(m_folder / "curve.xsd", other / "curve.xsd");
     m_settings.m_databasesFolder = CString::FromUtf8(other.string() + "/");
-    m_page->SaveDatabase();
+    m_page->Database().Save();
     m_page->LoadDatabase();
     EXPECT_EQ(m_doc.curveDatabase.GetSize(), 0);
     ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3497});

@@ -146,6 +146,7 @@ TEST(Prompts, QuestionsThatDestroyDefaultToTheKeepingAnswer)
         {30025, PromptButtons::YesNo, PromptAnswer::No, "Save As: delete another project's report"},
         {30031, PromptButtons::YesNo, PromptAnswer::No, "a report command on another project's report"},
         {30032, PromptButtons::YesNo, PromptAnswer::No, "delete another project's report"},
+        {30045, PromptButtons::YesNo, PromptAnswer::No, "closing with database changes that cannot be written"},
         {ID_REPLACE_FILE, PromptButtons::YesNo, PromptAnswer::No, "every save picker"},
         // The first answer keeps the work.
         {61699, PromptButtons::YesNoCancel, PromptAnswer::Yes, "save changes before closing"},

@@ -1,0 +1,26 @@
+#include "app/core/curvedatabaselist.h"
+
+bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases)
+{
+    std::vector<ICurveDatabase*> unwritten;
+    for (ICurveDatabase* database : aDatabases)
+        if (database && !database->Flush())
+            unwritten.push_back(database);
+    if (unwritten.empty())
+        return true;
+    // Enter keeps the windows: nothing is lost unless the user says so.
+    if (Prompts().Prompt(kDatabaseCloseQuestion, PromptButtons::YesNo, PromptIcon::Warning, {}, PromptAnswer::No) !=
+        PromptAnswer::Yes)
+        return false;
+    for (ICurveDatabase* database : unwritten)
+        database->DropChanges();
+    return true;
+}
+
+bool SaveBeforeFolderChange(ICurveDatabase& aDatabase)
+{
+    if (aDatabase.Save())
+        return true;
+    Prompts().Prompt(kDatabaseKeptInItsFolder, PromptButtons::Ok, PromptIcon::Warning);
+    return false;
+}
