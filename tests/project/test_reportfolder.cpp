@@ -207,6 +207,8 @@ TEST_F(ReportOwnership, EveryCommandLeavesAnotherProjectsReportUnlessTheUserSays
         {"save as PDF",
          [this](CDurenoxDoc& aDoc) {
              aDoc.ReportSettings().SetSection(ReportSection::SingleCurveGraph, true);
+             // A new file each time: the picker asks nothing.
+             fs::remove(m_root / "zpráva.pdf");
              m_prompt.m_files = {m_root / "zpráva.pdf"};
              aDoc.OnSaveTechnicalReport();
          },
@@ -260,7 +262,7 @@ TEST_F(ReportOwnership, EveryCommandLeavesAnotherProjectsReportUnlessTheUserSays
                 // The question's default is the keeping answer.
                 if (!m_prompt.m_shown.empty())
                 {
-                    EXPECT_EQ(m_prompt.m_shown[0].defaultAnswer, std::optional<PromptAnswer>(PromptAnswer::No));
+                    EXPECT_EQ(DefaultAnswer(m_prompt.m_shown[0]), PromptAnswer::No);
                 }
             }
             if (!offered.empty())

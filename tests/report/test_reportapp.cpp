@@ -209,6 +209,16 @@ TEST(ReportInTheProgram, DeletingTheReportAnsweredByEnterKeepsIt)
     auto*          doc = wxDynamicCast(manager->CreateNewDocument(), CDurenoxWxDoc);
     ASSERT_NE(doc, nullptr);
     programtest::Settle();
+    // A saved project: a report under its name is its own (a new one owns none on disk).
+    clearReports();
+    {
+        const fs::path  file = g_home / u8"kalený čep.DXS";
+        CScriptedPrompt save;
+        CPromptScope    saving(save);
+        fs::remove(file);
+        save.m_files = {file};
+        ASSERT_TRUE(doc->SaveAs());
+    }
     CDurenoxDoc&       data = *doc->Document();
     const SReportFiles report(data);
     fs::create_directories(report.files);
