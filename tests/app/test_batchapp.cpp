@@ -114,7 +114,9 @@ TEST(BatchTest, TheWindowShowsAndSavesTheLastProjectsOwnSteel)
     programtest::RunCommand(57601);  // the Open dialog, cancelled
     script.m_fileLists.push_back(std::vector<std::filesystem::path>{first, second});
     script.m_answers.push_back(PromptAnswer::No);
-    script.m_files.push_back(g_home / "Results.xlsx");
+    // A workbook of its own beside the projects: the save picker asks nothing.
+    std::filesystem::remove(folder / "Results.xlsx");
+    script.m_files.push_back(folder / "Results.xlsx");
     programtest::RunCommand(32850);
     programtest::Settle(10);
     ASSERT_EQ(frame().ActiveProject(), doc);
@@ -153,6 +155,7 @@ TEST(BatchTest, TheWindowShowsAndSavesTheLastProjectsOwnSteel)
     // Leaving the page gives the document what it shows, and Save As writes that steel.
     ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     const std::filesystem::path saved = g_home / "po dávce.dxs";
+    std::filesystem::remove(saved);  // a new file: Save As asks nothing
     script.m_files.push_back(saved);
     ASSERT_TRUE(doc->SaveAs());
     ASSERT_EQ(script.m_fileRequests.size(), 4u);

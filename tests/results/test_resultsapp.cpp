@@ -217,7 +217,15 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     ASSERT_GT(before.total.removedEnergy, 0.0);
     EXPECT_EQ(overview.GetItemText(3, 3), FormatUserNumber(before.total.removedEnergy, 2));
     EXPECT_EQ(overview.GetItemText(3, 1), CString(L"1890.000"));
-    // No header text is cut, however wide the pane: long lines break at a space.
+    // No header text is cut, however wide the pane: long lines break at a space. The columns
+    // take their widths once the panes have their size, which a busy machine gives them late.
+    const auto laidOut = [](CGridCtrl& aGrid) {
+        for (int c = 0; c < aGrid.GetColumnCount(); ++c)
+            if (aGrid.GetColumnWidth(c) <= 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitFor([&] { return laidOut(overview) && laidOut(settings); }));
     resultsapp::ExpectHeadersFit(overview);
     resultsapp::ExpectHeadersFit(settings);
     // The tables cannot be drawn anywhere but on the screen.
