@@ -136,9 +136,9 @@ wxString FileDialogWildcard(const std::vector<SFileFilter>& aFilters)
 
 std::optional<std::filesystem::path> CWxPrompt::PickFile(const SFileRequest& aRequest)
 {
-    const long style = !aRequest.save                ? wxFD_OPEN | wxFD_FILE_MUST_EXIST
-                       : aRequest.callerAsksReplace ? wxFD_SAVE
-                                                    : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    // A save dialog asks nothing itself: the name typed may not be the file written
+    // (PickSaveFile completes it and asks about that file).
+    const long style = aRequest.save ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     wxFileDialog dialog(dialogParent(), ToWx(aRequest.title), PathToWx(aRequest.folder), ToWx(aRequest.fileName),
                         aRequest.filters.empty() ? wxString(wxFileSelectorDefaultWildcardStr)
                                                  : FileDialogWildcard(aRequest.filters),

@@ -116,7 +116,6 @@ std::optional<std::filesystem::path> pickSaveFile(IPrompt& aPrompt, const Picker
     if (!aRequest.chosenFilter)
         aRequest.chosenFilter = &filter;
     aRequest.save = true;
-    aRequest.callerAsksReplace = true;
     for (;;)
     {
         const std::optional<std::filesystem::path> picked = aPick(aRequest);

@@ -43,8 +43,8 @@ struct SFileFilter
 
 struct SFileRequest
 {
-    bool                     save = false;  ///< a save dialog asks before replacing a file…
-    bool                     callerAsksReplace = false;  ///< …unless the caller asks about its final name itself
+    bool                     save = false;  ///< a save dialog; it asks nothing about replacing a file:
+                                            ///< PickSaveFile asks about the file to be written
     CString                  title;
     std::filesystem::path    folder;        ///< folder to start in; empty: the picker's choice
     CString                  fileName;      ///< proposed name
@@ -157,8 +157,8 @@ using SaveNameCheck = std::function<bool(const std::filesystem::path&)>;
 /// (a link counts, even one that leads nowhere: writing would follow it), the user is asked
 /// once whether to replace it (ID_REPLACE_FILE), Enter answering No, which keeps the file and
 /// shows the picker again with that name. A final name that is a folder is told
-/// (ID_SAVE_NAME_IS_FOLDER) and the picker shows again. The picker itself asks nothing
-/// (callerAsksReplace). aRequest.chosenFilter, when set, gets the chosen filter. The final
+/// (ID_SAVE_NAME_IS_FOLDER) and the picker shows again. The picker itself asks nothing.
+/// aRequest.chosenFilter, when set, gets the chosen filter. The final
 /// name, nullopt when cancelled or refused.
 std::optional<std::filesystem::path> PickSaveFile(IPrompt& aPrompt, SFileRequest aRequest,
                                                   const std::string& aExtension, const SaveNameCheck& aAccept = {});

@@ -162,8 +162,7 @@ bool CDurenoxDoc::mayWriteReport(std::uint32_t aRefused)
     if (owner == ReportOwner::Other)
     {
         const CString shown = PathText(m_report.Folder());
-        if (prompt().Prompt(kTakeOverReport, PromptButtons::YesNo, PromptIcon::Warning, {shown}, PromptAnswer::No) !=
-            PromptAnswer::Yes)
+        if (prompt().Prompt(kTakeOverReport, PromptButtons::YesNo, PromptIcon::Warning, {shown}) != PromptAnswer::Yes)
         {
             showMessage(aRefused, PromptIcon::Information, {shown});
             return false;

@@ -561,7 +561,7 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
     // says so. Kept, it stays as it is, and this project's report stays under its name, where
     // the builder goes on writing it.
     if (plan.asks && prompt().Prompt(plan.carries ? kReplaceOtherReport : kDeleteOtherReport, PromptButtons::YesNo,
-                                     PromptIcon::Warning, {plan.newName}, PromptAnswer::No) != PromptAnswer::Yes)
+                                     PromptIcon::Warning, {plan.newName}) != PromptAnswer::Yes)
     {
         m_report.KeepAtSaveAs(m_pathName);
         return;
@@ -594,7 +594,7 @@ ReportRemoval CDurenoxDoc::DeleteReport()
 {
     if (m_report.Owner(m_pathName) == ReportOwner::Other &&
         prompt().Prompt(kDeleteAnotherProjectsReport, PromptButtons::YesNo, PromptIcon::Warning,
-                        {PathText(m_report.Folder())}, PromptAnswer::No) != PromptAnswer::Yes)
+                        {PathText(m_report.Folder())}) != PromptAnswer::Yes)
     {
         showMessage(kAnotherProjectsReportKept, PromptIcon::Information, {PathText(m_report.Folder())});
         return ReportRemoval::Kept;

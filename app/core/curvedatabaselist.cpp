@@ -8,9 +8,9 @@ bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases)
             unwritten.push_back(database);
     if (unwritten.empty())
         return true;
-    // Enter keeps the windows: nothing is lost unless the user says so.
-    if (Prompts().Prompt(kDatabaseCloseQuestion, PromptButtons::YesNo, PromptIcon::Warning, {}, PromptAnswer::No) !=
-        PromptAnswer::Yes)
+    // Enter keeps the windows (a question that destroys, DestroyingQuestion): nothing is lost
+    // unless the user says so.
+    if (Prompts().Prompt(kDatabaseCloseQuestion, PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes)
         return false;
     for (ICurveDatabase* database : unwritten)
         database->DropChanges();

@@ -5,6 +5,7 @@
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
+#include "project/reportfolder.h"
 #include "report/htmlexporter.h"
 #include "report/htmlfile.h"
 #include "report/reportmodel.h"
@@ -36,18 +37,6 @@ ReportOpener& opener()
 {
     static ReportOpener installed;
     return installed;
-}
-
-std::filesystem::path toPath(const CString& aText)
-{
-    const std::string utf8 = aText.ToUtf8();
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-CString fromPath(const std::filesystem::path& aPath)
-{
-    const std::u8string utf8 = aPath.u8string();
-    return CString::FromUtf8(std::string(utf8.begin(), utf8.end()));
 }
 
 CString steelGroupName(int aGroup)
@@ -159,12 +148,12 @@ CReportBuilder::CReportBuilder(const SReportBuilderSetup& aSetup, std::filesyste
 
 std::filesystem::path CReportBuilder::GetReportPath() const
 {
-    return m_reportFolder / toPath(m_projectName + L".html");
+    return m_reportFolder / TextPath(m_projectName + L".html");
 }
 
 std::filesystem::path CReportBuilder::GetImagePath(const CString& aName) const
 {
-    return m_reportFolder / toPath(m_filesFolderName) / toPath(aName + m_imageExtension);
+    return m_reportFolder / TextPath(m_filesFolderName) / TextPath(aName + m_imageExtension);
 }
 
 CString CReportBuilder::GetImageRef(const CString& aName) const
@@ -175,7 +164,7 @@ CString CReportBuilder::GetImageRef(const CString& aName) const
 void CReportBuilder::CreateFilesFolder()
 {
     std::error_code error;
-    std::filesystem::create_directories(m_reportFolder / toPath(m_filesFolderName), error);
+    std::filesystem::create_directories(m_reportFolder / TextPath(m_filesFolderName), error);
 }
 
 void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName)
@@ -582,7 +571,7 @@ bool CReportBuilder::Generate()
     {
         SPromptRequest request;
         request.id = kReportNotWritten;
-        request.args = {fromPath(GetReportPath())};
+        request.args = {PathText(GetReportPath())};
         request.icon = PromptIcon::Error;
         request.reason = CString::FromUtf8(failures.empty() ? std::string() : failures.front());
         Prompts().Prompt(request);

@@ -1052,7 +1052,7 @@ TEST(ProjectWindows, SaveAsAsksAboutTheProjectFileItWillWrite)
         EXPECT_TRUE(enter.m_messages[0].Contains(PathToWx(x3))) << enter.m_messages[0];
         EXPECT_FALSE(enter.m_neverReady);
         ASSERT_EQ(onScreen.m_fileRequests.size(), 2u);  // No: the picker again, with the name asked about
-        EXPECT_TRUE(onScreen.m_fileRequests[0].save && onScreen.m_fileRequests[0].callerAsksReplace);
+        EXPECT_TRUE(onScreen.m_fileRequests[0].save);
         EXPECT_EQ(onScreen.m_fileRequests[1].fileName, CString(L"X3.DXS"));
     }
     EXPECT_EQ(readFile(x3), kept);

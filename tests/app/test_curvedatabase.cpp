@@ -436,7 +436,7 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
         if (!script.m_shown.empty() && script.m_shown.back().id == kDatabaseCloseQuestion)
         {
             EXPECT_EQ(script.m_shown.back().buttons, PromptButtons::YesNo);
-            EXPECT_EQ(script.m_shown.back().defaultAnswer, std::optional(PromptAnswer::No));
+            EXPECT_EQ(DefaultAnswer(script.m_shown.back()), PromptAnswer::No);
         }
         for (int i = 0; i < 2; ++i)
         {

@@ -106,7 +106,6 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
         // name that was refused.
         ASSERT_FALSE(prompt.m_fileRequests.empty());
         EXPECT_TRUE(prompt.m_fileRequests[0].save);
-        EXPECT_TRUE(prompt.m_fileRequests[0].callerAsksReplace);
         if (c.about && prompt.m_fileRequests.size() > 1)
         {
             EXPECT_EQ(prompt.m_fileRequests[1].folder, folder);
