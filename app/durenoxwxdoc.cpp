@@ -663,7 +663,12 @@ void CDurenoxWxDoc::SendMdiNext()
 
 bool CDurenoxWxDoc::CanCloseFrame(wxWindow* aFrame)
 {
-    return !aFrame || ::CanCloseFrame(*this, aFrame->GetId(), IsBusy());
+    if (!aFrame || ::CanCloseFrame(*this, aFrame->GetId(), IsBusy()))
+        return true;
+    // Database changes given up before the project's question (Cancel there, or a failed
+    // save) stay with the window that keeps showing them.
+    KeepDatabaseChanges(Databases());
+    return false;
 }
 
 void CDurenoxWxDoc::PreCloseFrame(wxWindow* aFrame)

@@ -529,18 +529,24 @@ void CMainFrame::onExit(wxCommandEvent&)
     Close();
 }
 
-void CMainFrame::onClose(wxCloseEvent& aEvent)
+std::vector<ICurveDatabase*> CMainFrame::openDatabases() const
 {
-    // Every project's databases are written before any project is asked or closed: one that
-    // cannot be written stops the end here, with every window and every change kept, unless
-    // the user gives its changes up.
     std::vector<ICurveDatabase*> databases;
     if (wxDocManager* manager = GetDocumentManager())
         for (wxDocument* project : manager->GetDocumentsVector())
             if (auto* open = wxDynamicCast(project, CDurenoxWxDoc))
                 for (ICurveDatabase* database : open->Databases())
                     databases.push_back(database);
-    if (aEvent.CanVeto() && !MayCloseDatabases(databases))
+    return databases;
+}
+
+void CMainFrame::onClose(wxCloseEvent& aEvent)
+{
+    // Every project's databases are written before any project is asked or closed: one that
+    // cannot be written stops the end here, with every window and every change kept, unless
+    // the user gives its changes up. What is given up goes only with a project window that
+    // closes: a project's Cancel keeps it and every project still open.
+    if (aEvent.CanVeto() && !MayCloseDatabases(openDatabases()))
     {
         aEvent.Veto();
         return;
@@ -553,6 +559,7 @@ void CMainFrame::onClose(wxCloseEvent& aEvent)
     {
         if (aEvent.CanVeto() && !doc->OnSaveModified())
         {
+            KeepDatabaseChanges(openDatabases());
             aEvent.Veto();
             return;
         }
@@ -560,6 +567,14 @@ void CMainFrame::onClose(wxCloseEvent& aEvent)
             if (auto* result = dynamic_cast<IResultView*>(view);
                 result && (result->ResultKind() == ResultViewKind::Mechanical || result->ResultKind() == ResultViewKind::Structure))
                 result->ReleasePlot();
+    }
+    // The projects close here rather than in the framework's handler, so that those a Cancel
+    // keeps open keep their databases' changes too.
+    if (wxDocManager* manager = GetDocumentManager(); manager && !manager->CloseDocuments(!aEvent.CanVeto()))
+    {
+        KeepDatabaseChanges(openDatabases());
+        aEvent.Veto();
+        return;
     }
     aEvent.Skip();
 }

@@ -9,7 +9,9 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <vector>
 
+class ICurveDatabase;
 class IProjectDocument;
 class CDurenoxWxDoc;
 class wxChoice;
@@ -100,6 +102,8 @@ private:
     void onExit(wxCommandEvent&);
     /// The active project's contour views stop their plots before the program closes.
     void onClose(wxCloseEvent& aEvent);
+    /// The databases of every open project window.
+    std::vector<ICurveDatabase*> openDatabases() const;
     void onCloseWindow(wxCommandEvent&);
     void onHelpContents(wxCommandEvent&);
     void onHelp(wxCommandEvent&);

@@ -241,23 +241,33 @@ public:
 
     /// At the end of the window's use: Flush, then empties aList. False (with the message of
     /// Write) when a changed list could not be written; the list then stays, still changed, so
-    /// that the next Save tries again.
+    /// that the next Save tries again. Changes given up at this close (GiveUpAtClose) are not
+    /// written: the list goes as its file has it, without a message.
     template <class TCurve>
     bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
               CString* aReason = nullptr)
     {
-        if (!Flush(aList, aMessageId, aPath, aReason))
+        setMessage(aMessageId, 0);
+        if (m_givenUp)
+            m_changed = false;
+        else if (!Flush(aList, aMessageId, aPath, aReason))
             return false;
         aList.RemoveAll();
         m_loaded = false;
+        m_givenUp = false;
         return true;
     }
 
     /// The window changed its copy (entry added, renamed, described or removed).
     void SetChanged() { m_changed = true; }
-    /// The user gave up the changes that could not be written: nothing is written for them.
-    void DropChanges() { m_changed = false; }
+    /// The user agreed to lose the changes that could not be written, should the window close:
+    /// the Save of that close writes none of them. Until then the list keeps them, shown and
+    /// changed, so that a close that does not happen loses nothing.
+    void GiveUpAtClose() { m_givenUp = m_changed; }
+    /// The close did not happen: the changes stay, to be written as any other.
+    void KeepChanges() { m_givenUp = false; }
     bool IsChanged() const { return m_changed; }
+    bool IsGivenUpAtClose() const { return m_givenUp; }
     bool IsXmlBlocked() const { return m_xmlBlocked; }
     const std::filesystem::path& GetFolder() const { return m_folder; }
 
@@ -272,6 +282,7 @@ private:
     std::filesystem::path m_folder;
     bool                  m_loaded = false;
     bool                  m_changed = false;
+    bool                  m_givenUp = false;  ///< the changes go unwritten when the window closes
     bool                  m_xmlBlocked = false;
     bool                  m_legacyBlocked = false;
 };

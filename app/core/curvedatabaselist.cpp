@@ -13,8 +13,15 @@ bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases)
     if (Prompts().Prompt(kDatabaseCloseQuestion, PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes)
         return false;
     for (ICurveDatabase* database : unwritten)
-        database->DropChanges();
+        database->GiveUpAtClose();
     return true;
+}
+
+void KeepDatabaseChanges(const std::vector<ICurveDatabase*>& aDatabases)
+{
+    for (ICurveDatabase* database : aDatabases)
+        if (database)
+            database->KeepChanges();
 }
 
 bool SaveBeforeFolderChange(ICurveDatabase& aDatabase)

@@ -41,12 +41,17 @@ public:
     virtual bool Load(const std::filesystem::path& aFolder) = 0;
     /// Writes the entries when they changed, to the folder they came from, then empties the
     /// list; false, with the failure shown, when they could not be written (the list stays).
+    /// Changes given up at this close (GiveUpAtClose) are not written and show nothing.
     virtual bool Save() = 0;
     /// Writes the entries when they changed and keeps them, no longer changed; false, with the
     /// failure shown, when they could not be written (they stay changed).
     virtual bool Flush() = 0;
-    /// The user gave up the changes that could not be written: the next Save writes nothing.
-    virtual void DropChanges() = 0;
+    /// The user agreed to lose the changes that could not be written should the window close
+    /// (message 30045): the Save of that close writes none of them and shows nothing. Until
+    /// then the list keeps them, shown and changed.
+    virtual void GiveUpAtClose() = 0;
+    /// The close did not happen: the changes stay, to be written as any other.
+    virtual void KeepChanges() = 0;
     /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
     virtual bool Delete(int aIndex) = 0;
     /// The combo's in-place edit of an entry's name.
@@ -101,7 +106,8 @@ public:
         return shown(written, message, path, reason);
     }
 
-    void DropChanges() override { m_state.DropChanges(); }
+    void GiveUpAtClose() override { m_state.GiveUpAtClose(); }
+    void KeepChanges() override { m_state.KeepChanges(); }
 
     /// A copy of aCurve appended; -1 with message 3227 when an entry has exactly its name.
     int InsertCopy(const TCurve& aCurve)
@@ -207,8 +213,13 @@ inline constexpr std::uint32_t kDatabaseKeptInItsFolder = 30046;
 /// end): every database with unsaved changes is written (Flush); one without changes writes
 /// nothing and never stands in the way. A write that fails is shown; then message 30045 asks
 /// once whether to close all the same and lose those changes. No, the default, keeps the
-/// windows and every change (false); Yes gives the changes up (true).
+/// windows and every change (false); Yes (true) gives the unwritten changes up at the close
+/// (GiveUpAtClose): they go only with the window that shows them. The projects' own questions
+/// come after this one, so a close they stop must give nothing up: KeepDatabaseChanges.
 bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases);
+/// The close of the windows that hold aDatabases did not happen: whatever was given up at it
+/// stays, shown and changed (KeepChanges).
+void KeepDatabaseChanges(const std::vector<ICurveDatabase*>& aDatabases);
 
 /// The databases folder changed: aDatabase is saved where it came from (Save) and may then be
 /// read from the new folder (true). A changed list that cannot be written keeps its changes

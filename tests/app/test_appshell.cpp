@@ -797,6 +797,72 @@ TEST_F(RenamedRegime, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
     closeAndExpectWritten();
 }
 
+TEST_F(RenamedRegime, ACloseThatTheProjectsQuestionStopsGivesNoDatabaseChangeUp)
+{
+    m_doc->Modify(true);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    {
+        CReadOnlyRegimes readOnly;
+        // The failure, "Ano" to losing the change, then "Storno" at the project's question.
+        script.m_answers = {PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Cancel};
+        runCommand(ctrlKeyCommand('W'));
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion, 61699}));
+        expectKept();
+        // The window shows the change, and the change is still one to write.
+        EXPECT_EQ(m_tempering->DatabaseCombo()->GetStringSelection(), ToWx(m_renamed));
+        EXPECT_TRUE(m_tempering->Logic().Database().GetState().IsChanged());
+        EXPECT_FALSE(m_tempering->Logic().Database().GetState().IsGivenUpAtClose());
+        programtest::SaveWindowPicture(frame(), "database-change-given-up");
+    }
+
+    // Once the folder can be written, the close writes the change that the window showed.
+    script.m_answers = {PromptAnswer::No};
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion, 61699, 61699}));
+    EXPECT_FALSE(isOpen(m_doc));
+    EXPECT_EQ(firstRegimeInFile(), m_renamed);
+}
+
+TEST_F(RenamedRegime, AtTheEndOnlyTheProjectsThatCloseGiveTheirDatabaseChangesUp)
+{
+    // A second project window with a rename of its own and a changed project; the first,
+    // unchanged, is the active one.
+    const CString second = L"druhý přejmenovaný";
+    wxDocument*   other = nullptr;
+    CTemperAnnealPage* otherTempering = newProjectWithRenamedRegime(other, second);
+    ASSERT_NE(otherTempering, nullptr);
+    other->Modify(true);
+    m_doc->GetFirstView()->GetFrame()->SetFocus();
+    wxDynamicCast(m_doc->GetFirstView()->GetFrame(), wxMDIChildFrame)->Activate();
+    programtest::Settle();
+    ASSERT_EQ(frame().ActiveProject(), m_doc);
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    {
+        CReadOnlyRegimes readOnly;
+        // Both failures, "Ano" to losing the changes, then "Storno" at the second project's
+        // question: the first project has closed, the second stays with its change.
+        script.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Cancel};
+        EXPECT_FALSE(frame().Close());
+        programtest::Settle();
+        ASSERT_NE(MainFrame(), nullptr);
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, 40141, kDatabaseCloseQuestion, 61699}));
+        EXPECT_FALSE(isOpen(m_doc));
+        ASSERT_TRUE(isOpen(other));
+        EXPECT_EQ(otherTempering->Logic().Database().GetName(0), second);
+        EXPECT_EQ(firstRegimeInFile(), m_before);
+    }
+
+    // The change the second window still shows is written when it closes.
+    script.m_answers = {PromptAnswer::No};
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_EQ(script.ShownIds().size(), 5u);
+    EXPECT_FALSE(isOpen(other));
+    EXPECT_EQ(firstRegimeInFile(), second);
+}
+
 TEST_F(RenamedRegime, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWritten)
 {
     namespace fs = std::filesystem;

@@ -399,23 +399,32 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
 {
     const CString original = L"Kalení <voda>";
     const CString renamed = L"přejmenovaná";
+    const CString later = L"změněná později";
     struct SCase
     {
         const char*                 what;
         bool                        changed[2];
         bool                        writable[2];
         std::optional<PromptAnswer> answer;  ///< to the question; none: Enter
+        bool                        projectCloses;  ///< the projects' own questions let the windows go
         bool                        mayClose;
         std::vector<std::uint32_t>  shown;
     };
     const SCase cases[] = {
-        {"unchanged databases are not written, even where nothing can be", {false, false}, {false, false}, {}, true, {}},
-        {"a change is written", {true, false}, {true, true}, {}, true, {}},
-        {"Enter in the question keeps the window", {true, false}, {false, true}, {}, false, {40141, kDatabaseCloseQuestion}},
-        {"Yes gives the change up", {true, false}, {false, true}, PromptAnswer::Yes, true, {40141, kDatabaseCloseQuestion}},
-        {"what can be written is, one question for all that cannot", {true, true}, {false, false}, {}, false,
+        {"unchanged databases are not written, even where nothing can be", {false, false}, {false, false}, {}, true,
+         true, {}},
+        {"a change is written", {true, false}, {true, true}, {}, true, true, {}},
+        {"Enter in the question keeps the window", {true, false}, {false, true}, {}, true, false,
+         {40141, kDatabaseCloseQuestion}},
+        {"Yes gives the change up with the window", {true, false}, {false, true}, PromptAnswer::Yes, true, true,
+         {40141, kDatabaseCloseQuestion}},
+        {"Yes, then the project's Cancel: nothing is given up", {true, false}, {false, true}, PromptAnswer::Yes,
+         false, true, {40141, kDatabaseCloseQuestion}},
+        {"what can be written is, one question for all that cannot", {true, true}, {false, false}, {}, true, false,
          {40141, 40141, kDatabaseCloseQuestion}},
-        {"one unwritable of two changed", {true, true}, {false, true}, {}, false, {40141, kDatabaseCloseQuestion}},
+        {"one unwritable of two changed", {true, true}, {false, true}, {}, true, false, {40141, kDatabaseCloseQuestion}},
+        {"one unwritable of two changed, Yes, then Cancel", {true, true}, {false, true}, PromptAnswer::Yes, false, true,
+         {40141, kDatabaseCloseQuestion}},
     };
     for (const SCase& c : cases)
     {
@@ -441,23 +450,46 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
         for (int i = 0; i < 2; ++i)
         {
             SCOPED_TRACE(i);
-            // The window keeps every entry until it closes; a written change is no change.
+            // Before the windows go, they show every change, and a change not written is one.
+            const bool unwritten = c.changed[i] && !c.writable[i];
             EXPECT_EQ(m_lists[i].GetSize(), 2);
             EXPECT_EQ(m_lists[i][0]->name, c.changed[i] ? renamed : original);
             EXPECT_EQ(nameInFile(i), c.changed[i] && c.writable[i] ? renamed : original);
-            EXPECT_EQ(m_databases[i]->GetState().IsChanged(), c.changed[i] && !c.writable[i] && !c.mayClose);
+            EXPECT_EQ(m_databases[i]->GetState().IsChanged(), unwritten);
+            EXPECT_EQ(m_databases[i]->GetState().IsGivenUpAtClose(), unwritten && c.mayClose);
         }
 
-        // Once the files can be written: a kept change is written, a given-up one is not, and
-        // the window's close empties the lists without another message.
+        if (c.mayClose && c.projectCloses)
+        {
+            // The windows go: what was given up is not written, and nothing more is said.
+            for (int i = 0; i < 2; ++i)
+            {
+                SCOPED_TRACE(i);
+                EXPECT_TRUE(m_databases[i]->Save());
+                EXPECT_EQ(m_lists[i].GetSize(), 0);
+                EXPECT_EQ(nameInFile(i), c.changed[i] && c.writable[i] ? renamed : original);
+                EXPECT_FALSE(m_databases[i]->GetState().IsChanged());
+            }
+            EXPECT_EQ(script.ShownIds(), c.shown);
+            continue;
+        }
+
+        // The windows stay: every change not written stays a change. Once the files can be
+        // written, a later change of another entry writes it along, as the window shows it.
+        KeepDatabaseChanges(all());
         for (int i = 0; i < 2; ++i)
+        {
             setWritable(i, true);
+            m_databases[i]->Rename(1, later);
+        }
         EXPECT_TRUE(MayCloseDatabases(all()));
         for (int i = 0; i < 2; ++i)
         {
             SCOPED_TRACE(i);
-            const bool givenUp = c.changed[i] && !c.writable[i] && c.mayClose;
-            EXPECT_EQ(nameInFile(i), c.changed[i] && !givenUp ? renamed : original);
+            EXPECT_EQ(nameInFile(i), c.changed[i] ? renamed : original);
+            CTypedPtrArray<CCoolingCurve25> read;
+            ASSERT_TRUE(ReadCurveDatabaseXml(m_folders[i], kCoolingCurveFiles, read));
+            EXPECT_EQ(read[1]->name, later);
             EXPECT_TRUE(m_databases[i]->Save());
             EXPECT_EQ(m_lists[i].GetSize(), 0);
         }
