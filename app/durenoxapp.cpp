@@ -143,8 +143,8 @@ bool CDurenoxApp::OnInit()
     loadToolkitTexts();
 
     // The single-instance lock is normally taken in main() before wx starts; tests make the
-    // application object themselves.
-    const std::filesystem::path instanceFolder = InstanceFolder();
+    // application object themselves. One start, one instance folder: the lock's.
+    const std::filesystem::path instanceFolder = m_lock ? m_lock->Folder() : InstanceFolder();
     // The forming program's file manager looks for this file while it runs; failing to make
     // it changes nothing here.
     FileLib::OpenFileManagerMutex(instanceFolder);
@@ -157,11 +157,9 @@ bool CDurenoxApp::OnInit()
             return false;
         }
     }
-    if (m_channel.Listen(instanceFolder / "kalorix.sock"))
-    {
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { pollInstanceChannel(); }, m_channelTimer.GetId());
-        m_channelTimer.Start(250);
-    }
+    m_channel.Listen(instanceFolder / "kalorix.sock");
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { pollInstanceChannel(); }, m_channelTimer.GetId());
+    m_channelTimer.Start(250);
     // Read once, before calculation threads exist; graph labels show numbers the same way.
     SetGraphDecimalSeparator(UserDecimalSeparator());
 
@@ -253,6 +251,9 @@ bool CDurenoxApp::loadSettings()
 
 void CDurenoxApp::pollInstanceChannel()
 {
+    // The starts that asked who holds the lock are answered by their connection alone.
+    if (m_lock)
+        m_lock->AcceptWaiting();
     if (m_channel.Poll() > 0 && m_mainFrame)
     {
         logLine("a second start asked this window to come to the front");

@@ -3,12 +3,14 @@
 #include "platform/file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -45,14 +47,16 @@ socklen_t socketAddress(const std::string& aName, sockaddr_un& aAddress)
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + aName.size() + (abstract ? 0 : 1));
 }
 
-/// A socket connected to the one listening at aAddress, without waiting; -1 when nobody listens
-/// there (or its queue is full).
+/// A socket connected to the one listening at aAddress, without waiting; -1 with errno set when
+/// nobody listens there (ECONNREFUSED) or its queue is full (EAGAIN).
 int connectTo(const sockaddr_un& aAddress, socklen_t aLength)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&aAddress), aLength) != 0)
     {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -110,25 +114,45 @@ FileLockOutcome lockFolder(const fs::path& aFolder, int& aFd)
     return FileLockOutcome::Unavailable;
 }
 
-/// Whether a process of this user listens at aAddress (the peer's credentials say so).
-bool heldByThisUser(const sockaddr_un& aAddress, socklen_t aLength)
+/// Who holds a name that could not be bound.
+enum class NameHolder
+{
+    ThisUser,   ///< this user's process listens there: this user's instance runs
+    OtherUser,  ///< another user's process listens there: not this user's instance
+    NotYet,     ///< bound by a socket that does not listen (yet), or gone meanwhile
+};
+
+/// Who listens at aAddress, as the peer's credentials say. A queue too full to take another
+/// connection is counted as this user's: a running instance that others flood still refuses
+/// the start.
+NameHolder nameHolder(const sockaddr_un& aAddress, socklen_t aLength)
 {
     const int fd = connectTo(aAddress, aLength);
     if (fd < 0)
-        return false;  // a socket that does not listen: not one of this program's holders
+    {
+        if (errno == ECONNREFUSED)
+            return NameHolder::NotYet;
+        return errno == EAGAIN ? NameHolder::ThisUser : NameHolder::OtherUser;
+    }
     ucred     peer{};
     socklen_t size = sizeof peer;
     const bool ours = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
     ::close(fd);
-    return ours;
+    return ours ? NameHolder::ThisUser : NameHolder::OtherUser;
 }
+
+/// How long a name bound by a socket that does not listen is tried again before the next name:
+/// a starting holder listens right after it binds, but a busy machine may keep it a while.
+constexpr auto kNotListeningYet = std::chrono::milliseconds(500);
+constexpr auto kNotListeningStep = std::chrono::milliseconds(10);
 
 /// A lock that rests on no file system, for aFolder where the file system gives none: a name in
 /// the abstract socket namespace, which one socket at a time may hold and which the kernel frees
 /// when the process ends. Any local user may bind any name, so a name that another user's process
 /// holds moves the lock to the next name; only this user's holder keeps the start out. The bound
-/// socket (listening, so that a later start can ask who holds it), -1 when this user's process
-/// holds the name (or no socket can be made).
+/// socket (listening, so that a later start can ask who holds it; its waiting connections are
+/// taken by CInstanceLock::AcceptWaiting), -1 when this user's process holds the name (or no
+/// socket can be made).
 int bindLockName(const fs::path& aFolder)
 {
     std::string base = "kalorix-lock:" + std::to_string(::getuid()) + ":" + aFolder.string();
@@ -144,19 +168,30 @@ int bindLockName(const fs::path& aFolder)
     }
     for (int attempt = 0; attempt <= kSharedNames; ++attempt)
     {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return -1;
         // Past the shared names: one of the kernel's choosing, which no later start finds.
         const socklen_t length = attempt < kSharedNames
                                      ? socketAddress(std::string(1, '\0') + nthName(base, attempt), address)
                                      : static_cast<socklen_t>(sizeof(sa_family_t));
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0)
-            return fd;
-        const int error = errno;
-        ::close(fd);
-        if (error != EADDRINUSE || heldByThisUser(address, length))
-            return -1;
+        const auto giveUp = std::chrono::steady_clock::now() + kNotListeningYet;
+        for (;;)
+        {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return -1;
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0)
+                return fd;
+            const int error = errno;
+            ::close(fd);
+            if (error != EADDRINUSE)
+                return -1;
+            const NameHolder holder = nameHolder(address, length);
+            if (holder == NameHolder::ThisUser)
+                return -1;
+            // A holder between its bind and its listen is not skipped: it would run beside us.
+            if (holder == NameHolder::OtherUser || std::chrono::steady_clock::now() >= giveUp)
+                break;
+            std::this_thread::sleep_for(kNotListeningStep);
+        }
     }
     return -1;
 }
@@ -198,7 +233,18 @@ bool CInstanceLock::TryAcquire()
         return m_fd >= 0;
     // No lock on this file system, or no folder of the user's to lock.
     m_fd = bindLockName(m_path);
+    m_byName = m_fd >= 0;
     return m_fd >= 0;
+}
+
+int CInstanceLock::AcceptWaiting()
+{
+    int taken = 0;
+    if (!m_byName)
+        return 0;
+    for (int client; (client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++taken)
+        ::close(client);  // the start that asked has its answer from the connection itself
+    return taken;
 }
 
 void CInstanceLock::Release()
@@ -207,6 +253,7 @@ void CInstanceLock::Release()
         return;
     ::close(m_fd);  // ends the folder's lock or frees the name
     m_fd = -1;
+    m_byName = false;
 }
 
 CInstanceChannel::~CInstanceChannel()

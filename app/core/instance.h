@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-/// Folder of the lock and the socket, with access for the user only, never in the home:
+/// Folder of the lock and the socket, with access for the user only, never in the home (a
+/// start computes it once: where other users hold every name, each call makes a new folder):
 /// $XDG_RUNTIME_DIR/kalorix; without a runtime folder the first of <temporary folder>/kalorix-<uid>,
 /// kalorix-<uid>-1, kalorix-<uid>-2 ... that is a real folder of the user's that nobody else may
 /// enter (made when missing), so that another user's folder under the name only moves it on and
@@ -35,10 +36,17 @@ public:
     bool TryAcquire();
     bool IsHeld() const { return m_fd >= 0; }
     void Release();
+    /// The folder locked: the one the start computed, for its socket and files too.
+    const std::filesystem::path& Folder() const { return m_path; }
+    /// Where the lock is a name: takes and closes the connections of the starts that asked who
+    /// holds it, without blocking, so that they never fill its queue (a full queue still counts
+    /// as held). Call it regularly while held; the number taken.
+    int AcceptWaiting();
 
 private:
     std::filesystem::path m_path;
     int                   m_fd = -1;  ///< while held: the locked folder, or the socket holding the name
+    bool                  m_byName = false;  ///< m_fd is the socket holding the name
 };
 
 /// The listening side, kept by the instance that holds the lock.

@@ -62,6 +62,23 @@ echo 1 >"$calc/node.tmp"
 stop_first
 [ ! -e "$calc" ] || fail "exit left the calculation folder"
 
+# Without a runtime folder, every name of the temporary folder taken by something else: the start
+# makes one folder of its own and keeps its lock, socket and files there.
+taken=$tmp/taken
+base=kalorix-$(id -u)
+mkdir -p "$taken"
+: >"$taken/$base"
+for n in $(seq 15); do : >"$taken/$base-$n"; done
+env -u XDG_RUNTIME_DIR TMPDIR="$taken" "$exe" >"$tmp/first.log" 2>&1 &
+pid=$!
+for _ in $(seq 300); do compgen -G "$taken/$base-*/kalorix.sock" >/dev/null && break; sleep 0.1; done
+for _ in $(seq 300); do [ -d "$HOME/Kalorix/Projects" ] && break; sleep 0.1; done
+folders=$(find "$taken" -mindepth 1 -maxdepth 1 -type d)
+[ "$(echo "$folders" | wc -l)" -eq 1 ] || fail "one start made these instance folders: $folders"
+[ -S "$folders/kalorix.sock" ] || fail "no socket in the instance folder $folders"
+[ -e "$folders/PlastromFileManager" ] || fail "the file manager's file is not in the instance folder $folders"
+stop_first
+
 if [ "$(id -u)" -eq 0 ]; then
   unset XDG_RUNTIME_DIR
   export TMPDIR=$tmp/tmp

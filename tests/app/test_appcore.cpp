@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -746,6 +749,91 @@ TEST_F(TempFolder, ANameThatAnotherUserHoldsDoesNotRefuseTheStart)
         first.Release();
         EXPECT_TRUE(second.TryAcquire());
     }
+}
+
+namespace
+{
+/// The address of a name as abstractNamesWith gives it; its length.
+socklen_t abstractAddress(const std::string& aName, sockaddr_un& aAddress)
+{
+    aAddress = sockaddr_un{};
+    aAddress.sun_family = AF_UNIX;
+    std::memcpy(aAddress.sun_path + 1, aName.data() + 1, aName.size() - 1);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + aName.size());
+}
+
+/// The abstract name of the lock on aFolder where no file lock is to be had.
+std::string lockNameOf(const fs::path& aFolder)
+{
+    CInstanceLock probe(aFolder);
+    EXPECT_TRUE(probe.TryAcquire());
+    const auto names = abstractNamesWith(aFolder.string());
+    EXPECT_EQ(names.size(), 1u);
+    return names.empty() ? std::string() : names.front();
+}
+} // namespace
+
+TEST_F(TempFolder, AStartFindsTheNameHeldWhateverTheQueueOfItsHolder)
+{
+    CFailingLocks  locks(ENOLCK);
+    const fs::path folder = m_root / "kalorix";
+    sockaddr_un    address;
+    const socklen_t length = abstractAddress(lockNameOf(folder), address);
+    CInstanceLock   first(folder);
+    ASSERT_TRUE(first.TryAcquire());
+
+    // Starts that are refused, or anyone, connect and go: while the holder takes none, its
+    // queue fills up, and a full queue still says that the name is held.
+    std::vector<int> waiting;
+    for (int n = 0; n < 70000; ++n)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        {
+            EXPECT_EQ(errno, EAGAIN);
+            ::close(fd);
+            break;
+        }
+        waiting.push_back(fd);
+    }
+    ASSERT_GT(waiting.size(), 1u);
+    CInstanceLock second(folder);
+    EXPECT_FALSE(second.TryAcquire());
+
+    // The holder takes and closes every waiting connection: each ends, and the queue is free.
+    EXPECT_GE(first.AcceptWaiting(), static_cast<int>(waiting.size()));
+    char byte;
+    EXPECT_EQ(::recv(waiting.front(), &byte, 1, MSG_DONTWAIT), 0);
+    EXPECT_EQ(::recv(waiting.back(), &byte, 1, MSG_DONTWAIT), 0);
+    for (const int fd : waiting)
+        ::close(fd);
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_EQ(first.AcceptWaiting(), 1);  // the refused start's own question
+    first.Release();
+    EXPECT_TRUE(second.TryAcquire());
+}
+
+TEST_F(TempFolder, ANameBoundButNotYetListeningIsWaitedForNotSkipped)
+{
+    CFailingLocks  locks(ENOLCK);
+    const fs::path folder = m_root / "kalorix";
+    sockaddr_un    address;
+    const socklen_t length = abstractAddress(lockNameOf(folder), address);
+
+    // Another start of this user's between its bind and its listen.
+    const int starting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(starting, reinterpret_cast<const sockaddr*>(&address), length), 0) << std::strerror(errno);
+    std::thread listens([starting] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ::listen(starting, 4);
+    });
+    CInstanceLock second(folder);
+    EXPECT_FALSE(second.TryAcquire());
+    listens.join();
+    EXPECT_TRUE(abstractNamesWith(folder.string() + "-1").empty());  // no second name taken
+    ::close(starting);
+    EXPECT_TRUE(second.TryAcquire());
 }
 
 namespace
