@@ -21,7 +21,8 @@ std::filesystem::path InstanceFolder();
 /// nothing. Where the file system gives no lock (or the folder cannot be opened or is another
 /// user's), the lock is a name derived from the folder's path in the abstract socket namespace,
 /// which the kernel frees likewise; a name that another user's process holds is not this user's
-/// instance, and the next name is tried.
+/// instance, and the next name is tried. A holder whose queue is full counts as this user's, and
+/// one that has bound the name but does not listen yet is waited for a moment before the next.
 class CInstanceLock
 {
 public:
