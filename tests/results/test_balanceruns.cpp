@@ -26,41 +26,6 @@ constexpr const char* kOil = "minerální olej A";
 constexpr const char* kAir = "vzduch 20°C klid";
 constexpr const char* kStillWater = "voda 20°C klid";
 
-struct SSequence
-{
-    const char* medium;
-    double      duration;  ///< s
-    int         steps;     ///< fixed steps
-    bool        active = true;
-};
-
-/// A round bar of aDiameter mm of 42CrMo4 from 850 °C through aSequences on every side.
-CShape3153 RoundBar(double aDiameter, const std::vector<SSequence>& aSequences)
-{
-    CShape3153 bar;
-    EXPECT_TRUE(bar.BuildDefault(kShapeRod, 1));
-    bar.GetSide(0)->value = aDiameter;
-    bar.initialTemperature = 850.0;
-    for (int s = 0; s < bar.GetSideCount(); ++s)
-    {
-        CSide22& side = *bar.GetSide(s);
-        side.RemoveAllSections();
-        for (const SSequence& q : aSequences)
-        {
-            auto section = std::make_unique<CCoolingSection22>();
-            InitDefaultCoolingSection(*section);
-            section->medium = ShippedMedium(q.medium);
-            section->duration = q.duration;
-            section->stepCount = q.steps;
-            section->active = q.active ? 1 : 0;
-            side.AddSection(std::move(section));
-        }
-    }
-    // Its monitoring points: the centre and the surface.
-    dynamic_cast<CShapePointsRodData&>(*bar.pointsData).flags = {1, 1, 0, 0};
-    return bar;
-}
-
 /// One run stored in a document of its own, with the mesh and material tables it ran on.
 class BarRun
 {
