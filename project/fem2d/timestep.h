@@ -42,6 +42,12 @@ public:
     /// float64 heatFlow1, float64 heatFlow2, int32 element, localEdge, edgeNodeCount, macroEdge.
     void Serialize(CArchive& ar) override;
 
+    /// The heat flows into the body, W per m of the body, over the step that ends at the time
+    /// step's time: their mean times that step's length is the heat that came in through the
+    /// edge. The own calculation stores the step's mean in both; older records hold the flows
+    /// at the step's start and end.
+    double MeanHeatFlow() const { return 0.5 * (heatFlow1 + heatFlow2); }
+
     double       heatFlow1 = 0.0;
     double       heatFlow2 = 0.0;
     std::int32_t element = 0;        ///< 1-based element number

@@ -43,6 +43,26 @@ double stepTime(const C2DFEMProject25& aRecord, int aStep)
     return aRecord.nodes.GetAt(0)->times.GetAt(aStep);
 }
 
+/// The heat flows of the surface parts in the balance over the step that ends at stored step
+/// aStep, W per m of the record: supplied (≥ 0) and removed (≤ 0), each edge by its sign.
+struct SStepPower
+{
+    double in = 0.0;
+    double out = 0.0;
+};
+SStepPower stepPower(const C2DFEMProject25& aRecord, int aStep, const SBalanceChoices& aChoices)
+{
+    SStepPower p;
+    for (const auto& edge : aRecord.timeSteps.GetAt(aStep)->surfaceEdges)
+    {
+        if (!flagAt(aChoices.partInBalance, static_cast<std::size_t>(edge->macroEdge)))
+            continue;
+        const double q = edge->MeanHeatFlow();
+        (q > 0 ? p.in : p.out) += q;
+    }
+    return p;
+}
+
 /// A graph over the whole page with one y axis titled aYTitle; time on x.
 C2DGraphSubSet& newTimeGraph(CLabelManager& aPage, C2DLabel*& aGraph, const CString& aYTitle)
 {
@@ -130,16 +150,12 @@ SOverviewTable TempOverview(const C2DFEMProject25& aRecord, const SBalanceChoice
         const SBalanceSequence& s = sequences[o];
         double in = 0.0;
         double out = 0.0;
-        for (int k = s.firstStep; k < s.endStep; ++k)
+        for (int k = s.firstStep + 1; k <= s.endStep; ++k)
         {
-            const double dt = stepTime(aRecord, k + 1) - stepTime(aRecord, k);
-            for (const auto& edge : aRecord.timeSteps.GetAt(k)->surfaceEdges)
-            {
-                if (!flagAt(aChoices.partInBalance, static_cast<std::size_t>(edge->macroEdge)))
-                    continue;
-                const double e = 0.5 * (edge->heatFlow1 + edge->heatFlow2) * dt;
-                (e > 0 ? in : out) += e;
-            }
+            const double dt = stepTime(aRecord, k) - stepTime(aRecord, k - 1);
+            const SStepPower p = stepPower(aRecord, k, aChoices);
+            in += p.in * dt;
+            out += p.out * dt;
         }
         SOverviewRow row;
         row.duration = s.duration;
@@ -226,34 +242,19 @@ void ShowThermalWork(CLabelManager& aPage, const C2DFEMProject25& aRecord, const
         removeName.Format(CStringEx(3563).GetString(), static_cast<int>(o + 1));
         _2D_GRAPH_DATA supplied = ResultLineData(supplyName, supplyName, new CObArray, RGB(255, 0, 0), 50);
         _2D_GRAPH_DATA removed = ResultLineData(removeName, removeName, new CObArray, RGB(0, 0, 255), 50);
-        bool   anySupplied = false;
-        bool   anyRemoved = false;
-        double lastIn = 0.0;
-        double lastOut = 0.0;
-        for (int k = s.firstStep; k < s.endStep; ++k)
+        bool anySupplied = false;
+        bool anyRemoved = false;
+        // Each step's power over its own interval: a change of medium shows where it happens.
+        for (int k = s.firstStep + 1; k <= s.endStep; ++k)
         {
-            double inA = 0.0, outA = 0.0, inB = 0.0, outB = 0.0;
-            for (const auto& edge : aRecord.timeSteps.GetAt(k)->surfaceEdges)
+            const SStepPower p = stepPower(aRecord, k, aChoices);
+            anySupplied = anySupplied || p.in > 0;
+            anyRemoved = anyRemoved || p.out < 0;
+            for (const double x : {stepTime(aRecord, k - 1), stepTime(aRecord, k)})
             {
-                if (!flagAt(aChoices.partInBalance, static_cast<std::size_t>(edge->macroEdge)))
-                    continue;
-                (edge->heatFlow1 > 0 ? inA : outA) += f * edge->heatFlow1;
-                (edge->heatFlow2 > 0 ? inB : outB) += f * edge->heatFlow2;
+                supplied.points->Add(new C2DPoint(x, std::fabs(f * p.in * toKilo)));
+                removed.points->Add(new C2DPoint(x, std::fabs(f * p.out * toKilo)));
             }
-            anySupplied = anySupplied || inA > 0 || inB > 0;
-            anyRemoved = anyRemoved || outA < 0 || outB < 0;
-            // From the second step on a point is the mean of the step's start and the previous end.
-            const bool   first = k == s.firstStep;
-            const double x = stepTime(aRecord, k);
-            supplied.points->Add(new C2DPoint(x, std::fabs((first ? inA : (inA + lastIn) / 2) * toKilo)));
-            removed.points->Add(new C2DPoint(x, std::fabs((first ? outA : (outA + lastOut) / 2) * toKilo)));
-            lastIn = inB;
-            lastOut = outB;
-        }
-        if (supplied.points->GetSize() > 0)
-        {
-            supplied.points->Add(new C2DPoint(s.end, std::fabs(lastIn * toKilo)));
-            removed.points->Add(new C2DPoint(s.end, std::fabs(lastOut * toKilo)));
         }
         addOrDrop(axis, supplied, anySupplied && counted && aChoices.supplied);
         addOrDrop(axis, removed, anyRemoved && counted && aChoices.removed);

@@ -3,11 +3,13 @@
 // two tables edit, and the power and medium-temperature graphs as labels of a label page.
 //
 // Terms: the surface parts are the sides of the record's shape; the cooling sequences are the
-// active sections of the first side, each covering the stored steps k_s ≤ k < k_e nearest to
-// its start and end time. A boundary edge carries the heat flows at the start (heatFlow1) and
-// the end (heatFlow2) of a step per unit length of the body: positive is heat supplied to the
-// body, negative heat removed from it. Whole-body values are the record's values times f (the
-// shape's symmetry) and L (the length of the heat-treated region).
+// active sections of the first side, between the stored steps k_s and k_e nearest to their
+// start and end time: a sequence holds the steps k_s < k ≤ k_e, stored step k being the step
+// that ends at its time t(k). A boundary edge of step k carries two heat flows per unit length
+// of the body whose mean over the step's own length t(k) − t(k−1) gives the heat that came in
+// (C2DEdge::MeanHeatFlow): positive is heat supplied to the body, negative heat removed from
+// it. Whole-body values are the record's values times f (the shape's symmetry) and L (the
+// length of the heat-treated region).
 #pragma once
 
 #include "platform/cstr.h"
@@ -25,8 +27,8 @@ struct SBalanceSequence
     double duration = 0.0;                       ///< s
     double start = 0.0;                          ///< s from the start of cooling
     double end = 0.0;                            ///< s
-    int    firstStep = 0;                        ///< k_s
-    int    endStep = 0;                          ///< k_e (not covered)
+    int    firstStep = 0;                        ///< k_s: the state at the start
+    int    endStep = 0;                          ///< k_e: the last step
 };
 
 /// The active sections of the record's first side in order, with their steps. A shape without

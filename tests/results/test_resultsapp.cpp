@@ -272,6 +272,66 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     programtest::Settle();
 }
 
+TEST(ResultsInTheProgram, ChangesOfMediumShowInTheCurvesAndTheBalance)
+{
+    // Ø80 mm of 42CrMo4 in oil for 600 s, then still air; and a quench of Ø20 mm interrupted
+    // after 3 s of still water; ten steps a sequence, as the page sets them.
+    const struct
+    {
+        double                              diameter;
+        std::vector<coolingtest::SSequence> sequences;
+        const char*                         curves;
+        const char*                         balance;
+    } cases[] = {{80.0, {{"minerální olej A", 600.0, 10}, {"vzduch 20°C klid", 1800.0, 10}},
+                  "cooling-curves-oil-then-air", "thermal-balance-oil-then-air"},
+                 {20.0, {{"voda 20°C klid", 3.0, 10}, {"vzduch 20°C klid", 120.0, 10}},
+                  "cooling-curves-interrupted-quench", "thermal-balance-interrupted-quench"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.curves);
+        auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+        ASSERT_NE(doc, nullptr);
+        programtest::Settle();
+        CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+        coolingtest::Use42CrMo4(data);
+        CCoolingCalc                   calc(data, coolingtest::RoundBar(c.diameter, c.sequences), coolingtest::Settings());
+        coolingtest::RecordingProgress progress;
+        const std::atomic<bool>        cancel{false};
+        ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+        const C2DFEMProject25& record = *data.projects.GetAt(0);
+        // As the page does after a run: the new curves reach the combo and the views.
+        frame().FillCoolingCurveCombo(&doc->Project());
+        doc->UpdateAllViews();
+
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        programtest::SaveWindowPicture(frame(), c.curves);
+
+        data.ShowThermalBalance(record);
+        programtest::Settle();
+        auto* work = wxDynamicCast(doc->FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
+        ASSERT_NE(work, nullptr);
+        CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
+        ASSERT_NE(balance, nullptr);
+        // Each sequence gives off heat; the table shows it.
+        const SOverviewTable table = TempOverview(record, balance->Choices());
+        ASSERT_EQ(table.rows.size(), 2u);
+        EXPECT_GT(table.rows[0].removedEnergy, 0.0);
+        EXPECT_GT(table.rows[1].removedEnergy, 0.0);
+        CGridCtrl& overview = *balance->OverviewView()->GetGrid();
+        EXPECT_EQ(overview.GetItemText(2, 3), FormatUserNumber(table.rows[1].removedEnergy, 2));
+        programtest::SaveWindowPicture(*balance, c.balance, true);
+
+        data.GetResultWindows()->Close(ResultViewKind::ThermalBalance);
+        programtest::Settle();
+        doc->Modify(false);
+        EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+        programtest::Settle();
+    }
+}
+
 int main(int argc, char** argv)
 {
     RegisterResultViews();

@@ -1,6 +1,8 @@
 // The thermal balance on a small hand-made record: a cylinder with two surface parts cooled in
-// three sequences of 20 s, steps every 10 s. Part 0 takes up 10 kW/m in the first sequence and
-// 20 kW/m in the second and gives off 5 kW/m in the third; part 1 gives off 1 kW/m throughout.
+// three sequences of 20 s, steps every 10 s (stored step k holds the flows of the step that ends
+// at its time; the start state's flows count nowhere). Part 0 takes up 10 kW/m in the first
+// sequence and 20 kW/m in the second and gives off 5 kW/m in the third; part 1 gives off
+// 1 kW/m throughout.
 #include "results/core/thermalbalance.h"
 
 #include "graph2d/graph.h"
@@ -48,7 +50,7 @@ struct SBalanceRecord
             }
             record.shape.sides.Add(std::move(side));
         }
-        const double part0[] = {10000, 10000, 20000, 20000, -5000, -5000, 0};
+        const double part0[] = {0, 10000, 10000, 20000, 20000, -5000, -5000};
         for (int k = 0; k <= 6; ++k)
         {
             auto step = std::make_unique<C2DTimeStep>();
@@ -218,14 +220,21 @@ TEST(ThermalBalance, PowerGraph)
     CString name;
     name.Format(CStringEx(3563).GetString(), 3);
     EXPECT_EQ(axis.GetGraph(4)->GetName(), name);
-    const std::vector<C2DPoint> supplied = pointsOf(*axis.GetGraph(2));  // second sequence
-    ASSERT_EQ(supplied.size(), 3u);
-    EXPECT_EQ(supplied[0].GetX(), 20.0);
-    EXPECT_EQ(supplied[1].GetY(), 20.0);
-    EXPECT_EQ(supplied[2].GetX(), 40.0);
-    // The third sequence starts between the second's end (20 kW supplied, 1 removed) and its own.
+    // Each step's power over its own interval: the second sequence's two steps from 20 to 40 s.
+    const std::vector<C2DPoint> supplied = pointsOf(*axis.GetGraph(2));
+    ASSERT_EQ(supplied.size(), 4u);
+    const double x[] = {20.0, 30.0, 30.0, 40.0};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(supplied[i].GetX(), x[i]);
+        EXPECT_EQ(supplied[i].GetY(), 20.0);
+    }
+    // At the change of medium the removed power steps from the second's 1 kW to the third's 6.
+    EXPECT_EQ(pointsOf(*axis.GetGraph(3)).back().GetX(), 40.0);
+    EXPECT_EQ(pointsOf(*axis.GetGraph(3)).back().GetY(), 1.0);
     const std::vector<C2DPoint> removed = pointsOf(*axis.GetGraph(4));
-    ASSERT_EQ(removed.size(), 3u);
+    ASSERT_EQ(removed.size(), 4u);
+    EXPECT_EQ(removed[0].GetX(), 40.0);
     EXPECT_EQ(removed[0].GetY(), 6.0);
 
     // Without part 1 and without the supplied series: the removed power of the third sequence

@@ -250,6 +250,7 @@ void CCoolingCalc::InitCalcData(STempFemData& aData)
     aData.allowedTemperatureChange = 0.0;
     aData.initialRate = 0.0;
     aData.growthRatio = 0.0;
+    aData.newBoundary = false;
     FreeCalcData(aData);
     aData.stepCallback = nullptr;
     aData.stepUserData = nullptr;
@@ -770,8 +771,9 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
         for (size_t j = 0; j < boundary.size(); ++j)
         {
             auto edge = std::make_unique<C2DEdge>();
-            edge->heatFlow1 = j < step.startHeatFlows.size() ? step.startHeatFlows[j] : 0.0;
-            edge->heatFlow2 = j < step.endHeatFlows.size() ? step.endHeatFlows[j] : 0.0;
+            // Both flows of a step hold its mean, so that their mean times the step's length
+            // is the heat the step took out, as for records whose flows were its start and end.
+            edge->heatFlow1 = edge->heatFlow2 = j < step.meanHeatFlows.size() ? step.meanHeatFlows[j] : 0.0;
             edge->element = boundary[j].element;
             edge->localEdge = boundary[j].edge;
             edge->edgeNodeCount = boundary[j].edgeNodeCount;
@@ -1062,6 +1064,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     aProgress.SetPosition(2);
     double totalTime = 0.0;
     int    totalSteps = 0;
+    int    ordinal = 0;  // of the active section: the solver reports the start before the first
     for (int i = 0; i < first.GetSectionCount(); ++i)
     {
         const CCoolingSection22& section = *first.GetSectionAt(i);
@@ -1097,8 +1100,10 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         totalTime += section.duration;
         totalSteps += section.stepCount;
 
+        // Every later section has media of its own: it starts on them, not on the old ones' rates.
+        data.newBoundary = ordinal > 0;
         int message = 0;
-        const int code = TempFem2DSolve(&data, i, &message);
+        const int code = TempFem2DSolve(&data, ordinal++, &message);
         if (code == kTempFemCancelled)
         {
             aProgress.End();

@@ -126,6 +126,10 @@ struct SEdgeHeatFlow
     int    medium = 0;
     double start = 0.0;  ///< heat flow into the body at the step start, W (per m or per radian)
     double end = 0.0;    ///< the same at the step end
+    /// The heat that entered the body through the edge over the step, divided by the step's
+    /// length, as the step's equation balances it (CTempFemStep); the flow itself where the
+    /// step has no length.
+    double mean = 0.0;
 };
 
 struct SMediumTemperature
@@ -230,6 +234,12 @@ struct STempFemData
     double allowedTemperatureChange = 0.0;  ///< K, base of the adaptive step control
     double initialRate = 1.0;               ///< K/s; logged by the caller, not read
     double growthRatio = 1.5;               ///< adaptive steps grow or shrink at most by this factor (>= 1)
+    /// The section's boundary is not the previous section's (a change of medium): it starts
+    /// from zero rates, as the first section does, since the rates that the old boundary left
+    /// would cool its first step as the old medium did; and its first adaptive step is no
+    /// longer than the first trial step of a section, so that the control builds up again
+    /// from the new boundary. Off: the section goes on as the previous one.
+    bool newBoundary = false;
 
     /// The reference band elimination is there for comparisons; the program uses the default.
     ELinearSolver linearSolver = ELinearSolver::Sparse;
@@ -279,5 +289,6 @@ struct SCoolingStepResult
     std::vector<double> nodeFluxes;
     std::vector<double> startHeatFlows;
     std::vector<double> endHeatFlows;
+    std::vector<double> meanHeatFlows;  ///< SEdgeHeatFlow::mean of every edge
     std::vector<double> mediumTemperatures;
 };

@@ -3,6 +3,7 @@
 #include "thermal/solver/bandsolver.h"
 #include "thermal/solver/tempfemlog.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -87,6 +88,8 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
     std::vector<int> numbering = aData.linearSolver == ELinearSolver::Band
                                      ? ComputeNodeRenumbering(n, p.elements)
                                      : fillReducingNumbering(aData);
+    if (aData.newBoundary)
+        p.initialRates.assign(p.nodes.size(), 0.0);
     if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver, &aData.solverCache, &aData.meshCache))
         return {kTempFemFailed, fault};
 
@@ -141,6 +144,9 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
     const double     endTolerance = 1e-12 * std::max(1.0, d);
     double           e = 0.0;  // elapsed part of the section
     double           rate = a / (d / 10.0), previousDt = 0.0;
+    // On a new boundary the first step is no longer than the first trial: the trials alone
+    // would measure the field the old medium left nearly at rest and take a long first step.
+    const double     firstLimit = aData.newBoundary ? AllowedTemperatureChange(a, rate) / rate : d;
     bool             lastTwo = false;  // the section ends with two equal steps
     for (int m = 0;; ++m)
     {
@@ -163,6 +169,8 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
             else
             {
                 dt = AllowedTemperatureChange(a, rate) / rate;
+                if (m == 0)
+                    dt = std::min(dt, firstLimit);
                 if (e < d && (std::fabs(e + dt - d) <= 1e-5 || e + dt > d))
                     dt = d - e;
                 TempFem2DLogDouble("    Calculated time step:", dt);
@@ -264,6 +272,7 @@ SCoolingStepResult SCoolingStepResult::FromOutput(const STempFemOutput& aOutput,
     {
         r.startHeatFlows.push_back(f.start);
         r.endHeatFlows.push_back(f.end);
+        r.meanHeatFlows.push_back(f.mean);
     }
     for (const SMediumTemperature& m : aOutput.mediumTemperatures)
         r.mediumTemperatures.push_back(m.temperature);

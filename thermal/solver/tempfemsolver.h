@@ -5,7 +5,10 @@
 // Contract of a call (section i of a calculation):
 //  - in: the record's settings, the problem's model, material set, boundary block, and its
 //    initial temperatures and rates (the previous section's last step, or the start values);
-//  - for section i <= 0 the start state is reported first (step index -1, time = start time);
+//  - for section i <= 0 (the run's first) the start state is reported first (step index -1,
+//    time = start time);
+//  - a section on a new boundary (STempFemData::newBoundary) starts from zero rates and limits
+//    its first adaptive step;
 //  - every accepted step is reported through the step callback with the end time of the step,
 //    then becomes the start of the next: on return the problem's initial arrays hold the last
 //    step's solution, so the next section can follow (its temperatures are the reported ones

@@ -360,6 +360,7 @@ void CTempFemStep::assembleElements(double aDt)
     // C + theta dt K and C (T0 + (1 - theta) dt v0): the part that stays during the iteration.
     // Element matrices of constant properties do not change: K and C were assembled once.
     std::fill(m_rhsBase.begin(), m_rhsBase.end(), 0.0);
+    m_startHeat = 0.0;
     const auto start = [&](int aNode) { return m_tn[aNode] + (1.0 - kTheta) * aDt * m_vn[aNode]; };
     // C is symmetric and stored as its lower triangle.
     const auto addEntries = [&](const auto& aEntry) {
@@ -370,8 +371,12 @@ void CTempFemStep::assembleElements(double aDt)
                 const auto [k, capacity] = aEntry(s);
                 m_base[s] = kTheta * aDt * k + capacity;
                 m_rhsBase[r] += capacity * start(c);
+                m_startHeat += capacity * m_vn[c];
                 if (r != c)
+                {
                     m_rhsBase[c] += capacity * start(r);
+                    m_startHeat += capacity * m_vn[r];
+                }
             }
     };
     if (!m_constantElements && !m_team)
@@ -443,8 +448,10 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
             qe += (t - edge.tm[q]) * edge.wh[q];
             mean += 0.5 * m_media[edge.medium].current + 0.5 * t;
         }
-        edge.flowStart = -edge.multiplier * qs;
-        edge.flowEnd = -edge.multiplier * qe;
+        edge.intoStart = -qs;
+        edge.intoEnd = -qe;
+        edge.flowStart = edge.multiplier * edge.intoStart;
+        edge.flowEnd = edge.multiplier * edge.intoEnd;
         flow[edge.medium] += 0.5 * (edge.flowStart + edge.flowEnd);
         meanSum[edge.medium] += mean / g.pointCount;
         ++records[edge.medium];
@@ -467,6 +474,34 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
             break;
         default: m.reported = records[p] ? m.current : 0.0; break;
         }
+    }
+}
+
+void CTempFemStep::shareStepHeat(double aDt)
+{
+    // The end term belongs to each edge; the start term 1ᵀC v0 is shared as the start flows
+    // are, the difference spread by their size (it comes from the capacity changing between
+    // steps). A step from rest has none: a new medium's first step gives off no heat through
+    // the old medium's flows.
+    double startSum = 0.0, startSize = 0.0;
+    for (const Edge& edge : m_edges)
+    {
+        startSum += edge.intoStart;
+        startSize += std::fabs(edge.intoStart);
+    }
+    const double rest = m_startHeat - startSum;
+    for (Edge& edge : m_edges)
+    {
+        if (!(aDt > 0.0))
+        {
+            edge.flowMean = edge.flowEnd;
+            continue;
+        }
+        double start = 0.0;
+        if (m_startHeat != 0.0)
+            start = edge.intoStart + (startSize > 0.0 ? rest * std::fabs(edge.intoStart) / startSize
+                                                      : rest / static_cast<double>(m_edges.size()));
+        edge.flowMean = edge.multiplier * ((1.0 - kTheta) * start + kTheta * edge.intoEnd);
     }
 }
 
@@ -642,6 +677,7 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     }
 
     CalcNodeFluxes();
+    shareStepHeat(aDt);
     // Reported temperatures are smoothed; the solved field stays the state of the next step,
     // else the smoothing would pile up from step to step.
     m_reported = m_t;
@@ -672,7 +708,7 @@ void CTempFemStep::Publish(STempFemProblem& aProblem) const
     }
     out.edgeHeatFlows.clear();
     for (const Edge& edge : m_edges)
-        out.edgeHeatFlows.push_back({edge.medium, edge.flowStart, edge.flowEnd});
+        out.edgeHeatFlows.push_back({edge.medium, edge.flowStart, edge.flowEnd, edge.flowMean});
     out.mediumTemperatures.clear();
     for (std::size_t p = 0; p < m_media.size(); ++p)
         out.mediumTemperatures.push_back({static_cast<int>(p), m_media[p].reported});

@@ -8,7 +8,12 @@
 //   v1 = (T1 - T0 - (1 - theta) dt v0) / (theta dt),
 //
 // where C and K come from the elements at the start temperatures T0, H and F from the surface
-// edges (surfaceexchange.h). H and F depend on T1 through the averaged coefficient tables and
+// edges (surfaceexchange.h). Summed over the nodes (the rows of K add up to 0) the step puts
+//
+//   1ᵀC (T1 - T0) = dt ((1 - theta) 1ᵀC v0 + theta q1)
+//
+// into the body, q1 the heat flow through the surface at the step's end: the start term is
+// what the start rates carry, nothing for a step that starts from rest. H and F depend on T1 through the averaged coefficient tables and
 // the media, so the step is solved by Picard iteration; every iteration starts again from T0 and
 // v0, so a converged iterate is the theta scheme itself, whatever the iteration count.
 //
@@ -91,6 +96,8 @@ private:
         double        ke[9] = {};
         double        fe[3] = {};
         double        flowStart = 0.0, flowEnd = 0.0;
+        double        intoStart = 0.0, intoEnd = 0.0;  ///< the same without the multiplier
+        double        flowMean = 0.0;  ///< the heat of the step through the edge per second
     };
     struct Medium
     {
@@ -131,6 +138,8 @@ private:
     void UpdateMediaTemperatures(double aDt);
     /// Mean flux of every surface node after the last iteration.
     void CalcNodeFluxes();
+    /// Every edge's share of the heat that the step of length aDt put into the body.
+    void shareStepHeat(double aDt);
     void smoothQuadraticEdges(std::vector<double>& aT) const;
     /// The surface edges of quadratic triangles, each with its neighbours (smoothQuadraticEdges).
     void findQuadraticEdges();
@@ -160,6 +169,7 @@ private:
     /// steps (its first starts from zero rates or from rates that jump with the medium).
     std::vector<double> m_an;
     double              m_dt = 0.0;        ///< of the last solve
+    double              m_startHeat = 0.0;  ///< 1ᵀC v0: the heat flow the start rates carry
     int                 m_accepted = 0;    ///< steps of the section accepted
     std::vector<double> m_t, m_v;        ///< current iterate and its rate
     std::vector<double> m_reported;      ///< m_t with the surfaces of quadratic triangles smoothed

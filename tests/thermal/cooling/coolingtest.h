@@ -203,6 +203,43 @@ inline CShape3153 BarInMedium(const CCoolingMedium22& aMedium, double aDiameter,
     return bar;
 }
 
+/// One sequence of RoundBar: a medium of the shipped database for a time in fixed steps.
+struct SSequence
+{
+    const char* medium;
+    double      duration;  ///< s
+    int         steps;     ///< fixed steps
+    bool        active = true;
+};
+
+/// A round bar of aDiameter mm from 850 °C through aSequences on every side; its monitoring
+/// points are the centre and the surface.
+inline CShape3153 RoundBar(double aDiameter, const std::vector<SSequence>& aSequences)
+{
+    CShape3153 bar;
+    EXPECT_TRUE(bar.BuildDefault(kShapeRod, 1));
+    bar.GetSide(0)->value = aDiameter;
+    bar.initialTemperature = 850.0;
+    for (int s = 0; s < bar.GetSideCount(); ++s)
+    {
+        CSide22& side = *bar.GetSide(s);
+        side.RemoveAllSections();
+        for (const SSequence& q : aSequences)
+        {
+            auto section = std::make_unique<CCoolingSection22>();
+            InitDefaultCoolingSection(*section);
+            section->medium = ShippedMedium(q.medium);
+            section->duration = q.duration;
+            section->stepCount = q.steps;
+            section->active = q.active ? 1 : 0;
+            side.AddSection(std::move(section));
+        }
+    }
+    // Its monitoring points: the centre and the surface.
+    dynamic_cast<CShapePointsRodData&>(*bar.pointsData).flags = {1, 1, 0, 0};
+    return bar;
+}
+
 /// The time [s] at which aPoint's history first reaches aTemperature, linear between the
 /// stored steps; -1 when it never does.
 inline double TimeToReach(const MonitoringPoint& aPoint, double aTemperature)

@@ -134,7 +134,7 @@ TEST_F(RunFixture, OnlyActiveSectionsAreComputed)
         int    active0, active1;
         int    history;
         double duration;
-    } cases[] = {{0, 1, 10, 300.0}, {0, 0, 0, 0.0}};
+    } cases[] = {{0, 1, 11, 300.0}, {0, 0, 0, 0.0}};  // the start state comes before the first active one
     for (const auto& c : cases)
     {
         CShape3153 bar = WorkedBar();

@@ -306,7 +306,8 @@ TEST(SolverAnalytic, HeatGivenOffEqualsTheLossOfStoredHeat)
     // mesh. The scheme gives off dt (q(t_n)/4 + 3 q(t_n+1)/4) per step, q(t_0) being the start
     // rate (0): that balance holds to round-off, apart from the quadrature of the solver's
     // capacity in r and the smoothed surface of quadratic triangles. The reported start and end
-    // flows, weighted alike, come within 0.5 % at these steps (2 % at a quarter of them).
+    // flows, weighted alike, come within 0.5 % at these steps (2 % at a quarter of them); the
+    // steps' mean flows hold the scheme's balance.
     struct Case
     {
         const char* name;
@@ -335,7 +336,7 @@ TEST(SolverAnalytic, HeatGivenOffEqualsTheLossOfStoredHeat)
         recorder.Attach(*data);
         ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
 
-        double reported = 0.0, scheme = 0.0;  // heat into the body, J/m or J/rad
+        double reported = 0.0, scheme = 0.0, mean = 0.0;  // heat into the body, J/m or J/rad
         double previous = data->startTime, previousEnd = 0.0;
         for (const SCoolingStepResult& step : recorder.steps)
         {
@@ -346,6 +347,8 @@ TEST(SolverAnalytic, HeatGivenOffEqualsTheLossOfStoredHeat)
             for (std::size_t r = 0; r < step.startHeatFlows.size(); ++r)
                 start += step.startHeatFlows[r], end += step.endHeatFlows[r];
             reported += dt * (0.25 * start + 0.75 * end);
+            for (double q : step.meanHeatFlows)
+                mean += dt * q;
             scheme += dt * (0.25 * previousEnd + 0.75 * end);
             previous = step.time;
             previousEnd = end;
@@ -373,6 +376,7 @@ TEST(SolverAnalytic, HeatGivenOffEqualsTheLossOfStoredHeat)
         }
         EXPECT_LT(stored, 0.0);
         EXPECT_NEAR(scheme, stored, 1e-4 * std::fabs(stored));
+        EXPECT_NEAR(mean, stored, 1e-4 * std::fabs(stored));
         EXPECT_NEAR(reported, stored, 0.005 * std::fabs(stored));
     }
 }
