@@ -17,6 +17,8 @@ CDlgProjectDelete::CDlgProjectDelete(wxWindow* aParent) : wxDialog(aParent, wxID
     all->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(all);
     CentreOnParent();
+    // OK deletes the user's files: Enter keeps them, wherever the keyboard is.
+    BindEnterAnswer(*this, kTemplate);
 
     // Offered only when there is a report to delete.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& aEvent) { aEvent.Enable(m_reportExists); }, kDeleteReport);

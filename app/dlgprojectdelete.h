@@ -1,5 +1,6 @@
 // The question before a project is deleted: dialog "Smazat projekt" with the choice to delete
-// the project's technical report as well (offered only when the project has one).
+// the project's technical report as well (offered only when the project has one). Enter answers
+// "Storno".
 #pragma once
 
 #include <wx/dialog.h>
@@ -9,6 +10,7 @@ class wxCheckBox;
 class CDlgProjectDelete : public wxDialog
 {
 public:
+    static constexpr int kTemplate = 322;       ///< the dialog's number (DestroyingDialog)
     static constexpr int kDeleteReport = 1376;  ///< check box "smazat i Technickou zprávu"
 
     explicit CDlgProjectDelete(wxWindow* aParent);

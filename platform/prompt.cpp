@@ -3,6 +3,7 @@
 #include "platform/stringtable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -82,13 +83,29 @@ std::optional<std::filesystem::path> PickFileFor(FileDialogKind aKind, SFileRequ
     return chosen;
 }
 
+namespace
+{
+bool endsWithNoCase(const std::string& aText, const std::string& aEnd)
+{
+    return aText.size() >= aEnd.size() &&
+           std::equal(aEnd.begin(), aEnd.end(), aText.end() - static_cast<std::ptrdiff_t>(aEnd.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+} // namespace
+
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension)
 {
-    if (aPath.filename().string().find('.') != std::string::npos)
+    std::string name = aPath.filename().string();
+    const std::size_t last = name.find_last_not_of('.');
+    // Nothing but dots names a folder ("."), never a file to complete.
+    if (aExtension.empty() || last == std::string::npos)
         return aPath;
-    std::filesystem::path out = aPath;
-    out += aExtension;
-    return out;
+    name.erase(last + 1);
+    if (!endsWithNoCase(name, aExtension))
+        name += aExtension;
+    return aPath.parent_path() / name;
 }
 
 namespace
@@ -269,6 +286,19 @@ bool DestroyingQuestion(std::uint32_t aId)
         ID_REPLACE_FILE,
     };
     return std::find(std::begin(kDestroying), std::end(kDestroying), aId) != std::end(kDestroying);
+}
+
+bool DestroyingDialog(std::uint32_t aTemplate)
+{
+    static constexpr std::uint32_t kDestroying[] = {
+        322,  // "Smazat projekt": deletes the project file, and its report when ticked
+    };
+    return std::find(std::begin(kDestroying), std::end(kDestroying), aTemplate) != std::end(kDestroying);
+}
+
+PromptAnswer DialogEnterAnswer(std::uint32_t aTemplate)
+{
+    return DestroyingDialog(aTemplate) ? KeepingAnswer(PromptButtons::OkCancel) : PromptAnswer::Ok;
 }
 
 PromptAnswer KeepingAnswer(PromptButtons aButtons)

@@ -142,8 +142,10 @@ inline constexpr std::uint32_t ID_REPLACE_FILE = 40160;
 /// Catalogue text of the message that a save's final name is a folder (its path).
 inline constexpr std::uint32_t ID_SAVE_NAME_IS_FOLDER = 30040;
 
-/// aPath with aExtension (".DXS") added when its file name has no '.'; dots in folder names do
-/// not count, and a name that has one keeps it as typed (".dxs" as well as ".txt").
+/// The file a save writes for the name aPath typed with the type of aExtension (".DXS") chosen:
+/// trailing dots dropped, then aExtension added unless the name ends with it in any case
+/// ("X3.dxs" stays, "Kalení 1.5" and "X3." become "Kalení 1.5.DXS" and "X3.DXS", "data.csv" of
+/// ".txt" "data.csv.txt"). A name of dots only, or an empty aExtension, is left as typed.
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension);
 
 /// Called with a save picker's final name before anything is asked about it; false refuses the
@@ -151,9 +153,9 @@ std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, c
 using SaveNameCheck = std::function<bool(const std::filesystem::path&)>;
 
 /// The save picker of a file the program writes; it asks about that file. The name picked is
-/// made final first: aExtension is given to a name without '.' (WithDefaultExtension); an empty
-/// aExtension takes the chosen filter's, the text after '*' of its first pattern when that is a
-/// plain "*.ext". aAccept, when set, may refuse the final name. When something exists under it
+/// made final first: it gets aExtension as WithDefaultExtension gives it; an empty aExtension
+/// takes the chosen filter's, the text after '*' of its first pattern when that is a plain
+/// "*.ext" (a filter of no such pattern leaves the name as typed). aAccept, when set, may refuse the final name. When something exists under it
 /// (a link counts, even one that leads nowhere: writing would follow it), the user is asked
 /// once whether to replace it (ID_REPLACE_FILE), Enter answering No, which keeps the file and
 /// shows the picker again with that name. A final name that is a folder is told
@@ -186,6 +188,12 @@ PromptAnswer DefaultAnswer(PromptButtons aButtons);
 /// Whether the first answer of question aId deletes or replaces the user's files or data (a
 /// report, a database record, a curve, a row, a body): the one list of such questions.
 bool DestroyingQuestion(std::uint32_t aId);
+/// Whether OK of the program's dialog aTemplate (its template number) deletes or replaces the
+/// user's files: the one list of such dialogs ("Smazat projekt").
+bool DestroyingDialog(std::uint32_t aTemplate);
+/// The answer of the button that Enter presses in dialog aTemplate, the button that has the
+/// keyboard when it opens: Cancel where its OK destroys (DestroyingDialog), else Ok.
+PromptAnswer DialogEnterAnswer(std::uint32_t aTemplate);
 /// The answer of a button set that leaves everything as it is: Cancel where there is one, else No
 /// (Ok for a message).
 PromptAnswer KeepingAnswer(PromptButtons aButtons);

@@ -39,8 +39,11 @@ IPlotPictureOutput* GetPlotPictureOutput() { return g_output; }
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath)
 {
     SPlotFileChoice choice;
-    // The save picker completes names by the same rule (PickSaveFileFor).
-    choice.path = WithDefaultExtension(aPath, ".bmp");
+    // The save picker gives every name the chosen type's extension; a path from elsewhere
+    // without one is a bitmap.
+    choice.path = aPath;
+    if (!aPath.has_extension())
+        choice.path += ".bmp";
     std::wstring extension = choice.path.extension().wstring();
     for (wchar_t& c : extension)
         c = wchar_t(std::towlower(c));
@@ -191,9 +194,9 @@ void CContourManager::OnSaveToFile()
     SFileRequest request;
     request.fileName = LoadCatalogueText(kPictureName);
     request.filters = FiltersFromText(LoadCatalogueText(first && first->IsType(kKindMesh) ? kFilterWithDxf : kFilterPictures));
-    // A name typed without extension is saved as a bitmap (ChoosePlotFile): the question is
-    // about that file.
-    if (const auto path = PickSaveFileFor(FileDialogKind::Reports, request, ".bmp"))
+    // The name gets the chosen type's extension, which then chooses the type (ChoosePlotFile):
+    // the question is about that file.
+    if (const auto path = PickSaveFileFor(FileDialogKind::Reports, request, {}))
         SaveToFile(*path);
 }
 

@@ -34,7 +34,7 @@ struct SPlotFileChoice
 };
 
 /// The type by the path's extension (bmp, jpg, jpeg, png, tif, tiff, gif, dxf), in any case;
-/// a file name without '.' is saved as a bitmap with ".bmp" added (WithDefaultExtension). Any
+/// a file name without extension is saved as a bitmap with ".bmp" added. Any
 /// other extension gives Unknown.
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath);
 

@@ -1153,6 +1153,144 @@ TEST(ProjectCommands, DeleteAsksThenDeletesTheSavedProject)
     project->NewProject();
 }
 
+namespace
+{
+/// Presses Enter once in each dialog the program shows, once it is on the screen with the
+/// keyboard in it, after aLook has seen it; a dialog that Enter leaves open is closed with
+/// Cancel (a message box as its close box would) and counted.
+class CEnterOnce : public CToolkitDialogWatch
+{
+public:
+    /// aLook sees each dialog before Enter, aLookAfter as it closes.
+    CEnterOnce(std::function<void(wxDialog&)> aLook, std::function<void(wxDialog&)> aLookAfter)
+        : m_look(std::move(aLook)), m_lookAfter(std::move(aLookAfter))
+    {
+    }
+
+    int m_leftOpen = 0;    ///< dialogs that Enter did not answer
+    int m_neverReady = 0;  ///< dialogs that never had the keyboard
+
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        m_shown = aDialog;
+        m_pressed = false;
+        m_ticks = 0;
+        return CToolkitDialogWatch::Enter(aDialog);
+    }
+    void Exit(wxDialog* aDialog) override
+    {
+        if (m_lookAfter)
+            m_lookAfter(*aDialog);
+        CToolkitDialogWatch::Exit(aDialog);
+    }
+
+    void Poll(void* aHandle) override
+    {
+        const SToolkit& t = Toolkit();
+        if (!t.mapped || !t.focus || !t.respond)
+            return;
+        if (!m_pressed && t.mapped(aHandle) && t.focus(aHandle))
+        {
+            if (m_look)
+                m_look(*m_shown);
+            m_pressed = true;
+            m_ticks = 0;
+            wxUIActionSimulator().Char(WXK_RETURN);
+            return;
+        }
+        if (++m_ticks <= (m_pressed ? 20 : 100))
+            return;
+        ++(m_pressed ? m_leftOpen : m_neverReady);
+        StopPolling();
+        if (dynamic_cast<wxMessageDialog*>(m_shown))
+            t.respond(aHandle, -4);
+        else
+            m_shown->EndModal(wxID_CANCEL);
+    }
+
+private:
+    std::function<void(wxDialog&)> m_look;
+    std::function<void(wxDialog&)> m_lookAfter;
+    wxDialog* m_shown = nullptr;  ///< Not owned: the dialog being shown
+    bool      m_pressed = false;
+    int       m_ticks = 0;
+};
+} // namespace
+
+// Every dialog that asks before the project's files are deleted, answered by Enter as the user
+// answers it, keeps them: "Smazat projekt" (its check box "smazat i Technickou zprávu" as it
+// was, the keyboard on "Storno") and "Smazání Technické zprávy".
+TEST(ProjectCommands, EnterInADialogThatDeletesKeepsTheProjectAndItsReport)
+{
+    CDurenoxWxDoc* doc = frame().ActiveProject();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxProject* project = projectOf(doc);
+    addCurve(*project, L"voda");
+    const fs::path file = g_home / "Kalorix" / "Projects" / fs::u8path("Zůstane.DXS");
+    ASSERT_TRUE(doc->OnSaveDocument(PathToWx(file)));
+    const fs::path report = g_home / "Kalorix" / "Reports" / fs::u8path("Zůstane");
+    fs::create_directories(report);
+    std::ofstream(report / fs::u8path("Zůstane.html")) << "<html/>";
+    const std::string saved = fileBytes(file);
+
+    struct SRow
+    {
+        int         command;
+        const char* dialog;
+    };
+    const SRow rows[] = {{32817, "Smazat projekt"}, {32841, "Smazání Technické zprávy"}};
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.dialog);
+        int      seen = 0;
+        wxString focused;
+        bool     offered = false;
+        bool     tickedBefore = true;
+        bool     tickedAfter = true;
+        bool     cancelIsDefault = false;
+        const auto ticked = [](wxDialog& aDialog) {
+            auto* box = wxDynamicCast(aDialog.FindWindow(CDlgProjectDelete::kDeleteReport), wxCheckBox);
+            return box && box->GetValue();
+        };
+        CEnterOnce enter(
+            [&](wxDialog& aDialog) {
+                ++seen;
+                if (!dynamic_cast<CDlgProjectDelete*>(&aDialog))
+                    return;
+                offered = aDialog.FindWindow(CDlgProjectDelete::kDeleteReport)->IsEnabled();
+                tickedBefore = ticked(aDialog);
+                wxWindow* focus = wxWindow::FindFocus();
+                focused = focus ? focus->GetLabel() : wxString();
+                cancelIsDefault = aDialog.GetDefaultItem() == aDialog.FindWindow(wxID_CANCEL);
+                programtest::SaveScreenPicture(frame().GetScreenRect().Union(aDialog.GetScreenRect()),
+                                               "delete-project-enter-keeps");
+            },
+            [&](wxDialog& aDialog) {
+                if (dynamic_cast<CDlgProjectDelete*>(&aDialog))
+                    tickedAfter = ticked(aDialog);
+            });
+        programtest::RunCommand(row.command);
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(enter.m_neverReady, 0);
+        EXPECT_EQ(enter.m_leftOpen, 0) << "Enter did not answer";
+        EXPECT_EQ(fileBytes(file), saved);
+        EXPECT_TRUE(fs::exists(report / fs::u8path("Zůstane.html")));
+        EXPECT_EQ(project->CoolingCurveNames().size(), 1u);
+        if (row.command == 32817)
+        {
+            EXPECT_TRUE(offered);
+            EXPECT_FALSE(tickedBefore);
+            EXPECT_FALSE(tickedAfter) << "Enter ticked the check box";
+            EXPECT_EQ(focused, wxS("Storno"));
+            EXPECT_TRUE(cancelIsDefault);
+        }
+    }
+    fs::remove(file);
+    fs::remove_all(report);
+    project->NewProject();
+}
+
 TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
 {
     CDurenoxApp&       app = *App();

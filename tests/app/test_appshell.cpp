@@ -1149,6 +1149,80 @@ TEST(ProjectWindows, SaveAsAsksAboutTheProjectFileItWillWrite)
     programtest::Settle();
 }
 
+// A dot in a typed name, or at its end, is no extension: Save As writes the project file of the
+// name with ".DXS", which the Open dialog lists, and the report goes by that file's name; where
+// that file exists the question is about it, in the program's own message box, and Enter
+// keeps it byte for byte.
+TEST(ProjectWindows, SaveAsGivesANameWithADotItsExtension)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(closeEveryProject());
+    wxDocManager*  manager = frame().GetDocumentManager();
+    const fs::path folder = g_home / "tečky";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto* doc = wxDynamicCast(manager->CreateNewDocument(), CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    doc->Document()->CreateDefaultCurve();
+    doc->Modify(true);
+    const SFileFilter opened = CDurenoxWxDoc::ProjectFileFilter();
+
+    IPrompt&        program = Prompts();
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    struct SRow
+    {
+        const char* typed;
+        const char* written;
+    };
+    for (const SRow& row : {SRow{"Kalení 1.5", "Kalení 1.5.DXS"}, SRow{"X3.", "X3.DXS"}})
+    {
+        SCOPED_TRACE(row.typed);
+        const fs::path written = folder / fs::u8path(row.written);
+        script.m_shown.clear();
+        script.m_files = {folder / fs::u8path(row.typed)};
+        EXPECT_TRUE(doc->SaveAs());
+        programtest::Settle();
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_EQ(PathFromWx(doc->GetFilename()), written);
+        EXPECT_TRUE(fs::is_regular_file(written));
+        EXPECT_FALSE(fs::exists(folder / fs::u8path(row.typed)));
+        bool listed = false;
+        for (const wxString& pattern : wxSplit(ToWx(opened.patterns), ';'))
+            listed = listed || wxMatchWild(pattern, PathToWx(written.filename()));
+        EXPECT_TRUE(listed) << "the Open dialog shows " << opened.patterns.ToUtf8();
+        EXPECT_EQ(doc->Document()->ReportProjectName(), CString::FromUtf8(written.stem().string()));
+    }
+
+    const fs::path kalení = folder / fs::u8path("Kalení 1.5.DXS");
+    std::ifstream in(kalení, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    doc->Document()->curves[0]->name = L"jiný";
+    doc->Modify(true);
+    {
+        CMessagesOnScreen    onScreen(program);
+        onScreen.m_files = {folder / fs::u8path("Kalení 1.5")};
+        CPromptScope         shown(onScreen);
+        CPictureThenEnter    enter([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "save-as-name-with-a-dot"); });
+        EXPECT_FALSE(doc->SaveAs());
+        programtest::Settle();
+        ASSERT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+        EXPECT_EQ(onScreen.m_shown[0].args, std::vector<CString>{CString::FromUtf8(kalení.string())});
+        ASSERT_EQ(enter.m_messages.size(), 1u);
+        EXPECT_TRUE(enter.m_messages[0].Contains(PathToWx(kalení))) << enter.m_messages[0];
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    std::ifstream again(kalení, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), kept);
+    EXPECT_EQ(PathFromWx(doc->GetFilename()), folder / "X3.DXS");
+    doc->Modify(false);
+    EXPECT_TRUE(closeEveryProject());
+    EXPECT_NE(manager->CreateNewDocument(), nullptr);
+    programtest::Settle();
+    fs::remove_all(folder);
+}
+
 TEST(FileDialogs, ExportsStartInTheReportsFolderAndImportsInTheImportsFolder)
 {
     wxDocument* doc = frame().GetDocumentManager()->CreateNewDocument();

@@ -263,6 +263,7 @@ TEST_F(PlotPicture, SavingAndCopyingHandTheWindowPictureOn)
     EXPECT_GT(window.repaints, repaints);
 
     prompt.m_files.push_back(std::filesystem::path("out/Plot.JPG"));
+    prompt.m_filters.push_back(1);  // JPEG
     ASSERT_TRUE(plot.OnCommand(kCmdSaveToFile));
     ASSERT_EQ(prompt.m_fileRequests.size(), 1u);
     const SFileRequest& request = prompt.m_fileRequests[0];
@@ -276,9 +277,9 @@ TEST_F(PlotPicture, SavingAndCopyingHandTheWindowPictureOn)
     EXPECT_TRUE(prompt.ShownIds().empty());
 }
 
-// A name typed without extension is saved as a bitmap: the question before a file is replaced
-// names that bitmap, and Enter keeps it.
-TEST_F(PlotPicture, SavingANameWithoutExtensionAsksAboutTheBitmap)
+// A name gets the chosen type's extension (the first, a bitmap, unless another is chosen): the
+// question before a file is replaced names that file, and Enter keeps it.
+TEST_F(PlotPicture, SavingANameWithoutExtensionAsksAboutTheFileOfTheChosenType)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("kalorix-plotpicture-" + std::to_string(::getpid()));
@@ -297,6 +298,12 @@ TEST_F(PlotPicture, SavingANameWithoutExtensionAsksAboutTheBitmap)
     ASSERT_TRUE(plot.OnCommand(kCmdSaveToFile));
     EXPECT_EQ(output.path, folder / "Plot.bmp");
     EXPECT_EQ(output.type, EPlotFileType::Bmp);
+
+    prompt.m_files.push_back(folder / "Plot 1.5");
+    prompt.m_filters.push_back(2);  // PNG
+    ASSERT_TRUE(plot.OnCommand(kCmdSaveToFile));
+    EXPECT_EQ(output.path, folder / "Plot 1.5.png");
+    EXPECT_EQ(output.type, EPlotFileType::Png);
     fs::remove_all(folder);
 }
 

@@ -19,7 +19,9 @@ std::string readFile(const fs::path& aFile)
 }
 } // namespace
 
-TEST(SavePicker, ExtensionIsAddedWhenTheFileNameHasNoDot)
+// A name gets the chosen type's extension unless it ends with it in any case; a dot in the
+// name, or in a folder's, is no extension, and trailing dots are dropped.
+TEST(SavePicker, ANameGetsTheChosenTypesExtensionUnlessItEndsWithIt)
 {
     struct Case
     {
@@ -31,12 +33,21 @@ TEST(SavePicker, ExtensionIsAddedWhenTheFileNameHasNoDot)
         {"/home/u/data", ".txt", "/home/u/data.txt"},
         {"/home/u/.local/data", ".gph", "/home/u/.local/data.gph"},
         {"/home/u/v1.2/X3", ".DXS", "/home/u/v1.2/X3.DXS"},
-        {"/home/u/data.csv", ".txt", "/home/u/data.csv"},
+        {"/home/u/data.csv", ".txt", "/home/u/data.csv.txt"},
         {"/home/u/X3.DXS", ".DXS", "/home/u/X3.DXS"},
         {"/home/u/X3.dxs", ".DXS", "/home/u/X3.dxs"},  // the name as typed, in its case
+        {"/home/u/Kalení 1.5", ".DXS", "/home/u/Kalení 1.5.DXS"},
+        {"/home/u/Kalení 1.5.DXS", ".DXS", "/home/u/Kalení 1.5.DXS"},
+        {"/home/u/X3.", ".DXS", "/home/u/X3.DXS"},
+        {"/home/u/X3..", ".DXS", "/home/u/X3.DXS"},
+        {"/home/u/X3.DXS.", ".DXS", "/home/u/X3.DXS"},
+        {"/home/u/obr.png", ".bmp", "/home/u/obr.png.bmp"},
+        {"/home/u/.bashrc", ".txt", "/home/u/.bashrc.txt"},
+        {"/home/u/.", ".DXS", "/home/u/."},  // no name: a folder
+        {"/home/u/data", "", "/home/u/data"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WithDefaultExtension(c.path, c.extension), fs::path(c.expected)) << c.path;
+        EXPECT_EQ(WithDefaultExtension(fs::u8path(c.path), c.extension), fs::u8path(c.expected)) << c.path;
 }
 
 // The name is made final before anything is asked, and the one question is about the file
@@ -47,8 +58,8 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
     fs::remove_all(folder);
     fs::create_directories(folder / "v1.2");
     fs::create_directories(folder / "Složka.DXS");  // a folder under the completed name
-    for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt"})
-        std::ofstream(folder / name) << "old";
+    for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt", "Kalení 1.5.DXS", "obr.png.bmp"})
+        std::ofstream(folder / fs::u8path(name)) << "old";
     fs::create_symlink(folder / "nowhere", folder / "link.png");  // a link that leads nowhere
 
     const auto pdfOnly = [](const fs::path& aPath) { return aPath.extension() == ".pdf"; };
@@ -76,17 +87,26 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
         {"link", 0, ".png", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "link.png", "link.png"},
         {"graf", 2, "", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "graf.gph", "graf.gph"},  // the filter's
         {"graf", 0, "", {}, {}, {}, nullptr, "graf.txt"},
-        {"zprava.txt", 0, ".pdf", {}, {}, {}, nullptr, nullptr, true},  // refused before any question
+        {"zprava.txt", 0, "", {}, {}, {}, nullptr, nullptr, true},  // refused before any question
+        {"zprava.txt", 0, ".pdf", {}, {}, {}, nullptr, "zprava.txt.pdf", true},
         {"zprava", 0, ".pdf", {}, {}, {}, nullptr, "zprava.pdf", true},
+        // A dot in the name is no extension: the question is about the completed name.
+        {"Kalení 1.5", 0, ".DXS", {}, {}, {ID_REPLACE_FILE}, "Kalení 1.5.DXS", nullptr},
+        {"Kalení 1.5", 0, ".DXS", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "Kalení 1.5.DXS", "Kalení 1.5.DXS"},
+        {"X3.", 0, ".DXS", {}, {}, {ID_REPLACE_FILE}, "X3.DXS", nullptr},
+        {"Kalení 2.0", 0, ".DXS", {}, {}, {}, nullptr, "Kalení 2.0.DXS"},
+        {"graf.v2", 1, "", {}, {}, {}, nullptr, "graf.v2.txt"},
+        {"graf.txt", 2, "", {}, {}, {}, nullptr, "graf.txt.gph"},  // the chosen type, not the typed one
+        {"obr.png", 0, ".bmp", {}, {}, {ID_REPLACE_FILE}, "obr.png.bmp", nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.picked) + " filter " + std::to_string(c.filter) + " " + c.extension);
         CScriptedPrompt prompt;
-        prompt.m_files.push_back(folder / c.picked);
+        prompt.m_files.push_back(folder / fs::u8path(c.picked));
         prompt.m_filters.push_back(c.filter);
         for (const char* again : c.pickedAgain)
-            prompt.m_files.push_back(folder / again);
+            prompt.m_files.push_back(folder / fs::u8path(again));
         prompt.m_answers.assign(c.answers.begin(), c.answers.end());
         SFileRequest request;
         request.filters = FiltersFromText(CString(L"Text 1 (*.txt)|*.txt|Text 2 (*.txt)|*.txt|Binární (*.gph)|*.gph||"));
@@ -94,11 +114,11 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
         request.chosenFilter = &chosen;
         const std::optional<fs::path> path =
             PickSaveFile(prompt, request, c.extension, c.pdf ? SaveNameCheck(pdfOnly) : SaveNameCheck());
-        EXPECT_EQ(path, c.expected ? std::optional<fs::path>(folder / c.expected) : std::nullopt);
+        EXPECT_EQ(path, c.expected ? std::optional<fs::path>(folder / fs::u8path(c.expected)) : std::nullopt);
         EXPECT_EQ(prompt.ShownIds(), c.shown);
         if (c.about && !prompt.m_shown.empty())
         {
-            EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), (folder / c.about).string());
+            EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), (folder / fs::u8path(c.about)).string());
         }
         for (const SPromptRequest& shown : prompt.m_shown)
             EXPECT_TRUE(shown.id != ID_REPLACE_FILE || DefaultAnswer(shown) == PromptAnswer::No);
@@ -109,12 +129,12 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
         if (c.about && prompt.m_fileRequests.size() > 1)
         {
             EXPECT_EQ(prompt.m_fileRequests[1].folder, folder);
-            EXPECT_EQ(prompt.m_fileRequests[1].fileName.ToUtf8(), fs::path(c.about).filename().string());
+            EXPECT_EQ(prompt.m_fileRequests[1].fileName.ToUtf8(), fs::u8path(c.about).filename().string());
         }
         EXPECT_EQ(chosen, c.filter);
     }
-    for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt"})
-        EXPECT_EQ(readFile(folder / name), "old") << name;  // choosing writes nothing
+    for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt", "Kalení 1.5.DXS", "obr.png.bmp"})
+        EXPECT_EQ(readFile(folder / fs::u8path(name)), "old") << name;  // choosing writes nothing
     fs::remove_all(folder);
 }
 
@@ -168,5 +188,31 @@ TEST(Prompts, QuestionsThatDestroyDefaultToTheKeepingAnswer)
         // A request that names its default keeps it.
         request.defaultAnswer = PromptAnswer::Yes;
         EXPECT_EQ(DefaultAnswer(request), PromptAnswer::Yes);
+    }
+}
+
+// The program's own dialogs with OK and a cancel button, by template number: Enter answers with
+// the button that keeps the user's files where OK deletes or replaces them, and with OK elsewhere.
+TEST(Prompts, DialogsWhoseOkDestroysAnswerEnterWithTheKeepingButton)
+{
+    struct Case
+    {
+        std::uint32_t dialog;
+        PromptAnswer  expected;
+        const char*   ok;  // what OK does
+    };
+    const Case cases[] = {
+        {322, PromptAnswer::Cancel, "Smazat projekt: deletes the project file, and the report when ticked"},
+        {106, PromptAnswer::Ok, "Přejmenovat Ochlazovací křivku: renames a database entry, never onto another's name"},
+        {134, PromptAnswer::Ok, "Přejmenovat Režim popouštění: as 106"},
+        {124, PromptAnswer::Ok, "Teplota média: the section's medium temperature"},
+        {326, PromptAnswer::Ok, "Rozložení počáteční teploty: the shape's initial temperature"},
+        {1662, PromptAnswer::Ok, "Nahradit: text in curve names, no file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.dialog) + ": " + c.ok);
+        EXPECT_EQ(DestroyingDialog(c.dialog), c.expected == PromptAnswer::Cancel);
+        EXPECT_EQ(DialogEnterAnswer(c.dialog), c.expected);
     }
 }

@@ -66,7 +66,7 @@ TEST_F(SaveReportPdf, FailuresOfTheCommand)
     EXPECT_FALSE(fs::exists(pdf));
 
     addEntries();
-    EXPECT_EQ(save(m_root / "report.txt"), (std::vector<std::uint32_t>{20102}));
+    EXPECT_TRUE(save(m_root / "report.txt").empty());  // written as report.txt.pdf
     EXPECT_FALSE(fs::exists(m_root / "report.txt"));
     EXPECT_TRUE(save(m_root / "report.PDF").empty());
     EXPECT_TRUE(fs::exists(m_root / "report.PDF"));
@@ -88,8 +88,8 @@ TEST_F(SaveReportPdf, FailuresOfTheCommand)
     EXPECT_FALSE(fs::exists(pdf));
 }
 
-// The picker asks about the PDF that will be written: a name typed without extension gets
-// ".pdf", and a name of another type is refused before any question about it.
+// The picker asks about the PDF that will be written: a name that does not end with ".pdf"
+// gets it, and a file of the name as typed stays as it was.
 TEST_F(SaveReportPdf, TheQuestionIsAboutThePdfWritten)
 {
     addEntries();
@@ -103,8 +103,12 @@ TEST_F(SaveReportPdf, TheQuestionIsAboutThePdfWritten)
     EXPECT_EQ(ReadBytes(m_root / "Zpráva.pdf"), (std::vector<unsigned char>{'o', 'l', 'd'}));
 
     std::ofstream(m_root / "report.txt") << "text";
-    EXPECT_EQ(save(m_root / "report.txt"), std::vector<std::uint32_t>{20102});
+    EXPECT_TRUE(save(m_root / "report.txt").empty());
     EXPECT_EQ(ReadBytes(m_root / "report.txt"), (std::vector<unsigned char>{'t', 'e', 'x', 't'}));
+    EXPECT_TRUE(fs::exists(m_root / "report.txt.pdf"));
+    std::ofstream(m_root / "Zpráva 1.5.pdf", std::ios::binary) << "old";
+    EXPECT_EQ(save(m_root / "Zpráva 1.5"), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+    EXPECT_EQ(ReadBytes(m_root / "Zpráva 1.5.pdf"), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
 
 TEST_F(SaveReportPdf, APageThatCannotBeWrittenEndsTheCommand)
