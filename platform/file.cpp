@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <limits>
 #include <fcntl.h>
 #include <optional>
 #include <random>
@@ -55,8 +56,9 @@ struct Fd
 
 namespace
 {
-/// What is left to read from aFd, to its end.
-std::vector<std::uint8_t> readToEnd(int aFd, const std::filesystem::path& aPath)
+/// What is left to read from aFd, to its end; more than aLimit bytes raise CFileException.
+std::vector<std::uint8_t> readToEnd(int aFd, const std::filesystem::path& aPath,
+                                    std::size_t aLimit = std::numeric_limits<std::size_t>::max())
 {
     std::vector<std::uint8_t> data;
     std::uint8_t              buffer[65536];
@@ -71,6 +73,8 @@ std::vector<std::uint8_t> readToEnd(int aFd, const std::filesystem::path& aPath)
         }
         if (n == 0)
             break;
+        if (static_cast<std::size_t>(n) > aLimit - data.size())
+            throw CFileException(CFileException::invalidFile, aPath.string(), "file too large");
         data.insert(data.end(), buffer, buffer + n);
     }
     return data;
@@ -83,6 +87,22 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
     if (f.fd < 0)
         throwErrno(errno, aPath);
     return readToEnd(f.fd, aPath);
+}
+
+std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit)
+{
+    Fd f{::open(aPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+    if (f.fd < 0)
+        throwErrno(errno, aPath);
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0)
+        throwErrno(errno, aPath);
+    if (!S_ISREG(st.st_mode))
+        throw CFileException(CFileException::invalidFile, aPath.string(), "not a regular file");
+    if (static_cast<std::uintmax_t>(st.st_size) > aLimit)
+        throw CFileException(CFileException::invalidFile, aPath.string(), "file too large");
+    // The file may grow after fstat.
+    return readToEnd(f.fd, aPath, aLimit);
 }
 
 bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond)

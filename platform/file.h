@@ -10,6 +10,11 @@
 
 /// The whole content of a file. Raises CFileException when it cannot be opened or read.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath);
+/// The whole content of a small file that another user or program may have put in place: only
+/// a regular file that aPath itself names (no link followed), opened without waiting on a FIFO
+/// or device, of at most aLimit bytes. Raises CFileException otherwise, or when it cannot be
+/// opened or read (fileNotFound when nothing is there).
+std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit);
 
 /// The file that aPath finally names: symbolic links followed, one after the other, to the
 /// first path that is no link (which need not exist). Raises CFileException on a loop.

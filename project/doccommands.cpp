@@ -22,6 +22,8 @@ constexpr std::uint32_t kReportNotOpened = 20005;  // no viewer took the page: i
 constexpr std::uint32_t kTakeOverReport = 30031;   // "… „%s“ patří jinému projektu. Nahradit ji …?"
 constexpr std::uint32_t kEntryNotAdded = 30033;    // "Záznam nebyl … vložen: … „%s“ patří jinému projektu …"
 constexpr std::uint32_t kReportNotShown = 30034;   // "… nebyla zapsána ani zobrazena: … „%s“ …"
+constexpr std::uint32_t kRemoveLastEntry = 30037;  // "Po vymazání tohoto zápisu … Smazat ji?"
+constexpr std::uint32_t kNoEntryRemoved = 30038;   // "Zápis nebyl vymazán: … od svého otevření …"
 constexpr std::uint32_t kStructureTitle = 3330;    // "Strukturní podíly -"
 constexpr std::uint32_t kMechanicalTitle = 3334;   // "Mechanické vlastnosti -"
 constexpr std::uint32_t kNoMonitoringPoints = 3559;  // "Žádné Monitorovací body nejsou k dispozici!"
@@ -199,15 +201,30 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
 void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
 {
     CReportSettings& settings = ReportSettings();
-    if (const auto section = entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown()))
-        settings.SetSection(*section, false);
+    // Only the entries added since the project opened are known: one made before, or none at
+    // all, leaves the report as it is.
+    const auto section = entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown());
+    if (!section || !settings.HasSection(*section))
+    {
+        showMessage(kNoEntryRemoved, PromptIcon::Information);
+        return;
+    }
+    settings.SetSection(*section, false);
     if (settings.IsEmpty())
     {
-        const ReportRemoval removal = DeleteReport();
-        if (removal == ReportRemoval::Failed)
+        // No entry is left: the whole report would go, which the user confirms (another
+        // project's has its own question).
+        ReportRemoval removal = ReportRemoval::Kept;
+        if (m_report.Owner(m_pathName) != ReportOwner::Own ||
+            prompt().Prompt(kRemoveLastEntry, PromptButtons::YesNo, PromptIcon::Warning,
+                            {PathText(m_report.Folder())}) == PromptAnswer::Yes)
+            removal = DeleteReport();
+        if (removal != ReportRemoval::Removed)
+        {
+            settings.SetSection(*section, true);
             return;
-        if (removal == ReportRemoval::Removed)
-            settings.reportExists = reportExists = false;
+        }
+        settings.reportExists = reportExists = false;
     }
     updateAllViews();
 }

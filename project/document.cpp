@@ -22,6 +22,7 @@ constexpr std::uint32_t kReplaceOtherReport = 30024;  // "… technická zpráva
 constexpr std::uint32_t kDeleteOtherReport = 30025;   // "… technická zpráva „%s“ … Smazat ji?"
 constexpr std::uint32_t kDeleteAnotherProjectsReport = 30032;  // "… patří jinému projektu … Smazat ji?"
 constexpr std::uint32_t kAnotherProjectsReportKept = 30036;    // "… patří jinému projektu a nebyla smazána."
+constexpr std::uint32_t kReportNotCarried = 30039;  // "… nepodařilo přenést pod jméno „%s“ … „%s“."
 
 std::unique_ptr<CMetalurg> defaultMetalurg(int aGroup)
 {
@@ -519,6 +520,9 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     // confirmed that when choosing the name.
     std::error_code existsError;
     const bool      replacesProject = std::filesystem::exists(std::filesystem::symlink_status(aPath, existsError));
+    // A save of the file the project already has (Save, or Save As onto it) writes the project
+    // only: what the user answered about reports at the Save As that gave it the file stands.
+    const bool sameFile = NameOneFile(aPath, m_pathName);
     try
     {
         if (const std::string fault = findUnstorable(); !fault.empty())
@@ -532,7 +536,8 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
         return failure(kSaveFailed, e.what(), {PathText(aPath)}, CString::FromUtf8(FailureReason(e)));
     }
 
-    carryReport(aPath, replacesProject);
+    if (!sameFile)
+        carryReport(aPath, replacesProject);
     m_pathName = aPath;
     m_title = PathText(aPath.filename());
     m_modified = false;
@@ -545,13 +550,16 @@ void CDurenoxDoc::SetTitle(const CString& aTitle)
 {
     m_title = aTitle;
     m_report.Start(ReportName(TextPath(aTitle)));
-    // The builder writes where the commands look.
-    if (reportBuilder)
-    {
-        reportBuilder->SetFilesFolderName(m_report.Name() + CString(L"_files"));
-        reportBuilder->SetProjectName(m_report.Name());
-        reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(m_report.Name()));
-    }
+    pointBuilderAtReport();
+}
+
+void CDurenoxDoc::pointBuilderAtReport()
+{
+    if (!reportBuilder)
+        return;
+    reportBuilder->SetFilesFolderName(m_report.Name() + CString(L"_files"));
+    reportBuilder->SetProjectName(m_report.Name());
+    reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(m_report.Name()));
 }
 
 void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject)
@@ -582,10 +590,17 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
         reportBuilder->SetFilesFolderName(plan.newName + CString(L"_files"));
         reportBuilder->SetProjectName(plan.newName);
     }
-    m_report.CarryAtSaveAs(plan, aNewPath, reportBuilder.get());
-    // The report is carried to the new name's folder: it is written there from now on.
-    if (reportBuilder)
-        reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(plan.newName));
+    const CString oldName = m_report.Name();
+    if (m_report.CarryAtSaveAs(plan, aNewPath, reportBuilder.get()))
+    {
+        // The report is carried to the new name's folder: it is written there from now on.
+        if (reportBuilder)
+            reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(plan.newName));
+        return;
+    }
+    // Not carried whole: it stays, and is written, under its name.
+    pointBuilderAtReport();
+    showMessage(kReportNotCarried, PromptIcon::Warning, {plan.newName, oldName});
 }
 
 // --- deleting the project and its report --------------------------------------------------------

@@ -174,7 +174,8 @@ public:
     SProjectFileResult OnOpenDocument(const std::filesystem::path& aPath);
     /// Writes the project in the current layout to a temporary file beside aPath and renames
     /// it over aPath; a failure (message 61698 with the reason) leaves the old file and the document as they
-    /// were. Saved under another name, the project's report is carried to the new name.
+    /// were. Saved under another name, the project's report is carried to the new name; saved
+    /// to the file it already has, no report is touched or asked about.
     SProjectFileResult OnSaveDocument(const std::filesystem::path& aPath);
 
     /// Storing writes the current layout (WriteProject). Loading reads a whole project file
@@ -350,8 +351,11 @@ public:
     /// Another project's report under this project's name is written into only when the user
     /// gives it over (30031); kept, 30033 names it and no entry is added.
     void OnAddReportEntry(std::optional<ResultViewKind> aActive);
-    /// 32824: clears the section of the active view; the report goes when none remains
-    /// (DeleteReport; 3648 when that fails, and the views are not updated then).
+    /// 32824: clears the section of the active view, when this project added it since it was
+    /// opened; otherwise (an entry of an earlier session, a view that gives none) 30038 says
+    /// that nothing changed. When no section remains the report's files go, only after the
+    /// user confirms (30037, the default keeps; another project's report: DeleteReport's
+    /// question); kept, or not deleted wholly (3648), the section stays.
     void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
     /// 32820: opens the existing page when nothing is pending, else generates and opens it; a
     /// page that cannot be written ends the command after its message (20004). Without a
@@ -635,13 +639,16 @@ private:
     /// Carries this project's report to the name of aNewPath at Save As
     /// (CProjectReportFolder::PlanSaveAs): a report under the new name that is another
     /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
-    /// stays as it was, and this project's report stays under its name.
+    /// stays as it was, and this project's report stays under its name. A report that could
+    /// not be carried whole stays under its name too (30039 says so).
     void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject);
     /// Whether this project may write its report where it goes: its own or none lies there
     /// (the owner record is written), or another project's that the user gives over to it
     /// (30031, the default keeps it; that report's files go and it becomes this project's).
     /// Kept, aRefused is shown naming the report, and the result is false.
     bool mayWriteReport(std::uint32_t aRefused);
+    /// Points the report builder, when there is one, at the report's name and folder.
+    void pointBuilderAtReport();
     /// The report of this project's report builder, made on first use; null without a factory.
     IProjectReport* builder();
     /// The working steel block of the batch test from the current steel's records.

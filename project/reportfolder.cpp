@@ -1,5 +1,6 @@
 #include "project/reportfolder.h"
 
+#include "platform/exceptions.h"
 #include "platform/file.h"
 #include "project/projectreport.h"
 
@@ -39,27 +40,50 @@ std::vector<fs::path> folderEntries(const fs::path& aFolder, bool& aOk)
     return entries;
 }
 
-std::string readRecordIn(const fs::path& aFolder)
+/// An owner record is a path or a mark: anything longer is none the program wrote.
+constexpr std::size_t kRecordLimit = 16384;
+
+/// The owner record in aFolder: empty when there is none; nullopt when one is there that
+/// cannot be read (another user's, a FIFO, a link, one too long), which protects the report as
+/// another project's.
+std::optional<std::string> readRecordIn(const fs::path& aFolder)
 {
     try
     {
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(OwnerRecordPath(aFolder));
+        const std::vector<std::uint8_t> bytes = ReadSmallRegularFile(OwnerRecordPath(aFolder), kRecordLimit);
         std::string                     text(bytes.begin(), bytes.end());
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
         return text;
     }
-    catch (const std::exception&)
+    catch (const CFileException& e)
     {
-        // No record, or one that cannot be read: the report counts as made before records.
-        return {};
+        if (e.m_cause == CFileException::fileNotFound)
+            return std::string();
+        return std::nullopt;
     }
+}
+
+/// Whether aRecord names a project file that is gone (moved, renamed or deleted): such a report
+/// counts as one without a record. A file that cannot be looked at is not gone.
+bool namesGoneProject(const std::string& aRecord)
+{
+    if (aRecord.empty() || aRecord.starts_with(kUnsavedPrefix))
+        return false;
+    std::error_code error;
+    return fs::symlink_status(fs::path(std::u8string(aRecord.begin(), aRecord.end())), error).type() ==
+           fs::file_type::not_found;
 }
 
 bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
 {
     std::error_code error;
     fs::create_directories(aFolder, error);
+    // A link or a FIFO in the record's place is replaced, never written through.
+    const fs::path record = OwnerRecordPath(aFolder);
+    const fs::file_status status = fs::symlink_status(record, error);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+        fs::remove(record, error);
     const std::string text = aRecord + "\n";
     try
     {
@@ -151,14 +175,28 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
     {
         RemoveReportFiles(newFolder, aNewName);
         // The pictures go one by one: a pictures folder that stayed (it held a folder of the
-        // user's) takes them beside that folder.
+        // user's) takes them beside that folder. Every move must succeed: the caller deletes
+        // the report of a project never saved only once this one is whole.
         const fs::path newFiles = newFolder / TextPath(aNewName + CString(L"_files"));
         fs::create_directories(newFiles, error);
-        bool listed = true;
-        for (const fs::path& picture : folderEntries(stagedFiles, listed))
-            fs::rename(picture, newFiles / picture.filename(), error);
+        for (const fs::path& picture : folderEntries(stagedFiles, whole))
+        {
+            std::error_code moveError;
+            fs::rename(picture, newFiles / picture.filename(), moveError);
+            if (moveError)
+                whole = false;
+        }
         // Without a page of the old name there is none to move.
-        fs::rename(stagedPage, newFolder / TextPath(aNewName + CString(L".html")), error);
+        if (whole && fs::exists(fs::symlink_status(stagedPage, error)))
+        {
+            std::error_code moveError;
+            fs::rename(stagedPage, newFolder / TextPath(aNewName + CString(L".html")), moveError);
+            if (moveError)
+                whole = false;
+        }
+        // A report half moved would pass as the saved project's own: what came goes again.
+        if (!whole)
+            RemoveReportFiles(newFolder, aNewName);
     }
     fs::remove_all(staging, error);
     return whole;
@@ -220,7 +258,6 @@ bool RemoveReportFiles(const fs::path& aFolder, const CString& aName)
     };
     for (const wchar_t* ending : kReportFileEndings)
         removeIfThere(aFolder / TextPath(aName + CString(ending)));
-    removeIfThere(OwnerRecordPath(aFolder));
 
     const fs::path  pictures = aFolder / TextPath(aName + CString(L"_files"));
     std::error_code error;
@@ -234,6 +271,10 @@ bool RemoveReportFiles(const fs::path& aFolder, const CString& aName)
                 removeIfThere(entry);
         }
     removeIfThere(pictures);
+    // The record goes last, and only with the rest: a report half deleted stays its owner's
+    // and never passes as one without a record.
+    if (ok)
+        removeIfThere(OwnerRecordPath(aFolder));
     if (fs::is_directory(fs::symlink_status(aFolder, error)))
         removeIfThere(aFolder);
     return ok;
@@ -294,7 +335,7 @@ bool CProjectReportFolder::HasPage() const
     return !page.empty() && fs::is_regular_file(page, error);
 }
 
-std::string CProjectReportFolder::readRecord() const
+std::optional<std::string> CProjectReportFolder::readRecord() const
 {
     const fs::path folder = Folder();
     return folder.empty() ? std::string() : readRecordIn(folder);
@@ -314,12 +355,14 @@ ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
     const fs::path folder = Folder();
     if (folder.empty() || !HasReportFiles(folder, m_name))
         return ReportOwner::None;
-    const std::string record = readRecordIn(folder);
-    if (m_held && *m_held == record)
+    const std::optional<std::string> record = readRecordIn(folder);
+    if (!record)
+        return ReportOwner::Other;
+    if (m_held && *m_held == *record)
         return ReportOwner::Own;
-    if (record.empty())
+    if (record->empty() || namesGoneProject(*record))
         return !aProject.empty() && ReportName(aProject) == m_name ? ReportOwner::Own : ReportOwner::Other;
-    return recordNames(record, aProject) ? ReportOwner::Own : ReportOwner::Other;
+    return recordNames(*record, aProject) ? ReportOwner::Own : ReportOwner::Other;
 }
 
 bool CProjectReportFolder::HasOwnPage(const fs::path& aProject) const
@@ -334,10 +377,11 @@ bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
         return false;
     if (aReplace)
         RemoveReportFiles(folder, m_name);
-    const std::string record = readRecord();
+    const std::optional<std::string> record = readRecord();
     // A record that is this project's already stays as it is: one written for the file the
-    // project had before a Save As that kept the report under its name among them.
-    if (!record.empty() && Owner(aProject) == ReportOwner::Own)
+    // project had before a Save As that kept the report under its name among them. One of a
+    // project file that is gone is replaced by this project's.
+    if (record && !record->empty() && ((m_held && *m_held == *record) || recordNames(*record, aProject)))
     {
         m_held = record;
         return true;
@@ -394,9 +438,12 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     // The report under the new name goes without a question when it is the replaced file's
     // (by its record, or without one) or this very project's; any other project's is kept
     // unless the user says otherwise.
-    const std::string record = readRecordIn(newFolder);
-    const bool replacedOrOwn = record.empty() ? aReplacesProject
-                                              : recordNames(record, aNewProject) || recordNames(record, aOldProject);
+    // A record that cannot be read is another project's; one of a project file that is gone
+    // counts as none.
+    const std::optional<std::string> record = readRecordIn(newFolder);
+    const bool replacedOrOwn = !record                                              ? false
+                               : record->empty() || namesGoneProject(*record) ? aReplacesProject
+                               : recordNames(*record, aNewProject) || recordNames(*record, aOldProject);
     plan.asks = !replacedOrOwn;
     return plan;
 }
@@ -408,11 +455,18 @@ void CProjectReportFolder::KeepAtSaveAs(const fs::path& aOldProject)
         m_held = readRecord();
 }
 
-void CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aNewProject,
+bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aNewProject,
                                          IProjectReport* aBuilder)
 {
     RemoveLeftoverBuildFolders(m_reportsFolder);
     const bool carried = aPlan.touchesNew && carryReportFiles(m_reportsFolder, m_name, aPlan.newName, aPlan.carries, aBuilder);
+    if (aPlan.touchesNew && aPlan.carries && !carried)
+    {
+        // Not whole under the new name: the report stays under its name and this project's.
+        if (const std::optional<std::string> record = readRecord())
+            m_held = *record;
+        return false;
+    }
     if (carried && aPlan.fromUnsaved)
         RemoveReportFiles(Folder(), m_name);
     Start(aPlan.newName);
@@ -422,4 +476,5 @@ void CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::p
         if (writeRecordIn(Folder(), record))
             m_held = record;
     }
+    return true;
 }

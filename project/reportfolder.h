@@ -28,8 +28,9 @@ bool IsReportFolderName(const CString& aName);
 /// Whether aFolder holds any file of the report aName: its page, its stored entries, its PDF or
 /// its pictures folder. The owner record alone is no report.
 bool HasReportFiles(const std::filesystem::path& aFolder, const CString& aName);
-/// Deletes the report aName in its folder aFolder: the page, ".rep" and ".pdf" files, the owner
-/// record, every file of the pictures folder, then that folder and aFolder when they are empty.
+/// Deletes the report aName in its folder aFolder: the page, ".rep" and ".pdf" files, every file
+/// of the pictures folder, then, when all of these went, the owner record, then that folder and
+/// aFolder when they are empty.
 /// A linked aFolder leads out of the reports folder and a folder inside the pictures folder is
 /// not the report's: both stay. True only when every deletion attempted succeeded; nothing to
 /// delete is success.
@@ -67,9 +68,11 @@ struct SReportSaveAs
 /// deletes a report. A report is this project's when its owner record names this project's
 /// file (one file by NameOneFile), when the record is the one this object wrote or last
 /// accepted as its own (a project never saved, or one whose report stayed under its old name
-/// at Save As), or, without a record (a report of a program that kept none), when the project
-/// is saved under the report's name. A project never saved owns no report on disk but the one
-/// it made itself.
+/// at Save As), or, without a record (a report of a program that kept none, or one whose
+/// recorded project file is gone: the project was moved or renamed), when the project is saved
+/// under the report's name. A record that cannot be read (another user's, no regular file, too
+/// long) makes the report another project's. A project never saved owns no report on disk but
+/// the one it made itself.
 class CProjectReportFolder
 {
 public:
@@ -119,12 +122,15 @@ public:
     /// new name and is left pointing at a folder of its own), or that report goes when this
     /// project has none; the new name's report records aNewProject as its owner. The report of a
     /// project never saved leaves its old folder once it is whole in the new one. Build folders
-    /// of an interrupted earlier Save As go. The report goes by the new name afterwards.
-    void CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
+    /// of an interrupted earlier Save As go. The report goes by the new name afterwards. False
+    /// when this project's report could not be put whole under the new name: what came of it
+    /// there goes, and the report stays under its name and this project's.
+    bool CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
 
 private:
-    /// The owner record under the name; empty when there is none.
-    std::string readRecord() const;
+    /// The owner record under the name; empty when there is none, nullopt when one is there
+    /// that cannot be read.
+    std::optional<std::string> readRecord() const;
     /// The record that names aProject, or this object's mark for a project never saved.
     std::string recordFor(const std::filesystem::path& aProject) const;
 

@@ -703,10 +703,24 @@ TEST(DocCommands, ReportEntriesAndReportDeletion)
     // Another kind remains: nothing deleted.
     doc.OnRemoveReportEntry(ResultViewKind::BodyCut);
     EXPECT_TRUE(fs::exists(report / "tyč.html"));
-    // The last entry goes: the whole report folder goes.
+    // An entry not added since the project opened, and a view that gives none: said, nothing
+    // changes.
+    doc.OnRemoveReportEntry(ResultViewKind::BodyTempCut);
+    doc.OnRemoveReportEntry(std::nullopt);
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30038, 30038}));
+    EXPECT_TRUE(settings.HasSection(ReportSection::Structure));
+    // The last entry would take the whole report folder: Enter (the default) keeps it and the
+    // entry, Yes deletes it.
+    prompt.m_shown.clear();
+    doc.OnRemoveReportEntry(ResultViewKind::Structure);
+    EXPECT_TRUE(fs::exists(report / "tyč_files" / "a.png"));
+    EXPECT_TRUE(settings.HasSection(ReportSection::Structure));
+    prompt.m_answers = {PromptAnswer::Yes};
     doc.OnRemoveReportEntry(ResultViewKind::Structure);
     EXPECT_FALSE(fs::exists(report));
     EXPECT_FALSE(settings.reportExists);
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30037, 30037}));
+    prompt.m_shown.clear();
 
     // 32841: Enter (the default answer) and Cancel keep it, OK deletes it and resets the
     // settings.

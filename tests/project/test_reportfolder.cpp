@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <deque>
 #include <fstream>
@@ -197,7 +202,7 @@ TEST_F(ReportOwnership, EveryCommandLeavesAnotherProjectsReportUnlessTheUserSays
              aDoc.ReportSettings().SetSection(ReportSection::SingleCurveGraph, true);
              aDoc.OnRemoveReportEntry(ResultViewKind::CurveResult);
          },
-         {}, {30032, 30036}, {}},
+         {30037}, {30032, 30036}, {PromptAnswer::Yes}},
         {"show",
          [](CDurenoxDoc& aDoc) {
              aDoc.ReportSettings().SetSection(ReportSection::SingleCurveGraph, true);
@@ -369,6 +374,10 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
         {"the replaced file's, made before records", std::string(), m_own, false},
         {"another project's, a file replaced", recordOf(m_other), m_own, true},
         {"another project's, no file replaced", recordOf(m_other), m_root / u8"jinde" / u8"hřídel.DXS", true},
+        // A recorded project file that is gone: as made before records.
+        {"a moved project's, a file replaced", recordOf(m_root / u8"stará dílna" / u8"hřídel.DXS"), m_own, false},
+        {"a moved project's, no file replaced", recordOf(m_root / u8"stará dílna" / u8"hřídel.DXS"),
+         m_root / u8"jinde" / u8"hřídel.DXS", true},
     };
     for (const auto& c : cases)
     {
@@ -440,6 +449,140 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
     EXPECT_EQ(filesUnder(folder()), before);
 }
 
+TEST_F(ReportOwnership, AMovedProjectKeepsItsReportAndItsCommandsWork)
+{
+    // The report was recorded for the project in a folder since renamed: the file named is gone.
+    writeReport(recordOf(m_root / u8"stará zkušebna" / u8"hřídel.DXS"));
+    const auto before = filesUnder(folder());
+    CDurenoxDoc doc;
+    open(doc, m_own);
+    EXPECT_TRUE(doc.reportExists);
+    EXPECT_TRUE(doc.OnUpdateShowReport());
+    m_prompt.m_shown.clear();
+    doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    doc.OnShowReport();
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    // Added to, not replaced: the pictures of its earlier entries stay, and the record names
+    // the project where it is now.
+    EXPECT_EQ(readText(folder() / u8"hřídel_files" / "Hardness.png"), "other picture");
+    EXPECT_EQ(readText(folder() / u8"hřídel.html"), "this project's page");
+    EXPECT_EQ(record(), recordOf(m_own));
+
+    // A project never saved finds such a report another's, as one without a record; a report
+    // whose recorded project is still there stays protected (the table of commands above).
+    CDurenoxDoc unsaved;
+    open(unsaved, {});
+    EXPECT_FALSE(unsaved.reportExists);
+}
+
+TEST_F(ReportOwnership, AnOwnerRecordThatCannotBeReadProtectsTheReport)
+{
+    // Each record names this project's file, so that read as a record it would make the
+    // report this project's.
+    const std::string own = recordOf(m_own);
+    struct
+    {
+        const char*                                  name;
+        std::function<void(const fs::path& aRecord)> make;
+        bool                                         asRoot;  ///< also holds for the superuser
+    } cases[] = {
+        {"a FIFO", [](const fs::path& aRecord) { ASSERT_EQ(::mkfifo(aRecord.c_str(), 0644), 0); }, true},
+        {"too long", [own](const fs::path& aRecord) { writeText(aRecord, own + std::string(1 << 20, '\n')); }, true},
+        {"a folder", [](const fs::path& aRecord) { fs::create_directories(aRecord / "x"); }, true},
+        {"a link",
+         [this, own](const fs::path& aRecord) {
+             writeText(m_root / "record", own + "\n");
+             fs::create_symlink(m_root / "record", aRecord);
+         },
+         true},
+        {"another user's",
+         [own](const fs::path& aRecord) {
+             writeText(aRecord, own + "\n");
+             fs::permissions(aRecord, fs::perms::owner_write);
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.asRoot && ::geteuid() == 0)
+            continue;  // the superuser reads every file
+        fs::remove_all(m_reports);
+        writeReport(std::string());
+        CDurenoxDoc doc;
+        open(doc, m_own);
+        // Put in place once the project is open: reading a FIFO that blocks would hang the
+        // open itself.
+        fs::remove(OwnerRecordPath(folder()));
+        c.make(OwnerRecordPath(folder()));
+        // The report's files, the record aside (a long one would make a long message).
+        auto reportFiles = [this] {
+            auto files = filesUnder(folder());
+            files.erase(OwnerRecordPath(fs::path()).string());
+            return files;
+        };
+        const auto before = reportFiles();
+        auto owner = std::async(std::launch::async, [&doc, this] { return doc.Report().Owner(m_own); });
+        if (owner.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            // A reader blocked on the FIFO: a writer lets it go.
+            ADD_FAILURE() << "reading the record blocked";
+            const int fd = ::open(OwnerRecordPath(folder()).c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            owner.wait();
+            continue;  // the command would block as well
+        }
+        EXPECT_EQ(owner.get(), ReportOwner::Other);
+        m_prompt.m_shown.clear();
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
+        EXPECT_EQ(reportFiles(), before);
+    }
+}
+
+TEST_F(ReportOwnership, AReportHalfDeletedKeepsItsRecord)
+{
+    writeReport(recordOf(m_other));
+    // A folder of the user's among the pictures stays, and with it the report and its record.
+    writeText(folder() / u8"hřídel_files" / "moje" / "poznámka.txt", "mine");
+    EXPECT_FALSE(RemoveReportFiles(folder(), L"hřídel"));
+    EXPECT_FALSE(fs::exists(folder() / u8"hřídel.html"));
+    EXPECT_EQ(record(), recordOf(m_other));
+    CDurenoxDoc doc;
+    open(doc, m_own);
+    EXPECT_EQ(doc.Report().Owner(m_own), ReportOwner::Other);
+}
+
+TEST_F(ReportOwnership, TheReportOfAProjectNeverSavedStaysUntilItsMoveIsWhole)
+{
+    CDurenoxDoc doc;
+    open(doc, {});
+    doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    doc.OnShowReport();
+    const auto made = filesUnder(folder());
+    ASSERT_EQ(made.size(), 3u);  // the picture, the page and the record
+    // Under the new name a report of another project, its page's place taken by a folder of
+    // the user's: the page cannot be moved there.
+    writeReport(std::string(), "kolo");
+    fs::remove(folder("kolo") / "kolo.html");
+    writeText(folder("kolo") / "kolo.html" / "moje.txt", "mine");
+    const fs::path file = m_root / u8"jinde" / "kolo.DXS";
+    fs::create_directories(file.parent_path());
+    m_prompt.m_shown.clear();
+    m_prompt.m_answers = {PromptAnswer::Yes};
+    ASSERT_TRUE(doc.OnSaveDocument(file).ok);
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30024, 30039}));
+    EXPECT_EQ(filesUnder(folder()), made) << "the report stays where it was, whole";
+    EXPECT_FALSE(fs::exists(folder("kolo") / "kolo_files" / "MechSingleCurve.png")) << "nothing half moved";
+    // It stays this project's, and the commands write it there.
+    EXPECT_EQ(doc.ReportProjectName(), CString(L"hřídel"));
+    EXPECT_TRUE(doc.HasOwnReportPage());
+    doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    doc.OnShowReport();
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30024, 30039}));
+}
+
 TEST(ReportFolder, NamesAndFilesOfAReport)
 {
     EXPECT_EQ(ReportName(u8("/a/hřídel.v2.DXS")), CString(L"hřídel.v2"));
@@ -455,12 +598,13 @@ TEST(ReportFolder, NamesAndFilesOfAReport)
     EXPECT_EQ(report.Page(), root / "x" / "x.html");
     EXPECT_EQ(report.Owner({}), ReportOwner::None);
     // An owner record alone is no report.
-    writeText(OwnerRecordPath(root / "x"), "/jinde/x.DXS\n");
+    writeText(root / "jinde" / "x.DXS", "project");
+    writeText(OwnerRecordPath(root / "x"), (root / "jinde" / "x.DXS").string() + "\n");
     EXPECT_FALSE(HasReportFiles(root / "x", L"x"));
     EXPECT_EQ(report.Owner(root / "x.DXS"), ReportOwner::None);
     writeText(root / "x" / "x_files" / "a.png", "png");
     EXPECT_EQ(report.Owner(root / "x.DXS"), ReportOwner::Other);
-    EXPECT_EQ(report.Owner(u8("/jinde/../jinde/x.DXS")), ReportOwner::Own);
+    EXPECT_EQ(report.Owner(root / "jinde" / ".." / "jinde" / "x.DXS"), ReportOwner::Own);
     // Deleting it takes the record too, and the folder with it.
     EXPECT_TRUE(report.Remove());
     EXPECT_FALSE(fs::exists(root / "x"));

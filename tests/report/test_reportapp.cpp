@@ -701,6 +701,180 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
     closeProject(doc);
 }
 
+// Another project's report kept at Save As stays kept: the saves of the file the project then
+// has (Ctrl+S, "Ano" at the question on closing, Save As onto that file) write the project only,
+// ask nothing about a report, and leave that report byte for byte without a record.
+TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
+{
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+    const fs::path    workshop = g_home / u8"F2";
+    fs::create_directories(workshop);
+    const fs::path kolo = workshop / u8"kolo.DXS";
+    const fs::path hridel = workshop / u8"hřídel.DXS";
+    for (const bool koloReport : {true, false})
+    {
+        SCOPED_TRACE(koloReport ? "kolo with a report" : "kolo without one");
+        clearReports();
+        fs::remove(kolo);
+        fs::remove(hridel);
+        // Reports/hřídel/ of another project, made before owner records.
+        const fs::path folder = fs::path(CurrentSettings()->GetReportsPath().ToUtf8()) / u8"hřídel";
+        fs::create_directories(folder / u8"hřídel_files");
+        for (const char8_t* file : {u8"hřídel.html", u8"hřídel.rep", u8"hřídel.pdf", u8"hřídel_files/Tvrdost.png",
+                                    u8"hřídel_files/Tvar.png"})
+            std::ofstream(folder / fs::path(file)) << "jiný projekt: " << fs::path(file).string();
+        const auto other = FilesUnder(folder);
+        ASSERT_EQ(other.size(), 5u);
+
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        CDurenoxDoc& data = *doc->Document();
+        prompt.m_files = {kolo};
+        ASSERT_TRUE(doc->SaveAs());
+        if (koloReport)
+        {
+            programtest::RunCommand(32819);
+            programtest::RunCommand(32820);
+            ASSERT_TRUE(data.HasOwnReportPage());
+        }
+        {
+            CEnterInMessageBoxes enter;
+            prompt.m_shown.clear();
+            prompt.m_files = {hridel};
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::Settle();
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{koloReport ? 30024u : 30025u});
+            EXPECT_FALSE(enter.m_neverReady);
+        }
+        EXPECT_EQ(FilesUnder(folder), other);
+
+        // Mn changed, Ctrl+S.
+        data.steels[data.config.currentSteel]->Mn = 1.2;
+        doc->Modify(true);
+        prompt.m_shown.clear();
+        programtest::RunCommand(57603);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(FilesUnder(folder), other);
+
+        // Save As onto the file it has, "Ano" to replacing the project file.
+        {
+            CScriptedPrompt again;
+            CPromptScope    answering(again);
+            again.m_files = {hridel};
+            again.m_answers = {PromptAnswer::Yes};
+            ASSERT_TRUE(doc->SaveAs());
+            EXPECT_EQ(again.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+        }
+        EXPECT_EQ(FilesUnder(folder), other);
+
+        // Closed after a change: "Uložit změny v projektu hřídel.DXS?" answered by Enter, "Ano".
+        data.steels[data.config.currentSteel]->Mn = 1.3;
+        doc->Modify(true);
+        {
+            CEnterInMessageBoxes enter;
+            prompt.m_shown.clear();
+            EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+            programtest::Settle();
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{61699});
+            EXPECT_FALSE(enter.m_neverReady);
+        }
+        EXPECT_EQ(FilesUnder(folder), other) << "no page, picture or owner record of this project";
+        CDurenoxDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(hridel).ok);
+        EXPECT_DOUBLE_EQ(saved.steels[saved.config.currentSteel]->Mn, 1.3);
+    }
+}
+
+// Removing an entry of a report made before the project was opened again: the program does not
+// know that entry, says so and changes nothing; removing the last entry added since asks before
+// the report's files go, and Enter keeps them.
+TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    // A project whose report has two entries: its cooling curves and a curve's result.
+    const fs::path file = g_home / u8"kalení dvou zápisů.DXS";
+    fs::remove(file);
+    {
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        prompt.m_files = {file};
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32827);
+        ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        ASSERT_TRUE(prompt.ShownIds().empty());
+        doc->Modify(false);
+        EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+        programtest::Settle();
+    }
+    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(file), wxDOC_SILENT),
+                              CDurenoxWxDoc);
+    ASSERT_NE(doc, nullptr);
+    programtest::Settle();
+    CDurenoxDoc&       data = *doc->Document();
+    const SReportFiles report(data);
+    const auto         made = FilesUnder(report.page.parent_path());
+    ASSERT_GE(made.size(), 3u);  // the page and both pictures
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+
+    // "Ochlazovací křivky", then "Vlastnosti oceli", a page that gives no entry.
+    for (const ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::Steel})
+    {
+        ASSERT_TRUE(root->SwitchToPage(page));
+        programtest::Settle();
+        CPictureThenEnter enter([page] {
+            if (page == ProjectPage::CoolingCurves)
+                programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-entry-not-removed");
+        });
+        prompt.m_shown.clear();
+        programtest::RunCommand(32824);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30038});
+        EXPECT_FALSE(enter.m_neverReady);
+        EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
+        EXPECT_TRUE(data.reportExists);
+    }
+
+    // The cooling curves added again and removed: that would leave no entry, and the report's
+    // files would go; the program asks, and Enter keeps them and the entry.
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    const auto added = FilesUnder(report.page.parent_path());
+    {
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-entry-removal-question"); });
+        prompt.m_shown.clear();
+        programtest::RunCommand(32824);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30037});
+        ASSERT_EQ(enter.m_messages.size(), 1u);
+        EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8(report.page.parent_path().string())))
+            << enter.m_messages[0];
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    EXPECT_EQ(FilesUnder(report.page.parent_path()), added);
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_TRUE(data.reportExists);
+
+    doc->Modify(false);
+    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
 {
     clearReports();

@@ -454,7 +454,9 @@ TEST_F(ReportBuilder, EachProjectKeepsItsOwnEntries)
     EXPECT_EQ(page("druhý").find("Mechanické vlastnosti v řezu"), std::string::npos);
     EXPECT_EQ(page("druhý").find("Tepelně zpracované těleso"), std::string::npos);  // no picture: no body section
 
-    // Removing the entry drops its section from the next report.
+    // Removing the entry drops its section from the next report (the last one: "Ano" lets the
+    // report go).
+    m_prompt.m_answers = {PromptAnswer::Yes};
     m_doc.OnRemoveReportEntry(ResultViewKind::BodyCut);
     m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
     m_doc.OnShowReport();
@@ -618,7 +620,9 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
     EXPECT_EQ(reportFiles("čtvrtý"), other);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "Reports"), fs::directory_iterator()), 4)
         << "nothing is left beside the reports";
-    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    // The user is told that the report stays under its name.
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30039});
+    EXPECT_EQ(damaged.ReportProjectName(), CString(L"tyč"));
 }
 
 TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheDefaultKeepsIt)
