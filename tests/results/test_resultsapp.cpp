@@ -83,6 +83,15 @@ std::size_t viewsOfKind(CDurenoxWxDoc& aDoc, ResultViewKind aKind)
             ++count;
     return count;
 }
+
+/// The balance's work view once aRecord's thermal balance is opened as its command opens it,
+/// or null.
+CThermalWorkView* showBalance(CDurenoxWxDoc& aDoc, const C2DFEMProject25& aRecord)
+{
+    dynamic_cast<CDurenoxProject&>(aDoc.Project()).Document().ShowThermalBalance(aRecord);
+    programtest::Settle();
+    return wxDynamicCast(aDoc.FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
+}
 } // namespace
 
 TEST(ResultsInTheProgram, CalculationOpensTheDiagramWindowWhichFollowsTheCurves)
@@ -196,9 +205,7 @@ TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
     const C2DFEMProject25& record = *data.projects.GetAt(0);
     ASSERT_EQ(record.source, C2DFEMProject25::kOwnCalculation);
 
-    data.ShowThermalBalance(record);
-    programtest::Settle();
-    auto* work = wxDynamicCast(doc->FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
+    CThermalWorkView* work = showBalance(*doc, record);
     ASSERT_NE(work, nullptr);
     CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
     ASSERT_NE(balance, nullptr);
@@ -309,9 +316,7 @@ TEST(ResultsInTheProgram, ChangesOfMediumShowInTheCurvesAndTheBalance)
         programtest::Settle();
         programtest::SaveWindowPicture(frame(), c.curves);
 
-        data.ShowThermalBalance(record);
-        programtest::Settle();
-        auto* work = wxDynamicCast(doc->FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
+        CThermalWorkView* work = showBalance(*doc, record);
         ASSERT_NE(work, nullptr);
         CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
         ASSERT_NE(balance, nullptr);
