@@ -373,8 +373,8 @@ public:
     bool OnUpdateShowReport() const;
     /// 32844: asks for a PDF file (starting in the project's report folder) and converts the
     /// report into it, generating the page first when entries were added. No entries and no
-    /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name without
-    /// ".pdf" (any case): 20102; a failed conversion: its message, then 20108. reportExists
+    /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name that
+    /// does not end with ".pdf" (any case) gets it; a failed conversion: its message, then 20108. reportExists
     /// follows the page. Another project's page is no report of this project's (20101), and
     /// is written over only when the user gives it over (30031; kept: 30035 names it).
     void OnSaveTechnicalReport();

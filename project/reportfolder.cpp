@@ -64,15 +64,21 @@ std::optional<std::string> readRecordIn(const fs::path& aFolder)
     }
 }
 
+/// The project file that aRecord names; none for an empty record or a never-saved project's mark.
+std::optional<fs::path> recordedProject(const std::string& aRecord)
+{
+    if (aRecord.empty() || aRecord.starts_with(kUnsavedPrefix))
+        return std::nullopt;
+    return fs::path(std::u8string(aRecord.begin(), aRecord.end()));
+}
+
 /// Whether aRecord names a project file that is gone (moved, renamed or deleted): such a report
 /// counts as one without a record. A file that cannot be looked at is not gone.
 bool namesGoneProject(const std::string& aRecord)
 {
-    if (aRecord.empty() || aRecord.starts_with(kUnsavedPrefix))
-        return false;
-    std::error_code error;
-    return fs::symlink_status(fs::path(std::u8string(aRecord.begin(), aRecord.end())), error).type() ==
-           fs::file_type::not_found;
+    const std::optional<fs::path> project = recordedProject(aRecord);
+    std::error_code               error;
+    return project && fs::symlink_status(*project, error).type() == fs::file_type::not_found;
 }
 
 bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
@@ -87,8 +93,7 @@ bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
     const std::string text = aRecord + "\n";
     try
     {
-        WriteFileReplacing(OwnerRecordPath(aFolder),
-                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        WriteFileReplacing(record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         return true;
     }
     catch (const std::exception&)
@@ -100,9 +105,8 @@ bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
 /// Whether aRecord names the project file aProject.
 bool recordNames(const std::string& aRecord, const fs::path& aProject)
 {
-    if (aRecord.empty() || aRecord.starts_with(kUnsavedPrefix))
-        return false;
-    return NameOneFile(fs::path(std::u8string(aRecord.begin(), aRecord.end())), aProject);
+    const std::optional<fs::path> project = recordedProject(aRecord);
+    return project && NameOneFile(*project, aProject);
 }
 
 /// Makes a folder of a new, unused name in aParent to build in, with the mark that tells it

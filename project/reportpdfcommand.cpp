@@ -2,25 +2,13 @@
 #include "platform/prompt.h"
 #include "project/document.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cctype>
 
 namespace
 {
 constexpr std::uint32_t kNoReport = 20101;       // no entries and no report page
-constexpr std::uint32_t kNotPdfName = 20102;     // "… %s nekončí příponou .pdf."
 constexpr std::uint32_t kPdfFailed = 20108;      // "pdf failed: %d"
 constexpr std::uint32_t kPdfNotSaved = 30035;    // "… nebyla uložena jako PDF: … „%s“ patří jinému projektu …"
-
-/// True for a file name ending in ".pdf" in any case.
-bool isPdfName(const std::filesystem::path& aPath)
-{
-    std::string extension = aPath.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return extension == ".pdf";
-}
 } // namespace
 
 void CDurenoxDoc::OnSaveTechnicalReport()
@@ -36,14 +24,8 @@ void CDurenoxDoc::OnSaveTechnicalReport()
                              m_report.Owner(m_pathName) == ReportOwner::Own
                          ? own
                          : GetReportsFolder();
-    // A name of another type is refused before anything is asked about it or written.
-    const auto pdfName = [this](const std::filesystem::path& aPath) {
-        if (isPdfName(aPath))
-            return true;
-        showMessage(kNotPdfName, PromptIcon::Warning, {PathText(aPath.filename())});
-        return false;
-    };
-    const std::optional<std::filesystem::path> chosen = PickSaveFile(prompt(), request, ".pdf", pdfName);
+    // The picker gives every name ".pdf" (a name of another type keeps its own before it).
+    const std::optional<std::filesystem::path> chosen = PickSaveFile(prompt(), request, ".pdf");
     if (!chosen)
         return;
 

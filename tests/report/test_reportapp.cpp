@@ -169,6 +169,23 @@ void keep(const fs::path& aPicture, const char* aName)
     fs::copy_file(aPicture, fs::path(folder) / (std::string(aName) + ".png"), fs::copy_options::overwrite_existing, error);
     EXPECT_FALSE(error) << error.message();
 }
+/// aFile opened as the program opens a project file, its windows settled; null when it did not
+/// open.
+CDurenoxWxDoc* openProject(const fs::path& aFile)
+{
+    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(aFile), wxDOC_SILENT),
+                              CDurenoxWxDoc);
+    programtest::Settle();
+    return doc;
+}
+
+/// aDoc's window closed without its save question: its changes, if any, are dropped.
+void closeUnchanged(wxDocument* aDoc)
+{
+    aDoc->Modify(false);
+    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(aDoc));
+    programtest::Settle();
+}
 } // namespace
 
 TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
@@ -195,9 +212,7 @@ TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
     for (int id : {32824, 32841})
         EXPECT_TRUE(enabled(id)) << id;
     EXPECT_FALSE(enabled(32819));
-    doc->Modify(false);
-    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
-    programtest::Settle();
+    closeUnchanged(doc);
 }
 
 // "Smazání Technické zprávy" as the user meets it: Enter in the program's own message box keeps
@@ -313,9 +328,7 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     EXPECT_NE(after.find("CoolingCurves.png"), std::string::npos);
     EXPECT_EQ(opened.size(), 2u);
 
-    doc->Modify(false);
-    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
-    programtest::Settle();
+    closeUnchanged(doc);
 }
 
 TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
@@ -500,10 +513,8 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     ASSERT_TRUE(doc->SaveAs());
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
-    auto* reopened = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(saved), wxDOC_SILENT),
-                                   CDurenoxWxDoc);
+    auto* reopened = openProject(saved);
     ASSERT_NE(reopened, nullptr);
-    programtest::Settle();
     opened.clear();
     programtest::RunCommand(32820);
     const SReportFiles carried(*reopened->Document());
@@ -529,9 +540,7 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
         CommandOutput("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-saved-as-pdf"));
     EXPECT_TRUE(prompt.ShownIds().empty());
 
-    reopened->Modify(false);
-    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(reopened));
-    programtest::Settle();
+    closeUnchanged(reopened);
 }
 
 TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTheUserSaysOtherwise)
@@ -586,9 +595,7 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
             EXPECT_EQ(viewer.opened[0].parent_path().filename(), fs::path(u8"Nový"));
             EXPECT_EQ(ReadBytes(folder / u8"hřídel.html"), first.at("hřídel.html"));
         }
-        doc->Modify(false);
-        EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
-        programtest::Settle();
+        closeUnchanged(doc);
     }
 }
 
@@ -608,11 +615,6 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
     {
         ~SOpenerReset() { SetReportOpener({}); }
     } openerReset;
-    auto closeProject = [](CDurenoxWxDoc* aDoc) {
-        aDoc->Modify(false);
-        EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(aDoc));
-        programtest::Settle();
-    };
     auto messageNames = [](const wxString& aMessage, const fs::path& aPath) {
         return aMessage.Contains(wxString::FromUTF8(aPath.string()));
     };
@@ -636,7 +638,7 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
         folder = doc->Document()->GetReportsFolder() / u8"hřídel";
         other = FilesUnder(folder);
         ASSERT_GE(other.size(), 2u);  // its page and the graph's picture
-        closeProject(doc);
+        closeUnchanged(doc);
     }
 
     // A new project saved as "hřídel" in the laboratory: Enter keeps the forge's report; the
@@ -670,15 +672,13 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
         EXPECT_EQ(prompt.ShownIds().back(), 3630u);
         EXPECT_EQ(FilesUnder(folder), other);
         EXPECT_FALSE(enter.m_neverReady);
-        closeProject(doc);
+        closeUnchanged(doc);
     }
 
     // Opened again, the laboratory's project finds the forge's report under its name: each
     // command asks, Enter keeps the report, and the command says what it did not do.
-    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(lab), wxDOC_SILENT),
-                              CDurenoxWxDoc);
+    auto* doc = openProject(lab);
     ASSERT_NE(doc, nullptr);
-    programtest::Settle();
     auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
     ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
@@ -698,7 +698,7 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(doc->Document()->ReportSettings().HasSection(ReportSection::CoolingCurves));
     EXPECT_EQ(FilesUnder(folder), other);
-    closeProject(doc);
+    closeUnchanged(doc);
 }
 
 // Another project's report kept at Save As stays kept: the saves of the file the project then
@@ -814,14 +814,10 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
         programtest::RunCommand(32819);
         programtest::RunCommand(32820);
         ASSERT_TRUE(prompt.ShownIds().empty());
-        doc->Modify(false);
-        EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
-        programtest::Settle();
+        closeUnchanged(doc);
     }
-    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(file), wxDOC_SILENT),
-                              CDurenoxWxDoc);
+    auto* doc = openProject(file);
     ASSERT_NE(doc, nullptr);
-    programtest::Settle();
     CDurenoxDoc&       data = *doc->Document();
     const SReportFiles report(data);
     const auto         made = FilesUnder(report.page.parent_path());
@@ -870,9 +866,7 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
     EXPECT_TRUE(data.reportExists);
 
-    doc->Modify(false);
-    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
-    programtest::Settle();
+    closeUnchanged(doc);
 }
 
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
@@ -930,9 +924,7 @@ TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
     if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
         CommandOutput("pdftoppm -r 80 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-quench-pdf"));
 
-    doc->Modify(false);
-    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(doc));
-    programtest::Settle();
+    closeUnchanged(doc);
 }
 
 int main(int argc, char** argv)
