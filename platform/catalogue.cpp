@@ -714,7 +714,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30035, "Technická zpráva nebyla uložena jako PDF: technická zpráva ve složce „%s“ patří jinému projektu a zůstala beze změny."},
     {30036, "Technická zpráva ve složce „%s“ patří jinému projektu a nebyla smazána."},
     {30037, "Po vymazání tohoto zápisu nezůstane v technické zprávě ve složce „%s“ žádný zápis tohoto projektu a smaže se celá zpráva i s obrázky. Smazat ji?\n\nNe: zápis i zpráva zůstanou beze změny."},
-    {30038, "Zápis nebyl vymazán: tento projekt od svého otevření nevložil do technické zprávy žádný zápis z aktivního okna. Zápisy vložené dříve program nezná; technická zpráva zůstala beze změny."},
+    {30038, "Zápis nebyl vymazán: technická zpráva tohoto projektu nemá žádný zápis z aktivního okna, který by program znal. Technická zpráva zůstala beze změny."},
     {30039, "Technickou zprávu se nepodařilo přenést pod jméno „%s“. Zůstala beze změny pod dosavadním jménem „%s“."},
     {30040, "%s je složka. Zvolte jiné jméno souboru."},
     {30045, "Změny databáze se nepodařilo uložit. Zavřít přesto a tyto změny ztratit?\n\nNe: okno zůstane otevřené i se změnami, které se uloží, až půjde soubor zapsat."},

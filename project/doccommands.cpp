@@ -23,7 +23,7 @@ constexpr std::uint32_t kTakeOverReport = 30031;   // "… „%s“ patří jin�
 constexpr std::uint32_t kEntryNotAdded = 30033;    // "Záznam nebyl … vložen: … „%s“ patří jinému projektu …"
 constexpr std::uint32_t kReportNotShown = 30034;   // "… nebyla zapsána ani zobrazena: … „%s“ …"
 constexpr std::uint32_t kRemoveLastEntry = 30037;  // "Po vymazání tohoto zápisu … Smazat ji?"
-constexpr std::uint32_t kNoEntryRemoved = 30038;   // "Zápis nebyl vymazán: … od svého otevření …"
+constexpr std::uint32_t kNoEntryRemoved = 30038;   // "Zápis nebyl vymazán: … žádný zápis z aktivního okna …"
 constexpr std::uint32_t kStructureTitle = 3330;    // "Strukturní podíly -"
 constexpr std::uint32_t kMechanicalTitle = 3334;   // "Mechanické vlastnosti -"
 constexpr std::uint32_t kNoMonitoringPoints = 3559;  // "Žádné Monitorovací body nejsou k dispozici!"
@@ -201,14 +201,16 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
 void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
 {
     CReportSettings& settings = ReportSettings();
-    // Only the entries added since the project opened are known: one made before, or none at
-    // all, leaves the report as it is.
+    // Only the entries the program knows can go: those its report's stored entries hold and
+    // those added since the project opened. One it does not know, or none at all, leaves the
+    // report as it is.
     const auto section = entryOf(aActive, IsBodyPageShown(), IsHardeningPageShown());
     if (!section || !settings.HasSection(*section))
     {
         showMessage(kNoEntryRemoved, PromptIcon::Information);
         return;
     }
+    const bool changed = settings.changed;
     settings.SetSection(*section, false);
     if (settings.IsEmpty())
     {
@@ -221,7 +223,9 @@ void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
             removal = DeleteReport();
         if (removal != ReportRemoval::Removed)
         {
+            // Kept: the entries are as they were.
             settings.SetSection(*section, true);
+            settings.changed = changed;
             return;
         }
         settings.reportExists = reportExists = false;
@@ -236,7 +240,8 @@ void CDurenoxDoc::OnShowReport()
         return;
     CReportSettings& settings = ReportSettings();
     bool             opened = false;
-    if (settings.IsEmpty() && settings.reportExists && HasOwnReportPage())
+    // Without a change of the entries since the project opened the page is shown as it stands.
+    if (!settings.changed && settings.reportExists && HasOwnReportPage())
         opened = report->OpenFile(m_report.Page());
     else
     {

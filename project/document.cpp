@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/stringtable.h"
+#include "project/reportentries.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -504,8 +505,11 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
     m_title = PathText(aPath.filename());
     m_report.Start(ReportName(aPath));
     reportExists = HasOwnReportPage();
-    // The entries of the project that was open here are not this project's.
+    // The entries of the project that was open here are not this project's; its own report's
+    // are, and are added to. Another project's report is never read into this one.
     ReportSettings().Reset();
+    if (m_report.Owner(m_pathName) == ReportOwner::Own)
+        ReadReportEntries(m_report.Entries(), ReportSettings());
     ReportSettings().reportExists = reportExists;
 
     SProjectFileResult result;
@@ -571,7 +575,7 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
     if (plan.asks && prompt().Prompt(plan.carries ? kReplaceOtherReport : kDeleteOtherReport, PromptButtons::YesNo,
                                      PromptIcon::Warning, {plan.newName}) != PromptAnswer::Yes)
     {
-        m_report.KeepAtSaveAs(m_pathName);
+        m_report.KeepAtSaveAs(plan, m_pathName, aNewPath);
         return;
     }
     if (plan.newName == m_report.Name())

@@ -170,7 +170,9 @@ public:
     /// reason). A file damaged after its start opens with what was read before the damage, made
     /// consistent (damaged true, modified), and without the path: saving it never replaces the
     /// damaged file unless that file is asked for by name.
-    /// On success the document takes the file name as its title and, when whole, the path.
+    /// On success the document takes the file name as its title and, when whole, the path, and
+    /// the report settings hold the stored entries of the project's own report (its ".rep";
+    /// none when the report is another project's or has no entries of ours).
     SProjectFileResult OnOpenDocument(const std::filesystem::path& aPath);
     /// Writes the project in the current layout to a temporary file beside aPath and renames
     /// it over aPath; a failure (message 61698 with the reason) leaves the old file and the document as they
@@ -351,13 +353,15 @@ public:
     /// Another project's report under this project's name is written into only when the user
     /// gives it over (30031); kept, 30033 names it and no entry is added.
     void OnAddReportEntry(std::optional<ResultViewKind> aActive);
-    /// 32824: clears the section of the active view, when this project added it since it was
-    /// opened; otherwise (an entry of an earlier session, a view that gives none) 30038 says
-    /// that nothing changed. When no section remains the report's files go, only after the
-    /// user confirms (30037, the default keeps; another project's report: DeleteReport's
-    /// question); kept, or not deleted wholly (3648), the section stays.
+    /// 32824: clears the section of the active view, when the report holds it (its stored
+    /// entries, read when the project opened, or added since); otherwise (an entry of a report
+    /// without stored entries, a view that gives none) 30038 says that nothing changed. When
+    /// no section remains the report's files go, only after the user confirms (30037, the
+    /// default keeps; another project's report: DeleteReport's question); kept, or not deleted
+    /// wholly (3648), the section stays.
     void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
-    /// 32820: opens the existing page when nothing is pending, else generates and opens it; a
+    /// 32820: opens the existing page when no section changed since the project opened (the
+    /// entries read from the report are those of its page), else generates and opens it; a
     /// page that cannot be written ends the command after its message (20004). Without a
     /// viewer that takes the page, 20005 names the page written or opened. reportExists follows
     /// the page. Another project's page is not shown as this project's: writing over it asks
@@ -372,7 +376,8 @@ public:
     /// 32820 and 32844: a factory is installed and either a section is pending or the page exists.
     bool OnUpdateShowReport() const;
     /// 32844: asks for a PDF file (starting in the project's report folder) and converts the
-    /// report into it, generating the page first when entries were added. No entries and no
+    /// report into it, generating the page first when a section changed since the project
+    /// opened, or when the entries are known and the page is missing. No entries and no
     /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name that
     /// does not end with ".pdf" (any case) gets it; a failed conversion: its message, then 20108. reportExists
     /// follows the page. Another project's page is no report of this project's (20101), and

@@ -27,17 +27,29 @@ enum class ReportSection
     ActualTemperature = 7,
 };
 
-/// The report settings: which sections the pending report holds, whether a report page exists,
-/// where it goes and in which picture format.
+/// A picture of the report's entries: the placeholder it fills and the name of its file in the
+/// report's pictures folder, without extension.
+struct SReportPicture
+{
+    CString id;
+    CString name;
+    bool    operator==(const SReportPicture&) const = default;
+};
+
+/// The report settings: which sections and pictures the report holds, whether they changed since
+/// the project opened, whether a report page exists, where it goes and in which picture format.
 class CReportSettings
 {
 public:
     static constexpr int kSections = 8;
 
-    /// Clears every section flag and the output path; the picture format becomes "png".
+    /// Clears every section flag, the pictures and the output path; the picture format becomes
+    /// "png".
     void Reset()
     {
         sections.fill(0);
+        pictures.clear();
+        changed = false;
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -50,12 +62,32 @@ public:
         return true;
     }
     bool HasSection(ReportSection aSection) const { return sections[static_cast<std::size_t>(aSection)] != 0; }
-    void SetSection(ReportSection aSection, bool aSet) { sections[static_cast<std::size_t>(aSection)] = aSet ? 1 : 0; }
+    /// Switches a section on or off: the entries have changed.
+    void SetSection(ReportSection aSection, bool aSet)
+    {
+        sections[static_cast<std::size_t>(aSection)] = aSet ? 1 : 0;
+        changed = true;
+    }
+    /// The picture of placeholder aId is the file aName from now on: a picture taken again
+    /// replaces the earlier one of its placeholder, so that each id is listed once.
+    void SetPicture(const CString& aId, const CString& aName)
+    {
+        for (SReportPicture& picture : pictures)
+            if (picture.id == aId)
+            {
+                picture.name = aName;
+                return;
+            }
+        pictures.push_back({aId, aName});
+    }
 
-    std::array<int, kSections> sections{};
-    bool                       reportExists = false;
-    std::filesystem::path      outputPath;
-    CString                    imageFormat = L"png";
+    std::array<int, kSections>  sections{};
+    std::vector<SReportPicture> pictures;           ///< in the order first added, each id once
+    bool                        changed = false;    ///< a section was switched since the project
+                                                    ///< opened: its page is to be written anew
+    bool                        reportExists = false;
+    std::filesystem::path       outputPath;
+    CString                     imageFormat = L"png";
 };
 
 /// The pictures of the report's entries, taken from the project's windows by the shell; the
@@ -111,8 +143,9 @@ public:
     /// After the project was saved under a new name (set before with the three setters above)
     /// and its pictures were copied to the report folder: writes the page aOldPage, written for
     /// the former name aOldName, into that folder for the new name, over any page there. With
-    /// entries at hand the page is written anew; otherwise a copy whose title, project name and
-    /// picture references name the new project is written. Nothing without aOldPage.
+    /// entries at hand the page is written anew, with its stored entries; otherwise a copy
+    /// whose title, project name and picture references name the new project is written.
+    /// Nothing without aOldPage.
     virtual void CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName) = 0;
     virtual void AddMechSingleCurveGraph() = 0;
     virtual void AddMechAllCurvesGraph() = 0;
@@ -122,8 +155,8 @@ public:
     virtual void AddStructureContours() = 0;
     virtual void AddActualTempContours() = 0;
     virtual void AddCoolingCurvesGraph() = 0;
-    /// Fills the report template and writes the report page; a page that cannot be written is
-    /// told to the user. True when the page was written.
+    /// Fills the report template and writes the report page and its stored entries (".rep");
+    /// what cannot be written is told to the user. True when the page was written.
     virtual bool Generate() = 0;
     /// Opens the project's report page with the desktop's viewer; false when no viewer took it.
     virtual bool Open() = 0;

@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "project/projectreport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -18,7 +19,9 @@ namespace
 /// The files of a report beside its pictures folder (<name>_files): its page, its stored
 /// entries and its PDF, each <name> and the ending.
 constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
-/// The owner record: the project file's absolute path, or the mark of a project never saved.
+/// The owner record: the project file's absolute path, the mark of a project never saved, or an
+/// empty line (no owner known); then a line "not <absolute path>" for each project file whose
+/// report it is not.
 constexpr const char* kOwnerRecord = ".kalorix-owner";
 /// Folders that Save As builds a report in: the prefix and mkdtemp's six letters.
 constexpr std::string_view kBuildPrefix = ".kalorix-carry-";
@@ -40,7 +43,7 @@ std::vector<fs::path> folderEntries(const fs::path& aFolder, bool& aOk)
     return entries;
 }
 
-/// An owner record is a path or a mark: anything longer is none the program wrote.
+/// An owner record is a path or a mark and a few paths: anything longer is none the program wrote.
 constexpr std::size_t kRecordLimit = 16384;
 
 /// The owner record in aFolder: empty when there is none; nullopt when one is there that
@@ -64,21 +67,71 @@ std::optional<std::string> readRecordIn(const fs::path& aFolder)
     }
 }
 
-/// The project file that aRecord names; none for an empty record or a never-saved project's mark.
-std::optional<fs::path> recordedProject(const std::string& aRecord)
+/// How a line of the record that names a project file the report is not of begins. The first
+/// line names the owner as records always did (empty: none known), so a record without such
+/// lines reads as before.
+constexpr std::string_view kNotOwnerPrefix = "\nnot ";
+
+/// An owner record taken apart: the owner it names and the project files it excludes.
+struct SOwnerRecord
 {
-    if (aRecord.empty() || aRecord.starts_with(kUnsavedPrefix))
-        return std::nullopt;
-    return fs::path(std::u8string(aRecord.begin(), aRecord.end()));
+    std::string              owner;     ///< a project file's absolute path, a never-saved project's mark, or empty
+    std::vector<std::string> excluded;  ///< absolute paths of project files whose report this is not
+};
+
+SOwnerRecord parseRecord(const std::string& aRecord)
+{
+    SOwnerRecord parsed;
+    std::size_t  at = aRecord.find(kNotOwnerPrefix);
+    parsed.owner = aRecord.substr(0, at);
+    while (at != std::string::npos)
+    {
+        const std::size_t from = at + kNotOwnerPrefix.size();
+        at = aRecord.find(kNotOwnerPrefix, from);
+        parsed.excluded.push_back(aRecord.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    }
+    return parsed;
 }
 
-/// Whether aRecord names a project file that is gone (moved, renamed or deleted): such a report
-/// counts as one without a record. A file that cannot be looked at is not gone.
-bool namesGoneProject(const std::string& aRecord)
+std::string recordText(const SOwnerRecord& aRecord)
 {
-    const std::optional<fs::path> project = recordedProject(aRecord);
+    std::string text = aRecord.owner;
+    for (const std::string& excluded : aRecord.excluded)
+        text += std::string(kNotOwnerPrefix) + excluded;
+    return text;
+}
+
+/// The project file that aOwner, an owner line, names; none for an empty line or a
+/// never-saved project's mark.
+std::optional<fs::path> recordedProject(const std::string& aOwner)
+{
+    if (aOwner.empty() || aOwner.starts_with(kUnsavedPrefix))
+        return std::nullopt;
+    return fs::path(std::u8string(aOwner.begin(), aOwner.end()));
+}
+
+/// Whether aOwner names a project file that is gone (moved, renamed or deleted): such a report
+/// counts as one without a record. A file that cannot be looked at is not gone.
+bool namesGoneProject(const std::string& aOwner)
+{
+    const std::optional<fs::path> project = recordedProject(aOwner);
     std::error_code               error;
     return project && fs::symlink_status(*project, error).type() == fs::file_type::not_found;
+}
+
+/// Whether aRecord names no owner that is there: none, or a project file that is gone. Such a
+/// report is the saved project's of its name, unless the record excludes that project's file.
+bool namesNoOwner(const SOwnerRecord& aRecord)
+{
+    return aRecord.owner.empty() || namesGoneProject(aRecord.owner);
+}
+
+/// Whether aRecord excludes the project file aProject.
+bool excludes(const SOwnerRecord& aRecord, const fs::path& aProject)
+{
+    return std::any_of(aRecord.excluded.begin(), aRecord.excluded.end(), [&aProject](const std::string& aExcluded) {
+        return !aProject.empty() && NameOneFile(fs::path(std::u8string(aExcluded.begin(), aExcluded.end())), aProject);
+    });
 }
 
 bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
@@ -102,10 +155,10 @@ bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
     }
 }
 
-/// Whether aRecord names the project file aProject.
+/// Whether aRecord's owner is the project file aProject.
 bool recordNames(const std::string& aRecord, const fs::path& aProject)
 {
-    const std::optional<fs::path> project = recordedProject(aRecord);
+    const std::optional<fs::path> project = recordedProject(parseRecord(aRecord).owner);
     return project && NameOneFile(*project, aProject);
 }
 
@@ -164,6 +217,11 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
             if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
                 whole = false;
     }
+    // The stored entries go along as they are; a page written anew writes them anew.
+    const fs::path oldEntries = oldFolder / TextPath(aOldName + CString(L".rep"));
+    if (whole && fs::is_regular_file(fs::symlink_status(oldEntries, error)) &&
+        !fs::copy_file(oldEntries, staging / TextPath(aNewName + CString(L".rep")), error))
+        whole = false;
     if (whole && fs::is_regular_file(oldPage, error))
     {
         if (aBuilder)
@@ -190,11 +248,14 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
             if (moveError)
                 whole = false;
         }
-        // Without a page of the old name there is none to move.
-        if (whole && fs::exists(fs::symlink_status(stagedPage, error)))
+        // Without a page or entries of the old name there are none to move.
+        for (const wchar_t* ending : {L".rep", L".html"})
         {
+            const fs::path staged = staging / TextPath(aNewName + CString(ending));
+            if (!whole || !fs::exists(fs::symlink_status(staged, error)))
+                continue;
             std::error_code moveError;
-            fs::rename(stagedPage, newFolder / TextPath(aNewName + CString(L".html")), moveError);
+            fs::rename(staged, newFolder / TextPath(aNewName + CString(ending)), moveError);
             if (moveError)
                 whole = false;
         }
@@ -332,6 +393,12 @@ fs::path CProjectReportFolder::Page() const
     return folder.empty() ? fs::path() : folder / TextPath(m_name + CString(L".html"));
 }
 
+fs::path CProjectReportFolder::Entries() const
+{
+    const fs::path folder = Folder();
+    return folder.empty() ? fs::path() : folder / TextPath(m_name + CString(L".rep"));
+}
+
 bool CProjectReportFolder::HasPage() const
 {
     const fs::path  page = Page();
@@ -364,7 +431,10 @@ ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
         return ReportOwner::Other;
     if (m_held && *m_held == *record)
         return ReportOwner::Own;
-    if (record->empty() || namesGoneProject(*record))
+    const SOwnerRecord parsed = parseRecord(*record);
+    if (excludes(parsed, aProject))
+        return ReportOwner::Other;
+    if (namesNoOwner(parsed))
         return !aProject.empty() && ReportName(aProject) == m_name ? ReportOwner::Own : ReportOwner::Other;
     return recordNames(*record, aProject) ? ReportOwner::Own : ReportOwner::Other;
 }
@@ -384,7 +454,7 @@ bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
     const std::optional<std::string> record = readRecord();
     // A record that is this project's already stays as it is: one written for the file the
     // project had before a Save As that kept the report under its name among them. One of a
-    // project file that is gone is replaced by this project's.
+    // project file that is gone, or of none, is replaced by this project's.
     if (record && !record->empty() && ((m_held && *m_held == *record) || recordNames(*record, aProject)))
     {
         m_held = record;
@@ -428,8 +498,12 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     if (sameFolder)
     {
         // One folder under both names: this project's report stays where it is and is recorded
-        // for the new file; another project's stays as it was.
+        // for the new file; another project's stays as it was, and one that is not the old
+        // file's by the user's word is not the new file's either.
         plan.ownSameFolder = own;
+        if (!own)
+            if (const std::optional<std::string> record = readRecord())
+                plan.excludesNew = excludes(parseRecord(*record), aOldProject);
         return plan;
     }
     if (linked)
@@ -443,20 +517,41 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     // (by its record, or without one) or this very project's; any other project's is kept
     // unless the user says otherwise.
     // A record that cannot be read is another project's; one of a project file that is gone
-    // counts as none.
+    // counts as none; one that excludes the replaced file is not that file's.
     const std::optional<std::string> record = readRecordIn(newFolder);
-    const bool replacedOrOwn = !record                                              ? false
-                               : record->empty() || namesGoneProject(*record) ? aReplacesProject
-                               : recordNames(*record, aNewProject) || recordNames(*record, aOldProject);
+    bool                             replacedOrOwn = false;
+    if (record)
+    {
+        const SOwnerRecord parsed = parseRecord(*record);
+        replacedOrOwn = namesNoOwner(parsed) ? aReplacesProject && !excludes(parsed, aNewProject)
+                                             : recordNames(*record, aNewProject) || recordNames(*record, aOldProject);
+    }
     plan.asks = !replacedOrOwn;
     return plan;
 }
 
-void CProjectReportFolder::KeepAtSaveAs(const fs::path& aOldProject)
+void CProjectReportFolder::KeepAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aOldProject,
+                                        const fs::path& aNewProject)
 {
     RemoveLeftoverBuildFolders(m_reportsFolder);
     if (Owner(aOldProject) == ReportOwner::Own)
         m_held = readRecord();
+    // The report kept would pass as the new file's where its record names no owner that is
+    // there: the record says it is not, and the report's own files stay as they are.
+    if (!m_reportsFolder.empty() && IsReportFolderName(aPlan.newName))
+        excludeIn(m_reportsFolder / TextPath(aPlan.newName), aNewProject);
+}
+
+void CProjectReportFolder::excludeIn(const fs::path& aFolder, const fs::path& aProject) const
+{
+    const std::optional<std::string> record = readRecordIn(aFolder);
+    if (!record)
+        return;  // one that cannot be read protects the report already
+    SOwnerRecord parsed = parseRecord(*record);
+    if (!namesNoOwner(parsed) || excludes(parsed, aProject))
+        return;
+    parsed.excluded.push_back(recordFor(aProject));
+    writeRecordIn(aFolder, recordText(parsed));
 }
 
 bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aNewProject,
@@ -480,5 +575,7 @@ bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::p
         if (writeRecordIn(Folder(), record))
             m_held = record;
     }
+    else if (aPlan.excludesNew)
+        excludeIn(Folder(), aNewProject);
     return true;
 }

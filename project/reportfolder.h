@@ -1,10 +1,11 @@
 // The folder of a project's technical report and its rules. The reports folder of the settings
 // holds one folder per report, <reports>/<name>/, with the page <name>.html, the stored entries
 // <name>.rep, the PDF <name>.pdf, the pictures folder <name>_files/ and the owner record, which
-// names the project the report was made for. A report is found by its project's name; the owner
-// record tells whose it is, so that two projects of one name (two folders, or a project never
-// saved and a saved one) never write into or delete each other's report unasked. Nothing here
-// asks or shows anything: the document asks the user and tells what was not done.
+// names the project the report was made for and the project files it is not of. A report is
+// found by its project's name; the owner record tells whose it is, so that two projects of one
+// name (two folders, or a project never saved and a saved one) never write into or delete each
+// other's report unasked. Nothing here asks or shows anything: the document asks the user and
+// tells what was not done.
 #pragma once
 
 #include "platform/cstr.h"
@@ -61,6 +62,8 @@ struct SReportSaveAs
     bool    ownSameFolder = false;  ///< both names share one folder, which holds this project's report
     bool    fromUnsaved = false;    ///< the report carried is that of a project never saved, which
                                     ///< no one else can own: it moves rather than being copied
+    bool    excludesNew = false;    ///< both names share one folder, whose report's record excludes
+                                    ///< the old project file: it is to exclude the new one too
 };
 
 /// The report of one project: the name it goes by now, and which report under that name is
@@ -70,9 +73,10 @@ struct SReportSaveAs
 /// accepted as its own (a project never saved, or one whose report stayed under its old name
 /// at Save As), or, without a record (a report of a program that kept none, or one whose
 /// recorded project file is gone: the project was moved or renamed), when the project is saved
-/// under the report's name. A record that cannot be read (another user's, no regular file, too
-/// long) makes the report another project's. A project never saved owns no report on disk but
-/// the one it made itself.
+/// under the report's name and the record does not exclude its file (the user kept the report
+/// as another project's when saving the project there). A record that cannot be read (another
+/// user's, no regular file, too long) makes the report another project's. A project never saved
+/// owns no report on disk but the one it made itself.
 class CProjectReportFolder
 {
 public:
@@ -91,6 +95,8 @@ public:
     std::filesystem::path Folder() const;
     /// The report's page in its folder; empty as Folder().
     std::filesystem::path Page() const;
+    /// The report's stored entries (".rep") in its folder; empty as Folder().
+    std::filesystem::path Entries() const;
     /// Whether the report's page exists, whoever made it.
     bool HasPage() const;
 
@@ -113,10 +119,14 @@ public:
     /// that is that file's (by its record, or without one) goes without a question.
     SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
                              bool aReplacesProject) const;
-    /// The user kept the other project's report under the new name: this project's report
-    /// stays under its name and stays its own (aOldProject as for PlanSaveAs). Build folders of
-    /// an interrupted earlier Save As go.
-    void KeepAtSaveAs(const std::filesystem::path& aOldProject);
+    /// The user kept the other project's report under the new name of aPlan: this project's
+    /// report stays under its name and stays its own (aOldProject as for PlanSaveAs). Where the
+    /// kept report's record names no owner that is there (none, or a project file that is gone),
+    /// the record is made to exclude aNewProject, so that the project saved there finds the
+    /// report another's whenever it is opened; the report's files stay as they are. Build
+    /// folders of an interrupted earlier Save As go.
+    void KeepAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aOldProject,
+                      const std::filesystem::path& aNewProject);
     /// Carries out aPlan once the project is saved as aNewProject: this project's report
     /// replaces the report under the new name (aBuilder, may be null, writes the page for the
     /// new name and is left pointing at a folder of its own), or that report goes when this
@@ -133,6 +143,9 @@ private:
     std::optional<std::string> readRecord() const;
     /// The record that names aProject, or this object's mark for a project never saved.
     std::string recordFor(const std::filesystem::path& aProject) const;
+    /// Makes the record in the report folder aFolder exclude aProject where it names no owner
+    /// that is there; a record that cannot be read, or that names its owner, stays as it is.
+    void excludeIn(const std::filesystem::path& aFolder, const std::filesystem::path& aProject) const;
 
     std::filesystem::path      m_reportsFolder;
     CString                    m_name;

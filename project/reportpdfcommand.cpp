@@ -33,7 +33,9 @@ void CDurenoxDoc::OnSaveTechnicalReport()
     if (!report)
         return;
     CReportSettings& settings = ReportSettings();
-    if (!settings.IsEmpty())
+    // The page is written first where the entries changed since the project opened, or where
+    // they are known and the page is missing.
+    if (settings.changed || (!settings.IsEmpty() && !HasOwnReportPage()))
     {
         if (!mayWriteReport(kPdfNotSaved))
             return;

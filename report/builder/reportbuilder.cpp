@@ -1,10 +1,12 @@
 #include "report/builder/reportbuilder.h"
 
 #include "app/core/appsettings.h"
+#include "platform/exceptions.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
+#include "project/reportentries.h"
 #include "project/reportfolder.h"
 #include "report/htmlexporter.h"
 #include "report/htmlfile.h"
@@ -191,15 +193,7 @@ bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const 
     std::filesystem::create_directories(path.parent_path(), error);
     if (!m_pictures || !aSave(path))
         return false;
-    // A picture taken again replaces its entry: each id is listed once.
-    const auto known = std::find(m_pictureIds.begin(), m_pictureIds.end(), aId);
-    if (known != m_pictureIds.end())
-        m_pictureNames[static_cast<std::size_t>(known - m_pictureIds.begin())] = aName;
-    else
-    {
-        m_pictureIds.push_back(aId);
-        m_pictureNames.push_back(aName);
-    }
+    m_settings->SetPicture(aId, aName);
     return true;
 }
 
@@ -547,11 +541,11 @@ void CReportBuilder::FillData(CReportData& aData)
 
     // References are formed now, so that after Save As they name the copies in the new folder;
     // a picture that is not beside the page (lost, or never carried along) is left out.
-    for (std::size_t i = 0; i < m_pictureIds.size(); ++i)
+    for (const SReportPicture& picture : m_settings->pictures)
     {
         std::error_code error;
-        if (std::filesystem::is_regular_file(GetImagePath(m_pictureNames[i]), error))
-            aData.SetImage(m_language, m_pictureIds[i], EscapeHtml(GetImageRef(m_pictureNames[i])));
+        if (std::filesystem::is_regular_file(GetImagePath(picture.name), error))
+            aData.SetImage(m_language, picture.id, EscapeHtml(GetImageRef(picture.name)));
     }
 }
 
@@ -569,14 +563,31 @@ bool CReportBuilder::Generate()
     m_written = ZEBReports::Export::CReportHtmlExporter().Export(m_reportFolder, model, &failures);
     if (!m_written)
     {
-        SPromptRequest request;
-        request.id = kReportNotWritten;
-        request.args = {PathText(GetReportPath())};
-        request.icon = PromptIcon::Error;
-        request.reason = CString::FromUtf8(failures.empty() ? std::string() : failures.front());
-        Prompts().Prompt(request);
+        tellNotWritten(GetReportPath(), failures.empty() ? std::string() : failures.front());
+        return false;
     }
-    return m_written;
+    // The entries go with the page they made, so that the next opening of the project adds to
+    // them; a page without them is still shown.
+    const std::filesystem::path entries = m_reportFolder / TextPath(m_projectName + L".rep");
+    try
+    {
+        WriteReportEntries(entries, *m_settings);
+    }
+    catch (const std::exception& e)
+    {
+        tellNotWritten(entries, FailureReason(e));
+    }
+    return true;
+}
+
+void CReportBuilder::tellNotWritten(const std::filesystem::path& aFile, const std::string& aReason)
+{
+    SPromptRequest request;
+    request.id = kReportNotWritten;
+    request.args = {PathText(aFile)};
+    request.icon = PromptIcon::Error;
+    request.reason = CString::FromUtf8(aReason);
+    Prompts().Prompt(request);
 }
 
 bool CReportBuilder::Open()

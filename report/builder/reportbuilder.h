@@ -6,8 +6,9 @@
 // pictures of the active window of its kind and switches that section of the report on in the
 // project's report settings. Generate fills the template and writes the page; Open shows it.
 //
-// Files of a report: <report folder>/<project>.html, and the pictures in
-// <report folder>/<project>_files/<picture>.png, which the page refers to relatively.
+// Files of a report: <report folder>/<project>.html, the pictures in
+// <report folder>/<project>_files/<picture>.png, which the page refers to relatively, and the
+// entries the page was written from, <report folder>/<project>.rep.
 #pragma once
 
 #include "platform/cstr.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ZEBReports::XmlParser
@@ -58,8 +60,9 @@ public:
     void AddActualTempContours() override;
     void AddCoolingCurvesGraph() override;
 
-    /// Fills the placeholders, loads the template and writes the page. A page that cannot be
-    /// written is reported to the user (20004), and Open then opens nothing.
+    /// Fills the placeholders, loads the template and writes the page, then the report's
+    /// entries beside it (<project>.rep). A page or entries that cannot be written are reported
+    /// to the user (20004); without the page Open then opens nothing.
     bool Generate() override;
     bool Open() override;
     bool OpenFile(const std::filesystem::path& aPath) override;
@@ -70,9 +73,6 @@ public:
     /// Only pictures whose files lie in the pictures folder are referred to.
     void FillData(ZEBReports::XmlParser::CReportData& aData);
 
-    /// The placeholder ids of the pictures taken so far, each once.
-    const std::vector<CString>& PictureIds() const { return m_pictureIds; }
-
     /// The page's path: report folder / project name + ".html".
     std::filesystem::path GetReportPath() const;
     /// The picture aName's file, and the reference to it that the page holds.
@@ -82,11 +82,13 @@ public:
 private:
     using Saver = std::function<bool(const std::filesystem::path&)>;
 
-    /// Writes picture aName with aSave; on success remembers (aId, aName), replacing an
-    /// earlier picture of aId.
+    /// Writes picture aName with aSave; on success the report settings hold (aId, aName),
+    /// replacing an earlier picture of aId.
     bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// A graph picture: a failed export shows 40147.
     bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
+    /// Shows 20004 for the report's file aFile that could not be written, with aReason.
+    void tellNotWritten(const std::filesystem::path& aFile, const std::string& aReason);
     void setSection(ReportSection aSection) { m_settings->SetSection(aSection, true); }
     bool hasSection(ReportSection aSection) const { return m_settings->HasSection(aSection); }
 
@@ -113,7 +115,5 @@ private:
     CString               m_projectName;
     std::filesystem::path m_reportFolder;
     CString               m_language;
-    std::vector<CString>  m_pictureIds;      ///< in the order first added, each once
-    std::vector<CString>  m_pictureNames;    ///< parallel to m_pictureIds: the pictures' names
     bool                  m_written = false; ///< the last Generate wrote the page
 };

@@ -78,12 +78,14 @@ enum class Session
     WithoutRuntimeFolder, ///< no XDG_RUNTIME_DIR, as in many remote sessions; TMPDIR: <home>/tmp
 };
 
-/// Makes aHome, points HOME and the XDG folders at it and starts the program; false (with a
-/// line on stderr) when it did not start.
-inline bool Start(const std::filesystem::path& aHome, Session aSession = Session::WithRuntimeFolder)
+/// Makes aHome (empty; with aKeepHome as an earlier start left it), points HOME and the XDG
+/// folders at it and starts the program; false (with a line on stderr) when it did not start.
+inline bool Start(const std::filesystem::path& aHome, Session aSession = Session::WithRuntimeFolder,
+                  bool aKeepHome = false)
 {
     namespace fs = std::filesystem;
-    fs::remove_all(aHome);
+    if (!aKeepHome)
+        fs::remove_all(aHome);
     ::setenv("HOME", aHome.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (aHome / ".config").c_str(), 1);
     const fs::path userOnly = aHome / (aSession == Session::WithRuntimeFolder ? "run" : "tmp");
@@ -160,9 +162,14 @@ inline void Stop()
     app.OnExit();
     wxEntryCleanup();
 }
+/// Set in the environment of a later start of a suite's program (RunNextStart): the home that
+/// the earlier start left.
+constexpr const char* kNextStartHome = "KALORIX_TEST_NEXT_START_HOME";
+
 /// A whole-program suite's main: the program started in a home of its own under the temporary
 /// folder (aName and the process id), the tests run, the program stopped and the home removed.
-/// aHome names the home for the tests.
+/// A later start (kNextStartHome set) takes that home as it is and leaves it. aHome names the
+/// home for the tests.
 inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem::path& aHome,
                     Session aSession = Session::WithRuntimeFolder)
 {
@@ -170,10 +177,13 @@ inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem:
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    aHome = std::filesystem::temp_directory_path() / (std::string(aName) + "_" + std::to_string(::getpid()));
+    const char* nextStart = std::getenv(kNextStartHome);
+    const bool  keep = nextStart && *nextStart;
+    aHome = keep ? std::filesystem::path(nextStart)
+                 : std::filesystem::temp_directory_path() / (std::string(aName) + "_" + std::to_string(::getpid()));
     COwnDisplay display;
     display.Start();
-    if (!Start(aHome, aSession))
+    if (!Start(aHome, aSession, keep))
     {
         display.Stop();
         return 1;
@@ -181,7 +191,27 @@ inline int RunSuite(int aArgc, char** aArgv, const char* aName, std::filesystem:
     const int result = RUN_ALL_TESTS();
     Stop();
     display.Stop();
-    std::filesystem::remove_all(aHome);
+    if (!keep)
+        std::filesystem::remove_all(aHome);
     return result;
+}
+
+/// The program started anew, as the user starts it after ending it: this suite's program in a
+/// process of its own on an X server of its own, in aHome as the last such start left it (its
+/// settings, workspace, projects and reports; a new home on the first), running the one test
+/// aTest (a DISABLED_ one, which runs only so) and ending. True when that test passed; its
+/// output goes to this program's.
+inline bool RunNextStart(const std::filesystem::path& aHome, const std::string& aTest)
+{
+    std::error_code             error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return false;
+    ::setenv(kNextStartHome, aHome.c_str(), 1);
+    const std::string command =
+        "'" + self.string() + "' --gtest_also_run_disabled_tests '--gtest_filter=" + aTest + "'";
+    const int status = std::system(command.c_str());
+    ::unsetenv(kNextStartHome);
+    return status == 0;
 }
 } // namespace programtest

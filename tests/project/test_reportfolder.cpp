@@ -154,6 +154,23 @@ protected:
             text.pop_back();
         return text;
     }
+    /// The files of the report under aName, its owner record aside.
+    std::map<std::string, std::string> reportFiles(const char* aName = "hřídel") const
+    {
+        auto files = filesUnder(folder(aName));
+        files.erase(OwnerRecordPath(fs::path()).string());
+        return files;
+    }
+    /// aDoc with the suite's prompt and reports folder saved as aFile, with an entry in its
+    /// report, which is written.
+    void saveWithReport(CDurenoxDoc& aDoc, const fs::path& aFile)
+    {
+        aDoc.SetPrompt(&m_prompt);
+        aDoc.SetReportsFolder(m_reports);
+        ASSERT_TRUE(aDoc.OnSaveDocument(aFile).ok);
+        aDoc.OnAddReportEntry(ResultViewKind::CurveResult);
+        aDoc.OnShowReport();
+    }
     /// aDoc with the suite's prompt and reports folder: opened from aFile, or never saved and
     /// titled "hřídel" when aFile is empty.
     void open(CDurenoxDoc& aDoc, const fs::path& aFile)
@@ -385,11 +402,7 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
         fs::remove_all(m_reports);
         fs::create_directories(c.savedAs.parent_path());
         CDurenoxDoc doc;
-        doc.SetPrompt(&m_prompt);
-        doc.SetReportsFolder(m_reports);
-        ASSERT_TRUE(doc.OnSaveDocument(tyc).ok);
-        doc.OnAddReportEntry(ResultViewKind::CurveResult);
-        doc.OnShowReport();
+        saveWithReport(doc, tyc);
         writeReport(c.record);
         // A build folder that an interrupted Save As left, one it left empty, and a report
         // whose name only looks like one.
@@ -407,8 +420,14 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
         if (c.asks)
         {
             // Kept: this project's report stays under its name, and showing writes it there; a
-            // viewer that does not take it gets the page that was written named.
-            EXPECT_EQ(filesUnder(folder()), before);
+            // viewer that does not take it gets the page that was written named. The kept
+            // report is as it was; a record that names no owner there says it is not the new
+            // file's.
+            const bool gone = !fs::exists(u8(c.record));
+            EXPECT_EQ(record(), gone ? c.record + "\nnot " + recordOf(c.savedAs) : c.record);
+            auto kept = before;
+            kept[OwnerRecordPath(fs::path()).string()] = record() + "\n";
+            EXPECT_EQ(filesUnder(folder()), kept);
             FileReport::viewer = false;
             m_prompt.m_shown.clear();
             doc.OnAddReportEntry(ResultViewKind::CurveResult);
@@ -416,7 +435,7 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
             FileReport::viewer = true;
             ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20005});
             EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{PathText(folder("tyč") / u8"tyč.html")});
-            EXPECT_EQ(filesUnder(folder()), before);
+            EXPECT_EQ(filesUnder(folder()), kept);
             EXPECT_EQ(doc.ReportProjectName(), CString(L"tyč"));
         }
         else
@@ -447,6 +466,102 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
     reopened.OnAddReportEntry(ResultViewKind::CurveResult);
     EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
     EXPECT_EQ(filesUnder(folder()), before);
+}
+
+// The user's answer at Save As outlasts the window: a report kept there that names no owner
+// that is there (none, or a project file that is gone) is recorded as not the new file's, its own
+// files as they were; the project saved there finds it another's whenever it is opened, and
+// every other saved project of its name still finds it its own.
+TEST_F(ReportOwnership, AReportKeptAtSaveAsStaysAnotherProjectsWhenOpenedAgain)
+{
+    const fs::path kolo = m_root / u8"zkušebna" / u8"kolo.DXS";
+    const std::string gone = recordOf(m_root / u8"stará dílna" / u8"hřídel.DXS");
+    struct
+    {
+        const char* name;
+        std::string record;     ///< of the report under "hřídel"
+        bool        excludes;   ///< the record is made to exclude the file saved
+    } cases[] = {
+        {"made before records", std::string(), true},
+        {"recorded for a project file that is gone", gone, true},
+        {"recorded for the other project", recordOf(m_other), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_reports);
+        fs::remove(m_own);
+        writeReport(c.record);
+        const auto before = reportFiles();
+        // kolo with a report of its own, saved as zkušebna/hřídel.DXS: Enter keeps the report.
+        {
+            CDurenoxDoc doc;
+            saveWithReport(doc, kolo);
+            m_prompt.m_shown.clear();
+            ASSERT_TRUE(doc.OnSaveDocument(m_own).ok);
+            EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30024});
+        }
+        EXPECT_EQ(reportFiles(), before);
+        EXPECT_EQ(record(), c.excludes ? c.record + "\nnot " + recordOf(m_own) : c.record);
+        const auto kept = filesUnder(folder());
+
+        // Opened again: every command asks, and the default keeps the report as it is.
+        CDurenoxDoc again;
+        open(again, m_own);
+        EXPECT_FALSE(again.reportExists);
+        EXPECT_FALSE(again.OnUpdateShowReport());
+        EXPECT_TRUE(again.ReportSettings().IsEmpty()) << "another project's entries are not read";
+        m_prompt.m_shown.clear();
+        again.OnAddReportEntry(ResultViewKind::CurveResult);
+        again.OnShowReport();
+        again.OnRemoveReportEntry(ResultViewKind::CurveResult);
+        again.OnDeleteReport();
+        EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033, 30031, 30034, 30038, 30032, 30036}));
+        EXPECT_EQ(filesUnder(folder()), kept);
+
+        // The other project of the name owns it as before.
+        CDurenoxDoc other;
+        open(other, m_other);
+        EXPECT_TRUE(other.reportExists);
+        m_prompt.m_shown.clear();
+        other.OnAddReportEntry(ResultViewKind::CurveResult);
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+        EXPECT_EQ(record(), recordOf(m_other));
+    }
+}
+
+// A project that finds a report another's by the user's word keeps finding it so under a copy of
+// its file saved under the same name, and a project saved over its file asks before that report
+// goes.
+TEST_F(ReportOwnership, TheWordThatAReportIsAnothersFollowsTheProjectFile)
+{
+    const fs::path copy = m_root / u8"jinde" / u8"hřídel.DXS";
+    fs::create_directories(copy.parent_path());
+    writeReport(std::string() + "\nnot " + recordOf(m_own));
+    const auto kept = filesUnder(folder());
+
+    CDurenoxDoc doc;
+    open(doc, m_own);
+    m_prompt.m_shown.clear();
+    ASSERT_TRUE(doc.OnSaveDocument(copy).ok);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    EXPECT_EQ(record(), "\nnot " + recordOf(m_own) + "\nnot " + recordOf(copy));
+    EXPECT_EQ(doc.Report().Owner(copy), ReportOwner::Other);
+    CDurenoxDoc reopened;
+    open(reopened, copy);
+    EXPECT_FALSE(reopened.reportExists);
+
+    // Another project saved over zkušebna/hřídel.DXS: that report is not the replaced file's.
+    fs::remove_all(m_reports);
+    writeReport(std::string() + "\nnot " + recordOf(m_own));
+    CDurenoxDoc tyc;
+    tyc.SetPrompt(&m_prompt);
+    tyc.SetReportsFolder(m_reports);
+    ASSERT_TRUE(tyc.OnSaveDocument(m_root / u8"zkušebna" / u8"tyč.DXS").ok);
+    m_prompt.m_shown.clear();
+    ASSERT_TRUE(tyc.OnSaveDocument(m_own).ok);
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30025});
+    EXPECT_EQ(filesUnder(folder()), kept);
 }
 
 TEST_F(ReportOwnership, AMovedProjectKeepsItsReportAndItsCommandsWork)
@@ -516,11 +631,6 @@ TEST_F(ReportOwnership, AnOwnerRecordThatCannotBeReadProtectsTheReport)
         fs::remove(OwnerRecordPath(folder()));
         c.make(OwnerRecordPath(folder()));
         // The report's files, the record aside (a long one would make a long message).
-        auto reportFiles = [this] {
-            auto files = filesUnder(folder());
-            files.erase(OwnerRecordPath(fs::path()).string());
-            return files;
-        };
         const auto before = reportFiles();
         auto owner = std::async(std::launch::async, [&doc, this] { return doc.Report().Owner(m_own); });
         if (owner.wait_for(std::chrono::seconds(5)) != std::future_status::ready)

@@ -186,6 +186,27 @@ void closeUnchanged(wxDocument* aDoc)
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(aDoc));
     programtest::Settle();
 }
+
+/// The files of the report in aFolder, its owner record aside.
+std::map<std::string, std::vector<unsigned char>> reportFilesIn(const fs::path& aFolder)
+{
+    auto files = FilesUnder(aFolder);
+    files.erase(OwnerRecordPath(fs::path()).string());
+    return files;
+}
+
+/// The text of the owner record in aFolder.
+std::string ownerRecordIn(const fs::path& aFolder)
+{
+    const std::vector<unsigned char> bytes = ReadBytes(OwnerRecordPath(aFolder));
+    return {bytes.begin(), bytes.end()};
+}
+
+/// The reports folder of the settings.
+fs::path reportsFolder()
+{
+    return fs::path(CurrentSettings()->GetReportsPath().ToUtf8());
+}
 } // namespace
 
 TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
@@ -703,7 +724,8 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
 
 // Another project's report kept at Save As stays kept: the saves of the file the project then
 // has (Ctrl+S, "Ano" at the question on closing, Save As onto that file) write the project only,
-// ask nothing about a report, and leave that report byte for byte without a record.
+// ask nothing about a report, and leave that report byte for byte, its record saying only that
+// it is not that file's.
 TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
 {
     IPrompt&          program = Prompts();
@@ -726,7 +748,7 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
         for (const char8_t* file : {u8"hřídel.html", u8"hřídel.rep", u8"hřídel.pdf", u8"hřídel_files/Tvrdost.png",
                                     u8"hřídel_files/Tvar.png"})
             std::ofstream(folder / fs::path(file)) << "jiný projekt: " << fs::path(file).string();
-        const auto other = FilesUnder(folder);
+        auto other = FilesUnder(folder);
         ASSERT_EQ(other.size(), 5u);
 
         CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
@@ -749,7 +771,11 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{koloReport ? 30024u : 30025u});
             EXPECT_FALSE(enter.m_neverReady);
         }
-        EXPECT_EQ(FilesUnder(folder), other);
+        // The report's files stay; beside them the record says the report is not hřídel.DXS's.
+        EXPECT_EQ(reportFilesIn(folder), other);
+        const std::string record = ownerRecordIn(folder);
+        EXPECT_NE(record.find("\nnot " + fs::absolute(hridel).lexically_normal().string()), std::string::npos) << record;
+        other = FilesUnder(folder);
 
         // Mn changed, Ctrl+S.
         data.steels[data.config.currentSteel]->Mn = 1.2;
@@ -783,6 +809,7 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             EXPECT_FALSE(enter.m_neverReady);
         }
         EXPECT_EQ(FilesUnder(folder), other) << "no page, picture or owner record of this project";
+        EXPECT_EQ(reportFilesIn(folder).size(), 5u);
         CDurenoxDoc saved;
         ASSERT_TRUE(saved.OnOpenDocument(hridel).ok);
         EXPECT_DOUBLE_EQ(saved.steels[saved.config.currentSteel]->Mn, 1.3);
@@ -925,6 +952,253 @@ TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
         CommandOutput("pdftoppm -r 80 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-quench-pdf"));
 
     closeUnchanged(doc);
+}
+
+// --- from one start of the program to the next ------------------------------------------------
+// The tests below end the program and start it again between their steps: each step is a test
+// of ReportNextStart, run by programtest::RunNextStart as a start of the program of its own in
+// one home (DISABLED_ keeps the steps out of every other run).
+
+namespace
+{
+/// What the owner record of the other project's report says in the steps of a case
+/// (KALORIX_TEST_OWNER_RECORD): "none" (a report made before records) or "gone" (it names a
+/// project file that is gone).
+constexpr const char* kRecordCase = "KALORIX_TEST_OWNER_RECORD";
+
+/// The other project of the name "hřídel", the forge's, which made the report Reports/hřídel/.
+fs::path forgeProject()
+{
+    return g_home / u8"kovárna" / u8"hřídel.DXS";
+}
+
+/// The files of the forge's report, made by a program of its own: its page, entries, PDF and two
+/// pictures, each file its own text.
+std::map<std::string, std::vector<unsigned char>> forgeReport()
+{
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const char8_t* file : {u8"hřídel.html", u8"hřídel.rep", u8"hřídel.pdf", u8"hřídel_files/Tvrdost.png",
+                                u8"hřídel_files/Tvar.png"})
+    {
+        const std::string name = fs::path(file).string();
+        const std::string text = "report of the forge: " + name;
+        files[name] = std::vector<unsigned char>(text.begin(), text.end());
+    }
+    return files;
+}
+} // namespace
+
+TEST(ReportNextStart, DISABLED_KoloSavedAsHridelKeepsTheForgesReport)
+{
+    const char* recordCase = std::getenv(kRecordCase);
+    ASSERT_NE(recordCase, nullptr);
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    // The forge's project file, and its report under Reports/hřídel/.
+    fs::create_directories(forgeProject().parent_path());
+    ASSERT_TRUE(CDurenoxDoc().OnSaveDocument(forgeProject()).ok);
+    const fs::path folder = reportsFolder() / u8"hřídel";
+    for (const auto& [name, bytes] : forgeReport())
+    {
+        fs::create_directories((folder / fs::path(name)).parent_path());
+        std::ofstream(folder / fs::path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                       static_cast<std::streamsize>(bytes.size()));
+    }
+    if (std::string(recordCase) == "gone")
+        std::ofstream(OwnerRecordPath(folder)) << (g_home / u8"stará kovárna" / u8"hřídel.DXS").string() << "\n";
+    ASSERT_EQ(reportFilesIn(folder), forgeReport());
+
+    // kolo.DXS with its cooling curves in its own report, saved as F2/hřídel.DXS: the program
+    // asks about the forge's report, and Enter keeps it.
+    const fs::path workshop = g_home / u8"F2";
+    fs::create_directories(workshop);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    prompt.m_files = {workshop / u8"kolo.DXS"};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    ASSERT_TRUE(doc->Document()->HasOwnReportPage());
+    CEnterInMessageBoxes enter;
+    prompt.m_shown.clear();
+    prompt.m_files = {workshop / u8"hřídel.DXS"};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::Settle();
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30024});
+    EXPECT_FALSE(enter.m_neverReady);
+    EXPECT_EQ(reportFilesIn(folder), forgeReport());
+    closeUnchanged(doc);
+}
+
+TEST(ReportNextStart, DISABLED_HridelOpenedAgainLeavesTheForgesReport)
+{
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+    const fs::path    folder = reportsFolder() / u8"hřídel";
+    const std::string record = ownerRecordIn(folder);
+    ASSERT_EQ(reportFilesIn(folder), forgeReport());
+
+    // F2/hřídel.DXS, opened in this start of the program, finds the report another project's:
+    // add an entry, show, save as PDF, remove an entry and delete the report, each answered by
+    // Enter, leave every file of it byte for byte.
+    const fs::path file = g_home / u8"F2" / u8"hřídel.DXS";
+    auto*          doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->Document()->reportExists);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    const fs::path pdf = g_home / u8"F2" / u8"zpráva.pdf";
+    prompt.m_files = {pdf};
+    CEnterInMessageBoxes enter;
+    for (const int command : {32819, 32820, 32844, 32824, 32841})
+        programtest::RunCommand(command);
+    programtest::Settle();
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033, 30031, 30034, 20101, 30038, 30032, 30036}));
+    EXPECT_EQ(enter.m_messages.size(), 8u);
+    EXPECT_FALSE(enter.m_neverReady);
+    EXPECT_TRUE(viewer.opened.empty());
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(reportFilesIn(folder), forgeReport());
+    EXPECT_EQ(ownerRecordIn(folder), record);
+    closeUnchanged(doc);
+
+    // The forge's project opens it as its own: shown as it stands, without a question.
+    doc = openProject(forgeProject());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->Document()->reportExists);
+    EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+    prompt.m_shown.clear();
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{folder / u8"hřídel.html"});
+    EXPECT_EQ(reportFilesIn(folder), forgeReport());
+    closeUnchanged(doc);
+}
+
+// A report kept at Save As (30024, Enter) stays another project's after the program is ended and
+// started again on the project saved: made before owner records, or recorded for a project file
+// that is gone since.
+TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsInTheNextStart)
+{
+    for (const char* recordCase : {"none", "gone"})
+    {
+        SCOPED_TRACE(recordCase);
+        const fs::path home = g_home / (std::string("next-start-") + recordCase);
+        fs::remove_all(home);
+        ::setenv(kRecordCase, recordCase, 1);
+        EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_KoloSavedAsHridelKeepsTheForgesReport"));
+        EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_HridelOpenedAgainLeavesTheForgesReport"));
+        ::unsetenv(kRecordCase);
+        fs::remove_all(home);
+    }
+}
+
+TEST(ReportNextStart, DISABLED_FirstDayCoolingCurvesAndTemperatures)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    // A 60 mm rod of 42CrMo4 quenched and run through the structure calculation, saved.
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(coolingtest::QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    data.CreateDefaultCurve();
+    data.config.currentCoolingCurve = 0;
+    prompt.m_files = {g_home / u8"kalení tyče.DXS"};
+    ASSERT_TRUE(doc->SaveAs());
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+
+    // The body's temperatures from the body page, the cooling curves from the hardening page.
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    const std::string html = ReadUtf16File(report.page);
+    for (const std::string& picture :
+         std::vector<std::string>{"2DActualTemp.png", "CoolingCurves.png", data.projects[0]->shape.name.ToUtf8() + ".png"})
+        EXPECT_NE(html.find(report.Src(picture)), std::string::npos) << picture;
+    closeUnchanged(doc);
+}
+
+TEST(ReportNextStart, DISABLED_SecondDayHardnessCut)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    auto* doc = openProject(g_home / u8"kalení tyče.DXS");
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+
+    // The hardness along a cut added, and the report shown: the page holds both days' entries.
+    runWithDialog<CDlgBelowSurfaceMech>(32823);
+    auto* cut = firstView<CBodyCutResultView>(*doc);
+    ASSERT_NE(cut, nullptr);
+    waitForSize(*cut->GetCanvas());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::BodyCut);
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    const std::string shape = data.projects[0]->shape.name.ToUtf8() + ".png";
+    const std::string html = ReadUtf16File(report.page);
+    for (const std::string& picture :
+         std::vector<std::string>{"2DActualTemp.png", "CoolingCurves.png", shape, "2DCut.png", "BodyCut.png"})
+        EXPECT_NE(html.find(report.Src(picture)), std::string::npos) << picture;
+    // The page as the PDF shows it.
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+    {
+        const fs::path pdf = report.page.parent_path() / u8"dva dny.pdf";
+        prompt.m_files = {pdf};
+        programtest::RunCommand(32844);
+        EXPECT_TRUE(fs::exists(pdf));
+        CommandOutput("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-two-days-pdf"));
+    }
+
+    // The body's temperatures, an entry of the first day, removed: the next page lacks them and
+    // keeps the rest.
+    doc->ShowInputFrame();
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32824);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    programtest::RunCommand(32820);
+    const std::string after = ReadUtf16File(report.page);
+    EXPECT_EQ(after.find(report.Src("2DActualTemp.png")), std::string::npos);
+    for (const std::string& picture : std::vector<std::string>{"CoolingCurves.png", shape, "2DCut.png", "BodyCut.png"})
+        EXPECT_NE(after.find(report.Src(picture)), std::string::npos) << picture;
+    closeUnchanged(doc);
+}
+
+// A report built over two days, the program ended and started again between them, holds the
+// entries of both, and an entry of the first day can be removed on the second.
+TEST(ReportInTheProgram, AReportBuiltOverTwoDaysHoldsTheEntriesOfBoth)
+{
+    const fs::path home = g_home / "two-days";
+    fs::remove_all(home);
+    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_FirstDayCoolingCurvesAndTemperatures"));
+    EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_SecondDayHardnessCut"));
+    fs::remove_all(home);
 }
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include "femfiles/xml/xmlschema.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "project/reportentries.h"
 #include "project/resultwindows.h"
 #include "report/builder/reportbuilder.h"
 #include "report/builder/reportids.h"
@@ -411,7 +412,9 @@ TEST_F(ReportBuilder, EachPictureIsListedOnceAndThePageNamesOnlyPicturesBesideIt
         m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
         m_doc.OnShowReport();
     }
-    const std::vector<CString>& ids = static_cast<CReportBuilder&>(*m_doc.reportBuilder).PictureIds();
+    std::vector<CString> ids;
+    for (const SReportPicture& picture : settings().pictures)
+        ids.push_back(picture.id);
     EXPECT_EQ(ids, (std::vector<CString>{L"ID_2D_BODY_HARDNESS", L"ID_2D_BODY_YIELD_STRESS", L"ID_2D_BODY_BMP"}));
 
     // A picture lost from the folder: the next page leaves it out.
@@ -473,6 +476,86 @@ TEST_F(ReportBuilder, OpeningAProjectClearsTheDocumentsEntries)
     EXPECT_TRUE(settings().IsEmpty());
 }
 
+// The entries of a report go on from one opening of its project to the next: read from its
+// ".rep", added to, shown whole, and removable, also after Save As; a report of another project
+// is never read into this one, and a ".rep" that is not ours leaves the report as it was.
+TEST_F(ReportBuilder, TheEntriesOfAReportGoOnFromOneOpeningOfItsProjectToTheNext)
+{
+    const fs::path file = m_root / u8path("tyč.dxs");
+    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnAddReportEntry(ResultViewKind::Root);  // no page shown: no entry
+    m_doc.OnShowReport();
+    const fs::path entries = reportFolder() / u8path("tyč.rep");
+    ASSERT_TRUE(fs::is_regular_file(entries));
+
+    // Opened again: the page is shown as it stands; the next entry goes beside the cut.
+    auto openAgain = [this](CDurenoxDoc& aDoc, CFakeReportPictures& aPictures, const fs::path& aFile) {
+        aDoc.SetPrompt(&m_prompt);
+        aDoc.SetReportsFolder(m_root / "Reports");
+        aDoc.SetReportPictures(&aPictures);
+        ASSERT_TRUE(aDoc.OnOpenDocument(aFile).ok);
+    };
+    CFakeReportPictures pictures;
+    pictures.panes = {5};
+    {
+        CDurenoxDoc next;
+        openAgain(next, pictures, file);
+        EXPECT_TRUE(next.ReportSettings().HasSection(ReportSection::Cut));
+        const auto before = reportFiles("tyč");
+        m_opened.clear();
+        next.OnShowReport();
+        EXPECT_EQ(m_opened, std::vector<fs::path>{reportFolder() / u8path("tyč.html")});
+        EXPECT_EQ(reportFiles("tyč"), before);
+        next.OnAddReportEntry(ResultViewKind::Mechanical);
+        next.OnShowReport();
+        const std::string html = page();
+        for (const char* picture : {"2DCut.png", "BodyCut.png", "Hardness.png", "Válec.png"})
+            EXPECT_NE(html.find(std::string("src=\"tyč_files/") + picture + "\""), std::string::npos) << picture;
+    }
+    // And on the third opening the cut, an entry of the first, goes.
+    {
+        CDurenoxDoc third;
+        openAgain(third, pictures, file);
+        third.OnRemoveReportEntry(ResultViewKind::BodyCut);
+        third.OnShowReport();
+        const std::string html = page();
+        EXPECT_EQ(html.find("2DCut.png"), std::string::npos);
+        EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+
+        // Saved under another name, the entries go along.
+        ASSERT_TRUE(third.OnSaveDocument(m_root / "nová.dxs").ok);
+    }
+    {
+        CDurenoxDoc carried;
+        openAgain(carried, pictures, m_root / "nová.dxs");
+        EXPECT_TRUE(carried.ReportSettings().HasSection(ReportSection::MechanicalProperties));
+        EXPECT_FALSE(carried.ReportSettings().HasSection(ReportSection::Cut));
+    }
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+
+    // Stored entries that are not ours: the report is as one without them, and the file stays.
+    std::ofstream(entries, std::ios::binary) << "jiný program";
+    CDurenoxDoc foreign;
+    openAgain(foreign, pictures, file);
+    EXPECT_TRUE(foreign.ReportSettings().IsEmpty());
+    EXPECT_TRUE(foreign.reportExists);
+    const auto before = reportFiles("tyč");
+    foreign.OnShowReport();
+    foreign.OnRemoveReportEntry(ResultViewKind::Mechanical);
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30038});
+    EXPECT_EQ(reportFiles("tyč"), before);
+
+    // The report of another project of the name: its entries are not read.
+    WriteReportEntries(entries, settings());
+    const fs::path elsewhere = m_root / u8path("jinde") / u8path("tyč.dxs");
+    fs::create_directories(elsewhere.parent_path());
+    ASSERT_TRUE(CDurenoxDoc().OnSaveDocument(elsewhere).ok);
+    CDurenoxDoc other;
+    openAgain(other, pictures, elsewhere);
+    EXPECT_TRUE(other.ReportSettings().IsEmpty());
+}
+
 TEST_F(ReportBuilder, AfterSaveAsThePageRefersToTheCopiedPictures)
 {
     ASSERT_TRUE(m_doc.OnSaveDocument(m_root / u8path("tyč.dxs")).ok);
@@ -492,7 +575,8 @@ TEST_F(ReportBuilder, AfterSaveAsThePageRefersToTheCopiedPictures)
 TEST_F(ReportBuilder, TheCarriedPageNamesTheNewProjectAndShowsItsPicturesAfterAReopen)
 {
     // Entries taken in the never-saved project, shown, then Save As, Ctrl+W and open again; the
-    // reopened project (no entries of its own) saved under a second name and opened again.
+    // reopened project (the report's stored entries, none added) saved under a second name and
+    // opened again.
     m_pictures.panes = {5};
     m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
     m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
@@ -511,7 +595,9 @@ TEST_F(ReportBuilder, TheCarriedPageNamesTheNewProjectAndShowsItsPicturesAfterAR
         doc.SetPrompt(&m_prompt);
         doc.SetReportsFolder(m_root / "Reports");
         ASSERT_TRUE(doc.OnOpenDocument(file).ok);
-        ASSERT_TRUE(doc.ReportSettings().IsEmpty());
+        EXPECT_TRUE(doc.ReportSettings().HasSection(ReportSection::Cut));
+        EXPECT_TRUE(doc.ReportSettings().HasSection(ReportSection::MechanicalProperties));
+        EXPECT_FALSE(doc.ReportSettings().changed);
         m_opened.clear();
         doc.OnShowReport();
         const fs::path shown = reportFolder(name.c_str()) / u8path(name + ".html");
@@ -547,7 +633,13 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
     // This project's report: its body and the cut, pictures of its own.
     const fs::path file = saveWithOwnReport();
     markPictures("tyč", "own ");
-    const auto own = reportFiles("tyč");
+    // The report's files but its stored entries, which a page written anew writes anew.
+    auto withoutEntries = [this](const char* aName) {
+        auto files = reportFiles(aName);
+        files.erase(std::string(aName) + ".rep");
+        return files;
+    };
+    const auto own = withoutEntries("tyč");
     std::set<std::string> ownPictures;
     for (const auto& [path, bytes] : own)
         if (path != "tyč.html" && path != ".kalorix-owner")
@@ -555,7 +647,7 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
     ASSERT_GE(ownPictures.size(), 3u);  // the cut's graph and position, the shape
 
     // Saved over another project with a report: with the entries of this session at hand, and
-    // opened again without any entry, whose page is carried.
+    // opened again as a report made before stored entries (none known), whose page is carried.
     const struct
     {
         const char* name;
@@ -569,6 +661,7 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
         CDurenoxDoc* saving = &m_doc;
         if (c.reopened)
         {
+            fs::remove(reportFolder() / u8path("tyč.rep"));
             reopened.SetPrompt(&m_prompt);
             reopened.SetReportsFolder(m_root / "Reports");
             ASSERT_TRUE(reopened.OnOpenDocument(file).ok);
@@ -580,11 +673,12 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
         // The folder holds this project's page and pictures, byte for byte, and nothing else
         // but the record of the project file it belongs to now.
         const auto carried = reportFiles(c.name);
+        EXPECT_EQ(carried.contains(std::string(c.name) + ".rep"), !c.reopened) << "the entries at hand";
         std::set<std::string> pictures;
         const fs::path        savedFile = m_root / u8path(std::string(c.name) + ".dxs");
         for (const auto& [path, bytes] : carried)
         {
-            if (path == std::string(c.name) + ".html")
+            if (path == std::string(c.name) + ".html" || path == std::string(c.name) + ".rep")
                 continue;
             if (path == ".kalorix-owner")
             {
@@ -605,7 +699,7 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
         EXPECT_EQ(html.find("Čep jiného projektu"), std::string::npos) << html;
         EXPECT_EQ(html.find("Hardness.png"), std::string::npos) << "the other project's pane";
         EXPECT_NE(html.find("<title>" + std::string(c.name) + "</title>"), std::string::npos);
-        EXPECT_EQ(reportFiles("tyč"), own) << "this project's report is only read";
+        EXPECT_EQ(withoutEntries("tyč"), own) << "this project's report is only read";
     }
 
     // A page that cannot be carried leaves the other project's report as it was.

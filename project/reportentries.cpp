@@ -1,0 +1,162 @@
+#include "project/reportentries.h"
+
+#include "platform/file.h"
+#include "project/projectreport.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+constexpr std::string_view kHeader = "Kalorix report entries 1";
+constexpr std::string_view kSectionsKey = "sections";
+constexpr std::string_view kPicturesKey = "pictures";
+/// More pictures than the builder has placeholders for is no file it wrote.
+constexpr std::size_t kMaxPictures = 64;
+constexpr std::size_t kMaxIdLength = 64;
+constexpr std::size_t kMaxNameBytes = 255;
+/// Header, flags, count and the pictures' lines, with room to spare.
+constexpr std::size_t kFileLimit = 64 * 1024;
+
+/// The lines of aText, each without its "\n"; a text not ending with "\n" is cut off.
+std::vector<std::string_view> linesOf(std::string_view aText, bool& aWhole)
+{
+    std::vector<std::string_view> lines;
+    aWhole = aText.empty() || aText.back() == '\n';
+    while (!aText.empty())
+    {
+        const std::size_t end = aText.find('\n');
+        lines.push_back(aText.substr(0, end));
+        aText.remove_prefix(end == std::string_view::npos ? aText.size() : end + 1);
+    }
+    return lines;
+}
+
+/// aLine without the key aKey and the space after it; nullopt when it starts otherwise.
+std::optional<std::string_view> afterKey(std::string_view aLine, std::string_view aKey)
+{
+    if (aLine.size() <= aKey.size() || !aLine.starts_with(aKey) || aLine[aKey.size()] != ' ')
+        return std::nullopt;
+    return aLine.substr(aKey.size() + 1);
+}
+
+/// The section flags of the line after its key: exactly one "0" or "1" per section.
+std::optional<std::array<int, CReportSettings::kSections>> parseSections(std::string_view aFlags)
+{
+    std::array<int, CReportSettings::kSections> flags{};
+    for (std::size_t i = 0; i < flags.size(); ++i)
+    {
+        if (aFlags.empty() || (aFlags[0] != '0' && aFlags[0] != '1'))
+            return std::nullopt;
+        flags[i] = aFlags[0] - '0';
+        aFlags.remove_prefix(1);
+        if (i + 1 < flags.size())
+        {
+            if (aFlags.empty() || aFlags[0] != ' ')
+                return std::nullopt;
+            aFlags.remove_prefix(1);
+        }
+    }
+    if (!aFlags.empty())
+        return std::nullopt;
+    return flags;
+}
+
+std::optional<std::size_t> parseCount(std::string_view aText)
+{
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), count);
+    if (error != std::errc() || end != aText.data() + aText.size() || aText.empty() || aText[0] == '+')
+        return std::nullopt;
+    return count;
+}
+} // namespace
+
+bool IsStorablePictureId(const CString& aId)
+{
+    const std::string id = aId.ToUtf8();
+    return !id.empty() && id.size() <= kMaxIdLength && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+bool IsStorablePictureName(const CString& aName)
+{
+    const std::string name = aName.ToUtf8();
+    if (name.empty() || name.size() > kMaxNameBytes || name == "." || name == "..")
+        return false;
+    // Read back, the name is joined to the pictures folder: it must name a file right there.
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || c == '/' || c == '\\';
+    });
+}
+
+void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries)
+{
+    std::vector<const SReportPicture*> stored;
+    for (const SReportPicture& picture : aEntries.pictures)
+        if (IsStorablePictureId(picture.id) && IsStorablePictureName(picture.name) && stored.size() < kMaxPictures)
+            stored.push_back(&picture);
+    std::string text = std::string(kHeader) + "\n" + std::string(kSectionsKey);
+    for (const int flag : aEntries.sections)
+        text += flag ? " 1" : " 0";
+    text += "\n" + std::string(kPicturesKey) + " " + std::to_string(stored.size()) + "\n";
+    for (const SReportPicture* picture : stored)
+        text += picture->id.ToUtf8() + " " + picture->name.ToUtf8() + "\n";
+    WriteFileReplacing(aFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEntries)
+{
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = ReadSmallRegularFile(aFile, kFileLimit);
+    }
+    catch (const std::exception&)
+    {
+        return false;  // none, or none this program wrote
+    }
+    bool                                whole = false;
+    const std::vector<std::string_view> lines =
+        linesOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), whole);
+    if (!whole || lines.size() < 3 || lines[0] != kHeader)
+        return false;
+    const std::optional<std::string_view> flagsText = afterKey(lines[1], kSectionsKey);
+    const std::optional<std::string_view> countText = afterKey(lines[2], kPicturesKey);
+    if (!flagsText || !countText)
+        return false;
+    const auto                       flags = parseSections(*flagsText);
+    const std::optional<std::size_t> count = parseCount(*countText);
+    // The count must be what the file holds: no line more, none less.
+    if (!flags || !count || *count > kMaxPictures || *count != lines.size() - 3)
+        return false;
+    std::vector<SReportPicture> pictures;
+    for (std::size_t i = 3; i < lines.size(); ++i)
+    {
+        const std::size_t space = lines[i].find(' ');
+        if (space == std::string_view::npos)
+            return false;
+        SReportPicture picture{CString::FromUtf8(lines[i].substr(0, space)),
+                               CString::FromUtf8(lines[i].substr(space + 1))};
+        // A name that is no valid UTF-8 does not come back as the bytes it was.
+        if (!IsStorablePictureId(picture.id) || !IsStorablePictureName(picture.name) ||
+            picture.name.ToUtf8() != lines[i].substr(space + 1))
+            return false;
+        if (std::any_of(pictures.begin(), pictures.end(),
+                        [&picture](const SReportPicture& aKnown) { return aKnown.id == picture.id; }))
+            return false;
+        pictures.push_back(std::move(picture));
+    }
+    aEntries.sections = *flags;
+    aEntries.pictures = std::move(pictures);
+    aEntries.changed = false;
+    return true;
+}

@@ -1,0 +1,39 @@
+// The stored entries of a technical report, its ".rep" file beside the page: which sections the
+// report holds and which pictures fill which placeholders, enough for the report builder to
+// write the page again as it wrote it. The builder writes the file with every page it writes;
+// the document reads it when the report's own project opens, so that a report is added to from
+// one opening of the project to the next. The file is UTF-8 text:
+//
+//     Kalorix report entries 1
+//     sections 1 0 0 0 0 0 0 1
+//     pictures 2
+//     ID_COOLING_CURVES_GRAPH CoolingCurves
+//     ID_2D_BODY_BMP Válec
+//
+// the section flags in the order of ReportSection, then each picture's placeholder id and the
+// name of its file in the pictures folder (without extension). A ".rep" of another program, or
+// one damaged, is no entries of ours: the report then behaves as one without the file.
+#pragma once
+
+#include <filesystem>
+
+class CReportSettings;
+class CString;
+
+/// Whether aId can be stored as a picture's placeholder id: capitals, digits and "_", at most
+/// 64 of them.
+bool IsStorablePictureId(const CString& aId);
+/// Whether aName can be stored as a picture's name: a file name of the pictures folder itself
+/// (no folder separator, not "." or ".."), without control characters, at most 255 bytes.
+bool IsStorablePictureName(const CString& aName);
+
+/// Writes the section flags and pictures of aEntries as the ".rep" file aFile, replacing it
+/// safely; a picture that could not be read back is left out. Raises CFileException naming
+/// aFile when it cannot be written.
+void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries);
+
+/// Reads the ".rep" file aFile into the section flags and pictures of aEntries, which count as
+/// unchanged (the page holds them). False, aEntries untouched, when there is no such
+/// file, or it is not one this program wrote (a link, a FIFO, too long, another format, a
+/// count or a field out of place).
+bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEntries);

@@ -1,0 +1,155 @@
+// The stored entries of a technical report (".rep"): written as the page's entries and read back
+// whole, and any file this program did not write, or a damaged one, read as none.
+#include "platform/cstr.h"
+#include "project/projectreport.h"
+#include "project/reportentries.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class ReportEntries : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_root = fs::temp_directory_path() / ("kalorix-reportentries-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        m_file = m_root / "hřídel.rep";
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void write(const std::string& aText) const { std::ofstream(m_file, std::ios::binary) << aText; }
+    std::string read() const
+    {
+        std::ifstream in(m_file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    /// Settings that a read must leave as they are.
+    static CReportSettings untouched()
+    {
+        CReportSettings settings;
+        settings.SetSection(ReportSection::Cut, true);
+        settings.SetPicture(L"ID_2D_CUT_GRAPH", L"2DCut");
+        return settings;
+    }
+
+    fs::path m_root;
+    fs::path m_file;
+};
+
+const std::string kTwoPictures = "Kalorix report entries 1\n"
+                                 "sections 1 0 0 0 0 0 0 1\n"
+                                 "pictures 2\n"
+                                 "ID_COOLING_CURVES_GRAPH CoolingCurves\n"
+                                 "ID_2D_BODY_BMP Válec s osazením\n";
+
+TEST_F(ReportEntries, TheEntriesOfAPageAreWrittenAndReadBackWhole)
+{
+    CReportSettings written;
+    written.SetSection(ReportSection::CoolingCurves, true);
+    written.SetSection(ReportSection::ActualTemperature, true);
+    written.SetPicture(L"ID_COOLING_CURVES_GRAPH", L"CoolingCurves");
+    written.SetPicture(L"ID_2D_BODY_BMP", L"Válec s osazením");
+    WriteReportEntries(m_file, written);
+    EXPECT_EQ(read(), kTwoPictures);
+
+    CReportSettings read;
+    read.imageFormat = L"jpg";
+    read.reportExists = true;
+    ASSERT_TRUE(ReadReportEntries(m_file, read));
+    EXPECT_EQ(read.sections, written.sections);
+    EXPECT_EQ(read.pictures, written.pictures);
+    EXPECT_FALSE(read.changed) << "the page holds them";
+    EXPECT_EQ(read.imageFormat, CString(L"jpg"));
+    EXPECT_TRUE(read.reportExists);
+
+    // A picture whose name would not come back as it was is left out.
+    written.SetPicture(L"ID_2D_BODY_ACT_TEMP_ISO", L"a/b");
+    written.SetPicture(L"ID_2D_CUT_GRAPH", CString(L"2D\nCut"));
+    WriteReportEntries(m_file, written);
+    ASSERT_TRUE(ReadReportEntries(m_file, read));
+    EXPECT_EQ(read.pictures.size(), 2u);
+
+    // No entries at all are entries too.
+    WriteReportEntries(m_file, CReportSettings());
+    ASSERT_TRUE(ReadReportEntries(m_file, read));
+    EXPECT_TRUE(read.IsEmpty());
+    EXPECT_TRUE(read.pictures.empty());
+}
+
+TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
+{
+    const std::string header = "Kalorix report entries 1\n";
+    const std::string flags = "sections 1 0 0 0 0 0 0 1\n";
+    struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"another program's", std::string("\x01\x02\x00\x00PK", 6)},
+        {"a later version", "Kalorix report entries 2\nsections 1 0 0 0 0 0 0 1\npictures 0\n"},
+        {"cut off before its end", kTwoPictures.substr(0, kTwoPictures.size() - 1)},
+        {"cut off after a line", kTwoPictures.substr(0, kTwoPictures.find("ID_2D_BODY_BMP"))},
+        {"a line more than counted", kTwoPictures + "ID_2D_CUT_GRAPH 2DCut\n"},
+        {"a count past the lines", header + flags + "pictures 18446744073709551617\n"},
+        {"a count with a sign", header + flags + "pictures +0\n"},
+        {"more pictures than placeholders", [] {
+             std::string text = "Kalorix report entries 1\nsections 1 0 0 0 0 0 0 1\npictures 65\n";
+             for (int i = 0; i < 65; ++i)
+                 text += "ID_" + std::to_string(i) + " p" + std::to_string(i) + "\n";
+             return text;
+         }()},
+        {"seven flags", header + "sections 1 0 0 0 0 0 0\npictures 0\n"},
+        {"nine flags", header + "sections 1 0 0 0 0 0 0 1 0\npictures 0\n"},
+        {"a flag of 2", header + "sections 1 0 0 2 0 0 0 1\npictures 0\n"},
+        {"Windows line ends", header + "sections 1 0 0 0 0 0 0 1\r\npictures 0\r\n"},
+        {"a picture twice", header + flags + "pictures 2\nID_A a\nID_A b\n"},
+        {"an id of small letters", header + flags + "pictures 1\nid_a a\n"},
+        {"a picture without a name", header + flags + "pictures 1\nID_A\n"},
+        {"a name with a folder", header + flags + "pictures 1\nID_A ../../etc/passwd\n"},
+        {"a name that is the folder above", header + flags + "pictures 1\nID_A ..\n"},
+        {"a name with a tab", header + flags + "pictures 1\nID_A a\tb\n"},
+        {"a name that is no UTF-8", header + flags + "pictures 1\nID_A \xC3\x28\n"},
+        {"a name too long", header + flags + "pictures 1\nID_A " + std::string(256, 'x') + "\n"},
+        {"too long a file", kTwoPictures + std::string(70000, '\n')},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        write(c.text);
+        CReportSettings settings = untouched();
+        EXPECT_FALSE(ReadReportEntries(m_file, settings));
+        EXPECT_EQ(settings.sections, untouched().sections);
+        EXPECT_EQ(settings.pictures, untouched().pictures);
+        EXPECT_EQ(read(), c.text) << "the file stays as it was";
+    }
+
+    // None, a folder, a FIFO (never waited on) and a link are no entries either.
+    CReportSettings settings = untouched();
+    fs::remove(m_file);
+    EXPECT_FALSE(ReadReportEntries(m_file, settings));
+    fs::create_directories(m_file);
+    EXPECT_FALSE(ReadReportEntries(m_file, settings));
+    fs::remove(m_file);
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0644), 0);
+    EXPECT_FALSE(ReadReportEntries(m_file, settings));
+    fs::remove(m_file);
+    std::ofstream(m_root / "elsewhere.rep") << kTwoPictures;
+    fs::create_symlink(m_root / "elsewhere.rep", m_file);
+    EXPECT_FALSE(ReadReportEntries(m_file, settings));
+    EXPECT_EQ(settings.pictures, untouched().pictures);
+}
+} // namespace
