@@ -816,9 +816,9 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
     }
 }
 
-// Removing an entry of a report made before the project was opened again: the program does not
-// know that entry, says so and changes nothing; removing the last entry added since asks before
-// the report's files go, and Enter keeps them.
+// Removing an entry of a report made before the project was opened again: a page that gives no
+// entry says so and changes nothing; an entry of the report goes; removing the last entry asks
+// before the report's files go, and Enter keeps them.
 TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
 {
     clearReports();
@@ -852,31 +852,35 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
     ASSERT_NE(root, nullptr);
 
-    // "Ochlazovací křivky", then "Vlastnosti oceli", a page that gives no entry.
-    for (const ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::Steel})
+    // "Vlastnosti oceli", a page that gives no entry.
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Steel));
+    programtest::Settle();
     {
-        ASSERT_TRUE(root->SwitchToPage(page));
-        programtest::Settle();
-        CPictureThenEnter enter([page] {
-            if (page == ProjectPage::CoolingCurves)
-                programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-entry-not-removed");
-        });
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-entry-not-removed"); });
         prompt.m_shown.clear();
         programtest::RunCommand(32824);
         programtest::Settle();
         EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30038});
         EXPECT_FALSE(enter.m_neverReady);
-        EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
-        EXPECT_TRUE(data.reportExists);
     }
+    EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
+    EXPECT_TRUE(data.reportExists);
 
-    // The cooling curves added again and removed: that would leave no entry, and the report's
-    // files would go; the program asks, and Enter keeps them and the entry.
+    // "Ochlazovací křivky": the cooling curves, an entry of the report, go without a question;
+    // the page follows when the report is shown next.
     ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
-    programtest::RunCommand(32819);
-    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
-    const auto added = FilesUnder(report.page.parent_path());
+    prompt.m_shown.clear();
+    programtest::RunCommand(32824);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
+
+    // The curve's result, the last entry: the report's files would go; the program asks, and
+    // Enter keeps them and the entry.
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     {
         CPictureThenEnter enter(
             [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-entry-removal-question"); });
@@ -889,8 +893,8 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
             << enter.m_messages[0];
         EXPECT_FALSE(enter.m_neverReady);
     }
-    EXPECT_EQ(FilesUnder(report.page.parent_path()), added);
-    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     EXPECT_TRUE(data.reportExists);
 
     closeUnchanged(doc);

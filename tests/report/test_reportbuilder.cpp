@@ -556,6 +556,25 @@ TEST_F(ReportBuilder, TheEntriesOfAReportGoOnFromOneOpeningOfItsProjectToTheNext
     EXPECT_TRUE(other.ReportSettings().IsEmpty());
 }
 
+TEST_F(ReportBuilder, EntriesThatCannotBeStoredAreToldAndThePageIsShown)
+{
+    // The place of the stored entries taken by a folder of the user's.
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    const fs::path entries = reportFolder() / u8path("tyč.rep");
+    ASSERT_TRUE(fs::remove(entries));
+    fs::create_directories(entries / "moje");
+    m_opened.clear();
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnShowReport();
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20004});
+    const std::u8string path = entries.u8string();
+    EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{CString::FromUtf8(std::string(path.begin(), path.end()))});
+    EXPECT_FALSE(m_prompt.m_shown[0].reason.IsEmpty());
+    EXPECT_EQ(m_opened, std::vector<fs::path>{reportFolder() / u8path("tyč.html")});
+    EXPECT_TRUE(fs::is_directory(entries / "moje"));
+}
+
 TEST_F(ReportBuilder, AfterSaveAsThePageRefersToTheCopiedPictures)
 {
     ASSERT_TRUE(m_doc.OnSaveDocument(m_root / u8path("tyč.dxs")).ok);
