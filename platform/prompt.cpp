@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <iterator>
@@ -95,35 +96,73 @@ bool endsWithNoCase(const std::string& aText, const std::string& aEnd)
 }
 } // namespace
 
-std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension)
+namespace
 {
-    std::string name = aPath.filename().string();
+/// The extensions of filter aFilter's type: those of its plain "*.ext" patterns ("*.txt;*.TXT"),
+/// each with its other spelling, the first the one a name gets.
+std::vector<std::string> typeExtensions(const SFileFilter& aFilter)
+{
+    // One type, two spellings: a name in either is of the type whichever the pattern names.
+    static const char* const kSpellings[][2] = {{".jpg", ".jpeg"}, {".tif", ".tiff"}};
+    std::vector<std::string> extensions;
+    const std::string        patterns = aFilter.patterns.ToUtf8();
+    for (std::size_t start = 0; start <= patterns.size();)
+    {
+        std::size_t end = patterns.find(';', start);
+        if (end == std::string::npos)
+            end = patterns.size();
+        const std::string pattern = patterns.substr(start, end - start);
+        start = end + 1;
+        if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 ||
+            pattern.find_first_of("*?", 1) != std::string::npos)
+            continue;
+        const std::string extension = pattern.substr(1);
+        extensions.push_back(extension);
+        for (const auto& spellings : kSpellings)
+            for (int i = 0; i < 2; ++i)
+                if (extension.size() == std::strlen(spellings[i]) && endsWithNoCase(extension, spellings[i]))
+                    extensions.push_back(spellings[1 - i]);
+    }
+    return extensions;
+}
+
+bool endsWithAny(const std::string& aName, const std::vector<std::string>& aExtensions)
+{
+    return std::any_of(aExtensions.begin(), aExtensions.end(),
+                       [&aName](const std::string& aExtension) { return endsWithNoCase(aName, aExtension); });
+}
+} // namespace
+
+SSaveTarget SaveTargetOf(const std::filesystem::path& aPath, const std::vector<SFileFilter>& aFilters, int aChosen)
+{
+    const bool offered = aChosen >= 0 && static_cast<std::size_t>(aChosen) < aFilters.size();
+    const std::vector<std::string> chosen =
+        offered ? typeExtensions(aFilters[static_cast<std::size_t>(aChosen)]) : std::vector<std::string>{};
+    std::string       name = aPath.filename().string();
     const std::size_t last = name.find_last_not_of('.');
     // Nothing but dots names a folder ("."), never a file to complete.
-    if (aExtension.empty() || last == std::string::npos)
-        return aPath;
+    if (last == std::string::npos)
+        return {aPath, aChosen};
     name.erase(last + 1);
-    if (!endsWithNoCase(name, aExtension))
-        name += aExtension;
-    return aPath.parent_path() / name;
+    if (endsWithAny(name, chosen))
+        return {aPath.parent_path() / name, aChosen};
+    for (std::size_t i = 0; i < aFilters.size(); ++i)
+        if (endsWithAny(name, typeExtensions(aFilters[i])))
+            return {aPath.parent_path() / name, static_cast<int>(i)};
+    if (chosen.empty())
+        return {aPath, aChosen};
+    return {aPath.parent_path() / (name + chosen.front()), aChosen};
+}
+
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension)
+{
+    if (aExtension.empty())
+        return aPath;
+    return SaveTargetOf(aPath, {{CString(), CString::FromUtf8("*" + aExtension)}}, 0).path;
 }
 
 namespace
 {
-/// The extension of filter aIndex: ".txt" of "*.txt;*.TXT"; none for a pattern that is no
-/// plain "*.ext".
-std::string filterExtension(const std::vector<SFileFilter>& aFilters, int aIndex)
-{
-    if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= aFilters.size())
-        return {};
-    std::string pattern = aFilters[static_cast<std::size_t>(aIndex)].patterns.ToUtf8();
-    pattern = pattern.substr(0, pattern.find(';'));
-    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 ||
-        pattern.find_first_of("*?", 1) != std::string::npos)
-        return {};
-    return pattern.substr(1);
-}
-
 using Picker = std::function<std::optional<std::filesystem::path>(const SFileRequest&)>;
 
 std::optional<std::filesystem::path> pickSaveFile(IPrompt& aPrompt, const Picker& aPick, SFileRequest aRequest,
@@ -138,9 +177,16 @@ std::optional<std::filesystem::path> pickSaveFile(IPrompt& aPrompt, const Picker
         const std::optional<std::filesystem::path> picked = aPick(aRequest);
         if (!picked)
             return std::nullopt;
-        const std::string extension =
-            aExtension.empty() ? filterExtension(aRequest.filters, *aRequest.chosenFilter) : aExtension;
-        const std::filesystem::path path = extension.empty() ? *picked : WithDefaultExtension(*picked, extension);
+        // A caller's extension is the one type it writes, whatever the filters show.
+        std::filesystem::path path;
+        if (aExtension.empty())
+        {
+            const SSaveTarget target = SaveTargetOf(*picked, aRequest.filters, *aRequest.chosenFilter);
+            path = target.path;
+            *aRequest.chosenFilter = target.type;
+        }
+        else
+            path = WithDefaultExtension(*picked, aExtension);
         if (aAccept && !aAccept(path))
             return std::nullopt;
         const CString shown = CString::FromUtf8(path.string());

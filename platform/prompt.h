@@ -49,7 +49,8 @@ struct SFileRequest
     std::filesystem::path    folder;        ///< folder to start in; empty: the picker's choice
     CString                  fileName;      ///< proposed name
     std::vector<SFileFilter> filters;
-    int*                     chosenFilter = nullptr;  ///< out, when set: the 0-based filter the user chose
+    int*                     chosenFilter = nullptr;  ///< out, when set: the 0-based filter the user chose;
+                                                      ///< of PickSaveFile, the type written
 };
 
 class IPrompt
@@ -142,10 +143,27 @@ inline constexpr std::uint32_t ID_REPLACE_FILE = 40160;
 /// Catalogue text of the message that a save's final name is a folder (its path).
 inline constexpr std::uint32_t ID_SAVE_NAME_IS_FOLDER = 30040;
 
-/// The file a save writes for the name aPath typed with the type of aExtension (".DXS") chosen:
-/// trailing dots dropped, then aExtension added unless the name ends with it in any case
-/// ("X3.dxs" stays, "Kalení 1.5" and "X3." become "Kalení 1.5.DXS" and "X3.DXS", "data.csv" of
-/// ".txt" "data.csv.txt"). A name of dots only, or an empty aExtension, is left as typed.
+/// The file a save writes and the type it is written as.
+struct SSaveTarget
+{
+    std::filesystem::path path;      ///< the final name
+    int                   type = 0;  ///< the 0-based filter whose type the file is
+};
+
+/// The file a save writes for the name aPath typed in a dialog that offers the types aFilters,
+/// aChosen the one chosen: the one rule of every save dialog. Trailing dots are dropped; a name
+/// that then ends in any case with an extension of an offered type is that type under that
+/// name, the chosen type first, else the first in order ("obraz.png" with a bitmap chosen:
+/// "obraz.png" as PNG); any other name gets the chosen type's first extension and is of that
+/// type ("data.csv" with text chosen: "data.csv.txt"). A type's extensions are those of its
+/// plain "*.ext" patterns, with the other spelling of ".jpg"/".jpeg" and of ".tif"/".tiff". A
+/// name of dots only (a folder), or one that matches no type while the chosen one has no plain
+/// pattern, is left as typed, of the chosen type.
+SSaveTarget SaveTargetOf(const std::filesystem::path& aPath, const std::vector<SFileFilter>& aFilters, int aChosen);
+
+/// SaveTargetOf for a save of the one type of aExtension (".DXS"): "X3.dxs" stays, "Kalení 1.5"
+/// and "X3." become "Kalení 1.5.DXS" and "X3.DXS", "data.csv" of ".txt" "data.csv.txt". An
+/// empty aExtension leaves the name as typed.
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, const std::string& aExtension);
 
 /// Called with a save picker's final name before anything is asked about it; false refuses the
@@ -153,15 +171,15 @@ std::filesystem::path WithDefaultExtension(const std::filesystem::path& aPath, c
 using SaveNameCheck = std::function<bool(const std::filesystem::path&)>;
 
 /// The save picker of a file the program writes; it asks about that file. The name picked is
-/// made final first: it gets aExtension as WithDefaultExtension gives it; an empty aExtension
-/// takes the chosen filter's, the text after '*' of its first pattern when that is a plain
-/// "*.ext" (a filter of no such pattern leaves the name as typed). aAccept, when set, may refuse the final name. When something exists under it
+/// made final first (SaveTargetOf): with aExtension, the one type written, it is one of that
+/// extension; with an empty aExtension, one of the types the request's filters offer, whose
+/// index aRequest.chosenFilter (when set) gets: the type the name's extension chose, else the
+/// filter chosen. aAccept, when set, may refuse the final name. When something exists under it
 /// (a link counts, even one that leads nowhere: writing would follow it), the user is asked
 /// once whether to replace it (ID_REPLACE_FILE), Enter answering No, which keeps the file and
 /// shows the picker again with that name. A final name that is a folder is told
 /// (ID_SAVE_NAME_IS_FOLDER) and the picker shows again. The picker itself asks nothing.
-/// aRequest.chosenFilter, when set, gets the chosen filter. The final
-/// name, nullopt when cancelled or refused.
+/// The final name, nullopt when cancelled or refused.
 std::optional<std::filesystem::path> PickSaveFile(IPrompt& aPrompt, SFileRequest aRequest,
                                                   const std::string& aExtension, const SaveNameCheck& aAccept = {});
 /// PickSaveFile through Prompts() for a dialog of aKind: the start folder and the file chosen

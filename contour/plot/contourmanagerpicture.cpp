@@ -39,8 +39,8 @@ IPlotPictureOutput* GetPlotPictureOutput() { return g_output; }
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath)
 {
     SPlotFileChoice choice;
-    // The save picker gives every name the chosen type's extension; a path from elsewhere
-    // without one is a bitmap.
+    // The save picker gives every name the extension of an offered type; a path from
+    // elsewhere without one is a bitmap.
     choice.path = aPath;
     if (!aPath.has_extension())
         choice.path += ".bmp";
@@ -194,8 +194,9 @@ void CContourManager::OnSaveToFile()
     SFileRequest request;
     request.fileName = LoadCatalogueText(kPictureName);
     request.filters = FiltersFromText(LoadCatalogueText(first && first->IsType(kKindMesh) ? kFilterWithDxf : kFilterPictures));
-    // The name gets the chosen type's extension, which then chooses the type (ChoosePlotFile):
-    // the question is about that file.
+    // A name that ends with an offered type's extension keeps it, any other gets the chosen
+    // type's; the extension then chooses the type (ChoosePlotFile). The question is about
+    // that file.
     if (const auto path = PickSaveFileFor(FileDialogKind::Reports, request, {}))
         SaveToFile(*path);
 }

@@ -131,7 +131,7 @@ bool C2DExportDlg::ExportToFile()
 {
     SFileRequest request;
     request.filters = FiltersFromText(LoadCatalogueText(40139));
-    int filter = 0;
+    int filter = 0;  // the type written: the one the name's extension chose, else the filter's
     request.chosenFilter = &filter;
     const std::optional<std::filesystem::path> picked = PickSaveFileFor(FileDialogKind::Reports, request, {});
     if (!picked)

@@ -307,6 +307,64 @@ TEST_F(PlotPicture, SavingANameWithoutExtensionAsksAboutTheFileOfTheChosenType)
     fs::remove_all(folder);
 }
 
+// A name that ends with the extension of an offered type is saved as that type under that
+// name, whichever filter is chosen (the first, a bitmap, by default); the filter decides only
+// for a name without one. The question before a file is replaced names the file written.
+TEST_F(PlotPicture, ANameEndingWithAnOfferedExtensionIsSavedAsThatType)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kalorix-plottypes-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "obraz.png") << "old";
+    struct Case
+    {
+        const char*   typed;
+        int           filter;
+        const char*   written;
+        EPlotFileType type;
+        bool          exists = false;  // asked about, and answered "Ano"
+    };
+    const Case cases[] = {
+        {"obraz.png", 0, "obraz.png", EPlotFileType::Png, true},
+        {"a.tif", 3, "a.tif", EPlotFileType::Tiff},  // the TIFF filter's pattern is "*.tiff"
+        {"a.TIFF", 0, "a.TIFF", EPlotFileType::Tiff},
+        {"a.jpeg", 2, "a.jpeg", EPlotFileType::Jpeg},
+        {"b.svg", 2, "b.svg.png", EPlotFileType::Png},
+        {"výkres.DXF", 0, "výkres.DXF", EPlotFileType::Dxf},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        output.path.clear();
+        prompt.m_shown.clear();
+        prompt.m_files.push_back(folder / fs::u8path(c.typed));
+        prompt.m_filters.push_back(c.filter);
+        if (c.exists)
+            prompt.m_answers.push_back(PromptAnswer::Yes);
+        ASSERT_TRUE(plot.OnCommand(kCmdSaveToFile));
+        const fs::path written = folder / fs::u8path(c.written);
+        if (c.exists)
+        {
+            ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+            EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), written.string());
+        }
+        else
+            EXPECT_TRUE(prompt.ShownIds().empty());
+        if (c.type == EPlotFileType::Dxf)
+        {
+            EXPECT_TRUE(output.path.empty());
+            EXPECT_GT(fs::file_size(written), 0u);  // the drawing, not a picture
+        }
+        else
+        {
+            EXPECT_EQ(output.path, written);
+            EXPECT_EQ(output.type, c.type);
+        }
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(PlotPicture, PicturesShowTheCoordinateSymbolWithItsAxisLetters)
 {
     CCoordinate* symbol = plot.GetCoordinateSymbol();

@@ -10,6 +10,7 @@
 #include "graph2d/wx/tooltipctrlex.h"
 #include "graph2d/wx/treectrlex.h"
 #include "platform/archive.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 #include "ui/draw/wxdraw.h"
 
@@ -340,6 +341,34 @@ TEST_F(GuiTest, ExportDialogWritesTheCheckedCurvesInTreeOrder)
         ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
         EXPECT_EQ(m_prompt.m_shown[0].args.at(0).ToUtf8(), (folder / "export.gph").string());
         EXPECT_GT(std::filesystem::file_size(folder / "export.gph"), 3u);
+    }
+
+    // A name that ends with an offered type's extension is written as that type under that
+    // name, whichever filter is chosen; any other name gets the chosen filter's.
+    const std::vector<std::uint8_t> archive = WriteGraphArchive(chosen);
+    struct Case
+    {
+        const char* typed;
+        int         filter;
+        const char* written;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"typed.gph", 0, "typed.gph", std::string(archive.begin(), archive.end())},
+        {"typed.txt", 2, "typed.txt", WriteGraphText(chosen, 1)},
+        {"typed.TXT", 1, "typed.TXT", WriteGraphText(chosen, 2)},
+        {"typed.csv", 0, "typed.csv.txt", WriteGraphText(chosen, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        m_prompt.m_shown.clear();
+        m_prompt.m_files.push_back(folder / c.typed);
+        m_prompt.m_filters.push_back(c.filter);
+        ASSERT_TRUE(dialog.ExportToFile());
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+        const std::vector<std::uint8_t> written = ReadFileBytes(folder / c.written);
+        EXPECT_EQ(std::string(written.begin(), written.end()), c.content);
     }
     std::filesystem::remove_all(folder);
 }

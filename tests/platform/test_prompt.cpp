@@ -1,6 +1,7 @@
 // The prompt seam's rules that every caller shares: a save picker asks about the file the
 // program will write, and a question that deletes or replaces defaults to the answer that keeps.
 #include "platform/prompt.h"
+#include "platform/stringtable.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,62 @@ TEST(SavePicker, ANameGetsTheChosenTypesExtensionUnlessItEndsWithIt)
         EXPECT_EQ(WithDefaultExtension(fs::u8path(c.path), c.extension), fs::u8path(c.expected)) << c.path;
 }
 
+// Where a dialog offers several types, a name that ends with the extension of one of them, in
+// any case and either spelling, is saved as that type under that name; the chosen filter
+// decides only for a name without one, which then gets its extension.
+TEST(SavePicker, ANameEndingWithAnOfferedTypesExtensionIsThatType)
+{
+    const CString contour = LoadCatalogueText(10340);  // pictures and the drawing
+    const CString pictures = LoadCatalogueText(10356);  // pictures only
+    const CString graphText = LoadCatalogueText(40139);  // text 1, text 2, binary
+    const CString graphJpeg = LoadCatalogueText(40149);  // one type
+    const CString anything = L"Vše (*.*)|*.*||";
+    struct Case
+    {
+        const CString& filters;
+        const char*    typed;
+        int            chosen;
+        const char*    expected;
+        int            type;
+    };
+    const Case cases[] = {
+        {contour, "obraz.png", 0, "obraz.png", 2},  // the default filter is the bitmap
+        {contour, "obraz.PNG", 0, "obraz.PNG", 2},
+        {contour, "obraz.png.", 0, "obraz.png", 2},
+        {contour, "a.tif", 3, "a.tif", 3},  // labelled ".tif", its pattern "*.tiff"
+        {contour, "a.tif", 0, "a.tif", 3},
+        {contour, "a.TIFF", 2, "a.TIFF", 3},
+        {contour, "a.jpeg", 0, "a.jpeg", 1},
+        {contour, "a.gif", 1, "a.gif", 4},
+        {contour, "výkres.DXF", 0, "výkres.DXF", 5},
+        {contour, "d.x/obraz.bmp", 2, "d.x/obraz.bmp", 0},
+        {contour, "obraz", 0, "obraz.bmp", 0},
+        {contour, "obraz", 3, "obraz.tiff", 3},
+        {contour, "Kalení 1.5", 2, "Kalení 1.5.png", 2},
+        {contour, "obraz.svg", 2, "obraz.svg.png", 2},
+        {contour, "obrazpng", 0, "obrazpng.bmp", 0},
+        {pictures, "výkres.dxf", 0, "výkres.dxf.bmp", 0},  // no drawing offered
+        {graphText, "data.gph", 0, "data.gph", 2},
+        {graphText, "data.txt", 2, "data.txt", 0},
+        {graphText, "data.txt", 1, "data.txt", 1},  // both text types end so: the chosen one
+        {graphText, "data.csv", 1, "data.csv.txt", 1},
+        {graphText, "data", 2, "data.gph", 2},
+        {graphJpeg, "graf.jpg", 0, "graf.jpg", 0},
+        {graphJpeg, "graf.png", 0, "graf.png.jpeg", 0},
+        {anything, "data.csv", 0, "data.csv", 0},
+        {anything, "data", 0, "data", 0},
+        {contour, ".", 2, ".", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typed) + " filter " + std::to_string(c.chosen));
+        const SSaveTarget target =
+            SaveTargetOf(fs::u8path("/home/u") / fs::u8path(c.typed), FiltersFromText(c.filters), c.chosen);
+        EXPECT_EQ(target.path, fs::u8path("/home/u") / fs::u8path(c.expected));
+        EXPECT_EQ(target.type, c.type);
+    }
+}
+
 // The name is made final before anything is asked, and the one question is about the file
 // that would be replaced; Enter (the default) keeps it and shows the picker again.
 TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
@@ -74,6 +131,7 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
         const char*                about;      // the name the first message names; nullptr: none
         const char*                expected;   // nullptr: cancelled
         bool                       pdf = false;  // the caller accepts ".pdf" names only
+        int                        type = -1;    // the type written; -1: the filter chosen
     };
     const Case cases[] = {
         {"X3", 0, ".DXS", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "X3.DXS", "X3.DXS"},
@@ -96,7 +154,9 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
         {"X3.", 0, ".DXS", {}, {}, {ID_REPLACE_FILE}, "X3.DXS", nullptr},
         {"Kalení 2.0", 0, ".DXS", {}, {}, {}, nullptr, "Kalení 2.0.DXS"},
         {"graf.v2", 1, "", {}, {}, {}, nullptr, "graf.v2.txt"},
-        {"graf.txt", 2, "", {}, {}, {}, nullptr, "graf.txt.gph"},  // the chosen type, not the typed one
+        {"graf.txt", 2, "", {}, {}, {}, nullptr, "graf.txt", false, 0},  // the typed type, not the chosen one
+        {"graf.gph", 0, "", {PromptAnswer::Yes}, {}, {ID_REPLACE_FILE}, "graf.gph", "graf.gph", false, 2},
+        {"graf.csv", 1, "", {}, {}, {}, nullptr, "graf.csv.txt"},  // no type offered ends so
         {"obr.png", 0, ".bmp", {}, {}, {ID_REPLACE_FILE}, "obr.png.bmp", nullptr},
     };
     for (const Case& c : cases)
@@ -131,7 +191,7 @@ TEST(SavePicker, AsksOnceAboutTheFinalNameAndEnterKeepsTheFile)
             EXPECT_EQ(prompt.m_fileRequests[1].folder, folder);
             EXPECT_EQ(prompt.m_fileRequests[1].fileName.ToUtf8(), fs::u8path(c.about).filename().string());
         }
-        EXPECT_EQ(chosen, c.filter);
+        EXPECT_EQ(chosen, c.type < 0 ? c.filter : c.type);
     }
     for (const char* name : {"X3.DXS", "graf.png", "graf.gph", "zprava.txt", "Kalení 1.5.DXS", "obr.png.bmp"})
         EXPECT_EQ(readFile(folder / fs::u8path(name)), "old") << name;  // choosing writes nothing
