@@ -14,6 +14,7 @@
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
 #include "app/fileconfigstore.h"
+#include "app/hardeningpage.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/tabpage.h"
@@ -37,6 +38,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/docmdi.h>
@@ -440,6 +442,63 @@ TEST(MainWindow, CombosFollowTheShownPage)
     project->NewProject();
     frame().FillCoolingCurveCombo(project);
     EXPECT_EQ(doc->Project().ActivePage(), ProjectPage::Steel);
+}
+
+// A curve chosen in the toolbar's list while the hardening page is shown keeps its own
+// tempering: what the user typed on the page goes into the curve the page showed.
+TEST(MainWindow, CurveChosenInTheToolbarKeepsItsTempering)
+{
+    wxDocument* created = frame().GetDocumentManager()->CreateNewDocument();
+    ASSERT_NE(created, nullptr);
+    settle();
+    CDurenoxProject* project = projectOf(created);
+    ASSERT_NE(project, nullptr);
+    CDurenoxDoc& doc = project->Document();
+    addCurve(*project, L"voda");
+    addCurve(*project, L"olej");
+    doc.config.currentCoolingCurve = 0;
+    frame().FillCoolingCurveCombo(project);
+    ASSERT_TRUE(viewOf(created)->SwitchToPage(ProjectPage::CoolingCurves));
+    created->UpdateAllViews();
+    settle();
+    auto* page = dynamic_cast<CHardeningDlg*>(viewOf(created)->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_NE(page, nullptr);
+
+    // "voda" tempered 120 min at 550 °C, typed on the page.
+    auto* minutesRadio = dynamic_cast<wxRadioButton*>(page->FindWindow(CHardeningDlg::kModeMinutes));
+    ASSERT_NE(minutesRadio, nullptr);
+    minutesRadio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, CHardeningDlg::kModeMinutes);
+    click.SetEventObject(minutesRadio);
+    minutesRadio->GetEventHandler()->ProcessEvent(click);
+    for (auto [id, text] : {std::pair{CHardeningDlg::kMinutes, "120"}, {CHardeningDlg::kTemperature, "550"}})
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
+        ASSERT_NE(box, nullptr) << id;
+        box->SetValue(wxString::FromUTF8(text));
+    }
+    settle();
+
+    wxChoice* curves = frame().GetCurveCombo();
+    frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(curves->IsEnabled());
+    curves->SetSelection(1);
+    wxCommandEvent choose(wxEVT_CHOICE, curves->GetId());
+    choose.SetInt(1);
+    choose.SetEventObject(curves);
+    curves->GetEventHandler()->ProcessEvent(choose);
+    settle();
+    EXPECT_EQ(doc.config.currentCoolingCurve, 1);
+    EXPECT_EQ(doc.curves[1]->temperMode, 0);
+    EXPECT_EQ(doc.curves[1]->temperTime, 1.0);
+    EXPECT_EQ(doc.curves[1]->temperTemperature, 500.0);
+    EXPECT_EQ(doc.curves[0]->temperMode, 1);
+    EXPECT_EQ(doc.curves[0]->temperTime, 2.0);
+    EXPECT_EQ(doc.curves[0]->temperTemperature, 550.0);
+
+    created->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(created));
+    settle();
 }
 
 TEST_F(Sheet, PageThatRefusesKeepsTheUser)
