@@ -625,9 +625,10 @@ void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
 
 void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
 {
-    // The cell holds the edit now; the table is refilled once the grid has ended it.
-    m_database.EditTable(ReadHtcTableCtrl(*m_table, m_unit));
-    CallAfter([this] {
+    // The cell holds the edit now, for the medium shown now; it is taken (and the table
+    // refilled) once the grid has ended the edit.
+    CallAfter([this, table = ReadHtcTableCtrl(*m_table, m_unit), entry = m_database.GetShownIndex()] {
+        m_database.EditTable(entry, table);
         TakeTypedTemperature(false);
         ShowSelected();
     });
@@ -648,7 +649,7 @@ void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)
     default: return;
     }
     TakeTypedTemperature(false);
-    m_database.EditTable(table);
+    m_database.EditTable(m_database.GetShownIndex(), table);
     ShowSelected();
     if (focus >= 1)
         m_table->SetFocusCell(focus, 0);

@@ -603,14 +603,14 @@ void CMediaDatabaseState::TakeTypedTemperature(double aStartTemperatureC)
     m_temperatureTyped = false;
 }
 
-void CMediaDatabaseState::EditTable(const SHtcTable& aTable)
+void CMediaDatabaseState::EditTable(int aIndex, const SHtcTable& aTable)
 {
-    CCoolingMedium22* shown = GetShown();
-    if (!shown)
+    CCoolingMedium22* medium = GetEntry(aIndex);
+    if (!medium)
         return;
     SHtcTable table = aTable;
     SortHtcTable(table);
-    SetHtcTable(*shown, table);
+    SetHtcTable(*medium, table);
 }
 
 bool CMediaDatabaseState::MayLeave(bool aRequireTwoPoints)

@@ -262,9 +262,6 @@ public:
     bool IsTemperatureTyped() const { return m_temperatureTyped; }
     /// The typed temperature (°C) becomes the shown entry's; the typing is taken.
     void TakeTypedTemperature(double aStartTemperatureC);
-    /// The user changed the page's table (a cell, a row command): aTable (°C), sorted (3182),
-    /// becomes the shown entry's.
-    void EditTable(const SHtcTable& aTable);
     /// The leave check of the database page: the shown medium needs at least two points
     /// (3291), then the list is saved. The stand-alone dialog saves without the two-point rule.
     bool MayLeave(bool aRequireTwoPoints);
@@ -284,10 +281,12 @@ public:
     /// coefficient applied, chosen on the editor page. Returns its index.
     int AddCopy(const CCoolingMedium22& aMedium);
 
-    // --- edits of one entry, by the page that shows it ------------------------------------------
-    /// The name box's text typed for entry aIndex becomes its name.
+    // --- what the user changed in entry aIndex, on the page that showed it ----------------------
+    /// The name typed for the entry becomes its name.
     void Rename(int aIndex, const CString& aName);
     void SetNotice(int aIndex, const CString& aText);
+    /// The database page's table changed (a cell, a row command): aTable (°C), sorted (3182).
+    void EditTable(int aIndex, const SHtcTable& aTable);
 
     /// "Vymazat" is enabled with at least two media; name, notice and rename with one.
     bool CanDelete() const { return GetCount() >= 2; }

@@ -31,6 +31,7 @@
 #include "project/document.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
-#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/docmdi.h>
@@ -465,12 +465,7 @@ TEST(MainWindow, CurveChosenInTheToolbarKeepsItsTempering)
     ASSERT_NE(page, nullptr);
 
     // "voda" tempered 120 min at 550 °C, typed on the page.
-    auto* minutesRadio = dynamic_cast<wxRadioButton*>(page->FindWindow(CHardeningDlg::kModeMinutes));
-    ASSERT_NE(minutesRadio, nullptr);
-    minutesRadio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, CHardeningDlg::kModeMinutes);
-    click.SetEventObject(minutesRadio);
-    minutesRadio->GetEventHandler()->ProcessEvent(click);
+    ClickRadioButton(*page, CHardeningDlg::kModeMinutes);
     for (auto [id, text] : {std::pair{CHardeningDlg::kMinutes, "120"}, {CHardeningDlg::kTemperature, "550"}})
     {
         auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
@@ -482,12 +477,7 @@ TEST(MainWindow, CurveChosenInTheToolbarKeepsItsTempering)
     wxChoice* curves = frame().GetCurveCombo();
     frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(curves->IsEnabled());
-    curves->SetSelection(1);
-    wxCommandEvent choose(wxEVT_CHOICE, curves->GetId());
-    choose.SetInt(1);
-    choose.SetEventObject(curves);
-    curves->GetEventHandler()->ProcessEvent(choose);
-    settle();
+    ChooseItem(*curves, 1);
     EXPECT_EQ(doc.config.currentCoolingCurve, 1);
     EXPECT_EQ(doc.curves[1]->temperMode, 0);
     EXPECT_EQ(doc.curves[1]->temperTime, 1.0);

@@ -307,10 +307,10 @@ TEST_F(MediaFolder, DeletingShowsTheNeighbourAndKeepsTheLast)
     EXPECT_EQ(state.GetCount(), 1);
 
     // The page's leave check wants two points; the table is sorted when it is read.
-    state.EditTable(Table({500}));
+    state.EditTable(state.GetShownIndex(), Table({500}));
     EXPECT_FALSE(state.MayLeave(true));
     EXPECT_EQ(shownCount(3291), 1);
-    state.EditTable(Table({500, 100}, {1, 2}));
+    state.EditTable(state.GetShownIndex(), Table({500, 100}, {1, 2}));
     EXPECT_EQ(HtcTableOf(*state.GetShown()), Table({100, 500}, {2, 1}));
     EXPECT_EQ(shownCount(3182), 1);
     EXPECT_TRUE(state.MayLeave(true));
@@ -341,7 +341,7 @@ TEST_F(MediaFolder, EachPageChangesOnlyItsOwnMedium)
     state.NoteTemperatureTyped();
     state.TakeTypedTemperature(25.0);
     EXPECT_FALSE(state.IsTemperatureTyped());
-    state.EditTable(Table({20, 900}, {800, 400}));
+    state.EditTable(state.GetShownIndex(), Table({20, 900}, {800, 400}));
     EXPECT_EQ(HtcTableOf(*state.GetEntry(0)), Table({20, 900}, {800, 400}));
     EXPECT_DOUBLE_EQ(state.GetEntry(0)->startTemperature, 25.0);
     EXPECT_EQ(HtcTableOf(*state.GetChosen()), oil);
