@@ -155,6 +155,12 @@ bool CHardeningDlg::Create(wxWindow* aParent)
         m_doc.SetModifiedFlag();
     }, kRegimeCombo);
     for (wxTextCtrl* edit : {m_minutes, m_temperature})
+    {
+        // Only what the user types is stored, into the curve the fields show.
+        edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+            if (!m_filling)
+                m_logic.NoteTemperingTyped();
+        });
         edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
             aEvent.Skip();
             if (!MayValidate() || m_filling)
@@ -164,6 +170,7 @@ bool CHardeningDlg::Create(wxWindow* aParent)
                 showTempering();
             });
         });
+    }
 
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())

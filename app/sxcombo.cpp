@@ -68,16 +68,16 @@ void CSXCombo::onSelected(wxCommandEvent& aEvent)
 void CSXCombo::onDropDown(wxCommandEvent& aEvent)
 {
     aEvent.Skip();
-    endEdit();
+    EndEdit();
 }
 
 void CSXCombo::onKillFocus(wxFocusEvent& aEvent)
 {
     aEvent.Skip();
-    endEdit();
+    EndEdit();
 }
 
-void CSXCombo::endEdit()
+void CSXCombo::EndEdit()
 {
     if (m_quiet)
         return;

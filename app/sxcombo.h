@@ -23,14 +23,15 @@ public:
     /// Selecting by the program tells nobody.
     void SetSelection(int aIndex) override;
     using wxComboBox::SetSelection;
+    /// Puts a pending edit into the list and tells the owner, as leaving the combo does (for
+    /// a dialog confirmed while the combo still has the focus).
+    void EndEdit();
 
 private:
     void onText(wxCommandEvent& aEvent);
     void onSelected(wxCommandEvent& aEvent);
     void onDropDown(wxCommandEvent& aEvent);
     void onKillFocus(wxFocusEvent& aEvent);
-    /// Puts a pending edit into the list.
-    void endEdit();
     std::vector<CString> listTexts() const;
 
     CSXComboLogic m_logic;

@@ -3,6 +3,7 @@
 #include "app/cooling/dlgmediumtemp.h"
 #include "app/core/appsettings.h"
 #include "app/core/coolingpoints.h"
+#include "app/sxcombo.h"
 #include "ui/text/numbertext.h"
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
@@ -15,7 +16,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -223,13 +223,13 @@ void CDlgCoolMedium::BuildControls()
         updateEnabling();
     });
     m_databaseBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_database.Select(m_databaseBox->GetSelection());
-        const CCoolingMedium22* selected = m_database.GetSelected();
-        m_databaseNotice->ChangeValue(selected ? ToWx(selected->note) : wxString());
+        m_database.Choose(m_databaseBox->GetSelection());
+        const CCoolingMedium22* chosen = m_database.GetChosen();
+        m_databaseNotice->ChangeValue(chosen ? ToWx(chosen->note) : wxString());
     });
     m_databaseNotice->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        if (!m_filling && m_database.GetSelected())
-            m_database.SetNotice(FromWx(m_databaseNotice->GetValue()));
+        if (!m_filling)
+            m_database.SetNotice(m_database.GetChosenIndex(), FromWx(m_databaseNotice->GetValue()));
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TakeFromDatabase(); }, 1072);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddToDatabase(); }, 1071);
@@ -281,10 +281,10 @@ void CDlgCoolMedium::fillDatabaseBox()
     if (m_database.GetCount() > 0)
     {
         m_databaseBox->SetSelection(0);
-        m_database.Select(0);
+        m_database.Choose(0);
     }
-    const CCoolingMedium22* selected = m_database.GetSelected();
-    m_databaseNotice->ChangeValue(selected ? ToWx(selected->note) : wxString());
+    const CCoolingMedium22* chosen = m_database.GetChosen();
+    m_databaseNotice->ChangeValue(chosen ? ToWx(chosen->note) : wxString());
     m_filling = false;
 }
 
@@ -337,10 +337,10 @@ void CDlgCoolMedium::SelectModel(int aModel)
 
 void CDlgCoolMedium::TakeFromDatabase()
 {
-    const CCoolingMedium22* selected = m_database.GetSelected();
-    if (!selected)
+    const CCoolingMedium22* chosen = m_database.GetChosen();
+    if (!chosen)
         return;
-    m_editor.TakeDatabaseMedium(*selected);
+    m_editor.TakeDatabaseMedium(*chosen);
     showFields(m_editor.GetFields());
     FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
     drawGraph();
@@ -350,10 +350,11 @@ void CDlgCoolMedium::AddToDatabase()
 {
     if (!TakeMedium(true))
         return;
-    m_database.AddCopy(m_editor.GetMedium());
+    const int added = m_database.AddCopy(m_editor.GetMedium());
     fillDatabaseBox();
-    m_databaseBox->SetSelection(m_database.GetCount() - 1);
-    m_database.Select(m_database.GetCount() - 1);
+    m_databaseBox->SetSelection(added);
+    m_database.Choose(added);
+    m_databaseNotice->ChangeValue(ToWx(m_database.GetChosen()->note));
     if (m_sheet)
         for (int i = 0; i < m_sheet->GetPageCount(); ++i)
             if (auto* page = dynamic_cast<CDlgDatabaseMedium*>(m_sheet->GetPage(i)))
@@ -467,8 +468,7 @@ CDlgDatabaseMedium::CDlgDatabaseMedium(CMediaDatabaseState& aDatabase, int aUnit
 void CDlgDatabaseMedium::BuildControls()
 {
     auto* left = new wxBoxSizer(wxVERTICAL);
-    m_names = new wxComboBox(this, 1069, wxEmptyString, wxDefaultPosition, wxSize(220, -1), wxArrayString{},
-                             wxCB_DROPDOWN);
+    m_names = new CSXCombo(this, 1069, this, wxSize(220, -1));
     left->Add(m_names, 0, wxEXPAND | wxBOTTOM, 4);
     m_notice = new wxTextCtrl(this, 1156, wxEmptyString, wxDefaultPosition, wxSize(-1, 50), wxTE_MULTILINE);
     left->Add(m_notice, 0, wxEXPAND | wxBOTTOM, 4);
@@ -491,41 +491,22 @@ void CDlgDatabaseMedium::BuildControls()
     all->Add(m_graph, 1, wxEXPAND | wxALL, 6);
     SetSizer(all);
 
-    // A typed name becomes the medium's name as soon as the box is left or its list opens.
-    const auto rename = [this] {
-        if (!m_filling && m_database.GetSelected())
-        {
-            m_database.Rename(FromWx(m_names->GetValue()));
-            const int at = m_database.GetSelection();
-            m_filling = true;
-            m_names->SetString(static_cast<unsigned>(at), m_names->GetValue());
-            m_filling = false;
-        }
-    };
-    m_names->Bind(wxEVT_KILL_FOCUS, [rename](wxFocusEvent& aEvent) {
-        aEvent.Skip();
-        rename();
-    });
-    m_names->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, rename](wxCommandEvent&) {
-        rename();
-        TakeSelected(false);
-    });
-    m_names->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-        TakeSelected(false);
-        m_database.Select(m_names->GetSelection());
-        ShowSelected();
-    });
+    // Only what the user types is the shown medium's: the boxes filled by the page are not.
     m_notice->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (!m_filling)
-            m_database.SetNotice(FromWx(m_notice->GetValue()));
+            m_database.SetNotice(m_database.GetShownIndex(), FromWx(m_notice->GetValue()));
+    });
+    m_temperature->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_filling)
+            m_database.NoteTemperatureTyped();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        TakeSelected(false);
+        TakeTypedTemperature(false);
         m_database.AddNew();
         fillNames();
     }, 1070);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_database.DeleteSelected())
+        if (m_database.DeleteShown())
             fillNames();
     }, 1043);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_names->SetFocus(); }, 1045);
@@ -534,51 +515,49 @@ void CDlgDatabaseMedium::BuildControls()
 
 void CDlgDatabaseMedium::fillNames()
 {
-    m_filling = true;
-    m_names->Clear();
+    std::vector<CString> names;
     for (const auto& m : m_database.GetMedia())
-        m_names->Append(ToWx(m->name));
-    if (m_database.GetSelection() >= 0)
-        m_names->SetSelection(m_database.GetSelection());
-    m_filling = false;
+        names.push_back(m->name);
+    m_names->SetItems(names, m_database.GetShownIndex());
     ShowSelected();
 }
 
 void CDlgDatabaseMedium::ShowSelected()
 {
     m_filling = true;
-    const CCoolingMedium22* shown = m_database.GetSelected();
+    const CCoolingMedium22* shown = m_database.GetShown();
     FillHtcTableCtrl(*m_table, shown ? HtcTableOf(*shown) : SHtcTable{}, m_unit);
     m_notice->ChangeValue(shown ? ToWx(shown->note) : wxString());
-    m_temperature->ChangeValue(
-        ToWx(FormatNumberShort(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
+    if (!m_database.IsTemperatureTyped())
+        m_temperature->ChangeValue(
+            ToWx(FormatNumberShort(ConvertTemperature(shown ? shown->startTemperature : 20.0, true, m_unit))));
     m_filling = false;
     updateEnabling();
     drawGraph();
 }
 
-bool CDlgDatabaseMedium::TakeSelected(bool aValidate)
+bool CDlgDatabaseMedium::TakeTypedTemperature(bool aValidate)
 {
-    if (!m_database.GetSelected())
+    if (!m_database.IsTemperatureTyped())
         return true;
     const std::optional<double> t = ParseUserNumber(FromWx(m_temperature->GetValue()));
     const bool inside = t && CheckDoubleInRange(*t, ConvertTemperature(-273.0, true, m_unit),
                                                 ConvertTemperature(1200.0, true, m_unit));
-    if (!inside)
+    if (inside)
     {
-        if (aValidate)
-        {
-            if (!t)
-                Prompts().Prompt(38132);
-            else
-                Prompts().Prompt(3464, PromptButtons::Ok, PromptIcon::Warning, {FormatUserNumber(*t, 2)});
-            m_temperature->SetFocus();
-            return false;
-        }
+        m_database.TakeTypedTemperature(ConvertTemperature(*t, false, m_unit));
+        return true;
     }
-    const double start = inside ? ConvertTemperature(*t, false, m_unit) : m_database.GetSelected()->startTemperature;
-    m_database.ReadTable(ReadHtcTableCtrl(*m_table, m_unit), start);
-    return true;
+    if (aValidate)
+    {
+        if (!t)
+            Prompts().Prompt(38132);
+        else
+            Prompts().Prompt(3464, PromptButtons::Ok, PromptIcon::Warning, {FormatUserNumber(*t, 2)});
+        m_temperature->SetFocus();
+        return false;
+    }
+    return true;  // stays typed: the leave check refuses it
 }
 
 void CDlgDatabaseMedium::drawGraph()
@@ -586,7 +565,7 @@ void CDlgDatabaseMedium::drawGraph()
     C2DGraphSet* set = m_graph->GetGraphSet();
     if (!set)
         return;
-    const CCoolingMedium22* shown = m_database.GetSelected();
+    const CCoolingMedium22* shown = m_database.GetShown();
     std::vector<std::pair<double, double>> points;
     if (shown)
         points = HtcGraphPoints(HtcTableOf(*shown), 1.0, m_unit);
@@ -605,12 +584,15 @@ void CDlgDatabaseMedium::updateEnabling()
 
 bool CDlgDatabaseMedium::OnActivatePage()
 {
+    // The editor page may have added a medium or edited a notice meanwhile.
     if (m_modified)
     {
         m_modified = false;
-        m_database.Select(m_database.GetCount() > 0 ? 0 : -1);
+        m_database.Show(m_database.GetCount() > 0 ? 0 : -1);
         fillNames();
     }
+    else
+        ShowSelected();
     return true;
 }
 
@@ -618,26 +600,46 @@ bool CDlgDatabaseMedium::MayLeave()
 {
     if (IsSheetCancelling())
         return true;
-    if (!TakeSelected(true))
+    m_names->EndEdit();
+    if (!TakeTypedTemperature(true))
         return false;
     ShowSelected();
     return m_database.MayLeave(m_requireTwoPoints);
 }
 
+void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
+{
+    if (aCode == SXComboCode::TextEdited)
+    {
+        // The combo knows which medium the name was typed for.
+        const int index = m_names->GetCurSel();
+        CString   name;
+        m_names->GetLBText(index, name);
+        m_database.Rename(index, name);
+        return;
+    }
+    TakeTypedTemperature(false);
+    m_database.Show(m_names->wxComboBox::GetSelection());
+    ShowSelected();
+}
+
 void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
 {
-    CallAfter([this] {
-        TakeSelected(false);
+    // The cell holds the edit now, for the medium shown now; it is taken (and the table
+    // refilled) once the grid has ended the edit.
+    CallAfter([this, table = ReadHtcTableCtrl(*m_table, m_unit), entry = m_database.GetShownIndex()] {
+        m_database.EditTable(entry, table);
+        TakeTypedTemperature(false);
         ShowSelected();
     });
 }
 
 void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)
 {
-    if (!m_database.GetSelected())
+    const CCoolingMedium22* shown = m_database.GetShown();
+    if (!shown)
         return;
-    TakeSelected(false);
-    SHtcTable table = HtcTableOf(*m_database.GetSelected());
+    SHtcTable table = HtcTableOf(*shown);
     int       focus = FocusedRow(*m_table);
     switch (aMessage)
     {
@@ -646,7 +648,8 @@ void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)
     case TM_DELETE_ROW: focus = DeleteHtcPoint(table, focus); break;
     default: return;
     }
-    m_database.ReadTable(table, m_database.GetSelected()->startTemperature);
+    TakeTypedTemperature(false);
+    m_database.EditTable(m_database.GetShownIndex(), table);
     ShowSelected();
     if (focus >= 1)
         m_table->SetFocusCell(focus, 0);

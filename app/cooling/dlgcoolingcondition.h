@@ -1,10 +1,11 @@
 // The condition sheet of one side in one cooling sequence: the medium editor page and the media
 // database page, both bound to their decisions without windows (CMediumEditor and
-// CMediaDatabaseState). The sheet's OK asks both pages, then copies the working medium into the
-// section; Cancel leaves the section as it was.
+// CMediaDatabaseState, where each page has a medium of its own). The sheet's OK asks both
+// pages, then copies the working medium into the section; Cancel leaves the section as it was.
 #pragma once
 
 #include "app/core/coolingmedia.h"
+#include "app/core/sxcombologic.h"
 #include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
@@ -16,10 +17,10 @@
 class C2DGraphWnd;
 class CGridCtrlEx;
 class CShape3153;
+class CSXCombo;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxComboBox;
 class wxRadioButton;
 class wxSpinButton;
 class wxStaticText;
@@ -91,8 +92,10 @@ private:
     C2DGraphWnd*         m_graph = nullptr;
 };
 
-/// Page "Databáze ochlazovacích médií" (dialog 126): one database medium at a time.
-class CDlgDatabaseMedium : public CTabPage, public ITableListener
+/// Page "Databáze ochlazovacích médií" (dialog 126): one database medium at a time, the one the
+/// list shows as this page's (CMediaDatabaseState::Show). What the user changes here goes into
+/// that medium; a selection on the editor page never moves it.
+class CDlgDatabaseMedium : public CTabPage, public ITableListener, public ISXComboListener
 {
 public:
     /// aRequireTwoPoints: the sheet's page wants two table points before it may be left.
@@ -105,15 +108,20 @@ public:
 
     /// The editor added a medium: the page fills itself again when it is next shown.
     void MarkModified() { m_modified = true; }
+    /// The shown medium in the controls; a temperature the user typed and that was not taken
+    /// yet stays in its box.
     void ShowSelected();
-    /// Name, notice, table and temperature of the shown medium into the list.
-    bool TakeSelected(bool aValidate);
+    /// The temperature the user typed into the shown medium; with aValidate a text that is no
+    /// temperature within range is refused (38132, 3464). True when nothing was typed.
+    bool TakeTypedTemperature(bool aValidate);
 
     CGridCtrlEx* Table() const { return m_table; }
-    wxComboBox*  NameBox() const { return m_names; }
+    CSXCombo*    NameBox() const { return m_names; }
 
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
+    /// A name typed for a medium renames that medium; a medium chosen from the list is shown.
+    void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
 
 private:
     void fillNames();
@@ -125,7 +133,7 @@ private:
     bool                 m_requireTwoPoints;
     bool                 m_modified = false;
     bool                 m_filling = false;
-    wxComboBox*          m_names = nullptr;
+    CSXCombo*            m_names = nullptr;
     wxTextCtrl*          m_notice = nullptr;
     wxTextCtrl*          m_temperature = nullptr;
     CGridCtrlEx*         m_table = nullptr;

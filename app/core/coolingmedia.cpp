@@ -550,7 +550,8 @@ bool CMediaDatabaseState::Load()
     if (!ok)
         Prompts().Prompt(message ? static_cast<std::uint32_t>(message) : 3179u);
     m_loaded = CopyList(m_database.GetMedia());
-    m_selection = GetCount() > 0 ? 0 : -1;
+    m_shown = m_chosen = GetCount() > 0 ? 0 : -1;
+    m_temperatureTyped = false;
     return ok;
 }
 
@@ -581,21 +582,40 @@ bool CMediaDatabaseState::Save()
     return true;
 }
 
-void CMediaDatabaseState::Select(int aIndex)
-{
-    if (aIndex >= -1 && aIndex < GetCount())
-        m_selection = aIndex;
-}
-
-CCoolingMedium22* CMediaDatabaseState::GetSelected() const
+CCoolingMedium22* CMediaDatabaseState::GetEntry(int aIndex) const
 {
     const CMediaList& media = m_database.GetMedia();
-    return m_selection >= 0 && m_selection < media.GetSize() ? media[m_selection] : nullptr;
+    return aIndex >= 0 && aIndex < media.GetSize() ? media[aIndex] : nullptr;
+}
+
+void CMediaDatabaseState::Show(int aIndex)
+{
+    if (aIndex < -1 || aIndex >= GetCount())
+        return;
+    m_shown = aIndex;
+    m_temperatureTyped = false;
+}
+
+void CMediaDatabaseState::TakeTypedTemperature(double aStartTemperatureC)
+{
+    if (CCoolingMedium22* shown = GetShown())
+        shown->startTemperature = aStartTemperatureC;
+    m_temperatureTyped = false;
+}
+
+void CMediaDatabaseState::EditTable(int aIndex, const SHtcTable& aTable)
+{
+    CCoolingMedium22* medium = GetEntry(aIndex);
+    if (!medium)
+        return;
+    SHtcTable table = aTable;
+    SortHtcTable(table);
+    SetHtcTable(*medium, table);
 }
 
 bool CMediaDatabaseState::MayLeave(bool aRequireTwoPoints)
 {
-    const CCoolingMedium22* shown = GetSelected();
+    const CCoolingMedium22* shown = GetShown();
     if (aRequireTwoPoints && shown && shown->alphas.GetSize() < 2)
     {
         Prompts().Prompt(3291);
@@ -611,53 +631,53 @@ int CMediaDatabaseState::AddNew()
     ResetHtcTable(table);
     SetHtcTable(*medium, table);
     medium->name = CStringEx(3417);
-    GetMedia().Add(std::move(medium));
-    m_selection = GetCount() - 1;
-    return m_selection;
+    m_database.GetMedia().Add(std::move(medium));
+    Show(GetCount() - 1);
+    return m_shown;
+}
+
+bool CMediaDatabaseState::DeleteShown()
+{
+    const CCoolingMedium22* shown = GetShown();
+    if (!shown || !CanDelete())
+        return false;
+    if (Prompts().Prompt(3129, PromptButtons::YesNo, PromptIcon::Question, {shown->name}) == PromptAnswer::No)
+        return false;
+    const int removed = m_shown;
+    m_database.GetMedia().RemoveAt(removed);
+    if (m_chosen > removed)
+        --m_chosen;
+    else if (m_chosen == removed)
+        m_chosen = 0;
+    Show(removed > 0 ? removed - 1 : 0);
+    return true;
+}
+
+void CMediaDatabaseState::Choose(int aIndex)
+{
+    if (aIndex >= -1 && aIndex < GetCount())
+        m_chosen = aIndex;
 }
 
 int CMediaDatabaseState::AddCopy(const CCoolingMedium22& aMedium)
 {
     auto medium = std::make_unique<CCoolingMedium22>(aMedium);
     medium->ApplyAdaptiveCoefficient();
-    GetMedia().Add(std::move(medium));
-    m_selection = GetCount() - 1;
-    return m_selection;
+    m_database.GetMedia().Add(std::move(medium));
+    m_chosen = GetCount() - 1;
+    return m_chosen;
 }
 
-bool CMediaDatabaseState::DeleteSelected()
+void CMediaDatabaseState::Rename(int aIndex, const CString& aName)
 {
-    const CCoolingMedium22* shown = GetSelected();
-    if (!shown || !CanDelete())
-        return false;
-    if (Prompts().Prompt(3129, PromptButtons::YesNo, PromptIcon::Question, {shown->name}) == PromptAnswer::No)
-        return false;
-    GetMedia().RemoveAt(m_selection);
-    m_selection = m_selection > 0 ? m_selection - 1 : 0;
-    return true;
+    if (CCoolingMedium22* medium = GetEntry(aIndex))
+        medium->name = aName;
 }
 
-void CMediaDatabaseState::Rename(const CString& aName)
+void CMediaDatabaseState::SetNotice(int aIndex, const CString& aText)
 {
-    if (CCoolingMedium22* shown = GetSelected())
-        shown->name = aName;
-}
-
-void CMediaDatabaseState::ReadTable(const SHtcTable& aTable, double aStartTemperatureC)
-{
-    CCoolingMedium22* shown = GetSelected();
-    if (!shown)
-        return;
-    SHtcTable table = aTable;
-    SortHtcTable(table);
-    SetHtcTable(*shown, table);
-    shown->startTemperature = aStartTemperatureC;
-}
-
-void CMediaDatabaseState::SetNotice(const CString& aText)
-{
-    if (CCoolingMedium22* shown = GetSelected())
-        shown->note = aText;
+    if (CCoolingMedium22* medium = GetEntry(aIndex))
+        medium->note = aText;
 }
 
 // --- monitoring points -------------------------------------------------------------------------

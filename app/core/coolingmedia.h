@@ -223,44 +223,70 @@ SMediumTempEnabling GetMediumTempEnabling(const SMediumTempValues& aValues);
 
 // --- database ----------------------------------------------------------------------------------
 
-/// The database list as the database page and the stand-alone database dialog keep it: loaded
-/// when they open, written when they are confirmed, but only when the list differs from what
-/// was loaded, so an unchanged list never needs a writable folder.
+/// The database list as the condition sheet's two pages and the stand-alone database dialog
+/// keep it: loaded when they open, written when they are confirmed, but only when an entry
+/// differs from what was loaded, so a list the user did not change is never written.
+///
+/// Each page works on an entry of its own, and neither page moves the other's: the database
+/// page on the entry it shows (Show), the editor page on the entry its box has chosen (Choose).
+/// What a page changes goes into its own entry as the user changes it; the temperature the user
+/// types on the database page belongs to the entry shown while it was typed, and is taken into
+/// it (TakeTypedTemperature) before another entry is shown. A page that was only looked at, or
+/// never shown, changes nothing.
 class CMediaDatabaseState
 {
 public:
     explicit CMediaDatabaseState(std::filesystem::path aFolder);
 
-    /// Reads the database; 3179 shown and an empty list when neither file can be read. The
-    /// first medium is shown (-1 for an empty list).
+    /// Reads the database; 3179 shown and an empty list when neither file can be read. Both
+    /// pages are on the first medium (-1 for an empty list).
     bool Load();
     /// Writes the list when it changed since Load (3016 shown with the file and the reason on
     /// failure; the list stays). True when nothing needed writing or the write succeeded.
     bool Save();
     bool IsChanged() const;
 
-    CMediaList& GetMedia() { return m_database.GetMedia(); }
-    int         GetCount() const { return m_database.GetMedia().GetSize(); }
-    int         GetSelection() const { return m_selection; }
-    void        Select(int aIndex);
-    CCoolingMedium22* GetSelected() const;
+    const CMediaList& GetMedia() const { return m_database.GetMedia(); }
+    int               GetCount() const { return m_database.GetMedia().GetSize(); }
+    /// Entry aIndex; nullptr outside the list.
+    CCoolingMedium22* GetEntry(int aIndex) const;
 
+    // --- the database page: the entry it shows -------------------------------------------------
+    int               GetShownIndex() const { return m_shown; }
+    CCoolingMedium22* GetShown() const { return GetEntry(m_shown); }
+    /// The database page shows entry aIndex (-1: none; another index is ignored). A typed
+    /// temperature not taken by then is dropped with the entry it was typed for.
+    void Show(int aIndex);
+    /// The user typed into the page's temperature box: the text is the shown entry's.
+    void NoteTemperatureTyped() { m_temperatureTyped = true; }
+    bool IsTemperatureTyped() const { return m_temperatureTyped; }
+    /// The typed temperature (°C) becomes the shown entry's; the typing is taken.
+    void TakeTypedTemperature(double aStartTemperatureC);
     /// The leave check of the database page: the shown medium needs at least two points
     /// (3291), then the list is saved. The stand-alone dialog saves without the two-point rule.
     bool MayLeave(bool aRequireTwoPoints);
     /// "Nové": a medium "nové médium" with (0, 1000) and (1000, 1000), shown. Returns its index.
     int AddNew();
-    /// Appends a copy of aMedium with its adaptive coefficient applied, shown (the editor's
-    /// "Přidat ochlazovací médium do DB >>"). Returns its index.
-    int AddCopy(const CCoolingMedium22& aMedium);
     /// "Vymazat": asks 3129; on any answer but No the shown medium goes and the one before it
-    /// (or the new first) is shown. Refused with fewer than two media.
-    bool DeleteSelected();
-    /// The name box's text becomes the shown medium's name.
-    void Rename(const CString& aName);
-    /// The shown medium's table and start temperature (°C) from the controls; sorted (3182).
-    void ReadTable(const SHtcTable& aTable, double aStartTemperatureC);
-    void SetNotice(const CString& aText);
+    /// (or the new first) is shown. Refused with fewer than two media. The editor page's
+    /// choice stays on its medium, or goes to the first when that was the one deleted.
+    bool DeleteShown();
+
+    // --- the editor page: the entry its database box has chosen ---------------------------------
+    int               GetChosenIndex() const { return m_chosen; }
+    CCoolingMedium22* GetChosen() const { return GetEntry(m_chosen); }
+    /// The editor page's box chose entry aIndex (-1: none; another index is ignored).
+    void Choose(int aIndex);
+    /// "Přidat ochlazovací médium do DB >>": appends a copy of aMedium with its adaptive
+    /// coefficient applied, chosen on the editor page. Returns its index.
+    int AddCopy(const CCoolingMedium22& aMedium);
+
+    // --- what the user changed in entry aIndex, on the page that showed it ----------------------
+    /// The name typed for the entry becomes its name.
+    void Rename(int aIndex, const CString& aName);
+    void SetNotice(int aIndex, const CString& aText);
+    /// The database page's table changed (a cell, a row command): aTable (°C), sorted (3182).
+    void EditTable(int aIndex, const SHtcTable& aTable);
 
     /// "Vymazat" is enabled with at least two media; name, notice and rename with one.
     bool CanDelete() const { return GetCount() >= 2; }
@@ -268,8 +294,10 @@ public:
 
 private:
     CMediaDatabase m_database;
-    CMediaList     m_loaded;  ///< what Load read, to tell a changed list
-    int            m_selection = -1;
+    CMediaList     m_loaded;                   ///< what Load read, to tell a changed list
+    int            m_shown = -1;               ///< the database page's entry
+    int            m_chosen = -1;              ///< the editor page's entry
+    bool           m_temperatureTyped = false; ///< the database page's temperature box, for m_shown
 };
 
 // --- monitoring points -------------------------------------------------------------------------

@@ -151,10 +151,10 @@ public:
         return true;
     }
 
-    /// The combo's in-place edit of an entry's name.
+    /// The combo's in-place edit of an entry's name; the same name changes nothing.
     void Rename(int aIndex, const CString& aName) override
     {
-        if (!IsEntry(aIndex))
+        if (!IsEntry(aIndex) || m_list[aIndex]->name == aName)
             return;
         m_list[aIndex]->name = aName;
         m_state.SetChanged();
@@ -169,7 +169,7 @@ public:
     }
 
     /// The rename dialog's OK: refused (duplicate-name message) while another entry has exactly
-    /// aName; otherwise the entry takes the name and the note.
+    /// aName; otherwise the entry takes the name and the note (a change only when they differ).
     bool Edit(int aIndex, const CString& aName, const CString& aNote) override
     {
         if (!IsEntry(aIndex))
@@ -180,6 +180,8 @@ public:
                 Prompts().Prompt(m_messages.duplicateName);
                 return false;
             }
+        if (m_list[aIndex]->name == aName && m_list[aIndex]->note == aNote)
+            return true;
         m_list[aIndex]->name = aName;
         m_list[aIndex]->note = aNote;
         m_state.SetChanged();

@@ -88,6 +88,14 @@ CCoolingCurve25* CHardeningPage::GetActiveCurve() const
 void CHardeningPage::setActive(int aIndex)
 {
     m_doc.config.currentCoolingCurve = aIndex;
+    // The page shows this curve now: its fields are filled from it.
+    m_temperingCurve = GetActiveIndex();
+    m_temperingTyped = false;
+}
+
+CCoolingCurve25* CHardeningPage::temperingCurve() const
+{
+    return m_temperingCurve >= 0 && m_temperingCurve < GetCurveCount() ? m_doc.curves[m_temperingCurve] : nullptr;
 }
 
 int CHardeningPage::FillCurveList(int aIndex)
@@ -108,7 +116,7 @@ bool CHardeningPage::ClickCurveRadio(int aRow, const SHardeningTempering& aTempe
     if (index < 0 || index >= GetCurveCount() || index == GetActiveIndex())
         return false;
     // The previous curve's tempering is stored first; while it is out of range the user stays.
-    if (!StoreTemperingMode(aTempering))
+    if (!StoreTemperingMode(aTempering) || !StoreTemperingTime(aTempering))
         return false;
     setActive(index);
     changed();
@@ -373,7 +381,7 @@ bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
 {
     if (!CheckTempering(aFields))
         return false;
-    if (CCoolingCurve25* c = GetActiveCurve())
+    if (CCoolingCurve25* c = temperingCurve())
     {
         c->temperMode = aFields.mode;
         const bool selected = aFields.regimeIndex >= 0 && aFields.regimeIndex < m_doc.regimes.GetSize();
@@ -386,9 +394,12 @@ bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
 
 bool CHardeningPage::StoreTemperingTime(const SHardeningTempering& aFields)
 {
+    if (!m_temperingTyped)
+        return true;
     if (!CheckTempering(aFields))
         return false;
-    if (CCoolingCurve25* c = GetActiveCurve())
+    m_temperingTyped = false;
+    if (CCoolingCurve25* c = temperingCurve())
     {
         const double hours = aFields.minutes / 60.0;
         const double celsius = ConvertTemperature(aFields.temperature, false);

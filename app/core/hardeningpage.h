@@ -90,7 +90,8 @@ public:
     /// is checked, 0 for none.
     int FillCurveList(int aIndex);
     /// A click on the radio of list row aRow (1-based): another curve becomes active. True when
-    /// the active curve changed (aTempering of the previous one was stored first).
+    /// the active curve changed (aTempering of the previous one was stored first: its mode and
+    /// regime, and the minutes and temperature the user typed).
     bool ClickCurveRadio(int aRow, const SHardeningTempering& aTempering);
     /// Names typed into the list, one per curve in order.
     void ReadCurveNames(const std::vector<CString>& aNames);
@@ -113,6 +114,10 @@ public:
     bool ReadPointsTable(const std::vector<SPointRow>& aRows);
 
     // --- tempering --------------------------------------------------------------------------
+    // The page's tempering fields show the curve the page made active last (FillCurveList, a
+    // radio), and what is stored from them goes into that curve. When another window makes
+    // another curve active (the toolbar's curve list), the fields still show the previous one
+    // until the page fills them again: nothing of them goes into the curve active now.
     /// The range of the tempering temperature in the display unit (whole numbers): 100 °C up
     /// to the steel's Ac1; without an Ac1 (0) the upper bound is not checked.
     void GetTemperingLimits(int* aMin, int* aMax, bool* aHasMax) const;
@@ -123,11 +128,15 @@ public:
     /// the curve's index is outside the project's regimes; without an active curve it is the
     /// first regime (-1 when there is none).
     SHardeningTempering LoadTempering() const;
-    /// Stores the mode and regime of aFields into the active curve after the range checks;
+    /// Stores the mode and regime of aFields into the curve they show after the range checks;
     /// false, with nothing stored, when they fail. A regime index outside the regimes stores
     /// -1 and an empty name.
     bool StoreTemperingMode(const SHardeningTempering& aFields);
-    /// Stores the minutes and temperature after the range checks (each only when it differs).
+    /// The user typed into the minutes or the temperature.
+    void NoteTemperingTyped() { m_temperingTyped = true; }
+    /// Stores the minutes and temperature the user typed into the curve they show, after the
+    /// range checks (each only when it differs); nothing when nothing was typed since the
+    /// fields were filled.
     bool StoreTemperingTime(const SHardeningTempering& aFields);
 
     // --- graph ------------------------------------------------------------------------------
@@ -172,6 +181,8 @@ private:
     void changed();
     void curvesChanged();
     void setActive(int aIndex);
+    /// The curve the tempering fields show; nullptr for none.
+    CCoolingCurve25* temperingCurve() const;
     bool keepsTwoEnabled(int aPoint) const;
 
     CDurenoxDoc&                     m_doc;
@@ -180,4 +191,6 @@ private:
     std::optional<SCopiedTempering>  m_copiedTempering;
     std::optional<int>               m_override;
     std::function<void()>            m_curvesChanged;
+    int                              m_temperingCurve = -1;    ///< the curve the tempering fields show
+    bool                             m_temperingTyped = false; ///< minutes or temperature typed since
 };

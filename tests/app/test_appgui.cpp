@@ -14,6 +14,7 @@
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
 #include "app/fileconfigstore.h"
+#include "app/hardeningpage.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/tabpage.h"
@@ -30,6 +31,7 @@
 #include "project/document.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -440,6 +442,53 @@ TEST(MainWindow, CombosFollowTheShownPage)
     project->NewProject();
     frame().FillCoolingCurveCombo(project);
     EXPECT_EQ(doc->Project().ActivePage(), ProjectPage::Steel);
+}
+
+// A curve chosen in the toolbar's list while the hardening page is shown keeps its own
+// tempering: what the user typed on the page goes into the curve the page showed.
+TEST(MainWindow, CurveChosenInTheToolbarKeepsItsTempering)
+{
+    wxDocument* created = frame().GetDocumentManager()->CreateNewDocument();
+    ASSERT_NE(created, nullptr);
+    settle();
+    CDurenoxProject* project = projectOf(created);
+    ASSERT_NE(project, nullptr);
+    CDurenoxDoc& doc = project->Document();
+    addCurve(*project, L"voda");
+    addCurve(*project, L"olej");
+    doc.config.currentCoolingCurve = 0;
+    frame().FillCoolingCurveCombo(project);
+    ASSERT_TRUE(viewOf(created)->SwitchToPage(ProjectPage::CoolingCurves));
+    created->UpdateAllViews();
+    settle();
+    auto* page = dynamic_cast<CHardeningDlg*>(viewOf(created)->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_NE(page, nullptr);
+
+    // "voda" tempered 120 min at 550 °C, typed on the page.
+    ClickRadioButton(*page, CHardeningDlg::kModeMinutes);
+    for (auto [id, text] : {std::pair{CHardeningDlg::kMinutes, "120"}, {CHardeningDlg::kTemperature, "550"}})
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
+        ASSERT_NE(box, nullptr) << id;
+        box->SetValue(wxString::FromUTF8(text));
+    }
+    settle();
+
+    wxChoice* curves = frame().GetCurveCombo();
+    frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(curves->IsEnabled());
+    ChooseItem(*curves, 1);
+    EXPECT_EQ(doc.config.currentCoolingCurve, 1);
+    EXPECT_EQ(doc.curves[1]->temperMode, 0);
+    EXPECT_EQ(doc.curves[1]->temperTime, 1.0);
+    EXPECT_EQ(doc.curves[1]->temperTemperature, 500.0);
+    EXPECT_EQ(doc.curves[0]->temperMode, 1);
+    EXPECT_EQ(doc.curves[0]->temperTime, 2.0);
+    EXPECT_EQ(doc.curves[0]->temperTemperature, 550.0);
+
+    created->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(created));
+    settle();
 }
 
 TEST_F(Sheet, PageThatRefusesKeepsTheUser)

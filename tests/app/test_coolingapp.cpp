@@ -1,11 +1,13 @@
 // The cooling calculation as a user goes through it in the program: a new project, the round
 // rod at 850 °C, a second sequence, a medium taken from the database page, two points, the run
 // behind its dialog closed with "Zavřít", the curves in the toolbar's combo, the project saved
-// and opened again; then a run stopped with "Storno" that leaves the project as it was.
+// and opened again; then a run stopped with "Storno" that leaves the project as it was. And the
+// ways of picking a medium on a side's sheet, each confirmed with OK, against the media database.
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlgtempcalcprogress.h"
+#include "app/sxcombo.h"
 #include "ui/commandids.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
@@ -19,19 +21,30 @@
 #include "project/document.h"
 #include "tests/app/coolingprogram.h"
 #include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
+#include "thermal/cooling/mediadb.h"
+#include "ui/table/buttoncells.h"
+#include "ui/table/tablevariants.h"
 #include "ui/table/tablelistener.h"
+#include "app/core/appsettings.h"
+#include "app/core/coolingmedia.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/docmdi.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -211,6 +224,249 @@ TEST(MainWindow, ShowsASavedProjectWithItsSteelAndADatabaseCurve)
     programtest::SaveWindowPicture(frame(), "main-window");
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     settle();
+}
+
+// --- the media database behind a side's condition sheet -------------------------------------------
+
+namespace
+{
+std::string FileBytes(const fs::path& aPath)
+{
+    std::ifstream      in(aPath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// What the media database keeps of an entry, for comparing entries across loads.
+struct SMediumEntry
+{
+    std::string name;
+    CString     note;
+    SHtcTable   table;
+    double      temperature = 0.0;
+    bool operator==(const SMediumEntry&) const = default;
+};
+using MediumEntries = std::vector<SMediumEntry>;
+
+MediumEntries ReadEntries(const fs::path& aFolder)
+{
+    CMediaList media;
+    EXPECT_EQ(LoadMediaDatabase(aFolder, media), 1) << aFolder;
+    MediumEntries entries;
+    for (const auto& m : media)
+        entries.push_back({m->name.ToUtf8(), m->note, HtcTableOf(*m), m->startTemperature});
+    return entries;
+}
+
+/// The entries of aNow that differ from aBefore, with their names and point counts.
+std::string Changes(const MediumEntries& aBefore, const MediumEntries& aNow)
+{
+    std::string changes;
+    for (std::size_t i = 0; i < std::max(aBefore.size(), aNow.size()); ++i)
+        if (i >= aBefore.size() || i >= aNow.size() || !(aBefore[i] == aNow[i]))
+        {
+            changes += " entry " + std::to_string(i) + ":";
+            for (const auto* list : {&aBefore, &aNow})
+                changes += i < list->size() ? " \"" + (*list)[i].name + "\" " + std::to_string((*list)[i].table.Count()) +
+                                                  " points"
+                                            : std::string(" none");
+            changes += ";";
+        }
+    return changes;
+}
+
+int EntryNamed(const MediumEntries& aEntries, const char* aName)
+{
+    for (std::size_t i = 0; i < aEntries.size(); ++i)
+        if (aEntries[i].name == aName)
+            return static_cast<int>(i);
+    ADD_FAILURE() << "no entry " << aName;
+    return 0;
+}
+
+/// A tab of the sheet clicked: the notebook changes its page and reports it.
+void ShowTab(CDlgCoolingCondition& aSheet, int aPage)
+{
+    aSheet.GetTabCtrl()->SetSelection(static_cast<size_t>(aPage));
+    programtest::Settle();
+    EXPECT_EQ(aSheet.GetActiveIndex(), aPage);
+}
+
+/// Entry aIndex chosen from the list of an editable combo: GTK puts its text into the field and
+/// reports that first, then the choice.
+void ChooseFromList(wxComboBox& aBox, int aIndex)
+{
+    aBox.wxComboBox::SetSelection(aIndex);
+    wxCommandEvent text(wxEVT_TEXT, aBox.GetId());
+    text.SetString(aBox.GetString(static_cast<unsigned>(aIndex)));
+    text.SetEventObject(&aBox);
+    aBox.GetEventHandler()->ProcessEvent(text);
+    wxCommandEvent choice(wxEVT_COMBOBOX, aBox.GetId());
+    choice.SetInt(aIndex);
+    choice.SetEventObject(&aBox);
+    aBox.GetEventHandler()->ProcessEvent(choice);
+    programtest::Settle();
+}
+
+/// The list of an editable combo opened and closed again without a choice.
+void OpenAndCloseList(wxComboBox& aBox)
+{
+    for (wxEventType type : {wxEVT_COMBOBOX_DROPDOWN, wxEVT_COMBOBOX_CLOSEUP})
+    {
+        wxCommandEvent event(type, aBox.GetId());
+        event.SetEventObject(&aBox);
+        aBox.GetEventHandler()->ProcessEvent(event);
+    }
+    programtest::Settle();
+}
+} // namespace
+
+// A side's sheet opened with "Upravit" in a new project and confirmed after each way of picking
+// a medium: the database file keeps its bytes wherever the user changed nothing in the
+// database, and a medium added from the sheet arrives with its own points.
+TEST(CoolingInTheProgram, PickingAMediumLeavesTheDatabaseAsTheUserLeftIt)
+{
+    programtest::RunCommand(57600);  // "Nový"
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    CCoolingCalcDlg& page = *shown.page;
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(page, wxS("Kruhová tyč")));
+    ASSERT_NE(CurrentSettings(), nullptr);
+    const fs::path      folder(CurrentSettings()->m_databasesFolder.ToUtf8());
+    const fs::path      file = folder / "media_cz.xmed";
+    const std::string   shipped = FileBytes(file);
+    const MediumEntries entries = ReadEntries(folder);
+    ASSERT_GE(entries.size(), 5u);
+    const int waterEntry = EntryNamed(entries, "voda 20°C klid");
+    const int oilA = EntryNamed(entries, "minerální olej A");
+    const int oilB = EntryNamed(entries, "minerální olej B");
+    const int polymer = EntryNamed(entries, "polymer");
+    ASSERT_EQ(waterEntry, 0);  // the entry both pages show first
+
+    // The first side's "Upravit".
+    CTableHardCalc& grid = *page.SequenceGrid();
+    int             upravit = -1;
+    for (int row = 0; row < grid.GetRowCount() && upravit < 0; ++row)
+        if (page.Logic().Locate(row).side == 0 && dynamic_cast<const CGridButtonCell*>(grid.GetCell(row, 2)))
+            upravit = row;
+    ASSERT_GE(upravit, 0);
+    const CCoolingMedium22& medium = page.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
+
+    struct SPath
+    {
+        const char*                                name;
+        std::function<void(CDlgCoolingCondition&)> steps;
+        int                                        taken;   ///< the entry the side's medium now is; -1: as it was
+        std::function<void(MediumEntries&)>        change;  ///< what the user changed in the database, if anything
+    };
+    const SPath paths[] = {
+        {"oil A chosen and taken",
+         [&](CDlgCoolingCondition& aSheet) {
+             CDlgCoolMedium& editor = *aSheet.EditorPage();
+             ChooseItem(*editor.DatabaseBox(), oilA);
+             PressButton(editor, 1072);  // "<< Vložit ochlazovací médium z DB"
+             EXPECT_EQ(editor.Table()->GetRowCount(), static_cast<int>(entries[oilA].table.Count()) + 1);
+             programtest::SaveWindowPicture(aSheet, "medium-picked-from-database");
+         },
+         oilA, nullptr},
+        {"oil B chosen, not taken",
+         [&](CDlgCoolingCondition& aSheet) { ChooseItem(*aSheet.EditorPage()->DatabaseBox(), oilB); }, -1, nullptr},
+        {"oil B taken, doubled and added",
+         [&](CDlgCoolingCondition& aSheet) {
+             CDlgCoolMedium& editor = *aSheet.EditorPage();
+             ChooseItem(*editor.DatabaseBox(), oilB);
+             PressButton(editor, 1072);
+             auto* adaptive = dynamic_cast<wxTextCtrl*>(editor.FindWindow(kMediumAdaptive));
+             ASSERT_NE(adaptive, nullptr);
+             adaptive->ChangeValue(wxS("2"));
+             PressButton(editor, 1071);  // "Přidat ochlazovací médium do DB >>"
+         },
+         oilB,
+         [&](MediumEntries& aEntries) {
+             aEntries.push_back(entries[oilB]);
+             for (double& alpha : aEntries.back().table.coefficients)
+                 alpha *= 2.0;
+         }},
+        {"polymer shown on the database page",
+         [&](CDlgCoolingCondition& aSheet) {
+             ShowTab(aSheet, 1);
+             ChooseFromList(*aSheet.DatabasePage()->NameBox(), polymer);
+             EXPECT_EQ(aSheet.DatabasePage()->Table()->GetRowCount(), entries[polymer].table.Count() + 1);
+             ShowTab(aSheet, 0);
+         },
+         -1, nullptr},
+        {"oil B chosen, the database page's list opened",
+         [&](CDlgCoolingCondition& aSheet) {
+             ChooseItem(*aSheet.EditorPage()->DatabaseBox(), oilB);
+             ShowTab(aSheet, 1);
+             OpenAndCloseList(*aSheet.DatabasePage()->NameBox());
+         },
+         -1, nullptr},
+        {"oil B chosen, the database page's medium renamed and given 25 °C",
+         [&](CDlgCoolingCondition& aSheet) {
+             ChooseItem(*aSheet.EditorPage()->DatabaseBox(), oilB);
+             ShowTab(aSheet, 1);
+             CDlgDatabaseMedium& database = *aSheet.DatabasePage();
+             database.NameBox()->SetValue(wxS("voda 25°C klid"));  // typed
+             auto* temperature = dynamic_cast<wxTextCtrl*>(database.FindWindow(1065));
+             ASSERT_NE(temperature, nullptr);
+             temperature->SetValue(wxS("25"));
+         },
+         -1,
+         [&](MediumEntries& aEntries) {
+             aEntries[waterEntry].name = "voda 25°C klid";
+             aEntries[waterEntry].temperature = 25.0;
+         }},
+    };
+    for (const SPath& path : paths)
+    {
+        SCOPED_TRACE(path.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
+        const CString   tableBefore = medium.tableName;
+        const SHtcTable pointsBefore = HtcTableOf(medium);
+        bool            driven = false;
+        programtest::Watch<CDlgCoolingCondition>(
+            [&](CDlgCoolingCondition& aSheet) {
+                if (driven)
+                    return;
+                driven = true;
+                path.steps(aSheet);
+                PressButton(aSheet, wxID_OK);
+                if (aSheet.IsModal())
+                {
+                    ADD_FAILURE() << "OK was refused";
+                    aSheet.EndModal(wxID_CANCEL);
+                }
+            },
+            [&] { PressGridCell(grid, upravit, 2, 20); });
+        ASSERT_TRUE(driven) << "no sheet opened";
+
+        if (!path.change)
+            EXPECT_TRUE(FileBytes(file) == shipped) << "the database was written:" << Changes(entries, ReadEntries(folder));
+        else
+        {
+            MediumEntries expected = entries;
+            path.change(expected);
+            const MediumEntries now = ReadEntries(folder);
+            EXPECT_TRUE(now == expected) << "expected, then written:" << Changes(expected, now);
+        }
+        if (path.taken >= 0)
+        {
+            EXPECT_EQ(medium.heatTransferModel, CCoolingMedium::kCoefficients);
+            EXPECT_EQ(medium.tableName.ToUtf8(), entries[static_cast<std::size_t>(path.taken)].name);
+            EXPECT_EQ(HtcTableOf(medium), entries[static_cast<std::size_t>(path.taken)].table);
+        }
+        else
+        {
+            EXPECT_EQ(medium.tableName, tableBefore);
+            EXPECT_EQ(HtcTableOf(medium), pointsBefore);
+        }
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
+    shown.doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(shown.doc));
+    programtest::Settle();
 }
 
 int main(int argc, char** argv)

@@ -178,6 +178,7 @@ TEST_F(CoolingProgress, NoTimeStepShowsItsSequenceAndStepSettings)
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
+#include "app/sxcombo.h"
 #include "ui/commandids.h"
 #include "app/core/appsettings.h"
 #include "app/core/coolingmedia.h"
@@ -338,20 +339,7 @@ TEST_F(CoolingPageWindow, TreeBoxesCloseBlocksAndUpravitIsAButton)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->m_text.ToUtf8(), "Upravit");
 
-    // A press on a cell as the mouse gives it; the grid reports it after its own handling.
-    auto press = [&](int aRow, int aCol, int aDx) {
-        const wxRect cell = grid.CellToRect(aRow, aCol);
-        const wxPoint at = grid.CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(aDx, cell.height / 2);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.SetPosition(at);
-        down.SetEventObject(grid.GetGridWindow());
-        grid.GetGridWindow()->ProcessWindowEvent(down);
-        wxMouseEvent up(wxEVT_LEFT_UP);
-        up.SetPosition(at);
-        up.SetEventObject(grid.GetGridWindow());
-        grid.GetGridWindow()->ProcessWindowEvent(up);
-        SettleWindows();
-    };
+    auto press = [&](int aRow, int aCol, int aDx) { PressGridCell(grid, aRow, aCol, aDx); };
     auto shown = [&] {
         std::string rows;
         for (int r = 0; r < grid.GetRowCount(); ++r)
@@ -804,7 +792,7 @@ TEST_F(ConditionSheet, DatabaseOnItsOwnSavesAOnePointTableOnlyWhenChanged)
         dialog.Database().AddNew();
         dialog.Page()->ShowSelected();
         dialog.Page()->OnTableMessage(1064, TM_DELETE_ROW, 0);
-        EXPECT_EQ(dialog.Database().GetSelected()->alphas.GetSize(), 1);
+        EXPECT_EQ(dialog.Database().GetShown()->alphas.GetSize(), 1);
         EXPECT_TRUE(dialog.TransferDataFromWindow());
         EXPECT_TRUE(m_prompt.ShownIds().empty());
     }

@@ -228,14 +228,15 @@ TEST_F(MediaFolder, UnchangedListIsNotWrittenAndAChangedOneIs)
     CMediaDatabaseState state(m_folder);
     ASSERT_TRUE(state.Load());
     ASSERT_GT(state.GetCount(), 0);
-    EXPECT_EQ(state.GetSelection(), 0);
+    EXPECT_EQ(state.GetShownIndex(), 0);
+    EXPECT_EQ(state.GetChosenIndex(), 0);
 
     // An unwritable folder does not block a list that did not change.
     fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_TRUE(state.MayLeave(true));
     EXPECT_TRUE(m_prompt.ShownIds().empty());
-    state.Rename(L"přejmenované");
+    state.Rename(0, L"přejmenované");
     EXPECT_TRUE(state.IsChanged());
     // A read-only database file is refused to root as well; the text file, which root could
     // still write, would never be read while the XML file reads.
@@ -252,7 +253,7 @@ TEST_F(MediaFolder, UnchangedListIsNotWrittenAndAChangedOneIs)
     EXPECT_NE(ReadFile(m_folder / "media_cz.xmed"), before);
     CMediaDatabaseState again(m_folder);
     ASSERT_TRUE(again.Load());
-    EXPECT_EQ(again.GetSelected()->name.ToUtf8(), "přejmenované");
+    EXPECT_EQ(again.GetShown()->name.ToUtf8(), "přejmenované");
 }
 
 TEST_F(MediaFolder, DamagedDatabaseIsReportedAndNeverWrittenOver)
@@ -265,7 +266,7 @@ TEST_F(MediaFolder, DamagedDatabaseIsReportedAndNeverWrittenOver)
     CMediaDatabaseState state(m_folder);
     EXPECT_FALSE(state.Load());
     EXPECT_EQ(shownCount(3179), 1);
-    EXPECT_EQ(state.GetSelection(), -1);
+    EXPECT_EQ(state.GetShownIndex(), -1);
     EXPECT_FALSE(state.CanDelete());
     // "Nové" twice on the empty list: two media, each with the two default points.
     EXPECT_EQ(state.AddNew(), 0);
@@ -287,30 +288,30 @@ TEST_F(MediaFolder, DeletingShowsTheNeighbourAndKeepsTheLast)
     for (const wchar_t* name : {L"a", L"b", L"c"})
     {
         state.AddNew();
-        state.Rename(name);
+        state.Rename(state.GetShownIndex(), name);
     }
-    state.Select(0);
+    state.Show(0);
     m_prompt.m_answers.push_back(PromptAnswer::Yes);
-    EXPECT_TRUE(state.DeleteSelected());  // the first of three: the former second is shown
-    EXPECT_EQ(state.GetSelected()->name.ToUtf8(), "b");
-    state.Select(1);
+    EXPECT_TRUE(state.DeleteShown());  // the first of three: the former second is shown
+    EXPECT_EQ(state.GetShown()->name.ToUtf8(), "b");
+    state.Show(1);
     m_prompt.m_answers.push_back(PromptAnswer::No);
-    EXPECT_FALSE(state.DeleteSelected());
-    EXPECT_FALSE(state.DeleteSelected());  // Enter keeps it too
+    EXPECT_FALSE(state.DeleteShown());
+    EXPECT_FALSE(state.DeleteShown());  // Enter keeps it too
     EXPECT_EQ(state.GetCount(), 2);
     m_prompt.m_answers.push_back(PromptAnswer::Yes);
-    EXPECT_TRUE(state.DeleteSelected());  // the last: the one before is shown
-    EXPECT_EQ(state.GetSelected()->name.ToUtf8(), "b");
+    EXPECT_TRUE(state.DeleteShown());  // the last: the one before is shown
+    EXPECT_EQ(state.GetShown()->name.ToUtf8(), "b");
     EXPECT_FALSE(state.CanDelete());
-    EXPECT_FALSE(state.DeleteSelected());
+    EXPECT_FALSE(state.DeleteShown());
     EXPECT_EQ(state.GetCount(), 1);
 
     // The page's leave check wants two points; the table is sorted when it is read.
-    state.ReadTable(Table({500}), 20.0);
+    state.EditTable(state.GetShownIndex(), Table({500}));
     EXPECT_FALSE(state.MayLeave(true));
     EXPECT_EQ(shownCount(3291), 1);
-    state.ReadTable(Table({500, 100}, {1, 2}), 30.0);
-    EXPECT_EQ(HtcTableOf(*state.GetSelected()), Table({100, 500}, {2, 1}));
+    state.EditTable(state.GetShownIndex(), Table({500, 100}, {1, 2}));
+    EXPECT_EQ(HtcTableOf(*state.GetShown()), Table({100, 500}, {2, 1}));
     EXPECT_EQ(shownCount(3182), 1);
     EXPECT_TRUE(state.MayLeave(true));
 
@@ -319,8 +320,57 @@ TEST_F(MediaFolder, DeletingShowsTheNeighbourAndKeepsTheLast)
     SetHtcTable(water, Table({0, 100}, {1000, 2000}));
     water.adaptiveCoefficient = 1.5;
     EXPECT_EQ(state.AddCopy(water), 1);
-    EXPECT_EQ(HtcTableOf(*state.GetSelected()), Table({0, 100}, {1500, 3000}));
-    EXPECT_DOUBLE_EQ(state.GetSelected()->adaptiveCoefficient, 1.0);
+    EXPECT_EQ(HtcTableOf(*state.GetChosen()), Table({0, 100}, {1500, 3000}));
+    EXPECT_DOUBLE_EQ(state.GetChosen()->adaptiveCoefficient, 1.0);
+}
+
+// The sheet's two pages look at one list, each at a medium of its own: what one page chooses
+// never moves the medium that the other page changes.
+TEST_F(MediaFolder, EachPageChangesOnlyItsOwnMedium)
+{
+    shipped();
+    CMediaDatabaseState state(m_folder);
+    ASSERT_TRUE(state.Load());
+    ASSERT_GE(state.GetCount(), 5);
+    const SHtcTable oil = HtcTableOf(*state.GetEntry(2));
+
+    // The editor page chooses the oil; the database page still shows the first medium, and
+    // what the user changes there goes into that one.
+    state.Choose(2);
+    EXPECT_EQ(state.GetShownIndex(), 0);
+    state.NoteTemperatureTyped();
+    state.TakeTypedTemperature(25.0);
+    EXPECT_FALSE(state.IsTemperatureTyped());
+    state.EditTable(state.GetShownIndex(), Table({20, 900}, {800, 400}));
+    EXPECT_EQ(HtcTableOf(*state.GetEntry(0)), Table({20, 900}, {800, 400}));
+    EXPECT_DOUBLE_EQ(state.GetEntry(0)->startTemperature, 25.0);
+    EXPECT_EQ(HtcTableOf(*state.GetChosen()), oil);
+    EXPECT_DOUBLE_EQ(state.GetChosen()->startTemperature, 20.0);
+
+    // Another medium shown: the editor's choice stays, and a temperature typed for the medium
+    // shown before and not taken goes with that medium.
+    state.NoteTemperatureTyped();
+    state.Show(4);
+    EXPECT_FALSE(state.IsTemperatureTyped());
+    EXPECT_EQ(state.GetChosenIndex(), 2);
+
+    // A medium added from the editor is the editor's choice; the database page keeps its own.
+    CCoolingMedium22 bath;
+    bath.name = L"lázeň";
+    const int added = state.AddCopy(bath);
+    EXPECT_EQ(state.GetChosenIndex(), added);
+    EXPECT_EQ(state.GetShownIndex(), 4);
+
+    // A medium deleted before the editor's choice: the choice stays on its medium; the chosen
+    // medium itself deleted: the first is chosen.
+    state.Show(1);
+    m_prompt.m_answers.push_back(PromptAnswer::Yes);
+    ASSERT_TRUE(state.DeleteShown());
+    EXPECT_EQ(state.GetChosen()->name.ToUtf8(), "lázeň");
+    state.Show(state.GetChosenIndex());
+    m_prompt.m_answers.push_back(PromptAnswer::Yes);
+    ASSERT_TRUE(state.DeleteShown());
+    EXPECT_EQ(state.GetChosenIndex(), 0);
 }
 
 TEST_F(CoolingMedia, MonitoringGraphAndCurveCopies)

@@ -497,6 +497,21 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
     }
 }
 
+// A name typed over with itself, the entry dialog confirmed as it opened and a note set to
+// itself change nothing: the close writes nothing, also where nothing could be written.
+TEST_F(DatabasesOfAClosingWindow, EditsThatChangeNothingWriteNothing)
+{
+    setWritable(0, false);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    m_databases[0]->Rename(0, m_lists[0][0]->name);
+    EXPECT_TRUE(m_databases[0]->Edit(1, m_lists[0][1]->name, m_lists[0][1]->note));
+    m_databases[0]->SetNote(0, m_lists[0][0]->note);
+    EXPECT_FALSE(m_databases[0]->GetState().IsChanged());
+    EXPECT_TRUE(MayCloseDatabases({m_databases[0].get()}));
+    EXPECT_TRUE(script.ShownIds().empty());
+}
+
 TEST_F(DatabasesOfAClosingWindow, ANewFolderIsNotReadOverChangesThatCannotBeWritten)
 {
     const std::filesystem::path newFolder = m_root / "nová";

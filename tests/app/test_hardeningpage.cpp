@@ -304,6 +304,51 @@ TEST_F(HardeningPage, TemperingRangeChecks)
     EXPECT_FALSE(m_page.CheckTempering(f));
 }
 
+// The tempering fields belong to the curve they show. Another window making another curve
+// active (the toolbar's curve list) changes nothing in that curve: what the user typed goes
+// into the curve it was typed for; fields only shown are not stored at all.
+TEST_F(HardeningPage, TemperingFieldsGoOnlyIntoTheCurveTheyShow)
+{
+    CCoolingCurve25& first = addCurve({{0, 900}, {10, 800}}, L"a");
+    CCoolingCurve25& second = addCurve({{0, 900}, {20, 700}}, L"b");
+    second.temperMode = 1;
+    m_page.FillCurveList(0);
+    SHardeningTempering fields = m_page.LoadTempering();
+    fields.mode = 1;
+    fields.minutes = 120.0;
+    fields.temperature = 550.0;
+    m_page.NoteTemperingTyped();
+    m_doc.SetModifiedFlag(false);
+
+    m_doc.OnCurveComboChange(1);
+    EXPECT_TRUE(m_page.StoreTemperingMode(fields));
+    EXPECT_TRUE(m_page.StoreTemperingTime(fields));
+    EXPECT_EQ(second.temperMode, 1);
+    EXPECT_EQ(second.temperTime, 1.0);
+    EXPECT_EQ(second.temperTemperature, 500.0);
+    EXPECT_EQ(first.temperMode, 1);
+    EXPECT_EQ(first.temperTime, 2.0);
+    EXPECT_EQ(first.temperTemperature, 550.0);
+
+    // The page shows b: its fields as filled store nothing, typed ones go into b.
+    m_page.FillCurveList(1);
+    fields = m_page.LoadTempering();
+    fields.minutes = 90.0;
+    EXPECT_TRUE(m_page.StoreTemperingTime(fields));
+    EXPECT_EQ(second.temperTime, 1.0);
+    m_page.NoteTemperingTyped();
+    EXPECT_TRUE(m_page.StoreTemperingTime(fields));
+    EXPECT_EQ(second.temperTime, 1.5);
+
+    // Typed for b, then a's radio: b takes the typing, a stays as it was.
+    fields.minutes = 30.0;
+    m_page.NoteTemperingTyped();
+    EXPECT_TRUE(m_page.ClickCurveRadio(1, fields));
+    EXPECT_EQ(m_page.GetActiveIndex(), 0);
+    EXPECT_EQ(second.temperTime, 0.5);
+    EXPECT_EQ(first.temperTime, 2.0);
+}
+
 // A curve whose regime is gone (or was never chosen) shows no regime and keeps none when the
 // page stores its tempering; only a regime the user picks is written.
 TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)

@@ -153,6 +153,23 @@ template <class T> int DriveModalDialog(const std::function<int()>& aRun, const 
     return aRun();
 }
 
+/// A press of the mouse on cell (aRow, aCol) of aGrid, aDx pixels from the cell's left edge and
+/// halfway down, as the grid's window gets it: down, then up; the grid reports it after its own
+/// handling.
+inline void PressGridCell(wxGrid& aGrid, int aRow, int aCol, int aDx)
+{
+    const wxRect  cell = aGrid.CellToRect(aRow, aCol);
+    const wxPoint at = aGrid.CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(aDx, cell.height / 2);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(aGrid.GetGridWindow());
+        aGrid.GetGridWindow()->ProcessWindowEvent(event);
+    }
+    SettleWindows();
+}
+
 /// A click on aWindow's child button aId, as the button reports it.
 inline void PressButton(wxWindow& aWindow, int aId)
 {
