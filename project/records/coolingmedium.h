@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 class CArchive;
@@ -35,6 +36,14 @@ public:
     /// Six float64, then int32 useMassFlow (read from "Kalorix 3.2.0.1" on) and int32
     /// fromPreviousSection (read from "Kalorix 3.2.0.4" on); fields not read keep their values.
     void Serialize(CArchive& ar) override;
+
+    /// The medium's temperature where its section starts: aPreviousEnd, the temperature its
+    /// side's medium had at the end of the previous section, when fromPreviousSection asks for
+    /// it and there is one; else the initial temperature.
+    double StartTemperature(std::optional<double> aPreviousEnd) const
+    {
+        return fromPreviousSection && aPreviousEnd ? *aPreviousEnd : initialTemperature;
+    }
 
     double       mass = 100.0;               ///< kg
     double       massFlow = 100.0;           ///< kg/s
@@ -136,6 +145,10 @@ public:
     /// @param[in] aTemperatureUnit  display unit of the settings: 0 °C, 1 °F (other values show
     ///                              °C values without a unit label)
     void FormatDescription(int aTemperatureUnit);
+
+    /// The medium's temperature follows the heat it takes up from the part (heatEnergy: a mass
+    /// or a mass flow of it).
+    bool FollowsHeatTakenUp() const { return specialDependence && mediumTemperatureKind == 1; }
 
     /// Multiplies every coefficient by adaptiveCoefficient unless it is 0 or 1; then sets it
     /// to 1.0 in every case.

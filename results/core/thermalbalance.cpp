@@ -15,6 +15,7 @@
 #include "results/core/resultlabels.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -283,9 +284,10 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
     {
         if (!flagAt(aChoices.partInMediumGraph, static_cast<std::size_t>(part)))
             continue;
-        const CSide22& side = *shape.GetSide(part);
-        double         time = 0.0;
-        std::size_t    o = 0;
+        const CSide22&        side = *shape.GetSide(part);
+        double                time = 0.0;
+        std::size_t           o = 0;
+        std::optional<double> previousEnd;  // the part's medium temperature where the last sequence ended
         for (int i = 0; i < side.GetSectionCount(); ++i)
         {
             const CCoolingSection22& section = *side.GetSectionAt(i);
@@ -300,6 +302,12 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
             _2D_GRAPH_DATA data = ResultLineData(side.name, side.name, new CObArray,
                                                 kPartColours[static_cast<std::size_t>(part) % std::size(kPartColours)], 50);
             const CCoolingMedium22& medium = section.medium;
+            const auto              add = [&](double aTime, double aValue) {
+                data.points->Add(new C2DPoint(aTime, ConvertTemperature(aValue, true)));
+                previousEnd = aValue;
+            };
+            const std::optional<double> endOfPrevious = previousEnd;
+            previousEnd.reset();
             if (medium.specialDependence == 0 && medium.heatTransferModel != 0)
             {
                 // A linear course from the start to the end temperature across the sequence's steps;
@@ -311,21 +319,24 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
                 {
                     const double x = m == 0 ? t0 : t0 + section.duration * j / m;
                     const double share = t1 > t0 ? (x - t0) / (t1 - t0) : 0.0;
-                    const double y = medium.startTemperature + (medium.endTemperature - medium.startTemperature) * share;
-                    data.points->Add(new C2DPoint(x, ConvertTemperature(y, true)));
+                    add(x, medium.startTemperature + (medium.endTemperature - medium.startTemperature) * share);
                 }
             }
             else
             {
-                double last = 0.0;
-                for (int k = ks; k < ke; ++k)
-                {
-                    const double v = aRecord.timeSteps.GetAt(k)->conditions.GetAt(part)->mediumTemperature;
-                    data.points->Add(new C2DPoint(stepTime(aRecord, k), ConvertTemperature(k == ks ? v : (v + last) / 2, true)));
-                    last = v;
-                }
-                if (data.points->GetSize() > 0)
-                    data.points->Add(new C2DPoint(end, ConvertTemperature(last, true)));
+                // Each stored step's medium temperature at its own time, the step that ends
+                // there. The sequence starts from the start state in the first sequence, and a
+                // medium that follows the heat it takes up from its own start temperature;
+                // what another medium had at a later sequence's start is not stored.
+                const auto stored = [&](int aStep) {
+                    return aRecord.timeSteps.GetAt(aStep)->conditions.GetAt(part)->mediumTemperature;
+                };
+                if (o == 0)
+                    add(stepTime(aRecord, ks), stored(ks));
+                else if (medium.FollowsHeatTakenUp() && !medium.heatEnergy.useMassFlow)
+                    add(stepTime(aRecord, ks), medium.heatEnergy.StartTemperature(endOfPrevious));
+                for (int k = ks + 1; k <= ke; ++k)
+                    add(stepTime(aRecord, k), stored(k));
             }
             addOrDrop(axis, data, flagAt(aChoices.sequences, o));
             ++o;

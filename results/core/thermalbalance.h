@@ -82,5 +82,8 @@ bool SettingsClick(SBalanceChoices& aChoices, int aRow, int aCol, int aRowCount,
 
 /// Empties aPage and builds the graph of supplied and removed power over time.
 void ShowThermalWork(CLabelManager& aPage, const C2DFEMProject25& aRecord, const SBalanceChoices& aChoices);
-/// Empties aPage and builds the graph of the medium temperature at each surface part.
+/// Empties aPage and builds the graph of the medium temperature at each surface part: a
+/// medium that ramps as a line from its start to its end temperature, any other by its stored
+/// steps, each at its own time (the first sequence from the start state, a tank from its start
+/// temperature).
 void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord, const SBalanceChoices& aChoices);

@@ -3,7 +3,7 @@
 // tempering shows the second panel; deleting the shown curve empties the window. Curves without
 // any property get a message in place of an all-curves window of empty graphs. The thermal
 // balance of a rod cooled in water and then in air opens in its window of four panes, whose
-// tables answer clicks.
+// tables answer clicks; that of a bar in a quench tank shows the tank warming by the bar's heat.
 #include "ui/commandids.h"
 #include "ui/text/numbertext.h"
 #include "app/core/shellrules.h"
@@ -11,6 +11,9 @@
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "graph2d/graph.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
 #include "graph2d/wx/graphexporter.h"
 #include "platform/prompt.h"
@@ -91,6 +94,24 @@ CThermalWorkView* showBalance(CDurenoxWxDoc& aDoc, const C2DFEMProject25& aRecor
     dynamic_cast<CDurenoxProject&>(aDoc.Project()).Document().ShowThermalBalance(aRecord);
     programtest::Settle();
     return wxDynamicCast(aDoc.FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
+}
+
+/// A new project in which aBody of 42CrMo4 was calculated and its results stored, as after a
+/// run of the cooling page; null when the run did not end with results.
+CDurenoxWxDoc* newProjectAfterRun(const CShape3153& aBody, const SCoolingCalcSettings& aSettings = coolingtest::Settings())
+{
+    auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    if (!doc)
+        return nullptr;
+    programtest::Settle();
+    CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+    coolingtest::Use42CrMo4(data);
+    CCoolingCalc                   calc(data, aBody, aSettings);
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>        cancel{false};
+    const SCoolingRunResult        result = coolingtest::RunAndStore(calc, data, progress, cancel);
+    EXPECT_EQ(result.status, SCoolingRunResult::kDone) << result.messageId;
+    return result.status == SCoolingRunResult::kDone ? doc : nullptr;
 }
 } // namespace
 
@@ -189,18 +210,11 @@ TEST(ResultsInTheProgram, AllCurvesWithoutPropertiesSayTheResultsAreMissingInste
 
 TEST(ResultsInTheProgram, ThermalBalanceOfACooledRodAnswersTheTablesClicks)
 {
-    auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
-    ASSERT_NE(doc, nullptr);
-    programtest::Settle();
-    CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
-
     // The cooling calculation of a 60 mm round rod of 42CrMo4 from 850 °C: 90 s in the shipped
     // still water, then 1800 s in still air.
-    coolingtest::Use42CrMo4(data);
-    CCoolingCalc                  calc(data, coolingtest::QuenchedRod(), coolingtest::Settings());
-    coolingtest::RecordingProgress progress;
-    const std::atomic<bool>       cancel{false};
-    ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    CDurenoxWxDoc* doc = newProjectAfterRun(coolingtest::QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
     ASSERT_EQ(data.projects.GetSize(), 1);
     const C2DFEMProject25& record = *data.projects.GetAt(0);
     ASSERT_EQ(record.source, C2DFEMProject25::kOwnCalculation);
@@ -296,15 +310,9 @@ TEST(ResultsInTheProgram, ChangesOfMediumShowInTheCurvesAndTheBalance)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.curves);
-        auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+        CDurenoxWxDoc* doc = newProjectAfterRun(coolingtest::RoundBar(c.diameter, c.sequences));
         ASSERT_NE(doc, nullptr);
-        programtest::Settle();
-        CDurenoxDoc& data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
-        coolingtest::Use42CrMo4(data);
-        CCoolingCalc                   calc(data, coolingtest::RoundBar(c.diameter, c.sequences), coolingtest::Settings());
-        coolingtest::RecordingProgress progress;
-        const std::atomic<bool>        cancel{false};
-        ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+        CDurenoxDoc&           data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
         const C2DFEMProject25& record = *data.projects.GetAt(0);
         // As the page does after a run: the new curves reach the combo and the views.
         frame().FillCoolingCurveCombo(&doc->Project());
@@ -335,6 +343,62 @@ TEST(ResultsInTheProgram, ChangesOfMediumShowInTheCurvesAndTheBalance)
         EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
         programtest::Settle();
     }
+}
+
+TEST(ResultsInTheProgram, AQuenchTankWarmsByTheHeatTheBarGivesOff)
+{
+    // Ø80 mm of 42CrMo4 in 200 kg of oil (1900 J/(kg K)) from 20 °C, 300 s and another 300 s
+    // that takes the tank's temperature from the first, adaptive steps: the tank's gain is the
+    // heat the table gives, and its temperature rises on across the sequences.
+    const CCoolingMedium22 oil = coolingtest::ShippedMedium("minerální olej A");
+    const CShape3153       bar = coolingtest::RoundBarIn(
+        80.0, {{coolingtest::TankOf(oil, 200.0, 1900.0), 300.0, 10}, {coolingtest::TankOf(oil, 200.0, 1900.0, true), 300.0, 10}});
+    SCoolingCalcSettings settings = coolingtest::Settings();
+    settings.adaptiveSteps = true;
+    CDurenoxWxDoc* doc = newProjectAfterRun(bar, settings);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+    const C2DFEMProject25& record = *data.projects.GetAt(0);
+
+    CThermalWorkView* work = showBalance(*doc, record);
+    ASSERT_NE(work, nullptr);
+    CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
+    ASSERT_NE(balance, nullptr);
+    const SOverviewTable table = TempOverview(record, balance->Choices());
+    const auto&          steps = record.timeSteps;
+    const double         tank = steps.GetAt(steps.GetSize() - 1)->conditions.GetAt(0)->mediumTemperature;
+    EXPECT_NEAR(200.0 * 1900.0 * (tank - 20.0) / 1000.0, table.total.removedEnergy, 0.005 * table.total.removedEnergy);
+    // The graph: one curve per sequence, each rising, the second from where the first ended.
+    const C2DGraphSubSet& axis = *dynamic_cast<C2DLabel&>(*balance->MediumView()->GetManager()->GetLabel(0))
+                                      .GetGraphSet()
+                                      ->GetLeftTopSubSet();
+    ASSERT_EQ(axis.GetGraphCount(), 2);
+    std::vector<C2DPoint> points;
+    for (int g = 0; g < 2; ++g)
+    {
+        const auto& curve = dynamic_cast<const C2DPointSkeleton&>(*axis.GetGraph(g));
+        for (int i = 0; i < curve.GetPointCount(); ++i)
+        {
+            C2DPoint p;
+            curve.GetPoint(p, i);
+            points.push_back(p);
+        }
+    }
+    ASSERT_GT(points.size(), 10u);
+    EXPECT_EQ(points.front().GetY(), 20.0);
+    EXPECT_NEAR(points.back().GetY(), tank, 1e-9);
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        EXPECT_GE(points[i].GetX(), points[i - 1].GetX()) << i;
+        EXPECT_GE(points[i].GetY(), points[i - 1].GetY()) << i;
+    }
+    programtest::SaveWindowPicture(*balance, "thermal-balance-quench-tank", true);
+
+    data.GetResultWindows()->Close(ResultViewKind::ThermalBalance);
+    programtest::Settle();
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
 }
 
 int main(int argc, char** argv)

@@ -266,14 +266,39 @@ TEST(ThermalBalance, MediumGraph)
         EXPECT_DOUBLE_EQ(linear[i].GetX(), 10.0 * static_cast<double>(i));
         EXPECT_DOUBLE_EQ(linear[i].GetY(), 20.0 + 20.0 * static_cast<double>(i));
     }
-    // The stored course: the step's value, then means of neighbours, closed at the end.
+    // The stored course: each step's value at its own time, the time the step ends; what the
+    // medium had at the sequence's start is not stored.
     const std::vector<C2DPoint> stored = pointsOf(*axis.GetGraph(1));
-    ASSERT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored[0].GetY(), 102.0);
-    EXPECT_EQ(stored[1].GetY(), 102.5);
-    EXPECT_EQ(stored[2].GetX(), 40.0);
-    EXPECT_EQ(stored[2].GetY(), 103.0);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].GetX(), 30.0);
+    EXPECT_EQ(stored[0].GetY(), 103.0);
+    EXPECT_EQ(stored[1].GetX(), 40.0);
+    EXPECT_EQ(stored[1].GetY(), 104.0);
     EXPECT_EQ(axis.GetGraph(3)->GetColor(), RGB(0, 255, 0));
+
+    // A tank starts from its own start temperature: where the part's medium ended (the linear
+    // course at 60 °C) when it takes it from the previous sequence, else its initial one.
+    CTransferedHeatEnergy& tank = fixture.record.shape.GetSide(0)->GetSectionAt(1)->medium.heatEnergy;
+    fixture.record.shape.GetSide(0)->GetSectionAt(1)->medium.mediumTemperatureKind = 1;
+    tank.initialTemperature = 25.0;
+    for (const bool previous : {true, false})
+    {
+        tank.fromPreviousSection = previous ? 1 : 0;
+        ShowMediumTemperature(page, fixture.record, choices);
+        const std::vector<C2DPoint> tankCourse = pointsOf(*graphSet(page).GetLeftTopSubSet()->GetGraph(1));
+        ASSERT_EQ(tankCourse.size(), 3u);
+        EXPECT_EQ(tankCourse[0].GetX(), 20.0);
+        EXPECT_DOUBLE_EQ(tankCourse[0].GetY(), previous ? 60.0 : 25.0);
+        EXPECT_EQ(tankCourse[2].GetY(), 104.0);
+    }
+    // The first sequence starts from the start state.
+    fixture.record.shape.GetSide(0)->GetSectionAt(0)->medium.specialDependence = 1;
+    ShowMediumTemperature(page, fixture.record, choices);
+    const std::vector<C2DPoint> first = pointsOf(*graphSet(page).GetLeftTopSubSet()->GetGraph(0));
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].GetX(), 0.0);
+    EXPECT_EQ(first[0].GetY(), 100.0);
+    EXPECT_EQ(first[2].GetY(), 102.0);
 
     // Part 0 out of the graph: part 1 keeps its colour.
     choices.partInMediumGraph[0] = 0;

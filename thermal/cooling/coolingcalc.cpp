@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -250,7 +251,7 @@ void CCoolingCalc::InitCalcData(STempFemData& aData)
     aData.allowedTemperatureChange = 0.0;
     aData.initialRate = 0.0;
     aData.growthRatio = 0.0;
-    aData.newBoundary = false;
+    aData.lastSection = STempFemSectionEnd{};
     FreeCalcData(aData);
     aData.stepCallback = nullptr;
     aData.stepUserData = nullptr;
@@ -510,7 +511,8 @@ int CCoolingCalc::BuildGeneratedMaterial(STempFemProblem& aProblem)
 
 // --- cooling conditions -----------------------------------------------------------------------
 
-int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape) const
+int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
+                                       const std::vector<double>* aPreviousEnd) const
 {
     const int sides = aShape.GetSideCount();
     aBoundary.sideCount = sides;
@@ -519,7 +521,7 @@ int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, 
     aBoundary.media.assign(static_cast<size_t>(sides), SMediumRecord{});
     int ok = 1;
     for (int j = 0; j < sides; ++j)
-        if (!SetSideConditions(aBoundary, j, aShape, aSection))
+        if (!SetSideConditions(aBoundary, j, aShape, aSection, aPreviousEnd))
             ok = 0;
     // Every edge must name a side that has a medium.
     for (const SBoundaryRecord& r : aBoundary.records)
@@ -528,8 +530,8 @@ int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, 
     return ok;
 }
 
-int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape,
-                                    int aSection) const
+int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection,
+                                    const std::vector<double>* aPreviousEnd) const
 {
     const CSide22&          side = *aShape.GetSide(aSide);
     const CCoolingMedium22& m = side.GetSectionAt(aSection)->medium;
@@ -588,12 +590,15 @@ int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const 
         medium.kind = kMediumSurfaceMean;
         medium.startTemperature = m.airTemperature;
     }
-    else if (m.specialDependence && m.mediumTemperatureKind == 1)
+    else if (m.FollowsHeatTakenUp())
     {
         const CTransferedHeatEnergy& e = m.heatEnergy;
         const double divisor = GetShapeSymmetryDivisor(aShape.type, aShape.symmetric);
         medium.kind = e.useMassFlow ? kMediumMassFlow : kMediumMass;
-        medium.startTemperature = e.initialTemperature;
+        std::optional<double> previous;
+        if (aPreviousEnd && static_cast<std::size_t>(aSide) < aPreviousEnd->size())
+            previous = (*aPreviousEnd)[static_cast<std::size_t>(aSide)];
+        medium.startTemperature = e.StartTemperature(previous);
         medium.quantity = (e.useMassFlow ? e.massFlow : e.mass) / divisor;
         medium.heatPower = e.heatPower;
         medium.efficiency = e.efficiency;
@@ -1078,7 +1083,9 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         int built = 0;
         try
         {
-            built = SetCoolingConditions(problem.boundary, i, *m_shape);
+            // A medium may start where its side's medium of the previous section ended.
+            built = SetCoolingConditions(problem.boundary, i, *m_shape,
+                                         ordinal > 0 ? &data.lastSection.mediumTemperatures : nullptr);
         }
         catch (const CException&)
         {
@@ -1100,8 +1107,6 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         totalTime += section.duration;
         totalSteps += section.stepCount;
 
-        // Every later section has media of its own: it starts on them, not on the old ones' rates.
-        data.newBoundary = ordinal > 0;
         int message = 0;
         const int code = TempFem2DSolve(&data, ordinal++, &message);
         if (code == kTempFemCancelled)

@@ -175,9 +175,13 @@ public:
     int LoadMaterialFile(STempFemProblem& aProblem, int aSteelGroup) const;
     int BuildGeneratedMaterial(STempFemProblem& aProblem);
     /// Tables and media records of every side for section aSection, and the records'
-    /// multipliers. 1 when every side was built.
-    int SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape) const;
-    int SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection) const;
+    /// multipliers. aPreviousEnd: the temperature of every side's medium at the end of the
+    /// previous section (STempFemSectionEnd), null for the first; a medium that takes its
+    /// initial temperature from the previous section starts there. 1 when every side was built.
+    int SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
+                             const std::vector<double>* aPreviousEnd = nullptr) const;
+    int SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection,
+                          const std::vector<double>* aPreviousEnd = nullptr) const;
     /// Makes the new record of the kept steps and its curves (kept for StoreResults).
     int SaveCalcResults(const STempFemData& aData, double aTotalTime, int aTotalSteps);
     /// Points and cuts of the shape's selection, from its keyword or points file; 0 for a

@@ -80,6 +80,8 @@ struct SCoefficientTable
     double              constant = 0.0;
     std::vector<double> temperatures;  ///< kind 1, deg C
     std::vector<double> values;        ///< kind 1, as many as temperatures
+
+    bool operator==(const SCoefficientTable&) const = default;
 };
 
 /// One surface edge of the model.
@@ -90,6 +92,8 @@ struct SBoundaryRecord
     int    edgeNodeCount = 0;  ///< not read: the element's node count decides
     double multiplier = 1.0;   ///< scales the reported heat flows only
     int    medium = 0;         ///< 0-based index of the tables and the media record
+
+    bool operator==(const SBoundaryRecord&) const = default;
 };
 
 /// How the temperature of one medium behaves during the section.
@@ -102,6 +106,8 @@ struct SMediumRecord
     double heatPower = 0.0;         ///< additional heat power into the medium, W (kinds 7, 8)
     double efficiency = 0.0;        ///< kinds 7, 8
     double specificHeat = 0.0;      ///< J kg-1 K-1, kinds 7, 8
+
+    bool operator==(const SMediumRecord&) const = default;
 };
 
 /// Surface edges and their media. The number of media the solver uses is 1 + the largest
@@ -222,6 +228,21 @@ struct STempFemMeshCache
     std::vector<int>    slots;
 };
 
+/// What a section leaves the next one of the same record besides its field: the boundary it
+/// ended on, the temperature of every medium at its end, and the adaptive step control. The
+/// next section goes on from it where its own boundary goes on (BoundaryGoesOn), else it starts
+/// from rest.
+struct STempFemSectionEnd
+{
+    bool                ended = false;  ///< a section has ended on the record
+    SBoundaryBlock      boundary;       ///< the section's, as it was given
+    /// Per medium index, deg C: a ramp's (kinds 0 and 6) at its end; a mass of medium's after
+    /// the last step; a flow's as it left the last step.
+    std::vector<double> mediumTemperatures;
+    double              rate = 0.0;        ///< K/s, the adaptive control's last rate; 0 after fixed steps
+    double              previousStep = 0.0;  ///< s, the last step's length
+};
+
 /// The input record of one cooling section. The arrays of the problem persist from section to
 /// section: every accepted step's temperatures and rates become the next step's start values.
 /// It holds the material set, so it is neither copied nor moved: keep it in one place.
@@ -234,12 +255,8 @@ struct STempFemData
     double allowedTemperatureChange = 0.0;  ///< K, base of the adaptive step control
     double initialRate = 1.0;               ///< K/s; logged by the caller, not read
     double growthRatio = 1.5;               ///< adaptive steps grow or shrink at most by this factor (>= 1)
-    /// The section's boundary is not the previous section's (a change of medium): it starts
-    /// from zero rates, as the first section does, since the rates that the old boundary left
-    /// would cool its first step as the old medium did; and its first adaptive step is no
-    /// longer than the first trial step of a section, so that the control builds up again
-    /// from the new boundary. Off: the section goes on as the previous one.
-    bool newBoundary = false;
+    /// Written by every section for the next one (read by sections after the first).
+    STempFemSectionEnd lastSection;
 
     /// The reference band elimination is there for comparisons; the program uses the default.
     ELinearSolver linearSolver = ELinearSolver::Sparse;
@@ -256,13 +273,14 @@ struct STempFemData
         std::vector<int> elements, newOfOld;
     } sparseNumbering;
 
-    /// Frees what the sections keep for each other (solver, geometry, numbering): after the
-    /// last section, or before the record serves another mesh.
+    /// Frees what the sections keep for each other (solver, geometry, numbering, the last
+    /// section's end): after the last section, or before the record serves another mesh.
     void ReleaseKept()
     {
         solverCache.Release();
         meshCache = STempFemMeshCache{};
         sparseNumbering = {};
+        lastSection = STempFemSectionEnd{};
     }
 
     STempFemProblem problem;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <new>
 #include <numeric>
+#include <tuple>
 
 namespace
 {
@@ -47,7 +48,36 @@ bool cancelled(const STempFemData& aData)
 {
     return aData.cancelCallback && aData.cancelCallback(aData.cancelUserData) != 0;
 }
+
+/// aMedium without what the calculation does not read of it: no ramp's slope (a temperature
+/// that goes on may change its pace), no heat balance of a medium that has none.
+SMediumRecord usedPart(SMediumRecord aMedium)
+{
+    aMedium.endTemperature = 0.0;
+    if (aMedium.kind != kMediumMass && aMedium.kind != kMediumMassFlow)
+        aMedium.quantity = aMedium.heatPower = aMedium.efficiency = aMedium.specificHeat = 0.0;
+    return aMedium;
+}
 } // namespace
+
+bool BoundaryGoesOn(const STempFemSectionEnd& aEnded, const SBoundaryBlock& aNext)
+{
+    if (!aEnded.ended)
+        return false;
+    // The ended boundary as it stands at the section's end: every medium that has a
+    // temperature of its own (a ramp, a mass of medium) starts from where it ended.
+    SBoundaryBlock ended = aEnded.boundary;
+    for (std::size_t m = 0; m < ended.media.size(); ++m)
+        if (ended.media[m].kind != kMediumMassFlow && m < aEnded.mediumTemperatures.size())
+            ended.media[m].startTemperature = aEnded.mediumTemperatures[m];
+    const auto used = [](const SBoundaryBlock& aBlock) {
+        std::vector<SMediumRecord> media;
+        for (const SMediumRecord& m : aBlock.media)
+            media.push_back(usedPart(m));
+        return std::tuple(aBlock.records, aBlock.heatTransfer, aBlock.emissivity, media);
+    };
+    return used(ended) == used(aNext);
+}
 
 double AllowedTemperatureChange(double aAllowed, double aRate)
 {
@@ -88,7 +118,10 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
     std::vector<int> numbering = aData.linearSolver == ELinearSolver::Band
                                      ? ComputeNodeRenumbering(n, p.elements)
                                      : fillReducingNumbering(aData);
-    if (aData.newBoundary)
+    EStart start = EStart::Afresh;
+    if (aSection > 0 && aData.lastSection.ended)
+        start = BoundaryGoesOn(aData.lastSection, p.boundary) ? EStart::GoesOn : EStart::NewBoundary;
+    if (start == EStart::NewBoundary)
         p.initialRates.assign(p.nodes.size(), 0.0);
     if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver, &aData.solverCache, &aData.meshCache))
         return {kTempFemFailed, fault};
@@ -107,10 +140,20 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
             aData.stepCallback(p.initialTemperatures, p.output, aData.stepUserData, aData.startTime, aSection, -1);
     }
     STempFemResult result;
+    m_rate = m_previousDt = 0.0;
     if (duration > 0.0 && fixed)
         result = solveFixed(aData, aSection);
     else if (duration > 0.0 && adaptive)
-        result = solveAdaptive(aData, aSection);
+        result = solveAdaptive(aData, aSection, start);
+    if (result.code == kTempFemDone)
+    {
+        STempFemSectionEnd& end = aData.lastSection;
+        end.ended = true;
+        end.boundary = p.boundary;
+        end.mediumTemperatures = m_step.MediumTemperaturesAtEnd(duration);
+        end.rate = m_rate;
+        end.previousStep = m_previousDt;
+    }
     m_step.KeepForNextSection(aData.solverCache, aData.meshCache);
     TempFem2DLogText(kRule);
     return result;
@@ -131,13 +174,14 @@ STempFemResult CTempFem2DSolver::solveFixed(STempFemData& aData, int aSection)
             return {kTempFemFailed, fault};
         TempFem2DLogDouble("    Max. temperature delta:", m_step.GetMaxTemperatureChange());
         report(aData, t, aSection, k);
+        m_previousDt = dt;
         if (cancelled(aData))
             return {kTempFemCancelled, kTempFemMsgNone};
     }
     return {};
 }
 
-STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection)
+STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection, EStart aStart)
 {
     STempFemProblem& p = aData.problem;
     const double     d = aData.duration, a = aData.allowedTemperatureChange, g = aData.growthRatio;
@@ -146,7 +190,11 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
     double           rate = a / (d / 10.0), previousDt = 0.0;
     // On a new boundary the first step is no longer than the first trial: the trials alone
     // would measure the field the old medium left nearly at rest and take a long first step.
-    const double     firstLimit = aData.newBoundary ? AllowedTemperatureChange(a, rate) / rate : d;
+    const double     firstLimit = aStart == EStart::NewBoundary ? AllowedTemperatureChange(a, rate) / rate : d;
+    // A section that goes on steps on as the previous one would have.
+    const STempFemSectionEnd& kept = aData.lastSection;
+    if (aStart == EStart::GoesOn && kept.rate > 0.0 && kept.previousStep > 0.0)
+        rate = kept.rate, previousDt = kept.previousStep;
     bool             lastTwo = false;  // the section ends with two equal steps
     for (int m = 0;; ++m)
     {
@@ -174,7 +222,7 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
                 if (e < d && (std::fabs(e + dt - d) <= 1e-5 || e + dt > d))
                     dt = d - e;
                 TempFem2DLogDouble("    Calculated time step:", dt);
-                if (m > 0)
+                if (previousDt > 0.0)
                 {
                     if (dt > g * previousDt)
                         dt = g * previousDt;
@@ -222,6 +270,8 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
             return {kTempFemCancelled, kTempFemMsgNone};
         e += dt;
         previousDt = dt;
+        m_rate = rate;
+        m_previousDt = dt;
         TempFem2DLogText(kRule);
         TempFem2DLogDouble("  Final used time step:", dt);
         TempFem2DLogDouble("  Actual time:", aData.startTime + e);

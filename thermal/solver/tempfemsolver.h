@@ -7,8 +7,15 @@
 //    initial temperatures and rates (the previous section's last step, or the start values);
 //  - for section i <= 0 (the run's first) the start state is reported first (step index -1,
 //    time = start time);
-//  - a section on a new boundary (STempFemData::newBoundary) starts from zero rates and limits
-//    its first adaptive step;
+//  - a later section (i > 0) whose boundary goes on from the one the previous section ended on
+//    (STempFemData::lastSection, BoundaryGoesOn) carries the rates and the adaptive step
+//    control on as that section left them, so that a run split into sections of one medium
+//    goes on as the unsplit run (step for step where its fixed steps are as long); a section on a new boundary starts from zero rates, as the first one
+//    does, since the old boundary's rates would cool its first step as the old medium did, and
+//    its first adaptive step is no longer than a section's first trial, so that the control
+//    builds up again from the new boundary;
+//  - every section leaves its boundary, its media's temperatures and its step control in
+//    STempFemData::lastSection;
 //  - every accepted step is reported through the step callback with the end time of the step,
 //    then becomes the start of the next: on return the problem's initial arrays hold the last
 //    step's solution, so the next section can follow (its temperatures are the reported ones
@@ -33,6 +40,12 @@ struct STempFemResult
 /// linear in between.
 double AllowedTemperatureChange(double aAllowed, double aRate);
 
+/// Whether a section on aNext goes on from the one that ended as aEnded says: the same surface
+/// edges and tables, and every medium the same in all that the calculation reads of it, its
+/// temperature going on where the section left it (a ramp from its end temperature, a mass of
+/// medium from its temperature then, a flow with the same inflow). False when no section ended.
+bool BoundaryGoesOn(const STempFemSectionEnd& aEnded, const SBoundaryBlock& aNext);
+
 class CTempFem2DSolver
 {
 public:
@@ -49,10 +62,21 @@ private:
     /// Publishes the last solve, calls the step callback, makes the step the next start.
     void report(STempFemData& aData, double aTime, int aSection, int aStep);
 
+    /// How a section starts: the run's first (or one with no section before it on the record),
+    /// one that goes on from the previous section, or one on a new boundary.
+    enum class EStart
+    {
+        Afresh,
+        GoesOn,
+        NewBoundary
+    };
+
     STempFemResult solveFixed(STempFemData& aData, int aSection);
-    STempFemResult solveAdaptive(STempFemData& aData, int aSection);
+    STempFemResult solveAdaptive(STempFemData& aData, int aSection, EStart aStart);
 
     CTempFemStep m_step;
+    double       m_rate = 0.0;        ///< K/s, the adaptive control's rate after the last step
+    double       m_previousDt = 0.0;  ///< s, the last step's length
 };
 
 /// Solves section aSection of *aData with a solver object of its own: kTempFemDone,

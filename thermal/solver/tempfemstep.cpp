@@ -452,10 +452,15 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
         edge.intoEnd = -qe;
         edge.flowStart = edge.multiplier * edge.intoStart;
         edge.flowEnd = edge.multiplier * edge.intoEnd;
-        flow[edge.medium] += 0.5 * (edge.flowStart + edge.flowEnd);
         meanSum[edge.medium] += mean / g.pointCount;
         ++records[edge.medium];
     }
+    // A medium that stores the heat or carries it off takes up the step's heat as the body
+    // gives it off, edge by edge: the mean of the start and end flows would make heat, most in
+    // a step from rest, which gives off nothing of its start flow.
+    shareStepHeat(aDt);
+    for (const Edge& edge : m_edges)
+        flow[edge.medium] += edge.flowMean;
     for (std::size_t p = 0; p < m_media.size(); ++p)
     {
         Medium&              m = m_media[p];
@@ -677,7 +682,6 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     }
 
     CalcNodeFluxes();
-    shareStepHeat(aDt);
     // Reported temperatures are smoothed; the solved field stays the state of the next step,
     // else the smoothing would pile up from step to step.
     m_reported = m_t;
@@ -713,6 +717,22 @@ void CTempFemStep::Publish(STempFemProblem& aProblem) const
     for (std::size_t p = 0; p < m_media.size(); ++p)
         out.mediumTemperatures.push_back({static_cast<int>(p), m_media[p].reported});
     aProblem.iterations = m_iterations;
+}
+
+std::vector<double> CTempFemStep::MediumTemperaturesAtEnd(double aDuration) const
+{
+    std::vector<double> t;
+    for (const Medium& m : m_media)
+    {
+        const SMediumRecord& r = m.record;
+        switch (r.kind)
+        {
+        case kMediumMass: t.push_back(m.stepStart); break;
+        case kMediumMassFlow: t.push_back(m.reported); break;
+        default: t.push_back(aDuration > 0.0 ? r.endTemperature : r.startTemperature); break;
+        }
+    }
+    return t;
 }
 
 void CTempFemStep::KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCache& aMesh)

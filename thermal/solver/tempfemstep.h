@@ -65,6 +65,11 @@ public:
     /// caller's numbering.
     void Publish(STempFemProblem& aProblem) const;
 
+    /// Every medium's temperature where a section of aDuration s ends after the steps solved
+    /// so far: a ramp (kinds 0 and 6) at its end, a mass of medium as the last accepted step
+    /// left it, a flow as the last solve gave it.
+    std::vector<double> MediumTemperaturesAtEnd(double aDuration) const;
+
     /// Makes the last solve the start of the next step (temperatures, rates, and the
     /// temperature of media that store heat), and writes that start into aProblem's initial
     /// temperatures and rates, in the caller's numbering. They differ from the reported
@@ -134,7 +139,9 @@ private:
     void evaluateSurface();
     /// The system of one iteration: the elements' part plus the surface terms.
     void AssembleSystem(double aDt);
-    /// Heat flows of every edge and the temperatures of the media after an iteration.
+    /// Heat flows of every edge and the temperatures of the media after an iteration: a
+    /// medium that stores heat or carries it away takes up what its edges' shares of the
+    /// step's heat give off (shareStepHeat), so that no heat is made between part and medium.
     void UpdateMediaTemperatures(double aDt);
     /// Mean flux of every surface node after the last iteration.
     void CalcNodeFluxes();

@@ -183,26 +183,6 @@ inline CCoolingMedium22 ConstantMedium(double aAlpha, double aBath = 20.0)
     return m;
 }
 
-/// A round bar of aDiameter mm from 850 °C in aMedium for aDuration s in aSteps fixed steps,
-/// nothing after it; its monitoring points are the centre (0) and the surface (1).
-inline CShape3153 BarInMedium(const CCoolingMedium22& aMedium, double aDiameter, double aDuration, int aSteps)
-{
-    CShape3153 bar;
-    EXPECT_TRUE(bar.BuildDefault(kShapeRod, 1));
-    bar.GetSide(0)->value = aDiameter;
-    bar.initialTemperature = 850.0;
-    CSide22& side = *bar.GetSide(0);
-    side.RemoveAllSections();
-    auto section = std::make_unique<CCoolingSection22>();
-    InitDefaultCoolingSection(*section);
-    section->medium = aMedium;
-    section->duration = aDuration;
-    section->stepCount = aSteps;
-    side.AddSection(std::move(section));
-    dynamic_cast<CShapePointsRodData&>(*bar.pointsData).flags = {1, 1, 0, 0};
-    return bar;
-}
-
 /// One sequence of RoundBar: a medium of the shipped database for a time in fixed steps.
 struct SSequence
 {
@@ -212,9 +192,18 @@ struct SSequence
     bool        active = true;
 };
 
-/// A round bar of aDiameter mm from 850 °C through aSequences on every side; its monitoring
+/// One sequence of RoundBarIn: any medium for a time in fixed steps.
+struct SBarSection
+{
+    CCoolingMedium22 medium;
+    double           duration;  ///< s
+    int              steps;     ///< fixed steps
+    bool             active = true;
+};
+
+/// A round bar of aDiameter mm from 850 °C through aSections on every side; its monitoring
 /// points are the centre and the surface.
-inline CShape3153 RoundBar(double aDiameter, const std::vector<SSequence>& aSequences)
+inline CShape3153 RoundBarIn(double aDiameter, const std::vector<SBarSection>& aSections)
 {
     CShape3153 bar;
     EXPECT_TRUE(bar.BuildDefault(kShapeRod, 1));
@@ -224,11 +213,11 @@ inline CShape3153 RoundBar(double aDiameter, const std::vector<SSequence>& aSequ
     {
         CSide22& side = *bar.GetSide(s);
         side.RemoveAllSections();
-        for (const SSequence& q : aSequences)
+        for (const SBarSection& q : aSections)
         {
             auto section = std::make_unique<CCoolingSection22>();
             InitDefaultCoolingSection(*section);
-            section->medium = ShippedMedium(q.medium);
+            section->medium = q.medium;
             section->duration = q.duration;
             section->stepCount = q.steps;
             section->active = q.active ? 1 : 0;
@@ -238,6 +227,42 @@ inline CShape3153 RoundBar(double aDiameter, const std::vector<SSequence>& aSequ
     // Its monitoring points: the centre and the surface.
     dynamic_cast<CShapePointsRodData&>(*bar.pointsData).flags = {1, 1, 0, 0};
     return bar;
+}
+
+/// RoundBarIn with media of the shipped database.
+inline CShape3153 RoundBar(double aDiameter, const std::vector<SSequence>& aSequences)
+{
+    std::vector<SBarSection> sections;
+    for (const SSequence& q : aSequences)
+        sections.push_back({ShippedMedium(q.medium), q.duration, q.steps, q.active});
+    return RoundBarIn(aDiameter, sections);
+}
+
+/// A round bar of aDiameter mm from 850 °C in aMedium for aDuration s in aSteps fixed steps,
+/// nothing after it; its monitoring points are the centre (0) and the surface (1).
+inline CShape3153 BarInMedium(const CCoolingMedium22& aMedium, double aDiameter, double aDuration, int aSteps)
+{
+    return RoundBarIn(aDiameter, {{aMedium, aDuration, aSteps}});
+}
+
+/// aMedium as a tank whose temperature follows the heat it takes up: aMass kg of aSpecificHeat
+/// J/(kg K) from 20 °C, efficiency 1, no power added; or, with aFlow > 0, a flow of aFlow kg/s
+/// of it. aFromPrevious: it starts where its side's medium ended in the previous section.
+inline CCoolingMedium22 TankOf(CCoolingMedium22 aMedium, double aMass, double aSpecificHeat,
+                               bool aFromPrevious = false, double aFlow = 0.0)
+{
+    aMedium.specialDependence = 1;
+    aMedium.mediumTemperatureKind = 1;
+    CTransferedHeatEnergy& e = aMedium.heatEnergy;
+    e.mass = aMass;
+    e.massFlow = aFlow;
+    e.useMassFlow = aFlow > 0.0 ? 1 : 0;
+    e.specificHeat = aSpecificHeat;
+    e.initialTemperature = 20.0;
+    e.efficiency = 1.0;
+    e.heatPower = 0.0;
+    e.fromPreviousSection = aFromPrevious ? 1 : 0;
+    return aMedium;
 }
 
 /// The time [s] at which aPoint's history first reaches aTemperature, linear between the

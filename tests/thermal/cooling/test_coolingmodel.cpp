@@ -324,6 +324,17 @@ TEST(CoolingConditions, HeatBalanceOfTheMediumIsSharedByTheModel)
     EXPECT_EQ(block.media[1].startTemperature, 30.0);
     EXPECT_EQ(block.media[0].kind, kMediumRamp);
 
+    // After a section whose media ended at 55 and 64 °C: the tank starts there only when its
+    // box asks for it; the ramp keeps its own start.
+    const std::vector<double> previousEnd = {55.0, 64.0};
+    for (const bool fromPrevious : {false, true})
+    {
+        m.heatEnergy.fromPreviousSection = fromPrevious ? 1 : 0;
+        ASSERT_EQ(CCoolingCalc(doc, tube, Settings()).SetCoolingConditions(block, 0, tube, &previousEnd), 1);
+        EXPECT_EQ(block.media[1].startTemperature, fromPrevious ? 64.0 : 30.0);
+        EXPECT_EQ(block.media[0].startTemperature, tube.GetSide(0)->GetSectionAt(0)->medium.startTemperature);
+    }
+
     // A table medium without a table cannot be used.
     tube.GetSide(0)->GetSectionAt(0)->medium.alphas.RemoveAll();
     tube.GetSide(0)->GetSectionAt(0)->medium.alphaTemperatures.RemoveAll();

@@ -32,6 +32,22 @@ int cancelAfterThree(void* aUser)
     return ++*static_cast<int*>(aUser) >= 3;
 }
 
+/// rho cp \int T dA of a field of the slab (constant properties, rectangular quad4 cells, on
+/// which the bilinear field's mean over a cell is the mean of its corners), J per m.
+double slabHeat(const STempFemProblem& aProblem, const std::vector<double>& aT, const Material& aM = Material{})
+{
+    double heat = 0.0;
+    for (const STempFemElement& e : aProblem.elements)
+    {
+        const STempFemNode &a = aProblem.nodes[e.nodes[0]], &c = aProblem.nodes[e.nodes[2]];
+        double              mean = 0.0;
+        for (int k = 0; k < 4; ++k)
+            mean += 0.25 * aT[e.nodes[k]];
+        heat += std::fabs((c.x - a.x) * (c.y - a.y)) * mean;
+    }
+    return aM.rho * aM.cp * heat;
+}
+
 std::vector<double> stepLengths(const Recorder& aRecorder, double aStart)
 {
     std::vector<double> lengths;
@@ -99,6 +115,108 @@ TEST(SolverSteps, TwoSectionsGoOnAsOne)
         for (std::size_t i = 0; i < whole->problem.temperatures.size(); ++i)
             EXPECT_NEAR(split->problem.temperatures[i], whole->problem.temperatures[i], 1e-9) << i;
     }
+}
+
+TEST(SolverSteps, ASectionGoesOnWhereItsBoundaryGoesOn)
+{
+    // 30 s of the slab at 500 W m-2 K-1 into a medium, then 30 s on another boundary: it goes
+    // on where nothing the calculation reads changed and every medium's temperature goes on
+    // from where it ended; else its first step starts from rest, and so gives off through its
+    // edge only the theta part of the end flow.
+    const auto tank = [](double aStart, double aMass) {
+        SMediumRecord m = Ramp(aStart, 99.0);
+        m.kind = kMediumMass;
+        m.quantity = aMass;
+        m.specificHeat = 1900.0;
+        m.efficiency = 1.0;
+        return m;
+    };
+    const auto flow = [](double aInflow) {
+        SMediumRecord m = Ramp(aInflow, aInflow);
+        m.kind = kMediumMassFlow;
+        m.quantity = 0.05;
+        m.specificHeat = 1900.0;
+        m.efficiency = 1.0;
+        return m;
+    };
+    using Change = std::function<void(SBoundaryBlock&, const STempFemSectionEnd&)>;
+    const struct
+    {
+        const char*   name;
+        SMediumRecord first;
+        Change        change;
+        bool          goesOn;
+    } cases[] = {
+        {"the same", Ramp(20.0, 20.0), [](SBoundaryBlock&, const STempFemSectionEnd&) {}, true},
+        {"a ramp that goes on", Ramp(20.0, 60.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.media[0] = Ramp(60.0, 200.0); }, true},
+        {"a ramp that starts again", Ramp(20.0, 60.0), [](SBoundaryBlock&, const STempFemSectionEnd&) {}, false},
+        {"another coefficient", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.heatTransfer[0] = Constant(600.0); }, false},
+        {"another emissivity", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.emissivity[0] = Constant(0.8); }, false},
+        {"another multiplier", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.records[0].multiplier = 2.0; }, false},
+        {"the surface mean of the same air", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.media[0].kind = kMediumSurfaceMean; }, false},
+        {"a tank that goes on", tank(20.0, 2.0), [=](SBoundaryBlock& b, const STempFemSectionEnd& e) { b.media[0] = tank(e.mediumTemperatures[0], 2.0); }, true},
+        {"a tank that goes on, its unread end temperature changed", tank(20.0, 2.0),
+         [=](SBoundaryBlock& b, const STempFemSectionEnd& e) { b.media[0] = tank(e.mediumTemperatures[0], 2.0); b.media[0].endTemperature = 20.0; }, true},
+        {"a tank that starts again", tank(20.0, 2.0), [](SBoundaryBlock&, const STempFemSectionEnd&) {}, false},
+        {"another tank", tank(20.0, 2.0), [=](SBoundaryBlock& b, const STempFemSectionEnd& e) { b.media[0] = tank(e.mediumTemperatures[0], 3.0); }, false},
+        {"a flow of the same inflow", flow(20.0), [](SBoundaryBlock&, const STempFemSectionEnd&) {}, true},
+        {"a flow from where it ended", flow(20.0), [=](SBoundaryBlock& b, const STempFemSectionEnd& e) { b.media[0] = flow(e.mediumTemperatures[0]); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto data = std::make_unique<STempFemData>();
+        setSlab(*data);
+        EXPECT_FALSE(BoundaryGoesOn(data->lastSection, data->problem.boundary));
+        data->problem.boundary.media = {c.first};
+        data->duration = 30.0;
+        data->stepCount = 6;
+        ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
+        ASSERT_TRUE(data->lastSection.ended);
+        c.change(data->problem.boundary, data->lastSection);
+        EXPECT_EQ(BoundaryGoesOn(data->lastSection, data->problem.boundary), c.goesOn);
+        Recorder recorder;
+        recorder.Attach(*data);
+        data->startTime = 30.0;
+        ASSERT_EQ(TempFem2DSolve(data.get(), 1), kTempFemDone);
+        const SCoolingStepResult& first = recorder.steps.front();
+        const double theta = 0.75 * first.endHeatFlows[0];
+        EXPECT_EQ(std::fabs(first.meanHeatFlows[0] - theta) <= 1e-12 * std::fabs(theta), !c.goesOn)
+            << first.meanHeatFlows[0] << " W/m against theta q1 " << theta;
+    }
+}
+
+TEST(SolverSteps, AdaptiveStepsGoOnAcrossSectionsOfOneBoundary)
+{
+    // The step control goes on too: after a section whose end cut its last step short (98 s
+    // end with a step of 1.2 s where the control takes about 3), the next section's first step
+    // grows from it by the ratio at most, as the steps within a section do; the split run ends
+    // near the whole one.
+    auto whole = std::make_unique<STempFemData>(), split = std::make_unique<STempFemData>();
+    for (STempFemData* d : {whole.get(), split.get()})
+    {
+        setSlab(*d, Kind::Quad4, 2000.0, 0.8);
+        d->stepMode = kTempFemAdaptiveSteps;
+        d->allowedTemperatureChange = 20.0;
+        d->growthRatio = 1.5;
+    }
+    whole->duration = 398.0;
+    ASSERT_EQ(TempFem2DSolve(whole.get(), 0), kTempFemDone);
+    split->duration = 98.0;
+    Recorder recorder;
+    recorder.Attach(*split);
+    ASSERT_EQ(TempFem2DSolve(split.get(), 0), kTempFemDone);
+    ASSERT_GE(recorder.steps.size(), 3u);
+    const double      last = recorder.steps.back().time - recorder.steps[recorder.steps.size() - 2].time;
+    const std::size_t firstOfNext = recorder.steps.size();
+    split->startTime = 98.0;
+    split->duration = 300.0;
+    ASSERT_EQ(TempFem2DSolve(split.get(), 1), kTempFemDone);
+    const double first = recorder.steps[firstOfNext].time - 98.0;
+    EXPECT_LE(first, 1.5 * last * (1 + 1e-12)) << "after a last step of " << last << " s";
+    EXPECT_GE(first, last / 1.5 * (1 - 1e-12)) << "after a last step of " << last << " s";
+    for (std::size_t i = 0; i < whole->problem.temperatures.size(); ++i)
+        EXPECT_NEAR(split->problem.temperatures[i], whole->problem.temperatures[i], 0.3) << i;
 }
 
 TEST(SolverSteps, StepModeWithoutStepsEvaluatesTheStartOnly)
@@ -330,10 +448,12 @@ TEST(SolverMedia, SurfaceMeanMediumLiesBetweenRampAndSurface)
     EXPECT_LT(recorder.steps.back().temperatures[8], 800.0);
 }
 
-TEST(SolverMedia, BathWarmsByAllTheHeatItTakesUp)
+TEST(SolverMedia, BathWarmsByTheHeatTheBodyGivesOff)
 {
-    // A bath of mass m: m c dTm/dt = F (P - q), q the flow into the body. Its temperature
-    // carries over from step to step, so four times the steps change it little (first order).
+    // A bath of mass m: m c dTm/dt = F (P - q), q the flow into the body. Each step it takes up
+    // the heat the body's step gives off (the step's mean flow), so that m c ΔTm / F - P t is
+    // the heat the slab lost, however long the steps; its temperature carries over from step
+    // to step, so four times the steps change it little (first order).
     const double m = 0.5, c = 4180.0, f = 0.9, p = 200.0;
     double       finals[2] = {};
     for (int run = 0; run < 2; ++run)
@@ -356,20 +476,24 @@ TEST(SolverMedia, BathWarmsByAllTheHeatItTakesUp)
         {
             if (s.stepIndex < 0)
                 continue;
-            heat += (s.time - previous) * f * (p - 0.5 * (s.startHeatFlows[0] + s.endHeatFlows[0]));
+            heat += (s.time - previous) * f * (p - s.meanHeatFlows[0]);
             previous = s.time;
             EXPECT_NEAR(s.mediumTemperatures[0], 20.0 + heat / (m * c), 1e-9);
         }
         finals[run] = recorder.steps.back().mediumTemperatures[0];
         EXPECT_GT(finals[run], 40.0);
+        const double lost = slabHeat(data->problem, recorder.steps.front().temperatures) -
+                            slabHeat(data->problem, recorder.steps.back().temperatures);
+        EXPECT_NEAR(m * c * (finals[run] - 20.0) / f - p * 120.0, lost, 1e-9 * lost);
     }
     EXPECT_NEAR(finals[1], finals[0], 0.03 * (finals[0] - 20.0));
 }
 
 TEST(SolverMedia, FlowTakesUpTheHeatOfEachStep)
 {
-    // A flow of w kg/s leaves warmer by F (P - q) / (w c), q the mean flow into the body over
-    // the step; at the start evaluation q is the start flow.
+    // A flow of w kg/s leaves warmer by F (P - q) / (w c), q the heat that the body's step gave
+    // off per second (the step's mean flow): what the slab lost over the step; at the start
+    // evaluation q is the start flow.
     const double w = 0.02, c = 4180.0, f = 1.0, p = 0.0;
     auto         data = std::make_unique<STempFemData>();
     setSlab(*data, Kind::Quad4, 3000.0);
@@ -384,11 +508,17 @@ TEST(SolverMedia, FlowTakesUpTheHeatOfEachStep)
     Recorder recorder;
     recorder.Attach(*data);
     ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
-    for (const SCoolingStepResult& s : recorder.steps)
+    for (std::size_t k = 0; k < recorder.steps.size(); ++k)
     {
-        const double q = 0.5 * (s.startHeatFlows[0] + s.endHeatFlows[0]);
-        EXPECT_NEAR(s.mediumTemperatures[0], 20.0 + f * (p - q) / (w * c), 1e-9);
+        const SCoolingStepResult& s = recorder.steps[k];
+        EXPECT_NEAR(s.mediumTemperatures[0], 20.0 + f * (p - s.meanHeatFlows[0]) / (w * c), 1e-9);
         EXPECT_GT(s.mediumTemperatures[0], 20.0);
+        if (k == 0)
+            continue;
+        const double dt = s.time - recorder.steps[k - 1].time;
+        const double lost = slabHeat(data->problem, recorder.steps[k - 1].temperatures) -
+                            slabHeat(data->problem, s.temperatures);
+        EXPECT_NEAR(w * c * (s.mediumTemperatures[0] - 20.0) / f * dt, lost, 1e-9 * lost) << "step " << k;
     }
 }
 
