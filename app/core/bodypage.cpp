@@ -285,6 +285,16 @@ C2DFEMProject25* CBodyPage::GetCurrentBody() const
     return body(m_doc.config.currentBody);
 }
 
+C2DFEMProject25* CBodyPage::temperingFieldsBody() const
+{
+    if (!m_fieldsBody)
+        return GetCurrentBody();
+    for (int i = 0; i < GetBodyCount(); ++i)
+        if (m_doc.projects[i] == *m_fieldsBody)
+            return m_doc.projects[i];
+    return nullptr;
+}
+
 std::vector<SBodyRow> CBodyPage::GetRows() const
 {
     std::vector<SBodyRow> rows;
@@ -458,6 +468,7 @@ STemperingFields CBodyPage::LoadTemperingTime() const
 {
     STemperingFields fields;
     const C2DFEMProject25* current = GetCurrentBody();
+    m_fieldsBody = current;
     fields.minutes = current ? current->temperTime * 60.0 : 60.0;
     fields.temperature = ConvertTemperature(current ? current->temperTemperature : 500.0, true);
     fields.length = current ? current->heatTreatedLength : 1.0;
@@ -494,7 +505,7 @@ bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
                          {FormatUserNumber(aFields.length, 2)});
         return false;
     }
-    C2DFEMProject25* current = GetCurrentBody();
+    C2DFEMProject25* current = temperingFieldsBody();
     if (!current)
         return true;
     // The fields show the stored values through the display unit and FormatNumberShort: a

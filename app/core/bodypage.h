@@ -129,11 +129,14 @@ public:
     void         RequestFitView() { m_fitView = true; }
 
     // --- tempering after quenching -------------------------------------------------------------
-    /// The fields of the current body (60 min, 500 °C and 1 m without one).
+    /// The fields of the current body (60 min, 500 °C and 1 m without one); the fields belong
+    /// to that body from now on.
     STemperingFields LoadTemperingTime() const;
     /// Checks the fields (3529, 3530, 3464 through the prompts; false on the first failure)
-    /// and stores each into the current body when it differs from the stored value; modified
-    /// then.
+    /// and stores each into the body they were loaded for when it differs from the stored
+    /// value; modified then. A body made current since (a run puts its new body first) never
+    /// takes them; a body deleted since takes nothing. Fields never loaded go to the current
+    /// body.
     bool StoreTemperingTime(const STemperingFields& aFields);
     /// Tempering bounds in the display unit: 100 °C and the steel's Ac1, truncated; no upper
     /// bound (INT_MAX) while the steel has no Ac1.
@@ -159,7 +162,13 @@ private:
     bool             deleteBody(int aRow);
     void             moveBody(int aFrom, int aTo);
 
+    /// The body the tempering fields were last loaded for.
+    C2DFEMProject25* temperingFieldsBody() const;
+
     CDurenoxDoc&                  m_doc;  ///< Not owned
     std::optional<STemperingCopy> m_copy;
+    /// Set by LoadTemperingTime: the body its fields show (null: none), compared by address
+    /// only, never read through. Not owned.
+    mutable std::optional<const C2DFEMProject25*> m_fieldsBody;
     bool                          m_fitView = true;
 };

@@ -192,6 +192,32 @@ TEST(BodiesInTheProgram, IsothermDialogThenTheCalculatedRodOnTheBodyPage)
     EXPECT_FALSE(bodies->BalanceButton()->IsEnabled());
     EXPECT_FALSE(bodies->TimeStepCombo()->IsEnabled());
     EXPECT_FALSE(bodies->PreviewWindow()->GetManager()->HasBodies());
+
+    // A run while the body page shows typed tempering: the run puts its new body first and
+    // makes it current, and the page's refresh leaves that body its own tempering; the typed
+    // minutes stay with the body they were typed for.
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCalc));
+    programtest::RunCoolingCalculation(*cooling);
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::Bodies));
+    ASSERT_TRUE(bodies->UpdatePage());
+    programtest::Settle();
+    bodies->ModeButton(1)->SetValue(true);
+    bodies->ModeButton(1)->GetEventHandler()->ProcessEvent(mode);
+    bodies->MinutesField()->ChangeValue(wxS("150"));
+    bodies->MinutesField()->GetEventHandler()->ProcessEvent(enter);
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    ASSERT_DOUBLE_EQ(data.projects[0]->temperTime, 2.5);
+    const C2DFEMProject25* typedFor = data.projects[0];
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::CoolingCalc));
+    programtest::RunCoolingCalculation(*cooling);
+    ASSERT_TRUE(view->SwitchToPage(ProjectPage::Bodies));
+    ASSERT_TRUE(bodies->UpdatePage());
+    programtest::Settle();
+    ASSERT_EQ(data.projects.GetSize(), 2);
+    EXPECT_EQ(data.projects[1], typedFor);
+    EXPECT_DOUBLE_EQ(data.projects[1]->temperTime, 2.5);
+    EXPECT_DOUBLE_EQ(data.projects[0]->temperTime, 1.0);
+    EXPECT_EQ(bodies->MinutesField()->GetValue(), wxS("60"));
 }
 
 int main(int argc, char** argv)

@@ -412,6 +412,42 @@ TEST_F(BodyPageTest, TemperingFieldsInFahrenheitAreStoredOnce)
     EXPECT_TRUE(m_doc.IsModified());
 }
 
+TEST_F(BodyPageTest, TemperingFieldsGoOnlyIntoTheBodyTheyShow)
+{
+    addBodies({L"a"});
+    CBodyPage page(m_doc);
+    page.SetCurrent(0);
+    C2DFEMProject25* a = m_doc.projects[0];
+    a->temperTime = 2.0;
+    a->temperTemperature = 600.0;
+    STemperingFields shown = page.LoadTemperingTime();
+
+    // A cooling run puts its new body first and makes it current before the page refreshes:
+    // the fields still showing body a neither go into the new body nor change a.
+    m_doc.projects.InsertAt(0, MakeBar({0.0, 1.0}, L"nové"));
+    m_doc.config.currentBody = 0;
+    m_doc.SetModifiedFlag(false);
+    ASSERT_TRUE(page.StoreTemperingTime(shown));
+    EXPECT_EQ(m_doc.projects[0]->temperTime, 1.0);
+    EXPECT_EQ(m_doc.projects[0]->temperTemperature, 500.0);
+    EXPECT_FALSE(m_doc.IsModified());
+
+    // What the user typed before the refresh goes into the body it was typed for.
+    shown.minutes = 150.0;
+    ASSERT_TRUE(page.StoreTemperingTime(shown));
+    EXPECT_EQ(a->temperTime, 2.5);
+    EXPECT_EQ(m_doc.projects[0]->temperTime, 1.0);
+
+    // Loaded again, the fields are the new body's; a body deleted since takes nothing.
+    shown = page.LoadTemperingTime();
+    EXPECT_EQ(shown.minutes, 60.0);
+    m_doc.projects.RemoveAt(0);
+    m_doc.config.currentBody = 0;
+    shown.minutes = 30.0;
+    ASSERT_TRUE(page.StoreTemperingTime(shown));
+    EXPECT_EQ(a->temperTime, 2.5);
+}
+
 TEST_F(BodyPageTest, TemperingFieldsOutOfRangeAreRefused)
 {
     addBodies({L"a"});
