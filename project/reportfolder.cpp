@@ -101,13 +101,19 @@ std::string recordText(const SOwnerRecord& aRecord)
     return text;
 }
 
+/// The path a line of the record holds, as it was written (UTF-8).
+fs::path recordedPath(const std::string& aLine)
+{
+    return fs::path(std::u8string(aLine.begin(), aLine.end()));
+}
+
 /// The project file that aOwner, an owner line, names; none for an empty line or a
 /// never-saved project's mark.
 std::optional<fs::path> recordedProject(const std::string& aOwner)
 {
     if (aOwner.empty() || aOwner.starts_with(kUnsavedPrefix))
         return std::nullopt;
-    return fs::path(std::u8string(aOwner.begin(), aOwner.end()));
+    return recordedPath(aOwner);
 }
 
 /// Whether aOwner names a project file that is gone (moved, renamed or deleted): such a report
@@ -130,7 +136,7 @@ bool namesNoOwner(const SOwnerRecord& aRecord)
 bool excludes(const SOwnerRecord& aRecord, const fs::path& aProject)
 {
     return std::any_of(aRecord.excluded.begin(), aRecord.excluded.end(), [&aProject](const std::string& aExcluded) {
-        return !aProject.empty() && NameOneFile(fs::path(std::u8string(aExcluded.begin(), aExcluded.end())), aProject);
+        return !aProject.empty() && NameOneFile(recordedPath(aExcluded), aProject);
     });
 }
 
@@ -156,9 +162,9 @@ bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
 }
 
 /// Whether aRecord's owner is the project file aProject.
-bool recordNames(const std::string& aRecord, const fs::path& aProject)
+bool recordNames(const SOwnerRecord& aRecord, const fs::path& aProject)
 {
-    const std::optional<fs::path> project = recordedProject(parseRecord(aRecord).owner);
+    const std::optional<fs::path> project = recordedProject(aRecord.owner);
     return project && NameOneFile(*project, aProject);
 }
 
@@ -436,7 +442,7 @@ ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
         return ReportOwner::Other;
     if (namesNoOwner(parsed))
         return !aProject.empty() && ReportName(aProject) == m_name ? ReportOwner::Own : ReportOwner::Other;
-    return recordNames(*record, aProject) ? ReportOwner::Own : ReportOwner::Other;
+    return recordNames(parsed, aProject) ? ReportOwner::Own : ReportOwner::Other;
 }
 
 bool CProjectReportFolder::HasOwnPage(const fs::path& aProject) const
@@ -455,7 +461,7 @@ bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
     // A record that is this project's already stays as it is: one written for the file the
     // project had before a Save As that kept the report under its name among them. One of a
     // project file that is gone, or of none, is replaced by this project's.
-    if (record && !record->empty() && ((m_held && *m_held == *record) || recordNames(*record, aProject)))
+    if (record && !record->empty() && ((m_held && *m_held == *record) || recordNames(parseRecord(*record), aProject)))
     {
         m_held = record;
         return true;
@@ -524,7 +530,7 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     {
         const SOwnerRecord parsed = parseRecord(*record);
         replacedOrOwn = namesNoOwner(parsed) ? aReplacesProject && !excludes(parsed, aNewProject)
-                                             : recordNames(*record, aNewProject) || recordNames(*record, aOldProject);
+                                             : recordNames(parsed, aNewProject) || recordNames(parsed, aOldProject);
     }
     plan.asks = !replacedOrOwn;
     return plan;
