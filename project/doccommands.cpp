@@ -183,6 +183,9 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     IProjectReport* report = builder();
     if (!report || !mayWriteReport(kEntryNotAdded))
         return;
+    CReportSettings&                  settings = ReportSettings();
+    const std::array<int, CReportSettings::kSections> sections = settings.sections;
+    const std::vector<SReportPicture> pictures = settings.pictures;
     report->CreateFilesFolder();
     switch (*entry)
     {
@@ -196,6 +199,10 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     case ReportSection::CoolingCurves: report->AddCoolingCurvesGraph(); break;
     default: break;
     }
+    // The entry is kept in the report at once: it is there at the next opening of the project,
+    // shown or not.
+    if (settings.sections != sections || settings.pictures != pictures)
+        report->StoreEntries();
 }
 
 void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
@@ -229,6 +236,12 @@ void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
             return;
         }
         settings.reportExists = reportExists = false;
+    }
+    else if (IProjectReport* report = builder(); report && m_report.Owner(m_pathName) == ReportOwner::Own)
+    {
+        // Kept in this project's report at once, as an entry added is; a report that has become
+        // another project's meanwhile is not written into.
+        report->StoreEntries();
     }
     updateAllViews();
 }

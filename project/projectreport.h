@@ -158,6 +158,10 @@ public:
     /// Fills the report template and writes the report page and its stored entries (".rep");
     /// what cannot be written is told to the user. True when the page was written.
     virtual bool Generate() = 0;
+    /// Writes the report's entries as they stand into its ".rep", the page not yet written from
+    /// them, so that a change of the entries is kept from one opening of the project to the
+    /// next; what cannot be written is told to the user. True when written.
+    virtual bool StoreEntries() = 0;
     /// Opens the project's report page with the desktop's viewer; false when no viewer took it.
     virtual bool Open() = 0;
     /// Opens aPath with the desktop's viewer; false when no viewer took it.
