@@ -50,6 +50,7 @@ public:
         sections.fill(0);
         pictures.clear();
         changed = false;
+        entriesUnknown = false;
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -85,6 +86,10 @@ public:
     std::vector<SReportPicture> pictures;           ///< in the order first added, each id once
     bool                        changed = false;    ///< a section was switched since the project
                                                     ///< opened: its page is to be written anew
+    bool                        entriesUnknown = false;  ///< the project's report holds entries that
+                                                    ///< its ".rep" does not tell (none, or one that
+                                                    ///< cannot be read): a page written from these
+                                                    ///< would lose them
     bool                        reportExists = false;
     std::filesystem::path       outputPath;
     CString                     imageFormat = L"png";

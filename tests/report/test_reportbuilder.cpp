@@ -566,6 +566,74 @@ TEST_F(ReportBuilder, AnEntryAddedOrRemovedIsKeptWithoutAShow)
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
+// A report whose entries cannot be read (its ".rep" damaged, another program's, of a later
+// version, or missing beside a page made before such files) is written from the entries known
+// only when the user lets the others go: Enter keeps every file byte for byte and adds nothing;
+// "Ano" writes the report from the entries added from then on, without asking again.
+TEST_F(ReportBuilder, AReportWhoseEntriesAreNotKnownIsWrittenOnlyWhenTheUserLetsThemGo)
+{
+    const fs::path file = m_root / u8path("tyč.dxs");
+    const fs::path entries = reportFolder() / u8path("tyč.rep");
+    const fs::path pageFile = reportFolder() / u8path("tyč.html");
+    m_pictures.panes = {5};
+    const struct
+    {
+        const char* name;
+        const char* entries;  ///< the ".rep"; null: none
+    } cases[] = {
+        {"damaged", "Kalorix report entries 2\nsections 0 0 0 0 0 1 0 0\npage 1\npictures 2\nID_2D_CUT_GRAPH 2DCut\n"},
+        {"another program's", "jiný program"},
+        {"a later version", "Kalorix report entries 3\n"},
+        {"made before such files", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_root / "Reports");
+        CDurenoxDoc first;
+        setUpDocument(first, m_pictures);
+        ASSERT_TRUE(first.OnSaveDocument(file).ok);
+        first.OnAddReportEntry(ResultViewKind::BodyCut);
+        first.OnShowReport();
+        if (c.entries)
+            std::ofstream(entries, std::ios::binary) << c.entries;
+        else
+            fs::remove(entries);
+        const auto before = reportFiles("tyč");
+
+        CDurenoxDoc doc;
+        setUpDocument(doc, m_pictures);
+        ASSERT_TRUE(doc.OnOpenDocument(file).ok);
+        EXPECT_TRUE(doc.ReportSettings().entriesUnknown);
+        m_prompt.m_shown.clear();
+        m_opened.clear();
+        doc.OnAddReportEntry(ResultViewKind::Mechanical);
+        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{PathText(reportFolder())});
+        EXPECT_EQ(DefaultAnswer(m_prompt.m_shown[0]), PromptAnswer::No);
+        EXPECT_TRUE(doc.ReportSettings().IsEmpty());
+        doc.OnShowReport();  // the page as it stands
+        EXPECT_EQ(m_opened, std::vector<fs::path>{pageFile});
+        EXPECT_EQ(reportFiles("tyč"), before);
+
+        // "Ano": the report goes on from the entries added now.
+        m_prompt.m_shown.clear();
+        m_prompt.m_answers = {PromptAnswer::Yes};
+        doc.OnAddReportEntry(ResultViewKind::Mechanical);
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        doc.OnShowReport();
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        const std::string html = page();
+        EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+        EXPECT_EQ(html.find("2DCut.png"), std::string::npos);
+        CDurenoxDoc next;
+        setUpDocument(next, m_pictures);
+        ASSERT_TRUE(next.OnOpenDocument(file).ok);
+        EXPECT_FALSE(next.ReportSettings().entriesUnknown);
+        EXPECT_TRUE(next.ReportSettings().HasSection(ReportSection::MechanicalProperties));
+    }
+}
+
 // The entries of a report go on from one opening of its project to the next: read from its
 // ".rep", added to, shown whole, and removable, also after Save As; a report of another project
 // is never read into this one, and a ".rep" that is not ours leaves the report as it was.
