@@ -6,6 +6,7 @@
 // KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png, and the PDF pages.
 #include "app/bodypage.h"
 #include "app/core/appsettings.h"
+#include "app/core/curvedatabase.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
@@ -13,6 +14,7 @@
 #include "app/itembitmap.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "app/steelpage.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
@@ -42,6 +44,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -1209,6 +1213,190 @@ TEST(ReportInTheProgram, AReportBuiltOverTwoDaysHoldsTheEntriesOfBoth)
     fs::remove_all(home);
     ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_FirstDayCoolingCurvesAndTemperatures"));
     EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_SecondDayHardnessCut"));
+    fs::remove_all(home);
+}
+
+namespace
+{
+/// The project of the three starts: a 60 mm shaft of 42CrMo4 quenched, tempered at 600 °C, with
+/// the shipped cooling curves of a 50 mm bar in water, oil and air.
+fs::path threeStartsProject()
+{
+    return g_home / u8"kalení hřídele 42CrMo4.DXS";
+}
+
+/// The picture files that the page refers to.
+std::set<std::string> referredPictures(const SReportFiles& aReport)
+{
+    const std::string html = ReadUtf16File(aReport.page);
+    std::set<std::string> pictures;
+    for (std::size_t at = html.find(aReport.reference); at != std::string::npos;
+         at = html.find(aReport.reference, at + 1))
+    {
+        const std::size_t from = at + aReport.reference.size();
+        pictures.insert(html.substr(from, html.find('"', from) - from));
+    }
+    return pictures;
+}
+} // namespace
+
+TEST(ReportNextStart, DISABLED_ThreeStartsFirstDayTemperaturesAndCurves)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(coolingtest::QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    ASSERT_TRUE(ReadCurveDatabaseXml(fs::path(KALORIX_SOURCE_DATA) / "Database", kCoolingCurveFiles, data.curves));
+    ASSERT_EQ(data.curves.GetSize(), 3);
+    data.config.currentCoolingCurve = 1;  // oil
+    doc->UpdateAllViews();
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    // The steel page, which keeps the steel it shows, shows 42CrMo4 too.
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Steel));
+    programtest::Settle();
+    coolingtest::Use42CrMo4(data);
+    CChem25& steel = *data.steels[data.config.currentSteel];
+    steel.Nb = steel.Ti = 0.0;  // none in 42CrMo4, and none allowed above 0.4 % C
+    auto* steelPage = dynamic_cast<CSteelPropertiesPage*>(root->GetPage(ProjectPage::Steel));
+    ASSERT_NE(steelPage, nullptr);
+    steelPage->OnActivatePage();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    prompt.m_files = {threeStartsProject()};
+    ASSERT_TRUE(doc->SaveAs());
+
+    // The body's temperatures and the cooling curves go into the report; it is not shown, and
+    // the program ends.
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    const SReportFiles report(data);
+    EXPECT_FALSE(fs::exists(report.page));
+    EXPECT_TRUE(fs::is_regular_file(report.files / "2DActualTemp.png"));
+    EXPECT_TRUE(fs::is_regular_file(report.files / "CoolingCurves.png"));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_TRUE(viewer.opened.empty());
+    closeUnchanged(doc);
+}
+
+TEST(ReportNextStart, DISABLED_ThreeStartsSecondDayCutAndARemoval)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    auto* doc = openProject(threeStartsProject());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+
+    // The hardness along a cut goes in; the body's temperatures, of the first day, go out; the
+    // report is not shown.
+    runWithDialog<CDlgBelowSurfaceMech>(32823);
+    auto* cut = firstView<CBodyCutResultView>(*doc);
+    ASSERT_NE(cut, nullptr);
+    waitForSize(*cut->GetCanvas());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::BodyCut);
+    programtest::RunCommand(32819);
+    doc->ShowInputFrame();
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32824);
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_TRUE(viewer.opened.empty());
+    EXPECT_FALSE(fs::exists(SReportFiles(data).page));
+    closeUnchanged(doc);
+}
+
+TEST(ReportNextStart, DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    auto* doc = openProject(threeStartsProject());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::Cut));
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+
+    // The phases' contours, and the result of the oil curve.
+    runWithDialog<CDlgStructOptions>(32825);
+    std::set<std::string> expected = {"CoolingCurves.png", "2DCut.png", "BodyCut.png", "MechSingleCurve.png",
+                                      data.projects[0]->shape.name.ToUtf8() + ".png"};
+    const char* phases[] = {"Ferrite", "Pearlite", "Bainite", "Martensite", "Austenite"};
+    std::vector<wxWindow*> phaseCanvases;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* pane = wxDynamicCast(view, CStructureView))
+        {
+            ASSERT_TRUE(pane->GetPhase() >= 0 && pane->GetPhase() < 5);
+            expected.insert(std::string(phases[pane->GetPhase()]) + ".png");
+            phaseCanvases.push_back(pane->GetCanvas());
+        }
+    ASSERT_FALSE(phaseCanvases.empty());
+    for (wxWindow* canvas : phaseCanvases)
+        waitForSize(*canvas);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Structure);
+    programtest::RunCommand(32819);
+    doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32827);
+    auto* single = firstView<CResultView>(*doc);
+    ASSERT_NE(single, nullptr);
+    waitForSize(*single->GetCanvas());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+
+    // Shown: the page refers to exactly the pictures of the entries of all three days that were
+    // not removed, every one of them beside it.
+    programtest::RunCommand(32820);
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    EXPECT_EQ(referredPictures(report), expected);
+    for (const std::string& picture : expected)
+        EXPECT_GT(colourCount(report.files / picture), 10u) << picture;
+    EXPECT_TRUE(fs::is_regular_file(report.files / "2DActualTemp.png")) << "the removed entry's picture stays";
+
+    // Its PDF holds every one of them.
+    const fs::path pdf = report.page.parent_path() / u8"tři dny.pdf";
+    prompt.m_files = {pdf};
+    programtest::RunCommand(32844);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPictureWidths(pdf).size(), expected.size());
+    const std::string text = CommandOutput("pdftotext " + Quoted(pdf) + " -");
+    EXPECT_NE(text.find("Projekt: kalení hřídele 42CrMo4"), std::string::npos) << text;
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-three-starts-pdf"));
+    closeUnchanged(doc);
+}
+
+// A report built over three starts of the program, shown only on the third, with an entry of
+// the first day removed on the second: every entry added and not removed is on the page and in
+// its PDF, and no other.
+TEST(ReportInTheProgram, AReportBuiltOverThreeStartsHoldsEveryEntryAddedAndNotRemoved)
+{
+    const fs::path home = g_home / "three-starts";
+    fs::remove_all(home);
+    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_ThreeStartsFirstDayTemperaturesAndCurves"));
+    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_ThreeStartsSecondDayCutAndARemoval"));
+    EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf"));
     fs::remove_all(home);
 }
 
