@@ -911,6 +911,115 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     closeUnchanged(doc);
 }
 
+// A report whose stored entries were damaged: the next entry asks first, in the program's own
+// message box, and Enter keeps the page, its pictures and the rest byte for byte; shown, the page
+// is the one that was there.
+TEST(ReportInTheProgram, ADamagedEntriesFileAsksBeforeThePageLosesItsEntries)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    // A report of two entries: the cooling curves and a curve's result.
+    const fs::path file = g_home / u8"kalení s poškozeným seznamem.DXS";
+    fs::remove(file);
+    {
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        prompt.m_files = {file};
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32827);
+        ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        ASSERT_TRUE(prompt.ShownIds().empty());
+        closeUnchanged(doc);
+    }
+    auto* doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    const SReportFiles report(*doc->Document());
+    const fs::path     folder = report.page.parent_path();
+    closeUnchanged(doc);
+
+    // Its ".rep" loses its last line, and the project is opened again.
+    const fs::path    entries = fs::path(report.page).replace_extension(".rep");
+    const std::vector<unsigned char> bytes = ReadBytes(entries);
+    const std::string                text(bytes.begin(), bytes.end());
+    std::ofstream(entries, std::ios::binary | std::ios::trunc) << text.substr(0, text.rfind('\n', text.size() - 2) + 1);
+    const auto before = FilesUnder(folder);
+    doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    {
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-unknown-entries-question"); });
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        ASSERT_EQ(enter.m_messages.size(), 1u);
+        EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8(folder.string()))) << enter.m_messages[0];
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    EXPECT_EQ(FilesUnder(folder), before);
+    EXPECT_TRUE(doc->Document()->ReportSettings().IsEmpty());
+    viewer.opened.clear();
+    programtest::RunCommand(32820);
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    EXPECT_EQ(FilesUnder(folder), before);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+    closeUnchanged(doc);
+}
+
+// Links placed in a report's folder, where its page, its entries and a picture go, lead to the
+// user's files elsewhere: the report's own files take their places, and those files stay as
+// they were.
+TEST(ReportInTheProgram, LinksInTheReportFolderLeaveTheFilesTheyPointTo)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    const fs::path file = g_home / u8"odkazy.DXS";
+    fs::remove(file);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    prompt.m_files = {file};
+    ASSERT_TRUE(doc->SaveAs());
+    const SReportFiles report(*doc->Document());
+    const fs::path     outside = g_home / u8"mimo zprávu";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    fs::create_directories(report.files);
+    const std::pair<fs::path, fs::path> links[] = {{report.page, outside / u8"stránka.html"},
+                                                   {fs::path(report.page).replace_extension(".rep"), outside / u8"seznam.txt"},
+                                                   {report.files / "CoolingCurves.png", outside / u8"graf.png"}};
+    for (const auto& [place, target] : links)
+    {
+        std::ofstream(target, std::ios::binary) << "a file of the user's: " << target.filename().string();
+        fs::create_symlink(target, place);
+    }
+    const auto before = FilesUnder(outside);
+
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    EXPECT_EQ(FilesUnder(outside), before);
+    for (const auto& [place, target] : links)
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place))) << place;
+    EXPECT_NE(ReadUtf16File(report.page).find(report.Src("CoolingCurves.png")), std::string::npos);
+    EXPECT_GT(colourCount(report.files / "CoolingCurves.png"), 10u);
+    closeUnchanged(doc);
+    fs::remove_all(outside);
+}
+
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
 {
     clearReports();
