@@ -820,6 +820,27 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
     }
 }
 
+namespace
+{
+/// A new project saved as aFile (aPrompt picks it) whose report has two entries, its cooling
+/// curves and a curve's result, and is shown; its window closed.
+void saveWithTwoEntries(CScriptedPrompt& aPrompt, const fs::path& aFile)
+{
+    fs::remove(aFile);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    aPrompt.m_files = {aFile};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    ASSERT_TRUE(aPrompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+} // namespace
+
 // Removing an entry of a report made before the project was opened again: a page that gives no
 // entry says so and changes nothing; an entry of the report goes; removing the last entry asks
 // before the report's files go, and Enter keeps them.
@@ -831,22 +852,8 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     CPromptScope      scope(prompt);
     SRecordedOpener   viewer;
 
-    // A project whose report has two entries: its cooling curves and a curve's result.
     const fs::path file = g_home / u8"kalení dvou zápisů.DXS";
-    fs::remove(file);
-    {
-        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
-        ASSERT_NE(doc, nullptr);
-        prompt.m_files = {file};
-        ASSERT_TRUE(doc->SaveAs());
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32827);
-        ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32820);
-        ASSERT_TRUE(prompt.ShownIds().empty());
-        closeUnchanged(doc);
-    }
+    saveWithTwoEntries(prompt, file);
     auto* doc = openProject(file);
     ASSERT_NE(doc, nullptr);
     CDurenoxDoc&       data = *doc->Document();
@@ -922,22 +929,8 @@ TEST(ReportInTheProgram, ADamagedEntriesFileAsksBeforeThePageLosesItsEntries)
     CPromptScope      scope(prompt);
     SRecordedOpener   viewer;
 
-    // A report of two entries: the cooling curves and a curve's result.
     const fs::path file = g_home / u8"kalení s poškozeným seznamem.DXS";
-    fs::remove(file);
-    {
-        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
-        ASSERT_NE(doc, nullptr);
-        prompt.m_files = {file};
-        ASSERT_TRUE(doc->SaveAs());
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32827);
-        ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32820);
-        ASSERT_TRUE(prompt.ShownIds().empty());
-        closeUnchanged(doc);
-    }
+    saveWithTwoEntries(prompt, file);
     auto* doc = openProject(file);
     ASSERT_NE(doc, nullptr);
     const SReportFiles report(*doc->Document());
@@ -1085,6 +1078,21 @@ TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
 
 namespace
 {
+/// The steps aSteps of ReportNextStart (their names without DISABLED_), each a start of the
+/// program of its own, in one home aHome of their own under the suite's; true when every one
+/// passed. A step that fails ends the run.
+bool runStarts(const char* aHome, std::initializer_list<const char*> aSteps)
+{
+    const fs::path home = g_home / aHome;
+    fs::remove_all(home);
+    bool passed = true;
+    for (const char* step : aSteps)
+        if (passed && !programtest::RunNextStart(home, std::string("ReportNextStart.DISABLED_") + step))
+            passed = false;
+    fs::remove_all(home);
+    return passed;
+}
+
 /// What the owner record of the other project's report says in the steps of a case
 /// (KALORIX_TEST_OWNER_RECORD): "none" (a report made before records) or "gone" (it names a
 /// project file that is gone).
@@ -1318,11 +1326,7 @@ TEST(ReportNextStart, DISABLED_SecondDayHardnessCut)
 // entries of both, and an entry of the first day can be removed on the second.
 TEST(ReportInTheProgram, AReportBuiltOverTwoDaysHoldsTheEntriesOfBoth)
 {
-    const fs::path home = g_home / "two-days";
-    fs::remove_all(home);
-    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_FirstDayCoolingCurvesAndTemperatures"));
-    EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_SecondDayHardnessCut"));
-    fs::remove_all(home);
+    EXPECT_TRUE(runStarts("two-days", {"FirstDayCoolingCurvesAndTemperatures", "SecondDayHardnessCut"}));
 }
 
 namespace
@@ -1332,6 +1336,17 @@ namespace
 fs::path threeStartsProject()
 {
     return g_home / u8"kalení hřídele 42CrMo4.DXS";
+}
+
+/// aFile opened, its window on the body page; null when it did not open there.
+CDurenoxWxDoc* openOnItsBodyPage(const fs::path& aFile)
+{
+    CDurenoxWxDoc* doc = openProject(aFile);
+    auto*          root = doc ? wxDynamicCast(doc->GetFirstView(), CRootView) : nullptr;
+    if (!root || !root->SwitchToPage(ProjectPage::Bodies))
+        return nullptr;
+    programtest::Settle();
+    return doc;
 }
 
 /// The picture files that the page refers to.
@@ -1400,14 +1415,11 @@ TEST(ReportNextStart, DISABLED_ThreeStartsSecondDayCutAndARemoval)
     CPromptScope    scope(prompt);
     SRecordedOpener viewer;
 
-    auto* doc = openProject(threeStartsProject());
+    CDurenoxWxDoc* doc = openOnItsBodyPage(threeStartsProject());
     ASSERT_NE(doc, nullptr);
     CDurenoxDoc& data = *doc->Document();
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
-    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
-    programtest::Settle();
 
     // The hardness along a cut goes in; the body's temperatures, of the first day, go out; the
     // report is not shown.
@@ -1434,15 +1446,13 @@ TEST(ReportNextStart, DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf)
     CPromptScope    scope(prompt);
     SRecordedOpener viewer;
 
-    auto* doc = openProject(threeStartsProject());
+    CDurenoxWxDoc* doc = openOnItsBodyPage(threeStartsProject());
     ASSERT_NE(doc, nullptr);
     CDurenoxDoc& data = *doc->Document();
     EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::Cut));
     auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
-    programtest::Settle();
 
     // The phases' contours, and the result of the oil curve.
     runWithDialog<CDlgStructOptions>(32825);
@@ -1501,12 +1511,8 @@ TEST(ReportNextStart, DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf)
 // its PDF, and no other.
 TEST(ReportInTheProgram, AReportBuiltOverThreeStartsHoldsEveryEntryAddedAndNotRemoved)
 {
-    const fs::path home = g_home / "three-starts";
-    fs::remove_all(home);
-    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_ThreeStartsFirstDayTemperaturesAndCurves"));
-    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_ThreeStartsSecondDayCutAndARemoval"));
-    EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf"));
-    fs::remove_all(home);
+    EXPECT_TRUE(runStarts("three-starts", {"ThreeStartsFirstDayTemperaturesAndCurves", "ThreeStartsSecondDayCutAndARemoval",
+                                           "ThreeStartsThirdDayStructureCurveShowAndPdf"}));
 }
 
 int main(int argc, char** argv)
