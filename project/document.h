@@ -351,14 +351,17 @@ public:
     std::unique_ptr<IProjectReport> CreateReportBuilder();
     /// 32819: one entry for the active view (aActive); nothing without a builder factory.
     /// Another project's report under this project's name is written into only when the user
-    /// gives it over (30031); kept, 30033 names it and no entry is added.
+    /// gives it over (30031); kept, 30033 names it and no entry is added. Its own report whose
+    /// entries are not known asks 30041 first (the default adds nothing). An entry added is
+    /// stored in the report's ".rep" at once (IProjectReport::StoreEntries).
     void OnAddReportEntry(std::optional<ResultViewKind> aActive);
     /// 32824: clears the section of the active view, when the report holds it (its stored
     /// entries, read when the project opened, or added since); otherwise (an entry of a report
     /// without stored entries, a view that gives none) 30038 says that nothing changed. When
     /// no section remains the report's files go, only after the user confirms (30037, the
     /// default keeps; another project's report: DeleteReport's question); kept, or not deleted
-    /// wholly (3648), the section stays.
+    /// wholly (3648), the section stays. Otherwise the removal is stored in this project's own
+    /// report at once (its ".rep").
     void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
     /// 32820: opens the existing page when no section changed since the project opened (the
     /// entries read from the report are those of its page), else generates and opens it; a
@@ -379,9 +382,10 @@ public:
     /// report into it, generating the page first when a section changed since the project
     /// opened, or when the entries are known and the page is missing. No entries and no
     /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name that
-    /// does not end with ".pdf" (any case) gets it; a failed conversion: its message, then 20108. reportExists
-    /// follows the page. Another project's page is no report of this project's (20101), and
-    /// is written over only when the user gives it over (30031; kept: 30035 names it).
+    /// does not end with ".pdf" (any case) gets it; a failed conversion shows its own message
+    /// and no other. reportExists follows the page. Another project's page is no report of this
+    /// project's (20101), and is written over only when the user gives it over (30031; kept:
+    /// 30035 names it).
     void OnSaveTechnicalReport();
     /// 32850: picks project files (in a dialog with aOpen's title and start folder) and asks
     /// whether every curve is calculated (else each project's current one); asks aFrames to
@@ -650,7 +654,9 @@ private:
     /// Whether this project may write its report where it goes: its own or none lies there
     /// (the owner record is written), or another project's that the user gives over to it
     /// (30031, the default keeps it; that report's files go and it becomes this project's).
-    /// Kept, aRefused is shown naming the report, and the result is false.
+    /// Kept, aRefused is shown naming the report, and the result is false. Its own report whose
+    /// entries are not known (CReportSettings::entriesUnknown) is written only once the user
+    /// lets its earlier entries go (30041, the default keeps the report as it is: false).
     bool mayWriteReport(std::uint32_t aRefused);
     /// Points the report builder, when there is one, at the report's name and folder.
     void pointBuilderAtReport();
