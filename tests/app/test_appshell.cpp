@@ -1078,6 +1078,186 @@ TEST(ProgramDatabases, TwoProjectsKeepEachOthersChangesToTheEnd)
     fs::remove_all(home);
 }
 
+// --- long names in the database boxes and the lists ------------------------------------------------
+
+namespace
+{
+/// Keys pressed one after the other in the window that has the keyboard.
+void pressKeys(std::initializer_list<int> aKeys)
+{
+    wxUIActionSimulator keys;
+    for (int key : aKeys)
+    {
+        keys.Char(key);
+        programtest::Settle();
+    }
+}
+
+/// The keyboard given to aWindow, as a click into it gives it; false when it did not come. The
+/// pointer rests on aWindow: without a window manager the keys go where it is.
+bool focusOn(wxWindow& aWindow)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(aWindow.GetScreenRect().GetPosition() + wxPoint(8, 8));
+    programtest::Settle();
+    aWindow.SetFocus();
+    return WaitFor([&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == &aWindow)
+                return true;
+        return false;
+    });
+}
+
+/// Entry aIndex of a database box's combo chosen from its list, as the user chooses it.
+void chooseEntry(CSXCombo& aCombo, int aIndex)
+{
+    aCombo.SetSelection(aIndex);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, aCombo.GetId());
+    chosen.SetInt(aIndex);
+    chosen.SetEventObject(&aCombo);
+    aCombo.ProcessWindowEvent(chosen);
+    programtest::Settle();
+}
+
+/// The bytes of aPath.
+std::string fileBytes(const std::filesystem::path& aPath)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+/// The workspace's databases put back as they were once the test is done.
+class LongNames : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const SCurveDatabaseFiles* files : {&kCoolingCurveFiles, &kRegimeCurveFiles})
+            m_kept.emplace_back(fileOf(*files), fileBytes(fileOf(*files)));
+    }
+    void TearDown() override
+    {
+        closeEveryProject();
+        FlushDatabases(ProgramDatabases()->All());
+        for (const auto& [path, bytes] : m_kept)
+            std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::filesystem::path fileOf(const SCurveDatabaseFiles& aFiles)
+    {
+        return g_home / "Kalorix" / "Database" / aFiles.xmlFile;
+    }
+    /// A new project window on aPage.
+    static SDatabasePages newProjectOn(ProjectPage aPage)
+    {
+        const SDatabasePages pages = databasePagesOf(frame().GetDocumentManager()->CreateNewDocument());
+        programtest::Settle();
+        if (pages.root)
+            pages.root->SwitchToPage(aPage);
+        programtest::Settle();
+        return pages;
+    }
+
+    std::vector<std::pair<std::filesystem::path, std::string>> m_kept;
+};
+
+// The shipped "vzduch 20°C, tyč 50 mm" (22 characters) is shown whole; End, x, BackSpace, Tab
+// in the combo leave it whole, and so does a key typed past its length; the close writes
+// nothing, since nothing changed.
+TEST_F(LongNames, ATouchInTheDatabaseBoxLeavesTheNameWhole)
+{
+    const CString  longName = L"vzduch 20°C, tyč 50 mm";
+    const auto     file = fileOf(kCoolingCurveFiles);
+    const std::string before = fileBytes(file);
+    SDatabasePages pages = newProjectOn(ProjectPage::CoolingCurves);
+    ASSERT_NE(pages.hardening, nullptr);
+    CSXCombo&      combo = *pages.hardening->DatabaseCombo();
+    ICurveDatabase& database = pages.hardening->Database();
+    ASSERT_EQ(database.GetName(2), longName);
+    EXPECT_EQ(combo.GetString(2), ToWx(longName));
+    chooseEntry(combo, 2);
+    EXPECT_EQ(combo.GetValue(), ToWx(longName));
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    const auto expectWhole = [&] {
+        EXPECT_NE(wxWindow::FindFocus(), &combo);  // Tab took the keyboard on
+        EXPECT_EQ(database.GetName(2), longName);
+        EXPECT_EQ(combo.GetString(2), ToWx(longName));
+        EXPECT_EQ(combo.GetSelection(), 2);
+    };
+    ASSERT_TRUE(focusOn(combo));
+    pressKeys({WXK_END, 'x'});
+    ASSERT_TRUE(WaitFor([&] { return combo.GetValue() == ToWx(longName + L"x"); }));
+    pressKeys({WXK_BACK, WXK_TAB});
+    expectWhole();
+    // A key typed past the name's length goes.
+    ASSERT_TRUE(focusOn(combo));
+    pressKeys({WXK_END, 'x', WXK_TAB});
+    expectWhole();
+    EXPECT_FALSE(pages.hardening->Logic().GetDatabaseState().IsChanged());
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_TRUE(script.ShownIds().empty());
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+// A regime named with 22 characters goes into the regime database whole; a touch in the
+// database box leaves it so, and a correction in the project's regime list that keeps its
+// length is taken: only what is typed counts against the list's 20 characters.
+TEST_F(LongNames, ARegimesLongNameStaysWholeInTheDatabaseAndTheList)
+{
+    const CString  longName = L"popouštění 600 °C, 2 h";
+    SDatabasePages pages = newProjectOn(ProjectPage::Tempering);
+    ASSERT_NE(pages.tempering, nullptr);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    pages.tempering->OnTableCommand(CTemperAnnealPage::kRegimeTable, CommandId(kCmdRegimeAdd), 0, 0);
+    CDurenoxDoc& data = pages.tempering->Logic().GetDocument();
+    ASSERT_EQ(data.regimes.GetSize(), 1);
+    data.regimes[0]->name = longName;
+    pages.tempering->Refill();
+    pressButton(pages.tempering, CTemperAnnealPage::kInsertToDatabase);
+    ICurveDatabase& database = pages.tempering->Database();
+    ASSERT_EQ(database.GetSize(), 4);
+    EXPECT_EQ(database.GetName(3), longName);
+    CSXCombo& combo = *pages.tempering->DatabaseCombo();
+    EXPECT_EQ(combo.GetString(3), ToWx(longName));
+    EXPECT_EQ(combo.GetSelection(), 3);
+
+    ASSERT_TRUE(focusOn(combo));
+    pressKeys({WXK_END, 'x'});
+    ASSERT_TRUE(WaitFor([&] { return combo.GetValue() == ToWx(longName + L"x"); }));
+    pressKeys({WXK_BACK, WXK_TAB});
+    EXPECT_EQ(database.GetName(3), longName);
+    EXPECT_EQ(combo.GetString(3), ToWx(longName));
+
+    // In the project's list: the name's editor opened, its last letter put right, Enter.
+    CTableEx* table = pages.tempering->RegimeTable();
+    ASSERT_TRUE(focusOn(*table));
+    table->SetGridCursor(1, 1);
+    table->EnableCellEditControl();
+    ASSERT_TRUE(WaitFor([&] { return table->IsCellEditControlShown(); }));
+    wxGridCellEditor* editor = table->GetCellEditor(1, 1);
+    auto*             field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue(), ToWx(longName));
+    field->SetValue(ToWx(CString(L"popouštění 600 °C, 2 H")));
+    pressKeys({WXK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return !table->IsCellEditControlShown(); }));
+    EXPECT_EQ(data.regimes[0]->name, CString(L"popouštění 600 °C, 2 H"));
+    EXPECT_TRUE(script.ShownIds().empty());
+
+    // The close writes the new entry whole.
+    pages.root->GetDocument()->Modify(false);
+    runCommand(ctrlKeyCommand('W'));
+    std::vector<SCurveDatabaseEntry> entries;
+    ASSERT_TRUE(ReadCurveDatabaseXmlEntries(fileOf(kRegimeCurveFiles).parent_path(), kRegimeCurveFiles, entries));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[3].name, longName);
+}
+
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)
 {
     CDurenoxWxDoc* doc = nullptr;
