@@ -689,6 +689,35 @@ private:
     }
 };
 
+/// Button aId of aPage pressed as a click presses it.
+void pressButton(wxWindow* aPage, int aId)
+{
+    wxWindow* button = aPage->FindWindow(aId);
+    ASSERT_NE(button, nullptr) << aId;
+    ASSERT_TRUE(button->IsEnabled()) << aId;
+    wxCommandEvent click(wxEVT_BUTTON, aId);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    programtest::Settle();
+}
+
+/// "Přejmenovat … z DB" on the entry selected in aPage's database box: aFill gives the entry
+/// dialog of class TDialog its texts, then OK. Whether the dialog took them.
+template <class TDialog>
+bool editSelectedEntry(wxWindow* aPage, int aRenameButton, const std::function<void(TDialog&)>& aFill)
+{
+    bool done = false;
+    programtest::Watch<TDialog>(
+        [&](TDialog& aDialog) {
+            if (done)
+                return;
+            aFill(aDialog);
+            done = aDialog.TryOk();
+        },
+        [&] { pressButton(aPage, aRenameButton); });
+    return done;
+}
+
 /// A new project window on its tempering page, the database's first regime renamed to aName
 /// by "Přejmenovat režim z DB" and its dialog's OK; the project itself unchanged.
 CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString& aName)
@@ -704,20 +733,9 @@ CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString&
     if (!button || page->Logic().Database().GetSize() == 0)
         return nullptr;
     EXPECT_EQ(button->GetLabel(), wxS("Přejmenovat režim z DB"));
-    bool renamed = false;
-    programtest::Watch<CDlgEditDBTemperingCurve>(
-        [&](CDlgEditDBTemperingCurve& aDialog) {
-            if (renamed)
-                return;
-            aDialog.NameEdit()->ChangeValue(ToWx(aName));
-            renamed = aDialog.TryOk();
-        },
-        [&] {
-            wxCommandEvent click(wxEVT_BUTTON, CTemperAnnealPage::kRenameDatabaseEntry);
-            click.SetEventObject(button);
-            button->ProcessWindowEvent(click);
-            programtest::Settle();
-        });
+    const bool renamed = editSelectedEntry<CDlgEditDBTemperingCurve>(
+        page, CTemperAnnealPage::kRenameDatabaseEntry,
+        [&](CDlgEditDBTemperingCurve& aDialog) { aDialog.NameEdit()->ChangeValue(ToWx(aName)); });
     aDoc->Modify(false);
     return renamed && page->Logic().Database().GetName(0) == aName ? page : nullptr;
 }
@@ -965,34 +983,6 @@ SDatabasePages databasePagesOf(wxDocument* aDoc)
     return pages;
 }
 
-/// Button aId of aPage pressed as a click presses it.
-void pressButton(wxWindow* aPage, int aId)
-{
-    wxWindow* button = aPage->FindWindow(aId);
-    ASSERT_NE(button, nullptr) << aId;
-    ASSERT_TRUE(button->IsEnabled()) << aId;
-    wxCommandEvent click(wxEVT_BUTTON, aId);
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
-    programtest::Settle();
-}
-
-/// "Přejmenovat … z DB" on the entry selected in aPage's database box: the entry dialog of
-/// class TDialog gets aNote as the description and its OK.
-template <class TDialog> void describeSelectedEntry(wxWindow* aPage, int aRenameButton, const CString& aNote)
-{
-    bool done = false;
-    programtest::Watch<TDialog>(
-        [&](TDialog& aDialog) {
-            if (done)
-                return;
-            aDialog.DescriptionEdit()->ChangeValue(ToWx(aNote));
-            done = aDialog.TryOk();
-        },
-        [&] { pressButton(aPage, aRenameButton); });
-    EXPECT_TRUE(done);
-}
-
 const CString kNoteOfTheSecondProject = L"popis z druhého projektu";
 } // namespace
 
@@ -1023,12 +1013,14 @@ TEST(ProgramDatabases, DISABLED_TwoProjectsThenKonec)
     ASSERT_EQ(second.tempering->DatabaseCombo()->GetCount(), 4u);
     ASSERT_TRUE(second.root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
-    describeSelectedEntry<CDlgEditDBCoolingCurve>(second.hardening, CHardeningDlg::kRenameDatabaseEntry,
-                                                  kNoteOfTheSecondProject);
+    EXPECT_TRUE(editSelectedEntry<CDlgEditDBCoolingCurve>(
+        second.hardening, CHardeningDlg::kRenameDatabaseEntry,
+        [](CDlgEditDBCoolingCurve& aDialog) { aDialog.DescriptionEdit()->ChangeValue(ToWx(kNoteOfTheSecondProject)); }));
     ASSERT_TRUE(second.root->SwitchToPage(ProjectPage::Tempering));
     programtest::Settle();
-    describeSelectedEntry<CDlgEditDBTemperingCurve>(second.tempering, CTemperAnnealPage::kRenameDatabaseEntry,
-                                                    kNoteOfTheSecondProject);
+    EXPECT_TRUE(editSelectedEntry<CDlgEditDBTemperingCurve>(
+        second.tempering, CTemperAnnealPage::kRenameDatabaseEntry,
+        [](CDlgEditDBTemperingCurve& aDialog) { aDialog.DescriptionEdit()->ChangeValue(ToWx(kNoteOfTheSecondProject)); }));
 
     // The first window shows the second's description, beside the entry it added.
     wxDynamicCast(first.root->GetFrame(), wxMDIChildFrame)->Activate();
@@ -1120,6 +1112,22 @@ void chooseEntry(CSXCombo& aCombo, int aIndex)
     programtest::Settle();
 }
 
+/// In aCombo, whose entry is selected: End and x, seen in the field, then aKeys, which end the
+/// edit; the entry's name is then as it was, in aDatabase and in the combo.
+void touchSelectedEntry(CSXCombo& aCombo, const ICurveDatabase& aDatabase, std::initializer_list<int> aKeys)
+{
+    const int     entry = aCombo.GetSelection();
+    const CString name = aDatabase.GetName(entry);
+    ASSERT_TRUE(focusOn(aCombo));
+    pressKeys({WXK_END, 'x'});
+    ASSERT_TRUE(WaitFor([&] { return aCombo.GetValue() == ToWx(name + L"x"); }));
+    pressKeys(aKeys);
+    EXPECT_NE(wxWindow::FindFocus(), &aCombo);  // the keyboard went on
+    EXPECT_EQ(aDatabase.GetName(entry), name);
+    EXPECT_EQ(aCombo.GetString(static_cast<unsigned>(entry)), ToWx(name));
+    EXPECT_EQ(aCombo.GetSelection(), entry);
+}
+
 /// The bytes of aPath.
 std::string fileBytes(const std::filesystem::path& aPath)
 {
@@ -1181,21 +1189,9 @@ TEST_F(LongNames, ATouchInTheDatabaseBoxLeavesTheNameWhole)
 
     CScriptedPrompt script;
     CPromptScope    scope(script);
-    const auto expectWhole = [&] {
-        EXPECT_NE(wxWindow::FindFocus(), &combo);  // Tab took the keyboard on
-        EXPECT_EQ(database.GetName(2), longName);
-        EXPECT_EQ(combo.GetString(2), ToWx(longName));
-        EXPECT_EQ(combo.GetSelection(), 2);
-    };
-    ASSERT_TRUE(focusOn(combo));
-    pressKeys({WXK_END, 'x'});
-    ASSERT_TRUE(WaitFor([&] { return combo.GetValue() == ToWx(longName + L"x"); }));
-    pressKeys({WXK_BACK, WXK_TAB});
-    expectWhole();
+    touchSelectedEntry(combo, database, {WXK_BACK, WXK_TAB});
     // A key typed past the name's length goes.
-    ASSERT_TRUE(focusOn(combo));
-    pressKeys({WXK_END, 'x', WXK_TAB});
-    expectWhole();
+    touchSelectedEntry(combo, database, {WXK_TAB});
     EXPECT_FALSE(pages.hardening->Logic().GetDatabaseState().IsChanged());
     runCommand(ctrlKeyCommand('W'));
     EXPECT_TRUE(script.ShownIds().empty());
@@ -1225,12 +1221,7 @@ TEST_F(LongNames, ARegimesLongNameStaysWholeInTheDatabaseAndTheList)
     EXPECT_EQ(combo.GetString(3), ToWx(longName));
     EXPECT_EQ(combo.GetSelection(), 3);
 
-    ASSERT_TRUE(focusOn(combo));
-    pressKeys({WXK_END, 'x'});
-    ASSERT_TRUE(WaitFor([&] { return combo.GetValue() == ToWx(longName + L"x"); }));
-    pressKeys({WXK_BACK, WXK_TAB});
-    EXPECT_EQ(database.GetName(3), longName);
-    EXPECT_EQ(combo.GetString(3), ToWx(longName));
+    touchSelectedEntry(combo, database, {WXK_BACK, WXK_TAB});
 
     // In the project's list: the name's editor opened, its last letter put right, Enter.
     CTableEx* table = pages.tempering->RegimeTable();
