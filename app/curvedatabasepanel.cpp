@@ -1,6 +1,5 @@
 #include "app/curvedatabasepanel.h"
 
-#include "app/core/appsettings.h"
 #include "app/core/curvedatabaselist.h"
 #include "app/sxcombo.h"
 #include "ui/draw/wxtext.h"
@@ -14,7 +13,7 @@
 
 namespace
 {
-constexpr int kNameLength = 20;  ///< the combo's text limit
+constexpr int kNameLength = 20;  ///< what the combo lets the user type
 } // namespace
 
 CCurveDatabasePanel::CCurveDatabasePanel(ICurveDatabasePage& aLogic, std::filesystem::path aFolder, SIds aIds,
@@ -28,12 +27,19 @@ CCurveDatabasePanel::CCurveDatabasePanel(ICurveDatabasePage& aLogic, std::filesy
 {
 }
 
+CCurveDatabasePanel::~CCurveDatabasePanel()
+{
+    if (m_open)
+        m_logic.Database().Close(*this);
+}
+
 wxSizer* CCurveDatabasePanel::Create(wxWindow* aPage, EButtons aButtons)
 {
     m_page = aPage;
     auto*     box = new wxStaticBoxSizer(wxVERTICAL, aPage, m_texts.box);
     wxWindow* parent = box->GetStaticBox();
     m_combo = new CSXCombo(parent, m_ids.combo, this);
+    m_combo->SetTypedLimit(kNameLength);
     const bool beside = aButtons == EButtons::Beside;
     m_note = new wxTextCtrl(parent, m_ids.note, wxEmptyString, wxDefaultPosition, wxSize(-1, beside ? 52 : 44),
                             wxTE_MULTILINE | wxTE_READONLY);
@@ -79,17 +85,12 @@ wxSizer* CCurveDatabasePanel::Create(wxWindow* aPage, EButtons aButtons)
     return box;
 }
 
-void CCurveDatabasePanel::Load()
+void CCurveDatabasePanel::Open()
 {
-    m_logic.Database().Load(m_folder);
+    if (!m_open)
+        m_logic.Database().Open(*this, m_folder);
+    m_open = true;
     FillDatabaseCombo(-1);
-}
-
-void CCurveDatabasePanel::LoadFromSettings()
-{
-    if (const CAppSettings* settings = CurrentSettings())
-        m_folder = std::filesystem::path(settings->m_databasesFolder.ToUtf8());
-    Load();
 }
 
 void CCurveDatabasePanel::FillDatabaseCombo(int aSelection)
@@ -97,7 +98,7 @@ void CCurveDatabasePanel::FillDatabaseCombo(int aSelection)
     const ICurveDatabase& database = m_logic.Database();
     std::vector<CString>  names;
     for (int i = 0; i < database.GetSize(); ++i)
-        names.push_back(database.GetName(i).Left(kNameLength));
+        names.push_back(database.GetName(i));
     const int count = static_cast<int>(names.size());
     m_combo->SetItems(names, aSelection >= 0 && aSelection < count ? aSelection : (count > 0 ? 0 : -1));
     UpdateDatabaseControls();
@@ -122,7 +123,14 @@ void CCurveDatabasePanel::OnSXComboNotify(int aControlId, SXComboCode aCode)
     {
         CString text;
         m_combo->GetLBText(index, text);
-        m_logic.Database().Rename(index, text.Left(kNameLength));
+        // Every window shows the new name, this one too (OnDatabaseChanged).
+        m_logic.Database().Rename(index, text);
     }
     UpdateDatabaseControls();
+}
+
+void CCurveDatabasePanel::OnDatabaseChanged(const SCurveDatabaseChange& aChange)
+{
+    if (m_combo)
+        FillDatabaseCombo(aChange.SelectionAfter(m_combo->GetCurSel()));
 }

@@ -2,9 +2,11 @@
 // names, the note of the selected entry and the buttons that copy the page's active curve into
 // the database, an entry into the project, remove an entry and rename it in the entry dialog.
 // The page keeps this object as a member, lets it put its controls into the page and reads and
-// writes its database through it; the decisions are the database's and the page logic's.
+// writes its database through it; the decisions are the database's and the page logic's. The
+// database is the program's: the box shows every change of it, from whichever project window.
 #pragma once
 
+#include "app/core/curvedatabaselist.h"
 #include "app/core/sxcombologic.h"
 
 #include <wx/string.h>
@@ -18,7 +20,7 @@ class wxSizer;
 class wxTextCtrl;
 class wxWindow;
 
-class CCurveDatabasePanel : public ISXComboListener
+class CCurveDatabasePanel : public ISXComboListener, public ICurveDatabaseView
 {
 public:
     /// The ids of the controls on the page.
@@ -49,9 +51,14 @@ public:
     using EditEntry = std::function<bool(int aIndex)>;
 
     /// Works for aPage's logic (not owned; must outlive this object), whose database is read
-    /// from aFolder; aProjectChanged refreshes the page after an entry became a project curve.
+    /// from aFolder when no other window shows it; aProjectChanged refreshes the page after an
+    /// entry became a project curve.
     CCurveDatabasePanel(ICurveDatabasePage& aLogic, std::filesystem::path aFolder, SIds aIds, STexts aTexts,
                         EditEntry aEditEntry, std::function<void()> aProjectChanged);
+    /// No longer shows the database (its changes stay with the program).
+    ~CCurveDatabasePanel() override;
+    CCurveDatabasePanel(const CCurveDatabasePanel&) = delete;
+    CCurveDatabasePanel& operator=(const CCurveDatabasePanel&) = delete;
 
     /// Creates the box's controls as children of aPage and binds them and the insert button
     /// (created by the page under SIds::insert). The page adds the returned sizer to its layout.
@@ -59,20 +66,20 @@ public:
 
     CSXCombo* Combo() const { return m_combo; }
 
-    /// Reads the database from the folder given last and shows it.
-    void Load();
-    /// Reads the database from the databases folder of the settings and shows it (the
-    /// global-settings command, after the database was written).
-    void LoadFromSettings();
+    /// Shows the database from now on, read from the folder when no other window shows it.
+    void Open();
 
-    /// The names of the entries (at most 20 characters each); aSelection selected when it is an
-    /// entry, else the first entry when there is one.
+    /// The names of the entries, whole; aSelection selected when it is an entry, else the first
+    /// entry when there is one.
     void FillDatabaseCombo(int aSelection);
     /// The note of the selected entry, and the controls enabled exactly when there are entries.
     void UpdateDatabaseControls();
 
-    // ISXComboListener: an edit of the selected entry's text renames it (at most 20 characters).
+    // ISXComboListener: an edit of the selected entry's text renames it (what is typed is
+    // limited to 20 characters; the combo keeps to that).
     void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
+    // ICurveDatabaseView: a change from any window is shown, the selected entry kept.
+    void OnDatabaseChanged(const SCurveDatabaseChange& aChange) override;
 
 private:
     ICurveDatabasePage&   m_logic;  ///< Not owned
@@ -84,4 +91,5 @@ private:
     wxWindow*             m_page = nullptr;  ///< Not owned: the page that holds the controls
     CSXCombo*             m_combo = nullptr;  ///< child windows of the page
     wxTextCtrl*           m_note = nullptr;
+    bool                  m_open = false;  ///< shows the database (Open)
 };

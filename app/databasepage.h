@@ -1,7 +1,5 @@
-// What the project window asks of an input page that keeps one of the workspace's databases
-// (cooling curves, tempering regimes) loaded: its database, written before the window closes
-// and before the global settings change the folders, and reading it again from the databases
-// folder of the settings.
+// What the project window asks of an input page that shows one of the program's databases
+// (cooling curves, tempering regimes): the database, whose changes it writes when it closes.
 #pragma once
 
 class ICurveDatabase;
@@ -11,8 +9,6 @@ class IDatabasePage
 public:
     virtual ~IDatabasePage() = default;
 
-    /// The page's database (the page keeps it).
+    /// The program's database that the page shows (not owned).
     virtual ICurveDatabase& Database() = 0;
-    /// Reads the database from the databases folder of the settings and shows it.
-    virtual void LoadDatabase() = 0;
 };

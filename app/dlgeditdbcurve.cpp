@@ -43,8 +43,8 @@ bool CDlgEditDBEntry::TryOk()
 }
 
 CDlgEditDBCoolingCurve::CDlgEditDBCoolingCurve(wxWindow* aParent, CHardeningPage& aPage, int aIndex)
-    : CDlgEditDBEntry(aParent, wxS("Přejmenovat Ochlazovací křivku"), aPage.GetDocument().curveDatabase[aIndex]->name,
-                      aPage.GetDocument().curveDatabase[aIndex]->note,
+    : CDlgEditDBEntry(aParent, wxS("Přejmenovat Ochlazovací křivku"), aPage.Database().GetName(aIndex),
+                      aPage.Database().GetNote(aIndex),
                       [&aPage, aIndex](const CString& aName, const CString& aDescription) {
                           return aPage.EditDatabaseEntry(aIndex, aName, aDescription);
                       })
@@ -52,8 +52,8 @@ CDlgEditDBCoolingCurve::CDlgEditDBCoolingCurve(wxWindow* aParent, CHardeningPage
 }
 
 CDlgEditDBTemperingCurve::CDlgEditDBTemperingCurve(wxWindow* aParent, CTemperAnnealDlg& aPage, int aIndex)
-    : CDlgEditDBEntry(aParent, wxS("Přejmenovat Režim popouštění"), aPage.GetDocument().regimeDatabase[aIndex]->name,
-                      aPage.GetDocument().regimeDatabase[aIndex]->note,
+    : CDlgEditDBEntry(aParent, wxS("Přejmenovat Režim popouštění"), aPage.Database().GetName(aIndex),
+                      aPage.Database().GetNote(aIndex),
                       [&aPage, aIndex](const CString& aName, const CString& aDescription) {
                           return aPage.Database().Edit(aIndex, aName, aDescription);
                       })

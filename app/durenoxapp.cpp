@@ -86,6 +86,12 @@ CMainFrame* MainFrame()
     return app ? app->GetMainFrame() : nullptr;
 }
 
+SCurveDatabases* ProgramDatabases()
+{
+    CDurenoxApp* app = App();
+    return app ? &app->CurveDatabases() : nullptr;
+}
+
 void OpenHelpContext(std::uint32_t aContext)
 {
     if (CDurenoxApp* app = App())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/appsettings.h"
+#include "app/core/curvedatabases.h"
 #include "app/core/filedialogfolders.h"
 #include "app/core/instance.h"
 #include "app/wxprompt.h"
@@ -47,10 +48,18 @@ public:
     CString GetCalcFolder() const { return m_settings.GetCalcFolder(); }
 
     CAppSettings&        Settings() { return m_settings; }
+    /// The program's curve databases, which every project window shows.
+    SCurveDatabases&     CurveDatabases() { return m_databases; }
     /// Where the settings are saved; null before start-up read them.
     ISettingsStore*      SettingsStore() const;
     wxDocManager*        DocManager() const { return m_docManager; }
     CMainFrame*          GetMainFrame() const { return m_mainFrame; }
+    /// The main frame aFrame is being destroyed: the program has none from now on.
+    void                 MainFrameGone(const CMainFrame* aFrame)
+    {
+        if (m_mainFrame == aFrame)
+            m_mainFrame = nullptr;
+    }
     wxHtmlHelpController* HelpController() const { return m_help.get(); }
     bool                 IsPrimaryInstance() const { return m_lock && m_lock->IsHeld(); }
 
@@ -61,6 +70,7 @@ private:
     void pollInstanceChannel();
 
     CAppSettings                          m_settings;
+    SCurveDatabases                       m_databases;
     CFileDialogFolders                    m_fileDialogFolders{m_settings};
     std::unique_ptr<CFileConfigStore>     m_store;
     std::unique_ptr<CInstanceLock>        m_lock;
@@ -79,6 +89,8 @@ CDurenoxApp* App();
 
 /// The main frame of the running program, or nullptr (before start-up, in tests without it).
 CMainFrame* MainFrame();
+/// The program's curve databases, or nullptr without the program's application object.
+SCurveDatabases* ProgramDatabases();
 /// Opens the help topic of a context number (see CDurenoxApp::WinHelp); nothing without the
 /// program's application object.
 void OpenHelpContext(std::uint32_t aContext);

@@ -9,7 +9,6 @@
 #include "app/core/filehelpers.h"
 #include "platform/file.h"
 #include "app/core/globalsettings.h"
-#include "app/databasepage.h"
 #include "app/dlgglobalsettings.h"
 #include "app/dlghardconvert.h"
 #include "app/dlgprogress.h"
@@ -436,19 +435,11 @@ void CDurenoxWxDoc::OnGlobalSettings(wxCommandEvent&)
 
 void CDurenoxWxDoc::reloadDatabases()
 {
-    std::vector<IDatabasePage*> pages;
-    for (wxView* view : GetViewsVector())
-        if (auto* root = wxDynamicCast(view, CRootView))
-            for (IDatabasePage* page : root->DatabasePages())
-                pages.push_back(page);
-    // Every database is written before any is read again; one whose changes cannot be
-    // written keeps them, read from the folder it came from.
-    std::vector<IDatabasePage*> written;
-    for (IDatabasePage* page : pages)
-        if (SaveBeforeFolderChange(page->Database()))
-            written.push_back(page);
-    for (IDatabasePage* page : written)
-        page->LoadDatabase();
+    // The databases are the program's: every project window shows them from the new folder.
+    SCurveDatabases*    databases = ProgramDatabases();
+    const CAppSettings* settings = CurrentSettings();
+    if (databases && settings)
+        MoveDatabasesToFolder(databases->All(), std::filesystem::path(settings->m_databasesFolder.ToUtf8()));
 }
 
 void CDurenoxWxDoc::refreshShownPage()
@@ -598,22 +589,11 @@ void CDurenoxWxDoc::ReleasePlot(int aView)
 
 bool CDurenoxWxDoc::RootViewAccepts(int aFrame)
 {
-    // The databases are written before the save question: a No there drops the project's
-    // changed mark, which a window kept open for its databases would then have lost.
+    // The databases are the program's and stay when the window goes: they ask nothing here.
     for (wxView* view : GetViewsVector())
         if (auto* root = wxDynamicCast(view, CRootView); root && root->GetFrame() && root->GetFrame()->GetId() == aFrame)
-            return root->CommitSteelPage() && MayCloseDatabases(root->Databases());
+            return root->CommitSteelPage();
     return true;
-}
-
-std::vector<ICurveDatabase*> CDurenoxWxDoc::Databases() const
-{
-    std::vector<ICurveDatabase*> databases;
-    for (wxView* view : GetViewsVector())
-        if (auto* root = wxDynamicCast(view, CRootView))
-            for (ICurveDatabase* database : root->Databases())
-                databases.push_back(database);
-    return databases;
 }
 
 bool CDurenoxWxDoc::SaveModified()
@@ -663,12 +643,7 @@ void CDurenoxWxDoc::SendMdiNext()
 
 bool CDurenoxWxDoc::CanCloseFrame(wxWindow* aFrame)
 {
-    if (!aFrame || ::CanCloseFrame(*this, aFrame->GetId(), IsBusy()))
-        return true;
-    // Database changes given up before the project's question (Cancel there, or a failed
-    // save) stay with the window that keeps showing them.
-    KeepDatabaseChanges(Databases());
-    return false;
+    return !aFrame || ::CanCloseFrame(*this, aFrame->GetId(), IsBusy());
 }
 
 void CDurenoxWxDoc::PreCloseFrame(wxWindow* aFrame)

@@ -18,7 +18,6 @@
 #include <span>
 
 class CDurenoxDoc;
-class ICurveDatabase;
 class CDurenoxWxDoc;
 
 /// What a result view of a project tells the project's windows about itself (the result-view
@@ -134,8 +133,6 @@ public:
     bool CanCloseFrame(wxWindow* aFrame);
     /// Once a frame is allowed to close: closing the input frame asked its question already.
     void PreCloseFrame(wxWindow* aFrame);
-    /// The workspace's databases that the project's input pages keep (not owned).
-    std::vector<ICurveDatabase*> Databases() const;
 
     // --- IDocumentViews ---------------------------------------------------------------------------
     bool ValidateInput() override;
@@ -181,7 +178,7 @@ private:
     void onUpdateCommand(wxUpdateUIEvent& aEvent);
 
     void refreshToolbar();
-    /// The databases of the project window's pages follow the settings' folder.
+    /// The program's databases follow the settings' folder.
     void reloadDatabases();
     /// The page shown in the project window refreshes itself.
     void refreshShownPage();

@@ -43,10 +43,11 @@ std::optional<double> numberOf(const wxTextCtrl* aEdit)
 }
 } // namespace
 
-CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
+CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, CCurveDatabaseList<CCoolingCurve25>& aDatabase,
+                                 std::filesystem::path aDatabaseFolder)
     : CTabPage(129, 3196),
       m_doc(aDoc),
-      m_logic(aDoc),
+      m_logic(aDoc, aDatabase),
       m_database(m_logic, std::move(aDatabaseFolder),
                  {kDatabaseCombo, kDatabaseDescription, kInsertToDatabase, kAddFromDatabase, kDeleteFromDatabase,
                   kRenameDatabaseEntry},
@@ -60,8 +61,7 @@ CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseF
 {
 }
 
-// The database goes back to its file when the project view closes (CRootView::OnClose): the
-// project, which holds it, is gone before the page windows are.
+// The database box lets go of the program's database; its changes stay with the program.
 CHardeningDlg::~CHardeningDlg() = default;
 
 bool CHardeningDlg::Create(wxWindow* aParent)
@@ -175,7 +175,7 @@ bool CHardeningDlg::Create(wxWindow* aParent)
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
         PreparePageGraph(*set);
-    m_database.Load();
+    m_database.Open();
     FillCurveList(m_doc.config.currentCoolingCurve);
     UpdateGraph(false);
     return true;
@@ -312,11 +312,6 @@ bool CHardeningDlg::ExportGraphImage(const std::filesystem::path& aPath, int aCu
 ICurveDatabase& CHardeningDlg::Database()
 {
     return m_logic.Database();
-}
-
-void CHardeningDlg::LoadDatabase()
-{
-    m_database.LoadFromSettings();
 }
 
 bool CHardeningDlg::OnActivatePage()

@@ -40,9 +40,10 @@ public:
     static constexpr int kMinutes = 1052;
     static constexpr int kTemperature = 1053;
 
-    /// The page of aDoc (not owned; must outlive the page); the database is read from
-    /// aDatabaseFolder when the window is created and written back when the project view closes.
-    CHardeningDlg(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder);
+    /// The page of aDoc and of the program's aDatabase (neither owned; both must outlive the
+    /// page); the database is read from aDatabaseFolder when the window is created and no other
+    /// window shows it. The project window writes its changes when it closes.
+    CHardeningDlg(CDurenoxDoc& aDoc, CCurveDatabaseList<CCoolingCurve25>& aDatabase, std::filesystem::path aDatabaseFolder);
     ~CHardeningDlg() override;
 
     bool Create(wxWindow* aParent);
@@ -64,10 +65,8 @@ public:
     /// graph window's client size. False (message 40147 shown) when it could not be written.
     bool ExportGraphImage(const std::filesystem::path& aPath, int aCurve);
 
-    // IDatabasePage: the project window writes the database before it closes; the
-    // global-settings command writes it, then reads it from the databases folder of the settings.
+    // IDatabasePage: the project window writes the database's changes when it closes.
     ICurveDatabase& Database() override;
-    void            LoadDatabase() override;
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

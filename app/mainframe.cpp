@@ -300,6 +300,9 @@ CMainFrame::~CMainFrame()
 {
     m_indicatorTimer.Stop();
     SetStatusProgress(nullptr);
+    // The program's end goes on without this window (its timers ask for it).
+    if (CDurenoxApp* app = App())
+        app->MainFrameGone(this);
 }
 
 void CMainFrame::createToolBar()
@@ -531,21 +534,16 @@ void CMainFrame::onExit(wxCommandEvent&)
 
 std::vector<ICurveDatabase*> CMainFrame::openDatabases() const
 {
-    std::vector<ICurveDatabase*> databases;
-    if (wxDocManager* manager = GetDocumentManager())
-        for (wxDocument* project : manager->GetDocumentsVector())
-            if (auto* open = wxDynamicCast(project, CDurenoxWxDoc))
-                for (ICurveDatabase* database : open->Databases())
-                    databases.push_back(database);
-    return databases;
+    SCurveDatabases* databases = ProgramDatabases();
+    return databases ? databases->All() : std::vector<ICurveDatabase*>();
 }
 
 void CMainFrame::onClose(wxCloseEvent& aEvent)
 {
-    // Every project's databases are written before any project is asked or closed: one that
+    // The program's databases are written before any project is asked or closed: one that
     // cannot be written stops the end here, with every window and every change kept, unless
-    // the user gives its changes up. What is given up goes only with a project window that
-    // closes: a project's Cancel keeps it and every project still open.
+    // the user gives its changes up. What is given up goes only when the program does: a
+    // project's Cancel keeps it, shown by the projects still open.
     if (aEvent.CanVeto() && !MayCloseDatabases(openDatabases()))
     {
         aEvent.Veto();
@@ -568,8 +566,8 @@ void CMainFrame::onClose(wxCloseEvent& aEvent)
                 result && (result->ResultKind() == ResultViewKind::Mechanical || result->ResultKind() == ResultViewKind::Structure))
                 result->ReleasePlot();
     }
-    // The projects close here rather than in the framework's handler, so that those a Cancel
-    // keeps open keep their databases' changes too.
+    // The projects close here rather than in the framework's handler, so that an end that a
+    // Cancel stops keeps the databases' changes too.
     if (wxDocManager* manager = GetDocumentManager(); manager && !manager->CloseDocuments(!aEvent.CanVeto()))
     {
         KeepDatabaseChanges(openDatabases());

@@ -102,7 +102,7 @@ private:
     void onExit(wxCommandEvent&);
     /// The active project's contour views stop their plots before the program closes.
     void onClose(wxCloseEvent& aEvent);
-    /// The databases of every open project window.
+    /// The program's databases, which every project window shows.
     std::vector<ICurveDatabase*> openDatabases() const;
     void onCloseWindow(wxCommandEvent&);
     void onHelpContents(wxCommandEvent&);

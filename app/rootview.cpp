@@ -36,6 +36,12 @@ int indexOf(ProjectPage aPage)
 {
     return static_cast<int>(aPage);
 }
+
+std::filesystem::path databasesFolder()
+{
+    const CAppSettings* settings = CurrentSettings();
+    return settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path();
+}
 } // namespace
 
 bool CRootView::OnCreate(wxDocument* aDoc, long aFlags)
@@ -62,6 +68,8 @@ void CRootView::createPages()
 {
     CDurenoxWxDoc*   doc = GetProjectDocument();
     CDurenoxProject* project = doc ? dynamic_cast<CDurenoxProject*>(&doc->Project()) : nullptr;
+    // The pages show the program's databases, the same in every project window.
+    SCurveDatabases* databases = ProgramDatabases();
     for (const SInputPageInfo& info : InputPages())
     {
         CTabPage* page = nullptr;
@@ -71,12 +79,9 @@ void CRootView::createPages()
             steel->Create(m_tabs);
             page = steel;
         }
-        else if (info.page == ProjectPage::CoolingCurves && project)
+        else if (info.page == ProjectPage::CoolingCurves && project && databases)
         {
-            const CAppSettings* settings = CurrentSettings();
-            auto* hardening = new CHardeningDlg(
-                project->Document(),
-                settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path());
+            auto* hardening = new CHardeningDlg(project->Document(), databases->coolingCurves, databasesFolder());
             // Every change of the curves or of the active one refills the toolbar's curve combo.
             hardening->Logic().SetCurvesChanged([project] {
                 if (CMainFrame* frame = MainFrame())
@@ -121,12 +126,9 @@ void CRootView::createPages()
             cooling->Create(m_tabs);
             page = cooling;
         }
-        else if (info.page == ProjectPage::Tempering && project)
+        else if (info.page == ProjectPage::Tempering && project && databases)
         {
-            const CAppSettings* settings = CurrentSettings();
-            auto* tempering = new CTemperAnnealPage(
-                project->Document(),
-                settings ? std::filesystem::path(settings->m_databasesFolder.ToUtf8()) : std::filesystem::path());
+            auto* tempering = new CTemperAnnealPage(project->Document(), databases->regimes, databasesFolder());
             tempering->Create(m_tabs);
             page = tempering;
         }
@@ -157,8 +159,8 @@ void CRootView::createPages()
 
 void CRootView::RemakePages()
 {
-    // The workspace's databases go to their files first, as when the window closes.
-    saveDatabases();
+    // The databases' changes go to their files first, as when the window closes.
+    FlushDatabases(Databases());
     StopBodyPreview();
     // No page is shown while they go: no page is left and none activated on the way.
     m_tabs->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CRootView::onPageChanging, this);
@@ -268,22 +270,14 @@ void CRootView::OnUpdate(wxView* /*aSender*/, wxObject* aHint)
 
 bool CRootView::OnClose(bool aDeleteWindow)
 {
-    // The pages keep the workspace's databases in the project; they are written while the
-    // project still exists (the page windows themselves go only after it).
-    saveDatabases();
     if (!wxView::OnClose(aDeleteWindow))
         return false;
+    // The databases are the program's: their changes are written, and what cannot be written
+    // stays with the program, shown by the other windows, for a later close or the end.
+    FlushDatabases(Databases());
     StopBodyPreview();
     Activate(false);
     return true;
-}
-
-void CRootView::saveDatabases()
-{
-    // Before the window closes the document writes them or the user gives their changes up
-    // (MayCloseDatabases): this writes what a forced close could not ask about, then lets go.
-    for (ICurveDatabase* database : Databases())
-        database->Save();
 }
 
 std::vector<IDatabasePage*> CRootView::DatabasePages() const

@@ -66,9 +66,9 @@ public:
 
     /// The steel page's data transfer; the document asks it before its window closes.
     bool CommitSteelPage();
-    /// The pages that keep one of the workspace's databases (pages of this view).
+    /// The pages that show one of the program's databases (pages of this view).
     std::vector<IDatabasePage*> DatabasePages() const;
-    /// Their databases (kept by the pages), in page order.
+    /// Their databases (the program's), in page order.
     std::vector<ICurveDatabase*> Databases() const;
     /// Stops the contour preview of the heat-treated body page (before the window closes).
     void StopBodyPreview();
@@ -78,8 +78,6 @@ public:
 private:
     /// Makes the pages from the document and follows their tabs' changes.
     void createPages();
-    /// Writes the workspace's databases that the pages hold back to their files.
-    void saveDatabases();
     void afterSwitch(ProjectPage aPage);
     void onPageChanging(wxBookCtrlEvent& aEvent);
     void onPageChanged(wxBookCtrlEvent& aEvent);

@@ -54,7 +54,10 @@ void CSXCombo::onText(wxCommandEvent& aEvent)
         for (int entry : {wxComboBox::GetSelection(), m_logic.GetCurSel()})
             if (entry >= 0 && entry < static_cast<int>(GetCount()) && GetString(static_cast<unsigned>(entry)) == text)
                 return;
-    m_logic.OnEditChange(FromWx(text));
+    const int entry = m_logic.GetCurSel();
+    m_logic.OnEditChange(FromWx(text), entry >= 0 && entry < static_cast<int>(GetCount())
+                                           ? FromWx(GetString(static_cast<unsigned>(entry)))
+                                           : CString());
 }
 
 void CSXCombo::onSelected(wxCommandEvent& aEvent)

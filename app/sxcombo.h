@@ -18,6 +18,9 @@ public:
     /// The edited text of the entry being edited while an edit is pending, else the list text.
     void GetLBText(int aIndex, CString& aText) const;
 
+    /// What the user types is limited to aLimit characters when the edit ends; texts the
+    /// program puts in are shown whole (CSXComboLogic::SetTypedLimit).
+    void SetTypedLimit(int aLimit) { m_logic.SetTypedLimit(aLimit); }
     /// Fills the list and selects aSelection (-1: none); a pending edit is dropped.
     void SetItems(const std::vector<CString>& aItems, int aSelection);
     /// Selecting by the program tells nobody.

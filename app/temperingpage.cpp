@@ -30,10 +30,11 @@ namespace
 constexpr COLORREF kGreyText = RGB(128, 128, 128);
 } // namespace
 
-CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder)
+CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, CCurveDatabaseList<CTemperingCurve20>& aDatabase,
+                                 std::filesystem::path aDatabaseFolder)
     : CTabPage(115, 3194),
       m_doc(aDoc),
-      m_logic(aDoc),
+      m_logic(aDoc, aDatabase),
       m_database(m_logic, std::move(aDatabaseFolder),
                  {kDatabaseCombo, kDatabaseNote, kInsertToDatabase, kAddFromDatabase, kDeleteFromDatabase,
                   kRenameDatabaseEntry},
@@ -47,8 +48,7 @@ CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aD
 {
 }
 
-// The database goes back to its file when the project view closes (CRootView::OnClose): the
-// project, which holds it, is gone before the page windows are.
+// The database box lets go of the program's database; its changes stay with the program.
 CTemperAnnealPage::~CTemperAnnealPage() = default;
 
 bool CTemperAnnealPage::Create(wxWindow* aParent)
@@ -102,7 +102,7 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
         PreparePageGraph(*set);
-    m_database.Load();
+    m_database.Open();
     m_logic.SetupRegimeTable();
     fillRegimeTable(m_doc.config.currentRegime);
     showActiveRegime();
@@ -210,11 +210,6 @@ void CTemperAnnealPage::UpdateGraph(bool aKeepZoom)
 ICurveDatabase& CTemperAnnealPage::Database()
 {
     return m_logic.Database();
-}
-
-void CTemperAnnealPage::LoadDatabase()
-{
-    m_database.LoadFromSettings();
 }
 
 bool CTemperAnnealPage::OnActivatePage()

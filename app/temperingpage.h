@@ -31,9 +31,10 @@ public:
     static constexpr int kDeleteFromDatabase = 1185;
     static constexpr int kRenameDatabaseEntry = 1034;
 
-    /// The page of aDoc (not owned; must outlive the page); the database is read from
-    /// aDatabaseFolder when the window is created and written back when the project view closes.
-    CTemperAnnealPage(CDurenoxDoc& aDoc, std::filesystem::path aDatabaseFolder);
+    /// The page of aDoc and of the program's aDatabase (neither owned; both must outlive the
+    /// page); the database is read from aDatabaseFolder when the window is created and no other
+    /// window shows it. The project window writes its changes when it closes.
+    CTemperAnnealPage(CDurenoxDoc& aDoc, CCurveDatabaseList<CTemperingCurve20>& aDatabase, std::filesystem::path aDatabaseFolder);
     ~CTemperAnnealPage() override;
 
     bool Create(wxWindow* aParent);
@@ -50,10 +51,8 @@ public:
     void Refill();
     void UpdateGraph(bool aKeepZoom = true);
 
-    // IDatabasePage: the project window writes the database before it closes; the
-    // global-settings command writes it, then reads it from the databases folder of the settings.
+    // IDatabasePage: the project window writes the database's changes when it closes.
     ICurveDatabase& Database() override;
-    void            LoadDatabase() override;
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

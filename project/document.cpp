@@ -88,7 +88,6 @@ CDurenoxDoc::~CDurenoxDoc() = default;
 
 void CDurenoxDoc::makeNewProject()
 {
-    // The databases stay: they are the pages' copies of files outside the project.
     DeleteContents();
     quenchShown = temperShown = 0;
     projectFlag = 1;
@@ -191,12 +190,6 @@ int CDurenoxDoc::DeleteRegimes()
     return 1;
 }
 
-int CDurenoxDoc::DeleteDatabases()
-{
-    curveDatabase.RemoveAll();
-    regimeDatabase.RemoveAll();
-    return 1;
-}
 
 int CDurenoxDoc::DeleteProjects()
 {

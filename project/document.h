@@ -210,8 +210,6 @@ public:
     int DeleteThermoMechanicalConditions();
     int DeleteCurves();
     int DeleteRegimes();
-    /// curveDatabase, then regimeDatabase.
-    int DeleteDatabases();
     /// Each 2D calculation is emptied (RemoveAll) before it is deleted.
     int DeleteProjects();
     int DeleteShapes() { return shapes.DeleteShapes(); }
@@ -572,10 +570,8 @@ public:
     std::int32_t useEditedDiagram = 0;  ///< 1: the calculations take the edited record of the current steel
 
     CTypedPtrArray<CCoolingCurve25>   curves;          ///< the project's cooling curves (array B)
-    CTypedPtrArray<CCoolingCurve25>   curveDatabase;   ///< the curve database while loaded (array C); not stored
     CTypedPtrArray<CCoolingCurve20>   oldCurves20;     ///< "Durenox 2.3" and "2.4" files
     CTypedPtrArray<CTemperingCurve20> regimes;         ///< the project's tempering regimes (array A)
-    CTypedPtrArray<CTemperingCurve20> regimeDatabase;  ///< the regime database while loaded (array B); not stored
     CTypedPtrArray<CShape22>          oldShapes22;     ///< files before "Kalorix 3.1.5.3"
     CTypedPtrArray<C2DFEMProject25>   projects;        ///< the 2D calculations; never null
     CTypedPtrArray<C2DFEMProject23>   oldProjects23;   ///< "Durenox 2.3" and "2.4" files

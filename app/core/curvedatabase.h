@@ -158,14 +158,14 @@ bool WriteCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurve
     return WriteCurveDatabaseBytes(aFolder / aFiles.legacyFile, CurveDatabaseLegacyText(aList));
 }
 
-/// What one project window knows of the database it loaded: the folder it came from, which of
-/// its files exist but could not be read, and whether the window changed its copy.
+/// What the program knows of a database it loaded: the folder it came from, which of its
+/// files exist but could not be read, and whether the list changed since it was read or
+/// written.
 ///
 /// A file that exists but failed to load is never written over: it may be the user's only copy
-/// of what the program could not read. A window that did not change its copy writes nothing, so
-/// that two open projects do not overwrite each other's edits with stale copies. A save counts
-/// only when the file that the next load reads holds the list; a changed list that could not be
-/// saved stays in the window, changed, for the next try.
+/// of what the program could not read. A list that did not change writes nothing. A save
+/// counts only when the file that the next load reads holds the list; a changed list that
+/// could not be saved stays, changed, for the next try.
 class CCurveDatabaseState
 {
 public:
@@ -226,23 +226,26 @@ public:
         return false;
     }
 
-    /// Writes aList when this window changed it and keeps it, no longer changed. False (with
-    /// the message of Write) when a changed list could not be written; it then stays changed.
+    /// Writes aList when it changed and keeps it, no longer changed. False (with the message of
+    /// Write) when a changed list could not be written; it then stays changed. Changes given up
+    /// (GiveUpAtClose) are not written and stay changed, without a message, until KeepChanges.
     template <class TCurve>
     bool Flush(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
                CString* aReason = nullptr)
     {
         setMessage(aMessageId, 0);
+        if (m_givenUp)
+            return true;
         if (m_loaded && m_changed && !Write(aList, aMessageId, aPath, aReason))
             return false;
         m_changed = false;
         return true;
     }
 
-    /// At the end of the window's use: Flush, then empties aList. False (with the message of
-    /// Write) when a changed list could not be written; the list then stays, still changed, so
-    /// that the next Save tries again. Changes given up at this close (GiveUpAtClose) are not
-    /// written: the list goes as its file has it, without a message.
+    /// Flush, then empties aList. False (with the message of Write) when a changed list could
+    /// not be written; the list then stays, still changed, so that the next Save tries again.
+    /// Changes given up (GiveUpAtClose) are not written: the list goes as its file has it,
+    /// without a message.
     template <class TCurve>
     bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
               CString* aReason = nullptr)
@@ -258,13 +261,13 @@ public:
         return true;
     }
 
-    /// The window changed its copy (entry added, renamed, described or removed).
+    /// The list changed (entry added, renamed, described or removed).
     void SetChanged() { m_changed = true; }
-    /// The user agreed to lose the changes that could not be written, should the window close:
-    /// the Save of that close writes none of them. Until then the list keeps them, shown and
-    /// changed, so that a close that does not happen loses nothing.
+    /// The user agreed to lose the changes that could not be written, should the program end:
+    /// no Flush or Save writes them. Until then the list keeps them, shown and changed, so that
+    /// an end that does not happen loses nothing.
     void GiveUpAtClose() { m_givenUp = m_changed; }
-    /// The close did not happen: the changes stay, to be written as any other.
+    /// The end did not happen: the changes stay, to be written as any other.
     void KeepChanges() { m_givenUp = false; }
     bool IsChanged() const { return m_changed; }
     bool IsGivenUpAtClose() const { return m_givenUp; }
@@ -282,7 +285,7 @@ private:
     std::filesystem::path m_folder;
     bool                  m_loaded = false;
     bool                  m_changed = false;
-    bool                  m_givenUp = false;  ///< the changes go unwritten when the window closes
+    bool                  m_givenUp = false;  ///< the changes go unwritten when the program ends
     bool                  m_xmlBlocked = false;
     bool                  m_legacyBlocked = false;
 };

@@ -1,7 +1,7 @@
-// One page's copy of a curve database (cooling curves on the hardening page, tempering regimes
-// on the tempering page): the document's list, the state of the files it came from, and the
-// page's edits of the entries with the messages they show. The two databases differ only in
-// their files, their record type and their message numbers.
+// A curve database of the program (cooling curves, shown on the hardening page; tempering
+// regimes, on the tempering page): its list, the state of the files it came from, the windows
+// that show it and the edits of the entries with the messages they show. The two databases
+// differ only in their files, their record type and their message numbers.
 #pragma once
 
 #include "app/core/curvedatabase.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// The messages of one database that CCurveDatabaseState does not know.
@@ -23,8 +24,36 @@ inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "Datab�
 inline constexpr SCurveDatabaseMessages kCoolingCurveMessages{3238, 3082};
 inline constexpr SCurveDatabaseMessages kRegimeCurveMessages{3239, 3083};
 
-/// A page's curve database as the page window's database panel sees it, whatever its records:
-/// the names and notes of the entries and the edits the panel offers.
+/// What changed in a database, for the windows that show it to keep their selection.
+struct SCurveDatabaseChange
+{
+    enum class EKind
+    {
+        Entries,  ///< read anew or emptied: any entry may differ
+        Added,    ///< entry `index` appended
+        Removed,  ///< entry `index` removed; those after it moved up
+        Edited,   ///< entry `index` has another name or note
+    };
+    EKind kind = EKind::Entries;
+    int   index = -1;
+
+    /// The entry that a window which had aSelection selected selects after this change; -1
+    /// where its entry is gone or every entry may differ.
+    int SelectionAfter(int aSelection) const;
+    bool operator==(const SCurveDatabaseChange&) const = default;
+};
+
+/// A window that shows a database (a page's database box). Every open project window shows
+/// the same databases; each hears of every change, whoever made it.
+class ICurveDatabaseView
+{
+public:
+    virtual ~ICurveDatabaseView() = default;
+    virtual void OnDatabaseChanged(const SCurveDatabaseChange& aChange) = 0;
+};
+
+/// A curve database of the program as the windows see it, whatever its records: the names
+/// and notes of the entries, the edits the database box offers, and when it is written.
 class ICurveDatabase
 {
 public:
@@ -32,25 +61,31 @@ public:
 
     virtual int GetSize() const = 0;
     bool        IsEntry(int aIndex) const { return aIndex >= 0 && aIndex < GetSize(); }
-    /// The entry's name and note; empty outside the list.
+    /// The entry's name and note, whole; empty outside the list.
     virtual CString GetName(int aIndex) const = 0;
     virtual CString GetNote(int aIndex) const = 0;
+
+    /// aView shows the database from now on. The first window to show it reads it from
+    /// aFolder (a list with changes not yet written is kept as it is, see Load).
+    virtual void Open(ICurveDatabaseView& aView, const std::filesystem::path& aFolder) = 0;
+    /// aView no longer shows it. Nothing is written or lost: the changes stay with the program.
+    virtual void Close(ICurveDatabaseView& aView) = 0;
+    virtual int  ViewCount() const = 0;
 
     /// Reads the database of aFolder; false, with its message shown, when neither file can be
     /// read. A changed list that could not be saved stays as it is.
     virtual bool Load(const std::filesystem::path& aFolder) = 0;
     /// Writes the entries when they changed, to the folder they came from, then empties the
     /// list; false, with the failure shown, when they could not be written (the list stays).
-    /// Changes given up at this close (GiveUpAtClose) are not written and show nothing.
     virtual bool Save() = 0;
     /// Writes the entries when they changed and keeps them, no longer changed; false, with the
-    /// failure shown, when they could not be written (they stay changed).
+    /// failure shown, when they could not be written (they stay changed). Changes given up at
+    /// the program's end (GiveUpAtClose) are not written and show nothing.
     virtual bool Flush() = 0;
-    /// The user agreed to lose the changes that could not be written should the window close
-    /// (message 30045): the Save of that close writes none of them and shows nothing. Until
-    /// then the list keeps them, shown and changed.
+    /// The user agreed to lose the changes that could not be written should the program end
+    /// (message 30045): no Flush writes them. Until then the list keeps them, shown and changed.
     virtual void GiveUpAtClose() = 0;
-    /// The close did not happen: the changes stay, to be written as any other.
+    /// The end did not happen: the changes stay, to be written as any other.
     virtual void KeepChanges() = 0;
     /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
     virtual bool Delete(int aIndex) = 0;
@@ -60,48 +95,68 @@ public:
     virtual bool Edit(int aIndex, const CString& aName, const CString& aNote) = 0;
 };
 
+/// One curve database of the program (cooling curves, tempering regimes): its entries, the
+/// state of the files they came from, the windows that show them and the edits with the
+/// messages they show. There is one of each for the program, so that every open project
+/// window sees and changes the same entries and none writes over another's changes.
 template <class TCurve>
 class CCurveDatabaseList : public ICurveDatabase
 {
 public:
-    /// Works on aList (the document's, not owned; must outlive this object).
-    CCurveDatabaseList(CTypedPtrArray<TCurve>& aList, const SCurveDatabaseFiles& aFiles,
-                       const SCurveDatabaseMessages& aMessages)
-        : m_list(aList), m_state(aFiles), m_messages(aMessages)
+    CCurveDatabaseList(const SCurveDatabaseFiles& aFiles, const SCurveDatabaseMessages& aMessages)
+        : m_state(aFiles), m_messages(aMessages)
     {
     }
+    CCurveDatabaseList(const CCurveDatabaseList&) = delete;
+    CCurveDatabaseList& operator=(const CCurveDatabaseList&) = delete;
 
+    const CTypedPtrArray<TCurve>& GetList() const { return m_list; }
     int GetSize() const override { return m_list.GetSize(); }
     /// nullptr outside the list.
-    TCurve* GetEntry(int aIndex) const { return IsEntry(aIndex) ? m_list[aIndex] : nullptr; }
+    const TCurve* GetEntry(int aIndex) const { return IsEntry(aIndex) ? m_list[aIndex] : nullptr; }
     CString GetName(int aIndex) const override { return IsEntry(aIndex) ? m_list[aIndex]->name : CString(); }
     CString GetNote(int aIndex) const override { return IsEntry(aIndex) ? m_list[aIndex]->note : CString(); }
+
+    void Open(ICurveDatabaseView& aView, const std::filesystem::path& aFolder) override
+    {
+        // With no window showing it, the file may have been replaced meanwhile.
+        if (m_views.empty())
+            Load(aFolder);
+        m_views.push_back(&aView);
+    }
+
+    void Close(ICurveDatabaseView& aView) override { std::erase(m_views, &aView); }
+    int  ViewCount() const override { return static_cast<int>(m_views.size()); }
 
     /// Reads the database of aFolder into the list; the not-found message (error icon) when
     /// neither of its files can be read.
     bool Load(const std::filesystem::path& aFolder) override
     {
-        int message = 0;
-        if (m_state.Load(aFolder, m_list, &message))
+        int        message = 0;
+        const bool read = m_state.Load(aFolder, m_list, &message);
+        notify({});
+        if (read)
             return true;
         Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
 
-    /// Writes the list when this page changed it, to the folder it came from, then empties it.
-    /// A failure is shown with its reason, and the list stays for the next try.
+    /// Writes the list when it changed, to the folder it came from, then empties it. A failure
+    /// is shown with its reason, and the list stays for the next try.
     bool Save() override
     {
-        int     message = 0;
-        CString path, reason;
+        int        message = 0;
+        CString    path, reason;
         const bool saved = m_state.Save(m_list, &message, &path, &reason);
+        if (saved)
+            notify({});
         return shown(saved, message, path, reason);
     }
 
     bool Flush() override
     {
-        int     message = 0;
-        CString path, reason;
+        int        message = 0;
+        CString    path, reason;
         const bool written = m_state.Flush(m_list, &message, &path, &reason);
         return shown(written, message, path, reason);
     }
@@ -120,8 +175,9 @@ public:
             }
         auto entry = std::make_unique<TCurve>();
         *entry = aCurve;
-        m_state.SetChanged();
-        return m_list.Add(std::move(entry));
+        const int index = m_list.Add(std::move(entry));
+        changed({SCurveDatabaseChange::EKind::Added, index});
+        return index;
     }
 
     /// A new record assigned from entry aIndex; nullptr outside the list.
@@ -142,12 +198,12 @@ public:
         if (Prompts().Prompt(m_messages.deleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning,
                              {m_list[aIndex]->name}) != PromptAnswer::Ok)
             return false;
-        int     message = 0;
-        CString path, reason;
+        int        message = 0;
+        CString    path, reason;
         const bool written = m_state.Write(m_list, &message, &path, &reason);
         shown(written, message, path, reason);
         m_list.RemoveAt(aIndex);
-        m_state.SetChanged();
+        changed({SCurveDatabaseChange::EKind::Removed, aIndex});
         return true;
     }
 
@@ -157,7 +213,7 @@ public:
         if (!IsEntry(aIndex) || m_list[aIndex]->name == aName)
             return;
         m_list[aIndex]->name = aName;
-        m_state.SetChanged();
+        changed({SCurveDatabaseChange::EKind::Edited, aIndex});
     }
 
     void SetNote(int aIndex, const CString& aNote)
@@ -165,7 +221,7 @@ public:
         if (!IsEntry(aIndex) || m_list[aIndex]->note == aNote)
             return;
         m_list[aIndex]->note = aNote;
-        m_state.SetChanged();
+        changed({SCurveDatabaseChange::EKind::Edited, aIndex});
     }
 
     /// The rename dialog's OK: refused (duplicate-name message) while another entry has exactly
@@ -184,7 +240,7 @@ public:
             return true;
         m_list[aIndex]->name = aName;
         m_list[aIndex]->note = aNote;
-        m_state.SetChanged();
+        changed({SCurveDatabaseChange::EKind::Edited, aIndex});
         return true;
     }
 
@@ -198,36 +254,57 @@ private:
             Prompts().PromptFailure(static_cast<std::uint32_t>(aMessage), {aPath}, aReason);
         return aWritten;
     }
+    void changed(const SCurveDatabaseChange& aChange)
+    {
+        m_state.SetChanged();
+        notify(aChange);
+    }
+    void notify(const SCurveDatabaseChange& aChange)
+    {
+        // A copy: a window may close while it hears of the change.
+        const std::vector<ICurveDatabaseView*> views = m_views;
+        for (ICurveDatabaseView* view : views)
+            view->OnDatabaseChanged(aChange);
+    }
 
-    CTypedPtrArray<TCurve>& m_list;  ///< Not owned: the document's
-    CCurveDatabaseState     m_state;
-    SCurveDatabaseMessages  m_messages;
+    CTypedPtrArray<TCurve>           m_list;
+    CCurveDatabaseState              m_state;
+    SCurveDatabaseMessages           m_messages;
+    std::vector<ICurveDatabaseView*> m_views;  ///< Not owned: the windows that show the list
 };
 
-/// "Změny databáze se nepodařilo uložit. Zavřít přesto …?": asked after a failed write before a
-/// close, default No.
+/// "Změny databáze se nepodařilo uložit. Zavřít přesto …?": asked at the program's end after a
+/// failed write, default No.
 inline constexpr std::uint32_t kDatabaseCloseQuestion = 30045;
 /// "… databáze zůstává načtená ze své dosavadní složky …": a database kept through a change of
 /// the databases folder.
 inline constexpr std::uint32_t kDatabaseKeptInItsFolder = 30046;
 
-/// Before the windows that hold aDatabases close (a project window, or all at the program's
-/// end): every database with unsaved changes is written (Flush); one without changes writes
-/// nothing and never stands in the way. A write that fails is shown; then message 30045 asks
-/// once whether to close all the same and lose those changes. No, the default, keeps the
-/// windows and every change (false); Yes (true) gives the unwritten changes up at the close
-/// (GiveUpAtClose): they go only with the window that shows them. The projects' own questions
-/// come after this one, so a close they stop must give nothing up: KeepDatabaseChanges.
+/// Before the program ends: every database with unsaved changes is written (Flush); one
+/// without changes writes nothing and never stands in the way. A write that fails is shown;
+/// then message 30045 asks once whether to end all the same and lose those changes. No, the
+/// default, keeps the program and every change (false); Yes (true) gives the unwritten
+/// changes up (GiveUpAtClose): they go only when the program does. The projects' own questions
+/// come after this one, so an end they stop must give nothing up: KeepDatabaseChanges.
+///
+/// A project window's close asks nothing of the databases: it writes their changes
+/// (FlushDatabases), and what cannot be written stays with the program, shown by every
+/// project window, until the end.
 bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases);
-/// The close of the windows that hold aDatabases did not happen: whatever was given up at it
-/// stays, shown and changed (KeepChanges).
+/// The end of the program did not happen: whatever was given up at it stays, shown and
+/// changed (KeepChanges).
 void KeepDatabaseChanges(const std::vector<ICurveDatabase*>& aDatabases);
+/// A project window closes: the changes of aDatabases are written (Flush), a failure shown;
+/// what cannot be written stays.
+void FlushDatabases(const std::vector<ICurveDatabase*>& aDatabases);
 
 /// The databases folder changed: aDatabase is saved where it came from (Save) and may then be
 /// read from the new folder (true). A changed list that cannot be written keeps its changes
 /// and the folder it came from, which message 30046 says after the failure (false): it must
 /// not be read again, or the changes would be lost.
 bool SaveBeforeFolderChange(ICurveDatabase& aDatabase);
+/// Every database of aDatabases that SaveBeforeFolderChange lets go read from aFolder.
+void MoveDatabasesToFolder(const std::vector<ICurveDatabase*>& aDatabases, const std::filesystem::path& aFolder);
 
 /// What a page offers the database panel of its window: its database, and the copies between
 /// the database and the page's own curves.

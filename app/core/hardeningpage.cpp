@@ -43,8 +43,8 @@ void RemoveDisabledPoints(CCoolingCurve25& aCurve)
 }
 } // namespace
 
-CHardeningPage::CHardeningPage(CDurenoxDoc& aDoc)
-    : m_doc(aDoc), m_database(aDoc.curveDatabase, kCoolingCurveFiles, kCoolingCurveMessages)
+CHardeningPage::CHardeningPage(CDurenoxDoc& aDoc, CCurveDatabaseList<CCoolingCurve25>& aDatabase)
+    : m_doc(aDoc), m_database(aDatabase)
 {
 }
 

@@ -1,7 +1,8 @@
 // What the hardening page decides, without windows: the project's cooling curves and the active
 // one, the points of the active curve, the tempering after quenching, the graph of all curves,
 // the cooling-curve database and the import of curves. The page window shows what this object
-// holds and hands it the user's requests; the project document is the only store.
+// holds and hands it the user's requests; the project document is the only store of the
+// project, the program's database the only one of the database.
 #pragma once
 
 #include "app/core/curvedatabaselist.h"
@@ -72,8 +73,8 @@ struct SPointRow
 class CHardeningPage : public ICurveDatabasePage
 {
 public:
-    /// aDoc must outlive the page.
-    explicit CHardeningPage(CDurenoxDoc& aDoc);
+    /// aDoc and aDatabase (the program's cooling-curve database) must outlive the page.
+    CHardeningPage(CDurenoxDoc& aDoc, CCurveDatabaseList<CCoolingCurve25>& aDatabase);
 
     CDurenoxDoc& GetDocument() const { return m_doc; }
 
@@ -149,11 +150,10 @@ public:
     void SetGraphOverride(std::optional<int> aIndex) { m_override = aIndex; }
 
     // --- database ---------------------------------------------------------------------------
-    /// Loads the database of aFolder into the document's list; 3497 shown when neither file
-    /// can be read.
+    /// Loads the database of aFolder; 3497 shown when neither file can be read.
     bool LoadCurveDatabase(const std::filesystem::path& aFolder);
-    /// Writes the list when this page changed it, to the folder it was loaded from, then
-    /// empties it; a failure is shown.
+    /// Writes the list when it changed, to the folder it was loaded from, then empties it; a
+    /// failure is shown.
     bool SaveCurveDatabase();
     /// "Vložit křivku do DB >>": index of the new entry, -1 when nothing was added (3227).
     int OnInsertToDatabase() override;
@@ -186,7 +186,7 @@ private:
     bool keepsTwoEnabled(int aPoint) const;
 
     CDurenoxDoc&                     m_doc;
-    CCurveDatabaseList<CCoolingCurve25> m_database;
+    CCurveDatabaseList<CCoolingCurve25>& m_database;  ///< Not owned: the program's
     std::unique_ptr<CCoolingCurve25> m_copiedCurve;
     std::optional<SCopiedTempering>  m_copiedTempering;
     std::optional<int>               m_override;

@@ -15,6 +15,31 @@ enum class SXComboCode
     SelectionChanged = 1,  ///< another entry was selected
 };
 
+/// A text the user edits in a field, and which of its characters were typed (the others were
+/// in the field when the edit began): a limit on what is typed is kept by taking typed
+/// characters out, never those that were there before, as a field that refuses keys past its
+/// limit would have it. So a text longer than the limit, put there by the program, is never
+/// cut, and typing into it and taking the typed characters out again leaves it as it was.
+class CTypedText
+{
+public:
+    /// The edit begins with aText in the field.
+    void Start(const CString& aText);
+    /// The field holds aText after one change (a key, a paste, a cut): the characters between
+    /// what stayed at its start and at its end are typed.
+    void Change(const CString& aText);
+
+    const CString& Text() const { return m_text; }
+    /// Text() with its last typed characters taken out until it is no longer than aLimit, or
+    /// than the text at Start where that is longer. aLimit < 0: Text().
+    CString Limited(int aLimit) const;
+
+private:
+    CString           m_text;
+    std::vector<bool> m_typed;  ///< one flag per character of m_text
+    int               m_startLength = 0;
+};
+
 /// The owner of an editable combo (a page with a database combo). Called synchronously.
 class ISXComboListener
 {
@@ -39,6 +64,9 @@ public:
 
     /// aListener (not owned; may be null) hears the combo's codes with aControlId.
     void SetListener(ISXComboListener* aListener, int aControlId);
+    /// What the user types is limited to aLimit characters (CTypedText::Limited) when the edit
+    /// ends; -1, the default: no limit. Texts the program puts in are shown whole.
+    void SetTypedLimit(int aLimit) { m_typedLimit = aLimit; }
 
     /// The list was (re)filled or an entry selected by the program: aSelection is selected, no
     /// edit is pending and nobody is told.
@@ -46,12 +74,14 @@ public:
     /// The user chose entry aSelection (-1: none). The owner hears SelectionChanged, also while
     /// an edit is pending.
     void OnSelectionChange(int aSelection);
-    /// The user typed: the edit field holds aText. Starts an edit of the selected entry when
-    /// none is pending; with no entry selected nothing starts.
-    void OnEditChange(const CString& aText);
+    /// The user typed: the edit field holds aText. Starts an edit of the selected entry, whose
+    /// text in the list is aEntryText, when none is pending; with no entry selected nothing
+    /// starts.
+    void OnEditChange(const CString& aText, const CString& aEntryText = CString());
     /// The list drops down or the combo loses the focus, aItems being the list as it stands.
-    /// With an edit pending: aApply gets the list to show instead, the edit ends, and then the
-    /// owner hears TextEdited (so that it reads the new list). False when no edit was pending.
+    /// With an edit pending: aApply gets the list to show instead, the edited entry's text
+    /// with what was typed limited (SetTypedLimit), the edit ends, and then the owner hears
+    /// TextEdited (so that it reads the new list). False when no edit was pending.
     bool OnEndEdit(const std::vector<CString>& aItems, const std::function<void(const SRefill&)>& aApply);
 
     bool IsEditing() const { return m_editing; }
@@ -63,10 +93,11 @@ public:
 private:
     void notify(SXComboCode aCode);
 
-    CString           m_editedText;
+    CTypedText        m_editedText;
     bool              m_editing = false;
     int               m_editedIndex = -1;
     int               m_selection = -1;       ///< the entry the user or the program selected last
     int               m_controlId = 0;
+    int               m_typedLimit = -1;
     ISXComboListener* m_listener = nullptr;   ///< Not owned
 };

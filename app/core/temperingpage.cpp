@@ -35,8 +35,8 @@ bool IsActive(const CTemperingCurve20& aRegime, int aPoint)
 }
 } // namespace
 
-CTemperAnnealDlg::CTemperAnnealDlg(CDurenoxDoc& aDoc)
-    : m_doc(aDoc), m_database(aDoc.regimeDatabase, kRegimeCurveFiles, kRegimeCurveMessages)
+CTemperAnnealDlg::CTemperAnnealDlg(CDurenoxDoc& aDoc, CCurveDatabaseList<CTemperingCurve20>& aDatabase)
+    : m_doc(aDoc), m_database(aDatabase)
 {
 }
 

@@ -2,7 +2,7 @@
 // active one, the points of the active regime (minutes and the display unit, capped at the
 // steel's Ac1), the graph of all regimes with the Ac1 line, and the regime database. The page
 // window shows what this object holds and hands it the user's requests; the project document
-// is the only store.
+// is the only store of the project, the program's database the only one of the database.
 //
 // The cooling curves and the heat-treated bodies name their regime by its index in the list:
 // every command that moves regimes moves those indexes with them, and the users of a deleted
@@ -68,8 +68,8 @@ double CurrentSteelAc1(const CDurenoxDoc& aDoc);
 class CTemperAnnealDlg : public ICurveDatabasePage
 {
 public:
-    /// aDoc must outlive the page.
-    explicit CTemperAnnealDlg(CDurenoxDoc& aDoc);
+    /// aDoc and aDatabase (the program's regime database) must outlive the page.
+    CTemperAnnealDlg(CDurenoxDoc& aDoc, CCurveDatabaseList<CTemperingCurve20>& aDatabase);
     ~CTemperAnnealDlg() override;
     CTemperAnnealDlg(const CTemperAnnealDlg&) = delete;
     CTemperAnnealDlg& operator=(const CTemperAnnealDlg&) = delete;
@@ -126,7 +126,7 @@ public:
     // --- database -------------------------------------------------------------------------------
     /// Loads the regime database of aFolder (3498 shown when neither file can be read).
     bool LoadRegimeDatabase(const std::filesystem::path& aFolder);
-    /// Writes the list when this page changed it, to the folder it came from, then empties it.
+    /// Writes the list when it changed, to the folder it came from, then empties it.
     bool SaveRegimeDatabase();
     /// "Vložit režim do DB >>": index of the new entry; -1 when nothing was added (3227).
     int  OnInsertToDatabase() override;
@@ -153,5 +153,5 @@ private:
     CDurenoxDoc&                          m_doc;  ///< Not owned
     int                                   m_active = -1;
     std::unique_ptr<CTemperingCurve20>    m_copied;
-    CCurveDatabaseList<CTemperingCurve20> m_database;
+    CCurveDatabaseList<CTemperingCurve20>& m_database;  ///< Not owned: the program's
 };

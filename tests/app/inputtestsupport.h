@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/appsettings.h"
+#include "app/core/curvedatabases.h"
 #include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
@@ -43,4 +44,5 @@ protected:
     CPromptScope    m_scope;
     CAppSettings    m_settings;
     CDurenoxDoc     m_doc;
+    SCurveDatabases m_databases;  ///< the program's, which the database pages show
 };

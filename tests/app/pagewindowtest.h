@@ -5,6 +5,7 @@
 
 #include "tests/support/wxtestsupport.h"
 #include "app/core/appsettings.h"
+#include "app/core/curvedatabases.h"
 #include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 #include "project/document.h"
@@ -75,6 +76,7 @@ protected:
     CPromptScope          m_scope{m_prompt};
     CAppSettings          m_settings;
     CDurenoxDoc           m_doc;
+    SCurveDatabases       m_databases;  ///< the program's, which the page shows
     std::filesystem::path m_folder;
     wxFrame*              m_frame = nullptr;  ///< owns the page
 };

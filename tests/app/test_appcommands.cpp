@@ -279,6 +279,70 @@ TEST(SXCombo, TypingWithoutSelectionStartsNoEditAndSelectionAlwaysReported)
     EXPECT_EQ(shrunk.selection, -1);
 }
 
+// The combo's limit is on what the user types: keys one by one from a name, each text the field
+// holds after a key. A longer name shown or touched stays whole; typed characters past the
+// limit go, the name's own never.
+TEST(SXCombo, TheLimitIsOnWhatIsTyped)
+{
+    const CString longName = L"vzduch 20°C, tyč 50 mm";  // 22 characters
+    /// The texts of a field after each key, from its start text.
+    const auto keys = [](CString aText, std::initializer_list<const wchar_t*> aSteps) {
+        std::vector<CString> texts;
+        for (const wchar_t* step : aSteps)
+        {
+            const CString key = step;
+            if (key == L"\b")
+                aText = aText.Left(aText.GetLength() - 1);
+            else if (key.GetLength() > 0 && key[0] == L'^')  // typed over the whole text
+                aText = key.Mid(1);
+            else
+                aText += key;
+            texts.push_back(aText);
+        }
+        return texts;
+    };
+    struct SCase
+    {
+        const char*          what;
+        CString              start;
+        std::vector<CString> texts;  ///< the field after each key
+        CString              stored;
+    };
+    const SCase cases[] = {
+        {"End, x, BackSpace: the long name as it was", longName, keys(longName, {L"x", L"\b"}), longName},
+        {"a key typed past a long name's length goes", longName, keys(longName, {L"x"}), longName},
+        {"a long name shortened stays as the user left it", longName, keys(longName, {L"\b", L"\b", L"\b"}),
+         L"vzduch 20°C, tyč 50"},
+        {"a long name corrected in its length", longName, keys(longName, {L"\b", L"\b", L"cm"}),
+         L"vzduch 20°C, tyč 50 cm"},
+        {"a key typed into the middle of a long name goes, the name's end stays", longName,
+         {L"vzduch 2x0°C, tyč 50 mm"}, longName},
+        {"typed over a short name: the first 20 characters typed", L"voda",
+         keys(L"voda", {L"^o", L"lej 60 °C, válec 80 mm"}), L"olej 60 °C, válec 80"},
+        {"typed over a long name: as many as it had", longName,
+         keys(longName, {L"^o", L"lej 60 °C, válec 80 mm a víc"}), L"olej 60 °C, válec 80 m"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CSXComboLogic combo;
+        combo.SetTypedLimit(20);
+        combo.Reset(0);
+        for (const CString& text : c.texts)
+            combo.OnEditChange(text, c.start);
+        EXPECT_EQ(combo.GetLBText(0, c.start), c.stored);
+        CSXComboLogic::SRefill refill;
+        EXPECT_TRUE(combo.OnEndEdit({c.start}, [&](const CSXComboLogic::SRefill& aRefill) { refill = aRefill; }));
+        EXPECT_EQ(refill.items, std::vector<CString>{c.stored});
+    }
+
+    // Without a limit the combo takes the text as it is.
+    CSXComboLogic free;
+    free.Reset(0);
+    free.OnEditChange(longName + L" navíc", longName);
+    EXPECT_EQ(free.GetLBText(0, longName), longName + L" navíc");
+}
+
 // --- global settings -------------------------------------------------------------------------
 
 namespace

@@ -4,8 +4,10 @@
 // all along, Save As retitles them, a change of the display units shows in each at once, the
 // body page shows its scale whole, the help pointer and the hardness converter answer in each
 // window, and a plot's print preview speaks Czech and zooms from one picture. A project never
-// saved, deleted with its result windows open, is emptied without a message. A database change
-// that cannot be written keeps its project window, the program and its folder until it can be.
+// saved, deleted with its result windows open, is emptied without a message. Two project windows
+// change the program's one database of each kind and keep each other's changes; a database
+// change that cannot be written stays with the program, keeps the program and its folder until
+// it can be. A long database name stays whole when shown and touched.
 // Dialogs keep their group labels whole; file dialogs start in the workspace's folders.
 #include "app/bodypage.h"
 #include "app/dlgprojectdelete.h"
@@ -687,6 +689,35 @@ private:
     }
 };
 
+/// Button aId of aPage pressed as a click presses it.
+void pressButton(wxWindow* aPage, int aId)
+{
+    wxWindow* button = aPage->FindWindow(aId);
+    ASSERT_NE(button, nullptr) << aId;
+    ASSERT_TRUE(button->IsEnabled()) << aId;
+    wxCommandEvent click(wxEVT_BUTTON, aId);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    programtest::Settle();
+}
+
+/// "Přejmenovat … z DB" on the entry selected in aPage's database box: aFill gives the entry
+/// dialog of class TDialog its texts, then OK. Whether the dialog took them.
+template <class TDialog>
+bool editSelectedEntry(wxWindow* aPage, int aRenameButton, const std::function<void(TDialog&)>& aFill)
+{
+    bool done = false;
+    programtest::Watch<TDialog>(
+        [&](TDialog& aDialog) {
+            if (done)
+                return;
+            aFill(aDialog);
+            done = aDialog.TryOk();
+        },
+        [&] { pressButton(aPage, aRenameButton); });
+    return done;
+}
+
 /// A new project window on its tempering page, the database's first regime renamed to aName
 /// by "Přejmenovat režim z DB" and its dialog's OK; the project itself unchanged.
 CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString& aName)
@@ -702,20 +733,9 @@ CTemperAnnealPage* newProjectWithRenamedRegime(wxDocument*& aDoc, const CString&
     if (!button || page->Logic().Database().GetSize() == 0)
         return nullptr;
     EXPECT_EQ(button->GetLabel(), wxS("Přejmenovat režim z DB"));
-    bool renamed = false;
-    programtest::Watch<CDlgEditDBTemperingCurve>(
-        [&](CDlgEditDBTemperingCurve& aDialog) {
-            if (renamed)
-                return;
-            aDialog.NameEdit()->ChangeValue(ToWx(aName));
-            renamed = aDialog.TryOk();
-        },
-        [&] {
-            wxCommandEvent click(wxEVT_BUTTON, CTemperAnnealPage::kRenameDatabaseEntry);
-            click.SetEventObject(button);
-            button->ProcessWindowEvent(click);
-            programtest::Settle();
-        });
+    const bool renamed = editSelectedEntry<CDlgEditDBTemperingCurve>(
+        page, CTemperAnnealPage::kRenameDatabaseEntry,
+        [&](CDlgEditDBTemperingCurve& aDialog) { aDialog.NameEdit()->ChangeValue(ToWx(aName)); });
     aDoc->Modify(false);
     return renamed && page->Logic().Database().GetName(0) == aName ? page : nullptr;
 }
@@ -733,7 +753,14 @@ protected:
         m_tempering = newProjectWithRenamedRegime(m_doc, m_renamed);
         ASSERT_NE(m_tempering, nullptr);
     }
-    void TearDown() override { std::filesystem::rename(m_shipped, regimeDatabase()); }
+    void TearDown() override
+    {
+        // The databases are the program's and outlive the windows: what a test left in them
+        // is written before the shipped file comes back, so that the next test reads that.
+        closeEveryProject();
+        FlushDatabases(ProgramDatabases()->All());
+        std::filesystem::rename(m_shipped, regimeDatabase());
+    }
 
     /// The window and its change are still there; the file is as it was.
     void expectKept()
@@ -760,21 +787,30 @@ protected:
     CTemperAnnealPage*          m_tempering = nullptr;
 };
 
-TEST_F(RenamedRegime, CtrlWKeepsAWindowWhoseDatabaseCannotBeWrittenAndItsChange)
+TEST_F(RenamedRegime, CtrlWClosesTheWindowAndTheProgramKeepsAChangeThatCannotBeWritten)
 {
     {
         CReadOnlyRegimes readOnly;
-        // The program's own boxes, Enter in each: the failure, then the question, whose
-        // default keeps the window.
+        // The program's own box, Enter in it: the failure is said, and the window closes.
         CPictureThenEnter enter(
-            [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "database-not-written-on-close"); }, 1);
+            [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "database-not-written-on-close"); }, 0);
         runCommand(ctrlKeyCommand('W'));
         EXPECT_FALSE(enter.m_neverReady);
-        ASSERT_EQ(enter.m_messages.size(), 2u);
+        ASSERT_EQ(enter.m_messages.size(), 1u);
         EXPECT_EQ(enter.m_messages[0], ToWx(FormatPromptText(40141, {CString::FromUtf8(regimeDatabase().string())})));
-        EXPECT_EQ(enter.m_messages[1], ToWx(FormatPromptText(kDatabaseCloseQuestion, {})));
-        expectKept();
+        EXPECT_FALSE(isOpen(m_doc));
+        EXPECT_EQ(firstRegimeInFile(), m_before);
     }
+    // The change stayed with the program: the next project window shows it, not the file, and
+    // its close writes it.
+    m_doc = frame().GetDocumentManager()->CreateNewDocument();
+    programtest::Settle();
+    auto* root = wxDynamicCast(m_doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Tempering));
+    programtest::Settle();
+    m_tempering = dynamic_cast<CTemperAnnealPage*>(root->GetPage(ProjectPage::Tempering));
+    ASSERT_NE(m_tempering, nullptr);
+    EXPECT_EQ(m_tempering->DatabaseCombo()->GetString(0), ToWx(m_renamed));
     closeAndExpectWritten();
 }
 
@@ -797,16 +833,19 @@ TEST_F(RenamedRegime, TheProgramDoesNotEndWhileADatabaseCannotBeWritten)
     closeAndExpectWritten();
 }
 
-TEST_F(RenamedRegime, ACloseThatTheProjectsQuestionStopsGivesNoDatabaseChangeUp)
+TEST_F(RenamedRegime, AnEndThatTheProjectsQuestionStopsGivesNoDatabaseChangeUp)
 {
     m_doc->Modify(true);
     CScriptedPrompt script;
     CPromptScope    scope(script);
     {
         CReadOnlyRegimes readOnly;
-        // The failure, "Ano" to losing the change, then "Storno" at the project's question.
+        // "Konec": the failure, "Ano" to losing the change, then "Storno" at the project's
+        // question.
         script.m_answers = {PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Cancel};
-        runCommand(ctrlKeyCommand('W'));
+        EXPECT_FALSE(frame().Close());
+        programtest::Settle();
+        ASSERT_NE(MainFrame(), nullptr);
         EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion, 61699}));
         expectKept();
         // The window shows the change, and the change is still one to write.
@@ -816,7 +855,7 @@ TEST_F(RenamedRegime, ACloseThatTheProjectsQuestionStopsGivesNoDatabaseChangeUp)
         programtest::SaveWindowPicture(frame(), "database-change-given-up");
     }
 
-    // Once the folder can be written, the close writes the change that the window showed.
+    // Once the folder can be written, the window's close writes the change that it showed.
     script.m_answers = {PromptAnswer::No};
     runCommand(ctrlKeyCommand('W'));
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion, 61699, 61699}));
@@ -824,14 +863,15 @@ TEST_F(RenamedRegime, ACloseThatTheProjectsQuestionStopsGivesNoDatabaseChangeUp)
     EXPECT_EQ(firstRegimeInFile(), m_renamed);
 }
 
-TEST_F(RenamedRegime, AtTheEndOnlyTheProjectsThatCloseGiveTheirDatabaseChangesUp)
+TEST_F(RenamedRegime, AnEndThatAProjectStopsKeepsTheDatabaseChangesWithTheProjectsLeft)
 {
-    // A second project window with a rename of its own and a changed project; the first,
-    // unchanged, is the active one.
+    // A second project window renames the same regime of the program's one database again,
+    // and its project is changed; the first, unchanged, is the active one.
     const CString second = L"druhý přejmenovaný";
     wxDocument*   other = nullptr;
     CTemperAnnealPage* otherTempering = newProjectWithRenamedRegime(other, second);
     ASSERT_NE(otherTempering, nullptr);
+    EXPECT_EQ(m_tempering->DatabaseCombo()->GetString(0), ToWx(second));  // both windows show it
     other->Modify(true);
     m_doc->GetFirstView()->GetFrame()->SetFocus();
     wxDynamicCast(m_doc->GetFirstView()->GetFrame(), wxMDIChildFrame)->Activate();
@@ -842,23 +882,24 @@ TEST_F(RenamedRegime, AtTheEndOnlyTheProjectsThatCloseGiveTheirDatabaseChangesUp
     CPromptScope    scope(script);
     {
         CReadOnlyRegimes readOnly;
-        // Both failures, "Ano" to losing the changes, then "Storno" at the second project's
-        // question: the first project has closed, the second stays with its change.
-        script.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Cancel};
+        // The failure, "Ano" to losing the change, then "Storno" at the second project's
+        // question: the first project has closed, the second stays, and so does the change.
+        script.m_answers = {PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Cancel};
         EXPECT_FALSE(frame().Close());
         programtest::Settle();
         ASSERT_NE(MainFrame(), nullptr);
-        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, 40141, kDatabaseCloseQuestion, 61699}));
+        EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion, 61699}));
         EXPECT_FALSE(isOpen(m_doc));
         ASSERT_TRUE(isOpen(other));
         EXPECT_EQ(otherTempering->Logic().Database().GetName(0), second);
+        EXPECT_FALSE(otherTempering->Logic().Database().GetState().IsGivenUpAtClose());
         EXPECT_EQ(firstRegimeInFile(), m_before);
     }
 
     // The change the second window still shows is written when it closes.
     script.m_answers = {PromptAnswer::No};
     runCommand(ctrlKeyCommand('W'));
-    EXPECT_EQ(script.ShownIds().size(), 5u);
+    EXPECT_EQ(script.ShownIds().size(), 4u);
     EXPECT_FALSE(isOpen(other));
     EXPECT_EQ(firstRegimeInFile(), second);
 }
@@ -916,6 +957,296 @@ TEST_F(RenamedRegime, AnotherWorkspaceIsNotReadOverADatabaseChangeThatCannotBeWr
     restored.m_cLocale = settings.m_cLocale;
     settings = restored;
     fs::remove_all(other);
+}
+
+// --- the program's databases in two project windows ---------------------------------------------
+
+namespace
+{
+/// The database pages of a project window.
+struct SDatabasePages
+{
+    CRootView*         root = nullptr;
+    CHardeningDlg*     hardening = nullptr;
+    CTemperAnnealPage* tempering = nullptr;
+};
+
+SDatabasePages databasePagesOf(wxDocument* aDoc)
+{
+    SDatabasePages pages;
+    pages.root = aDoc ? wxDynamicCast(aDoc->GetFirstView(), CRootView) : nullptr;
+    if (pages.root)
+    {
+        pages.hardening = dynamic_cast<CHardeningDlg*>(pages.root->GetPage(ProjectPage::CoolingCurves));
+        pages.tempering = dynamic_cast<CTemperAnnealPage*>(pages.root->GetPage(ProjectPage::Tempering));
+    }
+    return pages;
+}
+
+const CString kNoteOfTheSecondProject = L"popis z druhého projektu";
+} // namespace
+
+// Run by the test below as a start of the program of its own: project 1 puts a new curve and a
+// new regime into the databases ("Vložit … do DB >>"), Ctrl+N, project 2 gives the
+// first entry of each a new description, and "Konec" ends the program.
+TEST(ProgramDatabases, DISABLED_TwoProjectsThenKonec)
+{
+    CEnterInMessageBoxes enter;
+    runCommand(ctrlKeyCommand('N'));
+    const SDatabasePages first = databasePagesOf(frame().ActiveProject());
+    ASSERT_TRUE(first.hardening && first.tempering);
+    // A new curve and a new regime ("Přidat nový …" of the lists' menus) go into the databases.
+    ASSERT_TRUE(first.root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    first.hardening->OnTableCommand(CHardeningDlg::kCurveList, CommandId(kCmdCurveAdd), 0, 0);
+    pressButton(first.hardening, CHardeningDlg::kInsertToDatabase);
+    ASSERT_TRUE(first.root->SwitchToPage(ProjectPage::Tempering));
+    programtest::Settle();
+    first.tempering->OnTableCommand(CTemperAnnealPage::kRegimeTable, CommandId(kCmdRegimeAdd), 0, 0);
+    pressButton(first.tempering, CTemperAnnealPage::kInsertToDatabase);
+
+    runCommand(ctrlKeyCommand('N'));
+    const SDatabasePages second = databasePagesOf(frame().ActiveProject());
+    ASSERT_TRUE(second.hardening && second.tempering && second.root != first.root);
+    // The second window shows what the first added.
+    ASSERT_EQ(second.hardening->DatabaseCombo()->GetCount(), 4u);
+    ASSERT_EQ(second.tempering->DatabaseCombo()->GetCount(), 4u);
+    ASSERT_TRUE(second.root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    EXPECT_TRUE(editSelectedEntry<CDlgEditDBCoolingCurve>(
+        second.hardening, CHardeningDlg::kRenameDatabaseEntry,
+        [](CDlgEditDBCoolingCurve& aDialog) { aDialog.DescriptionEdit()->ChangeValue(ToWx(kNoteOfTheSecondProject)); }));
+    ASSERT_TRUE(second.root->SwitchToPage(ProjectPage::Tempering));
+    programtest::Settle();
+    EXPECT_TRUE(editSelectedEntry<CDlgEditDBTemperingCurve>(
+        second.tempering, CTemperAnnealPage::kRenameDatabaseEntry,
+        [](CDlgEditDBTemperingCurve& aDialog) { aDialog.DescriptionEdit()->ChangeValue(ToWx(kNoteOfTheSecondProject)); }));
+
+    // The first window shows the second's description, beside the entry it added.
+    wxDynamicCast(first.root->GetFrame(), wxMDIChildFrame)->Activate();
+    programtest::Settle();
+    ASSERT_TRUE(first.root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    CSXCombo* combo = first.hardening->DatabaseCombo();
+    EXPECT_EQ(combo->GetCount(), 4u);
+    EXPECT_EQ(combo->GetSelection(), 3);  // the entry it added, as it was
+    // The user picks the first entry from the list.
+    combo->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, CHardeningDlg::kDatabaseCombo);
+    chosen.SetInt(0);
+    chosen.SetEventObject(combo);
+    combo->ProcessWindowEvent(chosen);
+    programtest::Settle();
+    auto* note = wxDynamicCast(first.hardening->FindWindow(CHardeningDlg::kDatabaseDescription), wxTextCtrl);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetValue(), ToWx(kNoteOfTheSecondProject));
+    programtest::SaveWindowPicture(frame(), "curve-database-two-projects");
+
+    // "Konec": nothing to ask, the program ends.
+    for (wxDocument* doc : frame().GetDocumentManager()->GetDocumentsVector())
+        doc->Modify(false);
+    programtest::RunCommand(57665);
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+    EXPECT_TRUE(!MainFrame() || MainFrame()->IsBeingDeleted());
+}
+
+// Two open projects change the program's one cooling-curve database and its one regime
+// database; after "Konec" each file holds both changes.
+TEST(ProgramDatabases, TwoProjectsKeepEachOthersChangesToTheEnd)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = g_home / "two-projects";
+    fs::remove_all(home);
+    ASSERT_TRUE(programtest::RunNextStart(home, "ProgramDatabases.DISABLED_TwoProjectsThenKonec"));
+    for (const SCurveDatabaseFiles* files : {&kCoolingCurveFiles, &kRegimeCurveFiles})
+    {
+        SCOPED_TRACE(files->xmlFile);
+        std::vector<SCurveDatabaseEntry> entries;
+        ASSERT_TRUE(ReadCurveDatabaseXmlEntries(home / "Kalorix" / "Database", *files, entries));
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_EQ(entries[0].note, kNoteOfTheSecondProject);
+        EXPECT_EQ(entries[3].name, files == &kCoolingCurveFiles ? CStringEx(3228) : CStringEx(3416));
+    }
+    fs::remove_all(home);
+}
+
+// --- long names in the database boxes and the lists ------------------------------------------------
+
+namespace
+{
+/// Keys pressed one after the other in the window that has the keyboard.
+void pressKeys(std::initializer_list<int> aKeys)
+{
+    wxUIActionSimulator keys;
+    for (int key : aKeys)
+    {
+        keys.Char(key);
+        programtest::Settle();
+    }
+}
+
+/// The keyboard given to aWindow, as a click into it gives it; false when it did not come. The
+/// pointer rests on aWindow: without a window manager the keys go where it is.
+bool focusOn(wxWindow& aWindow)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(aWindow.GetScreenRect().GetPosition() + wxPoint(8, 8));
+    programtest::Settle();
+    aWindow.SetFocus();
+    return WaitFor([&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == &aWindow)
+                return true;
+        return false;
+    });
+}
+
+/// Entry aIndex of a database box's combo chosen from its list, as the user chooses it.
+void chooseEntry(CSXCombo& aCombo, int aIndex)
+{
+    aCombo.SetSelection(aIndex);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, aCombo.GetId());
+    chosen.SetInt(aIndex);
+    chosen.SetEventObject(&aCombo);
+    aCombo.ProcessWindowEvent(chosen);
+    programtest::Settle();
+}
+
+/// In aCombo, whose entry is selected: End and x, seen in the field, then aKeys, which end the
+/// edit; the entry's name is then as it was, in aDatabase and in the combo.
+void touchSelectedEntry(CSXCombo& aCombo, const ICurveDatabase& aDatabase, std::initializer_list<int> aKeys)
+{
+    const int     entry = aCombo.GetSelection();
+    const CString name = aDatabase.GetName(entry);
+    ASSERT_TRUE(focusOn(aCombo));
+    pressKeys({WXK_END, 'x'});
+    ASSERT_TRUE(WaitFor([&] { return aCombo.GetValue() == ToWx(name + L"x"); }));
+    pressKeys(aKeys);
+    EXPECT_NE(wxWindow::FindFocus(), &aCombo);  // the keyboard went on
+    EXPECT_EQ(aDatabase.GetName(entry), name);
+    EXPECT_EQ(aCombo.GetString(static_cast<unsigned>(entry)), ToWx(name));
+    EXPECT_EQ(aCombo.GetSelection(), entry);
+}
+
+/// The bytes of aPath.
+std::string fileBytes(const std::filesystem::path& aPath)
+{
+    std::ifstream in(aPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+/// The workspace's databases put back as they were once the test is done.
+class LongNames : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const SCurveDatabaseFiles* files : {&kCoolingCurveFiles, &kRegimeCurveFiles})
+            m_kept.emplace_back(fileOf(*files), fileBytes(fileOf(*files)));
+    }
+    void TearDown() override
+    {
+        closeEveryProject();
+        FlushDatabases(ProgramDatabases()->All());
+        for (const auto& [path, bytes] : m_kept)
+            std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::filesystem::path fileOf(const SCurveDatabaseFiles& aFiles)
+    {
+        return g_home / "Kalorix" / "Database" / aFiles.xmlFile;
+    }
+    /// A new project window on aPage.
+    static SDatabasePages newProjectOn(ProjectPage aPage)
+    {
+        const SDatabasePages pages = databasePagesOf(frame().GetDocumentManager()->CreateNewDocument());
+        programtest::Settle();
+        if (pages.root)
+            pages.root->SwitchToPage(aPage);
+        programtest::Settle();
+        return pages;
+    }
+
+    std::vector<std::pair<std::filesystem::path, std::string>> m_kept;
+};
+
+// The shipped "vzduch 20°C, tyč 50 mm" (22 characters) is shown whole; End, x, BackSpace, Tab
+// in the combo leave it whole, and so does a key typed past its length; the close writes
+// nothing, since nothing changed.
+TEST_F(LongNames, ATouchInTheDatabaseBoxLeavesTheNameWhole)
+{
+    const CString  longName = L"vzduch 20°C, tyč 50 mm";
+    const auto     file = fileOf(kCoolingCurveFiles);
+    const std::string before = fileBytes(file);
+    SDatabasePages pages = newProjectOn(ProjectPage::CoolingCurves);
+    ASSERT_NE(pages.hardening, nullptr);
+    CSXCombo&      combo = *pages.hardening->DatabaseCombo();
+    ICurveDatabase& database = pages.hardening->Database();
+    ASSERT_EQ(database.GetName(2), longName);
+    EXPECT_EQ(combo.GetString(2), ToWx(longName));
+    chooseEntry(combo, 2);
+    EXPECT_EQ(combo.GetValue(), ToWx(longName));
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    touchSelectedEntry(combo, database, {WXK_BACK, WXK_TAB});
+    // A key typed past the name's length goes.
+    touchSelectedEntry(combo, database, {WXK_TAB});
+    EXPECT_FALSE(pages.hardening->Logic().GetDatabaseState().IsChanged());
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_TRUE(script.ShownIds().empty());
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+// A regime named with 22 characters goes into the regime database whole; a touch in the
+// database box leaves it so, and a correction in the project's regime list that keeps its
+// length is taken: only what is typed counts against the list's 20 characters.
+TEST_F(LongNames, ARegimesLongNameStaysWholeInTheDatabaseAndTheList)
+{
+    const CString  longName = L"popouštění 600 °C, 2 h";
+    SDatabasePages pages = newProjectOn(ProjectPage::Tempering);
+    ASSERT_NE(pages.tempering, nullptr);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    pages.tempering->OnTableCommand(CTemperAnnealPage::kRegimeTable, CommandId(kCmdRegimeAdd), 0, 0);
+    CDurenoxDoc& data = pages.tempering->Logic().GetDocument();
+    ASSERT_EQ(data.regimes.GetSize(), 1);
+    data.regimes[0]->name = longName;
+    pages.tempering->Refill();
+    pressButton(pages.tempering, CTemperAnnealPage::kInsertToDatabase);
+    ICurveDatabase& database = pages.tempering->Database();
+    ASSERT_EQ(database.GetSize(), 4);
+    EXPECT_EQ(database.GetName(3), longName);
+    CSXCombo& combo = *pages.tempering->DatabaseCombo();
+    EXPECT_EQ(combo.GetString(3), ToWx(longName));
+    EXPECT_EQ(combo.GetSelection(), 3);
+
+    touchSelectedEntry(combo, database, {WXK_BACK, WXK_TAB});
+
+    // In the project's list: the name's editor opened, its last letter put right, Enter.
+    CTableEx* table = pages.tempering->RegimeTable();
+    ASSERT_TRUE(focusOn(*table));
+    table->SetGridCursor(1, 1);
+    table->EnableCellEditControl();
+    ASSERT_TRUE(WaitFor([&] { return table->IsCellEditControlShown(); }));
+    wxGridCellEditor* editor = table->GetCellEditor(1, 1);
+    auto*             field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue(), ToWx(longName));
+    field->SetValue(ToWx(CString(L"popouštění 600 °C, 2 H")));
+    pressKeys({WXK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return !table->IsCellEditControlShown(); }));
+    EXPECT_EQ(data.regimes[0]->name, CString(L"popouštění 600 °C, 2 H"));
+    EXPECT_TRUE(script.ShownIds().empty());
+
+    // The close writes the new entry whole.
+    pages.root->GetDocument()->Modify(false);
+    runCommand(ctrlKeyCommand('W'));
+    std::vector<SCurveDatabaseEntry> entries;
+    ASSERT_TRUE(ReadCurveDatabaseXmlEntries(fileOf(kRegimeCurveFiles).parent_path(), kRegimeCurveFiles, entries));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[3].name, longName);
 }
 
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)
@@ -1552,11 +1883,11 @@ TEST(Questions, EnterInEachDeleteQuestionKeepsWhatItAsksAbout)
         {"project curve", ProjectPage::CoolingCurves, 3238,
          [&] { hardening->Logic().ExecuteCurveCommand(kCmdCurveDelete, 1); }, [&] { return data.curves.GetSize(); }},
         {"database curve", ProjectPage::CoolingCurves, 3238, [&] { hardening->Logic().OnDeleteFromDatabase(0); },
-         [&] { return data.curveDatabase.GetSize(); }},
+         [&] { return hardening->Logic().Database().GetSize(); }},
         {"regime", ProjectPage::Tempering, 3239,
          [&] { tempering->Logic().ExecuteRegimeCommand(kCmdRegimeDelete, 1); }, [&] { return data.regimes.GetSize(); }},
         {"database regime", ProjectPage::Tempering, 3239, [&] { tempering->Logic().OnDeleteFromDatabase(0); },
-         [&] { return data.regimeDatabase.GetSize(); }},
+         [&] { return tempering->Logic().Database().GetSize(); }},
         {"body", ProjectPage::Bodies, 3303, [&] { bodies->RunCommand(kCmdBodyDelete, 1); },
          [&] { return data.projects.GetSize(); }},
     };

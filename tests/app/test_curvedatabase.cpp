@@ -1,6 +1,7 @@
 // The curve database files: the XML layout byte by byte, the legacy text form, the fallbacks
-// between them and the files that must never be written over; what a closing window and a
-// change of the databases folder do with changes that cannot be written.
+// between them and the files that must never be written over; one database for every project
+// window; what a closing window, the program's end and a change of the databases folder do
+// with changes that cannot be written.
 #include "app/core/curvedatabase.h"
 #include "app/core/curvedatabaselist.h"
 #include "apptestsupport.h"
@@ -208,8 +209,8 @@ TEST_F(CurveDatabaseFiles, FileThatFailedToLoadIsNeverWrittenOver)
 
 TEST_F(CurveDatabaseFiles, UnchangedCopyIsNotWrittenAndChangedOneGoesToItsOwnFolder)
 {
-    // Two project windows load the same database; the first adds an entry and saves, the
-    // second closes without a change and must not put back its stale copy.
+    // Two lists read from the same file; the first adds an entry and saves, the second has no
+    // change and must not put back its stale copy.
     CTypedPtrArray<CCoolingCurve25> start = twoCurves();
     ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, start));
     CTypedPtrArray<CCoolingCurve25> a, b;
@@ -341,9 +342,9 @@ TEST_F(CurveDatabaseFiles, FailedSaveKeepsTheChangedListForTheNextTry)
     EXPECT_EQ(list[2]->name, CString(L"nová"));
 }
 
-/// Two cooling-curve databases as two pages keep them, each in a folder of its own; a file
+/// Two databases of the program, cooling-curve databases each in a folder of its own; a file
 /// made read-only cannot be written, by root neither.
-class DatabasesOfAClosingWindow : public CurveDatabaseFiles
+class DatabasesAtTheProgramsEnd : public CurveDatabaseFiles
 {
 protected:
     void SetUp() override
@@ -368,7 +369,7 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
             setWritable(i, true);
             ASSERT_TRUE(WriteCurveDatabaseXml(m_folders[i], kCoolingCurveFiles, twoCurves()));
-            m_databases[i] = std::make_unique<CCurveDatabaseList<CCoolingCurve25>>(m_lists[i], kCoolingCurveFiles,
+            m_databases[i] = std::make_unique<CCurveDatabaseList<CCoolingCurve25>>(kCoolingCurveFiles,
                                                                                     kCoolingCurveMessages);
             ASSERT_TRUE(m_databases[i]->Load(m_folders[i]));
         }
@@ -389,13 +390,13 @@ protected:
         return read.GetSize() > 0 ? read[0]->name : CString();
     }
     std::vector<ICurveDatabase*> all() { return {m_databases[0].get(), m_databases[1].get()}; }
+    const CTypedPtrArray<CCoolingCurve25>& list(int aIndex) const { return m_databases[aIndex]->GetList(); }
 
     std::filesystem::path                                             m_folders[2];
-    CTypedPtrArray<CCoolingCurve25>                                   m_lists[2];
     std::unique_ptr<CCurveDatabaseList<CCoolingCurve25>>              m_databases[2];
 };
 
-TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
+TEST_F(DatabasesAtTheProgramsEnd, OnlyUnwrittenChangesStopAClose)
 {
     const CString original = L"Kalení <voda>";
     const CString renamed = L"přejmenovaná";
@@ -406,7 +407,7 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
         bool                        changed[2];
         bool                        writable[2];
         std::optional<PromptAnswer> answer;  ///< to the question; none: Enter
-        bool                        projectCloses;  ///< the projects' own questions let the windows go
+        bool                        projectCloses;  ///< the projects' own questions let the program end
         bool                        mayClose;
         std::vector<std::uint32_t>  shown;
     };
@@ -414,9 +415,9 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
         {"unchanged databases are not written, even where nothing can be", {false, false}, {false, false}, {}, true,
          true, {}},
         {"a change is written", {true, false}, {true, true}, {}, true, true, {}},
-        {"Enter in the question keeps the window", {true, false}, {false, true}, {}, true, false,
+        {"Enter in the question keeps the program", {true, false}, {false, true}, {}, true, false,
          {40141, kDatabaseCloseQuestion}},
-        {"Yes gives the change up with the window", {true, false}, {false, true}, PromptAnswer::Yes, true, true,
+        {"Yes gives the change up with the program", {true, false}, {false, true}, PromptAnswer::Yes, true, true,
          {40141, kDatabaseCloseQuestion}},
         {"Yes, then the project's Cancel: nothing is given up", {true, false}, {false, true}, PromptAnswer::Yes,
          false, true, {40141, kDatabaseCloseQuestion}},
@@ -450,10 +451,10 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
         for (int i = 0; i < 2; ++i)
         {
             SCOPED_TRACE(i);
-            // Before the windows go, they show every change, and a change not written is one.
+            // Before the program ends, every change is shown, and a change not written is one.
             const bool unwritten = c.changed[i] && !c.writable[i];
-            EXPECT_EQ(m_lists[i].GetSize(), 2);
-            EXPECT_EQ(m_lists[i][0]->name, c.changed[i] ? renamed : original);
+            EXPECT_EQ(list(i).GetSize(), 2);
+            EXPECT_EQ(list(i)[0]->name, c.changed[i] ? renamed : original);
             EXPECT_EQ(nameInFile(i), c.changed[i] && c.writable[i] ? renamed : original);
             EXPECT_EQ(m_databases[i]->GetState().IsChanged(), unwritten);
             EXPECT_EQ(m_databases[i]->GetState().IsGivenUpAtClose(), unwritten && c.mayClose);
@@ -461,12 +462,16 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
 
         if (c.mayClose && c.projectCloses)
         {
-            // The windows go: what was given up is not written, and nothing more is said.
+            // The project windows go, each writing what changed: what was given up is not
+            // written, and nothing more is said.
+            FlushDatabases(all());
+            FlushDatabases(all());
             for (int i = 0; i < 2; ++i)
             {
                 SCOPED_TRACE(i);
+                EXPECT_EQ(nameInFile(i), c.changed[i] && c.writable[i] ? renamed : original);
                 EXPECT_TRUE(m_databases[i]->Save());
-                EXPECT_EQ(m_lists[i].GetSize(), 0);
+                EXPECT_EQ(list(i).GetSize(), 0);
                 EXPECT_EQ(nameInFile(i), c.changed[i] && c.writable[i] ? renamed : original);
                 EXPECT_FALSE(m_databases[i]->GetState().IsChanged());
             }
@@ -474,8 +479,8 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
             continue;
         }
 
-        // The windows stay: every change not written stays a change. Once the files can be
-        // written, a later change of another entry writes it along, as the window shows it.
+        // The program stays: every change not written stays a change. Once the files can be
+        // written, a later change of another entry writes it along, as the windows show it.
         KeepDatabaseChanges(all());
         for (int i = 0; i < 2; ++i)
         {
@@ -491,7 +496,7 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
             ASSERT_TRUE(ReadCurveDatabaseXml(m_folders[i], kCoolingCurveFiles, read));
             EXPECT_EQ(read[1]->name, later);
             EXPECT_TRUE(m_databases[i]->Save());
-            EXPECT_EQ(m_lists[i].GetSize(), 0);
+            EXPECT_EQ(list(i).GetSize(), 0);
         }
         EXPECT_EQ(script.ShownIds(), c.shown);
     }
@@ -499,20 +504,20 @@ TEST_F(DatabasesOfAClosingWindow, OnlyUnwrittenChangesStopAClose)
 
 // A name typed over with itself, the entry dialog confirmed as it opened and a note set to
 // itself change nothing: the close writes nothing, also where nothing could be written.
-TEST_F(DatabasesOfAClosingWindow, EditsThatChangeNothingWriteNothing)
+TEST_F(DatabasesAtTheProgramsEnd, EditsThatChangeNothingWriteNothing)
 {
     setWritable(0, false);
     CScriptedPrompt script;
     CPromptScope    scope(script);
-    m_databases[0]->Rename(0, m_lists[0][0]->name);
-    EXPECT_TRUE(m_databases[0]->Edit(1, m_lists[0][1]->name, m_lists[0][1]->note));
-    m_databases[0]->SetNote(0, m_lists[0][0]->note);
+    m_databases[0]->Rename(0, list(0)[0]->name);
+    EXPECT_TRUE(m_databases[0]->Edit(1, list(0)[1]->name, list(0)[1]->note));
+    m_databases[0]->SetNote(0, list(0)[0]->note);
     EXPECT_FALSE(m_databases[0]->GetState().IsChanged());
     EXPECT_TRUE(MayCloseDatabases({m_databases[0].get()}));
     EXPECT_TRUE(script.ShownIds().empty());
 }
 
-TEST_F(DatabasesOfAClosingWindow, ANewFolderIsNotReadOverChangesThatCannotBeWritten)
+TEST_F(DatabasesAtTheProgramsEnd, ANewFolderIsNotReadOverChangesThatCannotBeWritten)
 {
     const std::filesystem::path newFolder = m_root / "nová";
     std::filesystem::create_directories(newFolder);
@@ -531,16 +536,125 @@ TEST_F(DatabasesOfAClosingWindow, ANewFolderIsNotReadOverChangesThatCannotBeWrit
     // One whose changes cannot be written says that it stays as it is.
     EXPECT_FALSE(SaveBeforeFolderChange(*m_databases[0]));
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseKeptInItsFolder}));
-    ASSERT_EQ(m_lists[0].GetSize(), 2);
-    EXPECT_EQ(m_lists[0][0]->name, CString(L"přejmenovaná"));
+    ASSERT_EQ(list(0).GetSize(), 2);
+    EXPECT_EQ(list(0)[0]->name, CString(L"přejmenovaná"));
 
     // They go to the folder they came from once it can be written.
     setWritable(0, true);
     EXPECT_TRUE(SaveBeforeFolderChange(*m_databases[0]));
     EXPECT_EQ(nameInFile(0), CString(L"přejmenovaná"));
     ASSERT_TRUE(m_databases[0]->Load(newFolder));
-    ASSERT_EQ(m_lists[0].GetSize(), 1);
-    EXPECT_EQ(m_lists[0][0]->name, CString(L"z nové složky"));
+    ASSERT_EQ(list(0).GetSize(), 1);
+    EXPECT_EQ(list(0)[0]->name, CString(L"z nové složky"));
+}
+
+namespace
+{
+/// A project window's database box as the database sees it: what it was told.
+class CRecordingView : public ICurveDatabaseView
+{
+public:
+    void OnDatabaseChanged(const SCurveDatabaseChange& aChange) override { m_heard.push_back(aChange); }
+    std::vector<SCurveDatabaseChange> m_heard;
+};
+} // namespace
+
+// One database for every project window: the first window to show it reads it, the others see
+// the same entries; each change is told to every window and kept, and the end writes them all.
+// Project 1 "Vložit křivku do DB >>", project 2 a new description, the end: both in the file.
+TEST_F(CurveDatabaseFiles, EveryWindowSeesAndKeepsTheOthersChanges)
+{
+    using EKind = SCurveDatabaseChange::EKind;
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, twoCurves()));
+    CScriptedPrompt                     script;
+    CPromptScope                        scope(script);
+    CCurveDatabaseList<CCoolingCurve25> database(kCoolingCurveFiles, kCoolingCurveMessages);
+    CRecordingView                      first, second;
+    database.Open(first, m_root);
+    // A second window reads nothing, not even from another folder: it shows the same entries.
+    database.Open(second, m_root / "jinde");
+    EXPECT_EQ(database.ViewCount(), 2);
+    ASSERT_EQ(database.GetSize(), 2);
+    EXPECT_TRUE(second.m_heard.empty());
+
+    EXPECT_EQ(database.InsertCopy(*makeCurve(L"z prvního projektu", L"", {{0, 900}, {60, 300}})), 2);
+    EXPECT_TRUE(database.Edit(1, L"prázdná", L"popis z druhého projektu"));
+    const std::vector<SCurveDatabaseChange> heard = {{EKind::Added, 2}, {EKind::Edited, 1}};
+    EXPECT_EQ(second.m_heard, heard);
+    EXPECT_EQ(first.m_heard, heard);
+
+    // The first window closes: the changes are written and stay for the second.
+    FlushDatabases({&database});
+    database.Close(first);
+    EXPECT_EQ(database.ViewCount(), 1);
+    CTypedPtrArray<CCoolingCurve25> file;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, file));
+    ASSERT_EQ(file.GetSize(), 3);
+    EXPECT_EQ(file[1]->note, CString(L"popis z druhého projektu"));
+    EXPECT_EQ(file[2]->name, CString(L"z prvního projektu"));
+
+    // A removal from the second window: the end writes it, asking nothing.
+    script.m_answers = {PromptAnswer::Ok};
+    EXPECT_TRUE(database.Delete(0));
+    EXPECT_EQ(second.m_heard.back(), (SCurveDatabaseChange{EKind::Removed, 0}));
+    EXPECT_TRUE(MayCloseDatabases({&database}));
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, file));
+    ASSERT_EQ(file.GetSize(), 2);
+    EXPECT_EQ(file[0]->note, CString(L"popis z druhého projektu"));
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3238});
+
+    // Once no window shows it, the next one reads the file again: it may have been replaced.
+    database.Close(second);
+    ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, twoCurves()));
+    CRecordingView later;
+    database.Open(later, m_root);
+    EXPECT_EQ(database.GetSize(), 2);
+    EXPECT_EQ(database.GetName(0), CString(L"Kalení <voda>"));
+    database.Close(later);
+}
+
+// A change that cannot be written is never lost by a window that closes: the program keeps it,
+// a window opened later shows it rather than the file, and only the end asks about it.
+TEST_F(DatabasesAtTheProgramsEnd, AChangeThatCannotBeWrittenOutlivesEveryWindow)
+{
+    CRecordingView window;
+    m_databases[0]->Open(window, m_folders[0]);
+    m_databases[0]->Rename(0, L"přejmenovaná");
+    setWritable(0, false);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    FlushDatabases(all());
+    m_databases[0]->Close(window);
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{40141});  // said, nothing asked
+
+    CRecordingView next;
+    m_databases[0]->Open(next, m_folders[0]);
+    EXPECT_EQ(list(0)[0]->name, CString(L"přejmenovaná"));
+    EXPECT_TRUE(m_databases[0]->GetState().IsChanged());
+    m_databases[0]->Close(next);
+
+    // The end asks; Enter keeps the program with the change, which is written once it can be.
+    EXPECT_FALSE(MayCloseDatabases(all()));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, 40141, kDatabaseCloseQuestion}));
+    setWritable(0, true);
+    EXPECT_TRUE(MayCloseDatabases(all()));
+    EXPECT_EQ(nameInFile(0), CString(L"přejmenovaná"));
+}
+
+TEST(CurveDatabaseChange, AWindowKeepsItsSelectedEntry)
+{
+    using EKind = SCurveDatabaseChange::EKind;
+    struct SCase
+    {
+        SCurveDatabaseChange change;
+        int                  before, after;
+    };
+    const SCase cases[] = {
+        {{EKind::Added, 3}, 1, 1},    {{EKind::Edited, 1}, 1, 1},  {{EKind::Removed, 0}, 2, 1},
+        {{EKind::Removed, 1}, 1, -1}, {{EKind::Removed, 2}, 1, 1}, {{EKind::Entries, -1}, 1, -1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.change.SelectionAfter(c.before), c.after) << static_cast<int>(c.change.kind) << " " << c.change.index;
 }
 
 TEST_F(CurveDatabaseFiles, XmlReadsTheSameUnderACommaLocale)

@@ -40,7 +40,7 @@ protected:
             m_doc.curves.Add(std::move(curve));
         }
         m_doc.config.currentCoolingCurve = 0;
-        m_page = showPage(new CHardeningDlg(m_doc, m_folder), wxS("Ochlazovací křivky"));
+        m_page = showPage(new CHardeningDlg(m_doc, m_databases.coolingCurves, m_folder), wxS("Ochlazovací křivky"));
         m_page->FillCurveList(0);
         settle();
     }
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
 {
-    EXPECT_EQ(m_doc.curveDatabase.GetSize(), 3);  // the shipped database was loaded
+    EXPECT_EQ(m_databases.coolingCurves.GetList().GetSize(), 3);  // the shipped database was loaded
     click(m_page->CurveList(), 2, 0);
     EXPECT_EQ(m_page->Logic().GetActiveIndex(), 1);
     C2DGraphSet* set = m_page->GraphWindow()->GetGraphSet();
@@ -126,7 +126,7 @@ TEST_F(HardeningWindow, PointMenuCommandReachesThePageUnderItsMenuId)
 TEST_F(HardeningWindow, RenameDialogRefusesAnotherEntrysName)
 {
     CDlgEditDBCoolingCurve dialog(m_frame, m_page->Logic(), 0);
-    const CString other = m_doc.curveDatabase[1]->name;
+    const CString other = m_databases.coolingCurves.GetList()[1]->name;
     dialog.NameEdit()->SetValue(wxString(other.str()));
     EXPECT_FALSE(dialog.TryOk());
     ASSERT_EQ(m_prompt.ShownIds().size(), 1u);
@@ -134,8 +134,8 @@ TEST_F(HardeningWindow, RenameDialogRefusesAnotherEntrysName)
     dialog.NameEdit()->SetValue(wxS("nové jméno"));
     dialog.DescriptionEdit()->SetValue(wxS("a\nb"));
     EXPECT_TRUE(dialog.TryOk());
-    EXPECT_EQ(m_doc.curveDatabase[0]->name, CString(L"nové jméno"));
-    EXPECT_EQ(m_doc.curveDatabase[0]->note, CString(L"a\r\nb"));
+    EXPECT_EQ(m_databases.coolingCurves.GetList()[0]->name, CString(L"nové jméno"));
+    EXPECT_EQ(m_databases.coolingCurves.GetList()[0]->note, CString(L"a\r\nb"));
 }
 
 TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
@@ -145,9 +145,9 @@ TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
     std::filesystem::create_directories(other);
     std::filesystem::copy_file(m_folder / "curve.xsd", other / "curve.xsd");
     m_settings.m_databasesFolder = CString::FromUtf8(other.string() + "/");
-    m_page->Database().Save();
-    m_page->LoadDatabase();
-    EXPECT_EQ(m_doc.curveDatabase.GetSize(), 0);
+    MoveDatabasesToFolder({&m_databases.coolingCurves}, other);
+    EXPECT_EQ(m_databases.coolingCurves.GetList().GetSize(), 0);
+    EXPECT_EQ(m_page->DatabaseCombo()->GetCount(), 0u);  // the window shows the new folder's
     ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3497});
     CTypedPtrArray<CCoolingCurve25> written;
     ASSERT_TRUE(ReadCurveDatabaseXml(m_folder, kCoolingCurveFiles, written));
@@ -155,21 +155,22 @@ TEST_F(HardeningWindow, GlobalSettingsWriteToTheOldFolderAndReadTheNewOne)
     EXPECT_FALSE(std::filesystem::exists(other / "CoolingCurves_cz.xdxc"));
 }
 
-// The database combo takes a new name for the selected entry in place (cut to 20 characters);
-// removing the last entry empties the note and disables the database controls.
+// The database combo takes a new name for the selected entry in place (what is typed, to 20
+// characters); removing the last entry empties the note and disables the database controls.
 TEST_F(HardeningWindow, DatabaseComboRenamesInPlaceAndTheLastRemovalDisablesTheControls)
 {
     CSXCombo* combo = m_page->DatabaseCombo();
     ASSERT_EQ(combo->GetCount(), 3u);
     auto* note = wxDynamicCast(m_page->FindWindow(CHardeningDlg::kDatabaseDescription), wxTextCtrl);
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->GetValue(), wxString(m_doc.curveDatabase[0]->note.str()));
+    EXPECT_EQ(note->GetValue(), wxString(m_databases.coolingCurves.GetList()[0]->note.str()));
 
-    combo->SetValue(wxS("olej 60 °C, válec 80 mm"));  // as typing does
+    combo->SetValue(wxEmptyString);  // as typing over the selected text does
+    combo->SetValue(wxS("olej 60 °C, válec 80 mm"));
     wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, CHardeningDlg::kDatabaseCombo);
     drop.SetEventObject(combo);
     combo->ProcessWindowEvent(drop);
-    EXPECT_EQ(m_doc.curveDatabase[0]->name, CString(L"olej 60 °C, válec 80"));
+    EXPECT_EQ(m_databases.coolingCurves.GetList()[0]->name, CString(L"olej 60 °C, válec 80"));
     EXPECT_TRUE(m_page->Logic().GetDatabaseState().IsChanged());
 
     for (int left = 3; left > 0; --left)
@@ -177,7 +178,7 @@ TEST_F(HardeningWindow, DatabaseComboRenamesInPlaceAndTheLastRemovalDisablesTheC
         m_prompt.m_answers = {PromptAnswer::Ok};
         wxCommandEvent remove(wxEVT_BUTTON, CHardeningDlg::kDeleteFromDatabase);
         m_page->ProcessWindowEvent(remove);
-        EXPECT_EQ(m_doc.curveDatabase.GetSize(), left - 1);
+        EXPECT_EQ(m_databases.coolingCurves.GetList().GetSize(), left - 1);
     }
     EXPECT_EQ(combo->GetCount(), 0u);
     EXPECT_TRUE(note->GetValue().empty());

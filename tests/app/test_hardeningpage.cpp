@@ -31,7 +31,7 @@ protected:
         m_page.FillCurveList(m_doc.curves.Add(std::move(c)));
         return ref;
     }
-    CHardeningPage m_page{m_doc};
+    CHardeningPage m_page{m_doc, m_databases.coolingCurves};
 };
 
 std::vector<double> times(const CCoolingCurve25& aCurve)
@@ -416,5 +416,5 @@ TEST_F(HardeningPage, DatabaseEntries)
     EXPECT_TRUE(m_page.EditDatabaseEntry(0, L"VODA", L"popis"));
     EXPECT_FALSE(m_page.EditDatabaseEntry(0, L"voda", L"jiný"));
     EXPECT_EQ(shownCount(3082), 1);
-    EXPECT_EQ(m_doc.curveDatabase[0]->note, CString(L"popis"));
+    EXPECT_EQ(m_databases.coolingCurves.GetList()[0]->note, CString(L"popis"));
 }

@@ -59,7 +59,7 @@ protected:
     {
         return std::vector<double>(aRegime.temperatures.begin(), aRegime.temperatures.end());
     }
-    CTemperAnnealDlg m_page{m_doc};
+    CTemperAnnealDlg m_page{m_doc, m_databases.regimes};
 };
 } // namespace
 
@@ -397,13 +397,13 @@ TEST_F(RegimeDatabase, InactivePointsComeBackActive)
     r.pointFlags[2] = 0;
     EXPECT_EQ(m_page.OnInsertToDatabase(), 0);
     ASSERT_TRUE(m_page.SaveRegimeDatabase());
-    EXPECT_TRUE(m_doc.regimeDatabase.IsEmpty());
+    EXPECT_TRUE(m_databases.regimes.GetList().IsEmpty());
     EXPECT_TRUE(fs::exists(m_root / "RegimeCurves_cz.xdxc"));
 
-    CTemperAnnealDlg next(m_doc);
+    CTemperAnnealDlg next(m_doc, m_databases.regimes);
     ASSERT_TRUE(next.LoadRegimeDatabase(m_root));
-    ASSERT_EQ(m_doc.regimeDatabase.GetSize(), 1);
-    const CTemperingCurve20& back = *m_doc.regimeDatabase[0];
+    ASSERT_EQ(m_databases.regimes.GetList().GetSize(), 1);
+    const CTemperingCurve20& back = *m_databases.regimes.GetList()[0];
     EXPECT_EQ(back.name, CString(L"čtyři body"));
     EXPECT_EQ(back.note, CString(L"první\r\ndruhý"));
     EXPECT_EQ(back.GetPointCount(), 4);
@@ -423,8 +423,8 @@ TEST_F(RegimeDatabase, LegacyFileOnlyBecomesXml)
     legacy.Add(makeRegime(L"starý", {{0, 20}, {3600, 550}}));
     ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kRegimeCurveFiles, legacy));
     ASSERT_TRUE(m_page.LoadRegimeDatabase(m_root));
-    ASSERT_EQ(m_doc.regimeDatabase.GetSize(), 1);
-    EXPECT_EQ(m_doc.regimeDatabase[0]->name, CString(L"starý"));
+    ASSERT_EQ(m_databases.regimes.GetList().GetSize(), 1);
+    EXPECT_EQ(m_databases.regimes.GetList()[0]->name, CString(L"starý"));
     add({{0, 400}, {60, 500}}, L"nový");
     ASSERT_EQ(m_page.OnInsertToDatabase(), 1);
     ASSERT_TRUE(m_page.SaveRegimeDatabase());
@@ -445,18 +445,18 @@ TEST_F(RegimeDatabase, NamesOfEntries)
     // The entry dialog: its own name, another case, an unused empty name; a duplicate is refused.
     CCurveDatabaseList<CTemperingCurve20>& db = m_page.Database();
     EXPECT_TRUE(db.Edit(0, L"Režim", L"jen popis"));
-    EXPECT_EQ(m_doc.regimeDatabase[0]->note, CString(L"jen popis"));
+    EXPECT_EQ(m_databases.regimes.GetList()[0]->note, CString(L"jen popis"));
     EXPECT_TRUE(db.Edit(0, L"REŽIM", L""));
     EXPECT_TRUE(db.Edit(1, L"", L""));
     EXPECT_FALSE(db.Edit(0, L"", L"x"));
     EXPECT_EQ(shownCount(3083), 1);
-    EXPECT_EQ(m_doc.regimeDatabase[0]->name, CString(L"REŽIM"));
+    EXPECT_EQ(m_databases.regimes.GetList()[0]->name, CString(L"REŽIM"));
 
     // Removing asks 3239, writes the file still with the entry, then removes it.
     m_prompt.m_answers = {PromptAnswer::Ok};
     ASSERT_TRUE(m_page.OnDeleteFromDatabase(1));
     EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
-    EXPECT_EQ(m_doc.regimeDatabase.GetSize(), 1);
+    EXPECT_EQ(m_databases.regimes.GetList().GetSize(), 1);
     CTypedPtrArray<CTemperingCurve20> file;
     ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kRegimeCurveFiles, file));
     EXPECT_EQ(file.GetSize(), 2);
@@ -514,10 +514,10 @@ TEST_F(RegimeDatabase, AnUnreadableFileIsKeptAndAnUnchangedCopyIsNotWritten)
     fs::remove(m_root / "RegimeCurves.dxc");
     fs::copy_file(kShippedData / "Database" / "RegimeCurves_cz.xdxc", m_root / "RegimeCurves_cz.xdxc");
     const auto stamp = fs::last_write_time(m_root / "RegimeCurves_cz.xdxc");
-    CTemperAnnealDlg reader(m_doc);
+    CTemperAnnealDlg reader(m_doc, m_databases.regimes);
     ASSERT_TRUE(reader.LoadRegimeDatabase(m_root));
     EXPECT_TRUE(reader.OnAddFromDatabase(1));  // the project changes, the database does not
     EXPECT_TRUE(reader.SaveRegimeDatabase());
     EXPECT_EQ(fs::last_write_time(m_root / "RegimeCurves_cz.xdxc"), stamp);
-    EXPECT_TRUE(m_doc.regimeDatabase.IsEmpty());
+    EXPECT_TRUE(m_databases.regimes.GetList().IsEmpty());
 }

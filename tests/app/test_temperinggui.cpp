@@ -44,7 +44,7 @@ protected:
         m_doc.config.currentRegime = 2;
         m_doc.useEditedDiagram = 0;
         m_doc.computedMetalurgs[m_doc.config.currentSteel]->GetContext()->Ac1 = 723.6;
-        m_page = showPage(new CTemperAnnealPage(m_doc, m_folder), wxS("Popouštění"));
+        m_page = showPage(new CTemperAnnealPage(m_doc, m_databases.regimes, m_folder), wxS("Popouštění"));
         m_page->Refill();
         settle();
     }
@@ -66,7 +66,7 @@ TEST_F(TemperingWindow, ThreeRegimesWithTheAc1Line)
     EXPECT_EQ(m_page->PointTable()->GetItemText(0, 0), CString(L"Čas\n[min]"));
     EXPECT_EQ(m_page->PointTable()->GetItemText(2, 0), CString(L"120"));  // 7200 s
     // The shipped regime database fills the combo.
-    EXPECT_EQ(m_doc.regimeDatabase.GetSize(), 3);
+    EXPECT_EQ(m_databases.regimes.GetList().GetSize(), 3);
     EXPECT_EQ(m_page->DatabaseCombo()->GetCount(), 3u);
     EXPECT_TRUE(m_page->FindWindow(CTemperAnnealPage::kAddFromDatabase)->IsEnabled());
 
@@ -99,7 +99,7 @@ TEST_F(TemperingWindow, ThreeRegimesWithTheAc1Line)
     m_page->ProcessWindowEvent(insert);
     settle();
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3227});
-    EXPECT_EQ(m_doc.regimeDatabase.GetSize(), 3);
+    EXPECT_EQ(m_databases.regimes.GetList().GetSize(), 3);
 }
 
 TEST_F(TemperingWindow, EditorAddsAPointAndOkStoresIt)

@@ -171,7 +171,6 @@ TEST(Document, DefaultBuildersAndEmptying)
     EXPECT_EQ(doc.thermoMechanicalConditions[0]->useEdited, 1) << "kept when there are some";
 
     doc.CreateDefaultShapes();
-    doc.curveDatabase.Add(std::make_unique<CCoolingCurve25>());
     doc.config.hardnessScale = CConfig::kHRC;
     doc.microstructure.initialGrainSize = 40.0;
     doc.DeleteContents();
@@ -180,7 +179,6 @@ TEST(Document, DefaultBuildersAndEmptying)
     EXPECT_TRUE(doc.thermoMechanicalConditions.IsEmpty());
     EXPECT_TRUE(doc.regimes.IsEmpty());
     EXPECT_EQ(doc.shapes.GetCount(), 0);
-    EXPECT_EQ(doc.curveDatabase.GetSize(), 1) << "databases are not part of the project";
     EXPECT_EQ(doc.config.hardnessScale, CConfig::kHRC);
     EXPECT_EQ(doc.microstructure.initialGrainSize, 40.0);
     doc.EnsureThermoMechanicalConditions();

@@ -3,6 +3,7 @@
 #include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -98,14 +99,14 @@ std::optional<double> ReadCellReal(const CString& aText)
     return value;
 }
 
-SCellCheck CheckCellEntry(const STableCellValue& aValue, const CString& aText)
+SCellCheck CheckCellEntry(const STableCellValue& aValue, const CString& aText, const CString& aBefore)
 {
     SCellCheck check;
     check.value = aValue;
     switch (aValue.Kind())
     {
     case TVK_TEXT:
-        if (aText.GetLength() > aValue.check)
+        if (aText.GetLength() > std::max(aValue.check, aBefore.GetLength()))
             return refuse(MSG_CELL_TEXT_TOO_LONG, {formatInt(aValue.check)});
         return check;
     case TVK_INT:

@@ -25,8 +25,9 @@ struct SCellCheck
     STableCellValue      value;          ///< the value to store after an accepted entry
 };
 
-/// Checks aText, typed into a cell whose typed value is aValue:
-/// - kind 3: at most `check` characters (30000);
+/// Checks aText, typed into a cell whose typed value is aValue and whose text was aBefore:
+/// - kind 3: at most `check` characters (30000), or as many as aBefore has where that is more:
+///   the limit is on what is typed, and a longer text the program put there stays whole;
 /// - kind 2: a text from which no integer can be read gives 61712; one that does not read back
 ///   identically through "%i" (leading zeros, a sign, blanks, a fraction, trailing characters,
 ///   an empty text) gives 30003; with the range check on, a number outside the range 30001;
@@ -34,7 +35,7 @@ struct SCellCheck
 ///   on, a number outside the range (bounds allowed) 30002;
 /// - other kinds: accepted unchecked.
 /// An accepted number is put into the returned value.
-SCellCheck CheckCellEntry(const STableCellValue& aValue, const CString& aText);
+SCellCheck CheckCellEntry(const STableCellValue& aValue, const CString& aText, const CString& aBefore = CString());
 
 /// Reads a cell's text as a real number: blanks and tabs around it, a decimal number with the
 /// user's decimal separator in between. A result of 0 counts only when the number starts with

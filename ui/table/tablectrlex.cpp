@@ -36,7 +36,7 @@ bool CTableCtrlEx::OnEndEditCell(int aRow, int aCol, const CString& aText)
     auto* cell = dynamic_cast<CTableCellEx*>(GetCell(aRow, aCol));
     if (!cell)
         return true;
-    const SCellCheck check = CheckCellEntry(cell->GetValue(), aText);
+    const SCellCheck check = CheckCellEntry(cell->GetValue(), aText, m_textBeforeEdit);
     if (!check.accepted)
     {
         refuse(aRow, aCol, check);

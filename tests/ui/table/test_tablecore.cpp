@@ -34,6 +34,7 @@ struct CheckCase
     std::uint32_t        message;  ///< 0: accepted
     std::vector<CString> args;
     double               stored;   ///< the number stored after an accepted entry
+    const wchar_t*       before = L"";  ///< the cell's text before the edit
 };
 
 const STableCellValue kInt0to10 = STableCellValue::Int(5, true, 0, 10);
@@ -77,6 +78,12 @@ const CheckCase kCases[] = {
     {"text over its length", STableCellValue::Text(5), L"abcdef", MSG_CELL_TEXT_TOO_LONG, {L"5"}, 0},
     {"text of length 0 empty", STableCellValue::Text(0), L"", 0, {}, 0},
     {"text of length 0", STableCellValue::Text(0), L"a", MSG_CELL_TEXT_TOO_LONG, {L"0"}, 0},
+    // The limit is on what is typed: a longer text that was there may be corrected, not grown.
+    {"longer text corrected", STableCellValue::Text(5), L"abcdeg", 0, {}, 0, L"abcdef"},
+    {"longer text shortened", STableCellValue::Text(5), L"abcdf", 0, {}, 0, L"abcdef"},
+    {"longer text grown", STableCellValue::Text(5), L"abcdefg", MSG_CELL_TEXT_TOO_LONG, {L"5"}, 0, L"abcdef"},
+    {"short text grown past the limit", STableCellValue::Text(5), L"abcdef", MSG_CELL_TEXT_TOO_LONG, {L"5"}, 0,
+     L"abc"},
     {"plain cell", STableCellValue(), L"anything at all", 0, {}, 0},
 };
 } // namespace
@@ -86,7 +93,7 @@ TEST_F(CellCheckTest, EntriesAgainstTheCellsType)
     for (const CheckCase& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        const SCellCheck check = CheckCellEntry(c.cell, c.entry);
+        const SCellCheck check = CheckCellEntry(c.cell, c.entry, c.before);
         EXPECT_EQ(check.accepted, c.message == 0);
         EXPECT_EQ(check.messageId, c.message);
         EXPECT_EQ(check.args, c.args);
