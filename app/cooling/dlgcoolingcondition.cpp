@@ -417,11 +417,9 @@ bool CDlgCoolMedium::MayLeave()
 
 void CDlgCoolMedium::OnTableEndEdit(int, int, int)
 {
-    CallAfter([this] {
-        TakeMedium(false);
-        FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
-        drawGraph();
-    });
+    TakeMedium(false);
+    FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
+    drawGraph();
 }
 
 void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
@@ -616,13 +614,10 @@ void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
 
 void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
 {
-    // The cell holds the edit now, for the medium shown now; it is taken (and the table
-    // refilled) once the grid has ended the edit.
-    CallAfter([this, table = ReadHtcTableCtrl(*m_table, m_unit), entry = m_database.GetShownIndex()] {
-        m_database.EditTable(entry, table);
-        TakeTypedTemperature(false);
-        ShowSelected();
-    });
+    // The table shows the shown medium: the grid hands the edit on before another medium is.
+    m_database.EditTable(m_database.GetShownIndex(), ReadHtcTableCtrl(*m_table, m_unit));
+    TakeTypedTemperature(false);
+    ShowSelected();
 }
 
 void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)
