@@ -390,26 +390,6 @@ void OnSheet(CCoolingCalcDlg& aPage, int aRow, const std::function<void(CDlgCool
     DriveOnce<CDlgCoolingCondition>(aSteps, [&] { PressGridCell(*aPage.SequenceGrid(), aRow, 2, 20); });
 }
 
-/// The user types aText into cell (aRow, aCol) of aTable and clicks OK of aDialog: the press
-/// moves the focus to OK, and its click follows before anything posted meanwhile is handled.
-void TypeIntoCellAndClickOk(wxWindow& aDialog, wxGrid& aTable, int aRow, int aCol, const wxString& aText)
-{
-    ASSERT_TRUE(WaitUntilDrawn(*aTable.GetGridWindow())) << "the table was not shown";
-    aTable.SetFocus();
-    aTable.SetGridCursor(aRow, aCol);
-    aTable.EnableCellEditControl();
-    programtest::Settle(3);
-    ASSERT_TRUE(aTable.IsCellEditControlShown());
-    wxGridCellEditor* editor = aTable.GetCellEditor(aRow, aCol);
-    dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
-    editor->DecRef();
-    wxWindow* ok = aDialog.FindWindow(wxID_OK);
-    ASSERT_NE(ok, nullptr);
-    ok->SetFocus();
-    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-    click.SetEventObject(ok);
-    ok->GetEventHandler()->ProcessEvent(click);
-}
 } // namespace
 
 // A side's sheet opened with "Upravit" in a new project and confirmed after each way of picking
