@@ -402,12 +402,7 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
 TEST_F(SteelPageWindow, DiagramEditorsOkTakesTheCellBeingTyped)
 {
     const int i17 = m_doc.config.currentSteel;
-    auto*     check = dynamic_cast<wxCheckBox*>(m_page->FindWindow(CSteelPropertiesPage::kUseEditedDiagram));
-    ASSERT_NE(check, nullptr);
-    check->SetValue(true);
-    wxCommandEvent toggle(wxEVT_CHECKBOX, CSteelPropertiesPage::kUseEditedDiagram);
-    toggle.SetEventObject(check);
-    check->GetEventHandler()->ProcessEvent(toggle);
+    ClickCheckBox(*m_page, CSteelPropertiesPage::kUseEditedDiagram, true);
     settle();
     const double sn = m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn;
     bool         typed = false;

@@ -110,13 +110,9 @@ TEST_F(TemperingWindow, EditorsOkTakesTheCellBeingTyped)
     stored.phaseCurves[0].temperTime = 2.0;
     stored.phaseCurves[0].points = {{200, 640, 1}, {400, 520, 1}, {600, 330, 1}};
     CTempCurveDialog editor(m_frame, m_doc);
-    m_frame->Hide();  // without a window manager the frame could cover the dialog
-    editor.Move(0, 0);
     editor.Show();
-    editor.Raise();
     TypeIntoCellAndClickOk(editor, *editor.Table(), 2, 1, wxS("500"));
     settle();
-    m_frame->Show();
     ASSERT_EQ(stored.phaseCurves[0].points.size(), 3u);
     EXPECT_DOUBLE_EQ(stored.phaseCurves[0].points[1].hardness, 500.0);
 }
