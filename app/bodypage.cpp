@@ -484,14 +484,11 @@ void CImportDlg::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId != kBodyList)
         return;
-    // The grid is still ending its edit: the page works once it is done.
-    CallAfter([this] {
-        std::vector<CString> names;
-        for (int i = 0; i < m_logic.GetBodyCount(); ++i)
-            names.push_back(m_list->GetItemText(i + 1, 1));
-        m_logic.SetNames(names);
-        m_list->Redraw();
-    });
+    std::vector<CString> names;
+    for (int i = 0; i < m_logic.GetBodyCount(); ++i)
+        names.push_back(m_list->GetItemText(i + 1, 1));
+    m_logic.SetNames(names);
+    m_list->Redraw();
 }
 
 void CImportDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)

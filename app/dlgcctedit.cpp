@@ -94,7 +94,8 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
         Refresh();
     }, kReset);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_table->DisableCellEditControl();
+        if (!m_table->TakeOpenEdit())
+            return;
         if (m_logic.OnOK())
             EndModal(wxID_OK);
         else
@@ -217,11 +218,8 @@ void CCctEditorDialog::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
     item.mask = TIF_VALUE;
     if (!m_table->GetItem(&item))
         return;
-    const double value = item.value.realValue;
-    CallAfter([this, aRow, aCol, value] {
-        m_logic.OnEndEdit(aRow, aCol, value);
-        Refresh();
-    });
+    m_logic.OnEndEdit(aRow, aCol, item.value.realValue);
+    Refresh();
 }
 
 void CCctEditorDialog::OnTableButtonClick(int /*aTableId*/, int aRow, int aCol)

@@ -185,11 +185,8 @@ bool CSchedulePage::RunRowCommand(int aCommand)
 
 void CSchedulePage::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
 {
-    // The grid is still ending its edit: the page works once it is done.
-    CallAfter([this, aRow, aCol] {
-        readTable();
-        changed(aRow, aCol);
-    });
+    readTable();
+    changed(aRow, aCol);
 }
 
 void CSchedulePage::OnTableContextMenu(int /*aTableId*/, const STableContext& aContext)

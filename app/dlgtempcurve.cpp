@@ -251,10 +251,8 @@ void CTempCurveDialog::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId != kTable)
         return;
-    CallAfter([this] {
-        m_logic.ReadCurveTable(tableTexts());
-        updateGraph();
-    });
+    m_logic.ReadCurveTable(tableTexts());
+    updateGraph();
 }
 
 void CTempCurveDialog::OnTableNotify(int aTableId, int aCode, int aRow, int)

@@ -143,12 +143,9 @@ void CThermoPropertiesPageWnd::OnTableEndEdit(int /*aTableId*/, int aRow, int aC
     double value = 0.0;
     if (!m_table->GetCellValue(aRow, aCol, value))
         return;
-    // The grid is still ending its edit: the page works once it is done.
-    CallAfter([this, aRow, aCol, value] {
-        m_logic.OnEndEdit(aRow, aCol, value);
-        m_shownTable = -1;
-        Refresh();
-    });
+    m_logic.OnEndEdit(aRow, aCol, value);
+    m_shownTable = -1;
+    Refresh();
 }
 
 void CThermoPropertiesPageWnd::OnTableContextMenu(int /*aTableId*/, const STableContext& aContext)

@@ -277,16 +277,12 @@ void CSteelPropertiesPage::OnTableEndEdit(int aTableId, int aRow, int aCol)
     item.mask = TIF_VALUE;
     if (!table->GetItem(&item))
         return;
-    const double value = item.value.realValue;
-    // The grid is still ending its edit: the page works once it is done.
-    CallAfter([this, aTableId, aRow, value] {
-        if (aTableId == kCompositionTable)
-            m_logic.OnCompositionEdited(aRow, value);
-        else
-            m_logic.OnAustenitEdited(aRow, value);
-        m_shownTables = -1;
-        Refresh();
-    });
+    if (aTableId == kCompositionTable)
+        m_logic.OnCompositionEdited(aRow, item.value.realValue);
+    else
+        m_logic.OnAustenitEdited(aRow, item.value.realValue);
+    m_shownTables = -1;
+    Refresh();
 }
 
 void CSteelPropertiesPage::OnTableCommand(int aTableId, int aCommandId, int /*aRow*/, int /*aCol*/)

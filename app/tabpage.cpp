@@ -5,6 +5,7 @@
 #include "ui/draw/wxbuttons.h"
 #include "ui/draw/wxtext.h"
 #include "platform/exceptions.h"
+#include "ui/table/gridctrl.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -154,7 +155,8 @@ bool CTabSheet::SwitchToPage(int aIndex)
     if (aIndex < 0 || aIndex >= GetPageCount() || m_active < 0 || m_active >= GetPageCount())
         throw CInvalidArgException("tab sheet page " + std::to_string(aIndex) + " of " +
                                    std::to_string(GetPageCount()) + ", active " + std::to_string(m_active));
-    if (!SheetDataExchange())
+    // A switch by the keys sends no command: the page's cell being typed is taken here.
+    if (!TakeTableEdits(*this, true) || !SheetDataExchange())
         return false;
     if (!GetActivePage()->MayLeave())
     {

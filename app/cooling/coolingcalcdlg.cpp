@@ -467,7 +467,7 @@ void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
     if (aTableId == kDimensionGrid)
     {
         m_logic.StoreDimensions(m_dimensions->GetColumnReals(1, 1));
-        CallAfter([this] { fillDimensions(); });
+        fillDimensions();
         return;
     }
     if (aTableId != kSequenceGrid || aCol != 2)
@@ -483,8 +483,7 @@ void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
         result = m_logic.SetSequenceDuration(place.sequence, item.value.realValue);
     else if (place.rowInBlock == 3)
         result = m_logic.SetSequenceSteps(place.sequence, item.value.intValue);
-    // The grid is still ending its edit: refill after it.
-    CallAfter([this, result] { apply(result); });
+    apply(result);
 }
 
 void CCoolingCalcDlg::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)

@@ -278,11 +278,11 @@ void CDlgCoolMedium::fillDatabaseBox()
     m_databaseBox->Clear();
     for (const auto& m : m_database.GetMedia())
         m_databaseBox->Append(ToWx(m->name));
-    if (m_database.GetCount() > 0)
-    {
-        m_databaseBox->SetSelection(0);
+    // The medium the user chose stays chosen; with none yet (a list that was empty), the first.
+    if (m_database.GetChosenIndex() < 0 && m_database.GetCount() > 0)
         m_database.Choose(0);
-    }
+    if (m_database.GetChosenIndex() >= 0)
+        m_databaseBox->SetSelection(m_database.GetChosenIndex());
     const CCoolingMedium22* chosen = m_database.GetChosen();
     m_databaseNotice->ChangeValue(chosen ? ToWx(chosen->note) : wxString());
     m_filling = false;
@@ -350,11 +350,8 @@ void CDlgCoolMedium::AddToDatabase()
 {
     if (!TakeMedium(true))
         return;
-    const int added = m_database.AddCopy(m_editor.GetMedium());
+    m_database.AddCopy(m_editor.DatabaseEntry());  // chosen in the box
     fillDatabaseBox();
-    m_databaseBox->SetSelection(added);
-    m_database.Choose(added);
-    m_databaseNotice->ChangeValue(ToWx(m_database.GetChosen()->note));
     if (m_sheet)
         for (int i = 0; i < m_sheet->GetPageCount(); ++i)
             if (auto* page = dynamic_cast<CDlgDatabaseMedium*>(m_sheet->GetPage(i)))
@@ -381,13 +378,7 @@ void CDlgCoolMedium::drawGraph()
     if (m.heatTransferModel == CCoolingMedium::kCoefficients)
         DrawHtcGraph(*set, HtcGraphPoints(HtcTableOf(m), m.adaptiveCoefficient, m_unit), true, false, m_unit);
     else
-    {
-        std::vector<std::pair<double, double>> points;
-        const std::vector<double>              air = m_editor.AirCurve();
-        for (size_t i = 0; i < air.size(); ++i)
-            points.emplace_back(ConvertTemperature(20.0 * static_cast<double>(i), true, m_unit), air[i]);
-        DrawHtcGraph(*set, points, false, true, m_unit);
-    }
+        DrawHtcGraph(*set, HtcGraphPoints(m_editor.AirCurve(), 1.0, m_unit), false, true, m_unit);
     m_graph->Refresh();
 }
 
@@ -426,11 +417,9 @@ bool CDlgCoolMedium::MayLeave()
 
 void CDlgCoolMedium::OnTableEndEdit(int, int, int)
 {
-    CallAfter([this] {
-        TakeMedium(false);
-        FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
-        drawGraph();
-    });
+    TakeMedium(false);
+    FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
+    drawGraph();
 }
 
 void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
@@ -625,13 +614,10 @@ void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
 
 void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
 {
-    // The cell holds the edit now, for the medium shown now; it is taken (and the table
-    // refilled) once the grid has ended the edit.
-    CallAfter([this, table = ReadHtcTableCtrl(*m_table, m_unit), entry = m_database.GetShownIndex()] {
-        m_database.EditTable(entry, table);
-        TakeTypedTemperature(false);
-        ShowSelected();
-    });
+    // The table shows the shown medium: the grid hands the edit on before another medium is.
+    m_database.EditTable(m_database.GetShownIndex(), ReadHtcTableCtrl(*m_table, m_unit));
+    TakeTypedTemperature(false);
+    ShowSelected();
 }
 
 void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)

@@ -147,7 +147,7 @@ bool CDlgInitTempDistribution::readTable()
 void CDlgInitTempDistribution::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId == kIsothermTable)
-        CallAfter([this] { readTable(); });
+        readTable();
 }
 
 void CDlgInitTempDistribution::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)

@@ -140,8 +140,7 @@ void CDlgMediumTemp::OnTableEndEdit(int, int aRow, int aCol)
     if (aCol != 2)
         return;
     StoreMediumTempCell(m_values, aRow, m_table->GetItemText(aRow, aCol), m_unit);
-    // A refused value shows the one kept.
-    CallAfter([this] { fillTable(); });
+    fillTable();  // a refused value shows the one kept
 }
 
 bool CDlgMediumTemp::TransferDataFromWindow()

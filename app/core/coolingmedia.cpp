@@ -399,12 +399,12 @@ void CMediumEditor::TakeDatabaseMedium(const CCoolingMedium22& aMedium)
     m_medium.endTemperature = aMedium.startTemperature;
 }
 
-std::vector<double> CMediumEditor::AirCurve() const
+SHtcTable CMediumEditor::AirCurve() const
 {
-    std::vector<double> values;
-    const int           model = m_medium.heatTransferModel;
+    SHtcTable curve;
+    const int model = m_medium.heatTransferModel;
     if (model != CCoolingMedium::kFreeAir && model != CCoolingMedium::kForcedAir)
-        return values;
+        return curve;
     const auto side = [&](int aIndex) { return aIndex < m_shape.GetSideCount() ? m_shape.GetSideValue(aIndex) : 0.0; };
     int          kind = 0;
     const double length = CalcEquivalentDimension(m_shape.type, side(0), side(1), side(2), m_side, m_medium.flowDirection,
@@ -412,8 +412,27 @@ std::vector<double> CMediumEditor::AirCurve() const
     const double air = (m_medium.startTemperature + m_medium.endTemperature) / 2.0;
     const double speed = model == CCoolingMedium::kForcedAir ? m_medium.flowSpeed : 0.0;
     for (int i = 0; i <= 60; ++i)
-        values.push_back(CalcAirHtc(20.0 * i, air, length, m_medium.emissivity, speed, kAirModeBoth, model, kind));
-    return values;
+    {
+        curve.temperatures.push_back(20.0 * i);
+        curve.coefficients.push_back(
+            CalcAirHtc(20.0 * i, air, length, m_medium.emissivity, speed, kAirModeBoth, model, kind));
+    }
+    return curve;
+}
+
+CCoolingMedium22 CMediumEditor::DatabaseEntry() const
+{
+    CCoolingMedium22 entry(m_medium);
+    if (m_medium.heatTransferModel == CCoolingMedium::kCoefficients)
+        return entry;
+    // The table greyed out on the page is one the medium had under another model.
+    SHtcTable shown = AirCurve();
+    if (shown.Count() == 0)
+        shown = {{0.0, 1200.0}, {0.0, 0.0}};
+    SetHtcTable(entry, shown);
+    entry.note.Empty();
+    entry.adaptiveCoefficient = 1.0;
+    return entry;
 }
 
 void CMediumEditor::Commit()

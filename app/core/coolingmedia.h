@@ -153,8 +153,15 @@ public:
 
     /// "<< Vložit ochlazovací médium z DB": a database medium becomes the working copy's table.
     void TakeDatabaseMedium(const CCoolingMedium22& aMedium);
-    /// The coefficients of the air models at 0, 20, …, 1200 °C for the graph (61 values).
-    std::vector<double> AirCurve() const;
+    /// The coefficients of the air models at the surface temperatures 0, 20, …, 1200 °C that the
+    /// graph draws (61 points); empty for the other models.
+    SHtcTable AirCurve() const;
+    /// "Přidat ochlazovací médium do DB >>": the working copy with only what the page shows of
+    /// it. A table medium keeps its table and notice (the adaptive coefficient is applied as it
+    /// is added); an air model, whose table, notice and adaptive coefficient the page greys out,
+    /// gets the curve its graph draws as its table, no notice and the coefficient 1; no heat
+    /// transfer gets the coefficient 0 at 0 and 1200 °C.
+    CCoolingMedium22 DatabaseEntry() const;
     /// The sheet's OK: the working copy (the special dependence cleared without a model)
     /// replaces the section's medium.
     void Commit();

@@ -688,7 +688,7 @@ public:
     /// Command 39022: asks for a file (pictures, and DXF when the first body is a mesh-family
     /// body) and saves the plot there.
     void OnSaveToFile();
-    /// Saves the plot as the file type aPath's extension chooses (see ChoosePlotFile); a
+    /// Saves the plot as the file and type ChoosePlotFile makes of aPath; a
     /// failure is shown as kPictureExportFailed (DXF: its own message) and gives false.
     bool SaveToFile(const std::filesystem::path& aPath);
     /// The visible mesh bodies' outlines as a DXF drawing in the plot's length unit; a failure

@@ -11,7 +11,7 @@
 #include "platform/stringtable.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <cctype>
 
 namespace ContourSpace
 {
@@ -38,26 +38,25 @@ IPlotPictureOutput* GetPlotPictureOutput() { return g_output; }
 
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath)
 {
-    SPlotFileChoice choice;
-    // The save picker gives every name the extension of an offered type; a path from
-    // elsewhere without one is a bitmap.
-    choice.path = aPath;
-    if (!aPath.has_extension())
-        choice.path += ".bmp";
-    std::wstring extension = choice.path.extension().wstring();
-    for (wchar_t& c : extension)
-        c = wchar_t(std::towlower(c));
+    // The save dialog's own rule over every type a plot is saved as, the bitmap chosen: the
+    // name the dialog asked about is the file written, of the type it was asked about as.
     static const struct
     {
-        const wchar_t* extension;
+        const wchar_t* pattern;  // the other spelling of ".jpg" and ".tif" goes with it
         EPlotFileType  type;
-    } kTypes[] = {{L".bmp", EPlotFileType::Bmp},  {L".jpg", EPlotFileType::Jpeg}, {L".jpeg", EPlotFileType::Jpeg},
-                  {L".png", EPlotFileType::Png},  {L".tif", EPlotFileType::Tiff}, {L".tiff", EPlotFileType::Tiff},
-                  {L".gif", EPlotFileType::Gif},  {L".dxf", EPlotFileType::Dxf}};
+    } kTypes[] = {{L"*.bmp", EPlotFileType::Bmp}, {L"*.jpg", EPlotFileType::Jpeg}, {L"*.png", EPlotFileType::Png},
+                  {L"*.tif", EPlotFileType::Tiff}, {L"*.gif", EPlotFileType::Gif}, {L"*.dxf", EPlotFileType::Dxf}};
+    std::vector<SFileFilter> filters;
     for (const auto& t : kTypes)
-        if (extension == t.extension)
-            choice.type = t.type;
-    if (extension == L".jpg")
+        filters.push_back({CString(), CString(t.pattern)});
+    const SSaveTarget target = SaveTargetOf(aPath, filters, 0);
+    SPlotFileChoice   choice;
+    choice.path = target.path;
+    choice.type = kTypes[target.type].type;
+    std::string name = choice.path.filename().string();  // UTF-8: only ASCII is folded
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (name.ends_with(".jpg"))
         choice.jpegQuality = 100;
     return choice;
 }
@@ -195,8 +194,7 @@ void CContourManager::OnSaveToFile()
     request.fileName = LoadCatalogueText(kPictureName);
     request.filters = FiltersFromText(LoadCatalogueText(first && first->IsType(kKindMesh) ? kFilterWithDxf : kFilterPictures));
     // A name that ends with an offered type's extension keeps it, any other gets the chosen
-    // type's; the extension then chooses the type (ChoosePlotFile). The question is about
-    // that file.
+    // type's; the question is about that file, and ChoosePlotFile, by the same rule, writes it.
     if (const auto path = PickSaveFileFor(FileDialogKind::Reports, request, {}))
         SaveToFile(*path);
 }

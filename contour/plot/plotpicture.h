@@ -33,9 +33,10 @@ struct SPlotFileChoice
     int                   jpegQuality = 90;  ///< 100 for ".jpg", 90 for ".jpeg"
 };
 
-/// The type by the path's extension (bmp, jpg, jpeg, png, tif, tiff, gif, dxf), in any case;
-/// a file name without extension is saved as a bitmap with ".bmp" added. Any
-/// other extension gives Unknown.
+/// The file written for aPath and its type, by the one rule of the save dialogs (SaveTargetOf)
+/// over the types bmp, jpg/jpeg, png, tif/tiff, gif and dxf with the bitmap chosen: a name
+/// ending in any case with one of their extensions is that type under that name (".png" too),
+/// any other name is a bitmap with ".bmp" added.
 SPlotFileChoice ChoosePlotFile(const std::filesystem::path& aPath);
 
 class IPlotPictureOutput

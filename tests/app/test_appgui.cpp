@@ -539,6 +539,46 @@ TEST_F(Sheet, CtrlTabMovesRoundThePages)
     EXPECT_EQ(m_sheet->GetActiveIndex(), 1);
 }
 
+// Ctrl+Tab while a cell of the page is being typed: the page's owner hears of the entry before
+// the page is left, and a refused entry keeps the user on the page.
+TEST_F(Sheet, CtrlTabTakesTheCellBeingTyped)
+{
+    struct SEdits : ITableListener
+    {
+        void             OnTableEndEdit(int, int aRow, int) override { rows.push_back(aRow); }
+        std::vector<int> rows;
+    } edits;
+    auto* table = new CTableCtrlEx(3, 1, 1, 0);
+    table->Create(m_pages[0], wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
+    table->SetTableListener(&edits);
+    STableItem item;
+    item.col = 0;
+    item.mask = TIF_VALUE;
+    item.value = STableCellValue::Int(5, true, 0, 10);
+    for (item.row = 1; item.row <= 2; ++item.row)
+        table->SetItem(&item);
+    settle();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+
+    ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(*table, 1, 0, wxS("7")));
+    m_pages[0]->m_asked = 0;
+    pressCtrl(WXK_TAB);
+    EXPECT_EQ(m_sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(edits.rows, std::vector<int>{1});
+    EXPECT_EQ(m_pages[0]->m_asked, 1);
+
+    ASSERT_TRUE(m_sheet->SetActivePage(0));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(*table, 2, 0, wxS("11")));  // beyond 10
+    pressCtrl(WXK_TAB);
+    EXPECT_EQ(m_sheet->GetActiveIndex(), 0);
+    settle();
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30001});
+    EXPECT_EQ(edits.rows, std::vector<int>{1});
+    table->SetTableListener(nullptr);
+}
+
 TEST_F(Sheet, OkNeedsTheActivePageToAgree)
 {
     m_pages[0]->m_leave = false;

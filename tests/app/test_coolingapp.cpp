@@ -6,6 +6,7 @@
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/coolingcalcpage.h"
 #include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlgmediumtemp.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "app/sxcombo.h"
 #include "ui/commandids.h"
@@ -35,6 +36,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/docmdi.h>
+#include <wx/grid.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -42,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -320,6 +323,73 @@ void OpenAndCloseList(wxComboBox& aBox)
     }
     programtest::Settle();
 }
+
+/// A new project's cooling page on a round bar, and the grid row of its first side's "Upravit".
+void NewRodWithItsFirstSide(programtest::SCoolingPageShown& aShown, int& aUpravit)
+{
+    programtest::RunCommand(57600);  // "Nový"
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(aShown));
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*aShown.page, wxS("Kruhová tyč")));
+    CTableHardCalc& grid = *aShown.page->SequenceGrid();
+    aUpravit = -1;
+    for (int row = 0; row < grid.GetRowCount() && aUpravit < 0; ++row)
+        if (aShown.page->Logic().Locate(row).side == 0 && dynamic_cast<const CGridButtonCell*>(grid.GetCell(row, 2)))
+            aUpravit = row;
+    ASSERT_GE(aUpravit, 0);
+}
+
+/// The workspace's media database as it was shipped, put back after every case and at the end.
+struct SShippedMedia
+{
+    SShippedMedia()
+        : folder(CurrentSettings()->m_databasesFolder.ToUtf8()), file(folder / "media_cz.xmed"), bytes(FileBytes(file)),
+          entries(ReadEntries(folder))
+    {
+    }
+    ~SShippedMedia() { PutBack(); }
+    void PutBack() const { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+    fs::path      folder;
+    fs::path      file;
+    std::string   bytes;
+    MediumEntries entries;
+};
+
+/// Closes the project of aShown without saving it.
+void CloseUnsaved(const programtest::SCoolingPageShown& aShown)
+{
+    aShown.doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(aShown.doc));
+    programtest::Settle();
+}
+
+/// Runs aModal, which opens a dialog of class T, and drives that dialog once with aSteps, which
+/// end it (one left open fails, and is cancelled).
+template <class T> void DriveOnce(const std::function<void(T&)>& aSteps, const std::function<void()>& aModal)
+{
+    bool driven = false;
+    programtest::Watch<T>(
+        [&](T& aDialog) {
+            if (driven)
+                return;
+            driven = true;
+            aSteps(aDialog);
+            if (aDialog.IsModal())
+            {
+                ADD_FAILURE() << "the dialog stayed open";
+                aDialog.EndModal(wxID_CANCEL);
+            }
+        },
+        aModal);
+    EXPECT_TRUE(driven) << "no dialog opened";
+}
+
+/// Opens the sheet of grid row aRow with "Upravit" and runs aSteps on it, which end it.
+void OnSheet(CCoolingCalcDlg& aPage, int aRow, const std::function<void(CDlgCoolingCondition&)>& aSteps)
+{
+    DriveOnce<CDlgCoolingCondition>(aSteps, [&] { PressGridCell(*aPage.SequenceGrid(), aRow, 2, 20); });
+}
+
 } // namespace
 
 // A side's sheet opened with "Upravit" in a new project and confirmed after each way of picking
@@ -327,30 +397,22 @@ void OpenAndCloseList(wxComboBox& aBox)
 // database, and a medium added from the sheet arrives with its own points.
 TEST(CoolingInTheProgram, PickingAMediumLeavesTheDatabaseAsTheUserLeftIt)
 {
-    programtest::RunCommand(57600);  // "Nový"
     programtest::SCoolingPageShown shown;
-    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    int                            upravit = -1;  // the first side's "Upravit"
+    ASSERT_NO_FATAL_FAILURE(NewRodWithItsFirstSide(shown, upravit));
     CCoolingCalcDlg& page = *shown.page;
-    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(page, wxS("Kruhová tyč")));
     ASSERT_NE(CurrentSettings(), nullptr);
-    const fs::path      folder(CurrentSettings()->m_databasesFolder.ToUtf8());
-    const fs::path      file = folder / "media_cz.xmed";
-    const std::string   shipped = FileBytes(file);
-    const MediumEntries entries = ReadEntries(folder);
+    const SShippedMedia  media;
+    const fs::path&      folder = media.folder;
+    const fs::path&      file = media.file;
+    const std::string&   shipped = media.bytes;
+    const MediumEntries& entries = media.entries;
     ASSERT_GE(entries.size(), 5u);
     const int waterEntry = EntryNamed(entries, "voda 20°C klid");
     const int oilA = EntryNamed(entries, "minerální olej A");
     const int oilB = EntryNamed(entries, "minerální olej B");
     const int polymer = EntryNamed(entries, "polymer");
     ASSERT_EQ(waterEntry, 0);  // the entry both pages show first
-
-    // The first side's "Upravit".
-    CTableHardCalc& grid = *page.SequenceGrid();
-    int             upravit = -1;
-    for (int row = 0; row < grid.GetRowCount() && upravit < 0; ++row)
-        if (page.Logic().Locate(row).side == 0 && dynamic_cast<const CGridButtonCell*>(grid.GetCell(row, 2)))
-            upravit = row;
-    ASSERT_GE(upravit, 0);
     const CCoolingMedium22& medium = page.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
 
     struct SPath
@@ -422,25 +484,13 @@ TEST(CoolingInTheProgram, PickingAMediumLeavesTheDatabaseAsTheUserLeftIt)
     for (const SPath& path : paths)
     {
         SCOPED_TRACE(path.name);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
+        media.PutBack();
         const CString   tableBefore = medium.tableName;
         const SHtcTable pointsBefore = HtcTableOf(medium);
-        bool            driven = false;
-        programtest::Watch<CDlgCoolingCondition>(
-            [&](CDlgCoolingCondition& aSheet) {
-                if (driven)
-                    return;
-                driven = true;
-                path.steps(aSheet);
-                PressButton(aSheet, wxID_OK);
-                if (aSheet.IsModal())
-                {
-                    ADD_FAILURE() << "OK was refused";
-                    aSheet.EndModal(wxID_CANCEL);
-                }
-            },
-            [&] { PressGridCell(grid, upravit, 2, 20); });
-        ASSERT_TRUE(driven) << "no sheet opened";
+        OnSheet(page, upravit, [&](CDlgCoolingCondition& aSheet) {
+            path.steps(aSheet);
+            PressButton(aSheet, wxID_OK);
+        });
 
         if (!path.change)
             EXPECT_TRUE(FileBytes(file) == shipped) << "the database was written:" << Changes(entries, ReadEntries(folder));
@@ -463,10 +513,166 @@ TEST(CoolingInTheProgram, PickingAMediumLeavesTheDatabaseAsTheUserLeftIt)
             EXPECT_EQ(HtcTableOf(medium), pointsBefore);
         }
     }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
-    shown.doc->Modify(false);
-    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(shown.doc));
-    programtest::Settle();
+    media.PutBack();
+    CloseUnsaved(shown);
+}
+
+/// A new project's round bar on its cooling page, the sheet of its first side at hand, and the
+/// shipped media database put back after the test; the project is closed unsaved.
+class MediaOfANewRod : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(NewRodWithItsFirstSide(shown, upravit));
+        shipped = std::make_unique<SShippedMedia>();
+    }
+    void TearDown() override
+    {
+        shipped.reset();
+        if (shown.doc)
+            CloseUnsaved(shown);
+    }
+
+    /// The first side's medium in the first sequence.
+    const CCoolingMedium22& medium() const
+    {
+        return shown.page->Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
+    }
+
+    programtest::SCoolingPageShown shown;
+    int                            upravit = -1;
+    std::unique_ptr<SShippedMedia> shipped;
+};
+
+// Every dialog of the media with a table confirmed by OK while a cell is still being typed: the
+// dialog's result holds the typed value.
+TEST_F(MediaOfANewRod, OkTakesTheCellBeingTyped)
+{
+    CCoolingCalcDlg&        page = *shown.page;
+    const fs::path&         folder = shipped->folder;
+    const MediumEntries&    entries = shipped->entries;
+    const int               oilA = EntryNamed(entries, "minerální olej A");
+    const CCoolingMedium22& medium = this->medium();
+
+    struct SCase
+    {
+        const char*           dialog;
+        std::function<void()> steps;
+        std::function<void()> check;
+    };
+    const SCase cases[] = {
+        {"the sheet's database page",
+         [&] {
+             OnSheet(page, upravit, [&](CDlgCoolingCondition& aSheet) {
+                 ShowTab(aSheet, 1);
+                 TypeIntoCellAndClickOk(aSheet, *aSheet.DatabasePage()->Table(), 1, 1, wxS("1234"));
+             });
+         },
+         [&] {
+             MediumEntries expected = entries;
+             expected[0].table.coefficients[0] = 1234.0;
+             EXPECT_TRUE(ReadEntries(folder) == expected) << Changes(expected, ReadEntries(folder));
+         }},
+        {"the sheet's medium page",
+         [&] {
+             OnSheet(page, upravit, [&](CDlgCoolingCondition& aSheet) {
+                 ChooseItem(*aSheet.EditorPage()->DatabaseBox(), oilA);
+                 PressButton(*aSheet.EditorPage(), 1072);  // "<< Vložit ochlazovací médium z DB"
+                 TypeIntoCellAndClickOk(aSheet, *aSheet.EditorPage()->Table(), 1, 1, wxS("777"));
+             });
+         },
+         [&] {
+             SHtcTable expected = entries[static_cast<std::size_t>(oilA)].table;
+             expected.coefficients[0] = 777.0;
+             EXPECT_EQ(HtcTableOf(medium), expected);
+             EXPECT_TRUE(FileBytes(shipped->file) == shipped->bytes);
+         }},
+        {"the medium-temperature dialog",
+         [&] {
+             OnSheet(page, upravit, [&](CDlgCoolingCondition& aSheet) {
+                 CDlgCoolMedium& editor = *aSheet.EditorPage();
+                 ClickCheckBox(editor, 1241, true);  // "speciální závislosti"
+                 DriveOnce<CDlgMediumTemp>(
+                     [&](CDlgMediumTemp& aDialog) {
+                         ClickRadioButton(aDialog, 1362);  // on the heat taken up: the table opens
+                         TypeIntoCellAndClickOk(aDialog, *aDialog.Table(), 5, 2, wxS("3000"));
+                     },
+                     [&] { EXPECT_TRUE(editor.EditMediumTemperature()); });
+                 PressButton(aSheet, wxID_OK);
+             });
+         },
+         [&] { EXPECT_DOUBLE_EQ(medium.heatEnergy.specificHeat, 3000.0); }},
+        {"the media database on its own",
+         [&] {
+             DriveOnce<CDlgDatabaseMediumGlobal>(
+                 [&](CDlgDatabaseMediumGlobal& aDialog) {
+                     TypeIntoCellAndClickOk(aDialog, *aDialog.Page()->Table(), 2, 0, wxS("70"));
+                 },
+                 [] { programtest::RunCommand(32845); });  // "Databáze ochlazovacích médií"
+         },
+         [&] {
+             MediumEntries expected = entries;
+             expected[0].table.temperatures[1] = 70.0;
+             EXPECT_TRUE(ReadEntries(folder) == expected) << Changes(expected, ReadEntries(folder));
+         }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.dialog);
+        shipped->PutBack();
+        c.steps();
+        programtest::Settle();
+        c.check();
+    }
+}
+
+// The medium page's database list keeps the medium the user chose while the database page is
+// shown and left, so "<< Vložit" takes that medium; and a medium of an air model is added to
+// the database with the curve the page draws, not with the table it greys out.
+TEST_F(MediaOfANewRod, TheMediumPageKeepsItsChoiceAndAddsWhatItShows)
+{
+    const MediumEntries& entries = shipped->entries;
+    const int            oilB = EntryNamed(entries, "minerální olej B");
+
+    SMediumEntry added;
+    OnSheet(*shown.page, upravit, [&](CDlgCoolingCondition& aSheet) {
+        CDlgCoolMedium& editor = *aSheet.EditorPage();
+        ChooseItem(*editor.DatabaseBox(), oilB);
+        ShowTab(aSheet, 1);
+        ShowTab(aSheet, 0);
+        EXPECT_EQ(editor.DatabaseBox()->GetSelection(), oilB);
+        PressButton(editor, 1072);  // "<< Vložit ochlazovací médium z DB"
+        EXPECT_EQ(HtcTableOf(aSheet.Editor().GetMedium()), entries[static_cast<std::size_t>(oilB)].table);
+        programtest::SaveWindowPicture(aSheet, "medium-list-keeps-choice");
+
+        // Still air: the oil's table stays in the working copy, greyed out.
+        ClickRadioButton(editor, 1125);
+        ASSERT_EQ(aSheet.Editor().GetMedium().heatTransferModel, CCoolingMedium::kFreeAir);
+        EXPECT_FALSE(editor.Table()->IsEnabled());
+        PressButton(editor, 1071);  // "Přidat ochlazovací médium do DB >>"
+        const CCoolingMedium22& m = aSheet.Editor().GetMedium();
+        added = {m.name.ToUtf8(), CString(), aSheet.Editor().AirCurve(), m.startTemperature};
+        EXPECT_EQ(editor.DatabaseBox()->GetSelection(), static_cast<int>(entries.size()));
+        PressButton(aSheet, wxID_OK);
+    });
+    EXPECT_EQ(medium().heatTransferModel, CCoolingMedium::kFreeAir);
+    MediumEntries now = ReadEntries(shipped->folder);
+    ASSERT_EQ(now.size(), entries.size() + 1);
+    const SMediumEntry written = now.back();
+    now.pop_back();
+    EXPECT_TRUE(now == entries) << "the database's own entries:" << Changes(entries, now);
+    EXPECT_EQ(written.name, added.name);
+    EXPECT_EQ(written.note, CString());
+    EXPECT_DOUBLE_EQ(written.temperature, added.temperature);
+    ASSERT_EQ(written.table.Count(), 61);  // 0, 20, ..., 1200 °C as the graph draws them
+    ASSERT_EQ(added.table.Count(), 61);
+    for (int i = 0; i < 61; ++i)
+    {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_DOUBLE_EQ(written.table.temperatures[at], added.table.temperatures[at]);
+        EXPECT_NEAR(written.table.coefficients[at], added.table.coefficients[at], 1e-12 * added.table.coefficients[at]);
+    }
 }
 
 int main(int argc, char** argv)

@@ -492,13 +492,13 @@ TEST_F(CoolingMedia, EditorTakesADatabaseMediumAndDrawsTheAir)
     CShape3153 bar;
     ASSERT_TRUE(bar.BuildDefault(kShapeBar, 1));
     CMediumEditor editor(bar, 0, 0, 0);
-    const std::vector<double> still = editor.AirCurve();
+    const std::vector<double> still = editor.AirCurve().coefficients;
     ASSERT_EQ(still.size(), 61u);
     EXPECT_GT(still[60], still[10]);  // radiation grows with the surface temperature
     SMediumEditorFields f = editor.GetFields();
     f.speed = L"10";
     EXPECT_FALSE(editor.ChangeModel(f, CCoolingMedium::kForcedAir));
-    EXPECT_GT(editor.AirCurve()[25], still[25]);
+    EXPECT_GT(editor.AirCurve().coefficients[25], still[25]);
 
     CCoolingMedium22 oil;
     oil.name = L"olej";
@@ -510,10 +510,57 @@ TEST_F(CoolingMedia, EditorTakesADatabaseMediumAndDrawsTheAir)
     EXPECT_DOUBLE_EQ(editor.GetMedium().adaptiveCoefficient, 1.0);
     EXPECT_DOUBLE_EQ(editor.GetMedium().endTemperature, 60.0);
     EXPECT_EQ(editor.GetFields().name.ToUtf8(), "olej");
-    EXPECT_TRUE(editor.AirCurve().empty());
+    EXPECT_EQ(editor.AirCurve().Count(), 0);
     // Taking the fields keeps the table name.
     EXPECT_FALSE(editor.TakeFields(editor.GetFields(), true));
     EXPECT_EQ(editor.GetMedium().tableName.ToUtf8(), "olej");
+}
+
+// "Přidat ochlazovací médium do DB >>" adds what the page shows: a medium that once had a
+// table, a notice and an adaptive coefficient keeps them out of the database under an air model
+// or no heat transfer, which the page shows with its own curve and greys the rest.
+TEST_F(CoolingMedia, AddingToTheDatabaseTakesOnlyWhatThePageShows)
+{
+    CShape3153 bar;
+    ASSERT_TRUE(bar.BuildDefault(kShapeBar, 1));
+    struct Case
+    {
+        const char* name;
+        int         model;
+        SHtcTable   expected;  ///< empty: the air curve the page draws
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"table", CCoolingMedium::kCoefficients, Table({0, 500}, {1600, 2400}), "z dodávky"},
+        {"still air", CCoolingMedium::kFreeAir, {}, ""},
+        {"forced air", CCoolingMedium::kForcedAir, {}, ""},
+        {"no heat transfer", CCoolingMedium::kNoTransfer, Table({0, 1200}, {0, 0}), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMediumEditor    editor(bar, 0, 0, 0);
+        CCoolingMedium22 oil;
+        oil.name = L"olej";
+        oil.note = L"z dodávky";
+        SetHtcTable(oil, Table({0, 500}, {800, 1200}));
+        editor.TakeDatabaseMedium(oil);
+        SMediumEditorFields f = editor.GetFields();
+        f.adaptive = L"2";
+        f.speed = L"5";
+        ASSERT_FALSE(editor.ChangeModel(f, c.model));
+        const SHtcTable shown = c.expected.Count() ? c.expected : editor.AirCurve();
+        ASSERT_GE(shown.Count(), 2);
+
+        CMediaDatabaseState state(fs::temp_directory_path());  // an empty list, never written
+        const int           added = state.AddCopy(editor.DatabaseEntry());
+        const CCoolingMedium22& entry = *state.GetEntry(added);
+        EXPECT_EQ(HtcTableOf(entry), shown);
+        EXPECT_EQ(entry.note.ToUtf8(), c.notice);
+        EXPECT_EQ(entry.name, editor.GetFields().name);
+        EXPECT_DOUBLE_EQ(entry.adaptiveCoefficient, 1.0);
+        EXPECT_EQ(state.GetChosenIndex(), added);
+    }
 }
 
 TEST_F(CoolingMedia, CoefficientGraphOfATableAndOfNoTransfer)

@@ -398,6 +398,36 @@ TEST_F(SteelPageWindow, EditorOpenedFromThePageTakesAnEditedNoseTime)
     EXPECT_TRUE(pageChecked);
 }
 
+// The diagram editor's OK clicked while a nose time is still being typed stores that time.
+TEST_F(SteelPageWindow, DiagramEditorsOkTakesTheCellBeingTyped)
+{
+    const int i17 = m_doc.config.currentSteel;
+    ClickCheckBox(*m_page, CSteelPropertiesPage::kUseEditedDiagram, true);
+    settle();
+    const double sn = m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn;
+    bool         typed = false;
+    m_frame->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* editor = dynamic_cast<CCctEditorDialog*>(window); editor && editor->IsModal())
+            {
+                typed = true;
+                const double nose = editor->Logic().Cell(15, 3).value;
+                TypeIntoCellAndClickOk(*editor, *editor->Table(), 15, 3, wxString::Format("%.6g", nose / 2));
+                if (editor->IsModal())
+                {
+                    ADD_FAILURE() << "the editor stayed open";
+                    editor->EndModal(wxID_CANCEL);
+                }
+            }
+    });
+    wxCommandEvent press(wxEVT_BUTTON, CSteelPropertiesPage::kEditDiagram);
+    press.SetEventObject(m_page->FindWindow(CSteelPropertiesPage::kEditDiagram));
+    m_page->FindWindow(CSteelPropertiesPage::kEditDiagram)->GetEventHandler()->ProcessEvent(press);
+    settle();
+    ASSERT_TRUE(typed);
+    EXPECT_NEAR(m_doc.editedMetalurgs[i17]->GetContext()->B_S.Sn, sn - std::log(2.0), 1e-5);
+}
+
 TEST_F(SteelPageWindow, CheckBoxAndTreeCellsOpenAndCloseBlocks)
 {
     CMetalurg record;

@@ -102,6 +102,21 @@ TEST_F(TemperingWindow, ThreeRegimesWithTheAc1Line)
     EXPECT_EQ(m_databases.regimes.GetList().GetSize(), 3);
 }
 
+// OK clicked while a hardness is still being typed stores the typed hardness.
+TEST_F(TemperingWindow, EditorsOkTakesTheCellBeingTyped)
+{
+    CTemperingCurves& stored = *m_doc.temperingCurves[m_doc.config.currentSteel];
+    stored.phaseCurves[0].defined = 1;
+    stored.phaseCurves[0].temperTime = 2.0;
+    stored.phaseCurves[0].points = {{200, 640, 1}, {400, 520, 1}, {600, 330, 1}};
+    CTempCurveDialog editor(m_frame, m_doc);
+    editor.Show();
+    TypeIntoCellAndClickOk(editor, *editor.Table(), 2, 1, wxS("500"));
+    settle();
+    ASSERT_EQ(stored.phaseCurves[0].points.size(), 3u);
+    EXPECT_DOUBLE_EQ(stored.phaseCurves[0].points[1].hardness, 500.0);
+}
+
 TEST_F(TemperingWindow, EditorAddsAPointAndOkStoresIt)
 {
     const int steel = m_doc.config.currentSteel;

@@ -124,6 +124,8 @@ protected:
 
 } // namespace
 
+// The save dialog's rule: a name ending with a type's extension is that type under that name
+// (a name that is only the extension too), any other gets ".bmp".
 TEST(PlotFileChoice, TheExtensionChoosesTheTypeInAnyCase)
 {
     struct Case
@@ -139,7 +141,8 @@ TEST(PlotFileChoice, TheExtensionChoosesTheTypeInAnyCase)
         {"a.png", EPlotFileType::Png, "a.png", 90},     {"a.tif", EPlotFileType::Tiff, "a.tif", 90},
         {"a.TIFF", EPlotFileType::Tiff, "a.TIFF", 90},  {"a.gif", EPlotFileType::Gif, "a.gif", 90},
         {"d/a.DXF", EPlotFileType::Dxf, "d/a.DXF", 90}, {"d.x/Obrázek", EPlotFileType::Bmp, "d.x/Obrázek.bmp", 90},
-        {"a.svg", EPlotFileType::Unknown, "a.svg", 90},
+        {"a.svg", EPlotFileType::Bmp, "a.svg.bmp", 90},  {"d/.png", EPlotFileType::Png, "d/.png", 90},
+        {".JPG", EPlotFileType::Jpeg, ".JPG", 100},      {"a.png.", EPlotFileType::Png, "a.png", 90},
     };
     for (const Case& c : cases)
     {
@@ -245,13 +248,12 @@ TEST_F(PlotPicture, FailuresEndInTheExportMessage)
 
     // A surface larger than the driver gives.
     EXPECT_FALSE(plot.CopyToClipboard(100000, 100000));
-    EXPECT_FALSE(plot.SaveToFile("plot.svg"));
     output.accept = false;
     EXPECT_FALSE(plot.SaveToFile("plot.png"));
     EXPECT_FALSE(plot.CopyToClipboard(0, 0));
     SetPlotPictureOutput(nullptr);
     EXPECT_FALSE(plot.SaveToFile("plot.png"));
-    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>(5, kPictureExportFailed));
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>(4, kPictureExportFailed));
 }
 
 TEST_F(PlotPicture, SavingAndCopyingHandTheWindowPictureOn)
@@ -317,6 +319,7 @@ TEST_F(PlotPicture, ANameEndingWithAnOfferedExtensionIsSavedAsThatType)
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "obraz.png") << "old";
+    std::ofstream(folder / ".png") << "old";
     struct Case
     {
         const char*   typed;
@@ -332,6 +335,7 @@ TEST_F(PlotPicture, ANameEndingWithAnOfferedExtensionIsSavedAsThatType)
         {"a.jpeg", 2, "a.jpeg", EPlotFileType::Jpeg},
         {"b.svg", 2, "b.svg.png", EPlotFileType::Png},
         {"výkres.DXF", 0, "výkres.DXF", EPlotFileType::Dxf},
+        {".png", 4, ".png", EPlotFileType::Png, true},  // the name is the extension alone
     };
     for (const Case& c : cases)
     {

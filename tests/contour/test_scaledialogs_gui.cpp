@@ -202,6 +202,20 @@ TEST_F(ScaleDialogs, ALockedColourScaleDisablesItsLimitsAndStillNeedsMinimumBelo
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kMsgScaleMaxBelowMin});
 }
 
+// OK clicked while a name is still being typed keeps the typed name.
+TEST_F(ScaleDialogs, DiscreteScaleOkTakesTheNameBeingTyped)
+{
+    using D = CDlgDisScaleSetting;
+    SDiscreteScaleValues values;
+    values.colours.AddColor(1, L"ferit", RGB(255, 0, 0));
+    values.colours.AddColor(2, L"perlit", RGB(0, 160, 0));
+    const int answer = DriveModalDialog<D>([&] { return m_dialogs.RunDiscreteScale(values); }, [&](D& dialog) {
+        TypeIntoCellAndClickOk(dialog, *dialog.Grid(), 2, 1, wxString::FromUTF8("martenzit"));
+    });
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(values.colours.GetColorName(1), CString(L"martenzit"));
+}
+
 TEST_F(ScaleDialogs, DiscreteScaleRenamesAndRecoloursOnlyTheEditedEntry)
 {
     using D = CDlgDisScaleSetting;

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -567,6 +568,41 @@ TEST(ContourViewsInTheProgram, ClosingTheProgramStopsTheContourPlotsFirst)
         d->Modify(false);
         EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(d));
     }
+    programtest::Settle();
+}
+
+// "Uložit do souboru" of a pane with the name ".png": the question and the file written are
+// that file, a PNG, and nothing else is written beside it.
+TEST(ContourViewsInTheProgram, APictureNamedOnlyByItsExtensionIsWrittenUnderThatName)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    CDurenoxWxDoc*  doc = resultsapp::CooledProject(QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    openProperties(kStageQuenchOnly, false);
+    const std::vector<CMechanicalFrame*> windows = windowsOf<CMechanicalFrame>(*doc);
+    ASSERT_EQ(windows.size(), 1u);
+    CContourResultView* pane = windows[0]->PaneViews().at(0);
+    const fs::path      folder = g_home / "obrazy";
+    fs::create_directories(folder);
+    const fs::path picture = folder / ".png";
+    std::ofstream(picture) << "old";
+
+    prompt.m_files.push_back(picture);
+    prompt.m_filters.push_back(0);  // the bitmap chosen
+    prompt.m_answers.push_back(PromptAnswer::Yes);
+    EXPECT_TRUE(pane->Plot().OnCommand(ContourSpace::kCmdSaveToFile));
+    programtest::Settle();
+    ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
+    EXPECT_EQ(prompt.m_shown[0].args.at(0).ToUtf8(), picture.string());
+    std::ifstream written(picture, std::ios::binary);
+    std::string   signature(8, '\0');
+    written.read(signature.data(), 8);
+    EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
 }
 

@@ -114,9 +114,8 @@ inline void SaveScreenshot(wxWindow& aWindow, const std::string& aName)
     }
 }
 
-/// Opens the in-place editor on a cell, replaces its text and ends the edit as leaving the
-/// cell does.
-inline void TypeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+/// Opens the in-place editor on a cell and replaces its text; the edit stays open.
+inline void TypeIntoOpenCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
 {
     aGrid.SetFocus();
     aGrid.SetGridCursor(aRow, aCol);
@@ -126,8 +125,29 @@ inline void TypeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aTex
     wxGridCellEditor* editor = aGrid.GetCellEditor(aRow, aCol);
     dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);
     editor->DecRef();
+}
+
+/// Opens the in-place editor on a cell, replaces its text and ends the edit as leaving the
+/// cell does.
+inline void TypeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+{
+    TypeIntoOpenCell(aGrid, aRow, aCol, aText);
     aGrid.DisableCellEditControl();
     SettleWindows(12);
+}
+
+/// The user types aText into a cell of aGrid and clicks OK of aDialog: the press moves the
+/// focus to OK, and its click follows before anything posted meanwhile is handled.
+inline void TypeIntoCellAndClickOk(wxWindow& aDialog, wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+{
+    ASSERT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
+    ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(aGrid, aRow, aCol, aText));
+    wxWindow* ok = aDialog.FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    ok->SetFocus();
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(click);
 }
 
 /// Runs aRun, which shows a modal dialog of class T, while aScript drives the shown dialog from

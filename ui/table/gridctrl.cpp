@@ -6,6 +6,8 @@
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
+#include <wx/notebook.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -15,6 +17,75 @@
 
 namespace
 {
+/// The tables whose windows exist, for the event filter below.
+std::vector<CGridCtrl*>& liveTables()
+{
+    static std::vector<CGridCtrl*> tables;
+    return tables;
+}
+
+/// Whether aWindow is a table or lies inside one (its cell windows, its editor).
+bool insideTable(const wxWindow* aWindow)
+{
+    for (; aWindow; aWindow = aWindow->GetParent())
+    {
+        if (dynamic_cast<const wxGrid*>(aWindow))
+            return true;
+        if (aWindow->IsTopLevel())
+            return false;
+    }
+    return false;
+}
+
+/// Before a control acts on a command, the tables of its window hand their ended edits on; a
+/// button other than Cancel and a change of tab end an open edit first, and a refused entry
+/// stops them (a tab change is vetoed).
+class CTableEditFilter : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& aEvent) override
+    {
+        if (!aEvent.IsCommandEvent() || !wxIsMainThread())
+            return Event_Skip;
+        const auto* control = dynamic_cast<const wxWindow*>(aEvent.GetEventObject());
+        const wxEventType type = aEvent.GetEventType();
+        // Cancel throws the edits away with the rest.
+        if (!control || insideTable(control) || (type == wxEVT_BUTTON && aEvent.GetId() == wxID_CANCEL))
+            return Event_Skip;
+        const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(control));
+        const bool      endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
+        if (!top || TakeTableEdits(*top, endOpen))
+            return Event_Skip;
+        if (auto* notify = dynamic_cast<wxNotifyEvent*>(&aEvent))
+            notify->Veto();
+        return Event_Processed;
+    }
+};
+
+/// Put in place while tables exist. Never deleted: wx keeps filters in a list of its own.
+CTableEditFilter* g_editFilter = nullptr;
+
+void registerTable(CGridCtrl* aTable)
+{
+    if (liveTables().empty())
+    {
+        if (!g_editFilter)
+            g_editFilter = new CTableEditFilter;
+        wxEvtHandler::AddFilter(g_editFilter);
+    }
+    liveTables().push_back(aTable);
+}
+
+void unregisterTable(CGridCtrl* aTable)
+{
+    auto& tables = liveTables();
+    const auto it = std::find(tables.begin(), tables.end(), aTable);
+    if (it == tables.end())
+        return;
+    tables.erase(it);
+    if (tables.empty())
+        wxEvtHandler::RemoveFilter(g_editFilter);
+}
 
 /// Background of a cell as wxGrid draws it (selection aside).
 void drawBackground(wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect)
@@ -352,7 +423,10 @@ CGridCtrl::CGridCtrl(CTableCells::Factory aFactory, int aRows, int aCols, int aF
     m_cells->SetFixedColumnCount(aFixedCols);
 }
 
-CGridCtrl::~CGridCtrl() = default;
+CGridCtrl::~CGridCtrl()
+{
+    unregisterTable(this);
+}
 
 bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, const wxSize& aSize, long aStyle)
 {
@@ -385,6 +459,7 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
         e.Skip();
     });
     freezeHeaderRows();
+    registerTable(this);
     OnGridCreated();
     return true;
 }
@@ -817,7 +892,8 @@ void CGridCtrl::onEditorShown(wxGridEvent& aEvent)
 
 void CGridCtrl::onCellChanging(wxGridEvent& aEvent)
 {
-    if (!OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), FromWx(aEvent.GetString())))
+    m_entryRefused = !OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), FromWx(aEvent.GetString()));
+    if (m_entryRefused)
     {
         aEvent.Veto();
         return;
@@ -827,9 +903,47 @@ void CGridCtrl::onCellChanging(wxGridEvent& aEvent)
 
 void CGridCtrl::onCellChanged(wxGridEvent& aEvent)
 {
-    if (m_listener)
-        m_listener->OnTableEndEdit(GetId(), aEvent.GetRow(), aEvent.GetCol());
+    // The grid is still ending the edit (and may move its cursor for the key or click that
+    // ended it): the owner hears of it once that is done, or when another control acts first.
+    m_endedEdits.push_back({aEvent.GetRow(), aEvent.GetCol()});
+    CallAfter([this] { HandOnEndedEdits(); });
     aEvent.Skip();
+}
+
+void CGridCtrl::HandOnEndedEdits()
+{
+    std::vector<SCellRef> ended;
+    ended.swap(m_endedEdits);
+    for (const SCellRef& cell : ended)
+        if (m_listener)
+            m_listener->OnTableEndEdit(GetId(), cell.row, cell.col);
+}
+
+bool CGridCtrl::TakeOpenEdit()
+{
+    m_entryRefused = false;
+    if (m_table && IsCellEditControlEnabled())
+        DisableCellEditControl();
+    HandOnEndedEdits();
+    return !m_entryRefused;
+}
+
+bool TakeTableEdits(const wxWindow& aTopLevel, bool aEndOpenEdits)
+{
+    bool taken = true;
+    // A copy: an owner may make or destroy tables as it hears of an edit.
+    const std::vector<CGridCtrl*> tables = liveTables();
+    for (CGridCtrl* table : tables)
+    {
+        const auto& live = liveTables();
+        if (std::find(live.begin(), live.end(), table) == live.end() || wxGetTopLevelParent(table) != &aTopLevel)
+            continue;
+        if (aEndOpenEdits)
+            taken = table->TakeOpenEdit() && taken;
+        else
+            table->HandOnEndedEdits();
+    }
+    return taken;
 }
 
 bool CGridCtrl::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell)

@@ -5,6 +5,13 @@
 // keep text, DT_* format, colours, font, state and parameter; the grid keeps row heights,
 // column widths, the focus cell and the in-place editor (typing on a cell starts a new text,
 // F2 and a double click edit the old one).
+//
+// An accepted edit reaches the owner (ITableListener::OnTableEndEdit) once the grid has finished
+// ending it, so the owner may refill the table then; and it reaches the owner before any other
+// control of the same window acts: a command of another control (a button, a list, a tab) first
+// hands the table's ended edits on, and a button other than Cancel, or a change of tab, first
+// ends an edit still open (TakeOpenEdit). An entry refused there stops that command, so OK never
+// goes on without the cell the user was typing.
 #pragma once
 
 #include "ui/table/tablecells.h"
@@ -108,6 +115,13 @@ public:
     /// Repaints the whole table after changes of its cells.
     void Redraw();
 
+    /// Ends an in-place edit still open, as leaving the cell does, and hands every ended edit on
+    /// to the listener now. False when the open entry was refused (its message and the editor
+    /// open again follow, see CTableCtrlEx).
+    bool TakeOpenEdit();
+    /// Tells the listener now of the ended edits it has not heard of yet, in their order.
+    void HandOnEndedEdits();
+
     /// Start of an in-place edit of an existing cell.
     virtual void OnEditCell(int aRow, int aCol) {}
     /// End of an in-place edit with the typed text; false refuses the entry: the cell keeps
@@ -173,4 +187,10 @@ private:
     /// Row 0's texts per column as FitHeaderRow found them and as they show.
     std::vector<std::pair<CString, CString>> m_headerShown;
     int                                      m_headerMinHeight = 0;  ///< 0: row 0 is not fitted
+    std::vector<SCellRef>                    m_endedEdits;  ///< accepted edits the listener has not heard of
+    bool                                     m_entryRefused = false;  ///< the last ended entry was refused
 };
+
+/// Every table of aTopLevel (a dialog or frame) hands its ended edits on to its owner; with
+/// aEndOpenEdits an edit still open is ended first. False when an open entry was refused.
+bool TakeTableEdits(const wxWindow& aTopLevel, bool aEndOpenEdits);

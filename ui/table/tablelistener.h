@@ -30,7 +30,9 @@ public:
     virtual ~ITableListener() = default;
 
     /// An accepted in-place edit changed the text of (aRow, aCol); the cell already holds the
-    /// new text and typed value. Not called for a refused entry or an unchanged text.
+    /// new text and typed value. Not called for a refused entry or an unchanged text. Called
+    /// once the grid has finished ending the edit (the owner may refill the table), and before
+    /// any other control of the window acts on a command (see CGridCtrl).
     virtual void OnTableEndEdit(int aTableId, int aRow, int aCol) {}
     /// A key or click notification (TN_*) with the cell it concerns (focus cell for keys,
     /// clicked cell for clicks; -1, -1 for none).

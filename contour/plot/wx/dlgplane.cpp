@@ -9,7 +9,6 @@
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
 
 #include <limits>
 
@@ -97,22 +96,8 @@ std::uint32_t CDlgPlane::Apply()
 
 bool CDlgPlane::TakePendingEntry()
 {
-    if (!m_grid->IsCellEditControlShown())
-        return true;
-    const int         row = m_grid->GetGridCursorRow(), col = m_grid->GetGridCursorCol();
-    wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
-    auto*             text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    const wxString    typed = text ? text->GetValue() : wxString();
-    editor->DecRef();
-    STableItem item;
-    item.row = row;
-    item.col = col;
-    item.mask = TIF_VALUE;
-    m_grid->GetItem(&item);
-    const bool accepted = CheckCellEntry(item.value, FromWx(typed)).accepted;
-    // Ending the edit stores an accepted depth, or shows the refusal and reopens the editor.
-    m_grid->DisableCellEditControl();
-    return accepted;
+    // Stores an accepted depth, or shows the refusal and reopens the editor.
+    return m_grid->TakeOpenEdit();
 }
 
 } // namespace ContourSpace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -316,6 +317,64 @@ TEST_F(EditTest, AcceptedEntriesKeepTheTypedTextAndNotifyOnlyChanges)
     EXPECT_EQ(m_listener.m_calls, std::vector<std::string>{"edit 2,1"});
     EXPECT_EQ(m_table->GetItemText(2, 1), CString(L"  7  "));
     EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 7.0);
+}
+
+// A button of the table's window acts only once the owner has the cell being typed: pressed
+// with the mouse (the press takes the focus, the release clicks, both handled in one go), or
+// while the editor is still open. A refused entry keeps the button from acting; Cancel takes
+// nothing.
+TEST_F(EditTest, AButtonActsOnceTheOwnerHasTheCellBeingTyped)
+{
+    m_table->SetSize(wxSize(520, 120));
+    auto*                                 ok = new wxButton(m_frame, wxID_OK, "OK", wxPoint(10, 200));
+    new wxButton(m_frame, wxID_CANCEL, "Storno", wxPoint(150, 200));
+    std::vector<std::vector<std::string>> heardAtPress;  // what the owner had heard at each press
+    m_frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { heardAtPress.push_back(m_listener.m_calls); });
+    m_frame->Refresh();
+    ASSERT_TRUE(WaitUntilDrawn(*m_table));
+    const auto typeInto = [&](int aRow, const wxString& aText) {
+        m_table->SetFocus();
+        m_table->SetGridCursor(aRow, 1);
+        m_table->EnableCellEditControl();
+        settle(3);
+        ASSERT_TRUE(m_table->IsCellEditControlShown());
+        editorText()->SetValue(aText);
+    };
+    const auto post = [&](int aId) {
+        wxCommandEvent press(wxEVT_BUTTON, aId);
+        press.SetEventObject(m_frame->FindWindow(aId));
+        m_frame->FindWindow(aId)->GetEventHandler()->ProcessEvent(press);
+        settle();
+    };
+
+    typeInto(2, "7");
+    m_sim.MouseMove(ok->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    settle(3);
+    m_sim.MouseDown();
+    m_sim.MouseUp();
+    settle();
+    ASSERT_EQ(heardAtPress.size(), 1u) << "the mouse did not press OK";
+    EXPECT_EQ(heardAtPress[0], std::vector<std::string>{"edit 2,1"});
+    EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 7.0);
+
+    typeInto(2, "8");
+    post(wxID_OK);
+    ASSERT_EQ(heardAtPress.size(), 2u);
+    EXPECT_EQ(heardAtPress[1], (std::vector<std::string>{"edit 2,1", "edit 2,1"}));
+    EXPECT_FALSE(m_table->IsCellEditControlShown());
+    EXPECT_DOUBLE_EQ(valueOf(2, 1).realValue, 8.0);
+
+    typeInto(1, "11");  // beyond 10
+    post(wxID_OK);
+    EXPECT_EQ(heardAtPress.size(), 2u) << "OK acted on a refused entry";
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30001});
+    EXPECT_TRUE(WaitFor([&] { return m_table->IsCellEditControlShown(); }));
+
+    editorText()->SetValue("3");
+    post(wxID_CANCEL);
+    ASSERT_EQ(heardAtPress.size(), 3u);
+    EXPECT_EQ(heardAtPress[2].size(), 2u);  // Storno before anything of the entry
+    EXPECT_EQ(valueOf(1, 1).intValue, 5);
 }
 
 TEST_F(EditTest, ColumnRealsAreTheTypedValuesBelowTheFirstRowAsked)
