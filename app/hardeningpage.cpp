@@ -339,24 +339,21 @@ bool CHardeningDlg::UpdatePage()
 
 void CHardeningDlg::OnTableEndEdit(int aTableId, int, int)
 {
-    // The grid is still ending its edit: the page works once it is done.
-    CallAfter([this, aTableId] {
-        if (aTableId == kCurveList)
-        {
-            std::vector<CString> names;
-            for (int i = 0; i < m_logic.GetCurveCount(); ++i)
-                names.push_back(m_curveList->GetItemText(i + 1, 1));
-            m_logic.ReadCurveNames(names);
-            UpdateGraph(true);
-            return;
-        }
-        std::vector<SPointRow> rows;
-        for (int r = 1; r < m_points->GetRowCount(); ++r)
-            rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
-        m_logic.ReadPointsTable(rows);
-        fillPoints();
+    if (aTableId == kCurveList)
+    {
+        std::vector<CString> names;
+        for (int i = 0; i < m_logic.GetCurveCount(); ++i)
+            names.push_back(m_curveList->GetItemText(i + 1, 1));
+        m_logic.ReadCurveNames(names);
         UpdateGraph(true);
-    });
+        return;
+    }
+    std::vector<SPointRow> rows;
+    for (int r = 1; r < m_points->GetRowCount(); ++r)
+        rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
+    m_logic.ReadPointsTable(rows);
+    fillPoints();
+    UpdateGraph(true);
 }
 
 void CHardeningDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)

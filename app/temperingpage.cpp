@@ -224,25 +224,22 @@ bool CTemperAnnealPage::OnActivatePage()
 
 void CTemperAnnealPage::OnTableEndEdit(int aTableId, int, int)
 {
-    // The grid is still ending its edit: the page works once it is done.
-    CallAfter([this, aTableId] {
-        if (aTableId == kRegimeTable)
-        {
-            std::vector<CString> names;
-            for (int i = 0; i < m_logic.GetRegimeCount(); ++i)
-                names.push_back(m_regimes->GetItemText(i + 1, 1));
-            m_logic.ReadRegimeNames(names);
-            UpdateGraph(true);
-            return;
-        }
-        std::vector<SRegimePointText> rows;
-        for (int r = 1; r < m_points->GetRowCount(); ++r)
-            rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
-        const SCellRef focus = m_points->GetFocusCell();
-        m_logic.ReadPointTable(rows);
-        fillPointTable(std::max(0, focus.row - 1));
+    if (aTableId == kRegimeTable)
+    {
+        std::vector<CString> names;
+        for (int i = 0; i < m_logic.GetRegimeCount(); ++i)
+            names.push_back(m_regimes->GetItemText(i + 1, 1));
+        m_logic.ReadRegimeNames(names);
         UpdateGraph(true);
-    });
+        return;
+    }
+    std::vector<SRegimePointText> rows;
+    for (int r = 1; r < m_points->GetRowCount(); ++r)
+        rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
+    const SCellRef focus = m_points->GetFocusCell();
+    m_logic.ReadPointTable(rows);
+    fillPointTable(std::max(0, focus.row - 1));
+    UpdateGraph(true);
 }
 
 void CTemperAnnealPage::OnTableNotify(int aTableId, int aCode, int aRow, int)
