@@ -195,6 +195,23 @@ std::map<std::string, std::vector<unsigned char>> reportFilesIn(const fs::path& 
     return files;
 }
 
+/// aFiles of a report folder without its owner record.
+std::map<std::string, std::vector<unsigned char>> withoutRecord(std::map<std::string, std::vector<unsigned char>> aFiles)
+{
+    aFiles.erase(OwnerRecordPath(fs::path()).string());
+    return aFiles;
+}
+
+/// The owner record that says of a report only that it is not aProject's, as the file is now.
+std::string recordExcluding(const fs::path& aProject)
+{
+    const std::optional<SFileIdentity> identity = FileIdentity(aProject);
+    EXPECT_TRUE(identity) << aProject;
+    return "\nnot [" + std::to_string(identity ? identity->device : 0) + ":" +
+           std::to_string(identity ? identity->inode : 0) + "] " + fs::absolute(aProject).lexically_normal().string() +
+           "\n";
+}
+
 /// The text of the owner record in aFolder.
 std::string ownerRecordIn(const fs::path& aFolder)
 {
@@ -607,7 +624,9 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
             ASSERT_EQ(enter.m_messages.size(), 1u);
             EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8("„hřídel“"))) << enter.m_messages[0];
             EXPECT_FALSE(enter.m_neverReady);
-            EXPECT_EQ(FilesUnder(folder), first);
+            // The report's files stay; its record says beside them that it is not this file's.
+            EXPECT_EQ(reportFilesIn(folder), withoutRecord(first));
+            EXPECT_NE(ownerRecordIn(folder).find("\nnot "), std::string::npos);
             // This project's report stays under the name it had, and it is what the report
             // command writes and shows.
             viewer.opened.clear();
@@ -674,7 +693,9 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
         ASSERT_TRUE(doc->SaveAs());
         programtest::Settle();
         EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30025});
-        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_EQ(reportFilesIn(folder), withoutRecord(other));
+        EXPECT_NE(ownerRecordIn(folder).find("\nnot "), std::string::npos);
+        other = FilesUnder(folder);
 
         programtest::RunCommand(32819);
         EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
@@ -725,7 +746,7 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
 // Another project's report kept at Save As stays kept: the saves of the file the project then
 // has (Ctrl+S, "Ano" at the question on closing, Save As onto that file) write the project only,
 // ask nothing about a report, and leave that report byte for byte, its record saying only that
-// it is not that file's.
+// it is not that file's, as the file is after each save.
 TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
 {
     IPrompt&          program = Prompts();
@@ -773,9 +794,7 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
         }
         // The report's files stay; beside them the record says the report is not hřídel.DXS's.
         EXPECT_EQ(reportFilesIn(folder), other);
-        const std::string record = ownerRecordIn(folder);
-        EXPECT_NE(record.find("\nnot " + fs::absolute(hridel).lexically_normal().string()), std::string::npos) << record;
-        other = FilesUnder(folder);
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
 
         // Mn changed, Ctrl+S.
         data.steels[data.config.currentSteel]->Mn = 1.2;
@@ -784,7 +803,8 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
         programtest::RunCommand(57603);
         EXPECT_TRUE(prompt.ShownIds().empty());
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_EQ(reportFilesIn(folder), other);
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
 
         // Save As onto the file it has, "Ano" to replacing the project file.
         {
@@ -795,7 +815,8 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             ASSERT_TRUE(doc->SaveAs());
             EXPECT_EQ(again.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
         }
-        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_EQ(reportFilesIn(folder), other);
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
 
         // Closed after a change: "Uložit změny v projektu hřídel.DXS?" answered by Enter, "Ano".
         data.steels[data.config.currentSteel]->Mn = 1.3;
@@ -808,8 +829,8 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{61699});
             EXPECT_FALSE(enter.m_neverReady);
         }
-        EXPECT_EQ(FilesUnder(folder), other) << "no page, picture or owner record of this project";
-        EXPECT_EQ(reportFilesIn(folder).size(), 5u);
+        EXPECT_EQ(reportFilesIn(folder), other) << "no page or picture of this project";
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel)) << "no owner record of this project";
         CDurenoxDoc saved;
         ASSERT_TRUE(saved.OnOpenDocument(hridel).ok);
         EXPECT_DOUBLE_EQ(saved.steels[saved.config.currentSteel]->Mn, 1.3);
