@@ -246,6 +246,23 @@ void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std:
     syncFolder(target.parent_path());
 }
 
+bool ClearFilePlace(const std::filesystem::path& aPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code       error;
+    const fs::file_status status = fs::symlink_status(aPath, error);
+    if (!fs::exists(status) || fs::is_regular_file(status) || fs::is_directory(status))
+        return true;
+    return fs::remove(aPath, error) && !error;
+}
+
+void WriteFileInPlace(const std::filesystem::path& aPath, std::span<const std::uint8_t> aData)
+{
+    if (!ClearFilePlace(aPath))
+        throw CFileException(CFileException::accessDenied, aPath.string(), "a link or special file is in the way");
+    WriteFileReplacing(aPath, aData);
+}
+
 // --- CSafeSaveFile ----------------------------------------------------------------------------
 
 namespace

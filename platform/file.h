@@ -47,6 +47,18 @@ std::optional<SFileIdentity> FileIdentity(const std::filesystem::path& aPath);
 /// Raises CFileException, with the system's reason, naming aPath.
 void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std::uint8_t> aData);
 
+/// Makes aPath a place where a file of a folder that the program keeps for itself (a technical
+/// report's) can be written without the write leaving that folder: a symbolic link there is
+/// removed, never followed (what it names stays as it was), and so is a FIFO, socket or device;
+/// a regular file or a folder stays. True when nothing of that kind is left there. Every file
+/// such a folder gets is written only after this, so that a link placed in it never carries a
+/// write to a file elsewhere.
+bool ClearFilePlace(const std::filesystem::path& aPath);
+
+/// Writes the file aPath of such a folder: ClearFilePlace, then WriteFileReplacing of aPath
+/// itself. Raises CFileException naming aPath, accessDenied where the place stays taken.
+void WriteFileInPlace(const std::filesystem::path& aPath, std::span<const std::uint8_t> aData);
+
 /// How a CSafeSaveFile opens its file: for reading or for writing (a new file with Create), and
 /// what it lets others do meanwhile. Linux enforces no share modes: sharing is an advisory lock
 /// (flock) held while the file is open, as the record files of forming runs take it, so it binds

@@ -379,8 +379,8 @@ public:
     /// report into it, generating the page first when a section changed since the project
     /// opened, or when the entries are known and the page is missing. No entries and no
     /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name that
-    /// does not end with ".pdf" (any case) gets it; a failed conversion: its message, then 20108. reportExists
-    /// follows the page. Another project's page is no report of this project's (20101), and
+    /// does not end with ".pdf" (any case) gets it; a failed conversion shows its own message
+    /// and no other. reportExists follows the page. Another project's page is no report of this project's (20101), and
     /// is written over only when the user gives it over (30031; kept: 30035 names it).
     void OnSaveTechnicalReport();
     /// 32850: picks project files (in a dialog with aOpen's title and start folder) and asks

@@ -110,7 +110,7 @@ void WriteReportEntries(const std::filesystem::path& aFile, const CReportSetting
     text += "\n" + std::string(kPicturesKey) + " " + std::to_string(stored.size()) + "\n";
     for (const SReportPicture* picture : stored)
         text += picture->id.ToUtf8() + " " + picture->name.ToUtf8() + "\n";
-    WriteFileReplacing(aFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    WriteFileInPlace(aFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEntries)

@@ -28,7 +28,8 @@ bool IsStorablePictureId(const CString& aId);
 bool IsStorablePictureName(const CString& aName);
 
 /// Writes the section flags and pictures of aEntries as the ".rep" file aFile, replacing it
-/// safely; a picture that could not be read back is left out. Raises CFileException naming
+/// safely and never through a link in its place (WriteFileInPlace); a picture that could not
+/// be read back is left out. Raises CFileException naming
 /// aFile when it cannot be written.
 void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries);
 

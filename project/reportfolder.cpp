@@ -239,15 +239,10 @@ bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
 {
     std::error_code error;
     fs::create_directories(aFolder, error);
-    // A link or a FIFO in the record's place is replaced, never written through.
-    const fs::path record = OwnerRecordPath(aFolder);
-    const fs::file_status status = fs::symlink_status(record, error);
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
-        fs::remove(record, error);
     const std::string text = aRecord + "\n";
     try
     {
-        WriteFileReplacing(record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        WriteFileInPlace(OwnerRecordPath(aFolder), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         return true;
     }
     catch (const std::exception&)

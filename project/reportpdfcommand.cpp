@@ -2,12 +2,9 @@
 #include "platform/prompt.h"
 #include "project/document.h"
 
-#include <cerrno>
-
 namespace
 {
 constexpr std::uint32_t kNoReport = 20101;       // no entries and no report page
-constexpr std::uint32_t kPdfFailed = 20108;      // "pdf failed: %d"
 constexpr std::uint32_t kPdfNotSaved = 30035;    // "… nebyla uložena jako PDF: … „%s“ patří jinému projektu …"
 } // namespace
 
@@ -51,7 +48,6 @@ void CDurenoxDoc::OnSaveTechnicalReport()
         showMessage(kNoReport, PromptIcon::Information);
         return;
     }
-    errno = 0;
-    if (!report->SaveAsPdf(*chosen))
-        showMessage(kPdfFailed, PromptIcon::Error, {CString(std::to_wstring(errno))});
+    // A conversion that fails has told the user why.
+    report->SaveAsPdf(*chosen);
 }

@@ -86,6 +86,7 @@ std::vector<std::uint8_t> CHtmlFile::Bytes() const
 
 void CHtmlFile::Close()
 {
-    WriteFileReplacing(m_path, Bytes());
+    // A report page is a file of the report's folder: a link in its place is never written through.
+    WriteFileInPlace(m_path, Bytes());
 }
 } // namespace ZEBReports::Export

@@ -1,6 +1,7 @@
 // The HTML writer of the report: elements written as UTF-16LE text that starts with the byte
 // order mark, lines ended by a bare line feed. The text is collected in memory and written in
-// one go by Close, which replaces the file only when the whole text could be written.
+// one go by Close, which replaces the file only when the whole text could be written, and never
+// through a link in its place (the report's folder is the program's own).
 #pragma once
 
 #include "platform/cstr.h"

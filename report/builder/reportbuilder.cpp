@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
@@ -165,8 +166,11 @@ CString CReportBuilder::GetImageRef(const CString& aName) const
 
 void CReportBuilder::CreateFilesFolder()
 {
+    // A link in the pictures folder's place would take the pictures out of the report's folder.
+    const std::filesystem::path files = m_reportFolder / TextPath(m_filesFolderName);
+    ClearFilePlace(files);
     std::error_code error;
-    std::filesystem::create_directories(m_reportFolder / TextPath(m_filesFolderName), error);
+    std::filesystem::create_directories(files, error);
 }
 
 void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CString& aOldName)
@@ -189,9 +193,12 @@ void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CStr
 bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)
 {
     const std::filesystem::path path = GetImagePath(aName);
-    std::error_code             error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (!m_pictures || !aSave(path))
+    // The savers write where they are told: the picture's place, and its folder's, are cleared
+    // of links first, so that a picture never goes to a file outside the report.
+    CreateFilesFolder();
+    std::error_code error;
+    if (!m_pictures || !std::filesystem::is_directory(std::filesystem::symlink_status(path.parent_path(), error)) ||
+        !ClearFilePlace(path) || !aSave(path))
         return false;
     m_settings->SetPicture(aId, aName);
     return true;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -217,6 +218,61 @@ TEST_F(FileReplacing, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     fs::create_symlink("loop1", m_dir / "loop2");
     EXPECT_THROW(save(m_dir / "loop1", "data"), CFileException);
     EXPECT_EQ((std::vector<std::string>{"folder.DXS", "loop1", "loop2", "projekt.DXS"}), names());
+}
+
+// A file of the program's own folder (a report's) is written as itself: whatever lies in its
+// place that is no regular file or folder goes, and the file that a link names stays as it was.
+TEST_F(FileReplacing, AFileWrittenInPlaceNeverGoesThroughWhatLiesThere)
+{
+    fs::create_directories(m_dir / "outside");
+    const fs::path outside = m_dir / "outside" / "data.txt";
+    struct Case
+    {
+        const char*                           name;
+        std::function<void(const fs::path&)> place;
+    };
+    const Case cases[] = {
+        {"nothing", [](const fs::path&) {}},
+        {"a file of its own", [](const fs::path& aPath) { put(aPath, "the old page"); }},
+        {"a link to a file outside", [&](const fs::path& aPath) { fs::create_symlink(outside, aPath); }},
+        {"a relative link", [](const fs::path& aPath) { fs::create_symlink("outside/data.txt", aPath); }},
+        {"a link to nothing", [&](const fs::path& aPath) { fs::create_symlink(m_dir / "outside" / "new.txt", aPath); }},
+        {"a link to a folder", [&](const fs::path& aPath) { fs::create_symlink(m_dir / "outside", aPath); }},
+        {"a FIFO", [](const fs::path& aPath) { ASSERT_EQ(::mkfifo(aPath.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        put(outside, "someone's data");
+        const fs::path page = m_dir / "zpráva.html";
+        c.place(page);
+        WriteFileInPlace(page, bytesOf("the new page"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(page)));
+        EXPECT_EQ(get(page), "the new page");
+        EXPECT_EQ(get(outside), "someone's data");
+        EXPECT_FALSE(fs::exists(m_dir / "outside" / "new.txt"));
+        EXPECT_EQ((std::vector<std::string>{"outside", "zpráva.html"}), names());
+        fs::remove(page);
+    }
+
+    // A folder in the place stays, and so does what it holds.
+    fs::create_directories(m_dir / "zpráva.html" / "moje");
+    EXPECT_THROW(WriteFileInPlace(m_dir / "zpráva.html", bytesOf("page")), CFileException);
+    EXPECT_TRUE(fs::is_directory(m_dir / "zpráva.html" / "moje"));
+    EXPECT_TRUE(ClearFilePlace(m_dir / "zpráva.html"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "zpráva.html" / "moje"));
+
+    // A link in a folder that may not be changed stays, and nothing is written through it.
+    fs::create_directories(m_dir / "locked");
+    fs::create_symlink(outside, m_dir / "locked" / "page.html");
+    fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0)
+    {
+        EXPECT_FALSE(ClearFilePlace(m_dir / "locked" / "page.html"));
+        EXPECT_THROW(WriteFileInPlace(m_dir / "locked" / "page.html", bytesOf("page")), CFileException);
+        EXPECT_EQ(get(outside), "someone's data");
+    }
+    fs::permissions(m_dir / "locked", fs::perms::owner_all);
 }
 
 // --- the file object's advisory locks -----------------------------------------------------------

@@ -404,6 +404,45 @@ TEST_F(ReportBuilder, WithoutAViewerTheUserIsToldWhereThePageIs)
     EXPECT_TRUE(m_doc.reportExists);
 }
 
+// Links placed in the report's folder, in the places of its page, entries, a picture and its
+// pictures folder, are replaced by the report's own files: what they point to stays as it was.
+TEST_F(ReportBuilder, LinksInTheReportsFolderNeverCarryItsFilesOutside)
+{
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    const fs::path outside = m_root / "outside";
+    fs::create_directories(outside / "pictures");
+    for (const char* name : {"page", "rep", "cut", "pictures/mine.png"})
+        std::ofstream(outside / name, std::ios::binary) << "someone's " << name;
+    const auto before = FilesUnder(outside);
+    const fs::path files = reportFolder() / u8path("tyč_files");
+    const std::pair<fs::path, fs::path> links[] = {{reportFolder() / u8path("tyč.html"), outside / "page"},
+                                                   {reportFolder() / u8path("tyč.rep"), outside / "rep"},
+                                                   {files / "2DCut.png", outside / "cut"}};
+    for (const auto& [place, target] : links)
+    {
+        fs::remove(place);
+        fs::create_symlink(target, place);
+    }
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    EXPECT_EQ(FilesUnder(outside), before);
+    for (const auto& [place, target] : links)
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place))) << place;
+    EXPECT_NE(page().find("src=\"tyč_files/2DCut.png\""), std::string::npos);
+
+    // The pictures folder itself a link to a folder outside.
+    fs::remove_all(files);
+    fs::create_symlink(outside / "pictures", files);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnShowReport();
+    EXPECT_EQ(FilesUnder(outside), before);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(files)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files / "2DCut.png")));
+    EXPECT_NE(page().find("src=\"tyč_files/2DCut.png\""), std::string::npos);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
 TEST_F(ReportBuilder, EachPictureIsListedOnceAndThePageNamesOnlyPicturesBesideIt)
 {
     m_pictures.panes = {5, 13};

@@ -71,12 +71,12 @@ TEST_F(SaveReportPdf, FailuresOfTheCommand)
     EXPECT_TRUE(save(m_root / "report.PDF").empty());
     EXPECT_TRUE(fs::exists(m_root / "report.PDF"));
 
-    // A picture that cannot be read: the writer's message with the path, then the code.
+    // A picture that cannot be read: the writer's message with the path, and no other.
     ASSERT_FALSE(fs::is_empty(files()));
     for (const auto& entry : fs::directory_iterator(files()))
         std::ofstream(entry.path(), std::ios::binary) << "no picture";
     m_doc.ReportSettings().Reset();  // the page as it stands is converted
-    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20107, 20108}));
+    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20107}));
     EXPECT_EQ(m_prompt.m_shown[0].args.at(0), CString(L"Chyba pri prevodu z Html do Pdf!"));
     EXPECT_FALSE(fs::exists(pdf));
 
@@ -84,7 +84,7 @@ TEST_F(SaveReportPdf, FailuresOfTheCommand)
     std::string text = ReadUtf16File(page());
     text.erase(text.find("<style"), text.find("</style>") + 8 - text.find("<style"));
     WriteUtf16(page(), text);
-    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20104, 20108}));
+    EXPECT_EQ(save(pdf), (std::vector<std::uint32_t>{20104}));
     EXPECT_FALSE(fs::exists(pdf));
 }
 
