@@ -329,6 +329,7 @@ bool DestroyingQuestion(std::uint32_t aId)
         30031,  // a report command on another project's report: "Nahradit ji …?"
         30032,  // deleting another project's report: "Smazat ji?"
         30037,  // the last entry removed: "… smaže se celá zpráva … Smazat ji?"
+        30041,  // a report whose entries are not known written anew: "… Pokračovat?"
         30045,  // database changes not written: "Zavřít přesto a tyto změny ztratit?"
         ID_REPLACE_FILE,
     };

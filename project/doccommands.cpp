@@ -24,6 +24,7 @@ constexpr std::uint32_t kEntryNotAdded = 30033;    // "Záznam nebyl … vložen
 constexpr std::uint32_t kReportNotShown = 30034;   // "… nebyla zapsána ani zobrazena: … „%s“ …"
 constexpr std::uint32_t kRemoveLastEntry = 30037;  // "Po vymazání tohoto zápisu … Smazat ji?"
 constexpr std::uint32_t kNoEntryRemoved = 30038;   // "Zápis nebyl vymazán: … žádný zápis z aktivního okna …"
+constexpr std::uint32_t kLoseUnknownEntries = 30041;  // "… obsahuje zápisy, které program nezná … Pokračovat?"
 constexpr std::uint32_t kStructureTitle = 3330;    // "Strukturní podíly -"
 constexpr std::uint32_t kMechanicalTitle = 3334;   // "Mechanické vlastnosti -"
 constexpr std::uint32_t kNoMonitoringPoints = 3559;  // "Žádné Monitorovací body nejsou k dispozici!"
@@ -161,15 +162,23 @@ IProjectReport* CDurenoxDoc::builder()
 bool CDurenoxDoc::mayWriteReport(std::uint32_t aRefused)
 {
     const ReportOwner owner = m_report.Owner(m_pathName);
+    const CString     shown = PathText(m_report.Folder());
+    CReportSettings&  settings = ReportSettings();
     if (owner == ReportOwner::Other)
     {
-        const CString shown = PathText(m_report.Folder());
         if (prompt().Prompt(kTakeOverReport, PromptButtons::YesNo, PromptIcon::Warning, {shown}) != PromptAnswer::Yes)
         {
             showMessage(aRefused, PromptIcon::Information, {shown});
             return false;
         }
     }
+    // Written from the entries known, the report would lose those of its page that are not:
+    // the user says whether they go, and the question itself tells that nothing changed.
+    else if (owner == ReportOwner::Own && settings.entriesUnknown &&
+             prompt().Prompt(kLoseUnknownEntries, PromptButtons::YesNo, PromptIcon::Warning, {shown}) !=
+                 PromptAnswer::Yes)
+        return false;
+    settings.entriesUnknown = false;
     // Without a reports folder nothing can be recorded; the builder reports what it cannot write.
     m_report.Claim(m_pathName, owner == ReportOwner::Other);
     return true;
@@ -183,6 +192,9 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     IProjectReport* report = builder();
     if (!report || !mayWriteReport(kEntryNotAdded))
         return;
+    CReportSettings&                  settings = ReportSettings();
+    const std::array<int, CReportSettings::kSections> sections = settings.sections;
+    const std::vector<SReportPicture> pictures = settings.pictures;
     report->CreateFilesFolder();
     switch (*entry)
     {
@@ -196,6 +208,10 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     case ReportSection::CoolingCurves: report->AddCoolingCurvesGraph(); break;
     default: break;
     }
+    // The entry is kept in the report at once: it is there at the next opening of the project,
+    // shown or not.
+    if (settings.sections != sections || settings.pictures != pictures)
+        report->StoreEntries();
 }
 
 void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
@@ -229,6 +245,12 @@ void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
             return;
         }
         settings.reportExists = reportExists = false;
+    }
+    else if (IProjectReport* report = builder(); report && m_report.Owner(m_pathName) == ReportOwner::Own)
+    {
+        // Kept in this project's report at once, as an entry added is; a report that has become
+        // another project's meanwhile is not written into.
+        report->StoreEntries();
     }
     updateAllViews();
 }

@@ -508,8 +508,13 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
     // The entries of the project that was open here are not this project's; its own report's
     // are, and are added to. Another project's report is never read into this one.
     ReportSettings().Reset();
-    if (m_report.Owner(m_pathName) == ReportOwner::Own)
-        ReadReportEntries(m_report.Entries(), ReportSettings());
+    if (m_report.Owner(m_pathName) == ReportOwner::Own && !ReadReportEntries(m_report.Entries(), ReportSettings()))
+    {
+        // A page, or a ".rep" that cannot be read, holds entries this program does not know.
+        std::error_code error;
+        ReportSettings().entriesUnknown =
+            m_report.HasPage() || std::filesystem::exists(std::filesystem::symlink_status(m_report.Entries(), error));
+    }
     ReportSettings().reportExists = reportExists;
 
     SProjectFileResult result;

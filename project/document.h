@@ -650,7 +650,9 @@ private:
     /// Whether this project may write its report where it goes: its own or none lies there
     /// (the owner record is written), or another project's that the user gives over to it
     /// (30031, the default keeps it; that report's files go and it becomes this project's).
-    /// Kept, aRefused is shown naming the report, and the result is false.
+    /// Kept, aRefused is shown naming the report, and the result is false. Its own report whose
+    /// entries are not known (CReportSettings::entriesUnknown) is written only once the user
+    /// lets its earlier entries go (30041, the default keeps the report as it is: false).
     bool mayWriteReport(std::uint32_t aRefused);
     /// Points the report builder, when there is one, at the report's name and folder.
     void pointBuilderAtReport();

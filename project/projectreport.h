@@ -50,6 +50,7 @@ public:
         sections.fill(0);
         pictures.clear();
         changed = false;
+        entriesUnknown = false;
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -85,6 +86,10 @@ public:
     std::vector<SReportPicture> pictures;           ///< in the order first added, each id once
     bool                        changed = false;    ///< a section was switched since the project
                                                     ///< opened: its page is to be written anew
+    bool                        entriesUnknown = false;  ///< the project's report holds entries that
+                                                    ///< its ".rep" does not tell (none, or one that
+                                                    ///< cannot be read): a page written from these
+                                                    ///< would lose them
     bool                        reportExists = false;
     std::filesystem::path       outputPath;
     CString                     imageFormat = L"png";
@@ -158,6 +163,10 @@ public:
     /// Fills the report template and writes the report page and its stored entries (".rep");
     /// what cannot be written is told to the user. True when the page was written.
     virtual bool Generate() = 0;
+    /// Writes the report's entries as they stand into its ".rep", the page not yet written from
+    /// them, so that a change of the entries is kept from one opening of the project to the
+    /// next; what cannot be written is told to the user. True when written.
+    virtual bool StoreEntries() = 0;
     /// Opens the project's report page with the desktop's viewer; false when no viewer took it.
     virtual bool Open() = 0;
     /// Opens aPath with the desktop's viewer; false when no viewer took it.

@@ -14,8 +14,11 @@
 
 namespace
 {
-constexpr std::string_view kHeader = "Kalorix report entries 1";
+constexpr std::string_view kHeader = "Kalorix report entries 2";
+/// The first version: written only with a page, which holds its entries; no "page" line.
+constexpr std::string_view kFirstHeader = "Kalorix report entries 1";
 constexpr std::string_view kSectionsKey = "sections";
+constexpr std::string_view kPageKey = "page";
 constexpr std::string_view kPicturesKey = "pictures";
 /// More pictures than the builder has placeholders for is no file it wrote.
 constexpr std::size_t kMaxPictures = 64;
@@ -98,7 +101,7 @@ bool IsStorablePictureName(const CString& aName)
     });
 }
 
-void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries)
+void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries, bool aPageWritten)
 {
     std::vector<const SReportPicture*> stored;
     for (const SReportPicture& picture : aEntries.pictures)
@@ -107,6 +110,7 @@ void WriteReportEntries(const std::filesystem::path& aFile, const CReportSetting
     std::string text = std::string(kHeader) + "\n" + std::string(kSectionsKey);
     for (const int flag : aEntries.sections)
         text += flag ? " 1" : " 0";
+    text += "\n" + std::string(kPageKey) + (aPageWritten ? " 1" : " 0");
     text += "\n" + std::string(kPicturesKey) + " " + std::to_string(stored.size()) + "\n";
     for (const SReportPicture* picture : stored)
         text += picture->id.ToUtf8() + " " + picture->name.ToUtf8() + "\n";
@@ -127,19 +131,24 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     bool                                whole = false;
     const std::vector<std::string_view> lines =
         linesOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), whole);
-    if (!whole || lines.size() < 3 || lines[0] != kHeader)
+    const bool first = !lines.empty() && lines[0] == kFirstHeader;
+    // The lines before the pictures': header, sections, the page's line (not in the first
+    // version) and the count.
+    const std::size_t head = first ? 3 : 4;
+    if (!whole || lines.size() < head || (lines[0] != kHeader && !first))
         return false;
     const std::optional<std::string_view> flagsText = afterKey(lines[1], kSectionsKey);
-    const std::optional<std::string_view> countText = afterKey(lines[2], kPicturesKey);
-    if (!flagsText || !countText)
+    const std::optional<std::string_view> pageText = first ? std::string_view("1") : afterKey(lines[2], kPageKey);
+    const std::optional<std::string_view> countText = afterKey(lines[head - 1], kPicturesKey);
+    if (!flagsText || !pageText || (*pageText != "0" && *pageText != "1") || !countText)
         return false;
     const auto                       flags = parseSections(*flagsText);
     const std::optional<std::size_t> count = parseCount(*countText);
     // The count must be what the file holds: no line more, none less.
-    if (!flags || !count || *count > kMaxPictures || *count != lines.size() - 3)
+    if (!flags || !count || *count > kMaxPictures || *count != lines.size() - head)
         return false;
     std::vector<SReportPicture> pictures;
-    for (std::size_t i = 3; i < lines.size(); ++i)
+    for (std::size_t i = head; i < lines.size(); ++i)
     {
         const std::size_t space = lines[i].find(' ');
         if (space == std::string_view::npos)
@@ -157,6 +166,6 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     }
     aEntries.sections = *flags;
     aEntries.pictures = std::move(pictures);
-    aEntries.changed = false;
+    aEntries.changed = *pageText == "0";
     return true;
 }

@@ -1,18 +1,23 @@
 // The stored entries of a technical report, its ".rep" file beside the page: which sections the
 // report holds and which pictures fill which placeholders, enough for the report builder to
-// write the page again as it wrote it. The builder writes the file with every page it writes;
-// the document reads it when the report's own project opens, so that a report is added to from
-// one opening of the project to the next. The file is UTF-8 text:
+// write the page with them, and whether the page was written from them. The builder writes the
+// file with every page it writes and whenever an entry is added or removed; the document reads
+// it when the report's own project opens, so that a report is added to from one opening of the
+// project to the next, shown or not. The file is UTF-8 text:
 //
-//     Kalorix report entries 1
+//     Kalorix report entries 2
 //     sections 1 0 0 0 0 0 0 1
+//     page 0
 //     pictures 2
 //     ID_COOLING_CURVES_GRAPH CoolingCurves
 //     ID_2D_BODY_BMP Válec
 //
-// the section flags in the order of ReportSection, then each picture's placeholder id and the
-// name of its file in the pictures folder (without extension). A ".rep" of another program, or
-// one damaged, is no entries of ours: the report then behaves as one without the file.
+// the section flags in the order of ReportSection; "page 1" when the page was written from
+// these entries, "page 0" when they changed since; then each picture's placeholder id and the
+// name of its file in the pictures folder (without extension). The files of the first version,
+// written only with a page, have no "page" line: their page holds them. A ".rep" of another
+// program, or one damaged, is no entries of ours: the report then behaves as one without the
+// file.
 #pragma once
 
 #include <filesystem>
@@ -28,13 +33,13 @@ bool IsStorablePictureId(const CString& aId);
 bool IsStorablePictureName(const CString& aName);
 
 /// Writes the section flags and pictures of aEntries as the ".rep" file aFile, replacing it
-/// safely and never through a link in its place (WriteFileInPlace); a picture that could not
-/// be read back is left out. Raises CFileException naming
-/// aFile when it cannot be written.
-void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries);
+/// safely and never through a link in its place (WriteFileInPlace), with aPageWritten: whether
+/// the page was just written from them. A picture that could not be read back is left out.
+/// Raises CFileException naming aFile when it cannot be written.
+void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries, bool aPageWritten);
 
 /// Reads the ".rep" file aFile into the section flags and pictures of aEntries, which count as
-/// unchanged (the page holds them). False, aEntries untouched, when there is no such
-/// file, or it is not one this program wrote (a link, a FIFO, too long, another format, a
-/// count or a field out of place).
+/// changed (CReportSettings::changed) unless the page was written from them. False, aEntries
+/// untouched, when there is no such file, or it is not one this program wrote (a link, a FIFO,
+/// too long, another format, a count or a field out of place).
 bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEntries);

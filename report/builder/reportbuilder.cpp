@@ -575,16 +575,28 @@ bool CReportBuilder::Generate()
     }
     // The entries go with the page they made, so that the next opening of the project adds to
     // them; a page without them is still shown.
+    writeEntries(true);
+    return true;
+}
+
+bool CReportBuilder::StoreEntries()
+{
+    return writeEntries(false);
+}
+
+bool CReportBuilder::writeEntries(bool aPageWritten)
+{
     const std::filesystem::path entries = m_reportFolder / TextPath(m_projectName + L".rep");
     try
     {
-        WriteReportEntries(entries, *m_settings);
+        WriteReportEntries(entries, *m_settings, aPageWritten);
+        return true;
     }
     catch (const std::exception& e)
     {
         tellNotWritten(entries, FailureReason(e));
+        return false;
     }
-    return true;
 }
 
 void CReportBuilder::tellNotWritten(const std::filesystem::path& aFile, const std::string& aReason)

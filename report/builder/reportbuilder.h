@@ -4,7 +4,8 @@
 //
 // Entries are added one at a time: each Add… call has the shell's IReportPictures write the
 // pictures of the active window of its kind and switches that section of the report on in the
-// project's report settings. Generate fills the template and writes the page; Open shows it.
+// project's report settings; StoreEntries keeps them in the report's ".rep" until the page is
+// written. Generate fills the template and writes the page with its entries; Open shows it.
 //
 // Files of a report: <report folder>/<project>.html, the pictures in
 // <report folder>/<project>_files/<picture>.png, which the page refers to relatively, and the
@@ -64,6 +65,7 @@ public:
     /// entries beside it (<project>.rep). A page or entries that cannot be written are reported
     /// to the user (20004); without the page Open then opens nothing.
     bool Generate() override;
+    bool StoreEntries() override;
     bool Open() override;
     bool OpenFile(const std::filesystem::path& aPath) override;
     /// ConvertHtmlToPdf of the page with the builder's pictures folder.
@@ -87,6 +89,9 @@ private:
     bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// A graph picture: a failed export shows 40147.
     bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
+    /// Writes the report's ".rep" (aPageWritten: the page was just written from the entries);
+    /// one that cannot be written is told (20004). True when written.
+    bool writeEntries(bool aPageWritten);
     /// Shows 20004 for the report's file aFile that could not be written, with aReason.
     void tellNotWritten(const std::filesystem::path& aFile, const std::string& aReason);
     void setSection(ReportSection aSection) { m_settings->SetSection(aSection, true); }

@@ -20,6 +20,7 @@ public:
     void AddActualTempContours() override {}
     void AddCoolingCurvesGraph() override {}
     bool Generate() override { return true; }
+    bool StoreEntries() override { return true; }
     bool Open() override { return true; }
     bool OpenFile(const std::filesystem::path&) override { return true; }
     bool SaveAsPdf(const std::filesystem::path&) override { return false; }

@@ -1,5 +1,6 @@
-// The stored entries of a technical report (".rep"): written as the page's entries and read back
-// whole, and any file this program did not write, or a damaged one, read as none.
+// The stored entries of a technical report (".rep"): written with the page or on their own and
+// read back whole, with whether the page holds them; files of the first version read as a page's
+// entries; any file this program did not write, or a damaged one, read as none.
 #include "platform/cstr.h"
 #include "project/projectreport.h"
 #include "project/reportentries.h"
@@ -49,8 +50,9 @@ protected:
     fs::path m_file;
 };
 
-const std::string kTwoPictures = "Kalorix report entries 1\n"
+const std::string kTwoPictures = "Kalorix report entries 2\n"
                                  "sections 1 0 0 0 0 0 0 1\n"
+                                 "page 1\n"
                                  "pictures 2\n"
                                  "ID_COOLING_CURVES_GRAPH CoolingCurves\n"
                                  "ID_2D_BODY_BMP Válec s osazením\n";
@@ -62,7 +64,7 @@ TEST_F(ReportEntries, TheEntriesOfAPageAreWrittenAndReadBackWhole)
     written.SetSection(ReportSection::ActualTemperature, true);
     written.SetPicture(L"ID_COOLING_CURVES_GRAPH", L"CoolingCurves");
     written.SetPicture(L"ID_2D_BODY_BMP", L"Válec s osazením");
-    WriteReportEntries(m_file, written);
+    WriteReportEntries(m_file, written, true);
     EXPECT_EQ(read(), kTwoPictures);
 
     CReportSettings read;
@@ -75,15 +77,28 @@ TEST_F(ReportEntries, TheEntriesOfAPageAreWrittenAndReadBackWhole)
     EXPECT_EQ(read.imageFormat, CString(L"jpg"));
     EXPECT_TRUE(read.reportExists);
 
+    // Stored on their own, when an entry was added or removed: the page is yet to be written.
+    WriteReportEntries(m_file, written, false);
+    ASSERT_TRUE(ReadReportEntries(m_file, read));
+    EXPECT_EQ(read.pictures, written.pictures);
+    EXPECT_TRUE(read.changed);
+
+    // A file of the first version, which was written only with its page.
+    write("Kalorix report entries 1\nsections 0 0 0 0 0 1 0 0\npictures 1\nID_2D_CUT_GRAPH 2DCut\n");
+    ASSERT_TRUE(ReadReportEntries(m_file, read));
+    EXPECT_TRUE(read.HasSection(ReportSection::Cut));
+    EXPECT_EQ(read.pictures, (std::vector<SReportPicture>{{L"ID_2D_CUT_GRAPH", L"2DCut"}}));
+    EXPECT_FALSE(read.changed);
+
     // A picture whose name would not come back as it was is left out.
     written.SetPicture(L"ID_2D_BODY_ACT_TEMP_ISO", L"a/b");
     written.SetPicture(L"ID_2D_CUT_GRAPH", CString(L"2D\nCut"));
-    WriteReportEntries(m_file, written);
+    WriteReportEntries(m_file, written, true);
     ASSERT_TRUE(ReadReportEntries(m_file, read));
     EXPECT_EQ(read.pictures.size(), 2u);
 
     // No entries at all are entries too.
-    WriteReportEntries(m_file, CReportSettings());
+    WriteReportEntries(m_file, CReportSettings(), true);
     ASSERT_TRUE(ReadReportEntries(m_file, read));
     EXPECT_TRUE(read.IsEmpty());
     EXPECT_TRUE(read.pictures.empty());
@@ -91,8 +106,8 @@ TEST_F(ReportEntries, TheEntriesOfAPageAreWrittenAndReadBackWhole)
 
 TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
 {
-    const std::string header = "Kalorix report entries 1\n";
-    const std::string flags = "sections 1 0 0 0 0 0 0 1\n";
+    const std::string header = "Kalorix report entries 2\n";
+    const std::string flags = "sections 1 0 0 0 0 0 0 1\npage 1\n";
     struct
     {
         const char* name;
@@ -100,22 +115,26 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     } cases[] = {
         {"empty", ""},
         {"another program's", std::string("\x01\x02\x00\x00PK", 6)},
-        {"a later version", "Kalorix report entries 2\nsections 1 0 0 0 0 0 0 1\npictures 0\n"},
+        {"a later version", "Kalorix report entries 3\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"no page line", header + "sections 1 0 0 0 0 0 0 1\npictures 0\n"},
+        {"a page line in the first version", "Kalorix report entries 1\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"a page of 2", header + "sections 1 0 0 0 0 0 0 1\npage 2\npictures 0\n"},
+        {"the page after the pictures' count", header + "sections 1 0 0 0 0 0 0 1\npictures 0\npage 1\n"},
         {"cut off before its end", kTwoPictures.substr(0, kTwoPictures.size() - 1)},
         {"cut off after a line", kTwoPictures.substr(0, kTwoPictures.find("ID_2D_BODY_BMP"))},
         {"a line more than counted", kTwoPictures + "ID_2D_CUT_GRAPH 2DCut\n"},
         {"a count past the lines", header + flags + "pictures 18446744073709551617\n"},
         {"a count with a sign", header + flags + "pictures +0\n"},
         {"more pictures than placeholders", [] {
-             std::string text = "Kalorix report entries 1\nsections 1 0 0 0 0 0 0 1\npictures 65\n";
+             std::string text = "Kalorix report entries 2\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 65\n";
              for (int i = 0; i < 65; ++i)
                  text += "ID_" + std::to_string(i) + " p" + std::to_string(i) + "\n";
              return text;
          }()},
-        {"seven flags", header + "sections 1 0 0 0 0 0 0\npictures 0\n"},
-        {"nine flags", header + "sections 1 0 0 0 0 0 0 1 0\npictures 0\n"},
-        {"a flag of 2", header + "sections 1 0 0 2 0 0 0 1\npictures 0\n"},
-        {"Windows line ends", header + "sections 1 0 0 0 0 0 0 1\r\npictures 0\r\n"},
+        {"seven flags", header + "sections 1 0 0 0 0 0 0\npage 1\npictures 0\n"},
+        {"nine flags", header + "sections 1 0 0 0 0 0 0 1 0\npage 1\npictures 0\n"},
+        {"a flag of 2", header + "sections 1 0 0 2 0 0 0 1\npage 1\npictures 0\n"},
+        {"Windows line ends", header + "sections 1 0 0 0 0 0 0 1\r\npage 1\r\npictures 0\r\n"},
         {"a picture twice", header + flags + "pictures 2\nID_A a\nID_A b\n"},
         {"an id of small letters", header + flags + "pictures 1\nid_a a\n"},
         {"a picture without a name", header + flags + "pictures 1\nID_A\n"},

@@ -135,12 +135,15 @@ protected:
     }
 
     fs::path folder(const char* aName = "hřídel") const { return m_reports / u8(aName); }
-    /// A report of five files under aName; aRecord (when not empty) as its owner record.
+    /// A report of five files under aName; aRecord (when not empty) as its owner record. Its
+    /// stored entries are none, so that its own project writes it without a question about
+    /// entries it does not know.
     void writeReport(const std::string& aRecord, const char* aName = "hřídel") const
     {
         const std::string name = aName;
-        for (const char* ending : {".html", ".rep", ".pdf"})
+        for (const char* ending : {".html", ".pdf"})
             writeText(folder(aName) / u8(name + ending), "other " + std::string(ending));
+        writeText(folder(aName) / u8(name + ".rep"), "Kalorix report entries 2\nsections 0 0 0 0 0 0 0 0\npage 1\npictures 0\n");
         writeText(folder(aName) / u8(name + "_files") / "Hardness.png", "other picture");
         writeText(folder(aName) / u8(name + "_files") / "Shape.png", "other shape");
         if (!aRecord.empty())

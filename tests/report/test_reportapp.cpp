@@ -889,14 +889,21 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     EXPECT_TRUE(data.reportExists);
 
     // "Ochlazovací křivky": the cooling curves, an entry of the report, go without a question;
-    // the page follows when the report is shown next.
+    // the stored entries follow at once, the page when the report is shown next.
     ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
     prompt.m_shown.clear();
     programtest::RunCommand(32824);
     EXPECT_TRUE(prompt.ShownIds().empty());
     EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
-    EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
+    const auto kept = FilesUnder(report.page.parent_path());
+    const std::string entries = fs::path(report.page).replace_extension(".rep").filename().string();
+    EXPECT_NE(kept.at(entries), made.at(entries));
+    auto withoutEntries = [&entries](auto aFiles) {
+        aFiles.erase(entries);
+        return aFiles;
+    };
+    EXPECT_EQ(withoutEntries(kept), withoutEntries(made));
 
     // The curve's result, the last entry: the report's files would go; the program asks, and
     // Enter keeps them and the entry.
@@ -914,7 +921,7 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
             << enter.m_messages[0];
         EXPECT_FALSE(enter.m_neverReady);
     }
-    EXPECT_EQ(FilesUnder(report.page.parent_path()), made);
+    EXPECT_EQ(FilesUnder(report.page.parent_path()), kept);
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     EXPECT_TRUE(data.reportExists);
 

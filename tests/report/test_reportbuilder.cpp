@@ -508,11 +508,130 @@ TEST_F(ReportBuilder, EachProjectKeepsItsOwnEntries)
 TEST_F(ReportBuilder, OpeningAProjectClearsTheDocumentsEntries)
 {
     const fs::path file = m_root / "a.dxs";
+    const fs::path other = m_root / "b.dxs";
+    ASSERT_TRUE(CDurenoxDoc().OnSaveDocument(other).ok);
     ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
     m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
     ASSERT_FALSE(settings().IsEmpty());
-    ASSERT_TRUE(m_doc.OnOpenDocument(file).ok);
+    ASSERT_TRUE(m_doc.OnOpenDocument(other).ok);
     EXPECT_TRUE(settings().IsEmpty());
+}
+
+// Every change of the entries is kept in the report when it is made: an entry added and never
+// shown, and one removed without a show, are so at the next opening of the project, and the
+// page shown then follows them.
+TEST_F(ReportBuilder, AnEntryAddedOrRemovedIsKeptWithoutAShow)
+{
+    const fs::path file = m_root / u8path("tyč.dxs");
+    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+    m_pictures.panes = {5};
+    auto reopen = [&] {
+        ASSERT_TRUE(m_doc.OnOpenDocument(file).ok);
+        m_doc.SetReportPictures(&m_pictures);
+    };
+    auto shownPictures = [&] {
+        const std::string html = page();
+        std::set<std::string> shown;
+        const std::regex source("src=\"tyč_files/([^\"]+)\"");
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it)
+            shown.insert((*it)[1]);
+        return shown;
+    };
+
+    // Added, the program ended without a show: the next opening has them, and its page too.
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    m_doc.OnAddReportEntry(ResultViewKind::Root);  // no page shown: no entry
+    EXPECT_FALSE(fs::exists(reportFolder() / u8path("tyč.html")));
+    reopen();
+    EXPECT_TRUE(settings().HasSection(ReportSection::Cut));
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnShowReport();
+    EXPECT_EQ(shownPictures(), (std::set<std::string>{"2DCut.png", "BodyCut.png", "Hardness.png", "Válec.png"}));
+
+    // Removed without a show: gone at the next opening, whose page, written anew, lacks it.
+    m_doc.OnRemoveReportEntry(ResultViewKind::BodyCut);
+    reopen();
+    EXPECT_FALSE(settings().HasSection(ReportSection::Cut));
+    EXPECT_TRUE(settings().HasSection(ReportSection::MechanicalProperties));
+    m_opened.clear();
+    m_doc.OnShowReport();
+    EXPECT_EQ(shownPictures(), (std::set<std::string>{"Hardness.png", "Válec.png"}));
+    EXPECT_EQ(m_opened, std::vector<fs::path>{reportFolder() / u8path("tyč.html")});
+
+    // Once shown, the page holds them: the next opening shows it as it stands.
+    reopen();
+    const auto shown = reportFiles("tyč");
+    m_doc.OnShowReport();
+    EXPECT_EQ(reportFiles("tyč"), shown);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+// A report whose entries cannot be read (its ".rep" damaged, another program's, of a later
+// version, or missing beside a page made before such files) is written from the entries known
+// only when the user lets the others go: Enter keeps every file byte for byte and adds nothing;
+// "Ano" writes the report from the entries added from then on, without asking again.
+TEST_F(ReportBuilder, AReportWhoseEntriesAreNotKnownIsWrittenOnlyWhenTheUserLetsThemGo)
+{
+    const fs::path file = m_root / u8path("tyč.dxs");
+    const fs::path entries = reportFolder() / u8path("tyč.rep");
+    const fs::path pageFile = reportFolder() / u8path("tyč.html");
+    m_pictures.panes = {5};
+    const struct
+    {
+        const char* name;
+        const char* entries;  ///< the ".rep"; null: none
+    } cases[] = {
+        {"damaged", "Kalorix report entries 2\nsections 0 0 0 0 0 1 0 0\npage 1\npictures 2\nID_2D_CUT_GRAPH 2DCut\n"},
+        {"another program's", "jiný program"},
+        {"a later version", "Kalorix report entries 3\n"},
+        {"made before such files", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_root / "Reports");
+        CDurenoxDoc first;
+        setUpDocument(first, m_pictures);
+        ASSERT_TRUE(first.OnSaveDocument(file).ok);
+        first.OnAddReportEntry(ResultViewKind::BodyCut);
+        first.OnShowReport();
+        if (c.entries)
+            std::ofstream(entries, std::ios::binary) << c.entries;
+        else
+            fs::remove(entries);
+        const auto before = reportFiles("tyč");
+
+        CDurenoxDoc doc;
+        setUpDocument(doc, m_pictures);
+        ASSERT_TRUE(doc.OnOpenDocument(file).ok);
+        EXPECT_TRUE(doc.ReportSettings().entriesUnknown);
+        m_prompt.m_shown.clear();
+        m_opened.clear();
+        doc.OnAddReportEntry(ResultViewKind::Mechanical);
+        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{PathText(reportFolder())});
+        EXPECT_EQ(DefaultAnswer(m_prompt.m_shown[0]), PromptAnswer::No);
+        EXPECT_TRUE(doc.ReportSettings().IsEmpty());
+        doc.OnShowReport();  // the page as it stands
+        EXPECT_EQ(m_opened, std::vector<fs::path>{pageFile});
+        EXPECT_EQ(reportFiles("tyč"), before);
+
+        // "Ano": the report goes on from the entries added now.
+        m_prompt.m_shown.clear();
+        m_prompt.m_answers = {PromptAnswer::Yes};
+        doc.OnAddReportEntry(ResultViewKind::Mechanical);
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        doc.OnShowReport();
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        const std::string html = page();
+        EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+        EXPECT_EQ(html.find("2DCut.png"), std::string::npos);
+        CDurenoxDoc next;
+        setUpDocument(next, m_pictures);
+        ASSERT_TRUE(next.OnOpenDocument(file).ok);
+        EXPECT_FALSE(next.ReportSettings().entriesUnknown);
+        EXPECT_TRUE(next.ReportSettings().HasSection(ReportSection::MechanicalProperties));
+    }
 }
 
 // The entries of a report go on from one opening of its project to the next: read from its
@@ -586,7 +705,7 @@ TEST_F(ReportBuilder, TheEntriesOfAReportGoOnFromOneOpeningOfItsProjectToTheNext
     EXPECT_EQ(reportFiles("tyč"), before);
 
     // The report of another project of the name: its entries are not read.
-    WriteReportEntries(entries, settings());
+    WriteReportEntries(entries, settings(), true);
     const fs::path elsewhere = m_root / u8path("jinde") / u8path("tyč.dxs");
     fs::create_directories(elsewhere.parent_path());
     ASSERT_TRUE(CDurenoxDoc().OnSaveDocument(elsewhere).ok);
