@@ -15,6 +15,7 @@
 #include "app/rootview.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "graph2d/wx/labelwnd.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "report/builder/reportbuilder.h"
@@ -741,6 +742,100 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
     EXPECT_FALSE(doc->Document()->ReportSettings().HasSection(ReportSection::CoolingCurves));
     EXPECT_EQ(FilesUnder(folder), other);
     closeUnchanged(doc);
+}
+
+// A report kept at Save As stays another project's whatever happens on the disk: its maker adds to
+// it and shows it, the maker's folder is moved, and the kept project's folder is renamed; each time
+// the kept project asks, and Enter leaves the report's files byte for byte.
+TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolderIsMoved)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+    const fs::path    forge = g_home / u8"přesuny" / u8"kovárna" / u8"hřídel.DXS";
+    const fs::path    shop = g_home / u8"přesuny" / u8"dílna" / u8"hřídel.DXS";
+    fs::remove_all(g_home / u8"přesuny");
+    fs::create_directories(forge.parent_path());
+    fs::create_directories(shop.parent_path());
+    const fs::path folder = reportsFolder() / u8"hřídel";
+
+    // The forge's project with its cooling curves in its report; a new project saved as the
+    // workshop's "hřídel", where Enter keeps the forge's report.
+    for (const fs::path& file : {forge, shop})
+    {
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        if (file == forge)
+        {
+            prompt.m_files = {file};
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::RunCommand(32819);
+            programtest::RunCommand(32820);
+        }
+        else
+        {
+            CEnterInMessageBoxes enter;
+            prompt.m_shown.clear();
+            prompt.m_files = {file};
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::Settle();
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30025});
+        }
+        closeUnchanged(doc);
+    }
+    // The forge adds to its report and shows it, asked nothing.
+    {
+        auto* doc = openProject(forge);
+        ASSERT_NE(doc, nullptr);
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        closeUnchanged(doc);
+    }
+    const auto report = reportFilesIn(folder);
+    ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
+
+    // In the workshop's project the report's commands ask, and Enter keeps it: after the
+    // forge's folder was moved, and after the workshop's own was renamed as well.
+    auto asks = [&](const fs::path& aProject, const char* aPicture) {
+        auto* doc = openProject(aProject);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(doc->Document()->reportExists);
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        CPictureThenEnter enter([aPicture] {
+            if (aPicture)
+                programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), aPicture);
+        });
+        prompt.m_shown.clear();
+        viewer.opened.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033, 30031, 30034}));
+        EXPECT_FALSE(enter.m_neverReady);
+        EXPECT_TRUE(viewer.opened.empty());
+        EXPECT_EQ(reportFilesIn(folder), report);
+        closeUnchanged(doc);
+    };
+    fs::rename(forge.parent_path(), g_home / u8"přesuny" / u8"kovárna 2");
+    asks(shop, "report-kept-after-move");
+    fs::rename(shop.parent_path(), g_home / u8"přesuny" / u8"dílna 2");
+    asks(g_home / u8"přesuny" / u8"dílna 2" / u8"hřídel.DXS", nullptr);
+
+    // The forge, where it is now, opens it as its own.
+    auto* doc = openProject(g_home / u8"přesuny" / u8"kovárna 2" / u8"hřídel.DXS");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+    closeUnchanged(doc);
+    fs::remove_all(g_home / u8"přesuny");
 }
 
 // Another project's report kept at Save As stays kept: the saves of the file the project then
