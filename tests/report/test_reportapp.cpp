@@ -6,6 +6,7 @@
 // KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png, and the PDF pages.
 #include "app/bodypage.h"
 #include "app/core/appsettings.h"
+#include "app/core/curvedatabase.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
@@ -13,6 +14,7 @@
 #include "app/itembitmap.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
+#include "app/steelpage.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/file.h"
@@ -43,6 +45,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -932,6 +936,27 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
     }
 }
 
+namespace
+{
+/// A new project saved as aFile (aPrompt picks it) whose report has two entries, its cooling
+/// curves and a curve's result, and is shown; its window closed.
+void saveWithTwoEntries(CScriptedPrompt& aPrompt, const fs::path& aFile)
+{
+    fs::remove(aFile);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    aPrompt.m_files = {aFile};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    ASSERT_TRUE(aPrompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+} // namespace
+
 // Removing an entry of a report made before the project was opened again: a page that gives no
 // entry says so and changes nothing; an entry of the report goes; removing the last entry asks
 // before the report's files go, and Enter keeps them.
@@ -943,22 +968,8 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     CPromptScope      scope(prompt);
     SRecordedOpener   viewer;
 
-    // A project whose report has two entries: its cooling curves and a curve's result.
     const fs::path file = g_home / u8"kalení dvou zápisů.DXS";
-    fs::remove(file);
-    {
-        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
-        ASSERT_NE(doc, nullptr);
-        prompt.m_files = {file};
-        ASSERT_TRUE(doc->SaveAs());
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32827);
-        ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32820);
-        ASSERT_TRUE(prompt.ShownIds().empty());
-        closeUnchanged(doc);
-    }
+    saveWithTwoEntries(prompt, file);
     auto* doc = openProject(file);
     ASSERT_NE(doc, nullptr);
     CDurenoxDoc&       data = *doc->Document();
@@ -1021,6 +1032,101 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     EXPECT_TRUE(data.reportExists);
 
     closeUnchanged(doc);
+}
+
+// A report whose stored entries were damaged: the next entry asks first, in the program's own
+// message box, and Enter keeps the page, its pictures and the rest byte for byte; shown, the page
+// is the one that was there.
+TEST(ReportInTheProgram, ADamagedEntriesFileAsksBeforeThePageLosesItsEntries)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    const fs::path file = g_home / u8"kalení s poškozeným seznamem.DXS";
+    saveWithTwoEntries(prompt, file);
+    auto* doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    const SReportFiles report(*doc->Document());
+    const fs::path     folder = report.page.parent_path();
+    closeUnchanged(doc);
+
+    // Its ".rep" loses its last line, and the project is opened again.
+    const fs::path    entries = fs::path(report.page).replace_extension(".rep");
+    const std::vector<unsigned char> bytes = ReadBytes(entries);
+    const std::string                text(bytes.begin(), bytes.end());
+    std::ofstream(entries, std::ios::binary | std::ios::trunc) << text.substr(0, text.rfind('\n', text.size() - 2) + 1);
+    const auto before = FilesUnder(folder);
+    doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    {
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-unknown-entries-question"); });
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        ASSERT_EQ(enter.m_messages.size(), 1u);
+        EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8(folder.string()))) << enter.m_messages[0];
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    EXPECT_EQ(FilesUnder(folder), before);
+    EXPECT_TRUE(doc->Document()->ReportSettings().IsEmpty());
+    viewer.opened.clear();
+    programtest::RunCommand(32820);
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    EXPECT_EQ(FilesUnder(folder), before);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+    closeUnchanged(doc);
+}
+
+// Links placed in a report's folder, where its page, its entries and a picture go, lead to the
+// user's files elsewhere: the report's own files take their places, and those files stay as
+// they were.
+TEST(ReportInTheProgram, LinksInTheReportFolderLeaveTheFilesTheyPointTo)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    const fs::path file = g_home / u8"odkazy.DXS";
+    fs::remove(file);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    prompt.m_files = {file};
+    ASSERT_TRUE(doc->SaveAs());
+    const SReportFiles report(*doc->Document());
+    const fs::path     outside = g_home / u8"mimo zprávu";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    fs::create_directories(report.files);
+    const std::pair<fs::path, fs::path> links[] = {{report.page, outside / u8"stránka.html"},
+                                                   {fs::path(report.page).replace_extension(".rep"), outside / u8"seznam.txt"},
+                                                   {report.files / "CoolingCurves.png", outside / u8"graf.png"}};
+    for (const auto& [place, target] : links)
+    {
+        std::ofstream(target, std::ios::binary) << "a file of the user's: " << target.filename().string();
+        fs::create_symlink(target, place);
+    }
+    const auto before = FilesUnder(outside);
+
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    EXPECT_EQ(FilesUnder(outside), before);
+    for (const auto& [place, target] : links)
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place))) << place;
+    EXPECT_NE(ReadUtf16File(report.page).find(report.Src("CoolingCurves.png")), std::string::npos);
+    EXPECT_GT(colourCount(report.files / "CoolingCurves.png"), 10u);
+    closeUnchanged(doc);
+    fs::remove_all(outside);
 }
 
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
@@ -1088,6 +1194,21 @@ TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
 
 namespace
 {
+/// The steps aSteps of ReportNextStart (their names without DISABLED_), each a start of the
+/// program of its own, in one home aHome of their own under the suite's; true when every one
+/// passed. A step that fails ends the run.
+bool runStarts(const char* aHome, std::initializer_list<const char*> aSteps)
+{
+    const fs::path home = g_home / aHome;
+    fs::remove_all(home);
+    bool passed = true;
+    for (const char* step : aSteps)
+        if (passed && !programtest::RunNextStart(home, std::string("ReportNextStart.DISABLED_") + step))
+            passed = false;
+    fs::remove_all(home);
+    return passed;
+}
+
 /// What the owner record of the other project's report says in the steps of a case
 /// (KALORIX_TEST_OWNER_RECORD): "none" (a report made before records) or "gone" (it names a
 /// project file that is gone).
@@ -1321,11 +1442,193 @@ TEST(ReportNextStart, DISABLED_SecondDayHardnessCut)
 // entries of both, and an entry of the first day can be removed on the second.
 TEST(ReportInTheProgram, AReportBuiltOverTwoDaysHoldsTheEntriesOfBoth)
 {
-    const fs::path home = g_home / "two-days";
-    fs::remove_all(home);
-    ASSERT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_FirstDayCoolingCurvesAndTemperatures"));
-    EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_SecondDayHardnessCut"));
-    fs::remove_all(home);
+    EXPECT_TRUE(runStarts("two-days", {"FirstDayCoolingCurvesAndTemperatures", "SecondDayHardnessCut"}));
+}
+
+namespace
+{
+/// The project of the three starts: a 60 mm shaft of 42CrMo4 quenched, tempered at 600 °C, with
+/// the shipped cooling curves of a 50 mm bar in water, oil and air.
+fs::path threeStartsProject()
+{
+    return g_home / u8"kalení hřídele 42CrMo4.DXS";
+}
+
+/// aFile opened, its window on the body page; null when it did not open there.
+CDurenoxWxDoc* openOnItsBodyPage(const fs::path& aFile)
+{
+    CDurenoxWxDoc* doc = openProject(aFile);
+    auto*          root = doc ? wxDynamicCast(doc->GetFirstView(), CRootView) : nullptr;
+    if (!root || !root->SwitchToPage(ProjectPage::Bodies))
+        return nullptr;
+    programtest::Settle();
+    return doc;
+}
+
+/// The picture files that the page refers to.
+std::set<std::string> referredPictures(const SReportFiles& aReport)
+{
+    const std::string html = ReadUtf16File(aReport.page);
+    std::set<std::string> pictures;
+    for (std::size_t at = html.find(aReport.reference); at != std::string::npos;
+         at = html.find(aReport.reference, at + 1))
+    {
+        const std::size_t from = at + aReport.reference.size();
+        pictures.insert(html.substr(from, html.find('"', from) - from));
+    }
+    return pictures;
+}
+} // namespace
+
+TEST(ReportNextStart, DISABLED_ThreeStartsFirstDayTemperaturesAndCurves)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(coolingtest::QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    ASSERT_TRUE(ReadCurveDatabaseXml(fs::path(KALORIX_SOURCE_DATA) / "Database", kCoolingCurveFiles, data.curves));
+    ASSERT_EQ(data.curves.GetSize(), 3);
+    data.config.currentCoolingCurve = 1;  // oil
+    doc->UpdateAllViews();
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    // The steel page, which keeps the steel it shows, shows 42CrMo4 too.
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Steel));
+    programtest::Settle();
+    coolingtest::Use42CrMo4(data);
+    CChem25& steel = *data.steels[data.config.currentSteel];
+    steel.Nb = steel.Ti = 0.0;  // none in 42CrMo4, and none allowed above 0.4 % C
+    auto* steelPage = dynamic_cast<CSteelPropertiesPage*>(root->GetPage(ProjectPage::Steel));
+    ASSERT_NE(steelPage, nullptr);
+    steelPage->OnActivatePage();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    prompt.m_files = {threeStartsProject()};
+    ASSERT_TRUE(doc->SaveAs());
+
+    // The body's temperatures and the cooling curves go into the report; it is not shown, and
+    // the program ends.
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    const SReportFiles report(data);
+    EXPECT_FALSE(fs::exists(report.page));
+    EXPECT_TRUE(fs::is_regular_file(report.files / "2DActualTemp.png"));
+    EXPECT_TRUE(fs::is_regular_file(report.files / "CoolingCurves.png"));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_TRUE(viewer.opened.empty());
+    closeUnchanged(doc);
+}
+
+TEST(ReportNextStart, DISABLED_ThreeStartsSecondDayCutAndARemoval)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    CDurenoxWxDoc* doc = openOnItsBodyPage(threeStartsProject());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+
+    // The hardness along a cut goes in; the body's temperatures, of the first day, go out; the
+    // report is not shown.
+    runWithDialog<CDlgBelowSurfaceMech>(32823);
+    auto* cut = firstView<CBodyCutResultView>(*doc);
+    ASSERT_NE(cut, nullptr);
+    waitForSize(*cut->GetCanvas());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::BodyCut);
+    programtest::RunCommand(32819);
+    doc->ShowInputFrame();
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32824);
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_TRUE(viewer.opened.empty());
+    EXPECT_FALSE(fs::exists(SReportFiles(data).page));
+    closeUnchanged(doc);
+}
+
+TEST(ReportNextStart, DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+
+    CDurenoxWxDoc* doc = openOnItsBodyPage(threeStartsProject());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
+    EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::Cut));
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+
+    // The phases' contours, and the result of the oil curve.
+    runWithDialog<CDlgStructOptions>(32825);
+    std::set<std::string> expected = {"CoolingCurves.png", "2DCut.png", "BodyCut.png", "MechSingleCurve.png",
+                                      data.projects[0]->shape.name.ToUtf8() + ".png"};
+    const char* phases[] = {"Ferrite", "Pearlite", "Bainite", "Martensite", "Austenite"};
+    std::vector<wxWindow*> phaseCanvases;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* pane = wxDynamicCast(view, CStructureView))
+        {
+            ASSERT_TRUE(pane->GetPhase() >= 0 && pane->GetPhase() < 5);
+            expected.insert(std::string(phases[pane->GetPhase()]) + ".png");
+            phaseCanvases.push_back(pane->GetCanvas());
+        }
+    ASSERT_FALSE(phaseCanvases.empty());
+    for (wxWindow* canvas : phaseCanvases)
+        waitForSize(*canvas);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Structure);
+    programtest::RunCommand(32819);
+    doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32827);
+    auto* single = firstView<CResultView>(*doc);
+    ASSERT_NE(single, nullptr);
+    waitForSize(*single->GetCanvas());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+
+    // Shown: the page refers to exactly the pictures of the entries of all three days that were
+    // not removed, every one of them beside it.
+    programtest::RunCommand(32820);
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    EXPECT_EQ(referredPictures(report), expected);
+    for (const std::string& picture : expected)
+        EXPECT_GT(colourCount(report.files / picture), 10u) << picture;
+    EXPECT_TRUE(fs::is_regular_file(report.files / "2DActualTemp.png")) << "the removed entry's picture stays";
+
+    // Its PDF holds every one of them.
+    const fs::path pdf = report.page.parent_path() / u8"tři dny.pdf";
+    prompt.m_files = {pdf};
+    programtest::RunCommand(32844);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPictureWidths(pdf).size(), expected.size());
+    const std::string text = CommandOutput("pdftotext " + Quoted(pdf) + " -");
+    EXPECT_NE(text.find("Projekt: kalení hřídele 42CrMo4"), std::string::npos) << text;
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-three-starts-pdf"));
+    closeUnchanged(doc);
+}
+
+// A report built over three starts of the program, shown only on the third, with an entry of
+// the first day removed on the second: every entry added and not removed is on the page and in
+// its PDF, and no other.
+TEST(ReportInTheProgram, AReportBuiltOverThreeStartsHoldsEveryEntryAddedAndNotRemoved)
+{
+    EXPECT_TRUE(runStarts("three-starts", {"ThreeStartsFirstDayTemperaturesAndCurves", "ThreeStartsSecondDayCutAndARemoval",
+                                           "ThreeStartsThirdDayStructureCurveShowAndPdf"}));
 }
 
 int main(int argc, char** argv)
