@@ -351,14 +351,17 @@ public:
     std::unique_ptr<IProjectReport> CreateReportBuilder();
     /// 32819: one entry for the active view (aActive); nothing without a builder factory.
     /// Another project's report under this project's name is written into only when the user
-    /// gives it over (30031); kept, 30033 names it and no entry is added.
+    /// gives it over (30031); kept, 30033 names it and no entry is added. Its own report whose
+    /// entries are not known asks 30041 first (the default adds nothing). An entry added is
+    /// stored in the report's ".rep" at once (IProjectReport::StoreEntries).
     void OnAddReportEntry(std::optional<ResultViewKind> aActive);
     /// 32824: clears the section of the active view, when the report holds it (its stored
     /// entries, read when the project opened, or added since); otherwise (an entry of a report
     /// without stored entries, a view that gives none) 30038 says that nothing changed. When
     /// no section remains the report's files go, only after the user confirms (30037, the
     /// default keeps; another project's report: DeleteReport's question); kept, or not deleted
-    /// wholly (3648), the section stays.
+    /// wholly (3648), the section stays. Otherwise the removal is stored in this project's own
+    /// report at once (its ".rep").
     void OnRemoveReportEntry(std::optional<ResultViewKind> aActive);
     /// 32820: opens the existing page when no section changed since the project opened (the
     /// entries read from the report are those of its page), else generates and opens it; a
@@ -380,8 +383,9 @@ public:
     /// opened, or when the entries are known and the page is missing. No entries and no
     /// page: 20101; a page that cannot be written: 20004 and nothing converted; a name that
     /// does not end with ".pdf" (any case) gets it; a failed conversion shows its own message
-    /// and no other. reportExists follows the page. Another project's page is no report of this project's (20101), and
-    /// is written over only when the user gives it over (30031; kept: 30035 names it).
+    /// and no other. reportExists follows the page. Another project's page is no report of this
+    /// project's (20101), and is written over only when the user gives it over (30031; kept:
+    /// 30035 names it).
     void OnSaveTechnicalReport();
     /// 32850: picks project files (in a dialog with aOpen's title and start folder) and asks
     /// whether every curve is calculated (else each project's current one); asks aFrames to
