@@ -119,6 +119,14 @@ bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::pat
     return !firstError && !secondError && first == second;
 }
 
+std::optional<SFileIdentity> FileIdentity(const std::filesystem::path& aPath)
+{
+    struct stat st;
+    if (aPath.empty() || ::stat(aPath.c_str(), &st) != 0)
+        return std::nullopt;
+    return SFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath)
 {
     namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath);
 /// spellings followed), otherwise the same absolute path once "." and ".." are resolved. An
 /// empty path names no file.
 bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond);
+
+/// A file as the file system knows it, whatever path names it: stays when the file or a folder
+/// above it is renamed or moved on its disk, changes when the file is replaced by another.
+struct SFileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const SFileIdentity&) const = default;
+};
+/// The identity of the file aPath names (links followed); none when it cannot be looked at.
+std::optional<SFileIdentity> FileIdentity(const std::filesystem::path& aPath);
 
 /// Replaces the file that aPath names (through symbolic links, which stay) by aData, so that a
 /// failed write never leaves a half-written file in place of the old one:

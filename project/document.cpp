@@ -525,6 +525,8 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     // A save of the file the project already has (Save, or Save As onto it) writes the project
     // only: what the user answered about reports at the Save As that gave it the file stands.
     const bool sameFile = NameOneFile(aPath, m_pathName);
+    // The file is replaced by a new one: a report's word that it is not this file's follows it.
+    const std::optional<SFileIdentity> earlier = FileIdentity(aPath);
     try
     {
         if (const std::string fault = findUnstorable(); !fault.empty())
@@ -538,6 +540,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
         return failure(kSaveFailed, e.what(), {PathText(aPath)}, CString::FromUtf8(FailureReason(e)));
     }
 
+    m_report.FollowSavedProject(aPath, earlier);
     if (!sameFile)
         carryReport(aPath, replacesProject);
     m_pathName = aPath;

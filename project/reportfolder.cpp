@@ -5,6 +5,7 @@
 #include "project/projectreport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -20,8 +21,8 @@ namespace
 /// entries and its PDF, each <name> and the ending.
 constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
 /// The owner record: the project file's absolute path, the mark of a project never saved, or an
-/// empty line (no owner known); then a line "not <absolute path>" for each project file whose
-/// report it is not.
+/// empty line (no owner known); then a line "not [<device>:<inode>] <absolute path>" for each
+/// project file whose report it is not ("not <absolute path>" in records written before).
 constexpr const char* kOwnerRecord = ".kalorix-owner";
 /// Folders that Save As builds a report in: the prefix and mkdtemp's six letters.
 constexpr std::string_view kBuildPrefix = ".kalorix-carry-";
@@ -72,12 +73,53 @@ std::optional<std::string> readRecordIn(const fs::path& aFolder)
 /// lines reads as before.
 constexpr std::string_view kNotOwnerPrefix = "\nnot ";
 
+/// A project file whose report this is not: its absolute path when it was recorded and its
+/// identity on its disk, which finds the file also after it or a folder above it was renamed or
+/// moved. Lines of records written before identities were kept hold the path alone.
+struct SExcludedFile
+{
+    std::string                  path;
+    std::optional<SFileIdentity> identity;
+};
+
 /// An owner record taken apart: the owner it names and the project files it excludes.
 struct SOwnerRecord
 {
-    std::string              owner;     ///< a project file's absolute path, a never-saved project's mark, or empty
-    std::vector<std::string> excluded;  ///< absolute paths of project files whose report this is not
+    std::string                owner;     ///< a project file's absolute path, a never-saved project's mark, or empty
+    std::vector<SExcludedFile> excluded;  ///< project files whose report this is not
 };
+
+/// The text of an excluded line after "not ": "[<device>:<inode>] <path>", or the path alone.
+/// The record is anybody's file: an identity that does not read as two numbers is left out and
+/// the line names its file by the path alone; a path that is not absolute names no file.
+SExcludedFile parseExcluded(std::string_view aText)
+{
+    SExcludedFile     file{std::string(aText), std::nullopt};
+    const std::size_t close = aText.find("] ");
+    if (!aText.starts_with('[') || close == std::string_view::npos)
+        return file;
+    file.path = std::string(aText.substr(close + 2));
+    const std::string_view numbers = aText.substr(1, close - 1);
+    const std::size_t      colon = numbers.find(':');
+    if (colon == std::string_view::npos)
+        return file;
+    SFileIdentity identity;
+    const char*   deviceEnd = numbers.data() + colon;
+    const char*   inodeEnd = numbers.data() + numbers.size();
+    const auto    device = std::from_chars(numbers.data(), deviceEnd, identity.device);
+    const auto    inode = std::from_chars(deviceEnd + 1, inodeEnd, identity.inode);
+    if (device.ec == std::errc() && device.ptr == deviceEnd && inode.ec == std::errc() && inode.ptr == inodeEnd)
+        file.identity = identity;
+    return file;
+}
+
+std::string excludedText(const SExcludedFile& aFile)
+{
+    if (!aFile.identity)
+        return aFile.path;
+    return "[" + std::to_string(aFile.identity->device) + ":" + std::to_string(aFile.identity->inode) + "] " +
+           aFile.path;
+}
 
 SOwnerRecord parseRecord(const std::string& aRecord)
 {
@@ -88,7 +130,8 @@ SOwnerRecord parseRecord(const std::string& aRecord)
     {
         const std::size_t from = at + kNotOwnerPrefix.size();
         at = aRecord.find(kNotOwnerPrefix, from);
-        parsed.excluded.push_back(aRecord.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        parsed.excluded.push_back(parseExcluded(
+            std::string_view(aRecord).substr(from, at == std::string::npos ? std::string::npos : at - from)));
     }
     return parsed;
 }
@@ -96,8 +139,8 @@ SOwnerRecord parseRecord(const std::string& aRecord)
 std::string recordText(const SOwnerRecord& aRecord)
 {
     std::string text = aRecord.owner;
-    for (const std::string& excluded : aRecord.excluded)
-        text += std::string(kNotOwnerPrefix) + excluded;
+    for (const SExcludedFile& excluded : aRecord.excluded)
+        text += std::string(kNotOwnerPrefix) + excludedText(excluded);
     return text;
 }
 
@@ -132,12 +175,64 @@ bool namesNoOwner(const SOwnerRecord& aRecord)
     return aRecord.owner.empty() || namesGoneProject(aRecord.owner);
 }
 
+/// A project file as the record's lines find it: its path and, while it is there, its identity.
+struct SProjectFile
+{
+    explicit SProjectFile(const fs::path& aPath) : path(aPath), identity(FileIdentity(aPath)) {}
+    fs::path                     path;
+    std::optional<SFileIdentity> identity;
+};
+
+/// Whether the excluded line aLine names aProject: by its identity, or by its path (an absolute
+/// one: a relative path in the record would depend on the folder the program runs in). With
+/// aEarlier also a line of the identity the file had before it was saved anew.
+bool namesFile(const SExcludedFile& aLine, const SProjectFile& aProject,
+               const std::optional<SFileIdentity>& aEarlier = std::nullopt)
+{
+    if (aProject.path.empty())
+        return false;
+    if (aLine.identity && ((aProject.identity && *aLine.identity == *aProject.identity) ||
+                           (aEarlier && *aLine.identity == *aEarlier)))
+        return true;
+    const fs::path recorded = recordedPath(aLine.path);
+    return recorded.is_absolute() && NameOneFile(recorded, aProject.path);
+}
+
 /// Whether aRecord excludes the project file aProject.
 bool excludes(const SOwnerRecord& aRecord, const fs::path& aProject)
 {
-    return std::any_of(aRecord.excluded.begin(), aRecord.excluded.end(), [&aProject](const std::string& aExcluded) {
-        return !aProject.empty() && NameOneFile(recordedPath(aExcluded), aProject);
-    });
+    const SProjectFile project(aProject);
+    return std::any_of(aRecord.excluded.begin(), aRecord.excluded.end(),
+                       [&project](const SExcludedFile& aLine) { return namesFile(aLine, project); });
+}
+
+/// aRecord without its lines that name aProject (or its identity aEarlier); true when one went.
+bool dropExcluded(SOwnerRecord& aRecord, const SProjectFile& aProject,
+                  const std::optional<SFileIdentity>& aEarlier = std::nullopt)
+{
+    const std::size_t before = aRecord.excluded.size();
+    std::erase_if(aRecord.excluded,
+                  [&](const SExcludedFile& aLine) { return namesFile(aLine, aProject, aEarlier); });
+    return aRecord.excluded.size() != before;
+}
+
+/// aProject's absolute path as a record's line holds it (UTF-8).
+std::string absoluteText(const fs::path& aProject)
+{
+    std::error_code     error;
+    const std::u8string utf8 = fs::absolute(aProject, error).lexically_normal().u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+/// The record that makes the report aOwner's, the owner line of aProject (empty: never saved),
+/// where aBefore was the record: its lines that exclude other project files stay, for the
+/// report is theirs no more than it was.
+std::string ownedRecord(const std::optional<std::string>& aBefore, const std::string& aOwner, const fs::path& aProject)
+{
+    SOwnerRecord record = aBefore ? parseRecord(*aBefore) : SOwnerRecord();
+    record.owner = aOwner;
+    dropExcluded(record, SProjectFile(aProject));
+    return recordText(record);
 }
 
 bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
@@ -415,11 +510,7 @@ std::optional<std::string> CProjectReportFolder::readRecord() const
 
 std::string CProjectReportFolder::recordFor(const fs::path& aProject) const
 {
-    if (aProject.empty())
-        return m_unsavedMark;
-    std::error_code error;
-    const std::u8string utf8 = fs::absolute(aProject, error).lexically_normal().u8string();
-    return std::string(utf8.begin(), utf8.end());
+    return aProject.empty() ? m_unsavedMark : absoluteText(aProject);
 }
 
 ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
@@ -430,11 +521,11 @@ ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
     const std::optional<std::string> record = readRecordIn(folder);
     if (!record)
         return ReportOwner::Other;
-    if (m_held && *m_held == *record)
-        return ReportOwner::Own;
     const SOwnerRecord parsed = parseRecord(*record);
     if (excludes(parsed, aProject))
         return ReportOwner::Other;
+    if (m_held && *m_held == parsed.owner)
+        return ReportOwner::Own;
     if (namesNoOwner(parsed))
         return !aProject.empty() && ReportName(aProject) == m_name ? ReportOwner::Own : ReportOwner::Other;
     return recordNames(parsed, aProject) ? ReportOwner::Own : ReportOwner::Other;
@@ -450,19 +541,23 @@ bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
     const fs::path folder = Folder();
     if (folder.empty())
         return false;
+    const std::optional<std::string> record = readRecord();
     if (aReplace)
         RemoveReportFiles(folder, m_name);
-    const std::optional<std::string> record = readRecord();
-    // A record that is this project's already stays as it is: one written for the file the
-    // project had before a Save As that kept the report under its name among them. One of a
-    // project file that is gone, or of none, is replaced by this project's.
-    if (record && !record->empty() && ((m_held && *m_held == *record) || recordNames(parseRecord(*record), aProject)))
+    else if (record && !record->empty())
     {
-        m_held = record;
-        return true;
+        // A record that is this project's already stays as it is: one written for the file the
+        // project had before a Save As that kept the report under its name among them. One of
+        // a project file that is gone, or of none, names this project from now on.
+        const SOwnerRecord parsed = parseRecord(*record);
+        if ((m_held && *m_held == parsed.owner) || recordNames(parsed, aProject))
+        {
+            m_held = parsed.owner;
+            return true;
+        }
     }
     const std::string own = recordFor(aProject);
-    if (!writeRecordIn(folder, own))
+    if (!writeRecordIn(folder, ownedRecord(record, own, aProject)))
         return false;
     m_held = own;
     return true;
@@ -536,35 +631,53 @@ void CProjectReportFolder::KeepAtSaveAs(const SReportSaveAs& aPlan, const fs::pa
 {
     RemoveLeftoverBuildFolders(m_reportsFolder);
     if (Owner(aOldProject) == ReportOwner::Own)
-        m_held = readRecord();
-    // The report kept would pass as the new file's where its record names no owner that is
-    // there: the record says it is not, and the report's own files stay as they are.
+        if (const std::optional<std::string> record = readRecord())
+            m_held = parseRecord(*record).owner;
+    // The report kept would pass as the new file's once its owner is not there to tell (moved,
+    // renamed, or none recorded): the record says it is not, and the report's own files stay
+    // as they are.
     if (!m_reportsFolder.empty() && IsReportFolderName(aPlan.newName))
-        excludeIn(m_reportsFolder / TextPath(aPlan.newName), aNewProject);
+        excludeIn(m_reportsFolder / TextPath(aPlan.newName), aNewProject, std::nullopt, false);
 }
 
-void CProjectReportFolder::excludeIn(const fs::path& aFolder, const fs::path& aProject) const
+void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const std::optional<SFileIdentity>& aEarlier) const
+{
+    const CString name = ReportName(aProject);
+    if (!m_reportsFolder.empty() && IsReportFolderName(name))
+        excludeIn(m_reportsFolder / TextPath(name), aProject, aEarlier, true);
+}
+
+void CProjectReportFolder::excludeIn(const fs::path& aFolder, const fs::path& aProject,
+                                     const std::optional<SFileIdentity>& aEarlier, bool aOnlyWhereExcluded)
 {
     const std::optional<std::string> record = readRecordIn(aFolder);
-    if (!record)
+    if (!record || (aOnlyWhereExcluded && record->empty()))
         return;  // one that cannot be read protects the report already
-    SOwnerRecord parsed = parseRecord(*record);
-    if (!namesNoOwner(parsed) || excludes(parsed, aProject))
+    SOwnerRecord       parsed = parseRecord(*record);
+    const SProjectFile project(aProject);
+    if (aProject.empty() || recordNames(parsed, aProject) ||
+        (!dropExcluded(parsed, project, aEarlier) && aOnlyWhereExcluded))
         return;
-    parsed.excluded.push_back(recordFor(aProject));
-    writeRecordIn(aFolder, recordText(parsed));
+    parsed.excluded.push_back({absoluteText(aProject), project.identity});
+    if (const std::string text = recordText(parsed); text != *record)
+        writeRecordIn(aFolder, text);
 }
 
 bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aNewProject,
                                          IProjectReport* aBuilder)
 {
     RemoveLeftoverBuildFolders(m_reportsFolder);
+    // What the new name's record says of other project files stays with the report put there.
+    const std::optional<std::string> before =
+        m_reportsFolder.empty() || !IsReportFolderName(aPlan.newName)
+            ? std::optional<std::string>()
+            : readRecordIn(m_reportsFolder / TextPath(aPlan.newName));
     const bool carried = aPlan.touchesNew && carryReportFiles(m_reportsFolder, m_name, aPlan.newName, aPlan.carries, aBuilder);
     if (aPlan.touchesNew && aPlan.carries && !carried)
     {
         // Not whole under the new name: the report stays under its name and this project's.
         if (const std::optional<std::string> record = readRecord())
-            m_held = *record;
+            m_held = parseRecord(*record).owner;
         return false;
     }
     if (carried && aPlan.fromUnsaved)
@@ -572,11 +685,11 @@ bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::p
     Start(aPlan.newName);
     if (carried || aPlan.ownSameFolder)
     {
-        const std::string record = recordFor(aNewProject);
-        if (writeRecordIn(Folder(), record))
-            m_held = record;
+        const std::string owner = recordFor(aNewProject);
+        if (writeRecordIn(Folder(), ownedRecord(before, owner, aNewProject)))
+            m_held = owner;
     }
     else if (aPlan.excludesNew)
-        excludeIn(Folder(), aNewProject);
+        excludeIn(Folder(), aNewProject, std::nullopt, false);
     return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "platform/file.h"
 
 #include <filesystem>
 #include <optional>
@@ -74,7 +75,9 @@ struct SReportSaveAs
 /// at Save As), or, without a record (a report of a program that kept none, or one whose
 /// recorded project file is gone: the project was moved or renamed), when the project is saved
 /// under the report's name and the record does not exclude its file (the user kept the report
-/// as another project's when saving the project there). A record that cannot be read (another
+/// as another project's when saving the project there; the file is known by its path and by its
+/// identity on its disk, so also after it or its folder is renamed or moved). Every record
+/// written for an owner keeps the lines that exclude other files. A record that cannot be read (another
 /// user's, no regular file, too long) makes the report another project's. A project never saved
 /// owns no report on disk but the one it made itself.
 class CProjectReportFolder
@@ -120,11 +123,11 @@ public:
     SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
                              bool aReplacesProject) const;
     /// The user kept the other project's report under the new name of aPlan: this project's
-    /// report stays under its name and stays its own (aOldProject as for PlanSaveAs). Where the
-    /// kept report's record names no owner that is there (none, or a project file that is gone),
-    /// the record is made to exclude aNewProject, so that the project saved there finds the
-    /// report another's whenever it is opened; the report's files stay as they are. Build
-    /// folders of an interrupted earlier Save As go.
+    /// report stays under its name and stays its own (aOldProject as for PlanSaveAs). The kept
+    /// report's record is made to exclude aNewProject, so that the project saved there finds the
+    /// report another's whenever it is opened, also once the report's owner is moved or renamed
+    /// and so no longer names it, and once the file saved is; the report's files stay as they
+    /// are. Build folders of an interrupted earlier Save As go.
     void KeepAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aOldProject,
                       const std::filesystem::path& aNewProject);
     /// Carries out aPlan once the project is saved as aNewProject: this project's report
@@ -136,6 +139,10 @@ public:
     /// when this project's report could not be put whole under the new name: what came of it
     /// there goes, and the report stays under its name and this project's.
     bool CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
+    /// The project file aProject was written anew, which gives it another identity (aEarlier:
+    /// the one it had; none for a new file): a record under its name that excludes it, by its
+    /// path or that identity, names it again by its path and identity now.
+    void FollowSavedProject(const std::filesystem::path& aProject, const std::optional<SFileIdentity>& aEarlier) const;
 
 private:
     /// The owner record under the name; empty when there is none, nullopt when one is there
@@ -143,12 +150,15 @@ private:
     std::optional<std::string> readRecord() const;
     /// The record that names aProject, or this object's mark for a project never saved.
     std::string recordFor(const std::filesystem::path& aProject) const;
-    /// Makes the record in the report folder aFolder exclude aProject where it names no owner
-    /// that is there; a record that cannot be read, or that names its owner, stays as it is.
-    void excludeIn(const std::filesystem::path& aFolder, const std::filesystem::path& aProject) const;
+    /// Makes the record in the report folder aFolder exclude aProject by its path and identity
+    /// now, in place of any line that names it (by path, identity, or aEarlier, the identity
+    /// the file had before a save); with aOnlyWhereExcluded only where such a line was there.
+    /// A record that cannot be read, or that names aProject its owner, stays as it is.
+    static void excludeIn(const std::filesystem::path& aFolder, const std::filesystem::path& aProject,
+                          const std::optional<SFileIdentity>& aEarlier, bool aOnlyWhereExcluded);
 
     std::filesystem::path      m_reportsFolder;
     CString                    m_name;
     std::string                m_unsavedMark;  ///< the record of this project while never saved
-    std::optional<std::string> m_held;         ///< the record this object wrote or accepted as its own
+    std::optional<std::string> m_held;         ///< the owner line this object wrote or accepted as its own
 };

@@ -150,6 +150,14 @@ protected:
             writeText(OwnerRecordPath(folder(aName)), aRecord + "\n");
     }
     static std::string recordOf(const fs::path& aProject) { return fs::absolute(aProject).lexically_normal().string(); }
+    /// The line of a record that excludes the project file aProject as it is now.
+    static std::string notLine(const fs::path& aProject)
+    {
+        const std::optional<SFileIdentity> identity = FileIdentity(aProject);
+        EXPECT_TRUE(identity) << aProject;
+        return "\nnot [" + std::to_string(identity ? identity->device : 0) + ":" +
+               std::to_string(identity ? identity->inode : 0) + "] " + recordOf(aProject);
+    }
     std::string record(const char* aName = "hřídel") const
     {
         std::string text = readText(OwnerRecordPath(folder(aName)));
@@ -424,10 +432,8 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
         {
             // Kept: this project's report stays under its name, and showing writes it there; a
             // viewer that does not take it gets the page that was written named. The kept
-            // report is as it was; a record that names no owner there says it is not the new
-            // file's.
-            const bool gone = !fs::exists(u8(c.record));
-            EXPECT_EQ(record(), gone ? c.record + "\nnot " + recordOf(c.savedAs) : c.record);
+            // report is as it was; its record says it is not the new file's.
+            EXPECT_EQ(record(), c.record + notLine(c.savedAs));
             auto kept = before;
             kept[OwnerRecordPath(fs::path()).string()] = record() + "\n";
             EXPECT_EQ(filesUnder(folder()), kept);
@@ -471,10 +477,10 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
     EXPECT_EQ(filesUnder(folder()), before);
 }
 
-// The user's answer at Save As outlasts the window: a report kept there that names no owner
-// that is there (none, or a project file that is gone) is recorded as not the new file's, its own
-// files as they were; the project saved there finds it another's whenever it is opened, and
-// every other saved project of its name still finds it its own.
+// The user's answer at Save As outlasts the window: a report kept there is recorded as not the new
+// file's, its own files as they were; the project saved there finds it another's whenever it is
+// opened, and its owner, or where it names none that is there every other saved project of its
+// name, still finds it its own and keeps the record's word when it writes there.
 TEST_F(ReportOwnership, AReportKeptAtSaveAsStaysAnotherProjectsWhenOpenedAgain)
 {
     const fs::path kolo = m_root / u8"zkušebna" / u8"kolo.DXS";
@@ -483,11 +489,10 @@ TEST_F(ReportOwnership, AReportKeptAtSaveAsStaysAnotherProjectsWhenOpenedAgain)
     {
         const char* name;
         std::string record;     ///< of the report under "hřídel"
-        bool        excludes;   ///< the record is made to exclude the file saved
     } cases[] = {
-        {"made before records", std::string(), true},
-        {"recorded for a project file that is gone", gone, true},
-        {"recorded for the other project", recordOf(m_other), false},
+        {"made before records", std::string()},
+        {"recorded for a project file that is gone", gone},
+        {"recorded for the other project", recordOf(m_other)},
     };
     for (const auto& c : cases)
     {
@@ -505,7 +510,8 @@ TEST_F(ReportOwnership, AReportKeptAtSaveAsStaysAnotherProjectsWhenOpenedAgain)
             EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30024});
         }
         EXPECT_EQ(reportFiles(), before);
-        EXPECT_EQ(record(), c.excludes ? c.record + "\nnot " + recordOf(m_own) : c.record);
+        const std::string excluded = notLine(m_own);
+        EXPECT_EQ(record(), c.record + excluded);
         const auto kept = filesUnder(folder());
 
         // Opened again: every command asks, and the default keeps the report as it is.
@@ -529,7 +535,7 @@ TEST_F(ReportOwnership, AReportKeptAtSaveAsStaysAnotherProjectsWhenOpenedAgain)
         m_prompt.m_shown.clear();
         other.OnAddReportEntry(ResultViewKind::CurveResult);
         EXPECT_TRUE(m_prompt.ShownIds().empty());
-        EXPECT_EQ(record(), recordOf(m_other));
+        EXPECT_EQ(record(), recordOf(m_other) + excluded);
     }
 }
 
@@ -541,14 +547,13 @@ TEST_F(ReportOwnership, TheWordThatAReportIsAnothersFollowsTheProjectFile)
     const fs::path copy = m_root / u8"jinde" / u8"hřídel.DXS";
     fs::create_directories(copy.parent_path());
     writeReport(std::string() + "\nnot " + recordOf(m_own));
-    const auto kept = filesUnder(folder());
 
     CDurenoxDoc doc;
     open(doc, m_own);
     m_prompt.m_shown.clear();
     ASSERT_TRUE(doc.OnSaveDocument(copy).ok);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
-    EXPECT_EQ(record(), "\nnot " + recordOf(m_own) + "\nnot " + recordOf(copy));
+    EXPECT_EQ(record(), "\nnot " + recordOf(m_own) + notLine(copy));
     EXPECT_EQ(doc.Report().Owner(copy), ReportOwner::Other);
     CDurenoxDoc reopened;
     open(reopened, copy);
@@ -562,9 +567,123 @@ TEST_F(ReportOwnership, TheWordThatAReportIsAnothersFollowsTheProjectFile)
     tyc.SetReportsFolder(m_reports);
     ASSERT_TRUE(tyc.OnSaveDocument(m_root / u8"zkušebna" / u8"tyč.DXS").ok);
     m_prompt.m_shown.clear();
+    const auto files = reportFiles();
     ASSERT_TRUE(tyc.OnSaveDocument(m_own).ok);
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30025});
-    EXPECT_EQ(filesUnder(folder()), kept);
+    EXPECT_EQ(reportFiles(), files);
+    // The record follows the file saved anew: its path, and the identity it has now.
+    EXPECT_EQ(record(), notLine(m_own));
+}
+
+// The word that a report is not a project file's outlasts what happens on the disk: its maker
+// writing there, the maker's folder moved (its record then names no owner that is there), and the
+// kept project's folder renamed, and the project saved there anew (a new file in its place).
+TEST_F(ReportOwnership, AKeptReportStaysAnothersWhenEitherProjectsFolderIsMoved)
+{
+    const fs::path kolo = m_root / u8"zkušebna" / u8"kolo.DXS";
+    for (const bool recorded : {true, false})
+    {
+        SCOPED_TRACE(recorded ? "recorded for its maker" : "made before records");
+        const fs::path shop = m_root / u8"dílna";
+        const fs::path lab = m_root / u8"zkušebna";
+        fs::remove_all(m_reports);
+        fs::remove(m_own);
+        writeReport(recorded ? recordOf(m_other) : std::string());
+        {
+            CDurenoxDoc doc;
+            saveWithReport(doc, kolo);
+            m_prompt.m_shown.clear();
+            ASSERT_TRUE(doc.OnSaveDocument(m_own).ok);
+            EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30024});
+        }
+        // The maker adds to its report and shows it: no question, and the record keeps its word.
+        {
+            CDurenoxDoc maker;
+            open(maker, m_other);
+            m_prompt.m_shown.clear();
+            maker.OnAddReportEntry(ResultViewKind::CurveResult);
+            maker.OnShowReport();
+            EXPECT_TRUE(m_prompt.ShownIds().empty());
+        }
+        EXPECT_EQ(record(), recordOf(m_other) + notLine(m_own));
+        const auto files = reportFiles();
+        auto asks = [&](const fs::path& aProject) {
+            CDurenoxDoc doc;
+            open(doc, aProject);
+            EXPECT_FALSE(doc.reportExists);
+            m_prompt.m_shown.clear();
+            doc.OnAddReportEntry(ResultViewKind::CurveResult);
+            doc.OnShowReport();
+            EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033, 30031, 30034}));
+            EXPECT_EQ(reportFiles(), files);
+        };
+        // The maker's folder moved: its record names a file that is gone.
+        fs::rename(shop, m_root / u8"dílna 2");
+        asks(m_own);
+        // The kept project's folder renamed: its file is known by its identity.
+        fs::rename(lab, m_root / u8"zkušebna 2");
+        const fs::path moved = m_root / u8"zkušebna 2" / u8"hřídel.DXS";
+        asks(moved);
+        // Saved there anew: the record follows the new file, which is found again once moved.
+        {
+            CDurenoxDoc doc;
+            open(doc, moved);
+            ASSERT_TRUE(doc.OnSaveDocument(moved).ok);
+        }
+        EXPECT_EQ(record(), recordOf(m_other) + notLine(moved));
+        fs::rename(m_root / u8"zkušebna 2", m_root / u8"zkušebna 3");
+        asks(m_root / u8"zkušebna 3" / u8"hřídel.DXS");
+        // The maker, moved, finds it its own.
+        CDurenoxDoc maker;
+        open(maker, m_root / u8"dílna 2" / u8"hřídel.DXS");
+        EXPECT_TRUE(maker.reportExists);
+        fs::rename(m_root / u8"dílna 2", shop);
+        fs::rename(m_root / u8"zkušebna 3", lab);
+    }
+}
+
+// The owner record is anybody's file: each line that excludes a project file is read as far as
+// it goes, and whatever it holds the program neither fails nor takes it for another file.
+TEST_F(ReportOwnership, DamagedLinesOfTheRecordAreReadAsFarAsTheyGo)
+{
+    const std::optional<SFileIdentity> own = FileIdentity(m_own);
+    ASSERT_TRUE(own);
+    const std::string identity = "[" + std::to_string(own->device) + ":" + std::to_string(own->inode) + "] ";
+    struct
+    {
+        std::string line;      ///< after "not "
+        bool        excludes;  ///< zkušebna/hřídel.DXS finds the report another's
+    } cases[] = {
+        {recordOf(m_own), true},  // as records were written before identities
+        {identity + recordOf(m_root / u8"jinde" / u8"hřídel.DXS"), true},
+        {"[x:y] " + recordOf(m_own), true},
+        {"[99999999999999999999999:1] " + recordOf(m_own), true},
+        {"[1:2:3] " + recordOf(m_own), true},
+        {"[1:2]" + recordOf(m_own), false},
+        {"[", false},
+        {"[1:2", false},
+        {"[] ", false},
+        {"", false},
+        {"zkušebna/hřídel.DXS", false},  // no absolute path
+        {std::string("[1:2] ") + '\0' + recordOf(m_own), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        fs::remove_all(m_reports);
+        writeReport("\nnot " + c.line);
+        CDurenoxDoc doc;
+        open(doc, m_own);
+        EXPECT_EQ(doc.Report().Owner(m_own), c.excludes ? ReportOwner::Other : ReportOwner::Own);
+        // Another project taking it keeps the word.
+        CDurenoxDoc other;
+        open(other, m_other);
+        m_prompt.m_shown.clear();
+        other.OnAddReportEntry(ResultViewKind::CurveResult);
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+        EXPECT_EQ(doc.Report().Owner(m_own), ReportOwner::Other);
+        EXPECT_TRUE(record().starts_with(recordOf(m_other) + "\nnot ")) << record();
+    }
 }
 
 TEST_F(ReportOwnership, AMovedProjectKeepsItsReportAndItsCommandsWork)

@@ -17,6 +17,7 @@
 #include "app/steelpage.h"
 #include "contour/plot/wx/contourwnd.h"
 #include "graph2d/wx/labelwnd.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "report/builder/reportbuilder.h"
@@ -197,6 +198,23 @@ std::map<std::string, std::vector<unsigned char>> reportFilesIn(const fs::path& 
     auto files = FilesUnder(aFolder);
     files.erase(OwnerRecordPath(fs::path()).string());
     return files;
+}
+
+/// aFiles of a report folder without its owner record.
+std::map<std::string, std::vector<unsigned char>> withoutRecord(std::map<std::string, std::vector<unsigned char>> aFiles)
+{
+    aFiles.erase(OwnerRecordPath(fs::path()).string());
+    return aFiles;
+}
+
+/// The owner record that says of a report only that it is not aProject's, as the file is now.
+std::string recordExcluding(const fs::path& aProject)
+{
+    const std::optional<SFileIdentity> identity = FileIdentity(aProject);
+    EXPECT_TRUE(identity) << aProject;
+    return "\nnot [" + std::to_string(identity ? identity->device : 0) + ":" +
+           std::to_string(identity ? identity->inode : 0) + "] " + fs::absolute(aProject).lexically_normal().string() +
+           "\n";
 }
 
 /// The text of the owner record in aFolder.
@@ -611,7 +629,9 @@ TEST(ReportInTheProgram, SaveAsOntoTheNameOfAnotherProjectsReportKeepsItUnlessTh
             ASSERT_EQ(enter.m_messages.size(), 1u);
             EXPECT_TRUE(enter.m_messages[0].Contains(wxString::FromUTF8("„hřídel“"))) << enter.m_messages[0];
             EXPECT_FALSE(enter.m_neverReady);
-            EXPECT_EQ(FilesUnder(folder), first);
+            // The report's files stay; its record says beside them that it is not this file's.
+            EXPECT_EQ(reportFilesIn(folder), withoutRecord(first));
+            EXPECT_NE(ownerRecordIn(folder).find("\nnot "), std::string::npos);
             // This project's report stays under the name it had, and it is what the report
             // command writes and shows.
             viewer.opened.clear();
@@ -678,7 +698,9 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
         ASSERT_TRUE(doc->SaveAs());
         programtest::Settle();
         EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30025});
-        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_EQ(reportFilesIn(folder), withoutRecord(other));
+        EXPECT_NE(ownerRecordIn(folder).find("\nnot "), std::string::npos);
+        other = FilesUnder(folder);
 
         programtest::RunCommand(32819);
         EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
@@ -726,10 +748,104 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
     closeUnchanged(doc);
 }
 
+// A report kept at Save As stays another project's whatever happens on the disk: its maker adds to
+// it and shows it, the maker's folder is moved, and the kept project's folder is renamed; each time
+// the kept project asks, and Enter leaves the report's files byte for byte.
+TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolderIsMoved)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+    const fs::path    forge = g_home / u8"přesuny" / u8"kovárna" / u8"hřídel.DXS";
+    const fs::path    shop = g_home / u8"přesuny" / u8"dílna" / u8"hřídel.DXS";
+    fs::remove_all(g_home / u8"přesuny");
+    fs::create_directories(forge.parent_path());
+    fs::create_directories(shop.parent_path());
+    const fs::path folder = reportsFolder() / u8"hřídel";
+
+    // The forge's project with its cooling curves in its report; a new project saved as the
+    // workshop's "hřídel", where Enter keeps the forge's report.
+    for (const fs::path& file : {forge, shop})
+    {
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        if (file == forge)
+        {
+            prompt.m_files = {file};
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::RunCommand(32819);
+            programtest::RunCommand(32820);
+        }
+        else
+        {
+            CEnterInMessageBoxes enter;
+            prompt.m_shown.clear();
+            prompt.m_files = {file};
+            ASSERT_TRUE(doc->SaveAs());
+            programtest::Settle();
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30025});
+        }
+        closeUnchanged(doc);
+    }
+    // The forge adds to its report and shows it, asked nothing.
+    {
+        auto* doc = openProject(forge);
+        ASSERT_NE(doc, nullptr);
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        closeUnchanged(doc);
+    }
+    const auto report = reportFilesIn(folder);
+    ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
+
+    // In the workshop's project the report's commands ask, and Enter keeps it: after the
+    // forge's folder was moved, and after the workshop's own was renamed as well.
+    auto asks = [&](const fs::path& aProject, const char* aPicture) {
+        auto* doc = openProject(aProject);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(doc->Document()->reportExists);
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        CPictureThenEnter enter([aPicture] {
+            if (aPicture)
+                programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), aPicture);
+        });
+        prompt.m_shown.clear();
+        viewer.opened.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033, 30031, 30034}));
+        EXPECT_FALSE(enter.m_neverReady);
+        EXPECT_TRUE(viewer.opened.empty());
+        EXPECT_EQ(reportFilesIn(folder), report);
+        closeUnchanged(doc);
+    };
+    fs::rename(forge.parent_path(), g_home / u8"přesuny" / u8"kovárna 2");
+    asks(shop, "report-kept-after-move");
+    fs::rename(shop.parent_path(), g_home / u8"přesuny" / u8"dílna 2");
+    asks(g_home / u8"přesuny" / u8"dílna 2" / u8"hřídel.DXS", nullptr);
+
+    // The forge, where it is now, opens it as its own.
+    auto* doc = openProject(g_home / u8"přesuny" / u8"kovárna 2" / u8"hřídel.DXS");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+    closeUnchanged(doc);
+    fs::remove_all(g_home / u8"přesuny");
+}
+
 // Another project's report kept at Save As stays kept: the saves of the file the project then
 // has (Ctrl+S, "Ano" at the question on closing, Save As onto that file) write the project only,
 // ask nothing about a report, and leave that report byte for byte, its record saying only that
-// it is not that file's.
+// it is not that file's, as the file is after each save.
 TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
 {
     IPrompt&          program = Prompts();
@@ -777,9 +893,7 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
         }
         // The report's files stay; beside them the record says the report is not hřídel.DXS's.
         EXPECT_EQ(reportFilesIn(folder), other);
-        const std::string record = ownerRecordIn(folder);
-        EXPECT_NE(record.find("\nnot " + fs::absolute(hridel).lexically_normal().string()), std::string::npos) << record;
-        other = FilesUnder(folder);
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
 
         // Mn changed, Ctrl+S.
         data.steels[data.config.currentSteel]->Mn = 1.2;
@@ -788,7 +902,8 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
         programtest::RunCommand(57603);
         EXPECT_TRUE(prompt.ShownIds().empty());
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_EQ(reportFilesIn(folder), other);
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
 
         // Save As onto the file it has, "Ano" to replacing the project file.
         {
@@ -799,7 +914,8 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             ASSERT_TRUE(doc->SaveAs());
             EXPECT_EQ(again.ShownIds(), std::vector<std::uint32_t>{ID_REPLACE_FILE});
         }
-        EXPECT_EQ(FilesUnder(folder), other);
+        EXPECT_EQ(reportFilesIn(folder), other);
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
 
         // Closed after a change: "Uložit změny v projektu hřídel.DXS?" answered by Enter, "Ano".
         data.steels[data.config.currentSteel]->Mn = 1.3;
@@ -812,8 +928,8 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{61699});
             EXPECT_FALSE(enter.m_neverReady);
         }
-        EXPECT_EQ(FilesUnder(folder), other) << "no page, picture or owner record of this project";
-        EXPECT_EQ(reportFilesIn(folder).size(), 5u);
+        EXPECT_EQ(reportFilesIn(folder), other) << "no page or picture of this project";
+        EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel)) << "no owner record of this project";
         CDurenoxDoc saved;
         ASSERT_TRUE(saved.OnOpenDocument(hridel).ok);
         EXPECT_DOUBLE_EQ(saved.steels[saved.config.currentSteel]->Mn, 1.3);

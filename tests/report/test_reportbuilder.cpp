@@ -907,15 +907,27 @@ TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheD
     fs::create_directories(elsewhere);
     for (const char* name : {"cizí", "další", "prázdný", ".kalorix-carry"})
         makeOtherReport(name, L"Čep jiného projektu");
-    const auto other = reportFiles("cizí");
+    auto other = reportFiles("cizí");
     const auto carryNamed = reportFiles(".kalorix-carry");
     m_prompt.m_shown.clear();
 
-    // The default answer keeps the other report byte for byte; this project's report stays
-    // under its old name, and the builder goes on writing it there.
+    // The default answer keeps the other report byte for byte, its record saying beside it that
+    // it is not the new file's; this project's report stays under its old name, and the builder
+    // goes on writing it there.
     ASSERT_TRUE(m_doc.OnSaveDocument(elsewhere / u8path("cizí.dxs")).ok);
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30024});
-    EXPECT_EQ(reportFiles("cizí"), other);
+    const std::string record = ".kalorix-owner";
+    const auto        kept = reportFiles("cizí");
+    const std::string said(kept.at(record).begin(), kept.at(record).end());
+    EXPECT_NE(said.find("\nnot [" + std::to_string(FileIdentity(elsewhere / u8path("cizí.dxs"))->device) + ":"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(said.ends_with("] " + (elsewhere / u8path("cizí.dxs")).string() + "\n")) << said;
+    other.erase(record);
+    auto keptFiles = kept;
+    keptFiles.erase(record);
+    EXPECT_EQ(keptFiles, other);
+    other = kept;
     EXPECT_EQ(reportFiles("tyč"), own);
     m_opened.clear();
     m_doc.OnShowReport();
@@ -962,7 +974,15 @@ TEST_F(ReportBuilder, SaveAsOntoAReportWhoseProjectFileWasNotReplacedAsksAndTheD
         ASSERT_TRUE(fresh.OnSaveDocument(elsewhere / u8path("prázdný.dxs")).ok);
         EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30025});
         if (a.kept)
-            EXPECT_EQ(reportFiles("prázdný"), before);
+        {
+            // Byte for byte, beside the record's word that it is not the new file's.
+            auto kept = reportFiles("prázdný");
+            auto was = before;
+            EXPECT_NE(kept.at(record), was.at(record));
+            kept.erase(record);
+            was.erase(record);
+            EXPECT_EQ(kept, was);
+        }
         else
             EXPECT_FALSE(fs::exists(reportFolder("prázdný")));
         fs::remove(elsewhere / u8path("prázdný.dxs"));
