@@ -800,12 +800,13 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     m_theta = kTheta;
     if (aDt > 0.0 && !m_coupled.empty())
     {
-        // Where a medium's exchange over the step outweighs its capacity, the step is taken
-        // by backward Euler: with theta < 1 the start flow it takes up, at the gap the step
-        // started with, would carry it past the surface and back from step to step.
+        // Where the start flow's part of a medium's exchange over the step outweighs its
+        // capacity, (1 - theta) F W k >= 1, the step is taken by backward Euler: the start
+        // flow, at the gap the step started with, would carry the medium past the surface and
+        // back from step to step.
         evaluateSurface();
         for (const Coupled& c : m_coupled)
-            if (exchangeOverCapacity(c.medium, aDt) >= 1.0)
+            if ((1.0 - kTheta) * exchangeOverCapacity(c.medium, aDt) >= 1.0)
                 m_theta = 1.0;
     }
     if (aDt > 0.0)
