@@ -401,6 +401,51 @@ TEST(ResultsInTheProgram, AQuenchTankWarmsByTheHeatTheBarGivesOff)
     programtest::Settle();
 }
 
+TEST(ResultsInTheProgram, AFlowOfOilShowsItsOutflowBetweenItsInflowAndTheBar)
+{
+    // Ø80 mm of 42CrMo4 in a flow of oil of 0.2 kg/s (1900 J/(kg K)) from 20 °C, 600 s in 100
+    // fixed steps: the medium graph shows the outflow above 20 °C and below the bar's start (it
+    // rises where the vapour film on the surface breaks down and the oil takes up most), and the
+    // flow's gain is the heat the table gives.
+    const CCoolingMedium22 oil = coolingtest::ShippedMedium("minerální olej A");
+    CDurenoxWxDoc*         doc =
+        newProjectAfterRun(coolingtest::RoundBarIn(80.0, {{coolingtest::TankOf(oil, 200.0, 1900.0, false, 0.2), 600.0, 100}}));
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+    const C2DFEMProject25& record = *data.projects.GetAt(0);
+
+    CThermalWorkView* work = showBalance(*doc, record);
+    ASSERT_NE(work, nullptr);
+    CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
+    ASSERT_NE(balance, nullptr);
+    const SOverviewTable table = TempOverview(record, balance->Choices());
+    double               gain = 0.0;  // kJ
+    for (int k = 1; k < record.timeSteps.GetSize(); ++k)
+        gain += 0.2 * 1900.0 * (record.timeSteps.GetAt(k)->conditions.GetAt(0)->mediumTemperature - 20.0) *
+                (record.timeSteps.GetAt(k)->time - record.timeSteps.GetAt(k - 1)->time) / 1000.0;
+    EXPECT_NEAR(gain, table.total.removedEnergy, 0.005 * table.total.removedEnergy);
+    const C2DGraphSubSet& axis = *dynamic_cast<C2DLabel&>(*balance->MediumView()->GetManager()->GetLabel(0))
+                                      .GetGraphSet()
+                                      ->GetLeftTopSubSet();
+    ASSERT_EQ(axis.GetGraphCount(), 1);
+    const auto& curve = dynamic_cast<const C2DPointSkeleton&>(*axis.GetGraph(0));
+    ASSERT_GT(curve.GetPointCount(), 50);
+    for (int i = 0; i < curve.GetPointCount(); ++i)
+    {
+        C2DPoint p;
+        curve.GetPoint(p, i);
+        EXPECT_GE(p.GetY(), 20.0) << "at " << p.GetX() << " s";
+        EXPECT_LT(p.GetY(), 850.0) << "at " << p.GetX() << " s";
+    }
+    programtest::SaveWindowPicture(*balance, "thermal-balance-oil-flow", true);
+
+    data.GetResultWindows()->Close(ResultViewKind::ThermalBalance);
+    programtest::Settle();
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
 int main(int argc, char** argv)
 {
     RegisterResultViews();
