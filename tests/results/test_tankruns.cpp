@@ -73,7 +73,7 @@ TEST(TanksAndFlows, AgreeWithTheOneDimensionalReference)
         const std::string medium =
             row.flow > 0.0 ? std::to_string(row.flow) + " kg/s" : std::to_string(row.mass) + " kg";
         std::vector<mediumreference::SState> reference;
-        for (const auto [steps, adaptive] : {std::pair{100, false}, std::pair{10, true}, std::pair{10, false}})
+        for (const auto& [steps, adaptive] : {std::pair{100, false}, std::pair{10, true}, std::pair{10, false}})
         {
             SCOPED_TRACE(medium + (adaptive ? ", adaptive steps" : ", " + std::to_string(steps) + " fixed steps"));
             const BarRun run(RoundBarIn(80.0, {{TankOf(oil, row.mass > 0.0 ? row.mass : 200.0, kHeat, false, row.flow),
