@@ -37,6 +37,15 @@ bool finite(const std::vector<double>& aValues)
     return std::all_of(aValues.begin(), aValues.end(), [](double v) { return std::isfinite(v); });
 }
 
+/// aT at point aQ of an edge of geometry aG and work nodes aNodes.
+double atEdgePoint(const SEdgeGeometry& aG, const int* aNodes, int aQ, const std::vector<double>& aT)
+{
+    double v = 0;
+    for (int b = 0; b < aG.nodeCount; ++b)
+        v += aG.n[aQ][b] * aT[aNodes[b]];
+    return v;
+}
+
 bool goodTable(const SCoefficientTable& aTable)
 {
     const auto ok = [](double v) { return std::isfinite(v) && v >= 0.0; };
@@ -450,12 +459,7 @@ void CTempFemStep::edgeStartFlows()
         const SEdgeGeometry& g = edge.geometry;
         double               qs = 0;
         for (int q = 0; q < g.pointCount; ++q)
-        {
-            double tn = 0;
-            for (int b = 0; b < g.nodeCount; ++b)
-                tn += g.n[q][b] * m_tn[edge.nodes[b]];
-            qs += (tn - (follows ? m.stepStart : edge.tm[q])) * edge.wh[q];
-        }
+            qs += (atEdgePoint(g, edge.nodes, q, m_tn) - (follows ? m.stepStart : edge.tm[q])) * edge.wh[q];
         edge.intoStart = -qs;
         edge.flowStart = edge.multiplier * edge.intoStart;
     }
@@ -536,12 +540,7 @@ double CTempFemStep::edgeSum(int aMedium, const std::vector<double>& aT) const
         const SEdgeGeometry& g = edge.geometry;
         double               s = 0.0;
         for (int q = 0; q < g.pointCount; ++q)
-        {
-            double t = 0;
-            for (int b = 0; b < g.nodeCount; ++b)
-                t += g.n[q][b] * aT[edge.nodes[b]];
-            s += edge.wh[q] * t;
-        }
+            s += edge.wh[q] * atEdgePoint(g, edge.nodes, q, aT);
         sum += edge.multiplier * s;
     }
     return sum;
@@ -655,9 +654,7 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
         double               qe = 0, mean = 0;
         for (int q = 0; q < g.pointCount; ++q)
         {
-            double t = 0;
-            for (int b = 0; b < g.nodeCount; ++b)
-                t += g.n[q][b] * m_t[edge.nodes[b]];
+            const double t = atEdgePoint(g, edge.nodes, q, m_t);
             qe += (t - (follows ? m.current : edge.tm[q])) * edge.wh[q];
             mean += 0.5 * m.current + 0.5 * t;
         }
