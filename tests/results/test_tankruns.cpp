@@ -56,7 +56,8 @@ TEST(TanksAndFlows, AgreeWithTheOneDimensionalReference)
     // end within 3 K of the reference (adaptive at 0.05 kg/s within 5 K: the default control's
     // steps of 15 K put its outflow 4.4 K high, 1600 fixed steps within 0.4 K); with 10 fixed steps
     // of 60 s, too long for the quench's start, only the bounds and the balance are held. In
-    // every run the medium stays between 20 °C and the hottest surface the bar has had, and
+    // every run the medium stays between 20 °C and the bar's hottest surface at that time (its
+    // only source of heat: a tank never overtakes it, nor does a flow's outflow), and
     // takes up what the bar gives off: its balance, and within a few percent the fall of its
     // heat content (the scheme takes a step's capacity at its start, and a small tank keeps the
     // bar near the peak of its specific heat). Setting the medium from the last iterate,
@@ -94,9 +95,10 @@ TEST(TanksAndFlows, AgreeWithTheOneDimensionalReference)
             }
             const SCoreAndSurface nodes = CoreAndSurface(record);
             const int             last = record.nodes[0]->historyCount() - 1;
-            double                hottest = 0.0, gain = 0.0;
+            double                gain = 0.0;
             for (int k = 0; k <= last; ++k)
             {
+                double hottest = 0.0;
                 for (int i = 0; i < record.nodes.GetSize(); ++i)
                     if (std::hypot(record.nodes[i]->x, record.nodes[i]->y) > 0.04 - 1e-9)
                         hottest = std::max(hottest, record.nodes[i]->temperatures[k]);
