@@ -48,12 +48,13 @@ public:
     {
         switch (aResult.status)
         {
-        case SCoolingRunResult::kDone: post(kPostFinished, 0); break;
         case SCoolingRunResult::kCancelled: post(kPostEnd, 0); break;
+        case SCoolingRunResult::kDone:
         case SCoolingRunResult::kFailed:
         {
-            // The whole result: its message names the section and its settings.
-            auto* event = new wxThreadEvent(wxEVT_THREAD, kPostFailed);
+            // The whole result: its message names the section and its settings (a run that is
+            // done may say where its iteration did not converge).
+            auto* event = new wxThreadEvent(wxEVT_THREAD, aResult.status == SCoolingRunResult::kDone ? kPostFinished : kPostFailed);
             event->SetPayload(aResult);
             wxQueueEvent(&m_target, event);
             break;
@@ -148,7 +149,7 @@ void CDlgTempCalcProgress::onWorker(wxThreadEvent& aEvent)
     case kPostFinished:
         endWorker();
         m_finished = true;
-        m_result = SCoolingRunResult{};
+        m_result = aEvent.GetPayload<SCoolingRunResult>();
         m_button->SetLabel(CatalogueText(kStringClose));
         if (m_finishedHook && m_thread)
             m_finishedHook(m_thread->GetCalc());
@@ -207,8 +208,10 @@ SCoolingRunResult RunCoolingCalculation(wxWindow* aParent, std::unique_ptr<CCool
         dialog.ShowModal();
         result = dialog.GetResult();
     }
-    if (result.status == SCoolingRunResult::kFailed && result.messageId)
-        Prompts().Prompt(static_cast<std::uint32_t>(result.messageId), PromptButtons::Ok, PromptIcon::Error,
+    // A failure, or a run that is done with a warning.
+    if (result.status != SCoolingRunResult::kCancelled && result.messageId)
+        Prompts().Prompt(static_cast<std::uint32_t>(result.messageId), PromptButtons::Ok,
+                         result.status == SCoolingRunResult::kFailed ? PromptIcon::Error : PromptIcon::Warning,
                          CoolingRunMessageArgs(result));
     return result;
 }

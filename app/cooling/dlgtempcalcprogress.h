@@ -70,7 +70,7 @@ private:
 };
 
 /// The start of a run from the page (button 1251), after its question: the dialog runs
-/// modally, a run that is done is stored by aFinished, and a failure's message is shown once the
-/// dialog has closed. Returns the run's outcome.
+/// modally, a run that is done is stored by aFinished, and a failure's message, or the warning
+/// of a run that is done, is shown once the dialog has closed. Returns the run's outcome.
 SCoolingRunResult RunCoolingCalculation(wxWindow* aParent, std::unique_ptr<CCoolingCalc> aCalc,
                                         std::function<void(CCoolingCalc&)> aFinished);

@@ -615,6 +615,10 @@ std::vector<CString> CoolingRunMessageArgs(const SCoolingRunResult& aResult)
         args.insert(args.end(), {FormatNumberShort(aResult.sectionDuration),
                                  FormatNumberShort(aResult.allowedTemperatureChange),
                                  FormatNumberShort(aResult.growthRatio)});
+    else if (aResult.messageId == kCoolingMsgUnconverged)
+        args.insert(args.end(), {FormatNumberShort(aResult.unconvergedTime),
+                                 CString::FromUtf8(std::to_string(aResult.iterationLimit)),
+                                 CString::FromUtf8(std::to_string(aResult.unconvergedSteps))});
     return args;
 }
 

@@ -23,6 +23,7 @@
 #include "tests/app/coolingprogram.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
+#include "tests/thermal/cooling/coolingtest.h"
 #include "thermal/cooling/mediadb.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablevariants.h"
@@ -673,6 +674,80 @@ TEST_F(MediaOfANewRod, TheMediumPageKeepsItsChoiceAndAddsWhatItShows)
         EXPECT_DOUBLE_EQ(written.table.temperatures[at], added.table.temperatures[at]);
         EXPECT_NEAR(written.table.coefficients[at], added.table.coefficients[at], 1e-12 * added.table.coefficients[at]);
     }
+}
+
+TEST(CoolingInTheProgram, AFlowOfOilLeavesBetweenItsInflowAndTheBarAndCoolsItAsTheReference)
+{
+    // Ø80 mm 42CrMo4 from 850 °C in "minerální olej A" of the program's database as a flow of
+    // 0.2 kg/s (1900 J/(kg K)) from 20 °C, 600 s in 100 fixed steps, run from the page behind its
+    // progress dialog: nothing to warn of, the centre's curve ends within 3 K of the 79.8 °C of
+    // the one-dimensional reference (tests/thermal/mediumreference.h), and the oil leaves warmer
+    // than it came and cooler than the bar's surface at every step. Set from the last iterate,
+    // the oil went to −200 °C and the centre ended at 552 °C.
+    programtest::RunCommand(57600);  // "Nový"
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    CCoolingCalcDlg& page = *shown.page;
+    CDurenoxDoc&     data = *shown.data;
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(page, wxS("Kruhová tyč")));
+    page.InitialTemperatureBox()->ChangeValue(wxS("850"));
+    page.AutomaticStepsBox()->SetValue(false);
+    ASSERT_TRUE(page.MayLeave());
+    coolingtest::Use42CrMo4(data);
+
+    // The oil of the program's database, as the side's sheet takes it, and its flow.
+    ASSERT_NE(CurrentSettings(), nullptr);
+    CMediaList media;
+    ASSERT_EQ(LoadMediaDatabase(fs::path(CurrentSettings()->m_databasesFolder.ToUtf8()), media), 1);
+    const auto oil = std::find_if(media.begin(), media.end(), [](const auto& m) { return m->name.ToUtf8() == "minerální olej A"; });
+    ASSERT_NE(oil, media.end());
+    CShape3153& rod = *page.Logic().GetShape();
+    rod.GetSide(0)->value = 80.0;
+    for (int j = 0; j < rod.GetSideCount(); ++j)
+    {
+        CSide22& side = *rod.GetSide(j);
+        side.RemoveAllSections();
+        auto section = std::make_unique<CCoolingSection22>();
+        InitDefaultCoolingSection(*section);
+        section->medium = coolingtest::TankOf(coolingtest::TableMedium(**oil), 200.0, 1900.0, false, 0.2);
+        section->duration = 600.0;
+        section->stepCount = 100;
+        side.AddSection(std::move(section));
+    }
+    page.PointPage()->Tick(1299, true);
+    page.PointPage()->Tick(1300, true);
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    prompt.m_answers.push_back(PromptAnswer::Ok);
+    programtest::RunCoolingCalculation(page);
+    ASSERT_EQ(prompt.ShownIds().size(), 1u) << "only the question before the run";
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    ASSERT_EQ(data.curves.GetSize(), 2);
+
+    const C2DFEMProject25&             record = *data.projects.GetAt(0);
+    const coolingtest::SCoreAndSurface nodes = coolingtest::CoreAndSurface(record);
+    ASSERT_EQ(record.timeSteps.GetSize(), 101);
+    for (int k = 0; k < record.timeSteps.GetSize(); ++k)
+    {
+        const double medium = record.timeSteps.GetAt(k)->conditions.GetAt(0)->mediumTemperature;
+        EXPECT_GE(medium, 20.0) << "at " << record.timeSteps.GetAt(k)->time << " s";
+        EXPECT_LE(medium, record.nodes[nodes.surface]->temperatures[k]) << "at " << record.timeSteps.GetAt(k)->time << " s";
+    }
+    // The curves the program shows: the centre's ends where the reference's does.
+    double centre = 0.0;
+    for (int c = 0; c < data.curves.GetSize(); ++c)
+        centre = std::max(centre, data.curves[c]->temperatures[data.curves[c]->temperatures.GetSize() - 1]);
+    EXPECT_NEAR(centre, record.nodes[nodes.core]->temperatures[100], 1e-9);
+    EXPECT_NEAR(centre, 79.8, 3.0);
+
+    auto* root = wxDynamicCast(shown.doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::SaveWindowPicture(frame(), "cooling-curves-oil-flow");
+    shown.doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(shown.doc));
+    programtest::Settle();
 }
 
 int main(int argc, char** argv)

@@ -173,6 +173,36 @@ TEST_F(CoolingProgress, NoTimeStepShowsItsSequenceAndStepSettings)
     EXPECT_EQ(m_doc.projects.GetSize(), 0);
 }
 
+TEST_F(CoolingProgress, StepsKeptUnconvergedAreToldOnceTheRunIsStored)
+{
+    // One iteration a step: every fixed step is kept unconverged. The run is done and stored,
+    // and after "Zavřít" a warning names the sequence and time of the first such step, the
+    // limit and their number.
+    SCoolingCalcSettings settings = Settings();
+    settings.maxIterations = 1;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CDlgTempCalcProgress*>(window); dialog && dialog->IsFinished())
+                dialog->PressButton();  // "Zavřít"
+    });
+    timer.Start(20);
+    const SCoolingRunResult result =
+        RunCoolingCalculation(nullptr, std::make_unique<CCoolingCalc>(m_doc, ThreeSequenceBar(), settings),
+                              [&](CCoolingCalc& aCalc) { EXPECT_TRUE(aCalc.StoreResults(m_doc)); });
+    timer.Stop();
+    EXPECT_EQ(result.status, SCoolingRunResult::kDone);
+    EXPECT_EQ(m_doc.projects.GetSize(), 1);
+    ASSERT_EQ(m_prompt.m_shown.size(), 1u);
+    const SPromptRequest& shown = m_prompt.m_shown[0];
+    EXPECT_EQ(shown.id, static_cast<std::uint32_t>(kCoolingMsgUnconverged));
+    EXPECT_EQ(shown.icon, PromptIcon::Warning);
+    const std::string text = FormatPromptText(shown.id, shown.args).ToUtf8();
+    EXPECT_NE(text.find("sekvence 1 v čase 3 s nekonvergoval ani po 1 iteracích; takových kroků je ve výpočtu 20"),
+              std::string::npos)
+        << text;
+}
+
 // --- the page ---------------------------------------------------------------------------------
 
 #include "app/cooling/coolingcalcdlg.h"

@@ -107,6 +107,13 @@ public:
         return heat;
     }
 
+    /// The properties the run's (only) material has at aT.
+    CMaterialTables::Properties PropertiesAt(double aT) const
+    {
+        EXPECT_TRUE(std::all_of(m_elements.begin(), m_elements.end(), [](const Element& e) { return e.material == 0; }));
+        return m_tables.LookupMaterialProperties(0, aT);
+    }
+
     /// ∫ H(T) dA with H(T) = ∫ρ cp dT from 0 °C, J per m of the modelled part.
     double HeatContent(const std::vector<double>& aT) const
     {

@@ -96,6 +96,43 @@ CThermalWorkView* showBalance(CDurenoxWxDoc& aDoc, const C2DFEMProject25& aRecor
     return wxDynamicCast(aDoc.FindView(wxCLASSINFO(CThermalWorkView)), CThermalWorkView);
 }
 
+/// The balance window of aRecord as its command opens it, or null.
+CThermalBalanceFrame* showBalanceFrame(CDurenoxWxDoc& aDoc, const C2DFEMProject25& aRecord)
+{
+    CThermalWorkView* work = showBalance(aDoc, aRecord);
+    return work ? CThermalBalanceFrame::GetOwnerFrame(work->GetFrame()) : nullptr;
+}
+
+/// The curves of aBalance's medium graph, each as its points.
+std::vector<std::vector<C2DPoint>> mediumCurves(CThermalBalanceFrame& aBalance)
+{
+    const C2DGraphSubSet& axis = *dynamic_cast<C2DLabel&>(*aBalance.MediumView()->GetManager()->GetLabel(0))
+                                      .GetGraphSet()
+                                      ->GetLeftTopSubSet();
+    std::vector<std::vector<C2DPoint>> curves(axis.GetGraphCount());
+    for (int g = 0; g < axis.GetGraphCount(); ++g)
+    {
+        const auto& curve = dynamic_cast<const C2DPointSkeleton&>(*axis.GetGraph(g));
+        for (int i = 0; i < curve.GetPointCount(); ++i)
+        {
+            C2DPoint p;
+            curve.GetPoint(p, i);
+            curves[g].push_back(p);
+        }
+    }
+    return curves;
+}
+
+/// Closes aDoc's balance window, then the project without its question.
+void closeBalanceAndProject(CDurenoxWxDoc& aDoc)
+{
+    dynamic_cast<CDurenoxProject&>(aDoc.Project()).Document().GetResultWindows()->Close(ResultViewKind::ThermalBalance);
+    programtest::Settle();
+    aDoc.Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(&aDoc));
+    programtest::Settle();
+}
+
 /// A new project in which aBody of 42CrMo4 was calculated and its results stored, as after a
 /// run of the cooling page; null when the run did not end with results.
 CDurenoxWxDoc* newProjectAfterRun(const CShape3153& aBody, const SCoolingCalcSettings& aSettings = coolingtest::Settings())
@@ -360,30 +397,17 @@ TEST(ResultsInTheProgram, AQuenchTankWarmsByTheHeatTheBarGivesOff)
     CDurenoxDoc&           data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
     const C2DFEMProject25& record = *data.projects.GetAt(0);
 
-    CThermalWorkView* work = showBalance(*doc, record);
-    ASSERT_NE(work, nullptr);
-    CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
+    CThermalBalanceFrame* balance = showBalanceFrame(*doc, record);
     ASSERT_NE(balance, nullptr);
     const SOverviewTable table = TempOverview(record, balance->Choices());
     const auto&          steps = record.timeSteps;
     const double         tank = steps.GetAt(steps.GetSize() - 1)->conditions.GetAt(0)->mediumTemperature;
     EXPECT_NEAR(200.0 * 1900.0 * (tank - 20.0) / 1000.0, table.total.removedEnergy, 0.005 * table.total.removedEnergy);
     // The graph: one curve per sequence, each rising, the second from where the first ended.
-    const C2DGraphSubSet& axis = *dynamic_cast<C2DLabel&>(*balance->MediumView()->GetManager()->GetLabel(0))
-                                      .GetGraphSet()
-                                      ->GetLeftTopSubSet();
-    ASSERT_EQ(axis.GetGraphCount(), 2);
-    std::vector<C2DPoint> points;
-    for (int g = 0; g < 2; ++g)
-    {
-        const auto& curve = dynamic_cast<const C2DPointSkeleton&>(*axis.GetGraph(g));
-        for (int i = 0; i < curve.GetPointCount(); ++i)
-        {
-            C2DPoint p;
-            curve.GetPoint(p, i);
-            points.push_back(p);
-        }
-    }
+    const std::vector<std::vector<C2DPoint>> curves = mediumCurves(*balance);
+    ASSERT_EQ(curves.size(), 2u);
+    std::vector<C2DPoint> points = curves[0];
+    points.insert(points.end(), curves[1].begin(), curves[1].end());
     ASSERT_GT(points.size(), 10u);
     EXPECT_EQ(points.front().GetY(), 20.0);
     EXPECT_NEAR(points.back().GetY(), tank, 1e-9);
@@ -393,12 +417,40 @@ TEST(ResultsInTheProgram, AQuenchTankWarmsByTheHeatTheBarGivesOff)
         EXPECT_GE(points[i].GetY(), points[i - 1].GetY()) << i;
     }
     programtest::SaveWindowPicture(*balance, "thermal-balance-quench-tank", true);
+    closeBalanceAndProject(*doc);
+}
 
-    data.GetResultWindows()->Close(ResultViewKind::ThermalBalance);
-    programtest::Settle();
-    doc->Modify(false);
-    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
-    programtest::Settle();
+TEST(ResultsInTheProgram, AFlowOfOilShowsItsOutflowBetweenItsInflowAndTheBar)
+{
+    // Ø80 mm of 42CrMo4 in a flow of oil of 0.2 kg/s (1900 J/(kg K)) from 20 °C, 600 s in 100
+    // fixed steps: the medium graph shows the outflow above 20 °C and below the bar's start (it
+    // rises where the vapour film on the surface breaks down and the oil takes up most), and the
+    // flow's gain is the heat the table gives.
+    const CCoolingMedium22 oil = coolingtest::ShippedMedium("minerální olej A");
+    CDurenoxWxDoc*         doc =
+        newProjectAfterRun(coolingtest::RoundBarIn(80.0, {{coolingtest::TankOf(oil, 200.0, 1900.0, false, 0.2), 600.0, 100}}));
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+    const C2DFEMProject25& record = *data.projects.GetAt(0);
+
+    CThermalBalanceFrame* balance = showBalanceFrame(*doc, record);
+    ASSERT_NE(balance, nullptr);
+    const SOverviewTable table = TempOverview(record, balance->Choices());
+    double               gain = 0.0;  // kJ
+    for (int k = 1; k < record.timeSteps.GetSize(); ++k)
+        gain += 0.2 * 1900.0 * (record.timeSteps.GetAt(k)->conditions.GetAt(0)->mediumTemperature - 20.0) *
+                (record.timeSteps.GetAt(k)->time - record.timeSteps.GetAt(k - 1)->time) / 1000.0;
+    EXPECT_NEAR(gain, table.total.removedEnergy, 0.005 * table.total.removedEnergy);
+    const std::vector<std::vector<C2DPoint>> curves = mediumCurves(*balance);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_GT(curves[0].size(), 50u);
+    for (const C2DPoint& p : curves[0])
+    {
+        EXPECT_GE(p.GetY(), 20.0) << "at " << p.GetX() << " s";
+        EXPECT_LT(p.GetY(), 850.0) << "at " << p.GetX() << " s";
+    }
+    programtest::SaveWindowPicture(*balance, "thermal-balance-oil-flow", true);
+    closeBalanceAndProject(*doc);
 }
 
 int main(int argc, char** argv)

@@ -1025,7 +1025,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     problem.geometry =
         m_shape->type == kShapeCylinder || m_shape->type == kShapeRing ? kTempFemAxisymmetric : kTempFemPlane;
     problem.t_krit = 0.005;
-    problem.maxIterations = 200;
+    problem.maxIterations = m_settings.maxIterations;
 
     try
     {
@@ -1070,6 +1070,8 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     double totalTime = 0.0;
     int    totalSteps = 0;
     int    ordinal = 0;  // of the active section: the solver reports the start before the first
+    // Fixed steps kept although their iteration had not converged: the user is told after the run.
+    SCoolingRunResult unconverged;
     for (int i = 0; i < first.GetSectionCount(); ++i)
     {
         const CCoolingSection22& section = *first.GetSectionAt(i);
@@ -1131,6 +1133,18 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             result.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
             return fail(m_settings.adaptiveSteps ? kCoolingMsgNoAdaptiveStep : kCoolingMsgNoTimeStep);
         }
+        if (!data.unconvergedSteps.empty())
+        {
+            if (unconverged.unconvergedSteps == 0)
+            {
+                unconverged.messageId = kCoolingMsgUnconverged;
+                unconverged.section = i;
+                unconverged.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
+                unconverged.unconvergedTime = data.unconvergedSteps.front();
+                unconverged.iterationLimit = problem.maxIterations;
+            }
+            unconverged.unconvergedSteps += static_cast<int>(data.unconvergedSteps.size());
+        }
         position += 95.0 / active;
         aProgress.SetPosition(static_cast<int>(position));
     }
@@ -1143,5 +1157,5 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     aProgress.End();
     m_steps.clear();
     m_histories.clear();
-    return result;
+    return unconverged;
 }

@@ -56,7 +56,12 @@ enum : int
     kCoolingMsgNoAdaptiveStep = 30012,
     /// A sequence's medium of a side gives its heat transfer by a table that has no rows:
     /// arguments the sequence (1-based) and the side.
-    kCoolingMsgNoMediumTable = 30013
+    kCoolingMsgNoMediumTable = 30013,
+    /// Not a failure: a run that is done, some of whose fixed steps were kept although their
+    /// iteration had not converged when its limit ran out (adaptive steps are shortened
+    /// instead). Arguments the sequence (1-based) of the first such step, its time in s, the
+    /// iteration limit and the number of such steps in the run.
+    kCoolingMsgUnconverged = 30014
 };
 
 /// Where the calculation finds its files and how it steps.
@@ -73,6 +78,8 @@ struct SCoolingCalcSettings
     double growthRatio = 2.0;             ///< setting "TimeStep"
     /// Not a user setting: the reference band elimination, for comparisons.
     ELinearSolver linearSolver = ELinearSolver::Sparse;
+    /// Not a user setting: the Picard iterations a time step may take.
+    int maxIterations = 200;
 };
 
 /// The calculation folder of a workspace: the workspace followed by "DXCalc".
@@ -93,7 +100,9 @@ struct SCoolingRunResult
         kFailed
     };
     Status status = kDone;
-    int    messageId = 0;     ///< for kFailed: a kCoolingMsg id or the solver's message id
+    /// For kFailed: a kCoolingMsg id or the solver's message id; for kDone 0, or the warning
+    /// kCoolingMsgUnconverged.
+    int    messageId = 0;
     int    section = -1;      ///< for a failed section: its index in the section list
     int    solverCode = 0;    ///< for a failed solve: the solver's result code
     /// The arguments of messageId that are no numbers to format for the user (side names,
@@ -105,6 +114,11 @@ struct SCoolingRunResult
     int    sectionStepCount = 0;
     double allowedTemperatureChange = 0.0;  ///< K
     double growthRatio = 0.0;
+    /// For kCoolingMsgUnconverged (status kDone): the end of the first step kept unconverged,
+    /// s from the start of the calculation, the iteration limit, and how many steps were so kept.
+    double unconvergedTime = 0.0;
+    int    iterationLimit = 0;
+    int    unconvergedSteps = 0;
 };
 
 /// One collected monitoring point.
@@ -140,7 +154,8 @@ public:
     /// The whole run over every active section of the shape's first side. Reports per section
     /// through aProgress (range 100); aCancel is polled after every time step. Touches no
     /// document: a run that is done keeps the new record, its curves and any property table it
-    /// generated for StoreResults; a cancelled or failed run keeps nothing.
+    /// generated for StoreResults (and says kCoolingMsgUnconverged when it kept fixed steps
+    /// whose iteration had not converged); a cancelled or failed run keeps nothing.
     SCoolingRunResult Run(IProgress& aProgress, const std::atomic<bool>& aCancel);
     /// True after a run that is done and before StoreResults.
     bool HasResults() const { return static_cast<bool>(m_record); }

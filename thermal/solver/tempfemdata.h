@@ -241,6 +241,9 @@ struct STempFemSectionEnd
     std::vector<double> mediumTemperatures;
     double              rate = 0.0;        ///< K/s, the adaptive control's last rate; 0 after fixed steps
     double              previousStep = 0.0;  ///< s, the last step's length
+    /// Per boundary record, the heat flow into the body through it at the end of the last step
+    /// (without the multiplier): the part of the rates the next section carries on that is its.
+    std::vector<double> edgeFlows;
 };
 
 /// The input record of one cooling section. The arrays of the problem persist from section to
@@ -257,6 +260,11 @@ struct STempFemData
     double growthRatio = 1.5;               ///< adaptive steps grow or shrink at most by this factor (>= 1)
     /// Written by every section for the next one (read by sections after the first).
     STempFemSectionEnd lastSection;
+    /// Written by every section: the end times (s) of the steps it reported although their
+    /// iteration had not met its limit of change when its count ran out. Fixed steps are
+    /// reported so; an adaptive step is shortened instead, down to a hundred-thousandth of the
+    /// section.
+    std::vector<double> unconvergedSteps;
 
     /// The reference band elimination is there for comparisons; the program uses the default.
     ELinearSolver linearSolver = ELinearSolver::Sparse;

@@ -125,6 +125,9 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         p.initialRates.assign(p.nodes.size(), 0.0);
     if (const int fault = m_step.Prepare(p, numbering, aData.linearSolver, &aData.solverCache, &aData.meshCache))
         return {kTempFemFailed, fault};
+    if (start == EStart::GoesOn)
+        m_step.TakeEdgeFlowsAtStart(aData.lastSection.edgeFlows);
+    aData.unconvergedSteps.clear();
 
     p.timeStep = 0.0;
     p.sectionDuration = duration;
@@ -153,6 +156,7 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         end.mediumTemperatures = m_step.MediumTemperaturesAtEnd(duration);
         end.rate = m_rate;
         end.previousStep = m_previousDt;
+        end.edgeFlows = m_step.EdgeFlowsAtEnd();
     }
     m_step.KeepForNextSection(aData.solverCache, aData.meshCache);
     TempFem2DLogText(kRule);
@@ -173,6 +177,8 @@ STempFemResult CTempFem2DSolver::solveFixed(STempFemData& aData, int aSection)
         if (const int fault = m_step.Solve(dt, p.sectionTime, aData.duration, k))
             return {kTempFemFailed, fault};
         TempFem2DLogDouble("    Max. temperature delta:", m_step.GetMaxTemperatureChange());
+        if (!m_step.IsConverged())
+            aData.unconvergedSteps.push_back(t);
         report(aData, t, aSection, k);
         m_previousDt = dt;
         if (cancelled(aData))
@@ -188,6 +194,7 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
     const double     endTolerance = 1e-12 * std::max(1.0, d);
     double           e = 0.0;  // elapsed part of the section
     double           rate = a / (d / 10.0), previousDt = 0.0;
+    const double     shortest = 1e-5 * d;  // of a step shortened to converge
     // On a new boundary the first step is no longer than the first trial: the trials alone
     // would measure the field the old medium left nearly at rest and take a long first step.
     const double     firstLimit = aStart == EStart::NewBoundary ? AllowedTemperatureChange(a, rate) / rate : d;
@@ -203,6 +210,8 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
         TempFem2DLogText(kRule);
         TempFem2DLogInt("Step No.:", m);
         double dt = 0.0;
+        // A step whose iteration does not converge is solved again at half its length.
+        double limit = HUGE_VAL;
         for (int u = 0;;)
         {
             TempFem2DLogText(kRule);
@@ -233,6 +242,7 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
                     }
                 }
             }
+            dt = std::min(dt, limit);
             if (!(dt > 0.0) || !std::isfinite(dt))
                 return {kTempFemNoTimeStep, kTempFemMsgNone};
             TempFem2DLogDouble("    Used time step:", dt);
@@ -244,6 +254,12 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
             const double change = m_step.GetMaxTemperatureChange();
             TempFem2DLogDouble("    Max. temperature delta:", change);
             TempFem2DLogInt("    TempFEM2D iteration: ", m_step.GetIterations());
+            if (!m_step.IsConverged() && 0.5 * dt >= shortest)
+            {
+                limit = 0.5 * dt;
+                lastTwo = false;
+                continue;
+            }
             const double previousRate = rate;
             rate = change / dt;
             if (u > 0 && std::fabs(previousRate - rate) < DBL_EPSILON)
@@ -254,9 +270,10 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
             if ((0.9 * allowed <= change && change <= 1.1 * allowed) || u >= 5)
                 break;
         }
-        // A remainder shorter than 0.3 steps: the section ends with two equal steps instead.
+        // A remainder shorter than 0.3 steps: the section ends with two equal steps instead
+        // (not after a step shortened to converge: the longer step may not).
         const double rest = d - (e + dt);
-        if (!lastTwo && rest > 1e-12 && rest < 0.3 * dt)
+        if (!lastTwo && limit == HUGE_VAL && rest > 1e-12 && rest < 0.3 * dt)
         {
             dt = 0.5 * (dt + rest);
             lastTwo = true;
@@ -265,6 +282,8 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
                 return {kTempFemFailed, fault};
             rate = m_step.GetMaxTemperatureChange() / dt;
         }
+        if (!m_step.IsConverged())
+            aData.unconvergedSteps.push_back(aData.startTime + e + dt);
         report(aData, aData.startTime + e + dt, aSection, m);
         if (cancelled(aData))
             return {kTempFemCancelled, kTempFemMsgNone};

@@ -20,6 +20,10 @@
 //    then becomes the start of the next: on return the problem's initial arrays hold the last
 //    step's solution, so the next section can follow (its temperatures are the reported ones
 //    except on the surface of quadratic triangles, which the report shows smoothed);
+//  - a step whose Picard iteration has not met its limit of change when its count runs out is
+//    solved again at half its length in adaptive mode (down to a hundred-thousandth of the
+//    section); a fixed step, or an adaptive one that short, is reported and its end time listed
+//    in STempFemData::unconvergedSteps, for the caller to tell;
 //  - the cancel callback is polled after every reported step.
 // The solver shows nothing: it returns a result code and, for a failure, the message id that
 // the caller shows. Its work storage belongs to the solver object; several objects may solve

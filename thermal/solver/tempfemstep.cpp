@@ -37,6 +37,15 @@ bool finite(const std::vector<double>& aValues)
     return std::all_of(aValues.begin(), aValues.end(), [](double v) { return std::isfinite(v); });
 }
 
+/// aT at point aQ of an edge of geometry aG and work nodes aNodes.
+double atEdgePoint(const SEdgeGeometry& aG, const int* aNodes, int aQ, const std::vector<double>& aT)
+{
+    double v = 0;
+    for (int b = 0; b < aG.nodeCount; ++b)
+        v += aG.n[aQ][b] * aT[aNodes[b]];
+    return v;
+}
+
 bool goodTable(const SCoefficientTable& aTable)
 {
     const auto ok = [](double v) { return std::isfinite(v) && v >= 0.0; };
@@ -247,6 +256,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
         m.alpha = b.heatTransfer[p];
         m.emissivity = b.emissivity[p];
         m.stepStart = m.current = m.reported = m.record.startTemperature;
+        m.edges = 0;
     }
 
     SElementRule edgeRules[2];
@@ -272,6 +282,20 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
         edge.medium = r.medium;
         edge.multiplier = r.multiplier;
         m_edges.push_back(edge);
+        ++m_media[r.medium].edges;
+    }
+    m_coupled.clear();
+    for (std::size_t p = 0; p < m_media.size(); ++p)
+    {
+        const int kind = m_media[p].record.kind;
+        if ((kind == kMediumMass || kind == kMediumMassFlow) && m_media[p].edges > 0)
+        {
+            Coupled c;
+            c.medium = static_cast<int>(p);
+            c.load.assign(m_n, 0.0);
+            c.response.assign(m_n, 0.0);
+            m_coupled.push_back(std::move(c));
+        }
     }
     return 0;
 }
@@ -361,7 +385,7 @@ void CTempFemStep::assembleElements(double aDt)
     // Element matrices of constant properties do not change: K and C were assembled once.
     std::fill(m_rhsBase.begin(), m_rhsBase.end(), 0.0);
     m_startHeat = 0.0;
-    const auto start = [&](int aNode) { return m_tn[aNode] + (1.0 - kTheta) * aDt * m_vn[aNode]; };
+    const auto start = [&](int aNode) { return m_tn[aNode] + (1.0 - m_theta) * aDt * m_vn[aNode]; };
     // C is symmetric and stored as its lower triangle.
     const auto addEntries = [&](const auto& aEntry) {
         for (int c = 0; c < m_n; ++c)
@@ -369,7 +393,7 @@ void CTempFemStep::assembleElements(double aDt)
             {
                 const int                 r = m_pattern.rows[s];
                 const auto [k, capacity] = aEntry(s);
-                m_base[s] = kTheta * aDt * k + capacity;
+                m_base[s] = m_theta * aDt * k + capacity;
                 m_rhsBase[r] += capacity * start(c);
                 m_startHeat += capacity * m_vn[c];
                 if (r != c)
@@ -418,49 +442,233 @@ void CTempFemStep::AssembleSystem(double aDt)
         for (int b = 0; b < nn; ++b)
         {
             const int a = edge.nodes[b];
-            m_rhs[a] += kTheta * aDt * edge.fe[b];
+            m_rhs[a] += m_theta * aDt * edge.fe[b];
             for (int c = 0; c < nn; ++c)
                 if (edge.slots[b * 3 + c] >= 0)
-                    m_matrix[edge.slots[b * 3 + c]] += kTheta * aDt * edge.ke[b * 3 + c];
+                    m_matrix[edge.slots[b * 3 + c]] += m_theta * aDt * edge.ke[b * 3 + c];
         }
     }
 }
 
+void CTempFemStep::edgeStartFlows()
+{
+    for (Edge& edge : m_edges)
+    {
+        const Medium&        m = m_media[edge.medium];
+        const bool           follows = m.record.kind == kMediumMass || m.record.kind == kMediumMassFlow;
+        const SEdgeGeometry& g = edge.geometry;
+        double               qs = 0;
+        for (int q = 0; q < g.pointCount; ++q)
+            qs += (atEdgePoint(g, edge.nodes, q, m_tn) - (follows ? m.stepStart : edge.tm[q])) * edge.wh[q];
+        edge.intoStart = -qs;
+        edge.flowStart = edge.multiplier * edge.intoStart;
+    }
+}
+
+void CTempFemStep::shareStepHeat()
+{
+    // The start term 1ᵀC v0 is the heat flow the start rates carry: what the edges gave at the
+    // end of the last step, apart from the capacity's change between the steps. Each medium
+    // takes its own edges' part, the rest spread by size; the last medium with edges takes
+    // what is left, so that the media's parts add up to the whole. A step from rest has none:
+    // a new medium's first step gives off no heat through the old medium's flows.
+    const std::size_t   count = m_media.size();
+    std::vector<double> startSum(count, 0.0), startSize(count, 0.0), last(count, 0.0), heat(count, 0.0);
+    for (const Edge& edge : m_edges)
+    {
+        startSum[edge.medium] += edge.intoStart;
+        startSize[edge.medium] += std::fabs(edge.intoStart);
+        last[edge.medium] += edge.lastEnd;
+    }
+    const std::vector<double>& carried = m_haveLastEnd ? last : startSum;
+    double                     total = 0.0, size = 0.0;
+    int                        edges = 0, lastMedium = -1;
+    for (std::size_t p = 0; p < count; ++p)
+        if (m_media[p].edges > 0)
+        {
+            total += carried[p];
+            size += std::fabs(carried[p]);
+            edges += m_media[p].edges;
+            lastMedium = static_cast<int>(p);
+        }
+    double given = 0.0;
+    for (std::size_t p = 0; p < count; ++p)
+    {
+        if (m_media[p].edges == 0)
+            continue;
+        if (static_cast<int>(p) == lastMedium)
+        {
+            heat[p] = m_startHeat - given;
+            break;
+        }
+        const double part = size > 0.0 ? std::fabs(carried[p]) / size : m_media[p].edges / static_cast<double>(edges);
+        heat[p] = carried[p] + (m_startHeat - total) * part;
+        given += heat[p];
+    }
+    // Within a medium the part is shared as the start flows are, the difference spread by
+    // their size.
+    for (Edge& edge : m_edges)
+    {
+        edge.share = 0.0;
+        if (m_startHeat == 0.0)
+            continue;
+        const int    p = edge.medium;
+        const double rest = heat[p] - startSum[p];
+        edge.share = edge.intoStart + (startSize[p] > 0.0 ? rest * std::fabs(edge.intoStart) / startSize[p]
+                                                          : rest / static_cast<double>(m_media[p].edges));
+    }
+}
+
+double CTempFemStep::exchangeOverCapacity(int aMedium, double aDt) const
+{
+    const SMediumRecord& r = m_media[aMedium].record;
+    double               w = 0.0;
+    for (const Edge& edge : m_edges)
+        if (edge.medium == aMedium)
+            for (int q = 0; q < edge.geometry.pointCount; ++q)
+                w += edge.multiplier * edge.wh[q];
+    return std::fabs(r.efficiency) * w * (r.kind == kMediumMass ? aDt : 1.0) / (r.quantity * r.specificHeat);
+}
+
+double CTempFemStep::edgeSum(int aMedium, const std::vector<double>& aT) const
+{
+    double sum = 0.0;
+    for (const Edge& edge : m_edges)
+    {
+        if (edge.medium != aMedium)
+            continue;
+        const SEdgeGeometry& g = edge.geometry;
+        double               s = 0.0;
+        for (int q = 0; q < g.pointCount; ++q)
+            s += edge.wh[q] * atEdgePoint(g, edge.nodes, q, aT);
+        sum += edge.multiplier * s;
+    }
+    return sum;
+}
+
+bool CTempFemStep::solveCoupledMedia(double aDt)
+{
+    // Medium p with edge conductances w (multiplier included), W = sum w, and its edges' parts
+    // s of the start heat: its balance over the step,
+    //   Tm - base = F k (P - sum w [(1 - theta) s + theta (Tm - T)])
+    // (a mass: base its start temperature, k = dt / (M c); a flow: base its inflow, k = 1/(m' c);
+    // no step: the end flows alone), is linear in Tm and the iterate T = x + sum_r X_r dTm_r,
+    // X_r the body's response to medium r (the system's column of its loads). One small system
+    // gives the media's changes from the temperatures x was solved with.
+    const bool                 step = aDt > 0.0;
+    const double               wEnd = step ? m_theta : 1.0, wStart = step ? 1.0 - m_theta : 0.0;
+    const std::vector<double>& x = step ? m_solution : m_tn;
+    const std::size_t          k = m_coupled.size();
+    if (step)
+        for (Coupled& c : m_coupled)
+        {
+            std::fill(c.load.begin(), c.load.end(), 0.0);
+            for (const Edge& edge : m_edges)
+            {
+                if (edge.medium != c.medium)
+                    continue;
+                const SEdgeGeometry& g = edge.geometry;
+                for (int q = 0; q < g.pointCount; ++q)
+                    for (int b = 0; b < g.nodeCount; ++b)
+                        c.load[edge.nodes[b]] += m_theta * aDt * g.n[q][b] * edge.wh[q];
+            }
+            if (!m_solver->Solve(m_matrix, c.load, c.response) || !finite(c.response))
+                return false;
+        }
+    std::vector<double> a(k * k, 0.0), rhs(k, 0.0);
+    for (std::size_t p = 0; p < k; ++p)
+    {
+        const Medium&        m = m_media[m_coupled[p].medium];
+        const SMediumRecord& r = m.record;
+        const double         fk = r.efficiency * (r.kind == kMediumMass ? aDt : 1.0) / (r.quantity * r.specificHeat);
+        const double         base = r.kind == kMediumMass ? m.stepStart : r.startTemperature;
+        double               w = 0.0, start = 0.0;
+        for (const Edge& edge : m_edges)
+        {
+            if (edge.medium != m_coupled[p].medium)
+                continue;
+            for (int q = 0; q < edge.geometry.pointCount; ++q)
+                w += edge.multiplier * edge.wh[q];
+            start += edge.multiplier * edge.share;
+        }
+        const double diagonal = 1.0 + fk * wEnd * w;
+        for (std::size_t c = 0; c < k; ++c)
+            a[p * k + c] = (p == c ? diagonal : 0.0) - (step ? fk * wEnd * edgeSum(m_coupled[p].medium, m_coupled[c].response) : 0.0);
+        rhs[p] = base + fk * (r.heatPower - wStart * start) + fk * wEnd * edgeSum(m_coupled[p].medium, x) - diagonal * m.current;
+    }
+    // Gaussian elimination with partial pivoting.
+    for (std::size_t c = 0; c < k; ++c)
+    {
+        std::size_t pivot = c;
+        for (std::size_t p = c + 1; p < k; ++p)
+            if (std::fabs(a[p * k + c]) > std::fabs(a[pivot * k + c]))
+                pivot = p;
+        if (!(std::fabs(a[pivot * k + c]) > 0.0))
+            return false;
+        if (pivot != c)
+        {
+            for (std::size_t j = 0; j < k; ++j)
+                std::swap(a[c * k + j], a[pivot * k + j]);
+            std::swap(rhs[c], rhs[pivot]);
+        }
+        for (std::size_t p = c + 1; p < k; ++p)
+        {
+            const double f = a[p * k + c] / a[c * k + c];
+            for (std::size_t j = c; j < k; ++j)
+                a[p * k + j] -= f * a[c * k + j];
+            rhs[p] -= f * rhs[c];
+        }
+    }
+    std::vector<double> change(k, 0.0);
+    for (std::size_t c = k; c-- > 0;)
+    {
+        double v = rhs[c];
+        for (std::size_t j = c + 1; j < k; ++j)
+            v -= a[c * k + j] * change[j];
+        change[c] = v / a[c * k + c];
+    }
+    if (!finite(change))
+        return false;
+    for (std::size_t p = 0; p < k; ++p)
+    {
+        m_media[m_coupled[p].medium].current += change[p];
+        if (step)
+            for (int i = 0; i < m_n; ++i)
+                m_solution[i] += m_coupled[p].response[i] * change[p];
+    }
+    return true;
+}
+
 void CTempFemStep::UpdateMediaTemperatures(double aDt)
 {
-    // Heat flows into the body at the step's start and end, with the conductances of the
-    // assembly, so that they balance the solved system exactly.
+    // Heat flows into the body at the step's end, with the conductances of the assembly and
+    // the media's temperatures the body was solved with, so that they balance the solved
+    // system exactly.
     std::vector<double> flow(m_media.size(), 0.0), meanSum(m_media.size(), 0.0);
     std::vector<int>    records(m_media.size(), 0);
     for (Edge& edge : m_edges)
     {
+        const Medium&        m = m_media[edge.medium];
+        const bool           follows = m.record.kind == kMediumMass || m.record.kind == kMediumMassFlow;
         const SEdgeGeometry& g = edge.geometry;
-        double               qs = 0, qe = 0, mean = 0;
+        double               qe = 0, mean = 0;
         for (int q = 0; q < g.pointCount; ++q)
         {
-            double tn = 0, t = 0;
-            for (int b = 0; b < g.nodeCount; ++b)
-            {
-                tn += g.n[q][b] * m_tn[edge.nodes[b]];
-                t += g.n[q][b] * m_t[edge.nodes[b]];
-            }
-            qs += (tn - edge.tm[q]) * edge.wh[q];
-            qe += (t - edge.tm[q]) * edge.wh[q];
-            mean += 0.5 * m_media[edge.medium].current + 0.5 * t;
+            const double t = atEdgePoint(g, edge.nodes, q, m_t);
+            qe += (t - (follows ? m.current : edge.tm[q])) * edge.wh[q];
+            mean += 0.5 * m.current + 0.5 * t;
         }
-        edge.intoStart = -qs;
         edge.intoEnd = -qe;
-        edge.flowStart = edge.multiplier * edge.intoStart;
         edge.flowEnd = edge.multiplier * edge.intoEnd;
         meanSum[edge.medium] += mean / g.pointCount;
         ++records[edge.medium];
-    }
-    // A medium that stores the heat or carries it off takes up the step's heat as the body
-    // gives it off, edge by edge: the mean of the start and end flows would make heat, most in
-    // a step from rest, which gives off nothing of its start flow.
-    shareStepHeat(aDt);
-    for (const Edge& edge : m_edges)
+        // A medium that stores the heat or carries it off takes up the step's heat as the body
+        // gives it off, edge by edge: the mean of the start and end flows would make heat, most
+        // in a step from rest, which gives off nothing of its start flow.
+        edge.flowMean = aDt > 0.0 ? edge.multiplier * ((1.0 - m_theta) * edge.share + m_theta * edge.intoEnd)
+                                  : edge.flowEnd;
         flow[edge.medium] += edge.flowMean;
+    }
     for (std::size_t p = 0; p < m_media.size(); ++p)
     {
         Medium&              m = m_media[p];
@@ -479,34 +687,6 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
             break;
         default: m.reported = records[p] ? m.current : 0.0; break;
         }
-    }
-}
-
-void CTempFemStep::shareStepHeat(double aDt)
-{
-    // The end term belongs to each edge; the start term 1ᵀC v0 is shared as the start flows
-    // are, the difference spread by their size (it comes from the capacity changing between
-    // steps). A step from rest has none: a new medium's first step gives off no heat through
-    // the old medium's flows.
-    double startSum = 0.0, startSize = 0.0;
-    for (const Edge& edge : m_edges)
-    {
-        startSum += edge.intoStart;
-        startSize += std::fabs(edge.intoStart);
-    }
-    const double rest = m_startHeat - startSum;
-    for (Edge& edge : m_edges)
-    {
-        if (!(aDt > 0.0))
-        {
-            edge.flowMean = edge.flowEnd;
-            continue;
-        }
-        double start = 0.0;
-        if (m_startHeat != 0.0)
-            start = edge.intoStart + (startSize > 0.0 ? rest * std::fabs(edge.intoStart) / startSize
-                                                      : rest / static_cast<double>(m_edges.size()));
-        edge.flowMean = edge.multiplier * ((1.0 - kTheta) * start + kTheta * edge.intoEnd);
     }
 }
 
@@ -614,6 +794,18 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     m_t = m_tn;
     m_v = m_vn;
     m_dt = aDt;
+    m_theta = kTheta;
+    if (aDt > 0.0 && !m_coupled.empty())
+    {
+        // Where the start flow's part of a medium's exchange over the step outweighs its
+        // capacity, (1 - theta) F W k >= 1, the step is taken by backward Euler: the start
+        // flow, at the gap the step started with, would carry the medium past the surface and
+        // back from step to step.
+        evaluateSurface();
+        for (const Coupled& c : m_coupled)
+            if ((1.0 - kTheta) * exchangeOverCapacity(c.medium, aDt) >= 1.0)
+                m_theta = 1.0;
+    }
     if (aDt > 0.0)
         assembleElements(aDt);
     std::vector<double> previous(m_n), previousMedia(m_media.size());
@@ -623,6 +815,13 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
         ++m_iterations;
         previous = m_t;
         evaluateSurface();
+        edgeStartFlows();
+        if (aDt > 0.0)
+            shareStepHeat();
+        // A medium that follows the heat it takes up is solved with the body: from the last
+        // iterate's temperature alone its balance swings, and diverges where its edges' conductance
+        // outweighs its capacity over the step (a small tank, a small flow).
+        const bool coupled = !m_coupled.empty();
         if (aDt > 0.0)
         {
             // The solver starts from a guess: the previous iterate, or at the first iteration the
@@ -632,20 +831,24 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
             AssembleSystem(aDt);
             if (m_iterations == 1)
                 for (int i = 0; i < m_n; ++i)
-                    m_solution[i] = m_tn[i] + aDt * (m_vn[i] + kTheta * aDt * m_an[i]);
+                    m_solution[i] = m_tn[i] + aDt * (m_vn[i] + m_theta * aDt * m_an[i]);
             else
                 m_solution = m_t;
             if (!m_solver->Solve(m_matrix, m_rhs, m_solution))
+                return kTempFemMsgNodeValues;
+            if (coupled && !solveCoupledMedia(aDt))
                 return kTempFemMsgNodeValues;
             // The rate from the step's start values, not from the previous iterate's rate.
             for (int i = 0; i < m_n; ++i)
             {
                 m_t[i] = m_solution[i];
-                m_v[i] = (m_t[i] - m_tn[i] - (1.0 - kTheta) * aDt * m_vn[i]) / (kTheta * aDt);
+                m_v[i] = (m_t[i] - m_tn[i] - (1.0 - m_theta) * aDt * m_vn[i]) / (m_theta * aDt);
             }
             if (!finite(m_t))
                 return kTempFemMsgNodeValues;
         }
+        else if (coupled && !solveCoupledMedia(aDt))
+            return kTempFemMsgNodeValues;
 
         double change = -DBL_MAX;
         int    changeNode = 0;
@@ -677,7 +880,8 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
             TempFem2DLogDouble("    dKonvergence_Temp:", change);
             TempFem2DLogDouble("    t_krit:", m_tKrit);
         }
-        if (!((change >= m_tKrit || mediaChange >= m_tKrit) && m_iterations < m_maxIterations))
+        m_converged = !(change >= m_tKrit || mediaChange >= m_tKrit);
+        if (m_converged || m_iterations >= m_maxIterations)
             break;
     }
 
@@ -735,6 +939,23 @@ std::vector<double> CTempFemStep::MediumTemperaturesAtEnd(double aDuration) cons
     return t;
 }
 
+std::vector<double> CTempFemStep::EdgeFlowsAtEnd() const
+{
+    std::vector<double> flows;
+    for (const Edge& edge : m_edges)
+        flows.push_back(edge.lastEnd);
+    return flows;
+}
+
+void CTempFemStep::TakeEdgeFlowsAtStart(const std::vector<double>& aFlows)
+{
+    if (aFlows.size() != m_edges.size())
+        return;
+    for (std::size_t e = 0; e < aFlows.size(); ++e)
+        m_edges[e].lastEnd = aFlows[e];
+    m_haveLastEnd = true;
+}
+
 void CTempFemStep::KeepForNextSection(SLinearSolverCache& aCache, STempFemMeshCache& aMesh)
 {
     if (m_solver)
@@ -757,8 +978,11 @@ void CTempFemStep::Accept(STempFemProblem& aProblem)
     m_tn = m_t;
     m_vn = m_v;
     for (Medium& m : m_media)
-        if (m.record.kind == kMediumMass)
+        if (m.record.kind == kMediumMass || m.record.kind == kMediumMassFlow)
             m.stepStart = m.current;
+    for (Edge& edge : m_edges)
+        edge.lastEnd = edge.intoEnd;
+    m_haveLastEnd = true;
     aProblem.initialTemperatures.assign(m_n, 0.0);
     aProblem.initialRates.assign(m_n, 0.0);
     for (int i = 0; i < m_n; ++i)

@@ -60,6 +60,8 @@ public:
     double GetMaxTemperatureChange() const { return m_maxChange; }
     /// Picard iterations of the last solve.
     int GetIterations() const { return m_iterations; }
+    /// Whether the last solve's iteration met its limit of change before its count ran out.
+    bool IsConverged() const { return m_converged; }
 
     /// Writes the last solve's temperatures, rates and output block into aProblem, in the
     /// caller's numbering.
@@ -70,11 +72,20 @@ public:
     /// left it, a flow as the last solve gave it.
     std::vector<double> MediumTemperaturesAtEnd(double aDuration) const;
 
-    /// Makes the last solve the start of the next step (temperatures, rates, and the
-    /// temperature of media that store heat), and writes that start into aProblem's initial
-    /// temperatures and rates, in the caller's numbering. They differ from the reported
-    /// temperatures only where the surface of quadratic triangles is smoothed for the report.
+    /// Makes the last solve the start of the next step (temperatures, rates, the temperature
+    /// of media that store heat or carry it off, and every edge's heat flow), and writes that
+    /// start into aProblem's initial temperatures and rates, in the caller's numbering. They
+    /// differ from the reported temperatures only where the surface of quadratic triangles is
+    /// smoothed for the report.
     void Accept(STempFemProblem& aProblem);
+
+    /// The heat flow into the body through every edge (per m or per radian, without the
+    /// multiplier) at the end of the last accepted step, in record order.
+    std::vector<double> EdgeFlowsAtEnd() const;
+    /// Where a section goes on from the previous one, aFlows (EdgeFlowsAtEnd of that section,
+    /// on the same edges) are what the start rates carry through each edge. Ignored when they
+    /// are not one per edge.
+    void TakeEdgeFlowsAtStart(const std::vector<double>& aFlows);
 
 private:
     struct Element
@@ -103,15 +114,26 @@ private:
         double        flowStart = 0.0, flowEnd = 0.0;
         double        intoStart = 0.0, intoEnd = 0.0;  ///< the same without the multiplier
         double        flowMean = 0.0;  ///< the heat of the step through the edge per second
+        double        share = 0.0;     ///< its share of the heat the start rates carry (shareStepHeat)
+        double        lastEnd = 0.0;   ///< intoEnd of the last accepted step
     };
     struct Medium
     {
         SMediumRecord     record;
         SCoefficientTable alpha;
         SCoefficientTable emissivity;
-        double            stepStart = 0.0;  ///< kind 7: temperature at the step start
+        double            stepStart = 0.0;  ///< kinds 7, 8: temperature at the step start
         double            current = 0.0;    ///< what the surface sees
         double            reported = 0.0;
+        int               edges = 0;        ///< of the boundary records
+    };
+    /// A medium whose temperature is solved with the body (kinds 7 and 8 with edges), and what
+    /// one iteration needs of it.
+    struct Coupled
+    {
+        int                 medium = 0;
+        std::vector<double> load;      ///< d rhs / d Tm: theta dt of its edges' loads per kelvin
+        std::vector<double> response;  ///< the body's response to 1 K more of the medium
     };
 
     int checkBoundary(const STempFemProblem& aProblem);
@@ -145,8 +167,24 @@ private:
     void UpdateMediaTemperatures(double aDt);
     /// Mean flux of every surface node after the last iteration.
     void CalcNodeFluxes();
-    /// Every edge's share of the heat that the step of length aDt put into the body.
-    void shareStepHeat(double aDt);
+    /// Every edge's flow into the body at the step's start temperatures, with its medium's
+    /// temperature at the step's start where that follows the heat it takes up.
+    void edgeStartFlows();
+    /// Every edge's share of the heat flow the start rates carry: each medium takes what its
+    /// edges gave at the end of the last step, the rest of 1ᵀC v0 (the capacity's change
+    /// between steps) spread by size; within a medium by the edges' start flows.
+    void shareStepHeat();
+    /// The temperatures of the media solved with the body: the iterate T = x + sum of each
+    /// medium's response times its change, where x is m_solution as solved with the media's
+    /// current temperatures (the step's start values for aDt = 0), and every such medium's
+    /// balance over the step holds with the edges' conductances of the iteration. Sets the
+    /// media's current temperatures; false when their system is singular.
+    bool solveCoupledMedia(double aDt);
+    /// F W k of medium aMedium over a step of aDt: its edges' conductance W (multiplier
+    /// included) against its capacity over the step (a mass: M c / dt; a flow: m' c).
+    double exchangeOverCapacity(int aMedium, double aDt) const;
+    /// Sum over the edges of medium aMedium of multiplier x conductance x aT at the points.
+    double edgeSum(int aMedium, const std::vector<double>& aT) const;
     void smoothQuadraticEdges(std::vector<double>& aT) const;
     /// The surface edges of quadratic triangles, each with its neighbours (smoothQuadraticEdges).
     void findQuadraticEdges();
@@ -176,6 +214,9 @@ private:
     /// steps (its first starts from zero rates or from rates that jump with the medium).
     std::vector<double> m_an;
     double              m_dt = 0.0;        ///< of the last solve
+    /// The weight of the step's end in the scheme of the last solve: 0.75, or 1 (backward Euler)
+    /// for a step in which a medium that follows the heat it takes up would swing.
+    double              m_theta = 0.75;
     double              m_startHeat = 0.0;  ///< 1ᵀC v0: the heat flow the start rates carry
     int                 m_accepted = 0;    ///< steps of the section accepted
     std::vector<double> m_t, m_v;        ///< current iterate and its rate
@@ -203,4 +244,7 @@ private:
     std::vector<int>    m_fluxCount;
     double              m_maxChange = 0.0;
     int                 m_iterations = 0;
+    bool                m_converged = true;
+    std::vector<Coupled> m_coupled;
+    bool                 m_haveLastEnd = false;  ///< Edge::lastEnd holds the flows the start rates carry
 };

@@ -218,6 +218,36 @@ TEST_F(RunFixture, FailedOrCancelledRunLeavesTheDocumentAlone)
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(RunFixture, StepsWhoseIterationDidNotConvergeAreToldOrShortened)
+{
+    // One iteration a step: with fixed steps the run is done, its results kept, and it says in
+    // which sequence and at what time the first step was kept unconverged, and how many were;
+    // with two, adaptive steps through the coarse water's boiling peak are shortened until they
+    // converge.
+    SCoolingCalcSettings fewIterations = Settings();
+    fewIterations.maxIterations = 1;
+    const SCoolingRunResult fixed = Run(WorkedBar(), fewIterations);
+    ASSERT_EQ(fixed.status, SCoolingRunResult::kDone);
+    ASSERT_EQ(doc.projects.GetSize(), 1);
+    EXPECT_EQ(fixed.messageId, kCoolingMsgUnconverged);
+    EXPECT_EQ(fixed.section, 0);
+    EXPECT_EQ(fixed.messageArgs, std::vector<CString>{L"1"});
+    EXPECT_EQ(fixed.iterationLimit, 1);
+    EXPECT_GT(fixed.unconvergedSteps, 0);
+    const C2DFEMProject25& record = *doc.projects[0];
+    bool                   aStep = false;
+    for (int k = 1; k <= 10; ++k)
+        aStep = aStep || std::fabs(record.timeSteps[k]->time - fixed.unconvergedTime) < 1e-9;
+    EXPECT_TRUE(aStep) << fixed.unconvergedTime << " s is no step of the first sequence";
+
+    fewIterations.adaptiveSteps = true;
+    fewIterations.maxIterations = 2;
+    const SCoolingRunResult adaptive = Run(WorkedBar(), fewIterations);
+    EXPECT_EQ(adaptive.status, SCoolingRunResult::kDone);
+    EXPECT_EQ(adaptive.messageId, 0);
+    EXPECT_EQ(Run(WorkedBar()).messageId, 0);
+}
+
 // The first side's sequences drive the run and every other side gives the medium of the
 // sequence with the same index: sides of different counts are refused before anything is
 // computed, naming the sequence that one side lacks and both sides.

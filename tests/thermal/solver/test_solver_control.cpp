@@ -3,6 +3,7 @@
 // iteration, the smoothed report of quadratic triangles, and bad input.
 #include "solvertest.h"
 
+#include "tests/thermal/mediumreference.h"
 #include "thermal/solver/tempfemlog.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,41 @@ TEST(SolverSteps, AdaptiveStepsGrowByTheRatioAtMostAndEndOnTheSection)
     }
 }
 
+TEST(SolverSteps, AStepWhoseIterationDoesNotConvergeIsShortenedOrListed)
+{
+    // A slab from 600 °C through a boiling peak with two Picard iterations allowed: fixed steps
+    // of 5 s are reported and listed where their iteration had not converged; adaptive steps
+    // are shortened until it has, where two hundred iterations take longer steps.
+    const auto run = [](bool aAdaptive, int aIterations, Recorder& aRecorder) {
+        auto data = std::make_unique<STempFemData>();
+        setSlab(*data);
+        data->problem.boundary.heatTransfer = {Table({40, 100, 200, 300, 600, 1000}, {755, 1579, 9886, 9886, 155, 219})};
+        data->problem.maxIterations = aIterations;
+        data->problem.initialTemperatures.assign(data->problem.nodes.size(), 600.0);
+        data->duration = 60.0;
+        data->stepCount = 12;
+        data->stepMode = aAdaptive ? kTempFemAdaptiveSteps : kTempFemFixedSteps;
+        data->allowedTemperatureChange = 100.0;
+        data->growthRatio = 2.0;
+        aRecorder.Attach(*data);
+        EXPECT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
+        return data->unconvergedSteps;
+    };
+    Recorder                  fixed;
+    const std::vector<double> listed = run(false, 2, fixed);
+    ASSERT_EQ(fixed.steps.size(), 13u);
+    ASSERT_FALSE(listed.empty());
+    for (double t : listed)
+    {
+        EXPECT_NE(fixed.At(t), nullptr) << t << " s is no reported step";
+    }
+    Recorder two, many;
+    EXPECT_TRUE(run(true, 2, two).empty());
+    EXPECT_TRUE(run(true, 200, many).empty());
+    EXPECT_NEAR(two.steps.back().time, 60.0, 1e-9);
+    EXPECT_GT(two.steps.size(), many.steps.size());
+}
+
 TEST(SolverSteps, CancelStopsAfterTheReportedStep)
 {
     auto data = std::make_unique<STempFemData>();
@@ -519,6 +555,130 @@ TEST(SolverMedia, FlowTakesUpTheHeatOfEachStep)
         const double lost = slabHeat(data->problem, recorder.steps[k - 1].temperatures) -
                             slabHeat(data->problem, s.temperatures);
         EXPECT_NEAR(w * c * (s.mediumTemperatures[0] - 20.0) / f * dt, lost, 1e-9 * lost) << "step " << k;
+    }
+}
+
+TEST(SolverMedia, TanksAndFlowsAgreeWithTheOneDimensionalReference)
+{
+    // A strip 20 mm thick and 200 mm wide from 850 °C, its ends insulated: 1500 W m-2 K-1 into
+    // a tank or flow on the face x = 20 mm, in one case 500 W m-2 K-1 into 20 °C on the face
+    // x = 0 as well. Per m of strip, against the one-dimensional reference (mediumreference.h):
+    // the medium's end temperature and the heat each face gave off; the medium between its
+    // start and the hottest surface whenever no power is added; the step's heat the body lost,
+    // all of it taken by the faces' flows. A small tank or flow swung or diverged when its
+    // temperature was set from the last iterate, and a tank beside another medium took up less
+    // than its face gave off.
+    using mediumreference::SMedium;
+    constexpr double kThick = 0.02, kWide = 0.2, kCp = 1900.0;
+    const struct
+    {
+        const char*    name;
+        SMedium::EKind kind;
+        double         quantity;  ///< kg or kg/s, per m of strip
+        double         power;     ///< W
+        bool           secondFace;
+    } cases[] = {{"tank beside a medium of its own", SMedium::Tank, 2.0, 0.0, true},
+                 {"small tank", SMedium::Tank, 0.2, 0.0, false},
+                 {"tank with power", SMedium::Tank, 2.0, 3000.0, false},
+                 {"flow", SMedium::Flow, 0.01, 0.0, false},
+                 {"small flow", SMedium::Flow, 0.001, 0.0, false}};
+    const Mesh mesh = RectangleMesh(Kind::Quad4, 10, 1, kThick, kWide);
+    for (const auto& c : cases)
+    {
+        mediumreference::SBody body;
+        body.size = kThick;
+        body.extent = kWide;
+        body.properties = [](double) { return mediumreference::SProperties{7800.0 * 500.0, 40.0}; };
+        SMedium bath;
+        bath.alpha = [](double) { return 500.0; };
+        SMedium medium;
+        medium.kind = c.kind;
+        medium.capacity = c.quantity * kCp;
+        medium.power = c.power;
+        medium.alpha = [](double) { return 1500.0; };
+        body.faces = {c.secondFace ? bath : SMedium{}, medium};
+        const std::vector<mediumreference::SState> reference = mediumreference::Run(body, 120.0, 100, 0.01, 100);
+
+        for (bool adaptive : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (adaptive ? ", adaptive steps" : ", 12 fixed steps"));
+            auto data = std::make_unique<STempFemData>();
+            const auto at = [](double aX) { return [aX](double x, double) { return std::fabs(x - aX) < 1e-12; }; };
+            SetProblem(*data, mesh, kTempFemPlane, 850.0, EdgesWhere(mesh, at(kThick), 1), 0.0, 0.0, 20.0);
+            STempFemProblem& p = data->problem;
+            if (c.secondFace)
+                for (const SBoundaryRecord& r : EdgesWhere(mesh, at(0.0), 0))
+                    p.boundary.records.push_back(r);
+            p.boundary.heatTransfer = {Constant(500.0), Constant(1500.0)};
+            p.boundary.emissivity = {Constant(0.0), Constant(0.0)};
+            SMediumRecord m = Ramp(20.0, 20.0);
+            m.kind = c.kind == SMedium::Tank ? kMediumMass : kMediumMassFlow;
+            m.quantity = c.quantity;
+            m.specificHeat = kCp;
+            m.efficiency = 1.0;
+            m.heatPower = c.power;
+            p.boundary.media = {Ramp(20.0, 20.0), m};
+            data->duration = 120.0;
+            data->stepCount = 12;
+            data->stepMode = adaptive ? kTempFemAdaptiveSteps : kTempFemFixedSteps;
+            data->allowedTemperatureChange = 15.0;
+            data->growthRatio = 2.0;
+            Recorder recorder;
+            recorder.Attach(*data);
+            ASSERT_EQ(TempFem2DSolve(data.get(), 0), kTempFemDone);
+            EXPECT_TRUE(data->unconvergedSteps.empty());
+
+            // Each face's heat over a step is its own share of the step's: the step's heat is
+            // its start and end flows weighed as the scheme weighs them, and each face's is its
+            // own start (its end flow of the step before; none from rest) and end flows so
+            // weighed.
+            double faceHeat[2] = {}, previous = 0.0, hottest = 0.0, start[2] = {};
+            for (const SCoolingStepResult& s : recorder.steps)
+            {
+                if (s.stepIndex < 0)
+                    continue;
+                const double dt = s.time - previous;
+                previous = s.time;
+                double mean[2] = {}, end[2] = {};
+                for (std::size_t e = 0; e < p.boundary.records.size(); ++e)
+                {
+                    mean[p.boundary.records[e].medium] += s.meanHeatFlows[e];
+                    end[p.boundary.records[e].medium] += s.endHeatFlows[e];
+                }
+                const double weight = (mean[0] + mean[1] - start[0] - start[1]) / (end[0] + end[1] - start[0] - start[1]);
+                for (int f = 0; f < 2; ++f)
+                {
+                    EXPECT_NEAR(mean[f], start[f] + weight * (end[f] - start[f]), 1e-9 * std::fabs(end[0]) + 1e-9)
+                        << "face " << f << " at " << s.time << " s";
+                    faceHeat[f] -= mean[f] * dt;
+                    start[f] = end[f];
+                }
+                hottest = std::max(hottest, *std::max_element(s.temperatures.begin(), s.temperatures.end()));
+                if (c.power == 0.0)
+                {
+                    // Without power, no warmer than the body ever was.
+                    EXPECT_GE(s.mediumTemperatures[1], 20.0 - 1e-9) << "at " << s.time << " s";
+                    EXPECT_LE(s.mediumTemperatures[1], hottest + 1e-9) << "at " << s.time << " s";
+                }
+            }
+            const double lost = slabHeat(p, recorder.steps.front().temperatures) - slabHeat(p, recorder.steps.back().temperatures);
+            EXPECT_NEAR(faceHeat[0] + faceHeat[1], lost, 1e-9 * lost) << "the faces' heat is what the body lost";
+            // A tank's gain is its face's heat and its power.
+            const SCoolingStepResult& last = recorder.steps.back();
+            if (c.kind == SMedium::Tank)
+            {
+                EXPECT_NEAR(c.quantity * kCp * (last.mediumTemperatures[1] - 20.0), faceHeat[1] + c.power * 120.0,
+                            1e-9 * faceHeat[1]);
+            }
+            // Twelve steps of 10 s across a strip whose own time is 40 s: a few percent.
+            const double                   tolerance = adaptive ? 0.01 : 0.03;
+            const mediumreference::SState& end = reference.back();
+            EXPECT_NEAR(last.mediumTemperatures[1], end.media[1], 0.5 + tolerance * (end.media[1] - 20.0));
+            for (int f = c.secondFace ? 0 : 1; f < 2; ++f)
+            {
+                EXPECT_NEAR(faceHeat[f], end.heatOut[f], tolerance * end.heatOut[f]) << "face " << f;
+            }
+        }
     }
 }
 

@@ -1,0 +1,130 @@
+// Tanks and flows of oil ("minerální olej A", 1900 J/(kg K), from 20 °C) on a Ø80 mm 42CrMo4
+// bar from 850 °C for 600 s, against the one-dimensional reference of tests/thermal with the
+// run's own property tables and the oil's coefficient table: masses and flows from those that
+// hardly warm down to those that the reference itself resolves only in steps of 0.1 s.
+#include "tests/results/barrun.h"
+#include "tests/thermal/mediumreference.h"
+
+using namespace barrun;
+
+namespace
+{
+constexpr double kHeat = 1900.0;  // J/(kg K)
+
+/// The bar of aRun, 1 m of it, in aOil as a tank of aMass kg or, with aFlow > 0, a flow of
+/// aFlow kg/s.
+mediumreference::SBody referenceBar(const BarRun& aRun, const CCoolingMedium22& aOil, double aMass, double aFlow)
+{
+    mediumreference::SBody body;
+    body.cylinder = true;
+    body.size = 0.04;
+    body.extent = 1.0;  // the medium's active length
+    body.properties = [&aRun](double aT) {
+        const CMaterialTables::Properties p = aRun.PropertiesAt(aT);
+        return mediumreference::SProperties{p.rho * p.cp, p.lambda};
+    };
+    mediumreference::SMedium m;
+    m.kind = aFlow > 0.0 ? mediumreference::SMedium::Flow : mediumreference::SMedium::Tank;
+    m.capacity = (aFlow > 0.0 ? aFlow : aMass) * kHeat;
+    std::vector<double> t, alpha;
+    for (int k = 0; k < aOil.alphas.GetSize(); ++k)
+    {
+        t.push_back(aOil.alphaTemperatures[k]);
+        alpha.push_back(aOil.alphas[k] * aOil.adaptiveCoefficient);
+    }
+    m.alpha = [t, alpha](double aT) {
+        if (aT <= t.front())
+            return alpha.front();
+        if (aT >= t.back())
+            return alpha.back();
+        const std::size_t k = std::upper_bound(t.begin(), t.end(), aT) - t.begin();
+        return alpha[k - 1] + (alpha[k] - alpha[k - 1]) * (aT - t[k - 1]) / (t[k] - t[k - 1]);
+    };
+    body.faces = {m};
+    return body;
+}
+
+double mediumAt(const C2DFEMProject25& aRecord, int aStep)
+{
+    return aRecord.timeSteps.GetAt(aStep)->conditions.GetAt(0)->mediumTemperature;
+}
+} // namespace
+
+TEST(TanksAndFlows, AgreeWithTheOneDimensionalReference)
+{
+    // With 100 fixed steps and with adaptive steps the bar's centre and surface and the medium
+    // end within 3 K of the reference (adaptive at 0.05 kg/s within 5 K: the default control's
+    // steps of 15 K put its outflow 4.4 K high, 1600 fixed steps within 0.4 K); with 10 fixed steps
+    // of 60 s, too long for the quench's start, only the bounds and the balance are held. In
+    // every run the medium stays between 20 °C and the bar's hottest surface at that time (its
+    // only source of heat: a tank never overtakes it, nor does a flow's outflow), and
+    // takes up what the bar gives off: its balance, and within a few percent the fall of its
+    // heat content (the scheme takes a step's capacity at its start, and a small tank keeps the
+    // bar near the peak of its specific heat). Setting the medium from the last iterate,
+    // 0.2 kg/s ended at −200 °C with 100 fixed steps and at −2,610 °C adaptive.
+    const CCoolingMedium22 oil = ShippedMedium(kOil);
+    const struct
+    {
+        double mass;  ///< kg, a tank
+        double flow;  ///< kg/s, a flow (mass 0)
+        double adaptive = 3.0;  ///< K, the end with adaptive steps
+    } rows[] = {{0, 2.0}, {0, 0.2}, {0, 0.05, 5.0}, {0, 0.005}, {200, 0}, {10, 0}, {2, 0}, {0.5, 0}};
+    for (const auto& row : rows)
+    {
+        const std::string medium =
+            row.flow > 0.0 ? std::to_string(row.flow) + " kg/s" : std::to_string(row.mass) + " kg";
+        std::vector<mediumreference::SState> reference;
+        for (const auto& [steps, adaptive] : {std::pair{100, false}, std::pair{10, true}, std::pair{10, false}})
+        {
+            SCOPED_TRACE(medium + (adaptive ? ", adaptive steps" : ", " + std::to_string(steps) + " fixed steps"));
+            const BarRun run(RoundBarIn(80.0, {{TankOf(oil, row.mass > 0.0 ? row.mass : 200.0, kHeat, false, row.flow),
+                                               600.0, steps}}),
+                             adaptive);
+            const C2DFEMProject25& record = run.Record();
+            if (reference.empty())
+            {
+                // The reference's own steps are short enough: halved, it moves by less than 0.05 K.
+                reference = mediumreference::Run(referenceBar(run, oil, row.mass, row.flow), 600.0, 80, 0.1, 100);
+                const auto finer = mediumreference::Run(referenceBar(run, oil, row.mass, row.flow), 600.0, 80, 0.05, 200);
+                ASSERT_NEAR(finer.back().nodes.front(), reference.back().nodes.front(), 0.05);
+                ASSERT_NEAR(finer.back().media[0], reference.back().media[0], 0.05);
+                // Its own balance: what the medium took up is what the bar lost.
+                const double taken = row.flow > 0.0 ? reference.back().heatOut[0]
+                                                    : row.mass * kHeat * (reference.back().media[0] - 20.0);
+                ASSERT_NEAR(taken, reference.back().heatLost, 1e-9 * taken);
+            }
+            const SCoreAndSurface nodes = CoreAndSurface(record);
+            const int             last = record.nodes[0]->historyCount() - 1;
+            double                gain = 0.0;
+            for (int k = 0; k <= last; ++k)
+            {
+                double hottest = 0.0;
+                for (int i = 0; i < record.nodes.GetSize(); ++i)
+                    if (std::hypot(record.nodes[i]->x, record.nodes[i]->y) > 0.04 - 1e-9)
+                        hottest = std::max(hottest, record.nodes[i]->temperatures[k]);
+                EXPECT_GE(mediumAt(record, k), 20.0) << "at " << record.nodes[0]->times[k] << " s";
+                EXPECT_LE(mediumAt(record, k), hottest + 1e-6) << "at " << record.nodes[0]->times[k] << " s";
+                if (row.flow > 0.0 && k > 0)
+                    gain += row.flow * kHeat * (mediumAt(record, k) - 20.0) *
+                            (record.nodes[0]->times[k] - record.nodes[0]->times[k - 1]) / 1000.0;
+            }
+            if (row.flow == 0.0)
+                gain = row.mass * kHeat * (mediumAt(record, last) - 20.0) / 1000.0;
+            // kJ for the whole bar: the balance of the record, and the fall of the heat content
+            // (the scheme takes each step's capacity at its start, which 60 s steps feel).
+            const SOverviewTable table = TempOverview(record, InitialBalanceChoices(record));
+            const double         balance = table.total.removedEnergy - table.total.suppliedEnergy;
+            const double fall = (run.HeatContent(run.Temperatures(0)) - run.HeatContent(run.Temperatures(last))) *
+                                InitialBalanceChoices(record).factor / 1000.0;
+            EXPECT_NEAR(gain, balance, 1e-6 * balance);
+            EXPECT_NEAR(balance, fall, (steps == 10 && !adaptive ? 0.08 : 0.025) * fall);
+            if (steps == 10 && !adaptive)
+                continue;
+            const mediumreference::SState& end = reference.back();
+            const double                   tolerance = adaptive ? row.adaptive : 3.0;
+            EXPECT_NEAR(record.nodes[nodes.core]->temperatures[last], end.nodes.front(), tolerance) << "centre";
+            EXPECT_NEAR(record.nodes[nodes.surface]->temperatures[last], end.nodes.back(), tolerance) << "surface";
+            EXPECT_NEAR(mediumAt(record, last), end.media[0], tolerance) << "medium";
+        }
+    }
+}
