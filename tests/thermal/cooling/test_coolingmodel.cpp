@@ -326,7 +326,7 @@ TEST(CoolingConditions, HeatBalanceOfTheMediumIsSharedByTheModel)
 
     // After a section whose media ended at 55 and 64 °C: the tank starts there only when its
     // box asks for it; the ramp keeps its own start.
-    const std::vector<double> previousEnd = {55.0, 64.0};
+    const std::vector<std::optional<double>> previousEnd = {55.0, 64.0};
     for (const bool fromPrevious : {false, true})
     {
         m.heatEnergy.fromPreviousSection = fromPrevious ? 1 : 0;
