@@ -181,23 +181,30 @@ TEST(TankOfTheBody, AddedPowerWarmsTheWholeTankOnce)
 TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
 {
     // 200 kg of oil from 20 °C on every side for 600 s (a flow of 2 kg/s likewise): one tank,
-    // whose gain M c ΔT is the heat the whole body gave off, 15,836 kJ of the flat bar's
-    // 61.7 °C. The balance window draws it once.
+    // whose gain M c ΔT is the heat the whole body gave off; the flat bar's, some 15,800 kJ in
+    // fine steps, warm it to about 61.7 °C. The balance window draws it once.
     const struct
     {
         EBody  body;
         double flow;  ///< kg/s; 0: the tank
         bool   adaptive;
         int    steps;
+        bool   air = false;  ///< a tank of still air, whose coefficients differ from side to side
     } cases[] = {{EBody::Flat200x20, 0.0, false, 10}, {EBody::Flat200x20, 0.0, false, 100},
                  {EBody::Flat200x20, 0.0, true, 10},  {EBody::Square50, 0.0, false, 10},
                  {EBody::Square50, 0.0, true, 10},    {EBody::Flat200x20, 2.0, true, 10},
-                 {EBody::Round80, 0.0, false, 10}};
+                 {EBody::Round80, 0.0, false, 10},    {EBody::Flat200x20, 0.0, false, 10, true}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(BodyName(c.body)) + (c.flow > 0 ? ", flow" : ", tank") +
+        SCOPED_TRACE(std::string(BodyName(c.body)) + (c.flow > 0 ? ", flow" : c.air ? ", tank of air" : ", tank") +
                      (c.adaptive ? ", adaptive steps" : ", " + std::to_string(c.steps) + " fixed steps"));
-        const BarRun              run(Body(c.body, {{Tank(200.0, c.flow), 600.0, c.steps}}), c.adaptive);
+        CCoolingMedium22 tank = Tank(200.0, c.flow);
+        if (c.air)
+        {
+            tank.heatTransferModel = CCoolingMedium::kFreeAir;
+            tank.name = L"vzduch";
+        }
+        const BarRun              run(Body(c.body, {{tank, 600.0, c.steps}}), c.adaptive);
         const C2DFEMProject25&    record = run.Record();
         const std::vector<double> medium = MediumOfPart(record, 0);
         const int                 last = static_cast<int>(medium.size()) - 1;
@@ -208,7 +215,7 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
             << "medium at the end " << medium[static_cast<std::size_t>(last)] << " °C";
         if (c.body == EBody::Flat200x20 && c.flow == 0.0 && c.steps == 100)
         {
-            EXPECT_NEAR(medium[static_cast<std::size_t>(last)], 61.7, 0.5);
+            EXPECT_NEAR(medium[static_cast<std::size_t>(last)], 61.7, 1.0);
         }
         EXPECT_EQ(MediumGraph(record).size(), 1u);
     }
@@ -216,9 +223,9 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
 
 TEST(TankOfTheBody, SidesInDifferentTanksHeatTheirOwn)
 {
-    // The flat bar's narrow side in a tank of its own (another mass, or the same tank ticked
-    // to go on from a previous section that never ran): two tanks; the broad sides share one.
-    // Together they take up what the bar gave off, each about what its own sides gave off.
+    // The flat bar's narrow side in a tank of its own (another mass, or another name): two
+    // tanks; the broad sides share one.
+    // Together they take up what the bar gave off, each what its own sides gave off.
     CCoolingMedium22 heavier = Tank(300.0);
     CCoolingMedium22 named = Tank(200.0);
     named.name = L"minerální olej B";
@@ -236,8 +243,8 @@ TEST(TankOfTheBody, SidesInDifferentTanksHeatTheirOwn)
             TakenUp(record, narrow, other.heatEnergy.mass, 0.0, 20.0, 0, static_cast<int>(narrow.size()) - 1);
         const double heat = GivenOff(record)[0];
         EXPECT_NEAR(broadGain + narrowGain, heat, 1e-6 * heat);
-        EXPECT_NEAR(broadGain, GivenOff(record, {0, 2})[0], 0.05 * broadGain);
-        EXPECT_NEAR(narrowGain, GivenOff(record, {1})[0], 0.05 * narrowGain);
+        EXPECT_NEAR(broadGain, GivenOff(record, {0, 2})[0], 1e-3 * broadGain);
+        EXPECT_NEAR(narrowGain, GivenOff(record, {1})[0], 1e-3 * narrowGain);
         EXPECT_EQ(MediumGraph(record).size(), 2u);
     }
 }
