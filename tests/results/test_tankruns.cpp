@@ -181,8 +181,7 @@ TEST(TankOfTheBody, AddedPowerWarmsTheWholeTankOnce)
 TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
 {
     // 200 kg of oil from 20 °C on every side for 600 s (a flow of 2 kg/s likewise): one tank,
-    // whose gain M c ΔT is the heat the whole body gave off; the flat bar's, some 15,800 kJ in
-    // fine steps, warm it to about 61.7 °C. The balance window draws it once.
+    // whose gain M c ΔT is the heat the whole body gave off. The balance window draws it once.
     const struct
     {
         EBody  body;
@@ -213,11 +212,24 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
         const double heat = GivenOff(record)[0];
         EXPECT_NEAR(TakenUp(record, medium, 200.0, c.flow, 20.0, 0, last), heat, 1e-6 * heat)
             << "medium at the end " << medium[static_cast<std::size_t>(last)] << " °C";
-        if (c.body == EBody::Flat200x20 && c.flow == 0.0 && c.steps == 100)
-        {
-            EXPECT_NEAR(medium[static_cast<std::size_t>(last)], 61.7, 1.0);
-        }
         EXPECT_EQ(MediumGraph(record).size(), 1u);
+    }
+}
+
+TEST(TankOfTheBody, OneTankAroundTheFlatBarEndsAsAFineStepRun)
+{
+    // The flat bar's tank with 100 fixed and with adaptive steps against 1200 steps of 0.5 s
+    // (about 60.9 °C, 15,530 kJ taken up).
+    const BarRun fine(Body(EBody::Flat200x20, {{Tank(200.0), 600.0, 1200}}), false);
+    const double end = MediumOfPart(fine.Record(), 0).back();
+    for (const bool adaptive : {false, true})
+    {
+        SCOPED_TRACE(adaptive ? "adaptive steps" : "100 fixed steps");
+        const BarRun run(Body(EBody::Flat200x20, {{Tank(200.0), 600.0, adaptive ? 10 : 100}}), adaptive);
+        for (int part = 0; part < 3; ++part)
+        {
+            EXPECT_NEAR(MediumOfPart(run.Record(), part).back(), end, 0.5) << "part " << part;
+        }
     }
 }
 
