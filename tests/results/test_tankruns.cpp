@@ -16,33 +16,6 @@ namespace
 {
 constexpr double kHeat = 1900.0;  // J/(kg K), the tanks' specific heat
 
-/// A body of aType from 850 °C through aSections on every side, sides of aDimensions mm.
-CShape3153 BodyIn(int aType, int aSymmetric, const std::vector<double>& aDimensions,
-                  const std::vector<SBarSection>& aSections)
-{
-    CShape3153 body;
-    EXPECT_TRUE(body.BuildDefault(aType, aSymmetric));
-    for (std::size_t d = 0; d < aDimensions.size(); ++d)
-        body.GetSide(static_cast<int>(d))->value = aDimensions[d];
-    body.initialTemperature = 850.0;
-    for (int s = 0; s < body.GetSideCount(); ++s)
-    {
-        CSide22& side = *body.GetSide(s);
-        side.RemoveAllSections();
-        for (const SBarSection& q : aSections)
-        {
-            auto section = std::make_unique<CCoolingSection22>();
-            InitDefaultCoolingSection(*section);
-            section->medium = q.medium;
-            section->duration = q.duration;
-            section->stepCount = q.steps;
-            section->active = q.active ? 1 : 0;
-            side.AddSection(std::move(section));
-        }
-    }
-    return body;
-}
-
 /// The bodies of the tables: a round bar (its model 1/32 of it), a square bar modelled by its
 /// quarter, and a flat bar of three sides modelled by its half.
 enum class EBody
@@ -64,7 +37,7 @@ CShape3153 Body(EBody aBody, const std::vector<SBarSection>& aSections)
 {
     switch (aBody)
     {
-    case EBody::Round80: return BodyIn(kShapeRod, 1, {80.0}, aSections);
+    case EBody::Round80: return RoundBarIn(80.0, aSections);
     case EBody::Square50: return BodyIn(kShapeBar, 1, {50.0, 50.0}, aSections);
     default: return BodyIn(kShapeBar, 0, {200.0, 20.0}, aSections);
     }
