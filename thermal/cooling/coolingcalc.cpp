@@ -900,6 +900,28 @@ std::unique_ptr<CCoolingCurve25> CurveFromMonitoringPoint(const MonitoringPoint&
     return curve;
 }
 
+std::vector<std::optional<double>> CCoolingCalc::shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
+                                                                   int aOrdinal) const
+{
+    const SCoolingStepResult* last =
+        !m_steps.empty() && m_steps.back().sectionIndex == aOrdinal ? &m_steps.back() : nullptr;
+    const double duration = m_shape->GetSide(0)->GetSectionAt(aSection)->duration;
+    std::vector<std::optional<double>> shown;
+    for (int j = 0; j < m_shape->GetSideCount(); ++j)
+    {
+        const std::size_t     side = static_cast<std::size_t>(j);
+        const int             medium = side < m_sideMedia.size() ? m_sideMedia[side] : -1;
+        std::optional<double> stored;
+        if (last && side < last->mediumTemperatures.size())
+            stored = last->mediumTemperatures[side];
+        const double start = medium >= 0 && static_cast<std::size_t>(medium) < aBoundary.media.size()
+                                 ? aBoundary.media[static_cast<std::size_t>(medium)].startTemperature
+                                 : 0.0;
+        shown.push_back(m_shape->GetSide(j)->GetSectionAt(aSection)->medium.ShownEndTemperature(duration, stored, start));
+    }
+    return shown;
+}
+
 void CCoolingCalc::discardResults()
 {
     m_steps.clear();
@@ -1184,25 +1206,8 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             result.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
             return fail(m_settings.adaptiveSteps ? kCoolingMsgNoAdaptiveStep : kCoolingMsgNoTimeStep);
         }
-        // Where the thermal balance shows each side's medium at the section's end: the start
-        // of a tank that takes it over in the next section.
-        const SCoolingStepResult* last = !m_steps.empty() && m_steps.back().sectionIndex == ordinal - 1
-                                             ? &m_steps.back()
-                                             : nullptr;
-        previousShown.assign(static_cast<std::size_t>(m_shape->GetSideCount()), std::nullopt);
-        for (int j = 0; j < m_shape->GetSideCount(); ++j)
-        {
-            const std::size_t side = static_cast<std::size_t>(j);
-            const int         medium = side < m_sideMedia.size() ? m_sideMedia[side] : -1;
-            std::optional<double> stored;
-            if (last && side < last->mediumTemperatures.size())
-                stored = last->mediumTemperatures[side];
-            const double tankStart = medium >= 0 && static_cast<std::size_t>(medium) < problem.boundary.media.size()
-                                         ? problem.boundary.media[static_cast<std::size_t>(medium)].startTemperature
-                                         : 0.0;
-            previousShown[side] =
-                m_shape->GetSide(j)->GetSectionAt(i)->medium.ShownEndTemperature(section.duration, stored, tankStart);
-        }
+        // A tank that takes over from this section starts where the balance shows it ended.
+        previousShown = shownAtSectionEnd(problem.boundary, i, ordinal - 1);
         position += 95.0 / active;
         aProgress.SetPosition(static_cast<int>(position));
     }

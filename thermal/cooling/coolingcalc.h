@@ -225,6 +225,11 @@ private:
     static SMediumRecord mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape,
                                       std::optional<double> aPreviousShown);
 
+    /// Per side the temperature at which the thermal balance shows its medium at the end of
+    /// section aSection, just solved on aBoundary as the solver's section aOrdinal.
+    std::vector<std::optional<double>> shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
+                                                         int aOrdinal) const;
+
     void discardResults();
     /// Adds a reported step's node temperatures to the end of the nodes' histories.
     void keepTemperatures(const std::vector<double>& aTemperatures);
