@@ -8,6 +8,7 @@
 #include "project/records/recordio.h"
 #include "project/records/textform.h"
 
+#include <algorithm>
 #include <cmath>
 
 KX_IMPLEMENT_SERIAL(CTransferedHeatEnergy, CObject, "CTransferedHeatEnergy", 8)
@@ -185,6 +186,32 @@ void CCoolingMedium22::FormatDescription(int aTemperatureUnit)
     else
         text += formatNumber(flowSpeed, flowSpeed) + CStringEx(kSpeedUnitName);
     name = text;
+}
+
+std::optional<double> CCoolingMedium22::ShownEndTemperature(double aDuration, std::optional<double> aLastStored,
+                                                            double aTankStart) const
+{
+    if (ShownAsRamp())
+        return aDuration > 0.0 ? endTemperature : startTemperature;
+    if (aLastStored)
+        return aLastStored;
+    if (FollowsHeatTakenUp() && !heatEnergy.useMassFlow)
+        return aTankStart;
+    return std::nullopt;
+}
+
+bool CCoolingMedium22::SameHeatBalance(double aStart, const CCoolingMedium22& aOther, double aOtherStart) const
+{
+    const CTransferedHeatEnergy &a = heatEnergy, &b = aOther.heatEnergy;
+    if (!FollowsHeatTakenUp() || !aOther.FollowsHeatTakenUp() || (a.useMassFlow != 0) != (b.useMassFlow != 0))
+        return false;
+    const double quantity = a.useMassFlow ? a.massFlow : a.mass;
+    const double otherQuantity = b.useMassFlow ? b.massFlow : b.mass;
+    // Starts taken over from the previous section differ in their last digits on sides that
+    // mirror each other.
+    const bool sameStart = std::fabs(aStart - aOtherStart) <= 1e-9 * std::max({1.0, std::fabs(aStart), std::fabs(aOtherStart)});
+    return name == aOther.name && quantity == otherQuantity && sameStart && a.heatPower == b.heatPower &&
+           a.efficiency == b.efficiency && a.specificHeat == b.specificHeat;
 }
 
 void CCoolingMedium22::ApplyAdaptiveCoefficient()

@@ -37,9 +37,10 @@ public:
     /// fromPreviousSection (read from "Kalorix 3.2.0.4" on); fields not read keep their values.
     void Serialize(CArchive& ar) override;
 
-    /// The medium's temperature where its section starts: aPreviousEnd, the temperature its
-    /// side's medium had at the end of the previous section, when fromPreviousSection asks for
-    /// it and there is one; else the initial temperature.
+    /// The medium's temperature where its section starts: aPreviousEnd, the temperature at
+    /// which the thermal balance shows its side's medium at the end of the previous section
+    /// (CCoolingMedium22::ShownEndTemperature), when fromPreviousSection asks for it and there
+    /// is one; else the initial temperature.
     double StartTemperature(std::optional<double> aPreviousEnd) const
     {
         return fromPreviousSection && aPreviousEnd ? *aPreviousEnd : initialTemperature;
@@ -149,6 +150,26 @@ public:
     /// The medium's temperature follows the heat it takes up from the part (heatEnergy: a mass
     /// or a mass flow of it).
     bool FollowsHeatTakenUp() const { return specialDependence && mediumTemperatureKind == 1; }
+
+    /// The medium is drawn in the thermal balance as a line from its start to its end
+    /// temperature: it has no special dependence and it transfers heat.
+    bool ShownAsRamp() const { return specialDependence == 0 && heatTransferModel != kNoTransfer; }
+
+    /// The last temperature at which the medium graph of the thermal balance shows this medium
+    /// of a side over a section of aDuration s, or none where it shows nothing there: a ramp
+    /// its end temperature (its start temperature for a section without length); any other
+    /// medium aLastStored, the temperature stored for the section's last step (none when the
+    /// section stored no step), and a tank (by mass) without such a step its start temperature
+    /// aTankStart. A tank that takes its start from the previous section starts here.
+    std::optional<double> ShownEndTemperature(double aDuration, std::optional<double> aLastStored,
+                                              double aTankStart) const;
+
+    /// This medium, starting at aStart, and aOther, starting at aOtherStart, both on sides of
+    /// the part in one section, are one tank or one flow: both follow the heat they take up,
+    /// both by mass or both by flow, with equal name, mass or flow, start temperature, added
+    /// power, efficiency and specific heat (the starts to rounding). Such sides heat one
+    /// medium together.
+    bool SameHeatBalance(double aStart, const CCoolingMedium22& aOther, double aOtherStart) const;
 
     /// Multiplies every coefficient by adaptiveCoefficient unless it is 0 or 1; then sets it
     /// to 1.0 in every case.

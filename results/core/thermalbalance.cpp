@@ -64,6 +64,47 @@ SStepPower stepPower(const C2DFEMProject25& aRecord, int aStep, const SBalanceCh
     return p;
 }
 
+/// The medium temperature stored for surface part aPart at stored step aStep.
+double storedMediumTemperature(const C2DFEMProject25& aRecord, int aStep, int aPart)
+{
+    return aRecord.timeSteps.GetAt(aStep)->conditions.GetAt(aPart)->mediumTemperature;
+}
+
+/// Per surface part and section of its side: where the part's medium starts when it is a tank
+/// or a flow, as the calculation started it (0 for an inactive section). A medium that takes
+/// its start from the previous sequence starts where this graph shows the part's medium at
+/// that sequence's end.
+std::vector<std::vector<double>> mediumStarts(const C2DFEMProject25& aRecord, const C2DFemRecordAdapter& aAdapter)
+{
+    const CShape3153&                shape = aRecord.shape;
+    std::vector<std::vector<double>> starts;
+    for (int part = 0; part < shape.GetSideCount(); ++part)
+    {
+        const CSide22&        side = *shape.GetSide(part);
+        std::vector<double>&  own = starts.emplace_back(static_cast<std::size_t>(side.GetSectionCount()), 0.0);
+        std::optional<double> previousShown;
+        double                time = 0.0;
+        bool                  first = true;
+        for (int i = 0; i < side.GetSectionCount(); ++i)
+        {
+            const CCoolingSection22& section = *side.GetSectionAt(i);
+            if (!section.active)
+                continue;
+            const CCoolingMedium22& medium = section.medium;
+            const int ks = FileLib::FindNearestTimeIndex(aAdapter, time);
+            const int ke = FileLib::FindNearestTimeIndex(aAdapter, time += section.duration);
+            own[static_cast<std::size_t>(i)] = medium.heatEnergy.StartTemperature(previousShown);
+            // The steps of the sequence, and in the first sequence the start state too.
+            std::optional<double> lastStored;
+            if (ke > ks || first)
+                lastStored = storedMediumTemperature(aRecord, ke, part);
+            previousShown = medium.ShownEndTemperature(section.duration, lastStored, own[static_cast<std::size_t>(i)]);
+            first = false;
+        }
+    }
+    return starts;
+}
+
 /// A graph over the whole page with one y axis titled aYTitle; time on x.
 C2DGraphSubSet& newTimeGraph(CLabelManager& aPage, C2DLabel*& aGraph, const CString& aYTitle)
 {
@@ -280,6 +321,20 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
     C2DGraphSubSet& axis = newTimeGraph(aPage, graph, title);
     C2DGraphSet&    set = *graph->GetGraphSet();
     const C2DFemRecordAdapter adapter(aRecord);
+    const std::vector<std::vector<double>> starts = mediumStarts(aRecord, adapter);
+    // A tank or flow around several parts is drawn once, by the first part drawn.
+    const auto drawnBefore = [&](int aPart, int aSection) {
+        const CCoolingMedium22& medium = shape.GetSide(aPart)->GetSectionAt(aSection)->medium;
+        for (int q = 0; q < aPart; ++q)
+        {
+            const CSide22& other = *shape.GetSide(q);
+            if (flagAt(aChoices.partInMediumGraph, static_cast<std::size_t>(q)) && aSection < other.GetSectionCount() &&
+                other.GetSectionAt(aSection)->active &&
+                medium.SameHeatBalance(starts[aPart][aSection], other.GetSectionAt(aSection)->medium, starts[q][aSection]))
+                return true;
+        }
+        return false;
+    };
     for (int part = 0; part < shape.GetSideCount(); ++part)
     {
         if (!flagAt(aChoices.partInMediumGraph, static_cast<std::size_t>(part)))
@@ -287,7 +342,6 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
         const CSide22&        side = *shape.GetSide(part);
         double                time = 0.0;
         std::size_t           o = 0;
-        std::optional<double> previousEnd;  // the part's medium temperature where the last sequence ended
         for (int i = 0; i < side.GetSectionCount(); ++i)
         {
             const CCoolingSection22& section = *side.GetSectionAt(i);
@@ -304,11 +358,8 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
             const CCoolingMedium22& medium = section.medium;
             const auto              add = [&](double aTime, double aValue) {
                 data.points->Add(new C2DPoint(aTime, ConvertTemperature(aValue, true)));
-                previousEnd = aValue;
             };
-            const std::optional<double> endOfPrevious = previousEnd;
-            previousEnd.reset();
-            if (medium.specialDependence == 0 && medium.heatTransferModel != 0)
+            if (medium.ShownAsRamp())
             {
                 // A linear course from the start to the end temperature across the sequence's steps;
                 // with one step only (T1 = T0) its one point is the start temperature.
@@ -326,19 +377,16 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
             {
                 // Each stored step's medium temperature at its own time, the step that ends
                 // there. The sequence starts from the start state in the first sequence, and a
-                // medium that follows the heat it takes up from its own start temperature;
-                // what another medium had at a later sequence's start is not stored.
-                const auto stored = [&](int aStep) {
-                    return aRecord.timeSteps.GetAt(aStep)->conditions.GetAt(part)->mediumTemperature;
-                };
+                // tank from its start temperature; what another medium had at a later
+                // sequence's start is not stored.
                 if (o == 0)
-                    add(stepTime(aRecord, ks), stored(ks));
+                    add(stepTime(aRecord, ks), storedMediumTemperature(aRecord, ks, part));
                 else if (medium.FollowsHeatTakenUp() && !medium.heatEnergy.useMassFlow)
-                    add(stepTime(aRecord, ks), medium.heatEnergy.StartTemperature(endOfPrevious));
+                    add(stepTime(aRecord, ks), starts[part][i]);
                 for (int k = ks + 1; k <= ke; ++k)
-                    add(stepTime(aRecord, k), stored(k));
+                    add(stepTime(aRecord, k), storedMediumTemperature(aRecord, k, part));
             }
-            addOrDrop(axis, data, flagAt(aChoices.sequences, o));
+            addOrDrop(axis, data, flagAt(aChoices.sequences, o) && !drawnBefore(part, i));
             ++o;
         }
     }

@@ -161,7 +161,6 @@ TEST(ResultsInTheProgram, CalculationOpensTheDiagramWindowWhichFollowsTheCurves)
     ASSERT_NE(doc, nullptr);
     auto*        project = dynamic_cast<CDurenoxProject*>(&doc->Project());
     CDurenoxDoc& data = project->Document();
-    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
     EXPECT_TRUE(enabled(32827));
 
     run(32827);
@@ -451,6 +450,45 @@ TEST(ResultsInTheProgram, AFlowOfOilShowsItsOutflowBetweenItsInflowAndTheBar)
     }
     programtest::SaveWindowPicture(*balance, "thermal-balance-oil-flow", true);
     closeBalanceAndProject(*doc);
+}
+
+TEST(ResultsInTheProgram, AFlatBarInOneTankShowsTheTankOnce)
+{
+    // A 200×20 mm bar (three sides, its half modelled) of 42CrMo4 in one tank of 200 kg of oil
+    // on every side, 600 s in 100 steps: the three parts are listed for the balance, the tank
+    // once in the medium graph, warmed by the heat the table gives for the whole bar.
+    const CCoolingMedium22 tank = coolingtest::TankOf(coolingtest::ShippedMedium("minerální olej A"), 200.0, 1900.0);
+    CDurenoxWxDoc*         doc = newProjectAfterRun(coolingtest::BodyIn(kShapeBar, 0, {200.0, 20.0}, {{tank, 600.0, 100}}));
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = dynamic_cast<CDurenoxProject&>(doc->Project()).Document();
+    const C2DFEMProject25& record = *data.projects.GetAt(0);
+    ASSERT_EQ(record.shape.GetSideCount(), 3);
+
+    CThermalWorkView* work = showBalance(*doc, record);
+    ASSERT_NE(work, nullptr);
+    CThermalBalanceFrame* balance = CThermalBalanceFrame::GetOwnerFrame(work->GetFrame());
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->SettingsView()->GetGrid()->GetRowCount(), 4);
+    const SOverviewTable  table = TempOverview(record, balance->Choices());
+    const auto&           steps = record.timeSteps;
+    const double          end = steps.GetAt(steps.GetSize() - 1)->conditions.GetAt(0)->mediumTemperature;
+    EXPECT_NEAR(200.0 * 1900.0 * (end - 20.0) / 1000.0, table.total.removedEnergy, 1e-6 * table.total.removedEnergy);
+    EXPECT_NEAR(end, 61.3, 0.1);
+    const C2DGraphSubSet& axis = *dynamic_cast<C2DLabel&>(*balance->MediumView()->GetManager()->GetLabel(0))
+                                      .GetGraphSet()
+                                      ->GetLeftTopSubSet();
+    ASSERT_EQ(axis.GetGraphCount(), 1);
+    const auto& curve = dynamic_cast<const C2DPointSkeleton&>(*axis.GetGraph(0));
+    C2DPoint    last;
+    curve.GetPoint(last, curve.GetPointCount() - 1);
+    EXPECT_NEAR(last.GetY(), end, 1e-9);
+    programtest::SaveWindowPicture(*balance, "thermal-balance-one-tank-three-sides", true);
+
+    data.GetResultWindows()->Close(ResultViewKind::ThermalBalance);
+    programtest::Settle();
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
 }
 
 int main(int argc, char** argv)

@@ -56,6 +56,12 @@ TEST(SectionsOfOneMedium, GoOnAsTheUnsplitRun)
     secondHalf.startTemperature = 50.0;
     secondHalf.endTemperature = 80.0;
     const CCoolingMedium22 oil = ShippedMedium(kOil);
+    // Another active length only scales the heat reported: the temperatures go on.
+    CCoolingMedium22 shorter = oil;
+    shorter.activeLength = 0.5;
+    CCoolingMedium22 surfaceMean = oil, shorterMean = oil;
+    surfaceMean.specialDependence = shorterMean.specialDependence = 1;
+    shorterMean.activeLength = 2.0;
     const struct
     {
         const char*      name;
@@ -63,7 +69,11 @@ TEST(SectionsOfOneMedium, GoOnAsTheUnsplitRun)
         bool             adaptive;
     } cases[] = {{"oil, fixed steps", oil, oil, oil, false},
                  {"oil ramp, fixed steps", ramp, firstHalf, secondHalf, false},
-                 {"oil, adaptive steps", oil, oil, oil, true}};
+                 {"oil, adaptive steps", oil, oil, oil, true},
+                 {"oil, active length 0.5 in the second, fixed steps", oil, oil, shorter, false},
+                 {"oil, active length 0.5 in the second, adaptive steps", oil, oil, shorter, true},
+                 {"oil at the surface mean, active length 2 in the second, fixed steps", surfaceMean, surfaceMean,
+                  shorterMean, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);

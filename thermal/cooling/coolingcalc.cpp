@@ -512,26 +512,63 @@ int CCoolingCalc::BuildGeneratedMaterial(STempFemProblem& aProblem)
 // --- cooling conditions -----------------------------------------------------------------------
 
 int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
-                                       const std::vector<double>* aPreviousEnd) const
+                                       const std::vector<std::optional<double>>* aPreviousShown) const
 {
     const int sides = aShape.GetSideCount();
     aBoundary.sideCount = sides;
     aBoundary.heatTransfer.assign(static_cast<size_t>(sides), SCoefficientTable{});
     aBoundary.emissivity.assign(static_cast<size_t>(sides), SCoefficientTable{});
-    aBoundary.media.assign(static_cast<size_t>(sides), SMediumRecord{});
+    aBoundary.media.clear();
     int ok = 1;
+    // Sides in one tank or flow heat one medium: each side gets the medium of the first side
+    // whose medium is the same, else one of its own.
+    std::vector<int>         mediumOfSide(static_cast<size_t>(sides), -1);
+    std::vector<double>      starts(static_cast<size_t>(sides), 0.0);
     for (int j = 0; j < sides; ++j)
-        if (!SetSideConditions(aBoundary, j, aShape, aSection, aPreviousEnd))
+    {
+        if (!SetSideConditions(aBoundary, j, aShape, aSection))
             ok = 0;
-    // Every edge must name a side that has a medium.
-    for (const SBoundaryRecord& r : aBoundary.records)
-        if (r.medium < 0 || r.medium >= sides)
+        const CCoolingMedium22& m = aShape.GetSide(j)->GetSectionAt(aSection)->medium;
+        std::optional<double>   previous;
+        if (aPreviousShown && static_cast<std::size_t>(j) < aPreviousShown->size())
+            previous = (*aPreviousShown)[static_cast<std::size_t>(j)];
+        const SMediumRecord medium = mediumRecord(m, aShape, previous);
+        starts[static_cast<size_t>(j)] = medium.startTemperature;
+        for (int i = 0; i < j && mediumOfSide[static_cast<size_t>(j)] < 0; ++i)
+            if (m.SameHeatBalance(medium.startTemperature, aShape.GetSide(i)->GetSectionAt(aSection)->medium,
+                                  starts[static_cast<size_t>(i)]))
+                mediumOfSide[static_cast<size_t>(j)] = mediumOfSide[static_cast<size_t>(i)];
+        if (mediumOfSide[static_cast<size_t>(j)] < 0)
+        {
+            mediumOfSide[static_cast<size_t>(j)] = static_cast<int>(aBoundary.media.size());
+            aBoundary.media.push_back(medium);
+        }
+    }
+    // Every edge must name a side that has a medium; it sees the medium through its side's tables.
+    for (SBoundaryRecord& r : aBoundary.records)
+    {
+        if (r.table < 0)
+            r.table = r.medium;
+        if (r.table < 0 || r.table >= sides)
+        {
             ok = 0;
+            continue;
+        }
+        r.medium = mediumOfSide[static_cast<size_t>(r.table)];
+    }
     return ok;
 }
 
-int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection,
-                                    const std::vector<double>* aPreviousEnd) const
+std::vector<int> CCoolingCalc::MediaOfSides(const SBoundaryBlock& aBoundary)
+{
+    std::vector<int> media(static_cast<std::size_t>(std::max(aBoundary.sideCount, 0)), -1);
+    for (const SBoundaryRecord& r : aBoundary.records)
+        if (r.TableIndex() >= 0 && r.TableIndex() < static_cast<int>(media.size()))
+            media[static_cast<std::size_t>(r.TableIndex())] = r.medium;
+    return media;
+}
+
+int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection) const
 {
     const CSide22&          side = *aShape.GetSide(aSide);
     const CCoolingMedium22& m = side.GetSectionAt(aSection)->medium;
@@ -540,7 +577,7 @@ int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const 
     // every edge that of the side processed last.
     const double multiplier = aShape.HasActiveLength() ? m.activeLength : 1.0;
     for (SBoundaryRecord& r : aBoundary.records)
-        if (r.medium == aSide)
+        if (r.TableIndex() == aSide)
             r.multiplier = multiplier;
 
     SCoefficientTable& alpha = aBoundary.heatTransfer[static_cast<size_t>(aSide)];
@@ -579,32 +616,35 @@ int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const 
     }
     default: break;  // no heat transfer: both constants 0
     }
+    return 1;
+}
 
-    SMediumRecord& medium = aBoundary.media[static_cast<size_t>(aSide)];
-    medium = SMediumRecord{};
+SMediumRecord CCoolingCalc::mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape,
+                                         std::optional<double> aPreviousShown)
+{
+    SMediumRecord medium;
     medium.kind = kMediumRamp;
-    medium.startTemperature = m.startTemperature;
-    medium.endTemperature = m.endTemperature;
-    if (m.specialDependence && m.mediumTemperatureKind == 0)
+    medium.startTemperature = aMedium.startTemperature;
+    medium.endTemperature = aMedium.endTemperature;
+    if (aMedium.specialDependence && aMedium.mediumTemperatureKind == 0)
     {
         medium.kind = kMediumSurfaceMean;
-        medium.startTemperature = m.airTemperature;
+        medium.startTemperature = aMedium.airTemperature;
     }
-    else if (m.FollowsHeatTakenUp())
+    else if (aMedium.FollowsHeatTakenUp())
     {
-        const CTransferedHeatEnergy& e = m.heatEnergy;
+        // The model is a share of the body: it heats that share of the medium, with that share
+        // of the added power.
+        const CTransferedHeatEnergy& e = aMedium.heatEnergy;
         const double divisor = GetShapeSymmetryDivisor(aShape.type, aShape.symmetric);
         medium.kind = e.useMassFlow ? kMediumMassFlow : kMediumMass;
-        std::optional<double> previous;
-        if (aPreviousEnd && static_cast<std::size_t>(aSide) < aPreviousEnd->size())
-            previous = (*aPreviousEnd)[static_cast<std::size_t>(aSide)];
-        medium.startTemperature = e.StartTemperature(previous);
+        medium.startTemperature = e.StartTemperature(aPreviousShown);
         medium.quantity = (e.useMassFlow ? e.massFlow : e.mass) / divisor;
-        medium.heatPower = e.heatPower;
+        medium.heatPower = e.heatPower / divisor;
         medium.efficiency = e.efficiency;
         medium.specificHeat = e.specificHeat;
     }
-    return 1;
+    return medium;
 }
 
 // --- results ----------------------------------------------------------------------------------
@@ -782,7 +822,7 @@ int CCoolingCalc::SaveCalcResults(const STempFemData& aData, double aTotalTime, 
             edge->element = boundary[j].element;
             edge->localEdge = boundary[j].edge;
             edge->edgeNodeCount = boundary[j].edgeNodeCount;
-            edge->macroEdge = boundary[j].medium;
+            edge->macroEdge = boundary[j].TableIndex();  // the side
             timeStep->surfaceEdges.Add(std::move(edge));
         }
         for (size_t j = 0; j < step.mediumTemperatures.size(); ++j)
@@ -860,10 +900,33 @@ std::unique_ptr<CCoolingCurve25> CurveFromMonitoringPoint(const MonitoringPoint&
     return curve;
 }
 
+std::vector<std::optional<double>> CCoolingCalc::shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
+                                                                   int aOrdinal) const
+{
+    const SCoolingStepResult* last =
+        !m_steps.empty() && m_steps.back().sectionIndex == aOrdinal ? &m_steps.back() : nullptr;
+    const double duration = m_shape->GetSide(0)->GetSectionAt(aSection)->duration;
+    std::vector<std::optional<double>> shown;
+    for (int j = 0; j < m_shape->GetSideCount(); ++j)
+    {
+        const std::size_t     side = static_cast<std::size_t>(j);
+        const int             medium = side < m_sideMedia.size() ? m_sideMedia[side] : -1;
+        std::optional<double> stored;
+        if (last && side < last->mediumTemperatures.size())
+            stored = last->mediumTemperatures[side];
+        const double start = medium >= 0 && static_cast<std::size_t>(medium) < aBoundary.media.size()
+                                 ? aBoundary.media[static_cast<std::size_t>(medium)].startTemperature
+                                 : 0.0;
+        shown.push_back(m_shape->GetSide(j)->GetSectionAt(aSection)->medium.ShownEndTemperature(duration, stored, start));
+    }
+    return shown;
+}
+
 void CCoolingCalc::discardResults()
 {
     m_steps.clear();
     m_histories.clear();
+    m_sideMedia.clear();
     m_record.reset();
     m_curves.clear();
 }
@@ -909,7 +972,18 @@ int CCoolingCalc::StepCallback(const std::vector<double>& aTemperatures, const S
     auto* calc = static_cast<CCoolingCalc*>(aUserData);
     if (!calc)
         return 0;
-    calc->m_steps.push_back(SCoolingStepResult::FromOutput(aOutput, aTime, aSection, aStep));
+    SCoolingStepResult step = SCoolingStepResult::FromOutput(aOutput, aTime, aSection, aStep);
+    // The record keeps a medium temperature per side: that of the side's medium.
+    if (!calc->m_sideMedia.empty())
+    {
+        std::vector<double> bySide;
+        for (const int medium : calc->m_sideMedia)
+            bySide.push_back(medium >= 0 && static_cast<std::size_t>(medium) < step.mediumTemperatures.size()
+                                 ? step.mediumTemperatures[static_cast<std::size_t>(medium)]
+                                 : 0.0);
+        step.mediumTemperatures = std::move(bySide);
+    }
+    calc->m_steps.push_back(std::move(step));
     calc->keepTemperatures(aTemperatures);
     return 1;
 }
@@ -1072,6 +1146,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     int    ordinal = 0;  // of the active section: the solver reports the start before the first
     // Fixed steps kept although their iteration had not converged: the user is told after the run.
     SCoolingRunResult unconverged;
+    std::vector<std::optional<double>> previousShown;  // per side, see SetCoolingConditions
     for (int i = 0; i < first.GetSectionCount(); ++i)
     {
         const CCoolingSection22& section = *first.GetSectionAt(i);
@@ -1086,8 +1161,8 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         try
         {
             // A medium may start where its side's medium of the previous section ended.
-            built = SetCoolingConditions(problem.boundary, i, *m_shape,
-                                         ordinal > 0 ? &data.lastSection.mediumTemperatures : nullptr);
+            built = SetCoolingConditions(problem.boundary, i, *m_shape, ordinal > 0 ? &previousShown : nullptr);
+            m_sideMedia = MediaOfSides(problem.boundary);
         }
         catch (const CException&)
         {
@@ -1145,9 +1220,12 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             }
             unconverged.unconvergedSteps += static_cast<int>(data.unconvergedSteps.size());
         }
+        // A tank that takes over from this section starts where the balance shows it ended.
+        previousShown = shownAtSectionEnd(problem.boundary, i, ordinal - 1);
         position += 95.0 / active;
         aProgress.SetPosition(static_cast<int>(position));
     }
+    m_sideMedia.clear();
 
     // What the sections kept for each other is done with: its memory goes to the results.
     data.ReleaseKept();

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,14 +190,22 @@ public:
     int LoadMaterialProperties(STempFemProblem& aProblem);
     int LoadMaterialFile(STempFemProblem& aProblem, int aSteelGroup) const;
     int BuildGeneratedMaterial(STempFemProblem& aProblem);
-    /// Tables and media records of every side for section aSection, and the records'
-    /// multipliers. aPreviousEnd: the temperature of every side's medium at the end of the
-    /// previous section (STempFemSectionEnd), null for the first; a medium that takes its
-    /// initial temperature from the previous section starts there. 1 when every side was built.
+    /// Tables of every side for section aSection, the media records, and each record's medium
+    /// and multiplier. A record's table index is its side (a record without one takes its
+    /// medium index as its side). Sides whose media are one tank or one flow
+    /// (CCoolingMedium22::SameHeatBalance) share one medium, numbered in the order of their
+    /// first sides; every other side has a medium of its own. aPreviousShown: per side the
+    /// temperature at which the thermal balance shows its medium at the end of the previous
+    /// section (CCoolingMedium22::ShownEndTemperature), null for the first; a medium that
+    /// takes its initial temperature from the previous section starts there. 1 when every
+    /// side was built.
     int SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
-                             const std::vector<double>* aPreviousEnd = nullptr) const;
-    int SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection,
-                          const std::vector<double>* aPreviousEnd = nullptr) const;
+                             const std::vector<std::optional<double>>* aPreviousShown = nullptr) const;
+    /// The tables of side aSide for section aSection and the multiplier of its records.
+    int SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection) const;
+    /// Per side of aBoundary (its side count) the medium its records have; -1 for a side
+    /// without records.
+    static std::vector<int> MediaOfSides(const SBoundaryBlock& aBoundary);
     /// Makes the new record of the kept steps and its curves (kept for StoreResults).
     int SaveCalcResults(const STempFemData& aData, double aTotalTime, int aTotalSteps);
     /// Points and cuts of the shape's selection, from its keyword or points file; 0 for a
@@ -227,6 +236,15 @@ private:
                               std::vector<PTPoint>& aPoints, CTypedPtrArray<C2DCut>& aCuts) const;
     void collectNamedPoints(const CShape3153& aShape, std::vector<PTPoint>& aPoints) const;
 
+    /// The media record of a side's medium aMedium; aPreviousShown as SetCoolingConditions has it.
+    static SMediumRecord mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape,
+                                      std::optional<double> aPreviousShown);
+
+    /// Per side the temperature at which the thermal balance shows its medium at the end of
+    /// section aSection, just solved on aBoundary as the solver's section aOrdinal.
+    std::vector<std::optional<double>> shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
+                                                         int aOrdinal) const;
+
     void discardResults();
     /// Adds a reported step's node temperatures to the end of the nodes' histories.
     void keepTemperatures(const std::vector<double>& aTemperatures);
@@ -236,7 +254,8 @@ private:
     // The steps of the run so far. Node temperatures are kept node by node, as the record
     // holds them, so that making the record moves them instead of copying the whole run; the
     // steps' own records hold the rest.
-    std::vector<SCoolingStepResult> m_steps;
+    std::vector<SCoolingStepResult> m_steps;  ///< their medium temperatures per side
+    std::vector<int>                m_sideMedia;  ///< of the section being solved: per side its medium
     std::vector<CArray<double>> m_histories;  ///< per node, one temperature per kept step
     int                         m_expectedSteps = 0;  ///< of the run, when known: the histories' room
     double                      m_maxTemperature = 0.0;  ///< of every kept node temperature

@@ -90,8 +90,15 @@ struct SBoundaryRecord
     int    element = 0;        ///< 1-based element number
     int    edge = 0;           ///< 1-based local edge number (only its low byte counts)
     int    edgeNodeCount = 0;  ///< not read: the element's node count decides
-    double multiplier = 1.0;   ///< scales the reported heat flows only
-    int    medium = 0;         ///< 0-based index of the tables and the media record
+    /// Scales the edge's heat flows: those reported, and those a medium of kind 7 or 8 takes up.
+    double multiplier = 1.0;
+    int    medium = 0;         ///< 0-based index of the media record
+    /// 0-based index of the heat-transfer and emissivity tables; -1: the medium's index. Edges
+    /// of one medium may see it through tables of their own (one tank around sides whose
+    /// coefficients differ).
+    int    table = -1;
+
+    int TableIndex() const { return table >= 0 ? table : medium; }
 
     bool operator==(const SBoundaryRecord&) const = default;
 };
@@ -111,7 +118,8 @@ struct SMediumRecord
 };
 
 /// Surface edges and their media. The number of media the solver uses is 1 + the largest
-/// medium index of the records; both table lists and the media list must be that long.
+/// medium index of the records, and the media list must be that long; both table lists must
+/// be as long as 1 + the largest table index of the records.
 struct SBoundaryBlock
 {
     std::vector<SBoundaryRecord>   records;

@@ -49,12 +49,18 @@ bool cancelled(const STempFemData& aData)
     return aData.cancelCallback && aData.cancelCallback(aData.cancelUserData) != 0;
 }
 
+/// A medium whose temperature follows the heat its edges give off.
+bool takesUpHeat(const SMediumRecord& aMedium)
+{
+    return aMedium.kind == kMediumMass || aMedium.kind == kMediumMassFlow;
+}
+
 /// aMedium without what the calculation does not read of it: no ramp's slope (a temperature
 /// that goes on may change its pace), no heat balance of a medium that has none.
 SMediumRecord usedPart(SMediumRecord aMedium)
 {
     aMedium.endTemperature = 0.0;
-    if (aMedium.kind != kMediumMass && aMedium.kind != kMediumMassFlow)
+    if (!takesUpHeat(aMedium))
         aMedium.quantity = aMedium.heatPower = aMedium.efficiency = aMedium.specificHeat = 0.0;
     return aMedium;
 }
@@ -74,7 +80,16 @@ bool BoundaryGoesOn(const STempFemSectionEnd& aEnded, const SBoundaryBlock& aNex
         std::vector<SMediumRecord> media;
         for (const SMediumRecord& m : aBlock.media)
             media.push_back(usedPart(m));
-        return std::tuple(aBlock.records, aBlock.heatTransfer, aBlock.emissivity, media);
+        std::vector<SBoundaryRecord> records;
+        for (SBoundaryRecord r : aBlock.records)
+        {
+            r.edgeNodeCount = 0;
+            r.table = r.TableIndex();
+            if (r.medium < 0 || r.medium >= static_cast<int>(media.size()) || !takesUpHeat(media[r.medium]))
+                r.multiplier = 0.0;
+            records.push_back(r);
+        }
+        return std::tuple(records, aBlock.heatTransfer, aBlock.emissivity, media);
     };
     return used(ended) == used(aNext);
 }

@@ -47,7 +47,9 @@ double AllowedTemperatureChange(double aAllowed, double aRate);
 /// Whether a section on aNext goes on from the one that ended as aEnded says: the same surface
 /// edges and tables, and every medium the same in all that the calculation reads of it, its
 /// temperature going on where the section left it (a ramp from its end temperature, a mass of
-/// medium from its temperature then, a flow with the same inflow). False when no section ended.
+/// medium from its temperature then, a flow with the same inflow). An edge's multiplier counts
+/// only where its medium takes up the heat (kinds 7 and 8): elsewhere it scales the reported
+/// heat alone. False when no section ended.
 bool BoundaryGoesOn(const STempFemSectionEnd& aEnded, const SBoundaryBlock& aNext);
 
 class CTempFem2DSolver

@@ -235,28 +235,34 @@ int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int
 int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
 {
     const SBoundaryBlock& b = aProblem.boundary;
-    int                   mediumCount = 0;
+    int                   mediumCount = 0, tableCount = 0;
     for (const SBoundaryRecord& r : b.records)
     {
         if (r.element < 1 || r.element > static_cast<int>(m_elements.size()) || r.medium < 0 ||
             !std::isfinite(r.multiplier))
             return kTempFemMsgBoundary;
         mediumCount = std::max(mediumCount, r.medium + 1);
+        tableCount = std::max(tableCount, r.TableIndex() + 1);
     }
-    if (static_cast<int>(b.heatTransfer.size()) < mediumCount || static_cast<int>(b.emissivity.size()) < mediumCount ||
+    if (static_cast<int>(b.heatTransfer.size()) < tableCount || static_cast<int>(b.emissivity.size()) < tableCount ||
         static_cast<int>(b.media.size()) < mediumCount)
         return kTempFemMsgBoundary;
     m_media.resize(mediumCount);
     for (int p = 0; p < mediumCount; ++p)
     {
-        if (!goodTable(b.heatTransfer[p]) || !goodTable(b.emissivity[p]) || !goodMedium(b.media[p]))
+        if (!goodMedium(b.media[p]))
             return kTempFemMsgBoundary;
         Medium& m = m_media[p];
         m.record = b.media[p];
-        m.alpha = b.heatTransfer[p];
-        m.emissivity = b.emissivity[p];
         m.stepStart = m.current = m.reported = m.record.startTemperature;
         m.edges = 0;
+    }
+    m_coefficients.resize(tableCount);
+    for (int p = 0; p < tableCount; ++p)
+    {
+        if (!goodTable(b.heatTransfer[p]) || !goodTable(b.emissivity[p]))
+            return kTempFemMsgBoundary;
+        m_coefficients[p] = {b.heatTransfer[p], b.emissivity[p]};
     }
 
     SElementRule edgeRules[2];
@@ -280,6 +286,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
         MakeEdgeGeometry(edgeRules[count == 2 ? 0 : 1], local, count, x, y, m_axisymmetric, edge.geometry);
         edge.element = r.element - 1;
         edge.medium = r.medium;
+        edge.table = r.TableIndex();
         edge.multiplier = r.multiplier;
         m_edges.push_back(edge);
         ++m_media[r.medium].edges;
@@ -419,8 +426,9 @@ void CTempFemStep::evaluateSurface()
 {
     for (Edge& edge : m_edges)
     {
-        const Medium& m = m_media[edge.medium];
-        SEdgeMedium   medium{&m.alpha, &m.emissivity, m.current, m.record.kind == kMediumSurfaceMean};
+        const Medium&       m = m_media[edge.medium];
+        const Coefficients& c = m_coefficients[edge.table];
+        SEdgeMedium         medium{&c.alpha, &c.emissivity, m.current, m.record.kind == kMediumSurfaceMean};
         double        tn[3], t[3];
         for (int b = 0; b < edge.geometry.nodeCount; ++b)
         {
@@ -696,14 +704,15 @@ void CTempFemStep::CalcNodeFluxes()
     std::fill(m_fluxCount.begin(), m_fluxCount.end(), 0);
     for (const Edge& edge : m_edges)
     {
-        const Medium& m = m_media[edge.medium];
+        const Medium&       m = m_media[edge.medium];
+        const Coefficients& c = m_coefficients[edge.table];
         for (int b = 0; b < edge.geometry.nodeCount; ++b)
         {
             const int    node = edge.nodes[b];
             const double tn = m_tn[node], t = m_t[node];
             const double tm = m.record.kind == kMediumSurfaceMean ? 0.5 * m.current + 0.5 * t : m.current;
-            const double h = EffectiveHeatTransfer(CoefficientOverStep(m.alpha, tn, t),
-                                                   CoefficientOverStep(m.emissivity, tn, t), 0.5 * (tn + t), tm);
+            const double h = EffectiveHeatTransfer(CoefficientOverStep(c.alpha, tn, t),
+                                                   CoefficientOverStep(c.emissivity, tn, t), 0.5 * (tn + t), tm);
             m_fluxSum[node] += (tm - t) * h;
             ++m_fluxCount[node];
         }

@@ -106,6 +106,7 @@ private:
         int           slots[9] = {};   ///< pattern slot of every (b, c), -1 above the diagonal
         int           element = 0;
         int           medium = 0;
+        int           table = 0;      ///< of m_coefficients
         double        multiplier = 1.0;
         double        wh[3] = {};      ///< per point, from the last assembly
         double        tm[3] = {};
@@ -117,11 +118,15 @@ private:
         double        share = 0.0;     ///< its share of the heat the start rates carry (shareStepHeat)
         double        lastEnd = 0.0;   ///< intoEnd of the last accepted step
     };
+    /// The coefficient tables an edge sees its medium through.
+    struct Coefficients
+    {
+        SCoefficientTable alpha;
+        SCoefficientTable emissivity;
+    };
     struct Medium
     {
         SMediumRecord     record;
-        SCoefficientTable alpha;
-        SCoefficientTable emissivity;
         double            stepStart = 0.0;  ///< kinds 7, 8: temperature at the step start
         double            current = 0.0;    ///< what the surface sees
         double            reported = 0.0;
@@ -205,6 +210,7 @@ private:
     /// edge that starts where it ends and the first that ends where it starts (-1: none).
     std::vector<int>      m_quadraticEdges, m_edgeAfter, m_edgeBefore;
     std::vector<Medium>   m_media;
+    std::vector<Coefficients> m_coefficients;  ///< by the records' table index
     SElementRule          m_rules[4];  ///< 3, 4, 6, 8 nodes
     CMaterialTables       m_tables;
 

@@ -201,17 +201,18 @@ struct SBarSection
     bool             active = true;
 };
 
-/// A round bar of aDiameter mm from 850 °C through aSections on every side; its monitoring
-/// points are the centre and the surface.
-inline CShape3153 RoundBarIn(double aDiameter, const std::vector<SBarSection>& aSections)
+/// A body of aType from 850 °C through aSections on every side, its first sides aDimensions mm.
+inline CShape3153 BodyIn(int aType, int aSymmetric, const std::vector<double>& aDimensions,
+                         const std::vector<SBarSection>& aSections)
 {
-    CShape3153 bar;
-    EXPECT_TRUE(bar.BuildDefault(kShapeRod, 1));
-    bar.GetSide(0)->value = aDiameter;
-    bar.initialTemperature = 850.0;
-    for (int s = 0; s < bar.GetSideCount(); ++s)
+    CShape3153 body;
+    EXPECT_TRUE(body.BuildDefault(aType, aSymmetric));
+    for (std::size_t d = 0; d < aDimensions.size(); ++d)
+        body.GetSide(static_cast<int>(d))->value = aDimensions[d];
+    body.initialTemperature = 850.0;
+    for (int s = 0; s < body.GetSideCount(); ++s)
     {
-        CSide22& side = *bar.GetSide(s);
+        CSide22& side = *body.GetSide(s);
         side.RemoveAllSections();
         for (const SBarSection& q : aSections)
         {
@@ -224,6 +225,14 @@ inline CShape3153 RoundBarIn(double aDiameter, const std::vector<SBarSection>& a
             side.AddSection(std::move(section));
         }
     }
+    return body;
+}
+
+/// A round bar of aDiameter mm from 850 °C through aSections on every side; its monitoring
+/// points are the centre and the surface.
+inline CShape3153 RoundBarIn(double aDiameter, const std::vector<SBarSection>& aSections)
+{
+    CShape3153 bar = BodyIn(kShapeRod, 1, {aDiameter}, aSections);
     // Its monitoring points: the centre and the surface.
     dynamic_cast<CShapePointsRodData&>(*bar.pointsData).flags = {1, 1, 0, 0};
     return bar;

@@ -316,17 +316,20 @@ TEST(CoolingConditions, HeatBalanceOfTheMediumIsSharedByTheModel)
     m.mediumTemperatureKind = 1;
     m.heatEnergy.mass = 100.0;
     m.heatEnergy.initialTemperature = 30.0;
+    m.heatEnergy.heatPower = 5000.0;
     const CCoolingCalc calc(doc, tube, Settings());
     SBoundaryBlock     block;
     ASSERT_EQ(calc.SetCoolingConditions(block, 0, tube), 1);
     EXPECT_EQ(block.media[1].kind, kMediumMass);
+    // The model's share of the tank, and of its added power.
     EXPECT_DOUBLE_EQ(block.media[1].quantity, 100.0 / 32.0);
+    EXPECT_DOUBLE_EQ(block.media[1].heatPower, 5000.0 / 32.0);
     EXPECT_EQ(block.media[1].startTemperature, 30.0);
     EXPECT_EQ(block.media[0].kind, kMediumRamp);
 
     // After a section whose media ended at 55 and 64 °C: the tank starts there only when its
     // box asks for it; the ramp keeps its own start.
-    const std::vector<double> previousEnd = {55.0, 64.0};
+    const std::vector<std::optional<double>> previousEnd = {55.0, 64.0};
     for (const bool fromPrevious : {false, true})
     {
         m.heatEnergy.fromPreviousSection = fromPrevious ? 1 : 0;
@@ -339,6 +342,52 @@ TEST(CoolingConditions, HeatBalanceOfTheMediumIsSharedByTheModel)
     tube.GetSide(0)->GetSectionAt(0)->medium.alphas.RemoveAll();
     tube.GetSide(0)->GetSectionAt(0)->medium.alphaTemperatures.RemoveAll();
     EXPECT_EQ(CCoolingCalc(doc, tube, Settings()).SetCoolingConditions(block, 0, tube), 0);
+}
+
+TEST(CoolingConditions, SidesOfOneTankShareItsMedium)
+{
+    // A bar of three sides in still air that is a tank of 200 kg: one medium for all three,
+    // seen by each side through its own air coefficients; the narrow side in another tank, or
+    // its tank taking over another start, has a medium of its own.
+    CDurenoxDoc doc;
+    CShape3153  bar = DefaultShape(kShapeBar, 0);
+    for (int j = 0; j < 3; ++j)
+    {
+        CCoolingMedium22& m = bar.GetSide(j)->GetSectionAt(1)->medium;
+        m.specialDependence = 1;
+        m.mediumTemperatureKind = 1;
+        m.heatEnergy.mass = 200.0;
+        m.heatEnergy.fromPreviousSection = 1;
+    }
+    const auto mediaOfSides = [&](const std::vector<std::optional<double>>* aPrevious) {
+        const CCoolingCalc calc(doc, bar, Settings());
+        SBoundaryBlock     block;
+        EXPECT_EQ(calc.LoadFreeSurfaces(block, bar), 1);
+        EXPECT_EQ(calc.SetCoolingConditions(block, 1, bar, aPrevious), 1);
+        for (const SBoundaryRecord& r : block.records)
+            EXPECT_EQ(r.medium, CCoolingCalc::MediaOfSides(block)[static_cast<std::size_t>(r.table)]);
+        EXPECT_EQ(block.heatTransfer.size(), 3u);
+        return std::pair(CCoolingCalc::MediaOfSides(block), block);
+    };
+    const auto [one, block] = mediaOfSides(nullptr);
+    EXPECT_EQ(one, (std::vector<int>{0, 0, 0}));
+    ASSERT_EQ(block.media.size(), 1u);
+    EXPECT_DOUBLE_EQ(block.media[0].quantity, 100.0);
+    EXPECT_NE(block.heatTransfer[0], block.heatTransfer[1]);
+
+    // Where the previous section left the narrow side's medium elsewhere, its tank starts there.
+    const std::vector<std::optional<double>> previous = {55.0, 64.0, 55.0};
+    const auto [two, starts] = mediaOfSides(&previous);
+    EXPECT_EQ(two, (std::vector<int>{0, 1, 0}));
+    ASSERT_EQ(starts.media.size(), 2u);
+    EXPECT_EQ(starts.media[0].startTemperature, 55.0);
+    EXPECT_EQ(starts.media[1].startTemperature, 64.0);
+
+    bar.GetSide(1)->GetSectionAt(1)->medium.heatEnergy.mass = 300.0;
+    EXPECT_EQ(mediaOfSides(nullptr).first, (std::vector<int>{0, 1, 0}));
+    bar.GetSide(1)->GetSectionAt(1)->medium.specialDependence = 0;
+    EXPECT_EQ(mediaOfSides(nullptr).first, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(mediaOfSides(nullptr).second.media[1].kind, kMediumRamp);
 }
 
 // --- initial temperatures and folders -------------------------------------------------------------

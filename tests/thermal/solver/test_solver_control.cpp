@@ -140,6 +140,8 @@ TEST(SolverSteps, ASectionGoesOnWhereItsBoundaryGoesOn)
         m.efficiency = 1.0;
         return m;
     };
+    SMediumRecord surfaceMean = Ramp(20.0, 20.0);
+    surfaceMean.kind = kMediumSurfaceMean;
     using Change = std::function<void(SBoundaryBlock&, const STempFemSectionEnd&)>;
     const struct
     {
@@ -153,7 +155,11 @@ TEST(SolverSteps, ASectionGoesOnWhereItsBoundaryGoesOn)
         {"a ramp that starts again", Ramp(20.0, 60.0), [](SBoundaryBlock&, const STempFemSectionEnd&) {}, false},
         {"another coefficient", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.heatTransfer[0] = Constant(600.0); }, false},
         {"another emissivity", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.emissivity[0] = Constant(0.8); }, false},
-        {"another multiplier", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.records[0].multiplier = 2.0; }, false},
+        // The multiplier scales the heat a tank or a flow takes up, else only the heat reported.
+        {"another multiplier", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.records[0].multiplier = 2.0; }, true},
+        {"another multiplier of the surface mean", surfaceMean, [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.records[0].multiplier = 0.5; }, true},
+        {"another multiplier of a tank", tank(20.0, 2.0), [=](SBoundaryBlock& b, const STempFemSectionEnd& e) { b.media[0] = tank(e.mediumTemperatures[0], 2.0); b.records[0].multiplier = 2.0; }, false},
+        {"another multiplier of a flow", flow(20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.records[0].multiplier = 0.5; }, false},
         {"the surface mean of the same air", Ramp(20.0, 20.0), [](SBoundaryBlock& b, const STempFemSectionEnd&) { b.media[0].kind = kMediumSurfaceMean; }, false},
         {"a tank that goes on", tank(20.0, 2.0), [=](SBoundaryBlock& b, const STempFemSectionEnd& e) { b.media[0] = tank(e.mediumTemperatures[0], 2.0); }, true},
         {"a tank that goes on, its unread end temperature changed", tank(20.0, 2.0),
