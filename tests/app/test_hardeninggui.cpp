@@ -188,3 +188,14 @@ TEST_F(HardeningWindow, DatabaseComboRenamesInPlaceAndTheLastRemovalDisablesTheC
     EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{3238, 3238, 3238}));
     EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
 }
+
+// "Vložit křivku do DB >>" pressed while a point is typed stores the curve with that point.
+TEST_F(HardeningWindow, InsertingIntoTheDatabaseTakesThePointBeingTyped)
+{
+    const int before = m_databases.coolingCurves.GetList().GetSize();
+    TypeIntoCellAndClick(*m_page, *m_page->PointsTable(), 3, 1, wxS("400"), CHardeningDlg::kInsertToDatabase);
+    settle();
+    EXPECT_DOUBLE_EQ(m_doc.curves[0]->temperatures[2], 400.0);
+    ASSERT_EQ(m_databases.coolingCurves.GetList().GetSize(), before + 1);
+    EXPECT_DOUBLE_EQ(m_databases.coolingCurves.GetList()[before]->temperatures[2], 400.0);
+}

@@ -204,3 +204,14 @@ TEST_F(TemperingWindow, EditorAddsAPointAndOkStoresIt)
     EXPECT_TRUE(seen);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
+
+// "Vložit režim do DB >>" pressed while a point is typed stores the regime with that point.
+TEST_F(TemperingWindow, InsertingIntoTheDatabaseTakesThePointBeingTyped)
+{
+    const int before = m_databases.regimes.GetList().GetSize();
+    TypeIntoCellAndClick(*m_page, *m_page->PointTable(), 2, 1, wxS("590"), CTemperAnnealPage::kInsertToDatabase);
+    settle();
+    EXPECT_DOUBLE_EQ(m_doc.regimes[2]->temperatures[1], 590.0);
+    ASSERT_EQ(m_databases.regimes.GetList().GetSize(), before + 1);
+    EXPECT_DOUBLE_EQ(m_databases.regimes.GetList()[before]->temperatures[1], 590.0);
+}

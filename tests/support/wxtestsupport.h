@@ -136,18 +136,26 @@ inline void TypeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aTex
     SettleWindows(12);
 }
 
-/// The user types aText into a cell of aGrid and clicks OK of aDialog: the press moves the
-/// focus to OK, and its click follows before anything posted meanwhile is handled.
-inline void TypeIntoCellAndClickOk(wxWindow& aDialog, wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+/// The user types aText into a cell of aGrid and clicks the button aButton of aWindow: the press
+/// moves the focus to the button, and its click follows before anything posted meanwhile is
+/// handled.
+inline void TypeIntoCellAndClick(wxWindow& aWindow, wxGrid& aGrid, int aRow, int aCol, const wxString& aText,
+                                 int aButton)
 {
     ASSERT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
     ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(aGrid, aRow, aCol, aText));
-    wxWindow* ok = aDialog.FindWindow(wxID_OK);
-    ASSERT_NE(ok, nullptr);
-    ok->SetFocus();
-    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-    click.SetEventObject(ok);
-    ok->GetEventHandler()->ProcessEvent(click);
+    wxWindow* button = aWindow.FindWindow(aButton);
+    ASSERT_NE(button, nullptr);
+    button->SetFocus();
+    wxCommandEvent click(wxEVT_BUTTON, aButton);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+/// The same with OK of aDialog.
+inline void TypeIntoCellAndClickOk(wxWindow& aDialog, wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+{
+    TypeIntoCellAndClick(aDialog, aGrid, aRow, aCol, aText, wxID_OK);
 }
 
 /// Runs aRun, which shows a modal dialog of class T, while aScript drives the shown dialog from
