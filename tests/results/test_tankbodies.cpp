@@ -155,6 +155,8 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
 {
     // 200 kg of oil from 20 °C on every side for 600 s (a flow of 2 kg/s likewise): one tank,
     // whose gain M c ΔT is the heat the whole body gave off. The balance window draws it once.
+    // Small tanks and flows, solved with the body, stay between their start and the part's
+    // start temperature with long steps too.
     const struct
     {
         EBody  body;
@@ -162,7 +164,10 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
         bool   adaptive;
         int    steps;
         bool   air = false;  ///< a tank of still air, whose coefficients differ from side to side
-    } cases[] = {{EBody::Flat200x20, 0.0, false, 10}, {EBody::Flat200x20, 0.0, false, 100},
+        double mass = 200.0;  ///< kg, of a tank
+    } cases[] = {{EBody::Flat200x20, 0.0, false, 10, false, 2.0}, {EBody::Flat200x20, 0.0, true, 10, false, 2.0},
+                 {EBody::Flat200x20, 0.05, false, 10},            {EBody::Flat200x20, 0.05, true, 10},
+                 {EBody::Flat200x20, 0.0, false, 10}, {EBody::Flat200x20, 0.0, false, 100},
                  {EBody::Flat200x20, 0.0, true, 10},  {EBody::Square50, 0.0, false, 10},
                  {EBody::Square50, 0.0, true, 10},    {EBody::Flat200x20, 2.0, true, 10},
                  {EBody::Round80, 0.0, false, 10},    {EBody::Flat200x20, 0.0, false, 10, true}};
@@ -170,7 +175,7 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
     {
         SCOPED_TRACE(std::string(BodyName(c.body)) + (c.flow > 0 ? ", flow" : c.air ? ", tank of air" : ", tank") +
                      (c.adaptive ? ", adaptive steps" : ", " + std::to_string(c.steps) + " fixed steps"));
-        CCoolingMedium22 tank = Tank(200.0, c.flow);
+        CCoolingMedium22 tank = Tank(c.mass, c.flow);
         if (c.air)
         {
             tank.heatTransferModel = CCoolingMedium::kFreeAir;
@@ -183,8 +188,13 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
         for (int part = 1; part < record.shape.GetSideCount(); ++part)
             EXPECT_EQ(MediumOfPart(record, part), medium) << "part " << part;
         const double heat = GivenOff(record)[0];
-        EXPECT_NEAR(TakenUp(record, medium, 200.0, c.flow, 20.0, 0, last), heat, 1e-6 * heat)
+        EXPECT_NEAR(TakenUp(record, medium, c.mass, c.flow, 20.0, 0, last), heat, 1e-6 * heat)
             << "medium at the end " << medium[static_cast<std::size_t>(last)] << " °C";
+        for (const double t : medium)
+        {
+            EXPECT_GE(t, 20.0 - 1e-9);
+            EXPECT_LE(t, 850.0);
+        }
         EXPECT_EQ(MediumGraph(record).size(), 1u);
     }
 }
