@@ -5,9 +5,10 @@
 // body page shows its scale whole, the help pointer and the hardness converter answer in each
 // window, and a plot's print preview speaks Czech and zooms from one picture. A project never
 // saved, deleted with its result windows open, is emptied without a message. Two project windows
-// change the program's one database of each kind and keep each other's changes; a database
-// change that cannot be written stays with the program, keeps the program and its folder until
-// it can be. A long database name stays whole when shown and touched.
+// change the program's one database of each kind and keep each other's changes, also in random
+// sequences of steps over up to three windows and two starts; a database change that cannot be
+// written stays with the program, keeps the program and its folder until it can be. A long
+// database name stays whole when shown and touched.
 // Dialogs keep their group labels whole; file dialogs start in the workspace's folders.
 #include "app/bodypage.h"
 #include "app/dlgprojectdelete.h"
@@ -80,6 +81,7 @@
 #include <iterator>
 #include <memory>
 #include <functional>
+#include <random>
 #include <set>
 
 namespace
@@ -1247,6 +1249,519 @@ TEST_F(LongNames, ARegimesLongNameStaysWholeInTheDatabaseAndTheList)
     ASSERT_TRUE(ReadCurveDatabaseXmlEntries(fileOf(kRegimeCurveFiles).parent_path(), kRegimeCurveFiles, entries));
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[3].name, longName);
+}
+
+// --- random sequences of the users of the program's databases -------------------------------------
+
+namespace
+{
+/// An entry of a database as the user expects to find it.
+struct SExpectedEntry
+{
+    CString name;
+    CString note;
+    int     points = 0;
+    bool    operator==(const SExpectedEntry&) const = default;
+};
+using ExpectedEntries = std::vector<SExpectedEntry>;
+
+/// The entries of the database file of aFiles in aFolder.
+ExpectedEntries entriesInFile(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles)
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    EXPECT_TRUE(ReadCurveDatabaseXmlEntries(aFolder, aFiles, entries)) << aFiles.xmlFile;
+    ExpectedEntries expected;
+    for (const SCurveDatabaseEntry& e : entries)
+        expected.push_back({e.name, e.note, static_cast<int>(e.times.size())});
+    return expected;
+}
+
+std::string describe(const ExpectedEntries& aEntries)
+{
+    std::string text;
+    for (const SExpectedEntry& e : aEntries)
+        text += "\n  \"" + e.name.ToUtf8() + "\" (" + std::to_string(e.points) + " points) \"" + e.note.ToUtf8() + "\"";
+    return text;
+}
+
+/// A text shown in a multi-line field, line ends aside.
+wxString withoutCarriageReturns(wxString aText)
+{
+    aText.Replace(wxS("\r"), wxEmptyString);
+    return aText;
+}
+
+/// The seed of DISABLED_RandomSteps, which its starter sets.
+constexpr const char* kDatabaseStepsSeed = "KALORIX_TEST_DATABASE_SEED";
+
+/// A user who works with the program's two databases in up to three project windows, one
+/// step drawn at a time: a new window (Ctrl+N), the active one closed (Ctrl+W, its project
+/// not saved), another window made active, and in the active window's database box the
+/// active curve or regime inserted, an entry renamed or described (the entry dialog, or a
+/// key typed in the box) or deleted. What the databases should hold is kept beside the
+/// program; after each step every open window's boxes must show exactly that.
+class CDatabaseUser
+{
+public:
+    CDatabaseUser(unsigned aSeed, const std::filesystem::path& aFolder) : m_random(aSeed), m_seed(aSeed), m_folder(aFolder)
+    {
+        for (int kind : {0, 1})
+            m_expected[kind] = entriesInFile(aFolder, kind == 0 ? kCoolingCurveFiles : kRegimeCurveFiles);
+        for (wxDocument* doc : frame().GetDocumentManager()->GetDocumentsVector())
+            m_docs.push_back(doc);
+    }
+
+    /// aSteps drawn steps; false at the first step after which a window or a message was not
+    /// as expected.
+    bool Run(int aSteps)
+    {
+        for (int step = 0; step < aSteps; ++step)
+        {
+            const std::size_t shown = m_script.m_shown.size();
+            m_step.clear();
+            m_expectedIds.clear();
+            drawStep();
+            SCOPED_TRACE("seed " + std::to_string(m_seed) + ", step " + std::to_string(step) + ": " + m_step);
+            m_log += "\n  " + std::to_string(step) + ": " + m_step;
+            std::vector<std::uint32_t> ids;
+            for (std::size_t i = shown; i < m_script.m_shown.size(); ++i)
+                ids.push_back(m_script.m_shown[i].id);
+            EXPECT_EQ(ids, m_expectedIds);
+            checkWindows();
+            if (::testing::Test::HasFailure())
+            {
+                ADD_FAILURE() << "the steps of seed " << m_seed << ":" << m_log;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// "Konec": each changed project's question answered "Ne"; the program ends and the files
+    /// hold what the user expects.
+    void End()
+    {
+        m_step = "Konec";
+        SCOPED_TRACE("seed " + std::to_string(m_seed) + ": Konec");
+        std::vector<std::uint32_t> expectedIds;
+        for (wxDocument* doc : m_docs)
+            if (doc->IsModified())
+            {
+                expectedIds.push_back(61699);
+                m_script.m_answers.push_back(PromptAnswer::No);
+            }
+        const std::size_t shown = m_script.m_shown.size();
+        programtest::RunCommand(57665);
+        std::vector<std::uint32_t> ids;
+        for (std::size_t i = shown; i < m_script.m_shown.size(); ++i)
+            ids.push_back(m_script.m_shown[i].id);
+        EXPECT_EQ(ids, expectedIds);
+        EXPECT_TRUE(!MainFrame() || MainFrame()->IsBeingDeleted());
+        for (int kind : {0, 1})
+        {
+            const ExpectedEntries inFile = entriesInFile(m_folder, kind == 0 ? kCoolingCurveFiles : kRegimeCurveFiles);
+            EXPECT_EQ(inFile, m_expected[kind]) << kindName(kind) << " in the file:" << describe(inFile)
+                                                << "\nexpected:" << describe(m_expected[kind]);
+        }
+        if (::testing::Test::HasFailure())
+            ADD_FAILURE() << "the steps of seed " << m_seed << ":" << m_log;
+    }
+
+private:
+    static const char* kindName(int aKind) { return aKind == 0 ? "curves" : "regimes"; }
+    int  draw(int aCount) { return static_cast<int>(m_random() % static_cast<unsigned>(aCount)); }
+    bool chance(int aInCount) { return draw(aInCount) == 0; }
+
+    wxDocument* active() const { return frame().ActiveProject(); }
+    static wxWindow* pageOf(const SDatabasePages& aPages, int aKind)
+    {
+        return aKind == 0 ? static_cast<wxWindow*>(aPages.hardening) : static_cast<wxWindow*>(aPages.tempering);
+    }
+    static CSXCombo* comboOf(const SDatabasePages& aPages, int aKind)
+    {
+        return aKind == 0 ? aPages.hardening->DatabaseCombo() : aPages.tempering->DatabaseCombo();
+    }
+    static int buttonOf(int aKind, int aCurve, int aRegime) { return aKind == 0 ? aCurve : aRegime; }
+    static const SCurveDatabaseMessages& messagesOf(int aKind)
+    {
+        return aKind == 0 ? kCoolingCurveMessages : kRegimeCurveMessages;
+    }
+    CString freshText(const wchar_t* aStem)
+    {
+        return CString(aStem) + CString::FromUtf8(std::to_string(++m_texts));
+    }
+    bool nameTaken(int aKind, const CString& aName, int aExcept = -1) const
+    {
+        const ExpectedEntries& entries = m_expected[aKind];
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+            if (i != aExcept && entries[static_cast<std::size_t>(i)].name == aName)
+                return true;
+        return false;
+    }
+
+    void drawStep()
+    {
+        const int  windows = static_cast<int>(m_docs.size());
+        const bool canOpen = windows < 3;
+        for (;;)
+        {
+            switch (draw(9))
+            {
+            case 0:
+                if (canOpen)
+                    return openWindow();
+                break;
+            case 1:
+                if (windows > 0 && chance(2))
+                    return closeWindow();
+                break;
+            case 2:
+                if (windows > 1)
+                    return switchWindow();
+                break;
+            case 3:
+            case 4:
+                if (windows > 0)
+                    return insert(draw(2));
+                break;
+            case 5:
+            case 6:
+            {
+                const int kind = draw(2);
+                if (windows > 0 && !m_expected[kind].empty())
+                    return rename(kind);
+                break;
+            }
+            case 7:
+            case 8:
+            {
+                const int kind = draw(2);
+                if (windows > 0 && !m_expected[kind].empty())
+                    return remove(kind);
+                break;
+            }
+            }
+            if (windows == 0)
+                return openWindow();
+        }
+    }
+
+    void openWindow()
+    {
+        m_step = "Ctrl+N";
+        // A new project asks the oldest open one to save its changes first; "Storno" ends
+        // the New there.
+        if (!m_docs.empty() && m_docs.front()->IsModified())
+        {
+            const bool cancel = chance(4);
+            m_step += cancel ? ", \"Storno\" to the oldest project's question" : ", \"Ne\" to the oldest project's question";
+            m_expectedIds = {61699};
+            m_script.m_answers.push_back(cancel ? PromptAnswer::Cancel : PromptAnswer::No);
+            if (cancel)
+            {
+                wxDocument* before = active();
+                runCommand(ctrlKeyCommand('N'));
+                EXPECT_EQ(active(), before);
+                return;
+            }
+        }
+        runCommand(ctrlKeyCommand('N'));
+        wxDocument* doc = active();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(std::find(m_docs.begin(), m_docs.end(), doc), m_docs.end());
+        m_docs.push_back(doc);
+    }
+
+    void closeWindow()
+    {
+        wxDocument* doc = active();
+        m_step = "Ctrl+W";
+        ASSERT_NE(std::find(m_docs.begin(), m_docs.end(), doc), m_docs.end());
+        if (doc->IsModified())
+        {
+            m_step += ", \"Ne\"";
+            m_expectedIds = {61699};
+            m_script.m_answers.push_back(PromptAnswer::No);
+        }
+        runCommand(ctrlKeyCommand('W'));
+        std::erase(m_docs, doc);
+        EXPECT_FALSE(isOpen(doc));
+    }
+
+    void switchWindow()
+    {
+        std::vector<wxDocument*> others;
+        for (wxDocument* doc : m_docs)
+            if (doc != active())
+                others.push_back(doc);
+        wxDocument* doc = others[static_cast<std::size_t>(draw(static_cast<int>(others.size())))];
+        m_step = "to window " + std::to_string(std::find(m_docs.begin(), m_docs.end(), doc) - m_docs.begin());
+        wxDynamicCast(doc->GetFirstView()->GetFrame(), wxMDIChildFrame)->Activate();
+        programtest::Settle();
+        EXPECT_EQ(active(), doc);
+    }
+
+    /// The active window on the page of aKind's database.
+    SDatabasePages onPage(int aKind)
+    {
+        const SDatabasePages pages = databasePagesOf(active());
+        EXPECT_TRUE(pages.hardening && pages.tempering);
+        if (pages.root && pages.root->SwitchToPage(aKind == 0 ? ProjectPage::CoolingCurves : ProjectPage::Tempering))
+            programtest::Settle();
+        else
+            ADD_FAILURE() << "the page did not come";
+        return pages;
+    }
+
+    /// "Vložit … do DB >>": the project's active curve or regime, or a new one ("Přidat nový")
+    /// with a point or two more, under its own name or one of its own.
+    void insert(int aKind)
+    {
+        const SDatabasePages pages = onPage(aKind);
+        m_step = std::string("insert into ") + kindName(aKind);
+        CPointCurve* entry = nullptr;
+        if (aKind == 0)
+        {
+            CHardeningDlg& page = *pages.hardening;
+            if (!page.Logic().GetActiveCurve() || chance(2))
+            {
+                page.OnTableCommand(CHardeningDlg::kCurveList, CommandId(kCmdCurveAdd), 0, 0);
+                for (int i = draw(3); i > 0; --i)
+                    page.OnTableCommand(CHardeningDlg::kPointsTable, CommandId(kCmdPointAdd),
+                                        page.Logic().GetActiveCurve()->GetPointCount() + 1, 0);
+                if (chance(2))
+                {
+                    page.Logic().GetActiveCurve()->name = freshText(L"křivka ");
+                    page.FillCurveList(page.Logic().GetActiveIndex());
+                }
+                m_step += " (new)";
+            }
+            entry = page.Logic().GetActiveCurve();
+        }
+        else
+        {
+            CTemperAnnealPage& page = *pages.tempering;
+            if (!page.Logic().GetActiveRegime() || chance(2))
+            {
+                page.OnTableCommand(CTemperAnnealPage::kRegimeTable, CommandId(kCmdRegimeAdd), 0, 0);
+                for (int i = draw(3); i > 0; --i)
+                    page.OnTableCommand(CTemperAnnealPage::kPointTable, CommandId(kCmdRegimePointAdd),
+                                        page.Logic().GetActiveRegime()->GetPointCount() + 1, 0);
+                if (chance(2))
+                {
+                    page.Logic().GetActiveRegime()->name = freshText(L"režim ");
+                    page.Refill();
+                }
+                m_step += " (new)";
+            }
+            entry = page.Logic().GetActiveRegime();
+        }
+        programtest::Settle();
+        ASSERT_NE(entry, nullptr);
+        const SExpectedEntry added{entry->name, entry->note, entry->GetPointCount()};
+        m_step += " \"" + added.name.ToUtf8() + "\", " + std::to_string(added.points) + " points";
+        if (nameTaken(aKind, added.name))
+        {
+            m_step += ", name taken";
+            m_expectedIds = {kDatabaseNameTaken};
+        }
+        else
+            m_expected[aKind].push_back(added);
+        pressButton(pageOf(pages, aKind), buttonOf(aKind, CHardeningDlg::kInsertToDatabase,
+                                                   CTemperAnnealPage::kInsertToDatabase));
+    }
+
+    /// An entry chosen in the box, then renamed or described in the entry dialog, or a key
+    /// typed at the end of its name in the box.
+    void rename(int aKind)
+    {
+        const SDatabasePages pages = onPage(aKind);
+        ExpectedEntries&     entries = m_expected[aKind];
+        const int            index = draw(static_cast<int>(entries.size()));
+        SExpectedEntry&      entry = entries[static_cast<std::size_t>(index)];
+        CSXCombo&            combo = *comboOf(pages, aKind);
+        chooseEntry(combo, index);
+        m_step = std::string(kindName(aKind)) + " entry " + std::to_string(index) + " \"" + entry.name.ToUtf8() + "\"";
+        const int how = draw(4);
+        if (how == 3)
+        {
+            // End, x, Tab: the name gets an "x" while it has room for one.
+            m_step += ": x typed in the box";
+            ASSERT_TRUE(focusOn(combo));
+            pressKeys({WXK_END, 'x', WXK_TAB});
+            if (entry.name.GetLength() < 20)
+                entry.name += L"x";
+            return;
+        }
+        CString name = entry.name;
+        CString note = entry.note;
+        bool    refused = false;
+        if (how == 0)
+        {
+            note = chance(3) ? freshText(L"popis ") + L"\r\ndruhý řádek" : freshText(L"popis ");
+            m_step += ": description \"" + note.ToUtf8() + "\"";
+        }
+        else if (how == 1 || entries.size() < 2)
+        {
+            name = freshText(L"název ");
+            m_step += ": name \"" + name.ToUtf8() + "\"";
+        }
+        else
+        {
+            const int other = (index + 1 + draw(static_cast<int>(entries.size()) - 1)) % static_cast<int>(entries.size());
+            name = entries[static_cast<std::size_t>(other)].name;
+            m_step += ": name of entry " + std::to_string(other) + " \"" + name.ToUtf8() + "\"";
+        }
+        refused = nameTaken(aKind, name, index);
+        if (refused)
+            m_expectedIds = {messagesOf(aKind).duplicateName};
+        else
+        {
+            entry.name = name;
+            entry.note = note;
+        }
+        bool seen = false;
+        programtest::Watch<CDlgEditDBEntry>(
+            [&](CDlgEditDBEntry& aDialog) {
+                if (seen)
+                    return;
+                seen = true;
+                aDialog.NameEdit()->ChangeValue(ToWx(name));
+                wxString typed = ToWx(note);
+                typed.Replace(wxS("\r\n"), wxS("\n"));
+                aDialog.DescriptionEdit()->ChangeValue(typed);
+                EXPECT_EQ(aDialog.TryOk(), !refused);
+                if (aDialog.IsModal())
+                    aDialog.EndModal(wxID_CANCEL);
+            },
+            [&] {
+                pressButton(pageOf(pages, aKind), buttonOf(aKind, CHardeningDlg::kRenameDatabaseEntry,
+                                                           CTemperAnnealPage::kRenameDatabaseEntry));
+            });
+        EXPECT_TRUE(seen) << "no entry dialog";
+    }
+
+    /// An entry chosen in the box and deleted; the question answered OK, or now and then Storno.
+    void remove(int aKind)
+    {
+        const SDatabasePages pages = onPage(aKind);
+        ExpectedEntries&     entries = m_expected[aKind];
+        const int            index = draw(static_cast<int>(entries.size()));
+        chooseEntry(*comboOf(pages, aKind), index);
+        const bool cancel = chance(4);
+        m_step = std::string("delete ") + kindName(aKind) + " entry " + std::to_string(index) + " \"" +
+                 entries[static_cast<std::size_t>(index)].name.ToUtf8() + "\"" + (cancel ? ", Storno" : ", OK");
+        m_expectedIds = {messagesOf(aKind).deleteQuestion};
+        m_script.m_answers.push_back(cancel ? PromptAnswer::Cancel : PromptAnswer::Ok);
+        if (!cancel)
+            entries.erase(entries.begin() + index);
+        pressButton(pageOf(pages, aKind), buttonOf(aKind, CHardeningDlg::kDeleteFromDatabase,
+                                                   CTemperAnnealPage::kDeleteFromDatabase));
+    }
+
+    /// Every open window's boxes show the expected names, whole and in order, an entry
+    /// selected and its description; the database holds the expected entries.
+    void checkWindows()
+    {
+        const wxDocVector open = frame().GetDocumentManager()->GetDocumentsVector();
+        EXPECT_EQ(std::vector<wxDocument*>(open.begin(), open.end()), m_docs);
+        for (int kind : {0, 1})
+        {
+            const ExpectedEntries& entries = m_expected[kind];
+            const int              count = static_cast<int>(entries.size());
+            for (std::size_t w = 0; w < m_docs.size(); ++w)
+            {
+                const SDatabasePages pages = databasePagesOf(m_docs[w]);
+                ASSERT_TRUE(pages.hardening && pages.tempering);
+                CSXCombo&      combo = *comboOf(pages, kind);
+                std::vector<CString> shown;
+                for (unsigned i = 0; i < combo.GetCount(); ++i)
+                    shown.push_back(FromWx(combo.GetString(i)));
+                std::vector<CString> names;
+                for (const SExpectedEntry& e : entries)
+                    names.push_back(e.name);
+                EXPECT_EQ(shown, names) << kindName(kind) << " in window " << w;
+                const int selected = combo.GetSelection();
+                if (count == 0)
+                    continue;
+                EXPECT_TRUE(selected >= 0 && selected < count) << kindName(kind) << " in window " << w;
+                const auto* note = wxDynamicCast(
+                    pageOf(pages, kind)->FindWindow(buttonOf(kind, CHardeningDlg::kDatabaseDescription,
+                                                            CTemperAnnealPage::kDatabaseNote)),
+                    wxTextCtrl);
+                if (note && selected >= 0 && selected < count)
+                {
+                    EXPECT_EQ(withoutCarriageReturns(note->GetValue()),
+                              withoutCarriageReturns(ToWx(entries[static_cast<std::size_t>(selected)].note)))
+                        << kindName(kind) << " in window " << w;
+                }
+            }
+        }
+        SCurveDatabases& databases = *ProgramDatabases();
+        ExpectedEntries  held[2];
+        for (int i = 0; i < databases.coolingCurves.GetSize(); ++i)
+        {
+            const CCoolingCurve25& c = *databases.coolingCurves.GetEntry(i);
+            held[0].push_back({c.name, c.note, c.GetPointCount()});
+        }
+        for (int i = 0; i < databases.regimes.GetSize(); ++i)
+        {
+            const CTemperingCurve20& r = *databases.regimes.GetEntry(i);
+            held[1].push_back({r.name, r.note, r.GetPointCount()});
+        }
+        // With no window open the database is read anew by the next one.
+        if (m_docs.empty())
+            return;
+        for (int kind : {0, 1})
+            EXPECT_EQ(held[kind], m_expected[kind]) << kindName(kind) << " held:" << describe(held[kind])
+                                                    << "\nexpected:" << describe(m_expected[kind]);
+    }
+
+    std::mt19937             m_random;
+    unsigned                 m_seed;
+    std::filesystem::path    m_folder;
+    ExpectedEntries          m_expected[2];  ///< cooling curves, regimes
+    std::vector<wxDocument*> m_docs;         ///< the open project windows' projects, oldest first
+    CScriptedPrompt          m_script;
+    CPromptScope             m_scope{m_script};
+    std::string              m_step;
+    std::vector<std::uint32_t> m_expectedIds;  ///< the messages the step should show
+    std::string              m_log;  ///< the steps so far, for a failure
+    int                      m_texts = 0;
+};
+} // namespace
+
+// Run by the test below as a start of the program of its own, on the seed it is given: a
+// random sequence of steps over the databases, then "Konec".
+TEST(ProgramDatabases, DISABLED_RandomSteps)
+{
+    const char* seed = std::getenv(kDatabaseStepsSeed);
+    ASSERT_TRUE(seed && *seed);
+    CDatabaseUser user(static_cast<unsigned>(std::stoul(seed)), g_home / "Kalorix" / "Database");
+    if (user.Run(15))
+        user.End();
+}
+
+// Random sequences over up to three project windows, each over two starts of the program
+// (the second reads what the first wrote): every window always shows the databases as the
+// user changed them, and the files hold them after "Konec".
+TEST(ProgramDatabases, RandomStepsInSeveralWindowsKeepEveryChange)
+{
+    namespace fs = std::filesystem;
+    for (unsigned seed : {1u, 2u, 3u})
+    {
+        const fs::path home = g_home / ("random-steps-" + std::to_string(seed));
+        fs::remove_all(home);
+        for (unsigned start : {0u, 1u})
+        {
+            SCOPED_TRACE("seed " + std::to_string(seed * 10 + start));
+            ::setenv(kDatabaseStepsSeed, std::to_string(seed * 10 + start).c_str(), 1);
+            const bool passed = programtest::RunNextStart(home, "ProgramDatabases.DISABLED_RandomSteps");
+            ::unsetenv(kDatabaseStepsSeed);
+            ASSERT_TRUE(passed);
+        }
+        fs::remove_all(home);
+    }
 }
 
 TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindowsWithoutAMessage)
