@@ -1144,8 +1144,6 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     double totalTime = 0.0;
     int    totalSteps = 0;
     int    ordinal = 0;  // of the active section: the solver reports the start before the first
-    // Fixed steps kept although their iteration had not converged: the user is told after the run.
-    SCoolingRunResult unconverged;
     std::vector<std::optional<double>> previousShown;  // per side, see SetCoolingConditions
     for (int i = 0; i < first.GetSectionCount(); ++i)
     {
@@ -1208,17 +1206,19 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             result.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
             return fail(m_settings.adaptiveSteps ? kCoolingMsgNoAdaptiveStep : kCoolingMsgNoTimeStep);
         }
+        // Fixed steps kept although their iteration had not converged: the user is told after
+        // the run.
         if (!data.unconvergedSteps.empty())
         {
-            if (unconverged.unconvergedSteps == 0)
+            if (result.unconvergedSteps == 0)
             {
-                unconverged.messageId = kCoolingMsgUnconverged;
-                unconverged.section = i;
-                unconverged.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
-                unconverged.unconvergedTime = data.unconvergedSteps.front();
-                unconverged.iterationLimit = problem.maxIterations;
+                result.messageId = kCoolingMsgUnconverged;
+                result.section = i;
+                result.messageArgs = {CString::FromUtf8(std::to_string(i + 1))};
+                result.unconvergedTime = data.unconvergedSteps.front();
+                result.iterationLimit = problem.maxIterations;
             }
-            unconverged.unconvergedSteps += static_cast<int>(data.unconvergedSteps.size());
+            result.unconvergedSteps += static_cast<int>(data.unconvergedSteps.size());
         }
         // A tank that takes over from this section starts where the balance shows it ended.
         previousShown = shownAtSectionEnd(problem.boundary, i, ordinal - 1);
@@ -1235,5 +1235,5 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
     aProgress.End();
     m_steps.clear();
     m_histories.clear();
-    return unconverged;
+    return result;
 }

@@ -114,6 +114,9 @@ struct SMediumRecord
     double efficiency = 0.0;        ///< kinds 7, 8
     double specificHeat = 0.0;      ///< J kg-1 K-1, kinds 7, 8
 
+    /// Kinds 7 and 8: the temperature follows the heat the medium takes up from its edges.
+    bool TakesUpHeat() const { return kind == kMediumMass || kind == kMediumMassFlow; }
+
     bool operator==(const SMediumRecord&) const = default;
 };
 

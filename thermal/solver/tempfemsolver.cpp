@@ -49,18 +49,12 @@ bool cancelled(const STempFemData& aData)
     return aData.cancelCallback && aData.cancelCallback(aData.cancelUserData) != 0;
 }
 
-/// A medium whose temperature follows the heat its edges give off.
-bool takesUpHeat(const SMediumRecord& aMedium)
-{
-    return aMedium.kind == kMediumMass || aMedium.kind == kMediumMassFlow;
-}
-
 /// aMedium without what the calculation does not read of it: no ramp's slope (a temperature
 /// that goes on may change its pace), no heat balance of a medium that has none.
 SMediumRecord usedPart(SMediumRecord aMedium)
 {
     aMedium.endTemperature = 0.0;
-    if (!takesUpHeat(aMedium))
+    if (!aMedium.TakesUpHeat())
         aMedium.quantity = aMedium.heatPower = aMedium.efficiency = aMedium.specificHeat = 0.0;
     return aMedium;
 }
@@ -85,7 +79,7 @@ bool BoundaryGoesOn(const STempFemSectionEnd& aEnded, const SBoundaryBlock& aNex
         {
             r.edgeNodeCount = 0;
             r.table = r.TableIndex();
-            if (r.medium < 0 || r.medium >= static_cast<int>(media.size()) || !takesUpHeat(media[r.medium]))
+            if (r.medium < 0 || r.medium >= static_cast<int>(media.size()) || !media[r.medium].TakesUpHeat())
                 r.multiplier = 0.0;
             records.push_back(r);
         }

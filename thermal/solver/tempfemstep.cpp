@@ -46,6 +46,50 @@ double atEdgePoint(const SEdgeGeometry& aG, const int* aNodes, int aQ, const std
     return v;
 }
 
+/// Kelvin per joule of a tank over a step of aDt, or per watt of a flow (the step length
+/// cancels): what the medium's temperature gains from the heat it takes up.
+double gainPerHeat(const SMediumRecord& aMedium, double aDt)
+{
+    return aMedium.efficiency * (aMedium.kind == kMediumMass ? aDt : 1.0) / (aMedium.quantity * aMedium.specificHeat);
+}
+
+/// Solves the small dense system aA x = aRhs (aA row by row, aK x aK) in place by Gaussian
+/// elimination with partial pivoting; false when it is singular.
+bool solveSmallSystem(std::vector<double>& aA, std::vector<double>& aRhs, std::size_t aK, std::vector<double>& aX)
+{
+    for (std::size_t c = 0; c < aK; ++c)
+    {
+        std::size_t pivot = c;
+        for (std::size_t p = c + 1; p < aK; ++p)
+            if (std::fabs(aA[p * aK + c]) > std::fabs(aA[pivot * aK + c]))
+                pivot = p;
+        if (!(std::fabs(aA[pivot * aK + c]) > 0.0))
+            return false;
+        if (pivot != c)
+        {
+            for (std::size_t j = 0; j < aK; ++j)
+                std::swap(aA[c * aK + j], aA[pivot * aK + j]);
+            std::swap(aRhs[c], aRhs[pivot]);
+        }
+        for (std::size_t p = c + 1; p < aK; ++p)
+        {
+            const double f = aA[p * aK + c] / aA[c * aK + c];
+            for (std::size_t j = c; j < aK; ++j)
+                aA[p * aK + j] -= f * aA[c * aK + j];
+            aRhs[p] -= f * aRhs[c];
+        }
+    }
+    aX.assign(aK, 0.0);
+    for (std::size_t c = aK; c-- > 0;)
+    {
+        double v = aRhs[c];
+        for (std::size_t j = c + 1; j < aK; ++j)
+            v -= aA[c * aK + j] * aX[j];
+        aX[c] = v / aA[c * aK + c];
+    }
+    return finite(aX);
+}
+
 bool goodTable(const SCoefficientTable& aTable)
 {
     const auto ok = [](double v) { return std::isfinite(v) && v >= 0.0; };
@@ -294,8 +338,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     m_coupled.clear();
     for (std::size_t p = 0; p < m_media.size(); ++p)
     {
-        const int kind = m_media[p].record.kind;
-        if ((kind == kMediumMass || kind == kMediumMassFlow) && m_media[p].edges > 0)
+        if (m_media[p].record.TakesUpHeat() && m_media[p].edges > 0)
         {
             Coupled c;
             c.medium = static_cast<int>(p);
@@ -463,7 +506,7 @@ void CTempFemStep::edgeStartFlows()
     for (Edge& edge : m_edges)
     {
         const Medium&        m = m_media[edge.medium];
-        const bool           follows = m.record.kind == kMediumMass || m.record.kind == kMediumMassFlow;
+        const bool           follows = m.record.TakesUpHeat();
         const SEdgeGeometry& g = edge.geometry;
         double               qs = 0;
         for (int q = 0; q < g.pointCount; ++q)
@@ -527,15 +570,19 @@ void CTempFemStep::shareStepHeat()
     }
 }
 
-double CTempFemStep::exchangeOverCapacity(int aMedium, double aDt) const
+double CTempFemStep::conductance(int aMedium) const
 {
-    const SMediumRecord& r = m_media[aMedium].record;
-    double               w = 0.0;
+    double w = 0.0;
     for (const Edge& edge : m_edges)
         if (edge.medium == aMedium)
             for (int q = 0; q < edge.geometry.pointCount; ++q)
                 w += edge.multiplier * edge.wh[q];
-    return std::fabs(r.efficiency) * w * (r.kind == kMediumMass ? aDt : 1.0) / (r.quantity * r.specificHeat);
+    return w;
+}
+
+double CTempFemStep::exchangeOverCapacity(int aMedium, double aDt) const
+{
+    return std::fabs(gainPerHeat(m_media[aMedium].record, aDt)) * conductance(aMedium);
 }
 
 double CTempFemStep::edgeSum(int aMedium, const std::vector<double>& aT) const
@@ -588,54 +635,20 @@ bool CTempFemStep::solveCoupledMedia(double aDt)
     {
         const Medium&        m = m_media[m_coupled[p].medium];
         const SMediumRecord& r = m.record;
-        const double         fk = r.efficiency * (r.kind == kMediumMass ? aDt : 1.0) / (r.quantity * r.specificHeat);
+        const double         fk = gainPerHeat(r, aDt);
         const double         base = r.kind == kMediumMass ? m.stepStart : r.startTemperature;
-        double               w = 0.0, start = 0.0;
+        const double         w = conductance(m_coupled[p].medium);
+        double               start = 0.0;
         for (const Edge& edge : m_edges)
-        {
-            if (edge.medium != m_coupled[p].medium)
-                continue;
-            for (int q = 0; q < edge.geometry.pointCount; ++q)
-                w += edge.multiplier * edge.wh[q];
-            start += edge.multiplier * edge.share;
-        }
+            if (edge.medium == m_coupled[p].medium)
+                start += edge.multiplier * edge.share;
         const double diagonal = 1.0 + fk * wEnd * w;
         for (std::size_t c = 0; c < k; ++c)
             a[p * k + c] = (p == c ? diagonal : 0.0) - (step ? fk * wEnd * edgeSum(m_coupled[p].medium, m_coupled[c].response) : 0.0);
         rhs[p] = base + fk * (r.heatPower - wStart * start) + fk * wEnd * edgeSum(m_coupled[p].medium, x) - diagonal * m.current;
     }
-    // Gaussian elimination with partial pivoting.
-    for (std::size_t c = 0; c < k; ++c)
-    {
-        std::size_t pivot = c;
-        for (std::size_t p = c + 1; p < k; ++p)
-            if (std::fabs(a[p * k + c]) > std::fabs(a[pivot * k + c]))
-                pivot = p;
-        if (!(std::fabs(a[pivot * k + c]) > 0.0))
-            return false;
-        if (pivot != c)
-        {
-            for (std::size_t j = 0; j < k; ++j)
-                std::swap(a[c * k + j], a[pivot * k + j]);
-            std::swap(rhs[c], rhs[pivot]);
-        }
-        for (std::size_t p = c + 1; p < k; ++p)
-        {
-            const double f = a[p * k + c] / a[c * k + c];
-            for (std::size_t j = c; j < k; ++j)
-                a[p * k + j] -= f * a[c * k + j];
-            rhs[p] -= f * rhs[c];
-        }
-    }
-    std::vector<double> change(k, 0.0);
-    for (std::size_t c = k; c-- > 0;)
-    {
-        double v = rhs[c];
-        for (std::size_t j = c + 1; j < k; ++j)
-            v -= a[c * k + j] * change[j];
-        change[c] = v / a[c * k + c];
-    }
-    if (!finite(change))
+    std::vector<double> change;
+    if (!solveSmallSystem(a, rhs, k, change))
         return false;
     for (std::size_t p = 0; p < k; ++p)
     {
@@ -657,7 +670,7 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
     for (Edge& edge : m_edges)
     {
         const Medium&        m = m_media[edge.medium];
-        const bool           follows = m.record.kind == kMediumMass || m.record.kind == kMediumMassFlow;
+        const bool           follows = m.record.TakesUpHeat();
         const SEdgeGeometry& g = edge.geometry;
         double               qe = 0, mean = 0;
         for (int q = 0; q < g.pointCount; ++q)
@@ -685,12 +698,12 @@ void CTempFemStep::UpdateMediaTemperatures(double aDt)
         {
         case kMediumSurfaceMean: m.reported = records[p] ? meanSum[p] / records[p] : 0.0; break;
         case kMediumMass:
-            m.current = m.stepStart + (r.heatPower - flow[p]) * aDt * r.efficiency / (r.quantity * r.specificHeat);
+            m.current = m.stepStart + (r.heatPower - flow[p]) * gainPerHeat(r, aDt);
             m.reported = m.current;
             break;
         case kMediumMassFlow:
             // A flow takes up the heat as it passes: the step length cancels.
-            m.current = r.startTemperature + (r.heatPower - flow[p]) * r.efficiency / (r.quantity * r.specificHeat);
+            m.current = r.startTemperature + (r.heatPower - flow[p]) * gainPerHeat(r, aDt);
             m.reported = m.current;
             break;
         default: m.reported = records[p] ? m.current : 0.0; break;
@@ -987,7 +1000,7 @@ void CTempFemStep::Accept(STempFemProblem& aProblem)
     m_tn = m_t;
     m_vn = m_v;
     for (Medium& m : m_media)
-        if (m.record.kind == kMediumMass || m.record.kind == kMediumMassFlow)
+        if (m.record.TakesUpHeat())
             m.stepStart = m.current;
     for (Edge& edge : m_edges)
         edge.lastEnd = edge.intoEnd;

@@ -188,6 +188,8 @@ private:
     /// F W k of medium aMedium over a step of aDt: its edges' conductance W (multiplier
     /// included) against its capacity over the step (a mass: M c / dt; a flow: m' c).
     double exchangeOverCapacity(int aMedium, double aDt) const;
+    /// W of medium aMedium: its edges' conductances at the points, multipliers included.
+    double conductance(int aMedium) const;
     /// Sum over the edges of medium aMedium of multiplier x conductance x aT at the points.
     double edgeSum(int aMedium, const std::vector<double>& aT) const;
     void smoothQuadraticEdges(std::vector<double>& aT) const;
