@@ -93,9 +93,8 @@ CCctEditorDialog::CCctEditorDialog(wxWindow* aParent, const SMetContext& aEdited
         m_logic.OnReset();
         Refresh();
     }, kReset);
+    // The cell being typed is taken before this runs, a refused entry stopping OK (CGridCtrl).
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (!m_table->TakeOpenEdit())
-            return;
         if (m_logic.OnOK())
             EndModal(wxID_OK);
         else
