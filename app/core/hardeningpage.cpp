@@ -482,16 +482,6 @@ void CHardeningPage::UpdateGraph(C2DGraphSet& aGraph, bool aKeepZoom)
     zoom.Restore(aGraph, subset);
 }
 
-bool CHardeningPage::LoadCurveDatabase(const std::filesystem::path& aFolder)
-{
-    return m_database.Load(aFolder);
-}
-
-bool CHardeningPage::SaveCurveDatabase()
-{
-    return m_database.Save();
-}
-
 int CHardeningPage::OnInsertToDatabase()
 {
     const CCoolingCurve25* c = GetActiveCurve();

@@ -150,11 +150,6 @@ public:
     void SetGraphOverride(std::optional<int> aIndex) { m_override = aIndex; }
 
     // --- database ---------------------------------------------------------------------------
-    /// Loads the database of aFolder; 3497 shown when neither file can be read.
-    bool LoadCurveDatabase(const std::filesystem::path& aFolder);
-    /// Writes the list when it changed, to the folder it was loaded from, then empties it; a
-    /// failure is shown.
-    bool SaveCurveDatabase();
     /// "Vložit křivku do DB >>": index of the new entry, -1 when nothing was added (3227).
     int OnInsertToDatabase() override;
     /// "<< Přidat křivku z DB": entry aIndex becomes a new active project curve.
