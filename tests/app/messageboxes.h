@@ -93,7 +93,7 @@ protected:
         if (t.mapped(aBox) && t.focus(aBox))
         {
             StopPolling();
-            wxUIActionSimulator().Char(WXK_RETURN);
+            Answer(aBox);
         }
         else if (++m_ticks > 100)
         {
@@ -102,6 +102,9 @@ protected:
             t.respond(aBox, -4);  // as the close box
         }
     }
+
+    /// Answers the box aBox, on the screen with the keyboard on one of its buttons: by Enter.
+    virtual void Answer(void* /*aBox*/) { wxUIActionSimulator().Char(WXK_RETURN); }
 
 private:
     int m_ticks = 0;

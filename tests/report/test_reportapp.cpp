@@ -1337,13 +1337,10 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsInTheNextStart)
     for (const char* recordCase : {"none", "gone"})
     {
         SCOPED_TRACE(recordCase);
-        const fs::path home = g_home / (std::string("next-start-") + recordCase);
-        fs::remove_all(home);
         ::setenv(kRecordCase, recordCase, 1);
-        EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_KoloSavedAsHridelKeepsTheForgesReport"));
-        EXPECT_TRUE(programtest::RunNextStart(home, "ReportNextStart.DISABLED_HridelOpenedAgainLeavesTheForgesReport"));
+        EXPECT_TRUE(runStarts((std::string("next-start-") + recordCase).c_str(),
+                              {"KoloSavedAsHridelKeepsTheForgesReport", "HridelOpenedAgainLeavesTheForgesReport"}));
         ::unsetenv(kRecordCase);
-        fs::remove_all(home);
     }
 }
 

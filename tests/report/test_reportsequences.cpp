@@ -264,7 +264,7 @@ std::string entryNames(unsigned aEntries)
 /// Shows every message in the program's own message box and answers it there as the step says:
 /// a question by its yes (Yes or OK) where the step answers yes, else by Enter (the keeping
 /// answer); whether to replace a project file always by Yes; a message by Enter.
-class CAnswersOnScreen : public CScriptedPrompt, public CToolkitDialogWatch
+class CAnswersOnScreen : public CScriptedPrompt, public CEnterInMessageBoxes
 {
 public:
     explicit CAnswersOnScreen(IPrompt& aProgram) : m_program(aProgram) {}
@@ -276,43 +276,27 @@ public:
         return m_program.Prompt(aRequest);
     }
 
-    bool yes = false;          ///< the step's answer
-    bool neverReady = false;   ///< a box did not get the keyboard
+    bool yes = false;  ///< the step's answer
 
 protected:
     int Enter(wxDialog* aDialog) override
     {
-        m_ticks = 0;
         auto* box = dynamic_cast<wxMessageDialog*>(aDialog);
         m_yesNo = box && (box->GetMessageDialogStyle() & wxYES_NO);
-        return CToolkitDialogWatch::Enter(aDialog);
+        return CEnterInMessageBoxes::Enter(aDialog);
     }
-    void Poll(void* aBox) override
+    void Answer(void* aBox) override
     {
-        const SToolkit& t = Toolkit();
-        if (!t.mapped || !t.focus || !t.respond)
-            return;
-        if (t.mapped(aBox) && t.focus(aBox))
-        {
-            StopPolling();
-            if (m_pressYes)
-                t.respond(aBox, m_yesNo ? -8 : -5);  // the Yes or the OK button
-            else
-                wxUIActionSimulator().Char(WXK_RETURN);
-        }
-        else if (++m_ticks > 100)
-        {
-            neverReady = true;
-            StopPolling();
-            t.respond(aBox, -4);  // as the close box
-        }
+        if (m_pressYes)
+            Toolkit().respond(aBox, m_yesNo ? -8 : -5);  // the Yes or the OK button
+        else
+            CEnterInMessageBoxes::Answer(aBox);
     }
 
 private:
     IPrompt& m_program;
     bool     m_pressYes = false;
     bool     m_yesNo = false;
-    int      m_ticks = 0;
 };
 
 /// Stands in for the desktop's viewer: takes every page.
@@ -652,7 +636,7 @@ public:
             ownerFault("the program asked " + shown.str() + "where " + wanted.str() + "was expected (the report " +
                        (own ? "this project's" : "another's") + ")");
         }
-        if (m_prompt.neverReady)
+        if (m_prompt.m_neverReady)
             ownerFault("a message box never got the keyboard");
         if (!own && !answeredYes && reportSnapshot() != before)
             ownerFault("another project's report changed without a yes");
