@@ -11,6 +11,7 @@
 // message: failures are results with message ids for the page.
 #pragma once
 
+#include "app/core/curvedatabasemerge.h"
 #include "platform/collections.h"
 #include "platform/cstr.h"
 #include "platform/fallbacksave.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,15 +42,6 @@ inline constexpr int kCurveDatabaseWriteFailed = 40141;
 
 /// aValue as C's "%.15e" with at least three exponent digits: 850 → 8.500000000000000e+002.
 std::string FormatCurveNumber(double aValue);
-
-/// One entry as the files hold it.
-struct SCurveDatabaseEntry
-{
-    CString             name;
-    CString             note;  ///< lines joined by CR LF
-    std::vector<double> times;         ///< s
-    std::vector<double> temperatures;  ///< °C
-};
 
 /// The XML text of a database: declaration, then the elements with nothing between them.
 /// Points with a time or temperature that is not finite are left out (no file could hold them
@@ -77,6 +70,27 @@ SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve);
 
 // --- the operations on a document list, for either record type ---------------------------------
 
+/// aCurve takes aEntry's name, note and points; points that differ replace the curve's, every
+/// one enabled, while the same points keep their flags.
+template <class TCurve>
+void AssignCurveDatabaseEntry(TCurve& aCurve, const SCurveDatabaseEntry& aEntry)
+{
+    aCurve.name = aEntry.name;
+    aCurve.note = aEntry.note;
+    const SCurveDatabaseEntry now = ToCurveDatabaseEntry(aCurve);
+    if (now.times == aEntry.times && now.temperatures == aEntry.temperatures &&
+        aCurve.times.GetSize() == aCurve.temperatures.GetSize())
+        return;
+    aCurve.times.RemoveAll();
+    aCurve.temperatures.RemoveAll();
+    for (std::size_t i = 0; i < aEntry.times.size() && i < aEntry.temperatures.size(); ++i)
+    {
+        aCurve.times.Add(aEntry.times[i]);
+        aCurve.temperatures.Add(aEntry.temperatures[i]);
+    }
+    SetActiveFlags(aCurve.pointFlags, aCurve.GetPointCount());
+}
+
 /// Reads the XML database into aList (replacing it); false leaves aList untouched.
 template <class TCurve>
 bool ReadCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
@@ -86,17 +100,10 @@ bool ReadCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveData
     if (!ReadCurveDatabaseXmlEntries(aFolder, aFiles, entries))
         return false;
     CTypedPtrArray<TCurve> read;
-    for (SCurveDatabaseEntry& e : entries)
+    for (const SCurveDatabaseEntry& e : entries)
     {
         auto curve = std::make_unique<TCurve>();
-        curve->name = e.name;
-        curve->note = e.note;
-        for (std::size_t i = 0; i < e.times.size(); ++i)
-        {
-            curve->times.Add(e.times[i]);
-            curve->temperatures.Add(e.temperatures[i]);
-        }
-        SetActiveFlags(curve->pointFlags, curve->GetPointCount());
+        AssignCurveDatabaseEntry(*curve, e);
         read.Add(std::move(curve));
     }
     aList = std::move(read);
@@ -158,14 +165,44 @@ bool WriteCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurve
     return WriteCurveDatabaseBytes(aFolder / aFiles.legacyFile, CurveDatabaseLegacyText(aList));
 }
 
+/// A curve list in the records of a merge: the entries the merge kept from aList stay its
+/// records (with what the files do not hold), the others are new.
+template <class TCurve>
+CTypedPtrArray<TCurve> MergedCurveList(const CTypedPtrArray<TCurve>& aList, const SCurveDatabaseMerge& aMerge)
+{
+    CTypedPtrArray<TCurve> merged;
+    for (std::size_t i = 0; i < aMerge.entries.size(); ++i)
+    {
+        auto      curve = std::make_unique<TCurve>();
+        const int ours = aMerge.fromOurs[i];
+        if (ours >= 0 && ours < aList.GetSize())
+            *curve = *aList[ours];
+        AssignCurveDatabaseEntry(*curve, aMerge.entries[i]);
+        merged.Add(std::move(curve));
+    }
+    return merged;
+}
+
+/// What a write found beyond the list: the file had changed since the program read or wrote it,
+/// so the list's changes were applied to the file's entries and the list became that.
+struct SCurveDatabaseWriteReport
+{
+    bool                                merged = false;
+    std::vector<int>                    newIndexOf;  ///< per entry the list had: its index now, -1 when gone
+    std::vector<SCurveDatabaseConflict> conflicts;   ///< changes of the list that met changes made outside
+    std::filesystem::path               file;        ///< the file that had changed
+};
+
 /// What the program knows of a database it loaded: the folder it came from, which of its
-/// files exist but could not be read, and whether the list changed since it was read or
-/// written.
+/// files exist but could not be read, the entries as it last read or wrote them, and whether
+/// the list changed since.
 ///
 /// A file that exists but failed to load is never written over: it may be the user's only copy
 /// of what the program could not read. A list that did not change writes nothing. A save
 /// counts only when the file that the next load reads holds the list; a changed list that
-/// could not be saved stays, changed, for the next try.
+/// could not be saved stays, changed, for the next try. Another program (or another start of
+/// this one) may write the file meanwhile: a write first reads what the file holds and, where
+/// that changed, writes the list's own changes into it (MergeCurveDatabase).
 class CCurveDatabaseState
 {
 public:
@@ -186,15 +223,10 @@ public:
         std::error_code ec;
         m_xmlBlocked = false;
         m_legacyBlocked = false;
-        if (ReadCurveDatabaseXml(aFolder, m_files, aList))
+        const bool read = loadInto(aList);
+        m_base = ToCurveDatabaseEntries(aList);
+        if (read)
             return true;
-        m_xmlBlocked = std::filesystem::exists(aFolder / m_files.xmlFile, ec);
-        CTypedPtrArray<TCurve> legacy;
-        if (ReadCurveDatabaseLegacy(aFolder, m_files, legacy))
-        {
-            aList = std::move(legacy);
-            return true;
-        }
         m_legacyBlocked = std::filesystem::exists(aFolder / m_files.legacyFile, ec);
         setMessage(aMessageId, m_files.notFoundMessage);
         return false;
@@ -202,41 +234,71 @@ public:
 
     /// Writes aList to the folder it was loaded from so that the next load reads it: the XML
     /// file, else (when the XML file does not read) the legacy file, never a file that failed to
-    /// load. False with aMessageId = kCurveDatabaseWriteFailed, aPath = the file that could not
-    /// be written and aReason = the system's reason when the file that the next load reads does
-    /// not hold the list. The list is left as it is.
+    /// load. Where the file no longer holds what the program last read or wrote, aList's changes
+    /// are applied to what it holds, that is written, and aList becomes it (aReport says how).
+    /// False with aMessageId = kCurveDatabaseWriteFailed, aPath = the file that could not be
+    /// written and aReason = the system's reason when the file that the next load reads does
+    /// not hold the list; the list is then left as it is.
     template <class TCurve>
-    bool Write(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
-               CString* aReason = nullptr)
+    bool Write(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
+               CString* aReason = nullptr, SCurveDatabaseWriteReport* aReport = nullptr)
     {
         setMessage(aMessageId, 0);
-        const SFallbackSaveResult result = SaveCurveDatabaseFiles(
-            m_folder, m_files, ToCurveDatabaseEntries(aList), [&aList] { return CurveDatabaseLegacyText(aList); }, m_xmlBlocked,
-            m_legacyBlocked);
-        if (result.ok)
+        std::vector<SCurveDatabaseEntry>   entries = ToCurveDatabaseEntries(aList);
+        std::vector<SCurveDatabaseEntry>   inFile;
+        std::filesystem::path              file;
+        std::optional<SCurveDatabaseMerge> merge;
+        if (readNow<TCurve>(inFile, file) && !SameStoredEntries(inFile, m_base))
+            merge = MergeCurveDatabase(m_base, entries, inFile);
+        CTypedPtrArray<TCurve> merged;
+        if (merge)
         {
-            m_legacyBlocked = false;  // gone, or just written
-            return true;
+            merged = MergedCurveList(aList, *merge);
+            entries = merge->entries;
         }
-        setMessage(aMessageId, kCurveDatabaseWriteFailed);
-        if (aPath)
-            *aPath = CString::FromUtf8(result.failedPath.string());
-        if (aReason)
-            *aReason = result.reason;
-        return false;
+        const CTypedPtrArray<TCurve>& written = merge ? merged : aList;
+        const SFallbackSaveResult     result = SaveCurveDatabaseFiles(
+            m_folder, m_files, entries, [&written] { return CurveDatabaseLegacyText(written); }, m_xmlBlocked,
+            m_legacyBlocked);
+        if (!result.ok)
+        {
+            setMessage(aMessageId, kCurveDatabaseWriteFailed);
+            if (aPath)
+                *aPath = CString::FromUtf8(result.failedPath.string());
+            if (aReason)
+                *aReason = result.reason;
+            return false;
+        }
+        m_legacyBlocked = false;  // gone, or just written
+        m_base = std::move(entries);
+        if (merge)
+        {
+            if (aReport)
+            {
+                aReport->merged = true;
+                aReport->newIndexOf.assign(static_cast<std::size_t>(aList.GetSize()), -1);
+                for (std::size_t i = 0; i < merge->fromOurs.size(); ++i)
+                    if (merge->fromOurs[i] >= 0 && merge->fromOurs[i] < aList.GetSize())
+                        aReport->newIndexOf[static_cast<std::size_t>(merge->fromOurs[i])] = static_cast<int>(i);
+                aReport->conflicts = std::move(merge->conflicts);
+                aReport->file = file;
+            }
+            aList = std::move(merged);
+        }
+        return true;
     }
 
     /// Writes aList when it changed and keeps it, no longer changed. False (with the message of
     /// Write) when a changed list could not be written; it then stays changed. Changes given up
     /// (GiveUpAtClose) are not written and stay changed, without a message, until KeepChanges.
     template <class TCurve>
-    bool Flush(const CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
-               CString* aReason = nullptr)
+    bool Flush(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
+               CString* aReason = nullptr, SCurveDatabaseWriteReport* aReport = nullptr)
     {
         setMessage(aMessageId, 0);
         if (m_givenUp)
             return true;
-        if (m_loaded && m_changed && !Write(aList, aMessageId, aPath, aReason))
+        if (m_loaded && m_changed && !Write(aList, aMessageId, aPath, aReason, aReport))
             return false;
         m_changed = false;
         return true;
@@ -248,12 +310,12 @@ public:
     /// without a message.
     template <class TCurve>
     bool Save(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
-              CString* aReason = nullptr)
+              CString* aReason = nullptr, SCurveDatabaseWriteReport* aReport = nullptr)
     {
         setMessage(aMessageId, 0);
         if (m_givenUp)
             m_changed = false;
-        else if (!Flush(aList, aMessageId, aPath, aReason))
+        else if (!Flush(aList, aMessageId, aPath, aReason, aReport))
             return false;
         aList.RemoveAll();
         m_loaded = false;
@@ -281,6 +343,42 @@ private:
             *aMessageId = aValue;
     }
 
+    /// The XML file, else the legacy file, of m_folder into aList; false when neither reads (aList
+    /// keeps what it held). Notes whether an XML file that exists failed to read.
+    template <class TCurve>
+    bool loadInto(CTypedPtrArray<TCurve>& aList)
+    {
+        if (ReadCurveDatabaseXml(m_folder, m_files, aList))
+            return true;
+        std::error_code ec;
+        m_xmlBlocked = std::filesystem::exists(m_folder / m_files.xmlFile, ec);
+        CTypedPtrArray<TCurve> legacy;
+        if (!ReadCurveDatabaseLegacy(m_folder, m_files, legacy))
+            return false;
+        aList = std::move(legacy);
+        return true;
+    }
+
+    /// What the file that a load reads holds now, read as a load reads it; false when neither
+    /// file reads. aFile: the file read.
+    template <class TCurve>
+    bool readNow(std::vector<SCurveDatabaseEntry>& aEntries, std::filesystem::path& aFile) const
+    {
+        if (!m_loaded)
+            return false;
+        if (ReadCurveDatabaseXmlEntries(m_folder, m_files, aEntries))
+        {
+            aFile = m_folder / m_files.xmlFile;
+            return true;
+        }
+        CTypedPtrArray<TCurve> legacy;
+        if (!ReadCurveDatabaseLegacy(m_folder, m_files, legacy))
+            return false;
+        aEntries = ToCurveDatabaseEntries(legacy);
+        aFile = m_folder / m_files.legacyFile;
+        return true;
+    }
+
     SCurveDatabaseFiles   m_files;
     std::filesystem::path m_folder;
     bool                  m_loaded = false;
@@ -288,4 +386,5 @@ private:
     bool                  m_givenUp = false;  ///< the changes go unwritten when the program ends
     bool                  m_xmlBlocked = false;
     bool                  m_legacyBlocked = false;
+    std::vector<SCurveDatabaseEntry> m_base;  ///< the entries as the program last read or wrote them
 };

@@ -4,7 +4,10 @@ int SCurveDatabaseChange::SelectionAfter(int aSelection) const
 {
     switch (kind)
     {
-    case EKind::Entries: return -1;
+    case EKind::Entries:
+        return aSelection >= 0 && static_cast<std::size_t>(aSelection) < newIndexOf.size()
+                   ? newIndexOf[static_cast<std::size_t>(aSelection)]
+                   : -1;
     case EKind::Removed:
         if (aSelection == index)
             return -1;
@@ -13,6 +16,19 @@ int SCurveDatabaseChange::SelectionAfter(int aSelection) const
     case EKind::Edited: return aSelection;
     }
     return aSelection;
+}
+
+CString CurveDatabaseConflictText(const std::vector<SCurveDatabaseConflict>& aConflicts)
+{
+    CString text;
+    for (const SCurveDatabaseConflict& conflict : aConflicts)
+    {
+        if (!text.IsEmpty())
+            text += L"\n";
+        text += FormatPromptText(kDatabaseConflictLines[static_cast<std::size_t>(conflict.kind)],
+                                 {conflict.name, conflict.other});
+    }
+    return text;
 }
 
 bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases)

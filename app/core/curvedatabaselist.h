@@ -24,6 +24,14 @@ inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "Datab�
 inline constexpr SCurveDatabaseMessages kCoolingCurveMessages{3238, 3082};
 inline constexpr SCurveDatabaseMessages kRegimeCurveMessages{3239, 3083};
 
+/// "Soubor databáze %s mezitím změnil jiný program. …:\n%s" with the file and one line per
+/// change of the program's that met a change made outside (CurveDatabaseConflictText).
+inline constexpr std::uint32_t kDatabaseChangedOutside = 30050;
+/// The lines of kDatabaseChangedOutside, one per kind of SCurveDatabaseConflict, in its order.
+inline constexpr std::uint32_t kDatabaseConflictLines[] = {30051, 30052, 30053, 30054, 30055};
+/// The lines that say what became of each conflict, one a line.
+CString CurveDatabaseConflictText(const std::vector<SCurveDatabaseConflict>& aConflicts);
+
 /// What changed in a database, for the windows that show it to keep their selection.
 struct SCurveDatabaseChange
 {
@@ -34,8 +42,17 @@ struct SCurveDatabaseChange
         Removed,  ///< entry `index` removed; those after it moved up
         Edited,   ///< entry `index` has another name or note
     };
+    SCurveDatabaseChange() = default;
+    SCurveDatabaseChange(EKind aKind, int aIndex, std::vector<int> aNewIndexOf = {})
+        : kind(aKind), index(aIndex), newIndexOf(std::move(aNewIndexOf))
+    {
+    }
+
     EKind kind = EKind::Entries;
     int   index = -1;
+    /// Entries: where each entry went, when the entries were brought together with those of a
+    /// file changed outside (-1: gone); empty when the entries were read anew.
+    std::vector<int> newIndexOf;
 
     /// The entry that a window which had aSelection selected selects after this change; -1
     /// where its entry is gone or every entry may differ.
@@ -145,19 +162,23 @@ public:
     /// is shown with its reason, and the list stays for the next try.
     bool Save() override
     {
-        int        message = 0;
-        CString    path, reason;
-        const bool saved = m_state.Save(m_list, &message, &path, &reason);
+        int                       message = 0;
+        CString                   path, reason;
+        SCurveDatabaseWriteReport report;
+        const bool                saved = m_state.Save(m_list, &message, &path, &reason, &report);
         if (saved)
             notify({});
+        tellConflicts(report);
         return shown(saved, message, path, reason);
     }
 
     bool Flush() override
     {
-        int        message = 0;
-        CString    path, reason;
-        const bool written = m_state.Flush(m_list, &message, &path, &reason);
+        int                       message = 0;
+        CString                   path, reason;
+        SCurveDatabaseWriteReport report;
+        const bool                written = m_state.Flush(m_list, &message, &path, &reason, &report);
+        merged(report);
         return shown(written, message, path, reason);
     }
 
@@ -198,12 +219,19 @@ public:
         if (Prompts().Prompt(m_messages.deleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning,
                              {m_list[aIndex]->name}) != PromptAnswer::Ok)
             return false;
-        int        message = 0;
-        CString    path, reason;
-        const bool written = m_state.Write(m_list, &message, &path, &reason);
+        int                       message = 0;
+        CString                   path, reason;
+        SCurveDatabaseWriteReport report;
+        const bool                written = m_state.Write(m_list, &message, &path, &reason, &report);
         shown(written, message, path, reason);
-        m_list.RemoveAt(aIndex);
-        changed({SCurveDatabaseChange::EKind::Removed, aIndex});
+        merged(report);
+        // The write may have brought in the file's changes, and moved or taken the entry.
+        const int index = report.merged ? report.newIndexOf[static_cast<std::size_t>(aIndex)] : aIndex;
+        if (IsEntry(index))
+        {
+            m_list.RemoveAt(index);
+            changed({SCurveDatabaseChange::EKind::Removed, index});
+        }
         return true;
     }
 
@@ -258,6 +286,21 @@ private:
     {
         m_state.SetChanged();
         notify(aChange);
+    }
+    /// A write that brought in the file's changes: the windows show the entries as they are now,
+    /// and the user hears of the changes of the program's that met changes made outside.
+    void merged(const SCurveDatabaseWriteReport& aReport)
+    {
+        if (!aReport.merged)
+            return;
+        notify({SCurveDatabaseChange::EKind::Entries, -1, aReport.newIndexOf});
+        tellConflicts(aReport);
+    }
+    static void tellConflicts(const SCurveDatabaseWriteReport& aReport)
+    {
+        if (!aReport.conflicts.empty())
+            Prompts().Prompt(kDatabaseChangedOutside, PromptButtons::Ok, PromptIcon::Warning,
+                             {CString::FromUtf8(aReport.file.string()), CurveDatabaseConflictText(aReport.conflicts)});
     }
     void notify(const SCurveDatabaseChange& aChange)
     {
