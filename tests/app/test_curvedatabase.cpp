@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
+#include <map>
 #include <sstream>
 
 namespace
@@ -715,4 +719,336 @@ TEST_F(CurveDatabaseFiles, BareLineFeedKeepsTheCharacterBeforeIt)
     CTypedPtrArray<CCoolingCurve25> read;
     ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kCoolingCurveFiles, read));
     EXPECT_EQ(read[0]->note, CString(L"ab\r\ncd\r\nef"));
+}
+
+// --- the file changed outside while the program holds the database -----------------------------
+
+namespace
+{
+const std::vector<std::pair<double, double>> kPointsA{{0, 850}, {60, 300}}, kPointsB{{0, 900}, {30, 200}},
+    kPointsC{{0, 800}, {100, 20}}, kPointsN{{0, 880}, {45, 100}}, kPointsM{{0, 860}, {90, 40}},
+    kPointsX{{0, 900}, {35, 150}};
+
+SCurveDatabaseEntry entry(const wchar_t* aName, const wchar_t* aNote, const std::vector<std::pair<double, double>>& aPoints)
+{
+    SCurveDatabaseEntry e;
+    e.name = aName;
+    e.note = aNote;
+    for (auto [t, T] : aPoints)
+    {
+        e.times.push_back(t);
+        e.temperatures.push_back(T);
+    }
+    return e;
+}
+
+/// "name/note/points" with the points named by their set (a, b, c, n, m, x).
+std::string describeEntry(const SCurveDatabaseEntry& aEntry)
+{
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = 0; i < aEntry.times.size(); ++i)
+        points.emplace_back(aEntry.times[i], aEntry.temperatures[i]);
+    std::string tag = "?";
+    for (const auto& [name, set] : {std::pair{"a", &kPointsA}, std::pair{"b", &kPointsB}, std::pair{"c", &kPointsC},
+                                    std::pair{"n", &kPointsN}, std::pair{"m", &kPointsM}, std::pair{"x", &kPointsX}})
+        if (points == *set)
+            tag = name;
+    return aEntry.name.ToUtf8() + "/" + aEntry.note.ToUtf8() + "/" + tag;
+}
+
+std::string describeEntries(const std::vector<SCurveDatabaseEntry>& aEntries)
+{
+    std::string text;
+    for (const SCurveDatabaseEntry& e : aEntries)
+        text += (text.empty() ? "" : " ") + describeEntry(e);
+    return text;
+}
+
+std::vector<SCurveDatabaseEntry> baseEntries()
+{
+    return {entry(L"A", L"a", kPointsA), entry(L"B", L"b", kPointsB), entry(L"C", L"c", kPointsC)};
+}
+
+using EntriesEdit = std::function<void(std::vector<SCurveDatabaseEntry>&)>;
+const EntriesEdit kNothing = [](std::vector<SCurveDatabaseEntry>&) {};
+EntriesEdit added(SCurveDatabaseEntry aEntry)
+{
+    return [aEntry](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries.push_back(aEntry); };
+}
+EntriesEdit renamedB(const wchar_t* aName)
+{
+    return [aName](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries[1].name = aName; };
+}
+EntriesEdit describedB(const wchar_t* aNote)
+{
+    return [aNote](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries[1].note = aNote; };
+}
+const EntriesEdit kPointsOfBChanged = [](std::vector<SCurveDatabaseEntry>& aEntries) {
+    aEntries[1] = entry(L"B", L"b", kPointsX);
+};
+const EntriesEdit kBRemoved = [](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries.erase(aEntries.begin() + 1); };
+} // namespace
+
+// Each change of the program's (none, added, renamed, described, removed) against each change
+// made outside to the file (none, added, renamed, described, points changed, removed): the
+// program's change is applied to what the file holds; where it meets a change outside to the
+// same entry, that is a conflict and nothing saved on either side is lost.
+TEST(CurveDatabaseMerge, TheProgramsChangesGoIntoWhatTheFileHolds)
+{
+    using EKind = SCurveDatabaseConflict::EKind;
+    const SCurveDatabaseEntry n = entry(L"N", L"n", kPointsN), m = entry(L"M", L"m", kPointsM);
+    const struct
+    {
+        const char* ours;
+        EntriesEdit edit;
+    } oursEdits[] = {{"none", kNothing},
+                     {"added N", added(n)},
+                     {"B renamed", renamedB(L"B zde")},
+                     {"B described", describedB(L"zde")},
+                     {"B removed", kBRemoved}};
+    const struct
+    {
+        const char* theirs;
+        EntriesEdit edit;
+    } theirsEdits[] = {{"none", kNothing},
+                       {"added M", added(m)},
+                       {"B renamed", renamedB(L"B jinde")},
+                       {"B described", describedB(L"jinde")},
+                       {"B's points", kPointsOfBChanged},
+                       {"B removed", kBRemoved}};
+    // Rows: the program's change; columns: the change outside.
+    const char* const expected[5][6] = {
+        {"A/a/a B/b/b C/c/c", "A/a/a B/b/b C/c/c M/m/m", "A/a/a B jinde/b/b C/c/c", "A/a/a B/jinde/b C/c/c",
+         "A/a/a B/b/x C/c/c", "A/a/a C/c/c"},
+        {"A/a/a B/b/b C/c/c N/n/n", "A/a/a B/b/b C/c/c M/m/m N/n/n", "A/a/a B jinde/b/b C/c/c N/n/n",
+         "A/a/a B/jinde/b C/c/c N/n/n", "A/a/a B/b/x C/c/c N/n/n", "A/a/a C/c/c N/n/n"},
+        {"A/a/a B zde/b/b C/c/c", "A/a/a B zde/b/b C/c/c M/m/m", "A/a/a B zde/b/b C/c/c",
+         "A/a/a B zde/jinde/b C/c/c", "A/a/a B zde/b/x C/c/c", "A/a/a C/c/c B zde/b/b"},
+        {"A/a/a B/zde/b C/c/c", "A/a/a B/zde/b C/c/c M/m/m", "A/a/a B jinde/zde/b C/c/c", "A/a/a B/zde/b C/c/c",
+         "A/a/a B/zde/x C/c/c", "A/a/a C/c/c B/zde/b"},
+        {"A/a/a C/c/c", "A/a/a C/c/c M/m/m", "A/a/a B jinde/b/b C/c/c", "A/a/a B/jinde/b C/c/c", "A/a/a B/b/x C/c/c",
+         "A/a/a C/c/c"},
+    };
+    const std::map<std::pair<int, int>, SCurveDatabaseConflict> conflicts = {
+        {{2, 2}, {EKind::RenamedBoth, L"B zde", L"B jinde"}},
+        {{2, 5}, {EKind::RemovedThere, L"B zde", {}}},
+        {{3, 3}, {EKind::ChangedBoth, L"B", {}}},
+        {{3, 5}, {EKind::RemovedThere, L"B", {}}},
+        {{4, 2}, {EKind::ChangedThere, L"B", L"B jinde"}},
+        {{4, 3}, {EKind::ChangedThere, L"B", L"B"}},
+        {{4, 4}, {EKind::ChangedThere, L"B", L"B"}},
+    };
+    for (int o = 0; o < 5; ++o)
+        for (int t = 0; t < 6; ++t)
+        {
+            SCOPED_TRACE(std::string("here: ") + oursEdits[o].ours + ", outside: " + theirsEdits[t].theirs);
+            std::vector<SCurveDatabaseEntry> ours = baseEntries(), theirs = baseEntries();
+            oursEdits[o].edit(ours);
+            theirsEdits[t].edit(theirs);
+            const SCurveDatabaseMerge merge = MergeCurveDatabase(baseEntries(), ours, theirs);
+            EXPECT_EQ(describeEntries(merge.entries), expected[o][t]);
+            const auto conflict = conflicts.find({o, t});
+            EXPECT_EQ(merge.conflicts, conflict == conflicts.end()
+                                           ? std::vector<SCurveDatabaseConflict>{}
+                                           : std::vector<SCurveDatabaseConflict>{conflict->second});
+            // Every entry of the program's that is written is known as such.
+            ASSERT_EQ(merge.fromOurs.size(), merge.entries.size());
+            for (std::size_t i = 0; i < ours.size(); ++i)
+            {
+                const bool written = std::count(merge.fromOurs.begin(), merge.fromOurs.end(), static_cast<int>(i)) == 1;
+                const bool gone = ours[i].name == CString(L"B") && (t == 5 && o != 3);
+                EXPECT_EQ(written, !gone) << describeEntry(ours[i]);
+            }
+        }
+}
+
+// Changes on both sides that agree, and names that the merge brings together.
+TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
+{
+    using EKind = SCurveDatabaseConflict::EKind;
+    const SCurveDatabaseEntry n = entry(L"N", L"n", kPointsN);
+    const struct
+    {
+        const char*                         what;
+        EntriesEdit                         ours, theirs;
+        const char*                         expected;
+        std::vector<SCurveDatabaseConflict> conflicts;
+    } cases[] = {
+        {"both renamed alike", renamedB(L"B2"), renamedB(L"B2"), "A/a/a B2/b/b C/c/c", {}},
+        {"both added the same entry", added(n), added(n), "A/a/a B/b/b C/c/c N/n/n", {}},
+        {"both added an entry of one name", added(n), added(entry(L"N", L"jiná", kPointsM)),
+         "A/a/a B/b/b C/c/c N/jiná/m N/n/n", {{EKind::NameTwice, L"N", {}}}},
+        {"renamed here to a name added outside", renamedB(L"N"), added(n), "A/a/a N/b/b C/c/c N/n/n",
+         {{EKind::NameTwice, L"N", {}}}},
+        {"removed on both sides", kBRemoved, kBRemoved, "A/a/a C/c/c", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<SCurveDatabaseEntry> ours = baseEntries(), theirs = baseEntries();
+        c.ours(ours);
+        c.theirs(theirs);
+        const SCurveDatabaseMerge merge = MergeCurveDatabase(baseEntries(), ours, theirs);
+        EXPECT_EQ(describeEntries(merge.entries), c.expected);
+        EXPECT_EQ(merge.conflicts, c.conflicts);
+    }
+}
+
+namespace
+{
+/// The file of aFolder given aEntries, as another program writes it.
+void writeOutside(const std::filesystem::path& aFolder, const std::vector<SCurveDatabaseEntry>& aEntries)
+{
+    ASSERT_TRUE(WriteCurveDatabaseXmlEntries(aFolder, kCoolingCurveFiles, aEntries));
+}
+
+std::vector<SCurveDatabaseEntry> entriesInFile(const std::filesystem::path& aFolder)
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    EXPECT_TRUE(ReadCurveDatabaseXmlEntries(aFolder, kCoolingCurveFiles, entries));
+    return entries;
+}
+
+} // namespace
+
+// With the file as the program read it, each change of the program's writes the bytes the list
+// alone gives, as before the file was read first; so does the write after a merge.
+TEST_F(CurveDatabaseFiles, AFileUnchangedOutsideIsWrittenAsTheListAlone)
+{
+    const std::filesystem::path alone = m_root / "alone";
+    std::filesystem::create_directories(alone);
+    const struct
+    {
+        const char*                                    what;
+        std::function<void(CTypedPtrArray<CCoolingCurve25>&)> change;
+    } cases[] = {
+        {"added", [](auto& aList) { aList.Add(makeCurve(L"N", L"n", kPointsN)); }},
+        {"renamed", [](auto& aList) { aList[1]->name = L"B zde"; }},
+        {"described", [](auto& aList) { aList[1]->note = L"zde\r\njiný řádek"; }},
+        {"removed", [](auto& aList) { aList.RemoveAt(1); }},
+        {"added where another entry has its name", [](auto& aList) { aList.Add(makeCurve(L"B", L"n", kPointsN)); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        writeOutside(m_root, baseEntries());
+        CTypedPtrArray<CCoolingCurve25> list;
+        CCurveDatabaseState             state(kCoolingCurveFiles);
+        ASSERT_TRUE(state.Load(m_root, list));
+        c.change(list);
+        SCurveDatabaseWriteReport report;
+        ASSERT_TRUE(state.Write(list, nullptr, nullptr, nullptr, &report));
+        EXPECT_FALSE(report.merged);
+        ASSERT_TRUE(WriteCurveDatabaseXml(alone, kCoolingCurveFiles, list));
+        EXPECT_EQ(readFile(xml()), readFile(alone / kCoolingCurveFiles.xmlFile));
+    }
+
+    // After a merge the program holds what it wrote: its next change is written as the list.
+    writeOutside(m_root, baseEntries());
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    list[0]->name = L"A zde";
+    std::vector<SCurveDatabaseEntry> outside = baseEntries();
+    outside.push_back(entry(L"M", L"m", kPointsM));
+    writeOutside(m_root, outside);
+    SCurveDatabaseWriteReport report;
+    ASSERT_TRUE(state.Write(list, nullptr, nullptr, nullptr, &report));
+    EXPECT_TRUE(report.merged);
+    list[3]->note = L"zde";
+    SCurveDatabaseWriteReport next;
+    ASSERT_TRUE(state.Write(list, nullptr, nullptr, nullptr, &next));
+    EXPECT_FALSE(next.merged);
+    ASSERT_TRUE(WriteCurveDatabaseXml(alone, kCoolingCurveFiles, list));
+    EXPECT_EQ(readFile(xml()), readFile(alone / kCoolingCurveFiles.xmlFile));
+}
+
+// Another program adds an entry while the program renames one: the write keeps both, the list
+// becomes what the file holds, and each entry the program had is found at its new place.
+// Where the file cannot be written, the list stays as the program had it.
+TEST_F(CurveDatabaseFiles, AWriteKeepsAnEntryAddedOutside)
+{
+    writeOutside(m_root, baseEntries());
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    list[2]->name = L"C zde";
+    list[2]->pointFlags[1] = 0;  // not in the files: kept by the program's own record
+    list.RemoveAt(0);
+    state.SetChanged();
+    std::vector<SCurveDatabaseEntry> outside = baseEntries();
+    outside.insert(outside.begin(), entry(L"M", L"m", kPointsM));
+    writeOutside(m_root, outside);
+
+    std::filesystem::permissions(xml(), std::filesystem::perms::owner_read);
+    const bool root = ::geteuid() == 0;
+    SCurveDatabaseWriteReport report;
+    if (!root)
+    {
+        EXPECT_FALSE(state.Flush(list, nullptr, nullptr, nullptr, &report));
+        EXPECT_FALSE(report.merged);
+        EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(list)), "B/b/b C zde/c/c");
+        EXPECT_TRUE(state.IsChanged());
+    }
+    std::filesystem::permissions(xml(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
+    EXPECT_TRUE(report.merged);
+    EXPECT_EQ(report.file, xml());
+    EXPECT_TRUE(report.conflicts.empty());
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m B/b/b C zde/c/c");
+    EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(list)), "M/m/m B/b/b C zde/c/c");
+    EXPECT_EQ(report.newIndexOf, (std::vector<int>{1, 2}));
+    EXPECT_EQ(list[2]->pointFlags[1], 0u);
+    EXPECT_EQ(list[0]->GetActivePointCount(), 2);
+    EXPECT_FALSE(state.IsChanged());
+}
+
+// The database of the program's windows: a removal that meets a rename outside keeps the
+// entry and says so; a removal after another program put an entry before it removes the entry
+// chosen; every window keeps its selected entry.
+TEST_F(CurveDatabaseFiles, TheProgramsDatabaseTellsOfChangesThatMetOutside)
+{
+    using EKind = SCurveDatabaseChange::EKind;
+    writeOutside(m_root, baseEntries());
+    CScriptedPrompt                     script;
+    CPromptScope                        scope(script);
+    CCurveDatabaseList<CCoolingCurve25> database(kCoolingCurveFiles, kCoolingCurveMessages);
+    CRecordingView                      window;
+    database.Open(window, m_root);
+    database.Rename(0, L"A zde");
+    std::vector<SCurveDatabaseEntry> outside = baseEntries();
+    outside.insert(outside.begin(), entry(L"M", L"m", kPointsM));
+    outside[1].name = L"A jinde";
+    outside[3].name = L"C jinde";
+    writeOutside(m_root, outside);
+
+    // "C" removed here: the file is written first, still with it, and with the program's rename
+    // and the file's entries brought together ("A" renamed on both sides: the program's name
+    // holds, which is said); the entry chosen, now "C jinde" at 3, then goes.
+    script.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+    window.m_heard.clear();
+    EXPECT_TRUE(database.Delete(2));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m A zde/a/a B/b/b C jinde/c/c");
+    EXPECT_EQ(window.m_heard.front(), (SCurveDatabaseChange{EKind::Entries, -1, {1, 2, 3}}));
+    EXPECT_EQ(window.m_heard.back(), (SCurveDatabaseChange{EKind::Removed, 3}));
+    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3238, kDatabaseChangedOutside}));
+    EXPECT_EQ(script.m_shown.back().args[0].ToUtf8(), xml().string());
+    EXPECT_EQ(script.m_shown.back().args[1],
+              FormatPromptText(kDatabaseConflictLines[2], {L"A zde", L"A jinde"}));
+    EXPECT_EQ(FormatPromptText(kDatabaseConflictLines[2], {L"A zde", L"A jinde"}),
+              CString(L"„A zde“: záznam byl jinde přejmenován na „A jinde“; platí jméno zadané zde."));
+    FlushDatabases({&database});
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m A zde/a/a B/b/b");
+
+    // Another removal outside meets the program's change of that entry.
+    database.SetNote(2, L"zde");
+    outside = entriesInFile(m_root);
+    outside.erase(outside.begin() + 2);
+    writeOutside(m_root, outside);
+    FlushDatabases({&database});
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m A zde/a/a B/zde/b");
+    EXPECT_EQ(script.m_shown.back().id, kDatabaseChangedOutside);
+    EXPECT_EQ(script.m_shown.back().args[1],
+              CString(L"„B“: záznam byl jinde smazán; zůstává v databázi se změnami provedenými zde."));
+    database.Close(window);
 }
