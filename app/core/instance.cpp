@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -60,15 +59,6 @@ int connectTo(const sockaddr_un& aAddress, socklen_t aLength)
         return -1;
     }
     return fd;
-}
-
-/// aFolder, made when missing, with access for the user only; false when it is no folder.
-bool userFolder(const fs::path& aFolder)
-{
-    std::error_code ec;
-    fs::create_directories(aFolder, ec);
-    ::chmod(aFolder.c_str(), 0700);
-    return fs::is_directory(aFolder, ec);
 }
 
 /// Whether aFolder, made when missing, is a folder of this user's that nobody else may enter: in
@@ -199,10 +189,9 @@ int bindLockName(const fs::path& aFolder)
 
 fs::path InstanceFolder()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        if (const fs::path folder = fs::path(runtime) / "kalorix"; userFolder(folder))
-            return folder;
-    // Without a runtime folder: a local folder, never the home, which may lie on a network file
+    // Chosen from the user alone: a session's runtime folder is not in every session of the
+    // user's (a remote login, su, a job may lack it), and a start that looked there would run
+    // beside one that did not. A local folder, never the home, which may lie on a network file
     // system without locks or be shared by several machines.
     std::error_code ec;
     fs::path        temp = fs::temp_directory_path(ec);

@@ -7,12 +7,13 @@
 #include <filesystem>
 
 /// Folder of the lock and the socket, with access for the user only, never in the home (a
-/// start computes it once: where other users hold every name, each call makes a new folder):
-/// $XDG_RUNTIME_DIR/kalorix; without a runtime folder the first of <temporary folder>/kalorix-<uid>,
-/// kalorix-<uid>-1, kalorix-<uid>-2 ... that is a real folder of the user's that nobody else may
-/// enter (made when missing), so that another user's folder under the name only moves it on and
-/// every start finds the same one. Where other users hold all of those names: a new folder that
-/// no later start finds (this start goes on); where nothing can be made there: the first name.
+/// start computes it once: where other users hold every name, each call makes a new folder).
+/// One for the user whatever the session: with or without a runtime folder (XDG_RUNTIME_DIR),
+/// the first of <temporary folder>/kalorix-<uid>, kalorix-<uid>-1, kalorix-<uid>-2 ... that is
+/// a real folder of the user's that nobody else may enter (made when missing), so that another
+/// user's folder under the name only moves it on and every start finds the same one. Where
+/// other users hold all of those names: a new folder that no later start finds (this start goes
+/// on); where nothing can be made there: the first name.
 std::filesystem::path InstanceFolder();
 
 /// An exclusive advisory lock on a folder of the user's, on the folder itself, held until

@@ -71,11 +71,12 @@ template <class T> void Watch(const std::function<void(T&)>& aWatch, const std::
     timer.Stop();
 }
 
-/// The session the program starts in.
+/// The session the program starts in. The temporary folder (TMPDIR) is <home>/tmp in both, so
+/// that the program's instance folder is the home's own.
 enum class Session
 {
     WithRuntimeFolder,    ///< XDG_RUNTIME_DIR: <home>/run
-    WithoutRuntimeFolder, ///< no XDG_RUNTIME_DIR, as in many remote sessions; TMPDIR: <home>/tmp
+    WithoutRuntimeFolder, ///< no XDG_RUNTIME_DIR, as in many remote sessions
 };
 
 /// Makes aHome (empty; with aKeepHome as an earlier start left it), points HOME and the XDG
@@ -88,16 +89,16 @@ inline bool Start(const std::filesystem::path& aHome, Session aSession = Session
         fs::remove_all(aHome);
     ::setenv("HOME", aHome.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (aHome / ".config").c_str(), 1);
-    const fs::path userOnly = aHome / (aSession == Session::WithRuntimeFolder ? "run" : "tmp");
-    fs::create_directories(userOnly);
-    fs::permissions(userOnly, fs::perms::owner_all);
-    if (aSession == Session::WithRuntimeFolder)
-        ::setenv("XDG_RUNTIME_DIR", userOnly.c_str(), 1);
-    else
+    for (const char* userOnly : {"run", "tmp"})
     {
-        ::unsetenv("XDG_RUNTIME_DIR");
-        ::setenv("TMPDIR", userOnly.c_str(), 1);
+        fs::create_directories(aHome / userOnly);
+        fs::permissions(aHome / userOnly, fs::perms::owner_all);
     }
+    ::setenv("TMPDIR", (aHome / "tmp").c_str(), 1);
+    if (aSession == Session::WithRuntimeFolder)
+        ::setenv("XDG_RUNTIME_DIR", (aHome / "run").c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 
     wxSetAssertHandler([](const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
                           const wxString& aMsg) {

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Two starts of the program: the second asks the first to come to the front and ends without
 # touching the calculation folder; the first empties it at its exit; the next start runs again.
+# A start without a runtime folder beside one with it, either way round, is refused likewise.
 # Deleting the files of the instance folder (as cleaning old temporary files does) while the first
-# runs changes nothing. Without a runtime folder, another user's folder under the temporary
-# folder's name (played as root) keeps nobody from starting and sends nothing to the home.
+# runs changes nothing. Another user's folder under the temporary folder's name (played as root)
+# keeps nobody from starting and sends nothing to the home.
 set -u
 exe=$1
 tmp=$(mktemp -d)
 trap 'kill -9 "${pid:-}" 2>/dev/null; rm -rf "$tmp"' EXIT
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-socket=$XDG_RUNTIME_DIR/kalorix/kalorix.sock
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run TMPDIR=$tmp/tmp
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+base=kalorix-$(id -u)
+instance=$TMPDIR/$base
+socket=$instance/kalorix.sock
 calc=$HOME/Kalorix/DXCalc
 
 fail() { echo "FAILED: $*"; echo "--- first:"; cat "$tmp/first.log" 2>/dev/null; exit 1; }
 
+# start_first [env arguments]: the first instance, in the environment changed by env's arguments.
 start_first() {
-  "$exe" >"$tmp/first.log" 2>&1 &
+  env "$@" "$exe" >"$tmp/first.log" 2>&1 &
   pid=$!
   for _ in $(seq 300); do [ -S "$socket" ] && return 0; sleep 0.1; done
   fail "the program did not start"
@@ -46,7 +50,7 @@ grep -q "come to the front" "$tmp/first.log" || fail "the first instance was not
 timeout 20 "$exe" >"$tmp/third.log" 2>&1 || fail "third start"
 grep -q "already running" "$tmp/third.log" || fail "third start was not refused"
 
-find "$XDG_RUNTIME_DIR/kalorix" -mindepth 1 ! -type s -delete
+find "$instance" -mindepth 1 ! -type s -delete
 timeout 20 "$exe" >"$tmp/fourth.log" 2>&1 || fail "start after the cleaning"
 grep -q "already running" "$tmp/fourth.log" || fail "a start after the instance folder's files were deleted was not refused"
 [ -S "$socket" ] || fail "the running instance lost its socket"
@@ -62,10 +66,24 @@ echo 1 >"$calc/node.tmp"
 stop_first
 [ ! -e "$calc" ] || fail "exit left the calculation folder"
 
+# One instance folder for the user, whether a session has a runtime folder or not: a start
+# without one beside a start with one is refused and brings the first to the front, and the
+# other way round.
+for first in with without; do
+  if [ $first = with ]; then first_env=(); second_env=(-u XDG_RUNTIME_DIR)
+  else first_env=(-u XDG_RUNTIME_DIR); second_env=(); fi
+  start_first "${first_env[@]}"
+  timeout 20 env "${second_env[@]}" "$exe" >"$tmp/second.log" 2>&1 || fail "second start ($first a runtime folder first)"
+  grep -q "already running" "$tmp/second.log" || fail "a start $( [ $first = with ] && echo without || echo with ) a runtime folder ran beside one $first it"
+  for _ in $(seq 150); do grep -q "come to the front" "$tmp/first.log" && break; sleep 0.1; done
+  grep -q "come to the front" "$tmp/first.log" || fail "the first instance ($first a runtime folder) was not asked to the front"
+  stop_first
+done
+[ ! -e "$XDG_RUNTIME_DIR/kalorix" ] || fail "a folder of the program's in the runtime folder"
+
 # Without a runtime folder, every name of the temporary folder taken by something else: the start
 # makes one folder of its own and keeps its lock, socket and files there.
 taken=$tmp/taken
-base=kalorix-$(id -u)
 mkdir -p "$taken"
 : >"$taken/$base"
 for n in $(seq 15); do : >"$taken/$base-$n"; done
@@ -81,7 +99,7 @@ stop_first
 
 if [ "$(id -u)" -eq 0 ]; then
   unset XDG_RUNTIME_DIR
-  export TMPDIR=$tmp/tmp
+  export TMPDIR=$tmp/shared
   mkdir -m 700 -p "$TMPDIR/kalorix-0" && chown 12345:12345 "$TMPDIR/kalorix-0"
   socket=$TMPDIR/kalorix-0-1/kalorix.sock
   start_first

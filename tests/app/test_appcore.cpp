@@ -948,6 +948,24 @@ TEST_F(TempFolder, InstanceFolderWithoutARuntimeFolderIsPrivateAndLocal)
         GTEST_SKIP() << "cases that need root, not played: " << skipped;
 }
 
+// A session with a runtime folder and one without find the same instance folder: the user's.
+TEST_F(TempFolder, InstanceFolderIsTheUsersWhateverTheSession)
+{
+    const fs::path temp = m_root / "tmp";
+    const fs::path runtime = m_root / "run";
+    for (const fs::path& folder : {temp, runtime})
+    {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+    EnvScope       common{{"TMPDIR", temp.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
+    const fs::path withRuntime = InstanceFolder();
+    EnvScope       without{{"XDG_RUNTIME_DIR", std::nullopt}};
+    EXPECT_EQ(InstanceFolder(), withRuntime);
+    EXPECT_EQ(withRuntime, temp / ("kalorix-" + std::to_string(::getuid())));
+    EXPECT_TRUE(fs::is_empty(runtime));
+}
+
 // --- project document behind the seam ---------------------------------------------------
 
 namespace
