@@ -1251,6 +1251,192 @@ TEST_F(LongNames, ARegimesLongNameStaysWholeInTheDatabaseAndTheList)
     EXPECT_EQ(entries[3].name, longName);
 }
 
+// --- the databases' files changed by another program while the program runs ---------------------
+
+namespace
+{
+/// One of the program's databases with the page that shows it.
+struct SShownDatabase
+{
+    const SCurveDatabaseFiles* files;
+    ProjectPage                page;
+    int                        combo, rename, remove;
+};
+const SShownDatabase kShownDatabases[] = {
+    {&kCoolingCurveFiles, ProjectPage::CoolingCurves, CHardeningDlg::kDatabaseCombo, CHardeningDlg::kRenameDatabaseEntry,
+     CHardeningDlg::kDeleteFromDatabase},
+    {&kRegimeCurveFiles, ProjectPage::Tempering, CTemperAnnealPage::kDatabaseCombo,
+     CTemperAnnealPage::kRenameDatabaseEntry, CTemperAnnealPage::kDeleteFromDatabase},
+};
+
+std::filesystem::path databaseFolder()
+{
+    return g_home / "Kalorix" / "Database";
+}
+
+std::vector<SCurveDatabaseEntry> databaseInFile(const SCurveDatabaseFiles& aFiles)
+{
+    std::vector<SCurveDatabaseEntry> entries;
+    EXPECT_TRUE(ReadCurveDatabaseXmlEntries(databaseFolder(), aFiles, entries)) << aFiles.xmlFile;
+    return entries;
+}
+
+/// Another program changes the database file: aChange on what it holds.
+void changeOutside(const SCurveDatabaseFiles& aFiles, const std::function<void(std::vector<SCurveDatabaseEntry>&)>& aChange)
+{
+    std::vector<SCurveDatabaseEntry> entries = databaseInFile(aFiles);
+    aChange(entries);
+    ASSERT_TRUE(WriteCurveDatabaseXmlEntries(databaseFolder(), aFiles, entries));
+}
+
+/// The page of aDatabase in the project window of aPages, shown.
+wxWindow* showDatabasePage(const SDatabasePages& aPages, const SShownDatabase& aDatabase)
+{
+    if (!aPages.root || !aPages.root->SwitchToPage(aDatabase.page))
+        return nullptr;
+    programtest::Settle();
+    return aDatabase.page == ProjectPage::CoolingCurves ? static_cast<wxWindow*>(aPages.hardening) : aPages.tempering;
+}
+
+/// The selected entry renamed to aName by "Přejmenovat … z DB" and its dialog's OK.
+bool renameSelectedEntry(wxWindow* aPage, const SShownDatabase& aDatabase, const CString& aName)
+{
+    const auto name = [&](auto& aDialog) { aDialog.NameEdit()->ChangeValue(ToWx(aName)); };
+    if (aDatabase.page == ProjectPage::CoolingCurves)
+        return editSelectedEntry<CDlgEditDBCoolingCurve>(aPage, aDatabase.rename, name);
+    return editSelectedEntry<CDlgEditDBTemperingCurve>(aPage, aDatabase.rename, name);
+}
+
+const CString kAddedOutside = L"z jiného programu";
+const CString kRenamedHere = L"přejmenovaná zde";
+const CString kRenamedOutside = L"přejmenovaná jinde";
+const CString kRemovedHereRenamedOutside = L"smazaná zde, jinde ne";
+
+/// "Konec" with every project left unchanged; the program ends.
+void konec()
+{
+    for (wxDocument* doc : frame().GetDocumentManager()->GetDocumentsVector())
+        doc->Modify(false);
+    programtest::RunCommand(57665);
+    EXPECT_TRUE(!MainFrame() || MainFrame()->IsBeingDeleted());
+}
+} // namespace
+
+// Run by the test below as a start of the program of its own: for each database, another
+// program adds an entry to its file while the program runs, the program renames the first
+// entry, and "Konec".
+TEST(ProgramDatabases, DISABLED_AnEntryAddedOutsideThenKonec)
+{
+    CEnterInMessageBoxes enter;
+    runCommand(ctrlKeyCommand('N'));
+    const SDatabasePages pages = databasePagesOf(frame().ActiveProject());
+    for (const SShownDatabase& database : kShownDatabases)
+    {
+        SCOPED_TRACE(database.files->xmlFile);
+        wxWindow* page = showDatabasePage(pages, database);
+        ASSERT_NE(page, nullptr);
+        changeOutside(*database.files, [](auto& aEntries) {
+            SCurveDatabaseEntry added = aEntries[0];
+            added.name = kAddedOutside;
+            aEntries.push_back(added);
+        });
+        EXPECT_TRUE(renameSelectedEntry(page, database, kRenamedHere));
+    }
+    konec();
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+// The database files hold what another program added while the program ran and the program's
+// own renames, without a word: nothing met.
+TEST(ProgramDatabases, AnEntryAddedOutsideStaysBesideTheProgramsRename)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = g_home / "added-outside";
+    fs::remove_all(home);
+    ASSERT_TRUE(programtest::RunNextStart(home, "ProgramDatabases.DISABLED_AnEntryAddedOutsideThenKonec"));
+    for (const SShownDatabase& database : kShownDatabases)
+    {
+        SCOPED_TRACE(database.files->xmlFile);
+        std::vector<SCurveDatabaseEntry> entries;
+        ASSERT_TRUE(ReadCurveDatabaseXmlEntries(home / "Kalorix" / "Database", *database.files, entries));
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_EQ(entries[0].name, kRenamedHere);
+        EXPECT_EQ(entries[3].name, kAddedOutside);
+    }
+    fs::remove_all(home);
+}
+
+// Run by the test below as a start of the program of its own: for each database, the program
+// removes the third entry ("Zrušit … z DB", OK); another program then renames the first and the
+// third entry in the file; the program renames the first entry too, and "Konec": one message
+// for each database says what met.
+TEST(ProgramDatabases, DISABLED_ChangesThatMeetOutsideThenKonec)
+{
+    runCommand(ctrlKeyCommand('N'));
+    const SDatabasePages pages = databasePagesOf(frame().ActiveProject());
+    for (const SShownDatabase& database : kShownDatabases)
+    {
+        SCOPED_TRACE(database.files->xmlFile);
+        wxWindow* page = showDatabasePage(pages, database);
+        ASSERT_NE(page, nullptr);
+        auto* combo = wxDynamicCast(page->FindWindow(database.combo), CSXCombo);
+        ASSERT_NE(combo, nullptr);
+        {
+            CScriptedPrompt script;
+            CPromptScope    scope(script);
+            script.m_answers = {PromptAnswer::Ok};
+            chooseEntry(*combo, 2);
+            pressButton(page, database.remove);
+            EXPECT_EQ(script.ShownIds().size(), 1u);
+        }
+        changeOutside(*database.files, [](auto& aEntries) {
+            aEntries[0].name = kRenamedOutside;
+            aEntries[2].name = kRemovedHereRenamedOutside;
+        });
+        chooseEntry(*combo, 0);
+        EXPECT_TRUE(renameSelectedEntry(page, database, kRenamedHere));
+    }
+    CPictureThenEnter enter([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "database-changed-outside"); });
+    konec();
+    ASSERT_EQ(enter.m_messages.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const SCurveDatabaseFiles& files = *kShownDatabases[i].files;
+        SCOPED_TRACE(files.xmlFile);
+        const wxString& shown = enter.m_messages[i];
+        EXPECT_TRUE(shown.Contains(ToWx(CString::FromUtf8((databaseFolder() / files.xmlFile).string())))) << shown;
+        EXPECT_TRUE(shown.Contains(ToWx(FormatPromptText(kDatabaseConflictLines[2], {kRenamedHere, kRenamedOutside}))))
+            << shown;
+        EXPECT_TRUE(shown.Contains(wxString::FromUTF8("záznam smazaný zde byl jinde změněn (nyní „") +
+                                   ToWx(kRemovedHereRenamedOutside)))
+            << shown;
+    }
+}
+
+// The program's rename holds over another program's rename of the same entry, an entry the
+// program removed and another program renamed stays as renamed there, and the user is told.
+TEST(ProgramDatabases, ChangesThatMeetOutsideAreToldAndLoseNothingSaved)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = g_home / "met-outside";
+    fs::remove_all(home);
+    ASSERT_TRUE(programtest::RunNextStart(home, "ProgramDatabases.DISABLED_ChangesThatMeetOutsideThenKonec"));
+    const fs::path shipped = fs::path(KALORIX_SOURCE_DATA) / "Database";
+    for (const SShownDatabase& database : kShownDatabases)
+    {
+        SCOPED_TRACE(database.files->xmlFile);
+        std::vector<SCurveDatabaseEntry> before, entries;
+        ASSERT_TRUE(ReadCurveDatabaseXmlEntries(shipped, *database.files, before));
+        ASSERT_TRUE(ReadCurveDatabaseXmlEntries(home / "Kalorix" / "Database", *database.files, entries));
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0].name, kRenamedHere);
+        EXPECT_EQ(entries[1].name, before[1].name);
+        EXPECT_EQ(entries[2].name, kRemovedHereRenamedOutside);
+        EXPECT_EQ(entries[2].times, before[2].times);
+    }
+    fs::remove_all(home);
+}
+
 // --- random sequences of the users of the program's databases -------------------------------------
 
 namespace
