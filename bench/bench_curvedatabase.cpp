@@ -1,5 +1,7 @@
 // The cooling-curve database: writing and reading back 1,000 curves of 200 points each, the
-// XML file (validated against the shipped schema) and the older text file.
+// XML file (validated against the shipped schema) and the older text file; a write of the
+// program's database, which reads the file first, and the merge of a change made here with one
+// made outside.
 #include "app/core/curvedatabase.h"
 #include "project/records/coolingcurve.h"
 
@@ -70,4 +72,32 @@ void BM_CurveDatabaseLegacyRoundTrip(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CurveDatabaseLegacyRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_CurveDatabaseStateWrite(benchmark::State& state)
+{
+    Folder f;
+    WriteCurveDatabaseXml(f.path, kCoolingCurveFiles, f.curves);
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             database(kCoolingCurveFiles);
+    database.Load(f.path, list);
+    for (auto _ : state)
+        if (!database.Write(list))
+            state.SkipWithError("not written");
+}
+BENCHMARK(BM_CurveDatabaseStateWrite)->Unit(benchmark::kMillisecond);
+
+void BM_CurveDatabaseMerge(benchmark::State& state)
+{
+    Folder                                 f;
+    const std::vector<SCurveDatabaseEntry> base = ToCurveDatabaseEntries(f.curves);
+    std::vector<SCurveDatabaseEntry>       ours = base, theirs = base;
+    ours[500].name = L"přejmenovaná zde";
+    ours.erase(ours.begin() + 10);
+    theirs[700].note = L"popsaná jinde";
+    theirs.push_back(base[3]);
+    theirs.back().name = L"přidaná jinde";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MergeCurveDatabase(base, ours, theirs));
+}
+BENCHMARK(BM_CurveDatabaseMerge)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1003,6 +1003,28 @@ TEST_F(CurveDatabaseFiles, AWriteKeepsAnEntryAddedOutside)
     EXPECT_FALSE(state.IsChanged());
 }
 
+// A database read from the older text file: an entry another program appends to that file
+// stays; the write goes to the XML file, which the next load reads.
+TEST_F(CurveDatabaseFiles, AnEntryAddedOutsideToTheLegacyFileStays)
+{
+    CTypedPtrArray<CCoolingCurve25> start = twoCurves();
+    ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, start));
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    list[0]->name = L"přejmenovaná";
+    state.SetChanged();
+    start.Add(makeCurve(L"z jiného programu", L"", {{0, 870}, {30, 100}}));
+    ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, start));
+    ASSERT_TRUE(state.Flush(list));
+    EXPECT_FALSE(std::filesystem::exists(dxc()));
+    const std::vector<SCurveDatabaseEntry> written = entriesInFile(m_root);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].name, CString(L"přejmenovaná"));
+    EXPECT_EQ(written[1].name, CString(L"prázdná"));
+    EXPECT_EQ(written[2].name, CString(L"z jiného programu"));
+}
+
 // The database of the program's windows: a removal that meets a rename outside keeps the
 // entry and says so; a removal after another program put an entry before it removes the entry
 // chosen; every window keeps its selected entry.
