@@ -24,6 +24,7 @@
 #include "ui/draw/wxtext.h"
 #include "app/core/curvedatabase.h"
 #include "app/core/filehelpers.h"
+#include "app/core/instance.h"
 #include "femfiles/recordfile.h"
 #include "ui/text/numbertext.h"
 #include "platform/exceptions.h"
@@ -400,9 +401,9 @@ TEST(MainWindow, ThePageHintGoesWithTheLastProjectWindow)
 
 TEST(MainWindow, HoldsTheFileManagerFileWhileRunning)
 {
-    // The forming program finds it in the runtime folder; nobody locks it.
+    // The forming program finds it in the program's instance folder; nobody locks it.
     EXPECT_TRUE(FileLib::IsFileManagerMutexOpen());
-    EXPECT_TRUE(fs::exists(g_home / "run" / "kalorix" / "PlastromFileManager"));
+    EXPECT_TRUE(fs::exists(InstanceFolder() / "PlastromFileManager"));
 }
 
 TEST(MainWindow, CombosFollowTheShownPage)
