@@ -189,6 +189,14 @@ const CCoolingCurve25& activeCurve(const CDurenoxDoc& aDoc)
     return *aDoc.curves[aDoc.config.currentCoolingCurve];
 }
 
+/// The symmetric variant of the cooling page's shape (which its fields and table write); null
+/// in a file the page never wrote.
+const CShape3153* shownShape(const CDurenoxDoc& aDoc)
+{
+    const int slot = std::max(aDoc.config.currentShape, 0);
+    return slot < aDoc.shapes.symmetricShapes.GetSize() ? aDoc.shapes.symmetricShapes[slot] : nullptr;
+}
+
 std::vector<CString> databaseNames(const ICurveDatabase& aDatabase)
 {
     std::vector<CString> names;
@@ -235,8 +243,8 @@ const std::vector<SKind>& kinds()
              return text;
          },
          [](const CDurenoxDoc& aDoc) {
-             const int slot = aDoc.config.currentShape;
-             return number(aDoc.shapes.symmetricShapes[slot >= 0 ? slot : 0]->GetSide(0)->value);
+             const CShape3153* shape = shownShape(aDoc);
+             return shape ? number(shape->GetSide(0)->value) : wxString("(no shape)");
          }},
         {"body cell", ProjectPage::Bodies,
          [](CRootView& aRoot, int aSerial) {
@@ -244,14 +252,14 @@ const std::vector<SKind>& kinds()
              typeIntoCell(*pageOf<CImportDlg>(aRoot, ProjectPage::Bodies)->BodyList(), 1, 1, text);
              return text;
          },
-         [](const CDurenoxDoc& aDoc) { return ToWx(aDoc.projects[0]->name); }},
+         [](const CDurenoxDoc& aDoc) { return aDoc.projects.IsEmpty() ? wxString("(no body)") : ToWx(aDoc.projects[0]->name); }},
         {"regime cell", ProjectPage::Tempering,
          [](CRootView& aRoot, int aSerial) {
              const wxString text = wxString::Format(wxS("režim %d"), aSerial);
              typeIntoCell(*pageOf<CTemperAnnealPage>(aRoot, ProjectPage::Tempering)->RegimeTable(), 1, 1, text);
              return text;
          },
-         [](const CDurenoxDoc& aDoc) { return ToWx(aDoc.regimes[0]->name); }},
+         [](const CDurenoxDoc& aDoc) { return aDoc.regimes.IsEmpty() ? wxString("(no regime)") : ToWx(aDoc.regimes[0]->name); }},
         {"tempering minutes field", ProjectPage::CoolingCurves,
          [](CRootView& aRoot, int aSerial) {
              const wxString text = number(70 + 5 * (aSerial % 20));
@@ -266,8 +274,8 @@ const std::vector<SKind>& kinds()
              return text;
          },
          [](const CDurenoxDoc& aDoc) {
-             const int slot = aDoc.config.currentShape;
-             return number(aDoc.shapes.symmetricShapes[slot >= 0 ? slot : 0]->initialTemperature);
+             const CShape3153* shape = shownShape(aDoc);
+             return shape ? number(shape->initialTemperature) : wxString("(no shape)");
          }},
         {"curve database name", ProjectPage::CoolingCurves,
          [](CRootView& aRoot, int aSerial) {
