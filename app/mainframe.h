@@ -82,13 +82,13 @@ public:
     /// false when one refused.
     bool TakeTypedInput(TypedInputScope aScope);
 
-protected:
-    /// A command of the menus, the keys or the toolbar runs only once what was typed is taken.
-    bool TryBefore(wxEvent& aEvent) override;
-
     CStatusBarProgress& Progress() { return m_progress; }
     wxChoice* GetCurveCombo() const { return m_curveCombo; }
     wxChoice* GetHardnessCombo() const { return m_hardnessCombo; }
+
+protected:
+    /// A command of the menus, the keys or the toolbar runs only once what was typed is taken.
+    bool TryBefore(wxEvent& aEvent) override;
 
 private:
     void createToolBar();
