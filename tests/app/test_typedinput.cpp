@@ -598,7 +598,7 @@ TEST_F(TypedInput, ARefusedValueStopsTheCommandWithThePagesMessage)
     // Minutes that are no number: the page's own message, and Ctrl+S writes nothing.
     typeIntoField(*rootOf(*doc), ProjectPage::CoolingCurves, CHardeningDlg::kMinutes, wxS("dvě hodiny"));
     pressCtrl('S');
-    EXPECT_FALSE(script.ShownIds().empty());
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3529});
     EXPECT_EQ(fs::last_write_time(g_home / "refused.DXS"), before);
     EXPECT_EQ(activeCurve(data).temperTime * 60.0, minutes);
     auto* field = wxDynamicCast(rootOf(*doc)->GetPage(ProjectPage::CoolingCurves)->FindWindow(CHardeningDlg::kMinutes),
@@ -608,7 +608,7 @@ TEST_F(TypedInput, ARefusedValueStopsTheCommandWithThePagesMessage)
     script.m_shown.clear();
     const std::array<double, 6> earlier = curveResults(data);
     clickTool(32827);
-    EXPECT_FALSE(script.ShownIds().empty());
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3529});
     EXPECT_EQ(curveResults(data), earlier);
 
     // A cell out of its range: the table's message; the window stays, the project unchanged.
