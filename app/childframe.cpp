@@ -83,6 +83,13 @@ void CChildFrame::OnUpdateFrameTitle(bool aAddToTitle)
     wxDocMDIChildFrame::SetTitle(ToWx(title));
 }
 
+bool CChildFrame::TryBefore(wxEvent& aEvent)
+{
+    if (!TakeTypedInputBefore(aEvent))
+        return true;  // refused: the command does not run
+    return wxDocMDIChildFrame::TryBefore(aEvent);
+}
+
 void CChildFrame::onClose(wxCloseEvent& aEvent)
 {
     CloseProjectWindow(*this, aEvent);

@@ -24,6 +24,11 @@ public:
     /// Every title the framework gives the frame (the document's name) goes through the rule.
     void SetTitle(const wxString& aTitle) override;
 
+protected:
+    /// A command of the window's menus runs only once what was typed is taken
+    /// (TakeTypedInputBefore).
+    bool TryBefore(wxEvent& aEvent) override;
+
 private:
     void onActivate(wxActivateEvent& aEvent);
     /// CloseProjectWindow.

@@ -129,6 +129,16 @@ void CCurveDatabasePanel::OnSXComboNotify(int aControlId, SXComboCode aCode)
     UpdateDatabaseControls();
 }
 
+bool CCurveDatabasePanel::MayTakeTypedText(int aControlId, int aIndex, const CString& aText)
+{
+    return aControlId != m_ids.combo || m_logic.Database().MayTakeName(aIndex, aText);
+}
+
+bool CCurveDatabasePanel::TakeTypedName()
+{
+    return !m_combo || m_combo->EndEdit();
+}
+
 void CCurveDatabasePanel::OnDatabaseChanged(const SCurveDatabaseChange& aChange)
 {
     if (m_combo)

@@ -75,9 +75,15 @@ public:
     /// The note of the selected entry, and the controls enabled exactly when there are entries.
     void UpdateDatabaseControls();
 
+    /// A name still being typed in the combo taken as leaving the combo takes it; false when
+    /// it was refused (another entry's name), the text left in the combo.
+    bool TakeTypedName();
+
     // ISXComboListener: an edit of the selected entry's text renames it (what is typed is
-    // limited to 20 characters; the combo keeps to that).
+    // limited to 20 characters; the combo keeps to that); another entry's name is refused as
+    // the rename dialog refuses it.
     void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
+    bool MayTakeTypedText(int aControlId, int aIndex, const CString& aText) override;
     // ICurveDatabaseView: a change from any window is shown, the selected entry kept.
     void OnDatabaseChanged(const SCurveDatabaseChange& aChange) override;
 

@@ -1,5 +1,6 @@
 // What the project window asks of an input page that shows one of the program's databases
-// (cooling curves, tempering regimes): the database, whose changes it writes when it closes.
+// (cooling curves, tempering regimes): the database, whose changes it writes when it closes, and
+// the name being typed into its box.
 #pragma once
 
 class ICurveDatabase;
@@ -11,4 +12,7 @@ public:
 
     /// The program's database that the page shows (not owned).
     virtual ICurveDatabase& Database() = 0;
+    /// A name still being typed into the page's database box, taken as leaving the box takes
+    /// it; false when it was refused, the text left in the box.
+    virtual bool TakeTypedName() = 0;
 };

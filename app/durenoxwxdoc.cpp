@@ -589,10 +589,22 @@ void CDurenoxWxDoc::ReleasePlot(int aView)
 
 bool CDurenoxWxDoc::RootViewAccepts(int aFrame)
 {
-    // The databases are the program's and stay when the window goes: they ask nothing here.
+    // What was typed goes into the project before the question and into the databases before
+    // the window writes them; the databases themselves ask nothing here.
     for (wxView* view : GetViewsVector())
         if (auto* root = wxDynamicCast(view, CRootView); root && root->GetFrame() && root->GetFrame()->GetId() == aFrame)
-            return root->CommitSteelPage();
+            return root->TakeTypedInput();
+    return true;
+}
+
+bool CDurenoxWxDoc::TakeTypedInput()
+{
+    for (wxView* view : GetViewsVector())
+        if (auto* root = wxDynamicCast(view, CRootView); root && !root->TakeTypedInput())
+        {
+            ShowInputFrame();
+            return false;
+        }
     return true;
 }
 

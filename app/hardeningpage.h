@@ -67,6 +67,7 @@ public:
 
     // IDatabasePage: the project window writes the database's changes when it closes.
     ICurveDatabase& Database() override;
+    bool            TakeTypedName() override { return m_database.TakeTypedName(); }
 
     // ITableListener
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;

@@ -16,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -158,6 +159,21 @@ wxMenuBar* CreateDefaultMenuBar()
     bar->Append(project, wxS("&Projekt"));
     bar->Append(help, wxS("&Nápověda"));
     return bar;
+}
+
+bool TakeTypedInputBefore(const wxEvent& aEvent)
+{
+    if (aEvent.GetEventType() != wxEVT_MENU)
+        return true;
+    // Only the commands of the menu bars, the keys and the toolbar: a pop-up menu's numbers
+    // are its own.
+    wxObject* source = aEvent.GetEventObject();
+    auto*     menu = wxDynamicCast(source, wxMenu);
+    if (!(menu && menu->GetMenuBar()) && !wxDynamicCast(source, wxToolBar) && !wxDynamicCast(source, wxFrame))
+        return true;
+    const TypedInputScope scope = TypedInputBefore(CommandOfHighId(aEvent.GetId()));
+    CMainFrame*           frame = MainFrame();
+    return scope == TypedInputScope::None || !frame || frame->TakeTypedInput(scope);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,6 +490,28 @@ void CMainFrame::RaiseToFront()
     RequestUserAttention(wxUSER_ATTENTION_INFO);
 }
 
+bool CMainFrame::TakeTypedInput(TypedInputScope aScope)
+{
+    if (aScope == TypedInputScope::ActiveProject)
+    {
+        CDurenoxWxDoc* doc = ActiveProject();
+        return !doc || doc->TakeTypedInput();
+    }
+    if (aScope == TypedInputScope::EveryProject)
+        if (wxDocManager* manager = GetDocumentManager())
+            for (wxDocument* document : manager->GetDocumentsVector())
+                if (auto* doc = wxDynamicCast(document, CDurenoxWxDoc); doc && !doc->TakeTypedInput())
+                    return false;
+    return true;
+}
+
+bool CMainFrame::TryBefore(wxEvent& aEvent)
+{
+    if (!TakeTypedInputBefore(aEvent))
+        return true;  // refused: the command does not run
+    return wxDocMDIParentFrame::TryBefore(aEvent);
+}
+
 void CMainFrame::onNew(wxCommandEvent&)
 {
     m_docManager->CreateNewDocument();
@@ -540,6 +578,13 @@ std::vector<ICurveDatabase*> CMainFrame::openDatabases() const
 
 void CMainFrame::onClose(wxCloseEvent& aEvent)
 {
+    // What was typed goes into the projects and the databases first; a refused entry keeps
+    // the program with the user on it.
+    if (aEvent.CanVeto() && !TakeTypedInput(TypedInputScope::EveryProject))
+    {
+        aEvent.Veto();
+        return;
+    }
     // The program's databases are written before any project is asked or closed: one that
     // cannot be written stops the end here, with every window and every change kept, unless
     // the user gives its changes up. What is given up goes only when the program does: a

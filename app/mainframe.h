@@ -47,6 +47,11 @@ private:
 /// The menu bar shown while no project window is open.
 wxMenuBar* CreateDefaultMenuBar();
 
+/// Before aEvent, a command of a menu bar, a key or the toolbar, runs: the project windows
+/// that its scope names (TypedInputBefore) take what the user typed. False when one refused,
+/// and the command must not run. Any other event: true.
+bool TakeTypedInputBefore(const wxEvent& aEvent);
+
 class CMainFrame : public wxDocMDIParentFrame
 {
 public:
@@ -73,10 +78,17 @@ public:
     CDurenoxWxDoc* ActiveProject() const;
     /// Brings the window to the front (a second start asked for it).
     void RaiseToFront();
+    /// The project windows of aScope take what the user typed (CDurenoxWxDoc::TakeTypedInput);
+    /// false when one refused.
+    bool TakeTypedInput(TypedInputScope aScope);
 
     CStatusBarProgress& Progress() { return m_progress; }
     wxChoice* GetCurveCombo() const { return m_curveCombo; }
     wxChoice* GetHardnessCombo() const { return m_hardnessCombo; }
+
+protected:
+    /// A command of the menus, the keys or the toolbar runs only once what was typed is taken.
+    bool TryBefore(wxEvent& aEvent) override;
 
 private:
     void createToolBar();

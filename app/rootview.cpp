@@ -15,6 +15,7 @@
 #include "app/tabpage.h"
 #include "app/temperingpage.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/gridctrl.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -303,8 +304,26 @@ void CRootView::StopBodyPreview()
         bodies->ReleasePreview();
 }
 
-bool CRootView::CommitSteelPage()
+bool CRootView::TakeTypedInput()
 {
-    CTabPage* steel = GetPage(ProjectPage::Steel);
-    return !steel || steel->MayLeave();
+    return ::TakeTypedInput(*this);
+}
+
+bool CRootView::TakeOpenCell()
+{
+    return !m_panel || TakeTableEdits(*m_panel, true);
+}
+
+bool CRootView::TakeTypedNames()
+{
+    for (IDatabasePage* page : DatabasePages())
+        if (!page->TakeTypedName())
+            return false;
+    return true;
+}
+
+bool CRootView::TakePageFields()
+{
+    CTabPage* current = GetPage(m_current);
+    return !current || current->MayLeave();
 }

@@ -36,7 +36,7 @@ class CDisplayUnitsHint : public wxObject
     wxDECLARE_CLASS(CDisplayUnitsHint);
 };
 
-class CRootView : public wxView
+class CRootView : public wxView, private ITypedInput
 {
 public:
     CRootView() = default;
@@ -64,8 +64,11 @@ public:
     /// test), and what they hold must never go into it.
     void RemakePages();
 
-    /// The steel page's data transfer; the document asks it before its window closes.
-    bool CommitSteelPage();
+    /// What the user typed into the window and has not confirmed (a table cell, a database
+    /// name, the shown page's fields), taken as confirming it would: before a command reads,
+    /// writes or closes the project, and before the program's databases are written. False
+    /// when something was refused: its message was shown and the entry left as typed.
+    bool TakeTypedInput();
     /// The pages that show one of the program's databases (pages of this view).
     std::vector<IDatabasePage*> DatabasePages() const;
     /// Their databases (the program's), in page order.
@@ -81,6 +84,11 @@ private:
     void afterSwitch(ProjectPage aPage);
     void onPageChanging(wxBookCtrlEvent& aEvent);
     void onPageChanged(wxBookCtrlEvent& aEvent);
+
+    // ITypedInput
+    bool TakeOpenCell() override;
+    bool TakeTypedNames() override;
+    bool TakePageFields() override;
 
     wxPanel*                 m_panel = nullptr;  ///< Not owned (window of the child frame)
     CTabCtrlEx*              m_tabs = nullptr;   ///< Not owned (child of m_panel)

@@ -80,10 +80,10 @@ void CSXCombo::onKillFocus(wxFocusEvent& aEvent)
     EndEdit();
 }
 
-void CSXCombo::EndEdit()
+bool CSXCombo::EndEdit()
 {
     if (m_quiet)
-        return;
+        return true;
     m_logic.OnEndEdit(listTexts(), [this](const CSXComboLogic::SRefill& aRefill) {
         ++m_quiet;
         Clear();
@@ -93,6 +93,7 @@ void CSXCombo::EndEdit()
             wxComboBox::SetSelection(aRefill.selection);
         --m_quiet;
     });
+    return !m_logic.IsEditing();
 }
 
 std::vector<CString> CSXCombo::listTexts() const

@@ -27,8 +27,9 @@ public:
     void SetSelection(int aIndex) override;
     using wxComboBox::SetSelection;
     /// Puts a pending edit into the list and tells the owner, as leaving the combo does (for
-    /// a dialog confirmed while the combo still has the focus).
-    void EndEdit();
+    /// a dialog confirmed while the combo still has the focus, a command that takes what was
+    /// typed). False when the owner refused the text: the edit stays pending, the text shown.
+    bool EndEdit();
 
 private:
     void onText(wxCommandEvent& aEvent);

@@ -106,7 +106,10 @@ public:
     virtual void KeepChanges() = 0;
     /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
     virtual bool Delete(int aIndex) = 0;
-    /// The combo's in-place edit of an entry's name.
+    /// Whether entry aIndex may be named aName: false, with the duplicate-name message, while
+    /// another entry has exactly that name (the rename dialog's check and the combo's).
+    virtual bool MayTakeName(int aIndex, const CString& aName) = 0;
+    /// The combo's in-place edit of an entry's name (checked by MayTakeName as the edit ends).
     virtual void Rename(int aIndex, const CString& aName) = 0;
     /// The rename dialog's OK: false, with the duplicate-name message, while another entry has aName.
     virtual bool Edit(int aIndex, const CString& aName, const CString& aNote) = 0;
@@ -235,6 +238,17 @@ public:
         return true;
     }
 
+    bool MayTakeName(int aIndex, const CString& aName) override
+    {
+        for (int i = 0; i < m_list.GetSize(); ++i)
+            if (i != aIndex && m_list[i]->name == aName)
+            {
+                Prompts().Prompt(m_messages.duplicateName);
+                return false;
+            }
+        return true;
+    }
+
     /// The combo's in-place edit of an entry's name; the same name changes nothing.
     void Rename(int aIndex, const CString& aName) override
     {
@@ -256,14 +270,8 @@ public:
     /// aName; otherwise the entry takes the name and the note (a change only when they differ).
     bool Edit(int aIndex, const CString& aName, const CString& aNote) override
     {
-        if (!IsEntry(aIndex))
+        if (!IsEntry(aIndex) || !MayTakeName(aIndex, aName))
             return false;
-        for (int i = 0; i < m_list.GetSize(); ++i)
-            if (i != aIndex && m_list[i]->name == aName)
-            {
-                Prompts().Prompt(m_messages.duplicateName);
-                return false;
-            }
         if (m_list[aIndex]->name == aName && m_list[aIndex]->note == aNote)
             return true;
         m_list[aIndex]->name = aName;

@@ -128,6 +128,41 @@ int TabNavigationTarget(TabKey aKey, bool aShift, int aActive, int aCount)
     return ((aActive + step) % aCount + aCount) % aCount;
 }
 
+TypedInputScope TypedInputBefore(int aCommand)
+{
+    switch (aCommand)
+    {
+    // New and Open ask the open project to save; the settings write and reload the databases.
+    case 57600:
+    case 57601:
+    case 32839: return TypedInputScope::EveryProject;
+    // Save, Save As, deleting the project, the calculations, the results and the report, the
+    // batch test and the point's curve copied into the project.
+    case 57603:
+    case 57604:
+    case 32817:
+    case 32819:
+    case 32820:
+    case 32823:
+    case 32824:
+    case 32825:
+    case 32826:
+    case 32827:
+    case 32841:
+    case 32844:
+    case 32850:
+    case 32851: return TypedInputScope::ActiveProject;
+    // Help, the window arrangement, the input window, the converter, the media database, the
+    // pick mode, and the closes (57602, 57665), which take it as every close does.
+    default: return TypedInputScope::None;
+    }
+}
+
+bool TakeTypedInput(ITypedInput& aInput)
+{
+    return aInput.TakeOpenCell() && aInput.TakeTypedNames() && aInput.TakePageFields();
+}
+
 CString ProjectViewTitle(std::uint32_t aTitleId, const CString* aBodyName)
 {
     constexpr std::uint32_t kPointWindow = 311;

@@ -86,7 +86,10 @@ bool CSXComboLogic::OnEndEdit(const std::vector<CString>& aItems, const std::fun
     // The list may have changed under a pending edit; an entry that is gone takes no text.
     if (m_editedIndex >= 0 && m_editedIndex < static_cast<int>(refill.items.size()))
     {
-        refill.items[static_cast<size_t>(m_editedIndex)] = m_editedText.Limited(m_typedLimit);
+        const CString text = m_editedText.Limited(m_typedLimit);
+        if (m_listener && !m_listener->MayTakeTypedText(m_controlId, m_editedIndex, text))
+            return false;
+        refill.items[static_cast<size_t>(m_editedIndex)] = text;
         refill.selection = m_editedIndex;
     }
     Reset(refill.selection);

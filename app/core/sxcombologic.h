@@ -46,6 +46,9 @@ class ISXComboListener
 public:
     virtual ~ISXComboListener() = default;
     virtual void OnSXComboNotify(int aControlId, SXComboCode aCode) = 0;
+    /// Whether entry aIndex may take the text aText that the user typed for it, asked as the
+    /// edit ends; a refusal shows its own message. Any text by default.
+    virtual bool MayTakeTypedText(int /*aControlId*/, int /*aIndex*/, const CString& /*aText*/) { return true; }
 };
 
 /// The state of one editable combo: which entry is selected and, while an edit is pending,
@@ -79,9 +82,11 @@ public:
     /// starts.
     void OnEditChange(const CString& aText, const CString& aEntryText = CString());
     /// The list drops down or the combo loses the focus, aItems being the list as it stands.
-    /// With an edit pending: aApply gets the list to show instead, the edited entry's text
-    /// with what was typed limited (SetTypedLimit), the edit ends, and then the owner hears
-    /// TextEdited (so that it reads the new list). False when no edit was pending.
+    /// With an edit pending the owner is asked whether the entry may take the text
+    /// (MayTakeTypedText); when it may, aApply gets the list to show instead, the edited
+    /// entry's text with what was typed limited (SetTypedLimit), the edit ends, and then the
+    /// owner hears TextEdited (so that it reads the new list). False when no edit was pending
+    /// or the owner refused the text: a refused edit stays pending with the text typed.
     bool OnEndEdit(const std::vector<CString>& aItems, const std::function<void(const SRefill&)>& aApply);
 
     bool IsEditing() const { return m_editing; }

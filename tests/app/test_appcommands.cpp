@@ -207,9 +207,35 @@ class ComboListener : public ISXComboListener
 {
 public:
     void OnSXComboNotify(int aControlId, SXComboCode aCode) override { m_heard.emplace_back(aControlId, aCode); }
+    bool MayTakeTypedText(int, int, const CString& aText) override { return aText != m_refused; }
     std::vector<std::pair<int, SXComboCode>> m_heard;
+    CString                                  m_refused;  ///< the one text the owner refuses
 };
 } // namespace
+
+TEST(SXCombo, ARefusedTextStaysPendingWithTheEditUntilTheOwnerTakesIt)
+{
+    ComboListener listener;
+    listener.m_refused = L"voda";
+    CSXComboLogic combo;
+    combo.SetListener(&listener, 5);
+    combo.Reset(1);
+    combo.OnEditChange(L"voda", L"olej");
+    bool applied = false;
+    EXPECT_FALSE(combo.OnEndEdit({L"voda", L"olej"}, [&](const CSXComboLogic::SRefill&) { applied = true; }));
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(combo.IsEditing());
+    EXPECT_EQ(combo.GetLBText(1, L"olej"), L"voda");
+    EXPECT_TRUE(listener.m_heard.empty());
+    // Typed on to a name of its own: taken.
+    combo.OnEditChange(L"voda 2");
+    std::optional<CSXComboLogic::SRefill> refill;
+    EXPECT_TRUE(combo.OnEndEdit({L"voda", L"olej"}, [&](const CSXComboLogic::SRefill& aRefill) { refill = aRefill; }));
+    ASSERT_TRUE(refill.has_value());
+    EXPECT_EQ(refill->items, (std::vector<CString>{L"voda", L"voda 2"}));
+    EXPECT_FALSE(combo.IsEditing());
+    EXPECT_EQ(listener.m_heard, (std::vector<std::pair<int, SXComboCode>>{{5, SXComboCode::TextEdited}}));
+}
 
 TEST(SXCombo, EditThenDropDownRenamesTheSelectedEntryOnce)
 {

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -548,6 +549,42 @@ TEST(ShellRules, CtrlTabWrapsRound)
     for (const Case& c : cases)
         EXPECT_EQ(TabNavigationTarget(c.key, c.shift, c.active, 3), c.target) << c.active;
     EXPECT_EQ(TabNavigationTarget(TabKey::Tab, false, 0, 0), -1);
+}
+
+TEST(ShellRules, CommandsThatReadWriteOrCloseTheProjectTakeWhatWasTypedFirst)
+{
+    for (int command : {57603, 57604, 32817, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32841, 32844, 32850, 32851})
+        EXPECT_EQ(TypedInputBefore(command), TypedInputScope::ActiveProject) << command;
+    for (int command : {57600, 57601, 32839})
+        EXPECT_EQ(TypedInputBefore(command), TypedInputScope::EveryProject) << command;
+    // Help, windows, the converter, the media database; the closes take it in the close.
+    for (int command : {32818, 57664, 57669, 57670, 57650, 57651, 32816, 32838, 32845, 32847, 57602, 57665})
+        EXPECT_EQ(TypedInputBefore(command), TypedInputScope::None) << command;
+}
+
+TEST(ShellRules, WhatWasTypedIsTakenCellFirstAndARefusalStopsTheRest)
+{
+    struct SInput : ITypedInput
+    {
+        std::string taken;
+        char        refuses = 0;
+        bool take(char aPart)
+        {
+            taken += aPart;
+            return aPart != refuses;
+        }
+        bool TakeOpenCell() override { return take('c'); }
+        bool TakeTypedNames() override { return take('n'); }
+        bool TakePageFields() override { return take('f'); }
+    };
+    for (const auto& [refuses, taken, result] : {std::tuple{'\0', "cnf", true}, std::tuple{'c', "c", false},
+                                                 std::tuple{'n', "cn", false}, std::tuple{'f', "cnf", false}})
+    {
+        SInput input;
+        input.refuses = refuses;
+        EXPECT_EQ(TakeTypedInput(input), result) << refuses;
+        EXPECT_EQ(input.taken, taken);
+    }
 }
 
 TEST(ShellRules, InputPagesInTabOrder)

@@ -928,7 +928,7 @@ bool CGridCtrl::TakeOpenEdit()
     return !m_entryRefused;
 }
 
-bool TakeTableEdits(const wxWindow& aTopLevel, bool aEndOpenEdits)
+bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits)
 {
     bool taken = true;
     // A copy: an owner may make or destroy tables as it hears of an edit.
@@ -936,7 +936,8 @@ bool TakeTableEdits(const wxWindow& aTopLevel, bool aEndOpenEdits)
     for (CGridCtrl* table : tables)
     {
         const auto& live = liveTables();
-        if (std::find(live.begin(), live.end(), table) == live.end() || wxGetTopLevelParent(table) != &aTopLevel)
+        // Within aWindow's own top-level window: a dialog over it holds its own tables.
+        if (std::find(live.begin(), live.end(), table) == live.end() || !aWindow.IsDescendant(table))
             continue;
         if (aEndOpenEdits)
             taken = table->TakeOpenEdit() && taken;

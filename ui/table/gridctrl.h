@@ -191,6 +191,7 @@ private:
     bool                                     m_entryRefused = false;  ///< the last ended entry was refused
 };
 
-/// Every table of aTopLevel (a dialog or frame) hands its ended edits on to its owner; with
-/// aEndOpenEdits an edit still open is ended first. False when an open entry was refused.
-bool TakeTableEdits(const wxWindow& aTopLevel, bool aEndOpenEdits);
+/// Every table inside aWindow (a dialog or frame, or a part of one: a page) hands its ended
+/// edits on to its owner; with aEndOpenEdits an edit still open is ended first. False when an
+/// open entry was refused.
+bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits);

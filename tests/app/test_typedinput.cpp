@@ -1,0 +1,798 @@
+// What the user typed and has not confirmed is what the next command takes, in the whole
+// program: a table cell still open on each input page, a page's field taken only when the page
+// is left, a name typed into a database box. Each command of the menus, the keys and the
+// toolbar that saves, closes, calculates or adds to the report finds it in the project first
+// (a table of cases, each right after the typing), and random sequences of typing, commands,
+// page switches and reopened windows keep every value typed in the saved file, with no command
+// acting on a value other than the one shown. A name that another database entry has is
+// refused by the box as by the rename dialog, the typed text kept.
+#include "app/bodypage.h"
+#include "app/cooling/coolingcalcdlg.h"
+#include "app/cooling/dlgtempcalcprogress.h"
+#include "app/core/curvedatabases.h"
+#include "app/durenoxapp.h"
+#include "app/durenoxproject.h"
+#include "app/durenoxwxdoc.h"
+#include "app/hardeningpage.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "app/steelpage.h"
+#include "app/sxcombo.h"
+#include "app/temperingpage.h"
+#include "platform/prompt.h"
+#include "project/document.h"
+#include "results/resultwindows.h"
+#include "tests/app/messageboxes.h"
+#include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/commandids.h"
+#include "ui/draw/wxtext.h"
+#include "ui/table/cellcheck.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path g_home;
+
+CMainFrame& frame()
+{
+    return *MainFrame();
+}
+
+// --- the project of the cases ---------------------------------------------------------------
+
+/// A 60 mm bar of 42CrMo4 quenched in the shipped still water, with its body; two cooling
+/// curves, the active one a quench through 300 °C at 10 s tempered 60 minutes at 500 °C; the
+/// default regime. Saved in aFile.
+void saveProject(const fs::path& aFile)
+{
+    using namespace coolingtest;
+    CDurenoxDoc data;
+    data.OnNewDocument();
+    Use42CrMo4(data);
+    CCoolingCalc                   calc(data, QuenchedRod(60.0), Settings());
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>        cancel{false};
+    ASSERT_EQ(RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    data.CreateDefaultCurve();
+    auto quench = std::make_unique<CCoolingCurve25>(*data.curves[0]);
+    quench->name = L"kalení";
+    quench->times.RemoveAll();
+    quench->temperatures.RemoveAll();
+    quench->pointFlags.RemoveAll();
+    for (auto [time, temperature] : {std::pair{0.0, 850.0}, std::pair{10.0, 300.0}, std::pair{3600.0, 20.0}})
+    {
+        quench->times.Add(time);
+        quench->temperatures.Add(temperature);
+        quench->pointFlags.Add(1);
+    }
+    quench->temperMode = CCoolingCurve20::kSimpleTempering;
+    quench->temperTime = 1.0;
+    quench->temperTemperature = 500.0;
+    data.curves.Add(std::move(quench));
+    data.config.currentCoolingCurve = 1;
+    if (data.regimes.IsEmpty())
+        data.CreateDefaultRegime();
+    ASSERT_TRUE(data.OnSaveDocument(aFile).ok);
+}
+
+/// Closes every project window without the save question.
+void closeEveryProject()
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    EXPECT_TRUE(manager->CloseDocuments(true));
+    programtest::Settle();
+}
+
+bool isOpen(wxDocument* aDoc)
+{
+    const auto docs = frame().GetDocumentManager()->GetDocumentsVector();
+    return std::find(docs.begin(), docs.end(), aDoc) != docs.end();
+}
+
+CRootView* rootOf(CDurenoxWxDoc& aDoc)
+{
+    return wxDynamicCast(aDoc.GetFirstView(), CRootView);
+}
+
+/// The project of aFile opened as the user opens it; null on failure.
+CDurenoxWxDoc* openProject(const fs::path& aFile)
+{
+    auto* doc = wxDynamicCast(frame().GetDocumentManager()->CreateDocument(PathToWx(aFile), wxDOC_SILENT),
+                              CDurenoxWxDoc);
+    programtest::Settle();
+    return doc;
+}
+
+/// A tab of the project window chosen as a click on it chooses it.
+void clickTab(CRootView& aRoot, ProjectPage aPage)
+{
+    aRoot.GetTabCtrl()->SetSelection(static_cast<size_t>(aPage));
+    programtest::Settle();
+}
+
+// --- what the user types ----------------------------------------------------------------------
+
+/// A value typed into the shown page and not confirmed; how the project holds it.
+struct SKind
+{
+    const char* name;
+    ProjectPage page;
+    /// Types the aSerial-th value into the page; the text typed.
+    std::function<wxString(CRootView&, int aSerial)> type;
+    /// The value as a project holds it, as the text typed (%g for numbers).
+    std::function<wxString(const CDurenoxDoc&)> read;
+    bool database = false;  ///< a name of a program database: read, and written, apart from the project
+};
+
+wxString number(double aValue)
+{
+    return wxString::Format("%g", aValue);
+}
+
+template <class TPage> TPage* pageOf(CRootView& aRoot, ProjectPage aPage)
+{
+    return dynamic_cast<TPage*>(aRoot.GetPage(aPage));
+}
+
+/// Types aText into a cell of aGrid, shown on the screen; the edit stays open.
+void typeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
+{
+    EXPECT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
+    TypeIntoOpenCell(aGrid, aRow, aCol, aText);
+}
+
+/// Types aText into field aId of the shown page as the user does, and presses Tab.
+void typeIntoField(CRootView& aRoot, ProjectPage aPage, int aId, const wxString& aText)
+{
+    auto* field = wxDynamicCast(aRoot.GetPage(aPage)->FindWindow(aId), wxTextCtrl);
+    ASSERT_NE(field, nullptr);
+    field->SetFocus();
+    field->SelectAll();
+    field->WriteText(aText);
+    field->Navigate();  // Tab
+    programtest::Settle(2);
+}
+
+/// Types aText over the selected entry's name in a database box; the box keeps the focus.
+void typeIntoCombo(CSXCombo& aCombo, const wxString& aText)
+{
+    aCombo.SetFocus();
+    if (aCombo.GetSelection() < 0)
+        aCombo.SetSelection(0);
+    aCombo.SetValue(aText);  // as typing, which the combo hears
+    programtest::Settle(2);
+}
+
+const CCoolingCurve25& activeCurve(const CDurenoxDoc& aDoc)
+{
+    return *aDoc.curves[aDoc.config.currentCoolingCurve];
+}
+
+/// The symmetric variant of the cooling page's shape (which its fields and table write); null
+/// in a file the page never wrote.
+const CShape3153* shownShape(const CDurenoxDoc& aDoc)
+{
+    const int slot = std::max(aDoc.config.currentShape, 0);
+    return slot < aDoc.shapes.symmetricShapes.GetSize() ? aDoc.shapes.symmetricShapes[slot] : nullptr;
+}
+
+std::vector<CString> databaseNames(const ICurveDatabase& aDatabase)
+{
+    std::vector<CString> names;
+    for (int i = 0; i < aDatabase.GetSize(); ++i)
+        names.push_back(aDatabase.GetName(i));
+    return names;
+}
+
+fs::path databasesFolder()
+{
+    return fs::path(CurrentSettings()->m_databasesFolder.ToUtf8());
+}
+
+/// The first name of each database as its file holds it now.
+std::array<CString, 2> namesInDatabaseFiles()
+{
+    SCurveDatabases files;
+    files.coolingCurves.Load(databasesFolder());
+    files.regimes.Load(databasesFolder());
+    return {files.coolingCurves.GetName(0), files.regimes.GetName(0)};
+}
+
+const std::vector<SKind>& kinds()
+{
+    static const std::vector<SKind> all = {
+        {"steel cell", ProjectPage::Steel,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = number(0.375 + 0.01 * (aSerial % 8));
+             typeIntoCell(*pageOf<CSteelPropertiesPage>(aRoot, ProjectPage::Steel)->CompositionTable(), 0, 2, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) { return number(aDoc.steels[aDoc.config.currentSteel]->C); }},
+        {"curve point cell", ProjectPage::CoolingCurves,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = number(225 + 50 * (aSerial % 12));
+             typeIntoCell(*pageOf<CHardeningDlg>(aRoot, ProjectPage::CoolingCurves)->PointsTable(), 2, 1, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) { return number(activeCurve(aDoc).temperatures[1]); }},
+        {"cooling cell", ProjectPage::CoolingCalc,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = number(41 + 2 * (aSerial % 14));
+             typeIntoCell(*pageOf<CCoolingCalcDlg>(aRoot, ProjectPage::CoolingCalc)->DimensionGrid(), 1, 1, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) {
+             const CShape3153* shape = shownShape(aDoc);
+             return shape ? number(shape->GetSide(0)->value) : wxString("(no shape)");
+         }},
+        {"body cell", ProjectPage::Bodies,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = wxString::Format(wxS("těleso %d"), aSerial);
+             typeIntoCell(*pageOf<CImportDlg>(aRoot, ProjectPage::Bodies)->BodyList(), 1, 1, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) { return aDoc.projects.IsEmpty() ? wxString("(no body)") : ToWx(aDoc.projects[0]->name); }},
+        {"regime cell", ProjectPage::Tempering,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = wxString::Format(wxS("režim %d"), aSerial);
+             typeIntoCell(*pageOf<CTemperAnnealPage>(aRoot, ProjectPage::Tempering)->RegimeTable(), 1, 1, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) { return aDoc.regimes.IsEmpty() ? wxString("(no regime)") : ToWx(aDoc.regimes[0]->name); }},
+        {"tempering minutes field", ProjectPage::CoolingCurves,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = number(70 + 5 * (aSerial % 20));
+             typeIntoField(aRoot, ProjectPage::CoolingCurves, CHardeningDlg::kMinutes, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) { return number(activeCurve(aDoc).temperTime * 60.0); }},
+        {"initial temperature field", ProjectPage::CoolingCalc,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = number(820 + aSerial % 40);
+             typeIntoField(aRoot, ProjectPage::CoolingCalc, CCoolingCalcDlg::kInitialTemperature, text);
+             return text;
+         },
+         [](const CDurenoxDoc& aDoc) {
+             const CShape3153* shape = shownShape(aDoc);
+             return shape ? number(shape->initialTemperature) : wxString("(no shape)");
+         }},
+        {"curve database name", ProjectPage::CoolingCurves,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = wxString::Format(wxS("voda %d"), aSerial);
+             typeIntoCombo(*pageOf<CHardeningDlg>(aRoot, ProjectPage::CoolingCurves)->DatabaseCombo(), text);
+             return text;
+         },
+         [](const CDurenoxDoc&) { return ToWx(ProgramDatabases()->coolingCurves.GetName(0)); }, true},
+        {"regime database name", ProjectPage::Tempering,
+         [](CRootView& aRoot, int aSerial) {
+             const wxString text = wxString::Format(wxS("popouštění %d"), aSerial);
+             typeIntoCombo(*pageOf<CTemperAnnealPage>(aRoot, ProjectPage::Tempering)->DatabaseCombo(), text);
+             return text;
+         },
+         [](const CDurenoxDoc&) { return ToWx(ProgramDatabases()->regimes.GetName(0)); }, true},
+    };
+    return all;
+}
+
+const SKind& kindNamed(const std::string& aName)
+{
+    for (const SKind& kind : kinds())
+        if (aName == kind.name)
+            return kind;
+    throw std::invalid_argument(aName);
+}
+
+// --- the commands ------------------------------------------------------------------------------------
+
+enum class ECommand
+{
+    CtrlS,
+    MenuSave,
+    ToolSave,
+    SaveAs,
+    CtrlW,
+    CloseBox,
+    Konec,
+    Structure,
+    Cooling,
+    AddToReport,
+};
+
+const char* nameOf(ECommand aCommand)
+{
+    constexpr const char* names[] = {"Ctrl+S", "Projekt > Uložit", "tool bar save", "Save As", "Ctrl+W",
+                                     "close box", "Konec", "structure calculation", "cooling calculation",
+                                     "add to report"};
+    return names[static_cast<int>(aCommand)];
+}
+
+/// Ctrl and aKey pressed in the window that has the keyboard.
+void pressCtrl(int aKey)
+{
+    wxUIActionSimulator keys;
+    keys.Char(aKey, wxMOD_CONTROL);
+    programtest::Settle();
+}
+
+/// Command aId chosen from the active project window's menu bar, as a click on its item does.
+void chooseFromMenu(int aId)
+{
+    wxMDIChildFrame* child = frame().GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    wxMenuBar* bar = child->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* menu = nullptr;
+    ASSERT_NE(bar->FindItem(CommandId(aId), &menu), nullptr) << aId;
+    menu->SendEvent(CommandId(aId));
+    programtest::Settle();
+}
+
+/// Tool aId of the main window's tool bar clicked.
+void clickTool(int aId)
+{
+    frame().GetToolBar()->OnLeftClick(CommandId(aId), false);
+    programtest::Settle();
+}
+
+/// The structure and tempering results of the active curve as the last run left them.
+std::array<double, 6> curveResults(const CDurenoxDoc& aDoc)
+{
+    const SMetContext& c = *const_cast<CDurenoxDoc&>(aDoc).metalurg.GetContext();
+    return {c.XF, c.XP, c.XB, c.XM, c.MechQuench.HV, c.MechTemper.HV};
+}
+
+/// The cooling page's run button clicked; its progress dialog closed once the run has ended.
+void clickCoolingRun(CRootView& aRoot)
+{
+    auto* page = pageOf<CCoolingCalcDlg>(aRoot, ProjectPage::CoolingCalc);
+    wxWindow* run = page->FindWindow(CCoolingCalcDlg::kRun);
+    ASSERT_NE(run, nullptr);
+    bool closed = false;
+    programtest::Watch<CDlgTempCalcProgress>(
+        [&](CDlgTempCalcProgress& aDialog) {
+            if (!closed && aDialog.IsFinished())
+            {
+                closed = true;
+                aDialog.PressButton();
+            }
+        },
+        [&] {
+            wxCommandEvent click(wxEVT_BUTTON, CCoolingCalcDlg::kRun);
+            click.SetEventObject(run);
+            run->ProcessWindowEvent(click);
+        });
+    EXPECT_TRUE(closed) << "no run";
+    programtest::Settle();
+}
+
+/// Each project closed, and a changed project left open whose save question the scripted
+/// Cancel answers, so that a close of the program that asks nothing of the project under test
+/// still leaves the program running.
+CDurenoxWxDoc* openStopper(CScriptedPrompt& aScript)
+{
+    auto* stopper = wxDynamicCast(frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    programtest::Settle();
+    stopper->Modify(true);
+    aScript.m_answers.push_back(PromptAnswer::No);  // the Open that follows asks it first
+    return stopper;
+}
+
+/// The project of aFile read anew.
+std::unique_ptr<CDurenoxDoc> readProject(const fs::path& aFile)
+{
+    auto doc = std::make_unique<CDurenoxDoc>();
+    EXPECT_TRUE(doc->OnOpenDocument(aFile).ok) << aFile;
+    return doc;
+}
+
+class TypedInput : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_fixture = g_home / "fixture.DXS";
+        saveProject(s_fixture);
+    }
+    void SetUp() override { closeEveryProject(); }
+    void TearDown() override { closeEveryProject(); }
+
+    /// The fixture copied to aName and opened on aPage.
+    CDurenoxWxDoc* openCopy(const char* aName, ProjectPage aPage)
+    {
+        const fs::path file = g_home / aName;
+        fs::copy_file(s_fixture, file, fs::copy_options::overwrite_existing);
+        CDurenoxWxDoc* doc = openProject(file);
+        EXPECT_NE(doc, nullptr);
+        if (doc)
+        {
+            clickTab(*rootOf(*doc), aPage);
+            EXPECT_EQ(rootOf(*doc)->GetCurrentPage(), aPage);
+        }
+        return doc;
+    }
+
+    static fs::path s_fixture;
+};
+fs::path TypedInput::s_fixture;
+
+/// One case: aKind typed, then aCommand. Checks that the command found the value in the project.
+void runCase(TypedInput& aTest, ECommand aCommand, const SKind& aKind, int aSerial)
+{
+    SCOPED_TRACE(std::string(nameOf(aCommand)) + " after typing into the " + aKind.name);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    const bool      closesProgram = aCommand == ECommand::CloseBox || aCommand == ECommand::Konec;
+    CDurenoxWxDoc*  stopper = closesProgram ? openStopper(script) : nullptr;
+    CDurenoxWxDoc*  doc = aTest.openCopy("case.DXS", aKind.page);
+    ASSERT_NE(doc, nullptr);
+    script.m_shown.clear();
+    const fs::path file = g_home / "case.DXS";
+    CRootView&     root = *rootOf(*doc);
+    CDurenoxDoc&   data = *doc->Document();
+    frame().Raise();
+    const wxString typed = aKind.type(root, aSerial);
+    ASSERT_NE(aKind.read(data), typed) << "typing took the value already";
+
+    const bool changesProject = !aKind.database;
+    switch (aCommand)
+    {
+    case ECommand::CtrlS:
+    case ECommand::MenuSave:
+    case ECommand::ToolSave:
+    case ECommand::SaveAs:
+    {
+        const fs::path target = aCommand == ECommand::SaveAs ? g_home / "jinam.DXS" : file;
+        if (aCommand == ECommand::SaveAs)
+            fs::remove(target);
+        script.m_files = {target};
+        if (aCommand == ECommand::CtrlS)
+            pressCtrl('S');
+        else if (aCommand == ECommand::MenuSave)
+            chooseFromMenu(57603);
+        else if (aCommand == ECommand::ToolSave)
+            clickTool(57603);
+        else
+            chooseFromMenu(57604);
+        EXPECT_EQ(aKind.read(data), typed);
+        EXPECT_FALSE(doc->IsModified());
+        if (changesProject)
+        {
+            EXPECT_EQ(aKind.read(*readProject(target)), typed);
+        }
+        break;
+    }
+    case ECommand::CtrlW:
+    {
+        script.m_answers = {PromptAnswer::Yes};
+        pressCtrl('W');
+        EXPECT_FALSE(isOpen(doc));
+        if (changesProject)
+        {
+            EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{61699});
+            EXPECT_EQ(aKind.read(*readProject(file)), typed);
+        }
+        break;
+    }
+    case ECommand::CloseBox:
+    case ECommand::Konec:
+    {
+        script.m_answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
+        if (aCommand == ECommand::CloseBox)
+            frame().Close();
+        else
+            chooseFromMenu(57665);
+        ASSERT_NE(MainFrame(), nullptr);
+        ASSERT_TRUE(isOpen(stopper));
+        if (changesProject)
+        {
+            // The project's question, which Cancel answers: the program stays.
+            ASSERT_TRUE(isOpen(doc));
+            EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{61699});
+            EXPECT_EQ(aKind.read(data), typed);
+            EXPECT_TRUE(doc->Save());
+            EXPECT_EQ(aKind.read(*readProject(file)), typed);
+        }
+        break;
+    }
+    case ECommand::Structure:
+    {
+        clickTool(32827);
+        EXPECT_EQ(aKind.read(data), typed);
+        // The results belong to the inputs shown: a run of its own on them gives the same.
+        const std::array<double, 6> computed = curveResults(data);
+        data.RecalcTemperingCondition(false, data.config.currentCoolingCurve);
+        EXPECT_EQ(computed, curveResults(data));
+        break;
+    }
+    case ECommand::Cooling:
+    {
+        const int bodies = data.projects.GetSize();
+        clickCoolingRun(root);
+        EXPECT_EQ(aKind.read(data), typed);
+        EXPECT_EQ(data.projects.GetSize(), bodies + 1);
+        break;
+    }
+    case ECommand::AddToReport:
+    {
+        clickTool(32819);
+        EXPECT_EQ(aKind.read(data), typed);
+        EXPECT_FALSE(data.ReportSettings().IsEmpty());
+        break;
+    }
+    }
+    if (aKind.database)
+    {
+        EXPECT_EQ(aKind.read(data), typed);
+        // The box's edit ended with the command; a close writes the database.
+        if (aCommand == ECommand::CtrlW || closesProgram)
+        {
+            const std::array<CString, 2> written = namesInDatabaseFiles();
+            EXPECT_EQ(ToWx(written[aKind.page == ProjectPage::Tempering ? 1 : 0]), typed);
+        }
+    }
+    if (closesProgram)
+    {
+        ASSERT_NE(MainFrame(), nullptr);
+    }
+}
+} // namespace
+
+TEST_F(TypedInput, EveryCommandTakesTheValueBeingTypedOnEveryPage)
+{
+    int serial = 1;
+    for (ECommand command : {ECommand::CtrlS, ECommand::MenuSave, ECommand::ToolSave, ECommand::SaveAs,
+                             ECommand::CtrlW, ECommand::CloseBox, ECommand::Konec})
+        for (const SKind& kind : kinds())
+        {
+            runCase(*this, command, kind, serial++);
+            closeEveryProject();
+        }
+}
+
+TEST_F(TypedInput, TheCalculationsAndTheReportTakeTheValueBeingTyped)
+{
+    const std::pair<ECommand, const char*> cases[] = {
+        {ECommand::Structure, "curve point cell"},         {ECommand::Structure, "tempering minutes field"},
+        {ECommand::AddToReport, "curve point cell"},       {ECommand::AddToReport, "tempering minutes field"},
+        {ECommand::Cooling, "cooling cell"},               {ECommand::Cooling, "initial temperature field"},
+    };
+    int serial = 3;
+    for (const auto& [command, kind] : cases)
+    {
+        runCase(*this, command, kindNamed(kind), serial++);
+        closeEveryProject();
+    }
+}
+
+// A value refused by its page stops the command with the page's message; the user stays on it.
+TEST_F(TypedInput, ARefusedValueStopsTheCommandWithThePagesMessage)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openCopy("refused.DXS", ProjectPage::CoolingCurves);
+    ASSERT_NE(doc, nullptr);
+    const auto before = fs::last_write_time(g_home / "refused.DXS");
+    CDurenoxDoc& data = *doc->Document();
+    const double minutes = activeCurve(data).temperTime * 60.0;
+    // Minutes that are no number: the page's own message, and Ctrl+S writes nothing.
+    typeIntoField(*rootOf(*doc), ProjectPage::CoolingCurves, CHardeningDlg::kMinutes, wxS("dvě hodiny"));
+    pressCtrl('S');
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3529});
+    EXPECT_EQ(fs::last_write_time(g_home / "refused.DXS"), before);
+    EXPECT_EQ(activeCurve(data).temperTime * 60.0, minutes);
+    auto* field = wxDynamicCast(rootOf(*doc)->GetPage(ProjectPage::CoolingCurves)->FindWindow(CHardeningDlg::kMinutes),
+                                wxTextCtrl);
+    EXPECT_EQ(field->GetValue(), wxS("dvě hodiny"));
+    // Nor does the structure calculation run.
+    script.m_shown.clear();
+    const std::array<double, 6> earlier = curveResults(data);
+    clickTool(32827);
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3529});
+    EXPECT_EQ(curveResults(data), earlier);
+
+    // A cell out of its range: the table's message; the window stays, the project unchanged.
+    field->ChangeValue(number(minutes));
+    TypeIntoOpenCell(*pageOf<CHardeningDlg>(*rootOf(*doc), ProjectPage::CoolingCurves)->PointsTable(), 2, 1,
+                     wxS("5000"));
+    script.m_shown.clear();
+    script.m_answers = {PromptAnswer::Yes};
+    pressCtrl('W');
+    EXPECT_TRUE(isOpen(doc));
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
+    EXPECT_EQ(activeCurve(data).temperatures[1], 300.0);
+    EXPECT_EQ(fs::last_write_time(g_home / "refused.DXS"), before);
+}
+
+// The database box refuses the name of another entry as the rename dialog does, and keeps the
+// text typed; a command that needs the name stops there.
+TEST_F(TypedInput, ADatabaseBoxRefusesAnotherEntrysName)
+{
+    struct SBox
+    {
+        ProjectPage   page;
+        std::uint32_t message;
+    };
+    IPrompt& program = Prompts();
+    for (const SBox box : {SBox{ProjectPage::CoolingCurves, 3082}, SBox{ProjectPage::Tempering, 3083}})
+    {
+        CScriptedPrompt script;
+        CPromptScope    scope(script);
+        CDurenoxWxDoc*  doc = openCopy("names.DXS", box.page);
+        ASSERT_NE(doc, nullptr);
+        CRootView& root = *rootOf(*doc);
+        CSXCombo*  combo = box.page == ProjectPage::Tempering ? pageOf<CTemperAnnealPage>(root, box.page)->DatabaseCombo()
+                                                              : pageOf<CHardeningDlg>(root, box.page)->DatabaseCombo();
+        ICurveDatabase& database = box.page == ProjectPage::Tempering
+                                       ? static_cast<ICurveDatabase&>(ProgramDatabases()->regimes)
+                                       : static_cast<ICurveDatabase&>(ProgramDatabases()->coolingCurves);
+        ASSERT_GE(database.GetSize(), 2);
+        const std::vector<CString> names = databaseNames(database);
+        combo->SetSelection(0);
+        const wxString other = ToWx(names[1]);
+        typeIntoCombo(*combo, other);
+        // Leaving the box: refused in the program's own message box, which Enter closes; the
+        // text kept, the database as it was.
+        {
+            CMessagesOnScreen onScreen(program);
+            CPromptScope      shown(onScreen);
+            const char*       picture = box.page == ProjectPage::Tempering ? "regime-name-refused" : "curve-name-refused";
+            CPictureThenEnter enter([picture] { programtest::SaveScreenPicture(frame().GetScreenRect(), picture); });
+            combo->Navigate();
+            programtest::Settle();
+            EXPECT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{box.message});
+            ASSERT_EQ(enter.m_messages.size(), 1u);
+            EXPECT_EQ(enter.m_messages[0], CatalogueText(box.message));
+            EXPECT_FALSE(enter.m_neverReady);
+        }
+        EXPECT_EQ(combo->GetValue(), other);
+        EXPECT_EQ(databaseNames(database), names);
+        // Ctrl+S: refused again, nothing written.
+        script.m_shown.clear();
+        pressCtrl('S');
+        EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{box.message});
+        EXPECT_EQ(combo->GetValue(), other);
+        EXPECT_EQ(databaseNames(database), names);
+        // A name of its own is taken.
+        script.m_shown.clear();
+        typeIntoCombo(*combo, wxS("vlastní"));
+        pressCtrl('S');
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_EQ(database.GetName(0), CString(L"vlastní"));
+        database.Rename(0, names[0]);
+        closeEveryProject();
+    }
+}
+
+namespace
+{
+/// Random steps on one project window: typing into cells, fields and database boxes, the save
+/// commands, the structure calculation and the report entry where the page offers them, page
+/// switches and the window closed and opened again. After each command the saved file holds
+/// every value typed, and the structure results belong to the values shown.
+void randomSteps(TypedInput& aTest, unsigned aSeed)
+{
+    SCOPED_TRACE("seed " + std::to_string(aSeed));
+    std::mt19937    random(aSeed);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    const fs::path  file = g_home / "random.DXS";
+    CDurenoxWxDoc*  doc = aTest.openCopy("random.DXS", ProjectPage::Steel);
+    ASSERT_NE(doc, nullptr);
+    std::map<std::string, wxString> expected;  // the last value typed of each kind
+    const auto checkFile = [&](const char* aAfter) {
+        const std::unique_ptr<CDurenoxDoc> saved = readProject(file);
+        for (const auto& [name, value] : expected)
+            if (!kindNamed(name).database)
+            {
+                EXPECT_EQ(kindNamed(name).read(*saved), value) << name << " after " << aAfter;
+            }
+    };
+    int         serial = 1000 * static_cast<int>(aSeed);
+    std::string lastTyped;  // the kind typed by the step before, if that step typed
+    for (int step = 0; step < 40; ++step)
+    {
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        CRootView&   root = *rootOf(*doc);
+        CDurenoxDoc& data = *doc->Document();
+        script.m_shown.clear();
+        const int choice = static_cast<int>(random() % 10);
+        if (choice >= 5)
+            lastTyped.clear();
+        if (choice < 5)
+        {
+            // Typing on into the cell being typed is one typing: another kind follows it.
+            std::size_t index = random() % kinds().size();
+            if (kinds()[index].name == lastTyped)
+                index = (index + 1) % kinds().size();
+            const SKind& kind = kinds()[index];
+            lastTyped = kind.name;
+            SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + kind.name);
+            if (root.GetCurrentPage() != kind.page)
+                clickTab(root, kind.page);
+            ASSERT_EQ(root.GetCurrentPage(), kind.page) << "shown tab " << root.GetTabCtrl()->GetSelection()
+                                                        << ", asked " << ::testing::PrintToString(script.ShownIds());
+
+            frame().Raise();
+            expected[kind.name] = kind.type(root, ++serial);
+        }
+        else if (choice == 5)
+            clickTab(root, static_cast<ProjectPage>(random() % 5));
+        else if (choice == 6 || choice == 7)
+        {
+            const int way = static_cast<int>(random() % 3);
+            if (way == 0)
+                pressCtrl('S');
+            else if (way == 1)
+                chooseFromMenu(57603);
+            else
+                clickTool(57603);
+            EXPECT_TRUE(script.ShownIds().empty());
+            checkFile("a save");
+        }
+        else if (choice == 8 && root.GetCurrentPage() == ProjectPage::CoolingCurves)
+        {
+            clickTool(random() % 2 ? 32827 : 32819);
+            const std::array<double, 6> computed = curveResults(data);
+            data.RecalcTemperingCondition(false, data.config.currentCoolingCurve);
+            EXPECT_EQ(computed, curveResults(data));
+            // The result window came to the front: the user goes back to the input window.
+            doc->ShowInputFrame();
+            programtest::Settle();
+        }
+        else if (choice == 9)
+        {
+            script.m_answers = {PromptAnswer::Yes};
+            pressCtrl('W');
+            ASSERT_FALSE(isOpen(doc));
+            checkFile("Ctrl+W");
+            const std::array<CString, 2> names = namesInDatabaseFiles();
+            if (expected.count("curve database name"))
+            {
+                EXPECT_EQ(ToWx(names[0]), expected["curve database name"]);
+            }
+            if (expected.count("regime database name"))
+            {
+                EXPECT_EQ(ToWx(names[1]), expected["regime database name"]);
+            }
+            doc = openProject(file);
+            ASSERT_NE(doc, nullptr);
+        }
+    }
+}
+} // namespace
+
+TEST_F(TypedInput, RandomTypingAmidCommandsKeepsEveryValueTyped)
+{
+    for (unsigned seed : {1u, 2u, 3u})
+    {
+        randomSteps(*this, seed);
+        closeEveryProject();
+    }
+}
+
+int main(int argc, char** argv)
+{
+    RegisterResultViews();
+    return programtest::RunSuite(argc, argv, "kalorix_typed", g_home);
+}
