@@ -178,9 +178,12 @@ bool CDurenoxDoc::mayWriteReport(std::uint32_t aRefused)
              prompt().Prompt(kLoseUnknownEntries, PromptButtons::YesNo, PromptIcon::Warning, {shown}) !=
                  PromptAnswer::Yes)
         return false;
-    settings.entriesUnknown = false;
     // Without a reports folder nothing can be recorded; the builder reports what it cannot write.
+    // A record too full to name this project leaves the report, and the command, undone.
     m_report.Claim(m_pathName, owner == ReportOwner::Other);
+    if (tellFullOwnerRecord())
+        return false;
+    settings.entriesUnknown = false;
     return true;
 }
 

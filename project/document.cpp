@@ -24,6 +24,7 @@ constexpr std::uint32_t kDeleteOtherReport = 30025;   // "… technická zpráva
 constexpr std::uint32_t kDeleteAnotherProjectsReport = 30032;  // "… patří jinému projektu … Smazat ji?"
 constexpr std::uint32_t kAnotherProjectsReportKept = 30036;    // "… patří jinému projektu a nebyla smazána."
 constexpr std::uint32_t kReportNotCarried = 30039;  // "… nepodařilo přenést pod jméno „%s“ … „%s“."
+constexpr std::uint32_t kOwnerRecordFull = 30042;   // "… ve složce „%s“ zůstala beze změny: záznam … je plný …"
 
 std::unique_ptr<CMetalurg> defaultMetalurg(int aGroup)
 {
@@ -541,6 +542,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     }
 
     m_report.FollowSavedProject(aPath, earlier);
+    tellFullOwnerRecord();
     if (!sameFile)
         carryReport(aPath, replacesProject);
     m_pathName = aPath;
@@ -577,12 +579,14 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
                                      PromptIcon::Warning, {plan.newName}) != PromptAnswer::Yes)
     {
         m_report.KeepAtSaveAs(plan, m_pathName, aNewPath);
+        tellFullOwnerRecord();
         return;
     }
     if (plan.newName == m_report.Name())
     {
         // The same name: nothing is carried, the report is only recorded for the new file.
         m_report.CarryAtSaveAs(plan, aNewPath, nullptr);
+        tellFullOwnerRecord();
         return;
     }
     // The page names the project and its pictures folder: only the report subsystem can
@@ -605,7 +609,17 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
     }
     // Not carried whole: it stays, and is written, under its name.
     pointBuilderAtReport();
-    showMessage(kReportNotCarried, PromptIcon::Warning, {plan.newName, oldName});
+    if (!tellFullOwnerRecord())
+        showMessage(kReportNotCarried, PromptIcon::Warning, {plan.newName, oldName});
+}
+
+bool CDurenoxDoc::tellFullOwnerRecord()
+{
+    const std::filesystem::path folder = m_report.TakeFullRecord();
+    if (folder.empty())
+        return false;
+    showMessage(kOwnerRecordFull, PromptIcon::Warning, {PathText(folder)});
+    return true;
 }
 
 // --- deleting the project and its report --------------------------------------------------------

@@ -652,8 +652,13 @@ private:
     /// (30031, the default keeps it; that report's files go and it becomes this project's).
     /// Kept, aRefused is shown naming the report, and the result is false. Its own report whose
     /// entries are not known (CReportSettings::entriesUnknown) is written only once the user
-    /// lets its earlier entries go (30041, the default keeps the report as it is: false).
+    /// lets its earlier entries go (30041, the default keeps the report as it is: false); the
+    /// pictures of the entries let go go with them. An owner record too full to name this
+    /// project leaves everything as it was (30042, false).
     bool mayWriteReport(std::uint32_t aRefused);
+    /// Shows 30042 when the report's owner record was left as it was because it is full
+    /// (CProjectReportFolder::TakeFullRecord); true when it did.
+    bool tellFullOwnerRecord();
     /// Points the report builder, when there is one, at the report's name and folder.
     void pointBuilderAtReport();
     /// The report of this project's report builder, made on first use; null without a factory.
