@@ -541,7 +541,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
         return failure(kSaveFailed, e.what(), {PathText(aPath)}, CString::FromUtf8(FailureReason(e)));
     }
 
-    m_report.FollowSavedProject(aPath, earlier);
+    m_report.FollowSavedProject(aPath, earlier, sameFile);
     tellFullOwnerRecord();
     if (!sameFile)
         carryReport(aPath, replacesProject);

@@ -697,7 +697,8 @@ void CProjectReportFolder::KeepAtSaveAs(const SReportSaveAs& aPlan, const fs::pa
         excludeIn(m_reportsFolder / TextPath(aPlan.newName), aNewProject, std::nullopt, false);
 }
 
-void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const std::optional<SFileIdentity>& aEarlier)
+void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const std::optional<SFileIdentity>& aEarlier,
+                                              bool aSameProject)
 {
     const CString name = ReportName(aProject);
     if (m_reportsFolder.empty() || !IsReportFolderName(name))
@@ -707,7 +708,7 @@ void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const st
     if (!record || record->empty())
         return;
     SOwnerRecord parsed = parseRecord(*record);
-    if (!recordNames(parsed, aProject, aEarlier))
+    if (!aSameProject || !recordNames(parsed, aProject, aEarlier))
     {
         excludeIn(folder, aProject, aEarlier, true);
         return;

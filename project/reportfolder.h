@@ -145,9 +145,11 @@ public:
     bool CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
     /// The project file aProject was written anew, which gives it another identity (aEarlier:
     /// the one it had; none for a new file): a record under its name that excludes it, by its
-    /// path or that identity, names it again by its path and identity now; one whose owner it
+    /// path or that identity, names it again by its path and identity now. With aSameProject
+    /// (the project saved its own file, not another one in its place) a record whose owner it
     /// is (by either) names it so as its owner, and excludes no file of its identity now.
-    void FollowSavedProject(const std::filesystem::path& aProject, const std::optional<SFileIdentity>& aEarlier);
+    void FollowSavedProject(const std::filesystem::path& aProject, const std::optional<SFileIdentity>& aEarlier,
+                            bool aSameProject);
 
     /// The report folder whose owner record the last calls above left as it was because the
     /// record would have grown longer than its reader takes, even without the lines of

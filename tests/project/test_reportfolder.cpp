@@ -722,7 +722,7 @@ TEST_F(ReportOwnership, AnExclusionNeverMatchesTheMakerOfTheReport)
     CProjectReportFolder report;
     report.SetReportsFolder(m_reports);
     report.Start(L"hřídel");
-    report.FollowSavedProject(m_own, earlier);
+    report.FollowSavedProject(m_own, earlier, true);
     EXPECT_EQ(record(), ownerOf(m_own));
 }
 
