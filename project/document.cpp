@@ -544,7 +544,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     m_report.FollowSavedProject(aPath, earlier, sameFile);
     tellFullOwnerRecord();
     if (!sameFile)
-        carryReport(aPath, replacesProject);
+        carryReport(aPath, replacesProject, earlier);
     m_pathName = aPath;
     m_title = PathText(aPath.filename());
     m_modified = false;
@@ -569,9 +569,10 @@ void CDurenoxDoc::pointBuilderAtReport()
     reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(m_report.Name()));
 }
 
-void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject)
+void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
+                              const std::optional<SFileIdentity>& aReplaced)
 {
-    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplacesProject);
+    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplacesProject, aReplaced);
     // Another project's report under the new name is replaced or deleted only when the user
     // says so. Kept, it stays as it is, and this project's report stays under its name, where
     // the builder goes on writing it.

@@ -645,8 +645,10 @@ private:
     /// (CProjectReportFolder::PlanSaveAs): a report under the new name that is another
     /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
     /// stays as it was, and this project's report stays under its name. A report that could
-    /// not be carried whole stays under its name too (30039 says so).
-    void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject);
+    /// not be carried whole stays under its name too (30039 says so). With aReplacesProject the
+    /// save replaced a file there, whose identity was aReplaced.
+    void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
+                     const std::optional<SFileIdentity>& aReplaced);
     /// Whether this project may write its report where it goes: its own or none lies there
     /// (the owner record is written), or another project's that the user gives over to it
     /// (30031, the default keeps it; that report's files go and it becomes this project's).

@@ -634,7 +634,8 @@ bool CProjectReportFolder::Remove()
 // --- Save As ----------------------------------------------------------------------------------------
 
 SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, const fs::path& aNewProject,
-                                               bool aReplacesProject) const
+                                               bool aReplacesProject,
+                                               const std::optional<SFileIdentity>& aReplaced) const
 {
     SReportSaveAs plan;
     plan.newName = ReportName(aNewProject);
@@ -677,7 +678,8 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     {
         const SOwnerRecord parsed = parseRecord(*record);
         replacedOrOwn = namesNoOwner(parsed) ? aReplacesProject && !excludes(parsed, aNewProject)
-                                             : recordNames(parsed, aNewProject) || recordNames(parsed, aOldProject);
+                                             : recordNames(parsed, aNewProject, aReplaced) ||
+                                                   recordNames(parsed, aOldProject);
     }
     plan.asks = !replacedOrOwn;
     return plan;

@@ -122,10 +122,11 @@ public:
     bool Remove();
 
     /// What Save As of the project aOldProject (empty: never saved) to aNewProject finds. With
-    /// aReplacesProject the save replaces the file aNewProject: a report under the new name
-    /// that is that file's (by its record, or without one) goes without a question.
+    /// aReplacesProject the save replaced the file aNewProject (aReplaced: the identity it had):
+    /// a report under the new name that is that file's (by its record, also once the file was
+    /// moved, or without one) goes without a question.
     SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
-                             bool aReplacesProject) const;
+                             bool aReplacesProject, const std::optional<SFileIdentity>& aReplaced = std::nullopt) const;
     /// The user kept the other project's report under the new name of aPlan: this project's
     /// report stays under its name and stays its own (aOldProject as for PlanSaveAs). The kept
     /// report's record is made to exclude aNewProject, so that the project saved there finds the
