@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "project/reportfolder.h"
 #include "report/builder/reportbuilder.h"
 #include "pdftest.h"
 #include "reporttest.h"
@@ -563,7 +564,10 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     programtest::RunCommand(32820);
     const std::string after = ReadUtf16File(report.page);
     for (const std::string& pane : panes)
+    {
         EXPECT_EQ(after.find(report.Src(pane)), std::string::npos) << pane;
+        EXPECT_FALSE(fs::exists(report.files / pane)) << pane << ": the removed entry's picture goes with it";
+    }
     for (const char* kept : {"2DCut.png", "MechAllCurves.png", "2DActualTemp.png"})
         EXPECT_NE(after.find(report.Src(kept)), std::string::npos) << kept;
     EXPECT_NE(after.find(report.Src(firstPhase)), std::string::npos);
@@ -585,10 +589,10 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     EXPECT_EQ(shown.find(report.reference), std::string::npos) << "a picture of the former name";
     for (const auto& [picture, size] : expected)
     {
-        // The panes' entry went before: their pictures are carried, not shown.
+        // The panes' entry went before, and their pictures with it.
         const bool removed = std::find(panes.begin(), panes.end(), picture) != panes.end();
         EXPECT_EQ(shown.find(carried.Src(picture)) != std::string::npos, !removed) << picture;
-        EXPECT_TRUE(fs::is_regular_file(carried.files / picture)) << picture;
+        EXPECT_EQ(fs::is_regular_file(carried.files / picture), !removed) << picture;
     }
     const fs::path pdf = carried.page.parent_path() / "zpráva.pdf";
     prompt.m_files.push_back(pdf);
@@ -959,11 +963,27 @@ namespace
 {
 /// A new project saved as aFile (aPrompt picks it) whose report has two entries, its cooling
 /// curves and a curve's result, and is shown; its window closed.
-/// Answers each message box by its Yes (or OK) button, once it is on the screen.
+/// Answers each question by its Yes button, and each message by Enter, once the box is on the
+/// screen.
 class CYesInMessageBoxes : public CEnterInMessageBoxes
 {
 protected:
-    void Answer(void* aBox) override { Toolkit().respond(aBox, -8); }  // the Yes button
+    int Enter(wxDialog* aDialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(aDialog);
+        m_yesNo = box && (box->GetMessageDialogStyle() & wxYES_NO);
+        return CEnterInMessageBoxes::Enter(aDialog);
+    }
+    void Answer(void* aBox) override
+    {
+        if (m_yesNo)
+            Toolkit().respond(aBox, -8);  // the Yes button
+        else
+            CEnterInMessageBoxes::Answer(aBox);
+    }
+
+private:
+    bool m_yesNo = false;
 };
 
 void saveWithTwoEntries(CScriptedPrompt& aPrompt, const fs::path& aFile)
@@ -1021,7 +1041,7 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     EXPECT_TRUE(data.reportExists);
 
     // "Ochlazovací křivky": the cooling curves, an entry of the report, go without a question;
-    // the stored entries follow at once, the page when the report is shown next.
+    // the stored entries and its picture follow at once, the page when the report is shown next.
     ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
     prompt.m_shown.clear();
@@ -1031,11 +1051,15 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     const auto kept = FilesUnder(report.page.parent_path());
     const std::string entries = fs::path(report.page).replace_extension(".rep").filename().string();
     EXPECT_NE(kept.at(entries), made.at(entries));
-    auto withoutEntries = [&entries](auto aFiles) {
+    const std::string cooling = (report.files / "CoolingCurves.png").lexically_relative(report.page.parent_path()).string();
+    ASSERT_TRUE(made.contains(cooling));
+    auto withoutEntries = [&entries, &cooling](auto aFiles) {
         aFiles.erase(entries);
+        aFiles.erase(cooling);
         return aFiles;
     };
-    EXPECT_EQ(withoutEntries(kept), withoutEntries(made));
+    EXPECT_FALSE(kept.contains(cooling));
+    EXPECT_TRUE(withoutEntries(kept) == withoutEntries(made)) << "the rest stays as it was";
 
     // The curve's result, the last entry: the report's files would go; the program asks, and
     // Enter keeps them and the entry.
@@ -1313,6 +1337,105 @@ TEST(ReportInTheProgram, APictureOnAFullDiskIsToldAndAddsNothing)
     EXPECT_TRUE(ReadBytes(picture) == whole) << "the earlier picture stays as it was";
     disk.Empty();
     closeUnchanged(doc);
+}
+
+// The owner record in the program: its maker finds its report its own even where a line
+// excludes a file of the maker's identity (one the disk gave the maker after the excluded file
+// was deleted), and a record that would grow past what its reader takes stays as it is, the
+// report with it, when another project of the name is given it (30031, yes), with 30042 told.
+TEST(ReportInTheProgram, TheOwnerRecordNeverExcludesItsMakerNorGrowsPastItsReader)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    const fs::path maker = g_home / u8"dílna" / u8"záznam.DXS";
+    const fs::path other = g_home / u8"zkušebna" / u8"záznam.DXS";
+    for (const fs::path& file : {maker, other})
+    {
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+    }
+    saveWithTwoEntries(prompt, maker);
+    CDurenoxWxDoc* doc = openProject(maker);
+    ASSERT_NE(doc, nullptr);
+    const SReportFiles report(*doc->Document());
+    const fs::path     record = OwnerRecordPath(report.page.parent_path());
+    const std::vector<unsigned char> owned = ReadBytes(record);
+    std::string ownerLine(owned.begin(), owned.end());
+    ownerLine.pop_back();
+    const std::string identity = ownerLine.substr(0, ownerLine.find("] ") + 2);
+    // A line of a deleted file whose identity the maker has now.
+    std::ofstream(record, std::ios::binary | std::ios::trunc)
+        << ownerLine << "\nnot " << identity << (g_home / u8"smazaná" / u8"záznam.DXS").string() << "\n";
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    {
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+    }
+    closeUnchanged(doc);
+
+    // Lines of other projects' files, all there, up to the reader's limit but two bytes.
+    std::string text = ownerLine;
+    for (int i = 0; text.size() < 16300; ++i)
+    {
+        const fs::path excluded = g_home / u8"jinde" / ("projekt " + std::to_string(i)) / u8"záznam.DXS";
+        fs::create_directories(excluded.parent_path());
+        std::ofstream(excluded) << "project";
+        text += "\nnot " + excluded.string();
+    }
+    // And one more, so that the record is 16,382 bytes: naming the other project's file, a few
+    // bytes longer than the maker's, it would be too long.
+    const std::string folder = (g_home / u8"jinde").string() + "/";
+    const fs::path    last = folder + std::string(16382 - 1 - text.size() - 5 - folder.size(), 'x');
+    std::ofstream(last) << "project";
+    text += "\nnot " + last.string();
+    ASSERT_EQ(text.size() + 1, 16382u);
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << text << "\n";
+    const auto before = FilesUnder(report.page.parent_path());
+    // Another project saved under the name keeps the report (Enter): the word that it is not
+    // that project's does not fit into the record.
+    doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    prompt.m_files = {other};
+    {
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30025, 30042}));
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    EXPECT_TRUE(FilesUnder(report.page.parent_path()) == before) << "the report stays as it was";
+    // Opened again, it goes by the name of the report.
+    closeUnchanged(doc);
+    doc = openProject(other);
+    ASSERT_NE(doc, nullptr);
+    root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    // Given it by yes: nothing changes.
+    {
+        CYesInMessageBoxes yes;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30042}));
+        ASSERT_EQ(yes.m_messages.size(), 2u);
+        EXPECT_TRUE(yes.m_messages[1].Contains(wxString::FromUTF8(report.page.parent_path().string())));
+        EXPECT_FALSE(yes.m_neverReady);
+    }
+    EXPECT_TRUE(FilesUnder(report.page.parent_path()) == before) << "the report stays as it was";
+    EXPECT_FALSE(doc->Document()->ReportSettings().HasSection(ReportSection::CoolingCurves));
+    closeUnchanged(doc);
+    fs::remove_all(g_home / u8"jinde");
 }
 
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
