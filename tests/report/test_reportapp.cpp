@@ -1384,7 +1384,7 @@ TEST(ReportInTheProgram, TheOwnerRecordNeverExcludesItsMakerNorGrowsPastItsReade
 
     // Lines of other projects' files, all there, up to the reader's limit but two bytes.
     std::string text = ownerLine;
-    for (int i = 0; text.size() < 16300; ++i)
+    for (int i = 0; text.size() + 200 < 16382; ++i)
     {
         const fs::path excluded = g_home / u8"jinde" / ("projekt " + std::to_string(i)) / u8"záznam.DXS";
         fs::create_directories(excluded.parent_path());
