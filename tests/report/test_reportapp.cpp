@@ -963,29 +963,6 @@ namespace
 {
 /// A new project saved as aFile (aPrompt picks it) whose report has two entries, its cooling
 /// curves and a curve's result, and is shown; its window closed.
-/// Answers each question by its Yes button, and each message by Enter, once the box is on the
-/// screen.
-class CYesInMessageBoxes : public CEnterInMessageBoxes
-{
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(aDialog);
-        m_yesNo = box && (box->GetMessageDialogStyle() & wxYES_NO);
-        return CEnterInMessageBoxes::Enter(aDialog);
-    }
-    void Answer(void* aBox) override
-    {
-        if (m_yesNo)
-            Toolkit().respond(aBox, -8);  // the Yes button
-        else
-            CEnterInMessageBoxes::Answer(aBox);
-    }
-
-private:
-    bool m_yesNo = false;
-};
-
 void saveWithTwoEntries(CScriptedPrompt& aPrompt, const fs::path& aFile)
 {
     fs::remove(aFile);

@@ -264,10 +264,10 @@ std::string entryNames(unsigned aEntries)
 /// Shows every message in the program's own message box and answers it there as the step says:
 /// a question by its yes (Yes or OK) where the step answers yes, else by Enter (the keeping
 /// answer); whether to replace a project file always by Yes; a message by Enter.
-class CAnswersOnScreen : public CScriptedPrompt, public CEnterInMessageBoxes
+class CAnswersOnScreen : public CScriptedPrompt, public CYesInMessageBoxes
 {
 public:
-    explicit CAnswersOnScreen(IPrompt& aProgram) : m_program(aProgram) {}
+    explicit CAnswersOnScreen(IPrompt& aProgram) : m_program(aProgram) { m_pressYes = false; }
     using CScriptedPrompt::Prompt;
     PromptAnswer Prompt(const SPromptRequest& aRequest) override
     {
@@ -278,25 +278,8 @@ public:
 
     bool yes = false;  ///< the step's answer
 
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(aDialog);
-        m_yesNo = box && (box->GetMessageDialogStyle() & wxYES_NO);
-        return CEnterInMessageBoxes::Enter(aDialog);
-    }
-    void Answer(void* aBox) override
-    {
-        if (m_pressYes)
-            Toolkit().respond(aBox, m_yesNo ? -8 : -5);  // the Yes or the OK button
-        else
-            CEnterInMessageBoxes::Answer(aBox);
-    }
-
 private:
     IPrompt& m_program;
-    bool     m_pressYes = false;
-    bool     m_yesNo = false;
 };
 
 /// Stands in for the desktop's viewer: takes every page.
