@@ -14,6 +14,7 @@
 #include "platform/stringtable.h"
 #include "project/document.h"
 #include "ui/commandids.h"
+#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxtext.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablevariants.h"
@@ -362,8 +363,9 @@ bool CImportDlg::SavePreviewImage(const CString& aPath)
     errno = 0;
     {
         wxLogNull quiet;  // the failure is told below, once
+        // Written beside and put in place whole: a disk that fills up leaves the old picture.
         if (plot && plot->RenderToBitmap(size.GetWidth(), size.GetHeight(), picture) &&
-            ContourSpace::PictureImage(picture).SaveFile(ToWx(aPath), wxBITMAP_TYPE_PNG))
+            SavePicture(ContourSpace::PictureImage(picture), std::filesystem::path(aPath.ToUtf8()), EPictureType::Png))
             return true;
     }
     CString error;

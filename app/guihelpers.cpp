@@ -2,6 +2,7 @@
 
 #include "ui/text/numbertext.h"
 #include "platform/prompt.h"
+#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxtext.h"
 
 #include <wx/dcscreen.h>
@@ -88,7 +89,8 @@ bool CBitmapEx::SaveAsPng(const wxString& aPath) const
 {
     if (!IsOk())
         return false;
-    return ConvertToImage().SaveFile(aPath, wxBITMAP_TYPE_PNG);
+    // Written beside and put in place whole: a disk that fills up leaves the old picture.
+    return SavePicture(ConvertToImage(), std::filesystem::path(aPath.utf8_string()), EPictureType::Png);
 }
 
 LOGFONT PreviewFont(int aPoints, int aWeight)

@@ -11,6 +11,7 @@
 #include "graph2d/wx/graphexporter.h"
 #include "graph2d/wx/labelview.h"
 #include "graph2d/wx/labelwnd.h"
+#include "platform/prompt.h"
 
 #include <wx/docmdi.h>
 
@@ -128,6 +129,13 @@ bool CReportPictures::SaveActualTemperatures(const std::filesystem::path& aPath)
 
 bool CReportPictures::SaveShapePicture(const CShape3153& aShape, const std::filesystem::path& aPath)
 {
+    // A shape without a picture has none to take; one that cannot be written is told, as the
+    // report's other pictures are.
     const wxBitmap bitmap = LoadItemBitmap(&aShape, -1);
-    return bitmap.IsOk() && CBitmapEx(bitmap).SaveAsPng(wxString::FromUTF8(aPath.string()));
+    if (!bitmap.IsOk())
+        return false;
+    if (CBitmapEx(bitmap).SaveAsPng(wxString::FromUTF8(aPath.string())))
+        return true;
+    Prompts().Prompt(40147, PromptButtons::Ok, PromptIcon::Warning);
+    return false;
 }

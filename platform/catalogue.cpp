@@ -719,6 +719,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30039, "Technickou zprávu se nepodařilo přenést pod jméno „%s“. Zůstala beze změny pod dosavadním jménem „%s“."},
     {30040, "%s je složka. Zvolte jiné jméno souboru."},
     {30041, "Technická zpráva ve složce „%s“ obsahuje zápisy, které program nezná: jejich seznam (soubor .rep) chybí nebo je poškozen. Zapsaná znovu bude zpráva obsahovat jen zápisy, které program zná, a ostatní z ní zmizí. Pokračovat?\n\nNe: zpráva zůstane beze změny."},
+    {30042, "Technická zpráva ve složce „%s“ zůstala beze změny: záznam o tom, čí zpráva je (soubor .kalorix-owner), je plný a nic dalšího se do něj nevejde. Smazáním zprávy se záznam uvolní."},
     {30045, "Změny databáze se nepodařilo uložit. Zavřít přesto a tyto změny ztratit?\n\nNe: okno zůstane otevřené i se změnami, které se uloží, až půjde soubor zapsat."},
     {30046, "Změny databáze se nepodařilo uložit, a tak zůstává i se změnami načtená ze své dosavadní složky; z nové složky databází se nenačetla. Změny se uloží do dosavadní složky, až půjde soubor zapsat."},
     {30050, "Soubor databáze %s mezitím změnil jiný program nebo jiné spuštění programu Kalorix. Změny provedené zde byly zapsány k tomu, co soubor obsahuje nyní; u těchto záznamů se setkaly se změnami provedenými jinde:\n\n%s"},

@@ -178,9 +178,15 @@ bool CDurenoxDoc::mayWriteReport(std::uint32_t aRefused)
              prompt().Prompt(kLoseUnknownEntries, PromptButtons::YesNo, PromptIcon::Warning, {shown}) !=
                  PromptAnswer::Yes)
         return false;
-    settings.entriesUnknown = false;
     // Without a reports folder nothing can be recorded; the builder reports what it cannot write.
+    // A record too full to name this project leaves the report, and the command, undone.
     m_report.Claim(m_pathName, owner == ReportOwner::Other);
+    if (tellFullOwnerRecord())
+        return false;
+    // The entries given up take their pictures with them.
+    if (settings.entriesUnknown && owner == ReportOwner::Own && reportBuilder)
+        reportBuilder->RemoveUnknownPictures();
+    settings.entriesUnknown = false;
     return true;
 }
 
@@ -248,8 +254,9 @@ void CDurenoxDoc::OnRemoveReportEntry(std::optional<ResultViewKind> aActive)
     }
     else if (IProjectReport* report = builder(); report && m_report.Owner(m_pathName) == ReportOwner::Own)
     {
-        // Kept in this project's report at once, as an entry added is; a report that has become
-        // another project's meanwhile is not written into.
+        // Kept in this project's report at once, as an entry added is, and its pictures go with
+        // it; a report that has become another project's meanwhile is not written into.
+        report->RemoveEntryPictures(*section);
         report->StoreEntries();
     }
     updateAllViews();

@@ -24,6 +24,7 @@ constexpr std::uint32_t kDeleteOtherReport = 30025;   // "… technická zpráva
 constexpr std::uint32_t kDeleteAnotherProjectsReport = 30032;  // "… patří jinému projektu … Smazat ji?"
 constexpr std::uint32_t kAnotherProjectsReportKept = 30036;    // "… patří jinému projektu a nebyla smazána."
 constexpr std::uint32_t kReportNotCarried = 30039;  // "… nepodařilo přenést pod jméno „%s“ … „%s“."
+constexpr std::uint32_t kOwnerRecordFull = 30042;   // "… ve složce „%s“ zůstala beze změny: záznam … je plný …"
 
 std::unique_ptr<CMetalurg> defaultMetalurg(int aGroup)
 {
@@ -540,9 +541,10 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
         return failure(kSaveFailed, e.what(), {PathText(aPath)}, CString::FromUtf8(FailureReason(e)));
     }
 
-    m_report.FollowSavedProject(aPath, earlier);
+    m_report.FollowSavedProject(aPath, earlier, sameFile);
+    tellFullOwnerRecord();
     if (!sameFile)
-        carryReport(aPath, replacesProject);
+        carryReport(aPath, replacesProject, earlier);
     m_pathName = aPath;
     m_title = PathText(aPath.filename());
     m_modified = false;
@@ -567,9 +569,10 @@ void CDurenoxDoc::pointBuilderAtReport()
     reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(m_report.Name()));
 }
 
-void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject)
+void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
+                              const std::optional<SFileIdentity>& aReplaced)
 {
-    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplacesProject);
+    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplacesProject, aReplaced);
     // Another project's report under the new name is replaced or deleted only when the user
     // says so. Kept, it stays as it is, and this project's report stays under its name, where
     // the builder goes on writing it.
@@ -577,12 +580,14 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
                                      PromptIcon::Warning, {plan.newName}) != PromptAnswer::Yes)
     {
         m_report.KeepAtSaveAs(plan, m_pathName, aNewPath);
+        tellFullOwnerRecord();
         return;
     }
     if (plan.newName == m_report.Name())
     {
         // The same name: nothing is carried, the report is only recorded for the new file.
         m_report.CarryAtSaveAs(plan, aNewPath, nullptr);
+        tellFullOwnerRecord();
         return;
     }
     // The page names the project and its pictures folder: only the report subsystem can
@@ -605,7 +610,17 @@ void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aRepla
     }
     // Not carried whole: it stays, and is written, under its name.
     pointBuilderAtReport();
-    showMessage(kReportNotCarried, PromptIcon::Warning, {plan.newName, oldName});
+    if (!tellFullOwnerRecord())
+        showMessage(kReportNotCarried, PromptIcon::Warning, {plan.newName, oldName});
+}
+
+bool CDurenoxDoc::tellFullOwnerRecord()
+{
+    const std::filesystem::path folder = m_report.TakeFullRecord();
+    if (folder.empty())
+        return false;
+    showMessage(kOwnerRecordFull, PromptIcon::Warning, {PathText(folder)});
+    return true;
 }
 
 // --- deleting the project and its report --------------------------------------------------------

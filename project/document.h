@@ -645,15 +645,22 @@ private:
     /// (CProjectReportFolder::PlanSaveAs): a report under the new name that is another
     /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
     /// stays as it was, and this project's report stays under its name. A report that could
-    /// not be carried whole stays under its name too (30039 says so).
-    void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject);
+    /// not be carried whole stays under its name too (30039 says so). With aReplacesProject the
+    /// save replaced a file there, whose identity was aReplaced.
+    void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
+                     const std::optional<SFileIdentity>& aReplaced);
     /// Whether this project may write its report where it goes: its own or none lies there
     /// (the owner record is written), or another project's that the user gives over to it
     /// (30031, the default keeps it; that report's files go and it becomes this project's).
     /// Kept, aRefused is shown naming the report, and the result is false. Its own report whose
     /// entries are not known (CReportSettings::entriesUnknown) is written only once the user
-    /// lets its earlier entries go (30041, the default keeps the report as it is: false).
+    /// lets its earlier entries go (30041, the default keeps the report as it is: false); the
+    /// pictures of the entries let go go with them. An owner record too full to name this
+    /// project leaves everything as it was (30042, false).
     bool mayWriteReport(std::uint32_t aRefused);
+    /// Shows 30042 when the report's owner record was left as it was because it is full
+    /// (CProjectReportFolder::TakeFullRecord); true when it did.
+    bool tellFullOwnerRecord();
     /// Points the report builder, when there is one, at the report's name and folder.
     void pointBuilderAtReport();
     /// The report of this project's report builder, made on first use; null without a factory.

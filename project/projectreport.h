@@ -98,8 +98,10 @@ public:
 /// The pictures of the report's entries, taken from the project's windows by the shell; the
 /// report builder forms the paths and never sees a window. Each call writes one PNG file to
 /// aPath and says whether it did; a kind whose window is not the active one (or does not
-/// exist) writes nothing and answers false. Graph exports report nothing themselves; the
-/// cooling-curves graph and the body's temperatures tell the user about their own failures.
+/// exist) writes nothing and answers false. Every picture is written beside its place and put
+/// there whole, so a failed write leaves the earlier one. Graph, contour and cut pictures report
+/// nothing themselves (the builder tells a failure); the cooling-curves graph, the body's
+/// temperatures and the shape picture (when the shape has one) tell the user about their own.
 class IReportPictures
 {
 public:
@@ -160,6 +162,13 @@ public:
     virtual void AddStructureContours() = 0;
     virtual void AddActualTempContours() = 0;
     virtual void AddCoolingCurvesGraph() = 0;
+    /// The entry aSection was taken out of the report (its flag is off): its pictures go from
+    /// the entries, and their files from the pictures folder, but for a file that a picture
+    /// of another entry still is. The body's shape picture goes with the last body entry.
+    virtual void RemoveEntryPictures(ReportSection aSection) = 0;
+    /// The entries the program does not know were given up (30041): the files of the pictures
+    /// folder that no picture of the entries is go. Folders there stay; links go as links.
+    virtual void RemoveUnknownPictures() = 0;
     /// Fills the report template and writes the report page and its stored entries (".rep");
     /// what cannot be written is told to the user. True when the page was written.
     virtual bool Generate() = 0;

@@ -11,6 +11,7 @@
 #include <random>
 #include <span>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -20,9 +21,10 @@ namespace
 /// The files of a report beside its pictures folder (<name>_files): its page, its stored
 /// entries and its PDF, each <name> and the ending.
 constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
-/// The owner record: the project file's absolute path, the mark of a project never saved, or an
-/// empty line (no owner known); then a line "not [<device>:<inode>] <absolute path>" for each
-/// project file whose report it is not ("not <absolute path>" in records written before).
+/// The owner record: the project file as "[<device>:<inode>] <absolute path>" (the path alone in
+/// records written before), the mark of a project never saved, or an empty line (no owner
+/// known); then a line "not [<device>:<inode>] <absolute path>" for each project file whose
+/// report it is not ("not <absolute path>" in records written before).
 constexpr const char* kOwnerRecord = ".kalorix-owner";
 /// Folders that Save As builds a report in: the prefix and mkdtemp's six letters.
 constexpr std::string_view kBuildPrefix = ".kalorix-carry-";
@@ -73,10 +75,10 @@ std::optional<std::string> readRecordIn(const fs::path& aFolder)
 /// lines reads as before.
 constexpr std::string_view kNotOwnerPrefix = "\nnot ";
 
-/// A project file whose report this is not: its absolute path when it was recorded and its
-/// identity on its disk, which finds the file also after it or a folder above it was renamed or
-/// moved. Lines of records written before identities were kept hold the path alone.
-struct SExcludedFile
+/// A project file as a line of the record names it: its absolute path when it was recorded and
+/// its identity on its disk, which finds the file also after it or a folder above it was renamed
+/// or moved. Lines of records written before identities were kept hold the path alone.
+struct SRecordedFile
 {
     std::string                  path;
     std::optional<SFileIdentity> identity;
@@ -85,16 +87,17 @@ struct SExcludedFile
 /// An owner record taken apart: the owner it names and the project files it excludes.
 struct SOwnerRecord
 {
-    std::string                owner;     ///< a project file's absolute path, a never-saved project's mark, or empty
-    std::vector<SExcludedFile> excluded;  ///< project files whose report this is not
+    std::string                owner;     ///< a project file's line, a never-saved project's mark, or empty
+    std::vector<SRecordedFile> excluded;  ///< project files whose report this is not
 };
 
-/// The text of an excluded line after "not ": "[<device>:<inode>] <path>", or the path alone.
-/// The record is anybody's file: an identity that does not read as two numbers is left out and
-/// the line names its file by the path alone; a path that is not absolute names no file.
-SExcludedFile parseExcluded(std::string_view aText)
+/// The text of a project file's line (after "not " for an excluded one): "[<device>:<inode>]
+/// <path>", or the path alone. The record is anybody's file: an identity that does not read as
+/// two numbers is left out and the line names its file by the path alone; a path that is not
+/// absolute names no file.
+SRecordedFile parseFileLine(std::string_view aText)
 {
-    SExcludedFile     file{std::string(aText), std::nullopt};
+    SRecordedFile     file{std::string(aText), std::nullopt};
     const std::size_t close = aText.find("] ");
     if (!aText.starts_with('[') || close == std::string_view::npos)
         return file;
@@ -113,7 +116,7 @@ SExcludedFile parseExcluded(std::string_view aText)
     return file;
 }
 
-std::string excludedText(const SExcludedFile& aFile)
+std::string fileLineText(const SRecordedFile& aFile)
 {
     if (!aFile.identity)
         return aFile.path;
@@ -130,7 +133,7 @@ SOwnerRecord parseRecord(const std::string& aRecord)
     {
         const std::size_t from = at + kNotOwnerPrefix.size();
         at = aRecord.find(kNotOwnerPrefix, from);
-        parsed.excluded.push_back(parseExcluded(
+        parsed.excluded.push_back(parseFileLine(
             std::string_view(aRecord).substr(from, at == std::string::npos ? std::string::npos : at - from)));
     }
     return parsed;
@@ -139,8 +142,8 @@ SOwnerRecord parseRecord(const std::string& aRecord)
 std::string recordText(const SOwnerRecord& aRecord)
 {
     std::string text = aRecord.owner;
-    for (const SExcludedFile& excluded : aRecord.excluded)
-        text += std::string(kNotOwnerPrefix) + excludedText(excluded);
+    for (const SRecordedFile& excluded : aRecord.excluded)
+        text += std::string(kNotOwnerPrefix) + fileLineText(excluded);
     return text;
 }
 
@@ -152,20 +155,23 @@ fs::path recordedPath(const std::string& aLine)
 
 /// The project file that aOwner, an owner line, names; none for an empty line or a
 /// never-saved project's mark.
-std::optional<fs::path> recordedProject(const std::string& aOwner)
+std::optional<SRecordedFile> recordedProject(const std::string& aOwner)
 {
     if (aOwner.empty() || aOwner.starts_with(kUnsavedPrefix))
         return std::nullopt;
-    return recordedPath(aOwner);
+    return parseFileLine(aOwner);
 }
 
-/// Whether aOwner names a project file that is gone (moved, renamed or deleted): such a report
-/// counts as one without a record. A file that cannot be looked at is not gone.
+/// Whether aOwner names a project file that is gone (moved, renamed or deleted) and cannot be
+/// found again: such a report counts as one without a record. An owner recorded with its
+/// identity is found by it wherever it went on its disk, so it is never taken for gone. A file
+/// that cannot be looked at is not gone.
 bool namesGoneProject(const std::string& aOwner)
 {
-    const std::optional<fs::path> project = recordedProject(aOwner);
-    std::error_code               error;
-    return project && fs::symlink_status(*project, error).type() == fs::file_type::not_found;
+    const std::optional<SRecordedFile> project = recordedProject(aOwner);
+    std::error_code                    error;
+    return project && !project->identity &&
+           fs::symlink_status(recordedPath(project->path), error).type() == fs::file_type::not_found;
 }
 
 /// Whether aRecord names no owner that is there: none, or a project file that is gone. Such a
@@ -183,10 +189,10 @@ struct SProjectFile
     std::optional<SFileIdentity> identity;
 };
 
-/// Whether the excluded line aLine names aProject: by its identity, or by its path (an absolute
-/// one: a relative path in the record would depend on the folder the program runs in). With
-/// aEarlier also a line of the identity the file had before it was saved anew.
-bool namesFile(const SExcludedFile& aLine, const SProjectFile& aProject,
+/// Whether the line aLine names aProject: by its identity, or by its path (an absolute one: a
+/// relative path in the record would depend on the folder the program runs in). With aEarlier
+/// also a line of the identity the file had before it was saved anew.
+bool namesFile(const SRecordedFile& aLine, const SProjectFile& aProject,
                const std::optional<SFileIdentity>& aEarlier = std::nullopt)
 {
     if (aProject.path.empty())
@@ -198,12 +204,35 @@ bool namesFile(const SExcludedFile& aLine, const SProjectFile& aProject,
     return recorded.is_absolute() && NameOneFile(recorded, aProject.path);
 }
 
-/// Whether aRecord excludes the project file aProject.
+/// Whether aRecord's owner is the project file aProject: by its path, or by its identity
+/// wherever it went (with aEarlier also by the identity it had before it was saved anew).
+bool recordNames(const SOwnerRecord& aRecord, const fs::path& aProject,
+                 const std::optional<SFileIdentity>& aEarlier = std::nullopt)
+{
+    const std::optional<SRecordedFile> owner = recordedProject(aRecord.owner);
+    return owner && namesFile(*owner, SProjectFile(aProject), aEarlier);
+}
+
+/// Whether aRecord's owner line is aProject by its path and its identity together: that file
+/// made or took the report, and a line that excludes a file of its identity (one the disk gave
+/// it after the excluded file was deleted) is not about it.
+bool claimedBy(const SOwnerRecord& aRecord, const SProjectFile& aProject)
+{
+    const std::optional<SRecordedFile> owner = recordedProject(aRecord.owner);
+    if (!owner || !owner->identity || !aProject.identity || *owner->identity != *aProject.identity)
+        return false;
+    const fs::path recorded = recordedPath(owner->path);
+    return recorded.is_absolute() && NameOneFile(recorded, aProject.path);
+}
+
+/// Whether aRecord excludes the project file aProject. The file that claims the report is never
+/// the one excluded.
 bool excludes(const SOwnerRecord& aRecord, const fs::path& aProject)
 {
     const SProjectFile project(aProject);
-    return std::any_of(aRecord.excluded.begin(), aRecord.excluded.end(),
-                       [&project](const SExcludedFile& aLine) { return namesFile(aLine, project); });
+    return !claimedBy(aRecord, project) &&
+           std::any_of(aRecord.excluded.begin(), aRecord.excluded.end(),
+                       [&project](const SRecordedFile& aLine) { return namesFile(aLine, project); });
 }
 
 /// aRecord without its lines that name aProject (or its identity aEarlier); true when one went.
@@ -212,7 +241,7 @@ bool dropExcluded(SOwnerRecord& aRecord, const SProjectFile& aProject,
 {
     const std::size_t before = aRecord.excluded.size();
     std::erase_if(aRecord.excluded,
-                  [&](const SExcludedFile& aLine) { return namesFile(aLine, aProject, aEarlier); });
+                  [&](const SRecordedFile& aLine) { return namesFile(aLine, aProject, aEarlier); });
     return aRecord.excluded.size() != before;
 }
 
@@ -227,19 +256,41 @@ std::string absoluteText(const fs::path& aProject)
 /// The record that makes the report aOwner's, the owner line of aProject (empty: never saved),
 /// where aBefore was the record: its lines that exclude other project files stay, for the
 /// report is theirs no more than it was.
-std::string ownedRecord(const std::optional<std::string>& aBefore, const std::string& aOwner, const fs::path& aProject)
+SOwnerRecord ownedRecord(const std::optional<std::string>& aBefore, const std::string& aOwner, const fs::path& aProject)
 {
     SOwnerRecord record = aBefore ? parseRecord(*aBefore) : SOwnerRecord();
     record.owner = aOwner;
     dropExcluded(record, SProjectFile(aProject));
-    return recordText(record);
+    return record;
 }
 
-bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
+/// Whether aRecord, as written, is one that readRecordIn takes. One that grew too long first
+/// loses the lines of excluded files that are no longer there; whatever the rest says stays.
+bool fitRecord(SOwnerRecord& aRecord)
 {
+    auto fits = [&aRecord] { return recordText(aRecord).size() + 1 <= kRecordLimit; };
+    if (fits())
+        return true;
+    std::erase_if(aRecord.excluded, [](const SRecordedFile& aLine) {
+        std::error_code error;
+        const fs::path  recorded = recordedPath(aLine.path);
+        return recorded.is_absolute() && fs::symlink_status(recorded, error).type() == fs::file_type::not_found;
+    });
+    return fits();
+}
+
+/// Writes aRecord, once fitted (fitRecord), as the owner record of aFolder. A record that still
+/// does not fit is not written, and aFull names the folder. True when written.
+bool writeRecordIn(const fs::path& aFolder, SOwnerRecord aRecord, fs::path& aFull)
+{
+    if (!fitRecord(aRecord))
+    {
+        aFull = aFolder;
+        return false;
+    }
     std::error_code error;
     fs::create_directories(aFolder, error);
-    const std::string text = aRecord + "\n";
+    const std::string text = recordText(aRecord) + "\n";
     try
     {
         WriteFileInPlace(OwnerRecordPath(aFolder), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -249,13 +300,6 @@ bool writeRecordIn(const fs::path& aFolder, const std::string& aRecord)
     {
         return false;
     }
-}
-
-/// Whether aRecord's owner is the project file aProject.
-bool recordNames(const SOwnerRecord& aRecord, const fs::path& aProject)
-{
-    const std::optional<fs::path> project = recordedProject(aRecord.owner);
-    return project && NameOneFile(*project, aProject);
 }
 
 /// Makes a folder of a new, unused name in aParent to build in, with the mark that tells it
@@ -510,7 +554,12 @@ std::optional<std::string> CProjectReportFolder::readRecord() const
 
 std::string CProjectReportFolder::recordFor(const fs::path& aProject) const
 {
-    return aProject.empty() ? m_unsavedMark : absoluteText(aProject);
+    return aProject.empty() ? m_unsavedMark : fileLineText({absoluteText(aProject), FileIdentity(aProject)});
+}
+
+fs::path CProjectReportFolder::TakeFullRecord()
+{
+    return std::exchange(m_fullRecord, fs::path());
 }
 
 ReportOwner CProjectReportFolder::Owner(const fs::path& aProject) const
@@ -542,9 +591,7 @@ bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
     if (folder.empty())
         return false;
     const std::optional<std::string> record = readRecord();
-    if (aReplace)
-        RemoveReportFiles(folder, m_name);
-    else if (record && !record->empty())
+    if (!aReplace && record && !record->empty())
     {
         // A record that is this project's already stays as it is: one written for the file the
         // project had before a Save As that kept the report under its name among them. One of
@@ -556,8 +603,18 @@ bool CProjectReportFolder::Claim(const fs::path& aProject, bool aReplace)
             return true;
         }
     }
+    // A record too long to be written leaves the report as it is, the other project's files
+    // included.
     const std::string own = recordFor(aProject);
-    if (!writeRecordIn(folder, ownedRecord(record, own, aProject)))
+    SOwnerRecord      owned = ownedRecord(record, own, aProject);
+    if (!fitRecord(owned))
+    {
+        m_fullRecord = folder;
+        return false;
+    }
+    if (aReplace)
+        RemoveReportFiles(folder, m_name);
+    if (!writeRecordIn(folder, std::move(owned), m_fullRecord))
         return false;
     m_held = own;
     return true;
@@ -577,7 +634,8 @@ bool CProjectReportFolder::Remove()
 // --- Save As ----------------------------------------------------------------------------------------
 
 SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, const fs::path& aNewProject,
-                                               bool aReplacesProject) const
+                                               bool aReplacesProject,
+                                               const std::optional<SFileIdentity>& aReplaced) const
 {
     SReportSaveAs plan;
     plan.newName = ReportName(aNewProject);
@@ -620,7 +678,8 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     {
         const SOwnerRecord parsed = parseRecord(*record);
         replacedOrOwn = namesNoOwner(parsed) ? aReplacesProject && !excludes(parsed, aNewProject)
-                                             : recordNames(parsed, aNewProject) || recordNames(parsed, aOldProject);
+                                             : recordNames(parsed, aNewProject, aReplaced) ||
+                                                   recordNames(parsed, aOldProject);
     }
     plan.asks = !replacedOrOwn;
     return plan;
@@ -640,11 +699,31 @@ void CProjectReportFolder::KeepAtSaveAs(const SReportSaveAs& aPlan, const fs::pa
         excludeIn(m_reportsFolder / TextPath(aPlan.newName), aNewProject, std::nullopt, false);
 }
 
-void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const std::optional<SFileIdentity>& aEarlier) const
+void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const std::optional<SFileIdentity>& aEarlier,
+                                              bool aSameProject)
 {
     const CString name = ReportName(aProject);
-    if (!m_reportsFolder.empty() && IsReportFolderName(name))
-        excludeIn(m_reportsFolder / TextPath(name), aProject, aEarlier, true);
+    if (m_reportsFolder.empty() || !IsReportFolderName(name))
+        return;
+    const fs::path                   folder = m_reportsFolder / TextPath(name);
+    const std::optional<std::string> record = readRecordIn(folder);
+    if (!record || record->empty())
+        return;
+    SOwnerRecord parsed = parseRecord(*record);
+    if (!aSameProject || !recordNames(parsed, aProject, aEarlier))
+    {
+        excludeIn(folder, aProject, aEarlier, true);
+        return;
+    }
+    // The report's own project: its line names the file as it is now, and a line that
+    // excludes a file of the identity the disk gave it (that of a file deleted meanwhile) goes,
+    // for it would make the project find its own report another's.
+    const std::string owner = recordFor(aProject);
+    const bool        held = m_held && *m_held == parsed.owner;
+    parsed.owner = owner;
+    dropExcluded(parsed, SProjectFile(aProject));
+    if (recordText(parsed) != *record && writeRecordIn(folder, std::move(parsed), m_fullRecord) && held)
+        m_held = owner;
 }
 
 void CProjectReportFolder::excludeIn(const fs::path& aFolder, const fs::path& aProject,
@@ -659,8 +738,8 @@ void CProjectReportFolder::excludeIn(const fs::path& aFolder, const fs::path& aP
         (!dropExcluded(parsed, project, aEarlier) && aOnlyWhereExcluded))
         return;
     parsed.excluded.push_back({absoluteText(aProject), project.identity});
-    if (const std::string text = recordText(parsed); text != *record)
-        writeRecordIn(aFolder, text);
+    if (recordText(parsed) != *record)
+        writeRecordIn(aFolder, std::move(parsed), m_fullRecord);
 }
 
 bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::path& aNewProject,
@@ -672,8 +751,15 @@ bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::p
         m_reportsFolder.empty() || !IsReportFolderName(aPlan.newName)
             ? std::optional<std::string>()
             : readRecordIn(m_reportsFolder / TextPath(aPlan.newName));
-    const bool carried = aPlan.touchesNew && carryReportFiles(m_reportsFolder, m_name, aPlan.newName, aPlan.carries, aBuilder);
-    if (aPlan.touchesNew && aPlan.carries && !carried)
+    const std::string owner = recordFor(aNewProject);
+    SOwnerRecord      owned = ownedRecord(before, owner, aNewProject);
+    const bool        recorded = !(aPlan.carries || aPlan.ownSameFolder) || fitRecord(owned);
+    if (!recorded)
+        m_fullRecord = m_reportsFolder / TextPath(aPlan.newName);
+    // A record too long to name this project leaves the report where it is, as one not carried.
+    const bool carried = recorded && aPlan.touchesNew &&
+                         carryReportFiles(m_reportsFolder, m_name, aPlan.newName, aPlan.carries, aBuilder);
+    if ((aPlan.touchesNew && aPlan.carries && !carried) || !recorded)
     {
         // Not whole under the new name: the report stays under its name and this project's.
         if (const std::optional<std::string> record = readRecord())
@@ -685,8 +771,7 @@ bool CProjectReportFolder::CarryAtSaveAs(const SReportSaveAs& aPlan, const fs::p
     Start(aPlan.newName);
     if (carried || aPlan.ownSameFolder)
     {
-        const std::string owner = recordFor(aNewProject);
-        if (writeRecordIn(Folder(), ownedRecord(before, owner, aNewProject)))
+        if (writeRecordIn(Folder(), std::move(owned), m_fullRecord))
             m_held = owner;
     }
     else if (aPlan.excludesNew)

@@ -70,16 +70,19 @@ struct SReportSaveAs
 /// The report of one project: the name it goes by now, and which report under that name is
 /// this project's. The document keeps one and asks it before every command writes into or
 /// deletes a report. A report is this project's when its owner record names this project's
-/// file (one file by NameOneFile), when the record is the one this object wrote or last
-/// accepted as its own (a project never saved, or one whose report stayed under its old name
-/// at Save As), or, without a record (a report of a program that kept none, or one whose
-/// recorded project file is gone: the project was moved or renamed), when the project is saved
-/// under the report's name and the record does not exclude its file (the user kept the report
-/// as another project's when saving the project there; the file is known by its path and by its
-/// identity on its disk, so also after it or its folder is renamed or moved). Every record
-/// written for an owner keeps the lines that exclude other files. A record that cannot be read (another
-/// user's, no regular file, too long) makes the report another project's. A project never saved
-/// owns no report on disk but the one it made itself.
+/// file (one file by NameOneFile, or by the file's identity on its disk, so also once it or its
+/// folder was moved), when the record is the one this object wrote or last accepted as its own
+/// (a project never saved, or one whose report stayed under its old name at Save As), or,
+/// without a record (a report of a program that kept none, or one whose recorded project file,
+/// recorded without its identity, is gone: the project was moved or renamed), when the project
+/// is saved under the report's name and the record does not exclude its file (the user kept
+/// the report as another project's when saving the project there; the file is known by its
+/// path and by its identity on its disk, so also after it or its folder is renamed or moved).
+/// The file the record names as its owner by path and identity together is never the one
+/// excluded. Every record written for an owner keeps the lines that exclude other files; no
+/// record is written longer than its reader takes. A record that cannot be read (another
+/// user's, no regular file, too long) makes the report another project's. A project never
+/// saved owns no report on disk but the one it made itself.
 class CProjectReportFolder
 {
 public:
@@ -111,17 +114,19 @@ public:
     /// Makes the report under the name this project's before it writes there: writes the owner
     /// record naming aProject (never saved: a mark of this object) unless the record already is
     /// this project's. With aReplace (the user took over another project's report) that
-    /// report's files go first. False when the record could not be written.
+    /// report's files go first. False when the record could not be written; when it would
+    /// be too long (TakeFullRecord), nothing changed, the files to be replaced included.
     bool Claim(const std::filesystem::path& aProject, bool aReplace = false);
     /// Deletes the report under the name, whoever made it (the caller has asked); true as
     /// RemoveReportFiles.
     bool Remove();
 
     /// What Save As of the project aOldProject (empty: never saved) to aNewProject finds. With
-    /// aReplacesProject the save replaces the file aNewProject: a report under the new name
-    /// that is that file's (by its record, or without one) goes without a question.
+    /// aReplacesProject the save replaced the file aNewProject (aReplaced: the identity it had):
+    /// a report under the new name that is that file's (by its record, also once the file was
+    /// moved, or without one) goes without a question.
     SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
-                             bool aReplacesProject) const;
+                             bool aReplacesProject, const std::optional<SFileIdentity>& aReplaced = std::nullopt) const;
     /// The user kept the other project's report under the new name of aPlan: this project's
     /// report stays under its name and stays its own (aOldProject as for PlanSaveAs). The kept
     /// report's record is made to exclude aNewProject, so that the project saved there finds the
@@ -141,8 +146,16 @@ public:
     bool CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
     /// The project file aProject was written anew, which gives it another identity (aEarlier:
     /// the one it had; none for a new file): a record under its name that excludes it, by its
-    /// path or that identity, names it again by its path and identity now.
-    void FollowSavedProject(const std::filesystem::path& aProject, const std::optional<SFileIdentity>& aEarlier) const;
+    /// path or that identity, names it again by its path and identity now. With aSameProject
+    /// (the project saved its own file, not another one in its place) a record whose owner it
+    /// is (by either) names it so as its owner, and excludes no file of its identity now.
+    void FollowSavedProject(const std::filesystem::path& aProject, const std::optional<SFileIdentity>& aEarlier,
+                            bool aSameProject);
+
+    /// The report folder whose owner record the last calls above left as it was because the
+    /// record would have grown longer than its reader takes, even without the lines of
+    /// excluded project files that are gone; empty when none. Asking forgets it.
+    std::filesystem::path TakeFullRecord();
 
 private:
     /// The owner record under the name; empty when there is none, nullopt when one is there
@@ -154,11 +167,12 @@ private:
     /// now, in place of any line that names it (by path, identity, or aEarlier, the identity
     /// the file had before a save); with aOnlyWhereExcluded only where such a line was there.
     /// A record that cannot be read, or that names aProject its owner, stays as it is.
-    static void excludeIn(const std::filesystem::path& aFolder, const std::filesystem::path& aProject,
+    void excludeIn(const std::filesystem::path& aFolder, const std::filesystem::path& aProject,
                           const std::optional<SFileIdentity>& aEarlier, bool aOnlyWhereExcluded);
 
     std::filesystem::path      m_reportsFolder;
     CString                    m_name;
     std::string                m_unsavedMark;  ///< the record of this project while never saved
     std::optional<std::string> m_held;         ///< the owner line this object wrote or accepted as its own
+    std::filesystem::path      m_fullRecord;   ///< see TakeFullRecord
 };

@@ -74,7 +74,14 @@ bool ConvertHtmlToPdf(const std::filesystem::path& aHtml, const std::filesystem:
     catch (const CPdfError& e)
     {
         std::fprintf(stderr, "kalorix: %s: %s\n", aPdf.string().c_str(), e.Detail().c_str());
-        show(kPdfNotWritten, {utf8Text(e.what()), utf8Text(aPdf.string())});
+        // A picture refused is named below the message, so that the user knows which.
+        SPromptRequest request;
+        request.id = kPdfNotWritten;
+        request.args = {utf8Text(e.what()), utf8Text(aPdf.string())};
+        request.icon = PromptIcon::Error;
+        if (!e.Refused().empty())
+            request.reason = utf8Text(e.Detail());
+        Prompts().Prompt(request);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 using ZEBReports::Export::EscapeHtml;
@@ -109,6 +110,26 @@ const SPictureName* mechanicalPicture(int aCode)
         if (entry.code == code)
             return &entry;
     return nullptr;
+}
+
+/// The entry whose picture fills placeholder aId; nullopt for the body's shape picture, which
+/// every body entry shows, and for an id of no picture.
+std::optional<ReportSection> entryOfPicture(const CString& aId)
+{
+    static const std::pair<const wchar_t*, ReportSection> entries[] = {
+        {L"ID_COOLING_CURVES_GRAPH", ReportSection::CoolingCurves},
+        {L"ID_MECH_SINGLE_CURVE_GRAPH", ReportSection::SingleCurveGraph},
+        {L"ID_MECH_ALL_CURVES_GRAPH", ReportSection::AllCurvesGraph},
+        {L"ID_2D_CUT_GRAPH", ReportSection::Cut},
+        {L"ID_2D_CUT_DIRECTION", ReportSection::Cut},
+        {L"ID_2D_TEMP_CUT_GRAPH", ReportSection::TemperatureCut},
+        {L"ID_2D_TEMP_CUT_DIRECTION", ReportSection::TemperatureCut},
+        {L"ID_2D_BODY_ACT_TEMP_ISO", ReportSection::ActualTemperature},
+    };
+    for (const auto& [id, entry] : entries)
+        if (aId == id)
+            return entry;
+    return std::nullopt;
 }
 
 const SPictureName* structurePicture(int aCode)
@@ -208,8 +229,13 @@ bool CReportBuilder::addGraph(const CString& aName, const CString& aId, const Sa
 {
     if (addPicture(aName, aId, aSave))
         return true;
-    Prompts().Prompt(kExportFailed, PromptButtons::Ok, PromptIcon::Warning);
+    tellExportFailed();
     return false;
+}
+
+void CReportBuilder::tellExportFailed()
+{
+    Prompts().Prompt(kExportFailed, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CReportBuilder::AddMechSingleCurveGraph()
@@ -228,21 +254,29 @@ void CReportBuilder::AddMechAllCurvesGraph()
 
 void CReportBuilder::AddCutGraphs()
 {
-    if (addGraph(L"2DCut", L"ID_2D_CUT_GRAPH",
-                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutGraph(false, aPath); }))
+    const bool graph = addGraph(L"2DCut", L"ID_2D_CUT_GRAPH", [this](const std::filesystem::path& aPath) {
+        return m_pictures->SaveCutGraph(false, aPath);
+    });
+    if (graph)
         setSection(ReportSection::Cut);
-    // The cut's picture is taken whatever became of the graph.
-    addPicture(L"BodyCut", L"ID_2D_CUT_DIRECTION",
-               [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(false, aPath); });
+    // The cut's picture is taken whatever became of the graph; a graph that failed has told it.
+    if (!addPicture(L"BodyCut", L"ID_2D_CUT_DIRECTION",
+                    [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(false, aPath); }) &&
+        graph)
+        tellExportFailed();
 }
 
 void CReportBuilder::AddTempCutGraphs()
 {
-    if (addGraph(L"2DTempCut", L"ID_2D_TEMP_CUT_GRAPH",
-                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutGraph(true, aPath); }))
+    const bool graph = addGraph(L"2DTempCut", L"ID_2D_TEMP_CUT_GRAPH", [this](const std::filesystem::path& aPath) {
+        return m_pictures->SaveCutGraph(true, aPath);
+    });
+    if (graph)
         setSection(ReportSection::TemperatureCut);
-    addPicture(L"BodyTempCut", L"ID_2D_TEMP_CUT_DIRECTION",
-               [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(true, aPath); });
+    if (!addPicture(L"BodyTempCut", L"ID_2D_TEMP_CUT_DIRECTION",
+                    [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(true, aPath); }) &&
+        graph)
+        tellExportFailed();
 }
 
 void CReportBuilder::AddMechanicalContours()
@@ -250,16 +284,22 @@ void CReportBuilder::AddMechanicalContours()
     if (!m_pictures)
         return;
     const std::vector<int> panes = m_pictures->MechanicalPanes();
+    bool                   failed = false;
     for (std::size_t pane = 0; pane < panes.size(); ++pane)
     {
         const SPictureName* picture = mechanicalPicture(panes[pane]);
         if (!picture)
-            return;  // a pane of another quantity ends the entry
+            break;  // a pane of another quantity ends the entry
         if (addPicture(picture->name, picture->id, [this, pane](const std::filesystem::path& aPath) {
                 return m_pictures->SaveMechanicalPane(static_cast<int>(pane), aPath);
             }))
             setSection(ReportSection::MechanicalProperties);
+        else
+            failed = true;
     }
+    // Told once for the entry, however many of its pictures failed.
+    if (failed)
+        tellExportFailed();
 }
 
 void CReportBuilder::AddStructureContours()
@@ -267,6 +307,7 @@ void CReportBuilder::AddStructureContours()
     if (!m_pictures)
         return;
     const std::vector<int> views = m_pictures->StructureViews();
+    bool                   failed = false;
     for (std::size_t view = 0; view < views.size(); ++view)
     {
         const SPictureName* picture = structurePicture(views[view]);
@@ -276,7 +317,11 @@ void CReportBuilder::AddStructureContours()
                 return m_pictures->SaveStructureView(static_cast<int>(view), aPath);
             }))
             setSection(ReportSection::Structure);
+        else
+            failed = true;
     }
+    if (failed)
+        tellExportFailed();
 }
 
 void CReportBuilder::AddActualTempContours()
@@ -302,6 +347,64 @@ void CReportBuilder::addBodyPicture(const C2DFEMProject25& aRecord)
                [this, &shape](const std::filesystem::path& aPath) {
                    return m_pictures->SaveShapePicture(shape, aPath);
                });
+}
+
+void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
+{
+    const bool bodyLeft = hasSection(ReportSection::MechanicalProperties) || hasSection(ReportSection::Structure) ||
+                          hasSection(ReportSection::Cut) || hasSection(ReportSection::TemperatureCut) ||
+                          hasSection(ReportSection::ActualTemperature);
+    auto entryOf = [](const CString& aId) -> std::optional<ReportSection> {
+        for (int code = 0; code <= 16; ++code)
+        {
+            if (const SPictureName* picture = mechanicalPicture(code); picture && aId == picture->id)
+                return ReportSection::MechanicalProperties;
+            if (const SPictureName* picture = structurePicture(code); picture && aId == picture->id)
+                return ReportSection::Structure;
+        }
+        return entryOfPicture(aId);
+    };
+    std::vector<std::filesystem::path> removed;
+    std::erase_if(m_settings->pictures, [&](const SReportPicture& aPicture) {
+        const bool goes = aPicture.id == L"ID_2D_BODY_BMP" ? !bodyLeft : entryOf(aPicture.id) == aSection;
+        if (goes)
+            removed.push_back(GetImagePath(aPicture.name).filename());
+        return goes;
+    });
+    // Only these: the pictures of entries the program does not know stay until given up.
+    removeUnreferencedPictures(&removed);
+}
+
+void CReportBuilder::RemoveUnknownPictures()
+{
+    removeUnreferencedPictures(nullptr);
+}
+
+void CReportBuilder::removeUnreferencedPictures(const std::vector<std::filesystem::path>* aOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path  folder = m_reportFolder / TextPath(m_filesFolderName);
+    std::error_code error;
+    // A link in the folder's place leads out of the report: nothing there is the report's.
+    if (!fs::is_directory(fs::symlink_status(folder, error)))
+        return;
+    auto listed = [](const std::vector<fs::path>& aNames, const fs::path& aName) {
+        return std::find(aNames.begin(), aNames.end(), aName) != aNames.end();
+    };
+    std::vector<fs::path> kept;
+    for (const SReportPicture& picture : m_settings->pictures)
+        kept.push_back(GetImagePath(picture.name).filename());
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const fs::path name = it->path().filename();
+        std::error_code statusError;
+        if (!fs::is_directory(it->symlink_status(statusError)) && !listed(kept, name) && (!aOnly || listed(*aOnly, name)))
+            gone.push_back(it->path());
+    }
+    // A link goes as a link: what it names stays.
+    for (const fs::path& file : gone)
+        fs::remove(file, error);
 }
 
 // --- placeholders ------------------------------------------------------------------------------------

@@ -61,6 +61,8 @@ public:
     void AddActualTempContours() override;
     void AddCoolingCurvesGraph() override;
 
+    void RemoveEntryPictures(ReportSection aSection) override;
+    void RemoveUnknownPictures() override;
     /// Fills the placeholders, loads the template and writes the page, then the report's
     /// entries beside it (<project>.rep). A page or entries that cannot be written are reported
     /// to the user (20004); without the page Open then opens nothing.
@@ -89,6 +91,11 @@ private:
     bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// A graph picture: a failed export shows 40147.
     bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
+    /// 40147: a picture of an entry could not be written (once per entry).
+    void tellExportFailed();
+    /// Deletes the files of the pictures folder that no picture of the entries is; with aOnly,
+    /// only those of these names.
+    void removeUnreferencedPictures(const std::vector<std::filesystem::path>* aOnly);
     /// Writes the report's ".rep" (aPageWritten: the page was just written from the entries);
     /// one that cannot be written is told (20004). True when written.
     bool writeEntries(bool aPageWritten);

@@ -30,6 +30,8 @@ constexpr int kLinesWithHeading = 2;
 /// margins give in a browser: a reader draws a picture out to whole pixels, and pictures that
 /// touch would cover one another's edge (a graph's frame).
 constexpr int kPictureGap = 5;
+/// A picture of a result window is a few MB at most: one larger is no picture of the report.
+constexpr std::size_t kPictureLimit = 256u * 1024u * 1024u;
 
 bool isNameChar(char c)
 {
@@ -383,7 +385,18 @@ CPdfWriter::SPicture CPdfWriter::loadPicture(const CHtmlElement& aElement)
     HPDF_Image& image = m_images[&aElement];
     if (!image)
     {
-        image = HPDF_LoadPngImageFromFile(m_document, aElement.src.c_str());
+        // Only a regular file that the path itself names is read, as the report's other files
+        // are: a FIFO in a picture's place would hold the program until something wrote into it.
+        std::vector<std::uint8_t> bytes;
+        try
+        {
+            bytes = ReadSmallRegularFile(aElement.src, kPictureLimit);
+        }
+        catch (const CFileException& e)
+        {
+            throw CPdfError(kPdfConversionFailed, aElement.src.string() + ": " + FailureReason(e), aElement.src);
+        }
+        image = HPDF_LoadPngImageFromMem(m_document, bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
         check(aElement.src.c_str());
     }
     const HPDF_Point size = HPDF_Image_GetSize(image);

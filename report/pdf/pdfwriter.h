@@ -36,12 +36,19 @@ namespace ZEBReports::Pdf
 class CPdfError : public std::runtime_error
 {
 public:
-    CPdfError(const std::string& aText, std::string aDetail) : std::runtime_error(aText), m_detail(std::move(aDetail)) {}
+    CPdfError(const std::string& aText, std::string aDetail, std::filesystem::path aRefused = {})
+        : std::runtime_error(aText), m_detail(std::move(aDetail)), m_refused(std::move(aRefused))
+    {
+    }
     /// What went wrong, for the log.
     const std::string& Detail() const { return m_detail; }
+    /// The file the page refers to that was refused (a picture that is no regular file, or
+    /// cannot be read); empty when the failure was another.
+    const std::filesystem::path& Refused() const { return m_refused; }
 
 private:
-    std::string m_detail;
+    std::string           m_detail;
+    std::filesystem::path m_refused;
 };
 
 /// The texts of the writer's failures.

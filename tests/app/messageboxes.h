@@ -110,6 +110,32 @@ private:
     int m_ticks = 0;
 };
 
+/// Answers each message box by its yes, the Yes or the OK button, while m_pressYes holds, and
+/// by Enter otherwise, once it is on the screen with the keyboard on one of its buttons.
+class CYesInMessageBoxes : public CEnterInMessageBoxes
+{
+public:
+    bool m_pressYes = true;
+
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(aDialog);
+        m_yesNo = box && (box->GetMessageDialogStyle() & wxYES_NO);
+        return CEnterInMessageBoxes::Enter(aDialog);
+    }
+    void Answer(void* aBox) override
+    {
+        if (m_pressYes)
+            Toolkit().respond(aBox, m_yesNo ? -8 : -5);  // the Yes or the OK button
+        else
+            CEnterInMessageBoxes::Answer(aBox);
+    }
+
+private:
+    bool m_yesNo = false;
+};
+
 /// Presses Enter in each message box; aPicture is called once, while box aBox (0: the first
 /// shown) is on the screen with the keyboard on one of its buttons, to take its picture.
 class CPictureThenEnter : public CEnterInMessageBoxes

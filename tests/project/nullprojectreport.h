@@ -19,6 +19,8 @@ public:
     void AddStructureContours() override {}
     void AddActualTempContours() override {}
     void AddCoolingCurvesGraph() override {}
+    void RemoveEntryPictures(ReportSection) override {}
+    void RemoveUnknownPictures() override {}
     bool Generate() override { return true; }
     bool StoreEntries() override { return true; }
     bool Open() override { return true; }

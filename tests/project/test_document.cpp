@@ -362,25 +362,33 @@ TEST(Document, SaveUnderNewNameCarriesTheReport)
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
     EXPECT_EQ(calls, (std::vector<std::string>{"files copy_files", "project copy", "carry my.project.html of my.project"}));
     EXPECT_EQ(builder.folder, reports / "copy");
-    const std::map<std::string, std::string> carried = {{".kalorix-owner", (projects / "copy.DXS").string() + "\n"},
-                                                        {"copy.html", "carried my.project.html"},
-                                                        {"copy_files/a.png", "old a"},
-                                                        {"copy_files/b.png", "old b"},
-                                                        {"poznámka.txt", "note"}};
-    EXPECT_EQ(filesUnder(reports / "copy"), carried);
+    // The record names the project file by its identity on the disk and its path, as it is now.
+    auto ownerLine = [](const fs::path& aProject) {
+        const std::optional<SFileIdentity> identity = FileIdentity(aProject);
+        return "[" + std::to_string(identity ? identity->device : 0) + ":" + std::to_string(identity ? identity->inode : 0) +
+               "] " + aProject.string() + "\n";
+    };
+    auto carried = [&] {
+        return std::map<std::string, std::string>{{".kalorix-owner", ownerLine(projects / "copy.DXS")},
+                                                  {"copy.html", "carried my.project.html"},
+                                                  {"copy_files/a.png", "old a"},
+                                                  {"copy_files/b.png", "old b"},
+                                                  {"poznámka.txt", "note"}};
+    };
+    EXPECT_EQ(filesUnder(reports / "copy"), carried());
     EXPECT_EQ(filesUnder(reports / "my.project"), own);
 
     // The same name again copies nothing.
     calls.clear();
     ASSERT_TRUE(doc.OnSaveDocument(projects / "copy.DXS").ok);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(filesUnder(reports / "copy"), carried);
+    EXPECT_EQ(filesUnder(reports / "copy"), carried());
 
     CDurenoxDoc unbuilt;
     unbuilt.SetReportsFolder(reports);
     ASSERT_TRUE(unbuilt.OnOpenDocument(projects / "my.project.DXS").ok);
     ASSERT_TRUE(unbuilt.OnSaveDocument(projects / "copy2.DXS").ok);
-    EXPECT_EQ(filesUnder(reports / "copy2"), (std::map<std::string, std::string>{{".kalorix-owner", (projects / "copy2.DXS").string() + "\n"},
+    EXPECT_EQ(filesUnder(reports / "copy2"), (std::map<std::string, std::string>{{".kalorix-owner", ownerLine(projects / "copy2.DXS")},
                                                                                  {"copy2.html", "page"},
                                                                                  {"copy2_files/a.png", "old a"},
                                                                                  {"copy2_files/b.png", "old b"},

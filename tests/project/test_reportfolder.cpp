@@ -150,6 +150,14 @@ protected:
             writeText(OwnerRecordPath(folder(aName)), aRecord + "\n");
     }
     static std::string recordOf(const fs::path& aProject) { return fs::absolute(aProject).lexically_normal().string(); }
+    /// The owner line that names the project file aProject as it is now: its identity and path.
+    static std::string ownerOf(const fs::path& aProject)
+    {
+        const std::optional<SFileIdentity> identity = FileIdentity(aProject);
+        EXPECT_TRUE(identity) << aProject;
+        return "[" + std::to_string(identity ? identity->device : 0) + ":" +
+               std::to_string(identity ? identity->inode : 0) + "] " + recordOf(aProject);
+    }
     /// The line of a record that excludes the project file aProject as it is now.
     static std::string notLine(const fs::path& aProject)
     {
@@ -283,7 +291,9 @@ TEST_F(ReportOwnership, EveryCommandLeavesAnotherProjectsReportUnlessTheUserSays
                 EXPECT_NE(filesUnder(folder()), before);
                 if (fs::exists(OwnerRecordPath(folder())))
                 {
-                    EXPECT_EQ(record(), recordOf(m_own)) << "the record names this project";
+                    // One that named it already stays as it was.
+                    EXPECT_EQ(record(), c == OwnRecord ? recordOf(m_own) : ownerOf(m_own))
+                        << "the record names this project";
                 }
             }
             else
@@ -322,7 +332,7 @@ TEST_F(ReportOwnership, YesMakesAnotherProjectsReportThisProjectsOwn)
         // The other report's files went; this project's picture is there, under its record.
         EXPECT_FALSE(fs::exists(folder() / u8"hřídel_files" / "Hardness.png"));
         EXPECT_EQ(readText(folder() / u8"hřídel_files" / "MechSingleCurve.png"), "this project's picture");
-        EXPECT_EQ(record() == recordOf(m_own), saved);
+        EXPECT_EQ(record() == ownerOf(m_own), saved);
         EXPECT_NE(record(), recordOf(m_other));
         // From now on it is this project's: showing it asks nothing.
         doc.OnShowReport();
@@ -379,7 +389,7 @@ TEST_F(ReportOwnership, AProjectNeverSavedOwnsOnlyTheReportItMade)
     ASSERT_TRUE(first.OnSaveDocument(file).ok);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
     EXPECT_EQ(readText(folder("kopie") / "kopie.html"), "carried this project's page");
-    EXPECT_EQ(record("kopie"), recordOf(file));
+    EXPECT_EQ(record("kopie"), ownerOf(file));
     EXPECT_FALSE(fs::exists(folder())) << "the report of a project never saved moves along";
     CDurenoxDoc reopened;
     open(reopened, file);
@@ -451,7 +461,7 @@ TEST_F(ReportOwnership, SaveAsReplacesOnlyTheReportOfTheReplacedFileOrOfThisProj
         {
             EXPECT_EQ(readText(folder() / u8"hřídel.html"), "carried this project's page");
             EXPECT_FALSE(fs::exists(folder() / u8"hřídel_files" / "Hardness.png"));
-            EXPECT_EQ(record(), recordOf(c.savedAs));
+            EXPECT_EQ(record(), ownerOf(c.savedAs));
         }
         EXPECT_FALSE(fs::exists(m_reports / ".kalorix-carry-a1b2c3"));
         EXPECT_FALSE(fs::exists(m_reports / ".kalorix-carry-d4e5f6"));
@@ -535,7 +545,8 @@ TEST_F(ReportOwnership, AReportKeptAtSaveAsStaysAnotherProjectsWhenOpenedAgain)
         m_prompt.m_shown.clear();
         other.OnAddReportEntry(ResultViewKind::CurveResult);
         EXPECT_TRUE(m_prompt.ShownIds().empty());
-        EXPECT_EQ(record(), recordOf(m_other) + excluded);
+        // A record of it stays as it was; any other names it now.
+        EXPECT_EQ(record(), (c.record == recordOf(m_other) ? c.record : ownerOf(m_other)) + excluded);
     }
 }
 
@@ -605,7 +616,9 @@ TEST_F(ReportOwnership, AKeptReportStaysAnothersWhenEitherProjectsFolderIsMoved)
             maker.OnShowReport();
             EXPECT_TRUE(m_prompt.ShownIds().empty());
         }
-        EXPECT_EQ(record(), recordOf(m_other) + notLine(m_own));
+        // A record of the maker stays as it was; one of none names it now.
+        const std::string makerLine = recorded ? recordOf(m_other) : ownerOf(m_other);
+        EXPECT_EQ(record(), makerLine + notLine(m_own));
         const auto files = reportFiles();
         auto asks = [&](const fs::path& aProject) {
             CDurenoxDoc doc;
@@ -630,7 +643,7 @@ TEST_F(ReportOwnership, AKeptReportStaysAnothersWhenEitherProjectsFolderIsMoved)
             open(doc, moved);
             ASSERT_TRUE(doc.OnSaveDocument(moved).ok);
         }
-        EXPECT_EQ(record(), recordOf(m_other) + notLine(moved));
+        EXPECT_EQ(record(), makerLine + notLine(moved));
         fs::rename(m_root / u8"zkušebna 2", m_root / u8"zkušebna 3");
         asks(m_root / u8"zkušebna 3" / u8"hřídel.DXS");
         // The maker, moved, finds it its own.
@@ -639,6 +652,137 @@ TEST_F(ReportOwnership, AKeptReportStaysAnothersWhenEitherProjectsFolderIsMoved)
         EXPECT_TRUE(maker.reportExists);
         fs::rename(m_root / u8"dílna 2", shop);
         fs::rename(m_root / u8"zkušebna 3", lab);
+    }
+}
+
+// The owner line names its project file by its identity too: the maker moved on its disk keeps
+// its report, and the other project of its name, which the maker took the report from at Save
+// As, is asked (before, the moved maker's line named a file that was gone, and the other project
+// took the report without a word, the maker then finding it another's).
+TEST_F(ReportOwnership, AMakerMovedOnItsDiskKeepsTheReportItTookOver)
+{
+    writeReport(recordOf(m_own));
+    const fs::path kolo = m_root / u8"dílna" / u8"kolo.DXS";
+    fs::remove(m_other);
+    {
+        CDurenoxDoc doc;
+        saveWithReport(doc, kolo);
+        m_prompt.m_answers = {PromptAnswer::Yes};
+        ASSERT_TRUE(doc.OnSaveDocument(m_other).ok);
+    }
+    EXPECT_EQ(record(), ownerOf(m_other));
+    const fs::path moved = m_root / u8"dílna 2" / u8"hřídel.DXS";
+    fs::rename(m_other.parent_path(), moved.parent_path());
+    const auto files = reportFiles();
+    {
+        CDurenoxDoc was;
+        open(was, m_own);
+        EXPECT_FALSE(was.reportExists);
+        m_prompt.m_shown.clear();
+        was.OnAddReportEntry(ResultViewKind::CurveResult);
+        EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
+        EXPECT_EQ(reportFiles(), files);
+    }
+    CDurenoxDoc maker;
+    open(maker, moved);
+    EXPECT_TRUE(maker.reportExists);
+    m_prompt.m_shown.clear();
+    maker.OnAddReportEntry(ResultViewKind::CurveResult);
+    // Its maker finds it its own (its entries are not known here: this suite keeps none).
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+    // Saved where it is now, it is named so; a record written before identities still reads.
+    ASSERT_TRUE(maker.OnSaveDocument(moved).ok);
+    EXPECT_EQ(record(), ownerOf(moved));
+    fs::rename(moved.parent_path(), m_other.parent_path());
+}
+
+// A line that excludes a file by an identity the disk later gives the report's maker (the
+// excluded file deleted, the maker saved into its freed inode) never makes the maker's own
+// report another's, and the maker's next save drops it.
+TEST_F(ReportOwnership, AnExclusionNeverMatchesTheMakerOfTheReport)
+{
+    CDurenoxDoc maker;
+    saveWithReport(maker, m_own);
+    const std::optional<SFileIdentity> earlier = FileIdentity(m_own);
+    ASSERT_TRUE(maker.OnSaveDocument(m_own).ok);
+    // As the save would have left it had the disk given the maker the inode of a deleted file
+    // the record excluded.
+    const std::string gone = recordOf(m_root / u8"smazaná" / u8"hřídel.DXS");
+    const std::string reused = notLine(m_own).substr(0, notLine(m_own).find("] ") + 2) + gone;
+    writeText(OwnerRecordPath(folder()), ownerOf(m_own) + reused + "\n");
+    EXPECT_EQ(maker.Report().Owner(m_own), ReportOwner::Own);
+    m_prompt.m_shown.clear();
+    maker.OnAddReportEntry(ResultViewKind::CurveResult);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    // The save itself: the record named the maker by the identity it had before, and the line
+    // of its new identity goes.
+    const std::string before = "[" + std::to_string(earlier->device) + ":" + std::to_string(earlier->inode) + "] " +
+                               recordOf(m_own);
+    writeText(OwnerRecordPath(folder()), before + reused + "\n");
+    CProjectReportFolder report;
+    report.SetReportsFolder(m_reports);
+    report.Start(L"hřídel");
+    report.FollowSavedProject(m_own, earlier, true);
+    EXPECT_EQ(record(), ownerOf(m_own));
+}
+
+// The record's reader takes at most 16 KiB: the writer never writes more. Lines of excluded
+// files that are gone make room; where none are, the report stays as it was and the user is told
+// (30042), also when he gave the report over.
+TEST_F(ReportOwnership, TheOwnerRecordNeverGrowsPastWhatItsReaderTakes)
+{
+    const fs::path kolo = m_root / u8"zkušebna" / u8"kolo.DXS";
+    for (const bool gone : {true, false})
+    {
+        SCOPED_TRACE(gone ? "excluded files gone" : "excluded files there");
+        fs::remove_all(m_reports);
+        fs::remove(m_own);
+        // The other project's report, whose record excludes files up to 16,375 bytes.
+        std::string text = recordOf(m_other);
+        for (int i = 0; text.size() < 16375 - 200; ++i)
+        {
+            const fs::path excluded = m_root / "jinde" / ("projekt " + std::to_string(i)) / u8"hřídel.DXS";
+            if (!gone)
+                writeText(excluded, "project");
+            text += "\nnot " + recordOf(excluded);
+        }
+        const fs::path last =
+            m_root / "jinde" / std::string(16375 - 7 - text.size() - recordOf(m_root / "jinde").size(), 'x');
+        if (!gone)
+            writeText(last, "project");
+        text += "\nnot " + recordOf(last);
+        ASSERT_EQ(text.size() + 1, 16375u);
+        writeReport(text);
+        const auto files = filesUnder(folder());
+        // Saved under its name, kolo keeps it (Enter): the record is to exclude the new file.
+        {
+            CDurenoxDoc doc;
+            saveWithReport(doc, kolo);
+            m_prompt.m_shown.clear();
+            ASSERT_TRUE(doc.OnSaveDocument(m_own).ok);
+            const std::vector<std::uint32_t> told =
+                gone ? std::vector<std::uint32_t>{30024} : std::vector<std::uint32_t>{30024, 30042};
+            EXPECT_EQ(m_prompt.ShownIds(), told);
+        }
+        EXPECT_LE(fs::file_size(OwnerRecordPath(folder())), 16384u);
+        CDurenoxDoc maker;
+        open(maker, m_other);
+        EXPECT_TRUE(maker.reportExists) << "its maker finds it its own";
+        if (gone)
+        {
+            EXPECT_EQ(record(), recordOf(m_other) + notLine(m_own));
+            continue;
+        }
+        EXPECT_TRUE(filesUnder(folder()) == files) << "the report stays as it was";
+        // Given over by yes: nothing goes, the other project's files included.
+        CDurenoxDoc doc;
+        open(doc, m_own);
+        m_prompt.m_shown.clear();
+        m_prompt.m_answers = {PromptAnswer::Yes};
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30042}));
+        EXPECT_TRUE(filesUnder(folder()) == files) << "the report stays as it was";
+        EXPECT_FALSE(doc.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     }
 }
 
@@ -682,7 +826,7 @@ TEST_F(ReportOwnership, DamagedLinesOfTheRecordAreReadAsFarAsTheyGo)
         other.OnAddReportEntry(ResultViewKind::CurveResult);
         EXPECT_TRUE(m_prompt.ShownIds().empty());
         EXPECT_EQ(doc.Report().Owner(m_own), ReportOwner::Other);
-        EXPECT_TRUE(record().starts_with(recordOf(m_other) + "\nnot ")) << record();
+        EXPECT_TRUE(record().starts_with(ownerOf(m_other) + "\nnot ")) << record();
     }
 }
 
@@ -703,7 +847,7 @@ TEST_F(ReportOwnership, AMovedProjectKeepsItsReportAndItsCommandsWork)
     // the project where it is now.
     EXPECT_EQ(readText(folder() / u8"hřídel_files" / "Hardness.png"), "other picture");
     EXPECT_EQ(readText(folder() / u8"hřídel.html"), "this project's page");
-    EXPECT_EQ(record(), recordOf(m_own));
+    EXPECT_EQ(record(), ownerOf(m_own));
 
     // A project never saved finds such a report another's, as one without a record; a report
     // whose recorded project is still there stays protected (the table of commands above).

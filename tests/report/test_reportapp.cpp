@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "project/reportfolder.h"
 #include "report/builder/reportbuilder.h"
 #include "pdftest.h"
 #include "reporttest.h"
@@ -43,10 +44,16 @@
 #include <wx/toolbar.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -151,6 +158,16 @@ struct SReportFiles
     fs::path    files;      ///< the folder of its pictures
     std::string reference;  ///< the page's reference up to the picture's file name
 };
+
+/// The files of the report's pictures folder.
+std::set<std::string> picturesIn(const SReportFiles& aReport)
+{
+    std::set<std::string> pictures;
+    std::error_code       error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(aReport.files, error))
+        pictures.insert(entry.path().filename().string());
+    return pictures;
+}
 
 /// Empties the reports folder of the settings: a new project's report is its own, and one that
 /// an earlier test's new project left under the same title would be another project's.
@@ -365,6 +382,9 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     programtest::RunCommand(32824);
     EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+    // Its picture goes with it; the others stay.
+    EXPECT_FALSE(fs::exists(report.files / "MechSingleCurve.png"));
+    EXPECT_TRUE(fs::is_regular_file(report.files / "CoolingCurves.png"));
     programtest::RunCommand(32820);
     const std::string after = ReadUtf16File(report.page);
     EXPECT_EQ(after.find("MechSingleCurve.png"), std::string::npos);
@@ -544,7 +564,10 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     programtest::RunCommand(32820);
     const std::string after = ReadUtf16File(report.page);
     for (const std::string& pane : panes)
+    {
         EXPECT_EQ(after.find(report.Src(pane)), std::string::npos) << pane;
+        EXPECT_FALSE(fs::exists(report.files / pane)) << pane << ": the removed entry's picture goes with it";
+    }
     for (const char* kept : {"2DCut.png", "MechAllCurves.png", "2DActualTemp.png"})
         EXPECT_NE(after.find(report.Src(kept)), std::string::npos) << kept;
     EXPECT_NE(after.find(report.Src(firstPhase)), std::string::npos);
@@ -566,10 +589,10 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     EXPECT_EQ(shown.find(report.reference), std::string::npos) << "a picture of the former name";
     for (const auto& [picture, size] : expected)
     {
-        // The panes' entry went before: their pictures are carried, not shown.
+        // The panes' entry went before, and their pictures with it.
         const bool removed = std::find(panes.begin(), panes.end(), picture) != panes.end();
         EXPECT_EQ(shown.find(carried.Src(picture)) != std::string::npos, !removed) << picture;
-        EXPECT_TRUE(fs::is_regular_file(carried.files / picture)) << picture;
+        EXPECT_EQ(fs::is_regular_file(carried.files / picture), !removed) << picture;
     }
     const fs::path pdf = carried.page.parent_path() / "zpráva.pdf";
     prompt.m_files.push_back(pdf);
@@ -995,7 +1018,7 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     EXPECT_TRUE(data.reportExists);
 
     // "Ochlazovací křivky": the cooling curves, an entry of the report, go without a question;
-    // the stored entries follow at once, the page when the report is shown next.
+    // the stored entries and its picture follow at once, the page when the report is shown next.
     ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
     prompt.m_shown.clear();
@@ -1005,11 +1028,15 @@ TEST(ReportInTheProgram, RemovingAnEntryNeverDeletesTheReportUnasked)
     const auto kept = FilesUnder(report.page.parent_path());
     const std::string entries = fs::path(report.page).replace_extension(".rep").filename().string();
     EXPECT_NE(kept.at(entries), made.at(entries));
-    auto withoutEntries = [&entries](auto aFiles) {
+    const std::string cooling = (report.files / "CoolingCurves.png").lexically_relative(report.page.parent_path()).string();
+    ASSERT_TRUE(made.contains(cooling));
+    auto withoutEntries = [&entries, &cooling](auto aFiles) {
         aFiles.erase(entries);
+        aFiles.erase(cooling);
         return aFiles;
     };
-    EXPECT_EQ(withoutEntries(kept), withoutEntries(made));
+    EXPECT_FALSE(kept.contains(cooling));
+    EXPECT_TRUE(withoutEntries(kept) == withoutEntries(made)) << "the rest stays as it was";
 
     // The curve's result, the last entry: the report's files would go; the program asks, and
     // Enter keeps them and the entry.
@@ -1082,6 +1109,17 @@ TEST(ReportInTheProgram, ADamagedEntriesFileAsksBeforeThePageLosesItsEntries)
     EXPECT_EQ(viewer.opened, std::vector<fs::path>{report.page});
     EXPECT_EQ(FilesUnder(folder), before);
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+
+    // Yes lets the entries the program does not know go, and their pictures with them: the
+    // folder holds the picture of the entry added now, and no other.
+    {
+        CYesInMessageBoxes yes;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        EXPECT_FALSE(yes.m_neverReady);
+    }
+    EXPECT_EQ(picturesIn(report), std::set<std::string>{"CoolingCurves.png"});
     closeUnchanged(doc);
 }
 
@@ -1127,6 +1165,254 @@ TEST(ReportInTheProgram, LinksInTheReportFolderLeaveTheFilesTheyPointTo)
     EXPECT_GT(colourCount(report.files / "CoolingCurves.png"), 10u);
     closeUnchanged(doc);
     fs::remove_all(outside);
+}
+
+// The PDF of a report whose entries did not change is converted from its page as it stands: a
+// FIFO put in place of a picture it refers to is refused by its name, and the window goes on
+// (it was opened and waited on until something wrote into it).
+TEST(ReportInTheProgram, APictureThatIsNoFileIsRefusedByThePdf)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    const fs::path file = g_home / u8"roura místo obrázku.DXS";
+    saveWithTwoEntries(prompt, file);
+    auto* doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    const SReportFiles report(*doc->Document());
+    const fs::path     picture = report.files / "CoolingCurves.png";
+    fs::remove(picture);
+    ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0);
+    const fs::path pdf = g_home / u8"roura.pdf";
+    fs::remove(pdf);
+    prompt.m_files = {pdf};
+    prompt.m_shown.clear();
+    {
+        CPictureThenEnter enter(
+            [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "report-pdf-picture-refused"); });
+        programtest::RunCommand(32844);
+        programtest::Settle();
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{20107});
+    EXPECT_NE(prompt.m_shown[0].reason.ToUtf8().find(picture.string()), std::string::npos)
+        << prompt.m_shown[0].reason.ToUtf8();
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(picture)));
+    closeUnchanged(doc);
+}
+
+namespace
+{
+/// A small file system of its own (tmpfs of aKiB) mounted on aFolder while it lives, which can
+/// be filled up; mounting needs root, and a test without it is skipped.
+class CSmallDisk
+{
+public:
+    CSmallDisk(const fs::path& aFolder, int aKiB) : m_folder(aFolder)
+    {
+        fs::create_directories(aFolder);
+        const std::string options = "size=" + std::to_string(aKiB) + "k";
+        m_mounted = ::mount("tmpfs", aFolder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (!m_mounted)
+            m_error = std::strerror(errno);
+    }
+    ~CSmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool               Mounted() const { return m_mounted; }
+    const std::string& Error() const { return m_error; }
+    /// Fills the disk but aFreeBytes (whole pages of it) with a file of its own.
+    void Fill(std::size_t aFreeBytes)
+    {
+        const fs::path filler = m_folder / ".plno";
+        const int      fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size()))
+        {
+        }
+        struct stat st;
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        ASSERT_EQ(::ftruncate(fd, st.st_size / 4096 * 4096 - static_cast<off_t>(aFreeBytes)), 0);
+        ::close(fd);
+    }
+    void Empty() { fs::remove(m_folder / ".plno"); }
+
+private:
+    fs::path    m_folder;
+    bool        m_mounted = false;
+    std::string m_error;
+};
+} // namespace
+
+// The body page's picture of the temperatures on a full disk: it is written beside its place
+// and put there whole, so a write that fails leaves no picture cut inside its data (nor an
+// earlier picture damaged), is told (the page's "%s  %d"), and adds no entry (before, a
+// 4,096-byte picture was left in place, added to the report with no word).
+TEST(ReportInTheProgram, APictureOnAFullDiskIsToldAndAddsNothing)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(coolingtest::QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    const fs::path file = g_home / u8"plný disk.DXS";
+    fs::remove(file);
+    prompt.m_files = {file};
+    ASSERT_TRUE(doc->SaveAs());
+    CDurenoxDoc&       data = *doc->Document();
+    const SReportFiles report(data);
+    fs::remove_all(report.page.parent_path());
+    CSmallDisk disk(report.page.parent_path(), 1024);
+    if (!disk.Mounted())
+    {
+        closeUnchanged(doc);
+        GTEST_SKIP() << "no small file system to fill: mounting a tmpfs needs root (" << disk.Error() << ")";
+    }
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    auto* bodies = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies));
+    ASSERT_NE(bodies, nullptr);
+    waitForSize(*bodies->PreviewWindow());
+    const fs::path picture = report.files / "2DActualTemp.png";
+    auto addOnScreen = [&] {
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::Settle();
+        EXPECT_FALSE(enter.m_neverReady);
+    };
+
+    // One page of the disk left: the picture does not fit.
+    fs::create_directories(report.files);
+    disk.Fill(4096);
+    addOnScreen();
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3999});
+    EXPECT_FALSE(fs::exists(picture));
+    EXPECT_FALSE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+
+    // Room again: it is added; full again, taken again: the earlier picture stays whole.
+    disk.Empty();
+    addOnScreen();
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+    const std::vector<unsigned char> whole = ReadBytes(picture);
+    EXPECT_GT(colourCount(picture), 10u);
+    disk.Fill(0);
+    addOnScreen();
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3999});
+    EXPECT_TRUE(ReadBytes(picture) == whole) << "the earlier picture stays as it was";
+    disk.Empty();
+    closeUnchanged(doc);
+}
+
+// The owner record in the program: its maker finds its report its own even where a line
+// excludes a file of the maker's identity (one the disk gave the maker after the excluded file
+// was deleted), and a record that would grow past what its reader takes stays as it is, the
+// report with it, when another project of the name is given it (30031, yes), with 30042 told.
+TEST(ReportInTheProgram, TheOwnerRecordNeverExcludesItsMakerNorGrowsPastItsReader)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    const fs::path maker = g_home / u8"dílna" / u8"záznam.DXS";
+    const fs::path other = g_home / u8"zkušebna" / u8"záznam.DXS";
+    for (const fs::path& file : {maker, other})
+    {
+        fs::create_directories(file.parent_path());
+        fs::remove(file);
+    }
+    saveWithTwoEntries(prompt, maker);
+    CDurenoxWxDoc* doc = openProject(maker);
+    ASSERT_NE(doc, nullptr);
+    const SReportFiles report(*doc->Document());
+    const fs::path     record = OwnerRecordPath(report.page.parent_path());
+    const std::vector<unsigned char> owned = ReadBytes(record);
+    std::string ownerLine(owned.begin(), owned.end());
+    ownerLine.pop_back();
+    const std::string identity = ownerLine.substr(0, ownerLine.find("] ") + 2);
+    // A line of a deleted file whose identity the maker has now.
+    std::ofstream(record, std::ios::binary | std::ios::trunc)
+        << ownerLine << "\nnot " << identity << (g_home / u8"smazaná" / u8"záznam.DXS").string() << "\n";
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    {
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+    }
+    closeUnchanged(doc);
+
+    // Lines of other projects' files, all there, up to the reader's limit but two bytes.
+    std::string text = ownerLine;
+    for (int i = 0; text.size() + 200 < 16382; ++i)
+    {
+        const fs::path excluded = g_home / u8"jinde" / ("projekt " + std::to_string(i)) / u8"záznam.DXS";
+        fs::create_directories(excluded.parent_path());
+        std::ofstream(excluded) << "project";
+        text += "\nnot " + excluded.string();
+    }
+    // And one more, so that the record is 16,382 bytes: naming the other project's file, a few
+    // bytes longer than the maker's, it would be too long.
+    const std::string folder = (g_home / u8"jinde").string() + "/";
+    const fs::path    last = folder + std::string(16382 - 1 - text.size() - 5 - folder.size(), 'x');
+    std::ofstream(last) << "project";
+    text += "\nnot " + last.string();
+    ASSERT_EQ(text.size() + 1, 16382u);
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << text << "\n";
+    const auto before = FilesUnder(report.page.parent_path());
+    // Another project saved under the name keeps the report (Enter): the word that it is not
+    // that project's does not fit into the record.
+    doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    prompt.m_files = {other};
+    {
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30025, 30042}));
+        EXPECT_FALSE(enter.m_neverReady);
+    }
+    EXPECT_TRUE(FilesUnder(report.page.parent_path()) == before) << "the report stays as it was";
+    // Opened again, it goes by the name of the report.
+    closeUnchanged(doc);
+    doc = openProject(other);
+    ASSERT_NE(doc, nullptr);
+    root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    // Given it by yes: nothing changes.
+    {
+        CYesInMessageBoxes yes;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30042}));
+        ASSERT_EQ(yes.m_messages.size(), 2u);
+        EXPECT_TRUE(yes.m_messages[1].Contains(wxString::FromUTF8(report.page.parent_path().string())));
+        EXPECT_FALSE(yes.m_neverReady);
+    }
+    EXPECT_TRUE(FilesUnder(report.page.parent_path()) == before) << "the report stays as it was";
+    EXPECT_FALSE(doc->Document()->ReportSettings().HasSection(ReportSection::CoolingCurves));
+    closeUnchanged(doc);
+    fs::remove_all(g_home / u8"jinde");
 }
 
 TEST(ReportInTheProgram, AQuenchedBarsStructureMakesAReportThatFitsThePage)
@@ -1432,6 +1718,7 @@ TEST(ReportNextStart, DISABLED_SecondDayHardnessCut)
     EXPECT_EQ(after.find(report.Src("2DActualTemp.png")), std::string::npos);
     for (const std::string& picture : std::vector<std::string>{"CoolingCurves.png", shape, "2DCut.png", "BodyCut.png"})
         EXPECT_NE(after.find(report.Src(picture)), std::string::npos) << picture;
+    EXPECT_FALSE(fs::exists(report.files / "2DActualTemp.png")) << "the removed entry's picture goes with it";
     closeUnchanged(doc);
 }
 
@@ -1603,7 +1890,8 @@ TEST(ReportNextStart, DISABLED_ThreeStartsThirdDayStructureCurveShowAndPdf)
     EXPECT_EQ(referredPictures(report), expected);
     for (const std::string& picture : expected)
         EXPECT_GT(colourCount(report.files / picture), 10u) << picture;
-    EXPECT_TRUE(fs::is_regular_file(report.files / "2DActualTemp.png")) << "the removed entry's picture stays";
+    // The removed entry's picture went with it: the pictures folder holds those of the page.
+    EXPECT_EQ(picturesIn(report), expected);
 
     // Its PDF holds every one of them.
     const fs::path pdf = report.page.parent_path() / u8"tři dny.pdf";

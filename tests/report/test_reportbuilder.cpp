@@ -5,6 +5,7 @@
 #include "fakepictures.h"
 #include "femfiles/xml/xmldocument.h"
 #include "femfiles/xml/xmlschema.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "project/reportentries.h"
@@ -315,12 +316,15 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
     EXPECT_TRUE(settings().HasSection(ReportSection::Structure));
     EXPECT_TRUE(settings().HasSection(ReportSection::Cut));
 
+    // The cut's picture that could not be written is told as the graphs are (40147).
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{40147}));
+
     // A graph that cannot be exported: 40147, no picture and no section; the cut's picture is
     // still taken.
     m_pictures.failing = {"tempcut", "single"};
     m_doc.OnAddReportEntry(ResultViewKind::BodyTempCut);
     m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
-    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{40147, 40147}));
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{40147, 40147, 40147}));
     EXPECT_FALSE(settings().HasSection(ReportSection::TemperatureCut));
     EXPECT_FALSE(settings().HasSection(ReportSection::SingleCurveGraph));
     EXPECT_TRUE(fs::exists(files / "BodyTempCut.png"));
@@ -859,7 +863,12 @@ TEST_F(ReportBuilder, SaveAsOntoANameWithAReportReplacesThatReportWhole)
                 continue;
             if (path == ".kalorix-owner")
             {
-                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), savedFile.string() + "\n");
+                // The saved file by its identity on the disk and its path.
+                const std::optional<SFileIdentity> identity = FileIdentity(savedFile);
+                ASSERT_TRUE(identity);
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                          "[" + std::to_string(identity->device) + ":" + std::to_string(identity->inode) + "] " +
+                              savedFile.string() + "\n");
                 continue;
             }
             const std::string picture = path.substr(path.find('/') + 1);

@@ -1,11 +1,13 @@
 // Random sequences of what a user does with the technical report of two projects of one name, in
 // two folders, so that both go by one report folder: add and remove entries, show, save as PDF,
 // delete the report, save, Save As onto a project's file with either answer, end the program and
-// start it again, move a project's folder. Each sequence comes from a fixed seed and runs in the
-// program with its real windows and message boxes; a model of what each step should do (whose the
-// report is, which entries it holds) follows it in plain C++. After each step: no file of a report
-// that is another project's changed unless the user answered a question by yes, and every entry
-// added and not removed is on the page when it is shown next.
+// start it again, move a project's folder (its owner's too, which keeps the report). Each sequence
+// comes from a fixed seed and runs in the program with its real windows and message boxes; a model
+// of what each step should do (whose the report is, which entries it holds) follows it in plain
+// C++. After each step: no file of a report that is another project's changed unless the user
+// answered a question by yes, every entry added and not removed is on the page when it is shown
+// next, and the pictures folder holds the pictures of the report's entries and no other (a removed
+// entry's picture went with it).
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/rootview.h"
@@ -147,10 +149,11 @@ struct SModel
     fs::path    project[2];
     bool        report = false;   ///< the report has files
     bool        page = false;     ///< its page is there
-    std::string owner;            ///< the project file its record names; empty: none
+    int         owner = -1;       ///< the project its record names, wherever its file went; -1: none
     unsigned    excluded = 0;     ///< the projects its record says it is not of (bits 1 << project)
     unsigned    entries = 0;      ///< its stored entries
     int         moves = 0;        ///< folders moved so far, for new names
+    int         ownerMoves = 0;   ///< of those, folders of the report's owner
     bool        ownerFaults = false;  ///< an owner check failed: the sequence stops
 
     // Of this start only:
@@ -158,29 +161,28 @@ struct SModel
     unsigned openEntries = 0;      ///< the entries that window holds
     bool     openChanged = false;  ///< its entries changed since it opened
 
-    /// Whether the project file the record names is there: one of the projects' files.
-    bool ownerThere() const { return !owner.empty() && (owner == project[0].string() || owner == project[1].string()); }
     /// Whether project aProject finds the report its own (or finds none): not excluded, and
-    /// either named by the record or the record names no file that is there.
+    /// either named by the record or the record names none. The record knows its owner's file
+    /// by its identity too, so a moved owner stays the owner.
     bool Owns(int aProject) const
     {
         if (!report)
             return true;
         if (excluded & (1u << aProject))
             return false;
-        return !ownerThere() || owner == project[aProject].string();
+        return owner < 0 || owner == aProject;
     }
     /// The report is aProject's from now on (it wrote there).
     void Claim(int aProject)
     {
         report = true;
-        owner = project[aProject].string();
+        owner = aProject;
         excluded &= ~(1u << aProject);
     }
     void Deleted()
     {
         report = page = false;
-        owner.clear();
+        owner = -1;
         excluded = entries = 0;
     }
 
@@ -188,17 +190,16 @@ struct SModel
     {
         std::ofstream out(aFile, std::ios::binary);
         out << seed << ' ' << count << ' ' << step << ' ' << report << ' ' << page << ' ' << excluded << ' '
-            << entries << ' ' << moves << ' ' << ownerFaults << '\n'
+            << entries << ' ' << moves << ' ' << ownerFaults << ' ' << owner << ' ' << ownerMoves << '\n'
             << project[0].string() << '\n'
-            << project[1].string() << '\n'
-            << owner << '\n';
+            << project[1].string() << '\n';
     }
     static SModel Load(const fs::path& aFile)
     {
         SModel        model;
         std::ifstream in(aFile, std::ios::binary);
         in >> model.seed >> model.count >> model.step >> model.report >> model.page >> model.excluded >>
-            model.entries >> model.moves >> model.ownerFaults;
+            model.entries >> model.moves >> model.ownerFaults >> model.owner >> model.ownerMoves;
         std::string line;
         std::getline(in, line);
         for (fs::path& file : model.project)
@@ -206,7 +207,6 @@ struct SModel
             std::getline(in, line);
             file = line;
         }
-        std::getline(in, model.owner);
         return model;
     }
 };
@@ -264,10 +264,10 @@ std::string entryNames(unsigned aEntries)
 /// Shows every message in the program's own message box and answers it there as the step says:
 /// a question by its yes (Yes or OK) where the step answers yes, else by Enter (the keeping
 /// answer); whether to replace a project file always by Yes; a message by Enter.
-class CAnswersOnScreen : public CScriptedPrompt, public CEnterInMessageBoxes
+class CAnswersOnScreen : public CScriptedPrompt, public CYesInMessageBoxes
 {
 public:
-    explicit CAnswersOnScreen(IPrompt& aProgram) : m_program(aProgram) {}
+    explicit CAnswersOnScreen(IPrompt& aProgram) : m_program(aProgram) { m_pressYes = false; }
     using CScriptedPrompt::Prompt;
     PromptAnswer Prompt(const SPromptRequest& aRequest) override
     {
@@ -278,25 +278,8 @@ public:
 
     bool yes = false;  ///< the step's answer
 
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(aDialog);
-        m_yesNo = box && (box->GetMessageDialogStyle() & wxYES_NO);
-        return CEnterInMessageBoxes::Enter(aDialog);
-    }
-    void Answer(void* aBox) override
-    {
-        if (m_pressYes)
-            Toolkit().respond(aBox, m_yesNo ? -8 : -5);  // the Yes or the OK button
-        else
-            CEnterInMessageBoxes::Answer(aBox);
-    }
-
 private:
     IPrompt& m_program;
-    bool     m_pressYes = false;
-    bool     m_yesNo = false;
 };
 
 /// Stands in for the desktop's viewer: takes every page.
@@ -424,6 +407,8 @@ public:
         if (aStep.act == Act::Move)
         {
             closeAll(m);
+            if (m.report && m.owner == p)
+                ++m.ownerMoves;
             const fs::path folder = g_home / ("project" + std::to_string(p) + "-moved" + std::to_string(++m.moves));
             fs::rename(m.project[p].parent_path(), folder);
             m.project[p] = folder / u8"hřídel.DXS";
@@ -640,6 +625,7 @@ public:
             ownerFault("a message box never got the keyboard");
         if (!own && !answeredYes && reportSnapshot() != before)
             ownerFault("another project's report changed without a yes");
+        checkPictures();
     }
 
 private:
@@ -661,12 +647,32 @@ private:
             m_model.entries = onPage;
         }
     }
+    /// The pictures folder holds the picture of each entry of the report and no other.
+    void checkPictures()
+    {
+        unsigned        inFolder = 0;
+        std::error_code error;
+        for (const fs::directory_entry& file : fs::directory_iterator(reportFolder() / u8"hřídel_files", error))
+        {
+            unsigned entry = 0;
+            for (unsigned e : kEntries)
+                if (file.path().filename() == pictureOf(e))
+                    entry = e;
+            if (!entry)
+                ADD_FAILURE() << "the pictures folder holds " << file.path().filename() << ", no entry's picture";
+            inFolder |= entry;
+        }
+        const unsigned stored = m_model.report ? m_model.entries : 0;
+        if (inFolder != stored)
+            ADD_FAILURE() << "the pictures folder holds " << entryNames(inFolder) << " where the report holds "
+                          << entryNames(stored);
+    }
     /// A failure of the owner rules, told with what the model held before the step: the
     /// sequence stops, as the model no longer says what the program should do.
     void ownerFault(const std::string& aWhat)
     {
         ADD_FAILURE() << aWhat << "; before the step the report " << (m_before.report ? "had files" : "had none")
-                      << ", its record named \"" << m_before.owner << "\" and excluded the projects "
+                      << ", its record named project " << m_before.owner << " and excluded the projects "
                       << m_before.excluded << " (bits), the projects were \"" << m_before.project[0].string()
                       << "\" and \"" << m_before.project[1].string() << "\"";
         m_model.ownerFaults = true;
@@ -713,6 +719,7 @@ TEST(ReportSequenceStart, DISABLED_Steps)
 
 TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
 {
+    int ownerMoves = 0;
     for (const unsigned seed : {1u, 2u, 10u})
     {
         const fs::path home = g_home / ("sequence-" + std::to_string(seed));
@@ -728,10 +735,15 @@ TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
             const SModel model = SModel::Load(home / "sequence.txt");
             EXPECT_TRUE(passed) << "seed " << seed << ": a step before step " << model.step << " failed";
             if (model.ownerFaults || model.step >= model.count)
+            {
+                ownerMoves += model.ownerMoves;
                 break;
+            }
         }
         fs::remove_all(home);
     }
+    // The seeds move the report's owner too, which keeps its report wherever it goes.
+    EXPECT_GE(ownerMoves, 2);
 }
 
 int main(int argc, char** argv)
