@@ -701,6 +701,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30012, "Pro sekvenci %d nelze určit časový krok: doba %s s, dovolená změna teploty %s K, poměr časových kroků %s (automatické časové kroky). Upravte dobu sekvence nebo nastavení výpočtu."},
     {30013, "Médium sekvence %d pro „%s“ nemá tabulku součinitele přestupu tepla. Zadejte tabulku v editoru média; výpočet nebyl spuštěn."},
     {30014, "Výpočet teplot sekvence %d v čase %s s nekonvergoval ani po %d iteracích; takových kroků je ve výpočtu %d. Výsledky jsou uloženy, ale mohou být nepřesné: zvyšte počet kroků sekvence nebo zapněte automatické časové kroky."},
+    {30015, "Výpočet teplot sekvence %d byl zastaven: záporný přídavný tepelný výkon média „%s“ na straně „%s“ odebírá více tepla, než médium může dát, a v čase %s s klesla teplota pod absolutní nulu. Výsledky nebyly uloženy; zmenšete chladicí výkon média."},
     {30020, "Soubor není projektovým souborem Kalorix."},
     {30021, "%s (poškozená kopie)"},
     {30022, "Soubor %s je poškozen a projekt z něj byl načten jen zčásti. Uložit načtenou část do jiného souboru?"},

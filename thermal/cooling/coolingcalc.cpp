@@ -1199,6 +1199,17 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             result.solverCode = code;
             if (code == kTempFemFailed)
                 return fail(message);
+            if (code == kTempFemBelowAbsoluteZero)
+            {
+                // The user is told which side's medium cools more than it can.
+                const std::vector<int>::const_iterator side =
+                    std::find(m_sideMedia.begin(), m_sideMedia.end(), data.belowAbsoluteZero.medium);
+                const int j = side == m_sideMedia.end() ? 0 : static_cast<int>(side - m_sideMedia.begin());
+                result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)),
+                                      m_shape->GetSide(j)->GetSectionAt(i)->medium.name, messageSideName(*m_shape, j)};
+                result.belowAbsoluteZeroTime = data.belowAbsoluteZero.time;
+                return fail(kCoolingMsgBelowAbsoluteZero);
+            }
             result.sectionDuration = data.duration;
             result.sectionStepCount = data.stepCount;
             result.allowedTemperatureChange = data.allowedTemperatureChange;

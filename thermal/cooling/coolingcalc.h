@@ -62,7 +62,11 @@ enum : int
     /// iteration had not converged when its limit ran out (adaptive steps are shortened
     /// instead). Arguments the sequence (1-based) of the first such step, its time in s, the
     /// iteration limit and the number of such steps in the run.
-    kCoolingMsgUnconverged = 30014
+    kCoolingMsgUnconverged = 30014,
+    /// A step took a medium or the part below absolute zero (a medium whose negative added
+    /// power takes more heat than its tank has): arguments the sequence (1-based), the
+    /// medium's name, the side that has it and the step's end in s. Nothing is kept.
+    kCoolingMsgBelowAbsoluteZero = 30015
 };
 
 /// Where the calculation finds its files and how it steps.
@@ -120,6 +124,9 @@ struct SCoolingRunResult
     double unconvergedTime = 0.0;
     int    iterationLimit = 0;
     int    unconvergedSteps = 0;
+    /// For kCoolingMsgBelowAbsoluteZero: the end of the step that went below, s from the start
+    /// of the calculation.
+    double belowAbsoluteZeroTime = 0.0;
 };
 
 /// One collected monitoring point.
