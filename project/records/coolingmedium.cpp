@@ -200,6 +200,15 @@ std::optional<double> CCoolingMedium22::ShownEndTemperature(double aDuration, st
     return std::nullopt;
 }
 
+std::uint32_t HeatBalanceLack(bool aFlow, double aQuantity, double aSpecificHeat)
+{
+    // The balance divides by both: the medium's temperature would not be a number.
+    const auto positive = [](double aValue) { return std::isfinite(aValue) && aValue > 0.0; };
+    if (!positive(aQuantity))
+        return aFlow ? 3605 : 3604;
+    return positive(aSpecificHeat) ? 0 : 3608;
+}
+
 bool CCoolingMedium22::SameHeatBalance(double aStart, const CCoolingMedium22& aOther, double aOtherStart) const
 {
     const CTransferedHeatEnergy &a = heatEnergy, &b = aOther.heatEnergy;

@@ -922,6 +922,21 @@ std::vector<std::optional<double>> CCoolingCalc::shownAtSectionEnd(const SBounda
     return shown;
 }
 
+int CCoolingCalc::sideTheSolverRefuses(const SBoundaryBlock& aBoundary) const
+{
+    for (int j = 0; j < static_cast<int>(m_sideMedia.size()); ++j)
+    {
+        const std::size_t side = static_cast<std::size_t>(j);
+        const int         medium = m_sideMedia[side];
+        if ((medium >= 0 && (static_cast<std::size_t>(medium) >= aBoundary.media.size() ||
+                             !IsUsableMedium(aBoundary.media[static_cast<std::size_t>(medium)]))) ||
+            (side < aBoundary.heatTransfer.size() && !IsUsableTable(aBoundary.heatTransfer[side])) ||
+            (side < aBoundary.emissivity.size() && !IsUsableTable(aBoundary.emissivity[side])))
+            return j;
+    }
+    return -1;
+}
+
 void CCoolingCalc::discardResults()
 {
     m_steps.clear();
@@ -1036,7 +1051,7 @@ SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
     return result;
 }
 
-SCoolingRunResult CCoolingCalc::CheckMediumTables(const CShape3153& aShape)
+SCoolingRunResult CCoolingCalc::CheckMedia(const CShape3153& aShape)
 {
     SCoolingRunResult result;
     if (aShape.GetSideCount() == 0)
@@ -1049,12 +1064,18 @@ SCoolingRunResult CCoolingCalc::CheckMediumTables(const CShape3153& aShape)
         for (int j = 0; j < aShape.GetSideCount(); ++j)
         {
             const CSide22& side = *aShape.GetSide(j);
-            if (i >= side.GetSectionCount() || !lacksCoefficientTable(side.GetSectionAt(i)->medium))
+            if (i >= side.GetSectionCount())
+                continue;
+            const CCoolingMedium22& medium = side.GetSectionAt(i)->medium;
+            const std::uint32_t     lack = medium.FollowsHeatTakenUp() ? medium.heatEnergy.Lack() : 0;
+            if (!lacksCoefficientTable(medium) && lack == 0)
                 continue;
             result.status = SCoolingRunResult::kFailed;
-            result.messageId = kCoolingMsgNoMediumTable;
+            result.messageId = lack ? kCoolingMsgNoHeatBalance : kCoolingMsgNoMediumTable;
             result.section = i;
             result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)), messageSideName(aShape, j)};
+            if (lack)
+                result.messageArgs.push_back(Text(lack));
             return result;
         }
     }
@@ -1065,7 +1086,7 @@ SCoolingRunResult CCoolingCalc::CheckBeforeRun(const CShape3153& aShape)
 {
     if (SCoolingRunResult uneven = CheckSectionCounts(aShape); uneven.status == SCoolingRunResult::kFailed)
         return uneven;
-    return CheckMediumTables(aShape);
+    return CheckMedia(aShape);
 }
 
 SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool>& aCancel)
@@ -1197,6 +1218,16 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             aProgress.End();
             result.section = i;
             result.solverCode = code;
+            if (code == kTempFemFailed && message == kTempFemMsgBoundary)
+            {
+                // Conditions the checks before the run let through: the side is named all the same.
+                const int j = sideTheSolverRefuses(problem.boundary);
+                if (j >= 0)
+                {
+                    result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)), messageSideName(*m_shape, j)};
+                    return fail(kCoolingMsgSideConditions);
+                }
+            }
             if (code == kTempFemFailed)
                 return fail(message);
             if (code == kTempFemBelowAbsoluteZero)

@@ -66,7 +66,13 @@ enum : int
     /// A step took a medium or the part below absolute zero (a medium whose negative added
     /// power takes more heat than its tank has): arguments the sequence (1-based), the
     /// medium's name, the side that has it and the step's end in s. Nothing is kept.
-    kCoolingMsgBelowAbsoluteZero = 30015
+    kCoolingMsgBelowAbsoluteZero = 30015,
+    /// A sequence's medium of a side follows the heat it takes up without a mass (or flow) or
+    /// a specific heat above 0: arguments the sequence (1-based), the side and the value's name.
+    kCoolingMsgNoHeatBalance = 30016,
+    /// The solver cannot use a side's conditions of a sequence: arguments the sequence
+    /// (1-based) and the side.
+    kCoolingMsgSideConditions = 30018
 };
 
 /// Where the calculation finds its files and how it steps.
@@ -154,10 +160,12 @@ public:
     /// the same index, so a shorter side would stop the run half-way and a longer one would
     /// be left out unseen. kDone when every side has as many sections as the first.
     static SCoolingRunResult CheckSectionCounts(const CShape3153& aShape);
-    /// A failed result (kCoolingMsgNoMediumTable) for the first active sequence whose medium on
-    /// some side gives its heat transfer by an empty table; kDone when none does.
-    static SCoolingRunResult CheckMediumTables(const CShape3153& aShape);
-    /// What the run refuses before it starts: CheckSectionCounts, then CheckMediumTables.
+    /// A failed result for the first active sequence whose medium on some side the run cannot
+    /// use: one that gives its heat transfer by an empty table (kCoolingMsgNoMediumTable), or
+    /// follows the heat it takes up without what that needs (kCoolingMsgNoHeatBalance, the
+    /// value named); kDone when every one can be used.
+    static SCoolingRunResult CheckMedia(const CShape3153& aShape);
+    /// What the run refuses before it starts: CheckSectionCounts, then CheckMedia.
     static SCoolingRunResult CheckBeforeRun(const CShape3153& aShape);
     /// The whole run over every active section of the shape's first side. Reports per section
     /// through aProgress (range 100); aCancel is polled after every time step. Touches no
@@ -251,6 +259,10 @@ private:
     /// section aSection, just solved on aBoundary as the solver's section aOrdinal.
     std::vector<std::optional<double>> shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
                                                          int aOrdinal) const;
+
+    /// The first side whose medium record or tables of aBoundary the solver refuses
+    /// (IsUsableMedium, IsUsableTable); -1 for none.
+    int sideTheSolverRefuses(const SBoundaryBlock& aBoundary) const;
 
     void discardResults();
     /// Adds a reported step's node temperatures to the end of the nodes' histories.

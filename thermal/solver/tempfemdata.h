@@ -123,6 +123,14 @@ struct SMediumRecord
     bool operator==(const SMediumRecord&) const = default;
 };
 
+/// Whether the solver can use aMedium: its temperatures finite and above absolute zero, and a
+/// heat balance (kinds 7, 8) of a finite quantity and specific heat above 0 and a finite
+/// power and efficiency.
+bool IsUsableMedium(const SMediumRecord& aMedium);
+/// Whether the solver can use aTable: a constant, or a table of as many finite temperatures as
+/// values, every value finite and not below 0.
+bool IsUsableTable(const SCoefficientTable& aTable);
+
 /// Surface edges and their media. The number of media the solver uses is 1 + the largest
 /// medium index of the records, and the media list must be that long; both table lists must
 /// be as long as 1 + the largest table index of the records.

@@ -90,7 +90,9 @@ bool solveSmallSystem(std::vector<double>& aA, std::vector<double>& aRhs, std::s
     return finite(aX);
 }
 
-bool goodTable(const SCoefficientTable& aTable)
+} // namespace
+
+bool IsUsableTable(const SCoefficientTable& aTable)
 {
     const auto ok = [](double v) { return std::isfinite(v) && v >= 0.0; };
     if (aTable.kind == 0)
@@ -100,7 +102,7 @@ bool goodTable(const SCoefficientTable& aTable)
     return finite(aTable.temperatures) && std::all_of(aTable.values.begin(), aTable.values.end(), ok);
 }
 
-bool goodMedium(const SMediumRecord& aMedium)
+bool IsUsableMedium(const SMediumRecord& aMedium)
 {
     const auto temperature = [](double t) { return std::isfinite(t) && t > -kKelvinOffset; };
     if (!temperature(aMedium.startTemperature) || !temperature(aMedium.endTemperature))
@@ -117,7 +119,6 @@ bool goodMedium(const SMediumRecord& aMedium)
     default: return false;
     }
 }
-} // namespace
 
 int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld, ELinearSolver aSolver,
                           SLinearSolverCache* aCache, STempFemMeshCache* aMesh)
@@ -294,7 +295,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     m_media.resize(mediumCount);
     for (int p = 0; p < mediumCount; ++p)
     {
-        if (!goodMedium(b.media[p]))
+        if (!IsUsableMedium(b.media[p]))
             return kTempFemMsgBoundary;
         Medium& m = m_media[p];
         m.record = b.media[p];
@@ -304,7 +305,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     m_coefficients.resize(tableCount);
     for (int p = 0; p < tableCount; ++p)
     {
-        if (!goodTable(b.heatTransfer[p]) || !goodTable(b.emissivity[p]))
+        if (!IsUsableTable(b.heatTransfer[p]) || !IsUsableTable(b.emissivity[p]))
             return kTempFemMsgBoundary;
         m_coefficients[p] = {b.heatTransfer[p], b.emissivity[p]};
     }
