@@ -158,7 +158,18 @@ public:
 
     /// The medium's temperature follows the heat it takes up from the part (heatEnergy: a mass
     /// or a mass flow of it).
-    bool FollowsHeatTakenUp() const { return specialDependence && mediumTemperatureKind == 1; }
+    bool TakesUpHeat() const { return specialDependence && mediumTemperatureKind == 1; }
+
+    /// Where the medium's temperature starts in its section: a medium that takes up heat at
+    /// heatEnergy's start (aPreviousShown: where the thermal balance shows its side's medium at
+    /// the end of the previous section, CTransferedHeatEnergy::StartTemperature); one that
+    /// follows the surface at the air temperature; any other at its start temperature.
+    double StartTemperature(std::optional<double> aPreviousShown) const
+    {
+        if (TakesUpHeat())
+            return heatEnergy.StartTemperature(aPreviousShown);
+        return specialDependence && mediumTemperatureKind == 0 ? airTemperature : startTemperature;
+    }
 
     /// The medium is drawn in the thermal balance as a line from its start to its end
     /// temperature: it has no special dependence and it transfers heat.

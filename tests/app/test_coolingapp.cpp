@@ -727,7 +727,7 @@ TEST_F(MediaOfANewRod, TheMediumTemperatureDialogRefusesAZeroMassNamingIt)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(kept.ToUtf8(), "100");
     EXPECT_DOUBLE_EQ(medium().heatEnergy.mass, 250.0);
-    EXPECT_TRUE(medium().FollowsHeatTakenUp());
+    EXPECT_TRUE(medium().TakesUpHeat());
 }
 
 // A tank of 2 kg of oil per m on the Ø80 mm bar with −50 kW added, 600 s in 100 fixed steps,

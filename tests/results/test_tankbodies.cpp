@@ -365,3 +365,46 @@ TEST(TankOfTheBody, ATickedTankStartsWhereTheBalanceShowsThePreviousMedium)
             }
         }
 }
+
+TEST(TankOfTheBody, TheBalanceWindowSeesTheTanksAndStartsTheCalculationMade)
+{
+    // Which sides share one tank and where each side's medium starts, sequence by sequence: the
+    // balance window reads them from the stored run as the calculation made them. The flat bar's
+    // broad sides in one tank and its narrow side in another; then each taking its start from
+    // the previous sequence (one tank again where the previous media ended alike); an inactive
+    // sequence between; after oil that ramps, or follows the surface.
+    CCoolingMedium22 ramp = ShippedMedium(kOil);
+    ramp.endTemperature = 60.0;
+    CCoolingMedium22 surfaceMean = ShippedMedium(kOil);
+    surfaceMean.specialDependence = 1;
+    surfaceMean.airTemperature = 20.0;
+    const CCoolingMedium22 ticked = Tank(200.0, 0.0, 0.0, 1.0, true);
+    const struct
+    {
+        const char*      name;
+        CCoolingMedium22 first;
+        CCoolingMedium22 narrow;  ///< the narrow side's medium in the first sequence
+    } cases[] = {{"two tanks", Tank(200.0), Tank(300.0)},
+                 {"a tank and a flow", Tank(200.0), Tank(100.0, 0.5)},
+                 {"oil that ramps", ramp, ramp},
+                 {"oil at the mean of the surface", surfaceMean, Tank(50.0)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CShape3153 bar = Body(EBody::Flat200x20, {{c.first, 200.0, 10}, {ramp, 100.0, 5, false}, {ticked, 200.0, 10}});
+        bar.GetSide(1)->GetSectionAt(0)->medium = c.narrow;
+        CDurenoxDoc doc;
+        Use42CrMo4(doc);
+        CCoolingCalc            calc(doc, bar, Settings());
+        RecordingProgress       progress;
+        const std::atomic<bool> cancel{false};
+        ASSERT_EQ(RunAndStore(calc, doc, progress, cancel).status, SCoolingRunResult::kDone);
+        const std::vector<std::vector<SSideMedium>> computed = calc.GetSideMedia();
+        ASSERT_EQ(computed.size(), 2u);
+        // A tank or flow is one around its sides; a medium of fixed course is each side's own.
+        EXPECT_EQ(computed[0][0].medium == computed[0][2].medium, c.first.TakesUpHeat());
+        EXPECT_NE(computed[0][1].medium, computed[0][0].medium);
+        EXPECT_EQ(computed[1][0].medium, computed[1][2].medium);
+        EXPECT_EQ(BalanceSideMedia(*doc.projects.GetAt(0)), computed);
+    }
+}
