@@ -55,6 +55,23 @@ CCoolingMedium22 Tank(double aMass, double aFlow = 0.0, double aPower = 0.0, dou
     return m;
 }
 
+/// Oil A whose temperature ramps from 20 to 60 °C over the sequence.
+CCoolingMedium22 RampingOil()
+{
+    CCoolingMedium22 ramp = ShippedMedium(kOil);
+    ramp.endTemperature = 60.0;
+    return ramp;
+}
+
+/// Oil A at the mean of the body's surface and 20 °C.
+CCoolingMedium22 OilAtTheSurfaceMean()
+{
+    CCoolingMedium22 oil = ShippedMedium(kOil);
+    oil.specialDependence = 1;
+    oil.airTemperature = 20.0;
+    return oil;
+}
+
 /// The medium temperature of surface part aPart at every stored step.
 std::vector<double> MediumOfPart(const C2DFEMProject25& aRecord, int aPart)
 {
@@ -307,12 +324,9 @@ TEST(TankOfTheBody, ATickedTankStartsWhereTheBalanceShowsThePreviousMedium)
     // calculation's start is the start the balance window draws, where the previous medium
     // ended. The calculation's start: in oil, the tank's end less what it took up (M c ΔT is the
     // heat the body gave off); without heat transfer, where the tank stays.
-    CCoolingMedium22 ramp = ShippedMedium(kOil);
-    ramp.endTemperature = 60.0;
-    CCoolingMedium22 surfaceMean = ShippedMedium(kOil);
-    surfaceMean.specialDependence = 1;
-    surfaceMean.airTemperature = 20.0;
-    CCoolingMedium22 noTransfer = surfaceMean;
+    const CCoolingMedium22 ramp = RampingOil();
+    const CCoolingMedium22 surfaceMean = OilAtTheSurfaceMean();
+    CCoolingMedium22       noTransfer = surfaceMean;
     noTransfer.heatTransferModel = CCoolingMedium::kNoTransfer;
     noTransfer.name = L"žádný přestup tepla";
     const struct
@@ -373,11 +387,7 @@ TEST(TankOfTheBody, TheBalanceWindowSeesTheTanksAndStartsTheCalculationMade)
     // broad sides in one tank and its narrow side in another; then each taking its start from
     // the previous sequence (one tank again where the previous media ended alike); an inactive
     // sequence between; after oil that ramps, or follows the surface.
-    CCoolingMedium22 ramp = ShippedMedium(kOil);
-    ramp.endTemperature = 60.0;
-    CCoolingMedium22 surfaceMean = ShippedMedium(kOil);
-    surfaceMean.specialDependence = 1;
-    surfaceMean.airTemperature = 20.0;
+    const CCoolingMedium22 ramp = RampingOil();
     const CCoolingMedium22 ticked = Tank(200.0, 0.0, 0.0, 1.0, true);
     const struct
     {
@@ -387,7 +397,7 @@ TEST(TankOfTheBody, TheBalanceWindowSeesTheTanksAndStartsTheCalculationMade)
     } cases[] = {{"two tanks", Tank(200.0), Tank(300.0)},
                  {"a tank and a flow", Tank(200.0), Tank(100.0, 0.5)},
                  {"oil that ramps", ramp, ramp},
-                 {"oil at the mean of the surface", surfaceMean, Tank(50.0)}};
+                 {"oil at the mean of the surface", OilAtTheSurfaceMean(), Tank(50.0)}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
