@@ -944,7 +944,7 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     }
     if (const int fault = iterate(aDt, aSectionTime, aDuration, aStepIndex))
         return fault;
-    if (m_theta < 1.0 && leavesItsRange())
+    if (aDt > 0.0 && m_theta < 1.0 && leavesItsRange())
     {
         // Else only the result tells: the part's surface may fall under the medium within the
         // step, most where the part's capacity is small against its exchange.
