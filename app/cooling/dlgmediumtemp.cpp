@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
 namespace
 {
 constexpr int      kTableId = 1120;
@@ -139,8 +141,25 @@ void CDlgMediumTemp::OnTableEndEdit(int, int aRow, int aCol)
 {
     if (aCol != 2)
         return;
-    StoreMediumTempCell(m_values, aRow, m_table->GetItemText(aRow, aCol), m_unit);
+    const CString text = m_table->GetItemText(aRow, aCol);
+    const bool    taken = StoreMediumTempCell(m_values, aRow, text, m_unit);
     fillTable();  // a refused value shows the one kept
+    if (taken)
+        return;
+    if (const std::optional<SMediumTempRefusal> refusal = RefuseMediumTempCell(m_values, aRow, text))
+    {
+        showRefusal(*refusal);
+        // An OK that ended this edit leaves the dialog open on the value kept; the mark goes
+        // once the events of that click are done.
+        m_editRefused = true;
+        CallAfter([this] { m_editRefused = false; });
+    }
+}
+
+void CDlgMediumTemp::showRefusal(const SMediumTempRefusal& aRefusal)
+{
+    Prompts().Prompt(aRefusal.messageId, PromptButtons::Ok, PromptIcon::Warning, aRefusal.args);
+    m_table->SetFocus();
 }
 
 bool CDlgMediumTemp::TransferDataFromWindow()
@@ -160,5 +179,13 @@ bool CDlgMediumTemp::TransferDataFromWindow()
         return false;
     }
     m_values.airTemperature = *air;
+    if (std::exchange(m_editRefused, false))
+        return false;
+    // A mass, flow or specific heat of 0 the dialog was given (an older file) is refused too.
+    if (const std::optional<SMediumTempRefusal> refusal = RefuseMediumTempValues(m_values))
+    {
+        showRefusal(*refusal);
+        return false;
+    }
     return true;
 }

@@ -25,13 +25,17 @@ public:
     wxTextCtrl*              AirTemperature() const { return m_air; }
     wxCheckBox*              FromPrevious() const { return m_previous; }
 
-    /// OK: the air temperature must be a number within −273 … 1200 °C in the display unit.
+    /// OK: the air temperature must be a number within −273 … 1200 °C in the display unit, and
+    /// a heat balance must have a mass (or flow) and a specific heat above 0
+    /// (RefuseMediumTempValues), else the value is named and the dialog stays open.
     bool TransferDataFromWindow() override;
 
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
 
 private:
     void takeControls();
+    /// Shows the message of aRefusal and puts the keyboard into the table.
+    void showRefusal(const SMediumTempRefusal& aRefusal);
     void fillTable();
     void updateEnabling();
 
@@ -44,4 +48,5 @@ private:
     wxChoice*         m_massOrFlow = nullptr;
     CTableCtrlEx*     m_table = nullptr;
     wxCheckBox*       m_previous = nullptr;
+    bool              m_editRefused = false;  ///< an ended edit was just refused: OK does not close
 };

@@ -547,6 +547,27 @@ bool StoreMediumTempCell(SMediumTempValues& aValues, int aRow, const CString& aT
     }
 }
 
+std::optional<SMediumTempRefusal> RefuseMediumTempValues(const SMediumTempValues& aValues)
+{
+    const bool          flow = aValues.useMassFlow == 1;
+    const std::uint32_t lack =
+        aValues.dependence == 1 ? HeatBalanceLack(flow, flow ? aValues.massFlow : aValues.mass, aValues.specificHeat) : 0;
+    if (lack == 0)
+        return std::nullopt;
+    return SMediumTempRefusal{kMediumTempMsgNoHeatBalance, {CStringEx(lack)}, lack == 3608 ? 5 : 1};
+}
+
+std::optional<SMediumTempRefusal> RefuseMediumTempCell(const SMediumTempValues& aValues, int aRow, const CString& aText)
+{
+    const std::optional<double> v = ParseUserNumber(aText);
+    if (!v || (aRow != 1 && aRow != 5))
+        return std::nullopt;
+    SMediumTempValues typed = aValues;
+    (aRow == 5 ? typed.specificHeat : typed.useMassFlow == 1 ? typed.massFlow : typed.mass) = *v;
+    std::optional<SMediumTempRefusal> refusal = RefuseMediumTempValues(typed);
+    return refusal && refusal->row == aRow ? refusal : std::nullopt;
+}
+
 SMediumTempEnabling GetMediumTempEnabling(const SMediumTempValues& aValues)
 {
     SMediumTempEnabling e;

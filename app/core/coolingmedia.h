@@ -218,6 +218,24 @@ std::vector<SMediumTempRow> MediumTempRows(const SMediumTempValues& aValues, int
 /// or above absolute zero; false, with the value kept, otherwise or for a text that is no number.
 bool StoreMediumTempCell(SMediumTempValues& aValues, int aRow, const CString& aText, int aUnit);
 
+/// "Hodnota „%s“ musí být větší než 0: …": the value a heat balance lacks, by its name.
+constexpr std::uint32_t kMediumTempMsgNoHeatBalance = 30017;
+
+/// A refusal of the dialog's values: the message that names the value, and the value's row.
+struct SMediumTempRefusal
+{
+    std::uint32_t        messageId = 0;
+    std::vector<CString> args;
+    int                  row = 0;
+};
+/// With the dependence on the heat taken up, the first value a heat balance lacks
+/// (HeatBalanceLack): the mass or mass flow (row 1) or the specific heat (row 5), named by
+/// message 30017; none otherwise.
+std::optional<SMediumTempRefusal> RefuseMediumTempValues(const SMediumTempValues& aValues);
+/// The same for aText typed into row aRow: its refusal when it is a number that
+/// RefuseMediumTempValues would refuse there; none otherwise.
+std::optional<SMediumTempRefusal> RefuseMediumTempCell(const SMediumTempValues& aValues, int aRow, const CString& aText);
+
 struct SMediumTempEnabling
 {
     bool surfaceDependence = true;  ///< radio 1361

@@ -619,6 +619,8 @@ std::vector<CString> CoolingRunMessageArgs(const SCoolingRunResult& aResult)
         args.insert(args.end(), {FormatNumberShort(aResult.unconvergedTime),
                                  CString::FromUtf8(std::to_string(aResult.iterationLimit)),
                                  CString::FromUtf8(std::to_string(aResult.unconvergedSteps))});
+    else if (aResult.messageId == kCoolingMsgBelowAbsoluteZero)
+        args.push_back(FormatNumberShort(aResult.belowAbsoluteZeroTime));
     return args;
 }
 

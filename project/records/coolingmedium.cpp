@@ -195,15 +195,24 @@ std::optional<double> CCoolingMedium22::ShownEndTemperature(double aDuration, st
         return aDuration > 0.0 ? endTemperature : startTemperature;
     if (aLastStored)
         return aLastStored;
-    if (FollowsHeatTakenUp() && !heatEnergy.useMassFlow)
+    if (TakesUpHeat() && !heatEnergy.useMassFlow)
         return aTankStart;
     return std::nullopt;
+}
+
+std::uint32_t HeatBalanceLack(bool aFlow, double aQuantity, double aSpecificHeat)
+{
+    // The balance divides by both: the medium's temperature would not be a number.
+    const auto positive = [](double aValue) { return std::isfinite(aValue) && aValue > 0.0; };
+    if (!positive(aQuantity))
+        return aFlow ? 3605 : 3604;
+    return positive(aSpecificHeat) ? 0 : 3608;
 }
 
 bool CCoolingMedium22::SameHeatBalance(double aStart, const CCoolingMedium22& aOther, double aOtherStart) const
 {
     const CTransferedHeatEnergy &a = heatEnergy, &b = aOther.heatEnergy;
-    if (!FollowsHeatTakenUp() || !aOther.FollowsHeatTakenUp() || (a.useMassFlow != 0) != (b.useMassFlow != 0))
+    if (!TakesUpHeat() || !aOther.TakesUpHeat() || (a.useMassFlow != 0) != (b.useMassFlow != 0))
         return false;
     const double quantity = a.useMassFlow ? a.massFlow : a.mass;
     const double otherQuantity = b.useMassFlow ? b.massFlow : b.mass;

@@ -19,6 +19,12 @@
 
 class CArchive;
 
+/// What a heat balance of aQuantity (a mass in kg, or with aFlow a mass flow in kg/s) and
+/// aSpecificHeat (J kg-1 K-1) lacks to give the medium a temperature: the catalogue id of the
+/// value's name, 3604 "Hmotnost", 3605 "Hmotnostní tok" or 3608 "Měrné teplo", for the first
+/// that is not a number above 0; 0 when it has both.
+std::uint32_t HeatBalanceLack(bool aFlow, double aQuantity, double aSpecificHeat);
+
 /// Heat balance of a medium: its mass or mass flow, initial temperature, added power,
 /// efficiency and specific heat. Stored inside a medium, without a class tag.
 class CTransferedHeatEnergy : public CObject
@@ -45,6 +51,9 @@ public:
     {
         return fromPreviousSection && aPreviousEnd ? *aPreviousEnd : initialTemperature;
     }
+
+    /// HeatBalanceLack of the mass or mass flow that applies and the specific heat.
+    std::uint32_t Lack() const { return HeatBalanceLack(useMassFlow != 0, useMassFlow ? massFlow : mass, specificHeat); }
 
     double       mass = 100.0;               ///< kg
     double       massFlow = 100.0;           ///< kg/s
@@ -149,7 +158,18 @@ public:
 
     /// The medium's temperature follows the heat it takes up from the part (heatEnergy: a mass
     /// or a mass flow of it).
-    bool FollowsHeatTakenUp() const { return specialDependence && mediumTemperatureKind == 1; }
+    bool TakesUpHeat() const { return specialDependence && mediumTemperatureKind == 1; }
+
+    /// Where the medium's temperature starts in its section: a medium that takes up heat at
+    /// heatEnergy's start (aPreviousShown: where the thermal balance shows its side's medium at
+    /// the end of the previous section, CTransferedHeatEnergy::StartTemperature); one that
+    /// follows the surface at the air temperature; any other at its start temperature.
+    double StartTemperature(std::optional<double> aPreviousShown) const
+    {
+        if (TakesUpHeat())
+            return heatEnergy.StartTemperature(aPreviousShown);
+        return specialDependence && mediumTemperatureKind == 0 ? airTemperature : startTemperature;
+    }
 
     /// The medium is drawn in the thermal balance as a line from its start to its end
     /// temperature: it has no special dependence and it transfers heat.

@@ -70,41 +70,6 @@ double storedMediumTemperature(const C2DFEMProject25& aRecord, int aStep, int aP
     return aRecord.timeSteps.GetAt(aStep)->conditions.GetAt(aPart)->mediumTemperature;
 }
 
-/// Per surface part and section of its side: where the part's medium starts when it is a tank
-/// or a flow, as the calculation started it (0 for an inactive section). A medium that takes
-/// its start from the previous sequence starts where this graph shows the part's medium at
-/// that sequence's end.
-std::vector<std::vector<double>> mediumStarts(const C2DFEMProject25& aRecord, const C2DFemRecordAdapter& aAdapter)
-{
-    const CShape3153&                shape = aRecord.shape;
-    std::vector<std::vector<double>> starts;
-    for (int part = 0; part < shape.GetSideCount(); ++part)
-    {
-        const CSide22&        side = *shape.GetSide(part);
-        std::vector<double>&  own = starts.emplace_back(static_cast<std::size_t>(side.GetSectionCount()), 0.0);
-        std::optional<double> previousShown;
-        double                time = 0.0;
-        bool                  first = true;
-        for (int i = 0; i < side.GetSectionCount(); ++i)
-        {
-            const CCoolingSection22& section = *side.GetSectionAt(i);
-            if (!section.active)
-                continue;
-            const CCoolingMedium22& medium = section.medium;
-            const int ks = FileLib::FindNearestTimeIndex(aAdapter, time);
-            const int ke = FileLib::FindNearestTimeIndex(aAdapter, time += section.duration);
-            own[static_cast<std::size_t>(i)] = medium.heatEnergy.StartTemperature(previousShown);
-            // The steps of the sequence, and in the first sequence the start state too.
-            std::optional<double> lastStored;
-            if (ke > ks || first)
-                lastStored = storedMediumTemperature(aRecord, ke, part);
-            previousShown = medium.ShownEndTemperature(section.duration, lastStored, own[static_cast<std::size_t>(i)]);
-            first = false;
-        }
-    }
-    return starts;
-}
-
 /// A graph over the whole page with one y axis titled aYTitle; time on x.
 C2DGraphSubSet& newTimeGraph(CLabelManager& aPage, C2DLabel*& aGraph, const CString& aYTitle)
 {
@@ -158,6 +123,7 @@ std::vector<SBalanceSequence> BalanceSequences(const C2DFEMProject25& aRecord)
             continue;
         SBalanceSequence s;
         s.section = section;
+        s.sectionIndex = i;
         s.duration = section->duration;
         s.start = time;
         s.end = time += section->duration;
@@ -166,6 +132,26 @@ std::vector<SBalanceSequence> BalanceSequences(const C2DFEMProject25& aRecord)
         sequences.push_back(s);
     }
     return sequences;
+}
+
+std::vector<std::vector<SSideMedium>> BalanceSideMedia(const C2DFEMProject25& aRecord)
+{
+    // As the calculation did, sequence by sequence: each starts where this graph shows the
+    // previous sequence's media at its end, from the temperatures stored for its last step (in
+    // the first sequence the start state counts as one).
+    const CShape3153&                     shape = shapeWithSides(aRecord);
+    std::vector<std::vector<SSideMedium>> media;
+    std::vector<std::optional<double>>    previousShown;
+    for (const SBalanceSequence& s : BalanceSequences(aRecord))
+    {
+        media.push_back(SideMediaOfSection(shape, s.sectionIndex, media.empty() ? nullptr : &previousShown));
+        std::vector<std::optional<double>> lastStored(static_cast<std::size_t>(shape.GetSideCount()));
+        if (s.endStep > s.firstStep || media.size() == 1)
+            for (int part = 0; part < shape.GetSideCount(); ++part)
+                lastStored[static_cast<std::size_t>(part)] = storedMediumTemperature(aRecord, s.endStep, part);
+        previousShown = ShownAtSectionEnd(shape, s.sectionIndex, media.back(), lastStored);
+    }
+    return media;
 }
 
 SBalanceChoices InitialBalanceChoices(const C2DFEMProject25& aRecord)
@@ -321,18 +307,16 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
     C2DGraphSubSet& axis = newTimeGraph(aPage, graph, title);
     C2DGraphSet&    set = *graph->GetGraphSet();
     const C2DFemRecordAdapter adapter(aRecord);
-    const std::vector<std::vector<double>> starts = mediumStarts(aRecord, adapter);
+    const std::vector<std::vector<SSideMedium>> media = BalanceSideMedia(aRecord);
     // A tank or flow around several parts is drawn once, by the first part drawn.
-    const auto drawnBefore = [&](int aPart, int aSection) {
-        const CCoolingMedium22& medium = shape.GetSide(aPart)->GetSectionAt(aSection)->medium;
+    const auto drawnBefore = [&](int aPart, std::size_t aSequence) {
+        if (aSequence >= media.size())
+            return false;
+        const std::vector<SSideMedium>& parts = media[aSequence];
         for (int q = 0; q < aPart; ++q)
-        {
-            const CSide22& other = *shape.GetSide(q);
-            if (flagAt(aChoices.partInMediumGraph, static_cast<std::size_t>(q)) && aSection < other.GetSectionCount() &&
-                other.GetSectionAt(aSection)->active &&
-                medium.SameHeatBalance(starts[aPart][aSection], other.GetSectionAt(aSection)->medium, starts[q][aSection]))
+            if (flagAt(aChoices.partInMediumGraph, static_cast<std::size_t>(q)) &&
+                parts[static_cast<std::size_t>(q)].medium == parts[static_cast<std::size_t>(aPart)].medium)
                 return true;
-        }
         return false;
     };
     for (int part = 0; part < shape.GetSideCount(); ++part)
@@ -381,12 +365,12 @@ void ShowMediumTemperature(CLabelManager& aPage, const C2DFEMProject25& aRecord,
                 // sequence's start is not stored.
                 if (o == 0)
                     add(stepTime(aRecord, ks), storedMediumTemperature(aRecord, ks, part));
-                else if (medium.FollowsHeatTakenUp() && !medium.heatEnergy.useMassFlow)
-                    add(stepTime(aRecord, ks), starts[part][i]);
+                else if (medium.TakesUpHeat() && !medium.heatEnergy.useMassFlow && o < media.size())
+                    add(stepTime(aRecord, ks), media[o][static_cast<std::size_t>(part)].start);
                 for (int k = ks + 1; k <= ke; ++k)
                     add(stepTime(aRecord, k), storedMediumTemperature(aRecord, k, part));
             }
-            addOrDrop(axis, data, flagAt(aChoices.sequences, o) && !drawnBefore(part, i));
+            addOrDrop(axis, data, flagAt(aChoices.sequences, o) && !drawnBefore(part, o));
             ++o;
         }
     }

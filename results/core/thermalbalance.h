@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "project/bodies/sidemedia.h"
 
 #include <vector>
 
@@ -24,6 +25,7 @@ class CLabelManager;
 struct SBalanceSequence
 {
     const CCoolingSection22* section = nullptr;  ///< Not owned: the record's
+    int    sectionIndex = 0;                     ///< of section in the first side's list
     double duration = 0.0;                       ///< s
     double start = 0.0;                          ///< s from the start of cooling
     double end = 0.0;                            ///< s
@@ -34,6 +36,10 @@ struct SBalanceSequence
 /// The active sections of the record's first side in order, with their steps. A shape without
 /// sides raises CInvalidArgException.
 std::vector<SBalanceSequence> BalanceSequences(const C2DFEMProject25& aRecord);
+
+/// Per active sequence, each surface part's medium and where it started, as the calculation
+/// decided them (SideMediaOfSection) from the shape and the temperatures the run stored.
+std::vector<std::vector<SSideMedium>> BalanceSideMedia(const C2DFEMProject25& aRecord);
 
 /// What the window's tables switched on; all on when the window opens.
 struct SBalanceChoices

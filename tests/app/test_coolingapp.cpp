@@ -21,6 +21,7 @@
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "tests/app/coolingprogram.h"
+#include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
@@ -356,6 +357,58 @@ struct SShippedMedia
     MediumEntries entries;
 };
 
+/// A new project's round bar of 80 mm of 42CrMo4 from 850 °C on its cooling page, in fixed
+/// steps, every side 600 s in 100 steps in aTank: "minerální olej A" of the program's database
+/// as the side's sheet takes it, made a tank or flow by aTank.
+void NewRodInOil(programtest::SCoolingPageShown& aShown, const std::function<CCoolingMedium22(CCoolingMedium22)>& aTank)
+{
+    programtest::RunCommand(57600);  // "Nový"
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(aShown));
+    CCoolingCalcDlg& page = *aShown.page;
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(page, wxS("Kruhová tyč")));
+    page.InitialTemperatureBox()->ChangeValue(wxS("850"));
+    page.AutomaticStepsBox()->SetValue(false);
+    ASSERT_TRUE(page.MayLeave());
+    coolingtest::Use42CrMo4(*aShown.data);
+    ASSERT_NE(CurrentSettings(), nullptr);
+    CMediaList media;
+    ASSERT_EQ(LoadMediaDatabase(fs::path(CurrentSettings()->m_databasesFolder.ToUtf8()), media), 1);
+    const auto oil = std::find_if(media.begin(), media.end(), [](const auto& m) { return m->name.ToUtf8() == "minerální olej A"; });
+    ASSERT_NE(oil, media.end());
+    CShape3153& rod = *page.Logic().GetShape();
+    rod.GetSide(0)->value = 80.0;
+    for (int j = 0; j < rod.GetSideCount(); ++j)
+    {
+        CSide22& side = *rod.GetSide(j);
+        side.RemoveAllSections();
+        auto section = std::make_unique<CCoolingSection22>();
+        InitDefaultCoolingSection(*section);
+        section->medium = aTank(coolingtest::TableMedium(**oil));
+        section->duration = 600.0;
+        section->stepCount = 100;
+        side.AddSection(std::move(section));
+    }
+}
+
+/// CPictureThenEnter for the message boxes alone: the dialogs the steps drive themselves are
+/// left to them.
+class CPictureThenEnterInBoxes : public CPictureThenEnter
+{
+public:
+    using CPictureThenEnter::CPictureThenEnter;
+
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        return dynamic_cast<wxMessageDialog*>(aDialog) ? CPictureThenEnter::Enter(aDialog) : wxID_NONE;
+    }
+    void Exit(wxDialog* aDialog) override
+    {
+        if (dynamic_cast<wxMessageDialog*>(aDialog))
+            CPictureThenEnter::Exit(aDialog);
+    }
+};
+
 /// Closes the project of aShown without saving it.
 void CloseUnsaved(const programtest::SCoolingPageShown& aShown)
 {
@@ -389,6 +442,24 @@ template <class T> void DriveOnce(const std::function<void(T&)>& aSteps, const s
 void OnSheet(CCoolingCalcDlg& aPage, int aRow, const std::function<void(CDlgCoolingCondition&)>& aSteps)
 {
     DriveOnce<CDlgCoolingCondition>(aSteps, [&] { PressGridCell(*aPage.SequenceGrid(), aRow, 2, 20); });
+}
+
+/// Opens the sheet of grid row aRow, ticks its medium's special dependence and opens the
+/// medium-temperature dialog, chooses there the dependence on the heat taken up (the table
+/// opens) and runs aSteps, which end the dialog; then OK on the sheet.
+void OnMediumTemperature(CCoolingCalcDlg& aPage, int aRow, const std::function<void(CDlgMediumTemp&)>& aSteps)
+{
+    OnSheet(aPage, aRow, [&](CDlgCoolingCondition& aSheet) {
+        CDlgCoolMedium& editor = *aSheet.EditorPage();
+        ClickCheckBox(editor, 1241, true);  // "speciální závislosti"
+        DriveOnce<CDlgMediumTemp>(
+            [&](CDlgMediumTemp& aDialog) {
+                ClickRadioButton(aDialog, 1362);
+                aSteps(aDialog);
+            },
+            [&] { EXPECT_TRUE(editor.EditMediumTemperature()); });
+        PressButton(aSheet, wxID_OK);
+    });
 }
 
 } // namespace
@@ -591,16 +662,8 @@ TEST_F(MediaOfANewRod, OkTakesTheCellBeingTyped)
          }},
         {"the medium-temperature dialog",
          [&] {
-             OnSheet(page, upravit, [&](CDlgCoolingCondition& aSheet) {
-                 CDlgCoolMedium& editor = *aSheet.EditorPage();
-                 ClickCheckBox(editor, 1241, true);  // "speciální závislosti"
-                 DriveOnce<CDlgMediumTemp>(
-                     [&](CDlgMediumTemp& aDialog) {
-                         ClickRadioButton(aDialog, 1362);  // on the heat taken up: the table opens
-                         TypeIntoCellAndClickOk(aDialog, *aDialog.Table(), 5, 2, wxS("3000"));
-                     },
-                     [&] { EXPECT_TRUE(editor.EditMediumTemperature()); });
-                 PressButton(aSheet, wxID_OK);
+             OnMediumTemperature(page, upravit, [&](CDlgMediumTemp& aDialog) {
+                 TypeIntoCellAndClickOk(aDialog, *aDialog.Table(), 5, 2, wxS("3000"));
              });
          },
          [&] { EXPECT_DOUBLE_EQ(medium.heatEnergy.specificHeat, 3000.0); }},
@@ -676,6 +739,72 @@ TEST_F(MediaOfANewRod, TheMediumPageKeepsItsChoiceAndAddsWhatItShows)
     }
 }
 
+// "0" typed into the mass of the medium-temperature dialog and OK: the program's message box
+// names the mass, the dialog stays open on the mass it kept, and a mass above 0 then closes it.
+// The dialog took the 0 without a word, and a 0 it was given went on to the run, which refused
+// it with message 156, naming nothing.
+TEST_F(MediaOfANewRod, TheMediumTemperatureDialogRefusesAZeroMassNamingIt)
+{
+    CPictureThenEnterInBoxes boxes([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "medium-temperature-zero-mass"); });
+    bool stayedOpen = false;
+    CString kept;
+    OnMediumTemperature(*shown.page, upravit, [&](CDlgMediumTemp& aDialog) {
+        TypeIntoCellAndClickOk(aDialog, *aDialog.Table(), 1, 2, wxS("0"));
+        programtest::Settle();
+        stayedOpen = aDialog.IsModal();
+        kept = aDialog.Table()->GetItemText(1, 2);
+        TypeIntoCellAndClickOk(aDialog, *aDialog.Table(), 1, 2, wxS("250"));
+    });
+    EXPECT_FALSE(boxes.m_neverReady);
+    ASSERT_EQ(boxes.m_messages.size(), 1u);
+    EXPECT_EQ(boxes.m_messages[0].ToStdString(wxConvUTF8).rfind("Hodnota „Hmotnost“ musí být větší než 0", 0), 0u)
+        << boxes.m_messages[0];
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept.ToUtf8(), "100");
+    EXPECT_DOUBLE_EQ(medium().heatEnergy.mass, 250.0);
+    EXPECT_TRUE(medium().TakesUpHeat());
+}
+
+// A tank of 2 kg of oil per m on the Ø80 mm bar with −50 kW added, 600 s in 100 fixed steps,
+// run from the page: the program's message box names the sequence, the side's medium and
+// the time of the step that took the tank below absolute zero, and nothing is stored. The run
+// went on to the end and was stored as done, the tank at −938.8 °C and the centre at −275.3 °C.
+TEST(CoolingInTheProgram, ACoolerLargerThanItsTankCanGiveStopsTheRunWithItsMessage)
+{
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(NewRodInOil(shown, [](CCoolingMedium22 aOil) {
+        CCoolingMedium22 tank = coolingtest::TankOf(aOil, 2.0, 1900.0);
+        tank.heatEnergy.heatPower = -50000.0;
+        return tank;
+    }));
+    CCoolingCalcDlg&  page = *shown.page;
+    CDurenoxDoc&      data = *shown.data;
+    const CShape3153& rod = *page.Logic().GetShape();
+    data.SetModifiedFlag(false);
+
+    CPictureThenEnterInBoxes boxes([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "cooling-below-absolute-zero"); });
+    // A run that went on to the end would wait for "Zavřít".
+    programtest::Watch<CDlgTempCalcProgress>(
+        [](CDlgTempCalcProgress& aDialog) {
+            if (aDialog.IsFinished())
+                aDialog.PressButton();
+        },
+        [&] { page.OnCalcCoolingCurves(); });
+    EXPECT_FALSE(boxes.m_neverReady);
+    ASSERT_EQ(boxes.m_messages.size(), 1u);
+    const std::string text = boxes.m_messages[0].ToStdString(wxConvUTF8);
+    EXPECT_EQ(text.rfind("Výpočet teplot sekvence 1 byl zastaven: záporný přídavný tepelný výkon média „minerální olej A“ "
+                         "na straně „" + rod.GetSide(0)->name.ToUtf8() + "“",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("v čase 390 s klesla teplota pod absolutní nulu"), std::string::npos) << text;
+    EXPECT_EQ(data.projects.GetSize(), 0);
+    EXPECT_EQ(data.curves.GetSize(), 0);
+    EXPECT_FALSE(data.IsModified());
+    CloseUnsaved(shown);
+}
+
 TEST(CoolingInTheProgram, AFlowOfOilLeavesBetweenItsInflowAndTheBarAndCoolsItAsTheReference)
 {
     // Ø80 mm 42CrMo4 from 850 °C in "minerální olej A" of the program's database as a flow of
@@ -684,36 +813,11 @@ TEST(CoolingInTheProgram, AFlowOfOilLeavesBetweenItsInflowAndTheBarAndCoolsItAsT
     // the one-dimensional reference (tests/thermal/mediumreference.h), and the oil leaves warmer
     // than it came and cooler than the bar's surface at every step. Set from the last iterate,
     // the oil went to −200 °C and the centre ended at 552 °C.
-    programtest::RunCommand(57600);  // "Nový"
     programtest::SCoolingPageShown shown;
-    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    ASSERT_NO_FATAL_FAILURE(
+        NewRodInOil(shown, [](CCoolingMedium22 aOil) { return coolingtest::TankOf(aOil, 200.0, 1900.0, false, 0.2); }));
     CCoolingCalcDlg& page = *shown.page;
     CDurenoxDoc&     data = *shown.data;
-    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(page, wxS("Kruhová tyč")));
-    page.InitialTemperatureBox()->ChangeValue(wxS("850"));
-    page.AutomaticStepsBox()->SetValue(false);
-    ASSERT_TRUE(page.MayLeave());
-    coolingtest::Use42CrMo4(data);
-
-    // The oil of the program's database, as the side's sheet takes it, and its flow.
-    ASSERT_NE(CurrentSettings(), nullptr);
-    CMediaList media;
-    ASSERT_EQ(LoadMediaDatabase(fs::path(CurrentSettings()->m_databasesFolder.ToUtf8()), media), 1);
-    const auto oil = std::find_if(media.begin(), media.end(), [](const auto& m) { return m->name.ToUtf8() == "minerální olej A"; });
-    ASSERT_NE(oil, media.end());
-    CShape3153& rod = *page.Logic().GetShape();
-    rod.GetSide(0)->value = 80.0;
-    for (int j = 0; j < rod.GetSideCount(); ++j)
-    {
-        CSide22& side = *rod.GetSide(j);
-        side.RemoveAllSections();
-        auto section = std::make_unique<CCoolingSection22>();
-        InitDefaultCoolingSection(*section);
-        section->medium = coolingtest::TankOf(coolingtest::TableMedium(**oil), 200.0, 1900.0, false, 0.2);
-        section->duration = 600.0;
-        section->stepCount = 100;
-        side.AddSection(std::move(section));
-    }
     page.PointPage()->Tick(1299, true);
     page.PointPage()->Tick(1300, true);
     CScriptedPrompt prompt;

@@ -743,15 +743,17 @@ TEST_F(ConditionSheet, MediumTemperatureDialogKeepsItsRules)
     EXPECT_FALSE(dialog.FromPrevious()->IsEnabled());
     EXPECT_FALSE(dialog.AirTemperature()->IsEnabled());
     EXPECT_EQ(dialog.AirTemperature()->GetValue(), wxString(L"68"));
-    // A mass of 0 is refused; the table shows the mass kept.
+    // A mass of 0 is refused naming it; the table shows the mass kept.
     dialog.Table()->SetItemText(1, 2, CString(L"0"));
     dialog.OnTableEndEdit(1120, 1, 2);
     SettleWindows();
     EXPECT_DOUBLE_EQ(dialog.GetValues().mass, 100.0);
     EXPECT_EQ(dialog.Table()->GetItemText(1, 2).ToUtf8(), "100");
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kMediumTempMsgNoHeatBalance});
+    EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{L"Hmotnost"});
     dialog.AirTemperature()->ChangeValue(wxS("x"));
     EXPECT_FALSE(dialog.TransferDataFromWindow());
-    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{38132});
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{kMediumTempMsgNoHeatBalance, 38132}));
     dialog.AirTemperature()->ChangeValue(wxS("68"));
     EXPECT_TRUE(dialog.TransferDataFromWindow());
     StoreMediumTempValues(dialog.GetValues(), medium, 1);

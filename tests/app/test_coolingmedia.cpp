@@ -207,6 +207,36 @@ TEST_F(CoolingMedia, MediumTemperatureDialog)
     EXPECT_DOUBLE_EQ(v.specificHeat, 4000.0);
     EXPECT_DOUBLE_EQ(v.initialTemperature, 100.0);
 
+    // A 0 that a heat balance cannot take is named, typed or given: the flow (the mass does
+    // not apply), the specific heat; not a 0 efficiency, nor any value of the surface dependence.
+    const struct
+    {
+        int         row;
+        const char* text;
+        const char* named;  ///< nullptr: no refusal
+    } zeros[] = {{1, "0", "Hmotnostní tok"}, {5, "0", "Měrné teplo"}, {5, "-1", "Měrné teplo"},
+                 {4, "0", nullptr},          {1, "abc", nullptr},     {1, "3", nullptr}};
+    for (const auto& z : zeros)
+    {
+        const std::optional<SMediumTempRefusal> refusal = RefuseMediumTempCell(v, z.row, CString::FromUtf8(z.text));
+        ASSERT_EQ(refusal.has_value(), z.named != nullptr) << z.row << " " << z.text;
+        if (refusal)
+        {
+            EXPECT_EQ(refusal->messageId, kMediumTempMsgNoHeatBalance);
+            EXPECT_EQ(refusal->args, std::vector<CString>{CString::FromUtf8(z.named)});
+            EXPECT_EQ(refusal->row, z.row);
+        }
+    }
+    EXPECT_FALSE(RefuseMediumTempValues(v));
+    SMediumTempValues given = v;
+    given.mass = 0.0;  // does not apply: the flow does
+    EXPECT_FALSE(RefuseMediumTempValues(given));
+    given.useMassFlow = 0;
+    ASSERT_TRUE(RefuseMediumTempValues(given));
+    EXPECT_EQ(RefuseMediumTempValues(given)->args, std::vector<CString>{L"Hmotnost"});
+    given.dependence = 0;
+    EXPECT_FALSE(RefuseMediumTempValues(given));
+
     // Confirmed unchanged, the air temperature stays 20 °C; the power goes back to W.
     StoreMediumTempValues(v, medium, 1);
     EXPECT_DOUBLE_EQ(medium.airTemperature, 20.0);

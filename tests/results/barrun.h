@@ -10,6 +10,7 @@
 #include "tests/thermal/cooling/coolingtest.h"
 #include "thermal/solver/elementmatrices.h"
 #include "thermal/solver/materialtables.h"
+#include "thermal/solver/surfaceexchange.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,24 @@ inline double TemperatureAt(const C2DFEMProject25& aRecord, int aNode, double aT
             return node.temperatures[k - 1] + share * (node.temperatures[k] - node.temperatures[k - 1]);
         }
     return node.temperatures[node.historyCount() - 1];
+}
+
+/// The hottest surface node of aRecord at stored step aStep: of the surface edges of part
+/// aPart, or of all of them (aPart < 0).
+inline double HottestSurface(const C2DFEMProject25& aRecord, int aStep, int aPart = -1)
+{
+    double hottest = -HUGE_VAL;
+    for (const auto& edge : aRecord.timeSteps.GetAt(aStep)->surfaceEdges)
+    {
+        if (aPart >= 0 && edge->macroEdge != aPart)
+            continue;
+        const C2DElement& element = *aRecord.elements.GetAt(edge->element - 1);
+        int               local[3] = {};
+        const int         count = GetEdgeLocalNodes(element.nodeCount(), edge->localEdge, local);
+        for (int b = 0; b < count; ++b)
+            hottest = std::max(hottest, aRecord.nodes.GetAt(element.nodes[local[b]] - 1)->temperatures[aStep]);
+    }
+    return hottest;
 }
 
 /// The stored step nearest to aTime.

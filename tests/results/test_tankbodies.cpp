@@ -4,6 +4,7 @@
 // balance: the tank's gain M c ΔT is exactly that heat); a ticked tank's start in the
 // calculation (its end less what it took up) against the start the balance window draws.
 #include "tests/results/barrun.h"
+#include "tests/thermal/mediumreference.h"
 
 #include "graph2d/graph.h"
 #include "graph2d/graphlabel.h"
@@ -52,6 +53,23 @@ CCoolingMedium22 Tank(double aMass, double aFlow = 0.0, double aPower = 0.0, dou
     m.heatEnergy.heatPower = aPower;
     m.heatEnergy.efficiency = aEfficiency;
     return m;
+}
+
+/// Oil A whose temperature ramps from 20 to 60 °C over the sequence.
+CCoolingMedium22 RampingOil()
+{
+    CCoolingMedium22 ramp = ShippedMedium(kOil);
+    ramp.endTemperature = 60.0;
+    return ramp;
+}
+
+/// Oil A at the mean of the body's surface and 20 °C.
+CCoolingMedium22 OilAtTheSurfaceMean()
+{
+    CCoolingMedium22 oil = ShippedMedium(kOil);
+    oil.specialDependence = 1;
+    oil.airTemperature = 20.0;
+    return oil;
 }
 
 /// The medium temperature of surface part aPart at every stored step.
@@ -120,12 +138,13 @@ std::vector<std::vector<C2DPoint>> MediumGraph(const C2DFEMProject25& aRecord)
 TEST(TankOfTheBody, AddedPowerWarmsTheWholeTankOnce)
 {
     // No heat transfer: the tank warms by its added power alone, P t F / (M c) whatever share
-    // of the body the model is; a flow leaves P F / (ṁ c) above its inflow.
+    // of the body the model is; a flow leaves P F / (ṁ c) above its inflow. A cooler (P < 0)
+    // that keeps them above absolute zero runs as any other.
     const struct
     {
         double mass, flow, power, efficiency;
-    } media[] = {{200.0, 0.0, 5000.0, 1.0}, {1000.0, 0.0, 50000.0, 0.8}, {100.0, 0.5, 5000.0, 1.0},
-                 {100.0, 10.0, 50000.0, 0.9}};
+    } media[] = {{200.0, 0.0, 5000.0, 1.0},  {1000.0, 0.0, 50000.0, 0.8}, {100.0, 0.5, 5000.0, 1.0},
+                 {100.0, 10.0, 50000.0, 0.9}, {200.0, 0.0, -5000.0, 1.0},  {100.0, 0.5, -5000.0, 1.0}};
     for (const EBody body : {EBody::Round80, EBody::Square50, EBody::Flat200x20})
         for (const auto& m : media)
         {
@@ -144,7 +163,7 @@ TEST(TankOfTheBody, AddedPowerWarmsTheWholeTankOnce)
                     const double expected = m.flow > 0.0 ? 20.0 + m.power * m.efficiency / (m.flow * kHeat)
                                                          : 20.0 + m.power * StepTime(record, k) * m.efficiency /
                                                                       (m.mass * kHeat);
-                    ASSERT_NEAR(medium[static_cast<std::size_t>(k)], expected, 1e-9 * expected)
+                    ASSERT_NEAR(medium[static_cast<std::size_t>(k)], expected, 1e-9 * std::fabs(expected))
                         << "part " << part << " at " << StepTime(record, k) << " s";
                 }
             }
@@ -155,8 +174,10 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
 {
     // 200 kg of oil from 20 °C on every side for 600 s (a flow of 2 kg/s likewise): one tank,
     // whose gain M c ΔT is the heat the whole body gave off. The balance window draws it once.
-    // Small tanks and flows, solved with the body, stay between their start and the part's
-    // start temperature with long steps too.
+    // Small tanks and flows, solved with the body, stay between their start and the hottest
+    // surface of each stored step with long steps too: 2 kg around the flat bar in 10 fixed
+    // steps was 12.3 K above it at 120 s, the start flow's weight in the step carrying the tank
+    // past the surface that fell under it.
     const struct
     {
         EBody  body;
@@ -190,10 +211,10 @@ TEST(TankOfTheBody, SidesInOneTankHeatOneTank)
         const double heat = GivenOff(record)[0];
         EXPECT_NEAR(TakenUp(record, medium, c.mass, c.flow, 20.0, 0, last), heat, 1e-6 * heat)
             << "medium at the end " << medium[static_cast<std::size_t>(last)] << " °C";
-        for (const double t : medium)
+        for (int k = 0; k <= last; ++k)
         {
-            EXPECT_GE(t, 20.0 - 1e-9);
-            EXPECT_LE(t, 850.0);
+            EXPECT_GE(medium[static_cast<std::size_t>(k)], 20.0 - 1e-9) << "at " << StepTime(record, k) << " s";
+            EXPECT_LE(medium[static_cast<std::size_t>(k)], HottestSurface(record, k)) << "at " << StepTime(record, k) << " s";
         }
         EXPECT_EQ(MediumGraph(record).size(), 1u);
     }
@@ -212,6 +233,59 @@ TEST(TankOfTheBody, OneTankAroundTheFlatBarEndsAsAFineStepRun)
         for (int part = 0; part < 3; ++part)
         {
             EXPECT_NEAR(MediumOfPart(run.Record(), part).back(), end, 0.5) << "part " << part;
+        }
+    }
+}
+
+TEST(TankOfTheBody, ASmallTankAroundTheFlatBarFollowsTheReference)
+{
+    // 2 kg of oil around the three sides of the 200×20 mm bar against the one-dimensional
+    // reference: a slab 10 mm thick from its middle to a broad face of 0.2 m² per m in 1 kg of
+    // it, the same capacities as the model's half of the bar and its share of the tank (the
+    // narrow side left out). 1200 fixed steps end within 0.5 K of it. The default 10 steps of
+    // 60 s stay below the bar's surface and the reference's tank, within 10 K of it from 240 s on: the part's capacity is
+    // taken at each step's start, 587 J/(kg K) at 850 °C for the first step's fall through the
+    // peak of its specific heat (858 J/(kg K) at 750 °C), so the bar gives off too little of
+    // its heat per kelvin there and settles lower.
+    const BarRun           fine(Body(EBody::Flat200x20, {{Tank(2.0), 600.0, 1200}}), false);
+    const BarRun           coarse(Body(EBody::Flat200x20, {{Tank(2.0), 600.0, 10}}), false);
+    const CCoolingMedium22 oil = ShippedMedium(kOil);
+    mediumreference::SBody slab;
+    slab.size = 0.01;
+    slab.extent = 0.2;
+    slab.properties = [&fine](double aT) {
+        const CMaterialTables::Properties p = fine.PropertiesAt(aT);
+        return mediumreference::SProperties{p.rho * p.cp, p.lambda};
+    };
+    mediumreference::SMedium tank;
+    tank.kind = mediumreference::SMedium::Tank;
+    tank.capacity = 1.0 * kHeat;
+    tank.alpha = [&oil](double aT) {
+        const CArray<double>& t = oil.alphaTemperatures;
+        if (aT <= t[0])
+            return oil.alphas[0];
+        for (int k = 1; k < t.GetSize(); ++k)
+            if (aT <= t[k])
+                return oil.alphas[k - 1] + (oil.alphas[k] - oil.alphas[k - 1]) * (aT - t[k - 1]) / (t[k] - t[k - 1]);
+        return oil.alphas[t.GetSize() - 1];
+    };
+    slab.faces = {mediumreference::SMedium{}, tank};
+    const std::vector<mediumreference::SState> reference = mediumreference::Run(slab, 600.0, 40, 0.05, 20);
+    const auto tankAt = [&](double aTime) {
+        return mediumreference::At(reference, aTime, [](const mediumreference::SState& s) { return s.media[1]; });
+    };
+    EXPECT_NEAR(MediumOfPart(fine.Record(), 0).back(), reference.back().media[1], 0.5);
+    const C2DFEMProject25&    record = coarse.Record();
+    const std::vector<double> medium = MediumOfPart(record, 0);
+    for (int k = 0; k < static_cast<int>(medium.size()); ++k)
+    {
+        const double t = medium[static_cast<std::size_t>(k)];
+        EXPECT_GE(t, 20.0) << "at " << StepTime(record, k) << " s";
+        EXPECT_LE(t, HottestSurface(record, k)) << "at " << StepTime(record, k) << " s";
+        EXPECT_LE(t, tankAt(StepTime(record, k))) << "at " << StepTime(record, k) << " s";
+        if (StepTime(record, k) >= 240.0)
+        {
+            EXPECT_NEAR(t, tankAt(StepTime(record, k)), 10.0) << "at " << StepTime(record, k) << " s";
         }
     }
 }
@@ -250,12 +324,9 @@ TEST(TankOfTheBody, ATickedTankStartsWhereTheBalanceShowsThePreviousMedium)
     // calculation's start is the start the balance window draws, where the previous medium
     // ended. The calculation's start: in oil, the tank's end less what it took up (M c ΔT is the
     // heat the body gave off); without heat transfer, where the tank stays.
-    CCoolingMedium22 ramp = ShippedMedium(kOil);
-    ramp.endTemperature = 60.0;
-    CCoolingMedium22 surfaceMean = ShippedMedium(kOil);
-    surfaceMean.specialDependence = 1;
-    surfaceMean.airTemperature = 20.0;
-    CCoolingMedium22 noTransfer = surfaceMean;
+    const CCoolingMedium22 ramp = RampingOil();
+    const CCoolingMedium22 surfaceMean = OilAtTheSurfaceMean();
+    CCoolingMedium22       noTransfer = surfaceMean;
     noTransfer.heatTransferModel = CCoolingMedium::kNoTransfer;
     noTransfer.name = L"žádný přestup tepla";
     const struct
@@ -307,4 +378,43 @@ TEST(TankOfTheBody, ATickedTankStartsWhereTheBalanceShowsThePreviousMedium)
                     << "computed " << start << " °C, drawn " << ::testing::PrintToString(drawn);
             }
         }
+}
+
+TEST(TankOfTheBody, TheBalanceWindowSeesTheTanksAndStartsTheCalculationMade)
+{
+    // Which sides share one tank and where each side's medium starts, sequence by sequence: the
+    // balance window reads them from the stored run as the calculation made them. The flat bar's
+    // broad sides in one tank and its narrow side in another; then each taking its start from
+    // the previous sequence (one tank again where the previous media ended alike); an inactive
+    // sequence between; after oil that ramps, or follows the surface.
+    const CCoolingMedium22 ramp = RampingOil();
+    const CCoolingMedium22 ticked = Tank(200.0, 0.0, 0.0, 1.0, true);
+    const struct
+    {
+        const char*      name;
+        CCoolingMedium22 first;
+        CCoolingMedium22 narrow;  ///< the narrow side's medium in the first sequence
+    } cases[] = {{"two tanks", Tank(200.0), Tank(300.0)},
+                 {"a tank and a flow", Tank(200.0), Tank(100.0, 0.5)},
+                 {"oil that ramps", ramp, ramp},
+                 {"oil at the mean of the surface", OilAtTheSurfaceMean(), Tank(50.0)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CShape3153 bar = Body(EBody::Flat200x20, {{c.first, 200.0, 10}, {ramp, 100.0, 5, false}, {ticked, 200.0, 10}});
+        bar.GetSide(1)->GetSectionAt(0)->medium = c.narrow;
+        CDurenoxDoc doc;
+        Use42CrMo4(doc);
+        CCoolingCalc            calc(doc, bar, Settings());
+        RecordingProgress       progress;
+        const std::atomic<bool> cancel{false};
+        ASSERT_EQ(RunAndStore(calc, doc, progress, cancel).status, SCoolingRunResult::kDone);
+        const std::vector<std::vector<SSideMedium>> computed = calc.GetSideMedia();
+        ASSERT_EQ(computed.size(), 2u);
+        // A tank or flow is one around its sides; a medium of fixed course is each side's own.
+        EXPECT_EQ(computed[0][0].medium == computed[0][2].medium, c.first.TakesUpHeat());
+        EXPECT_NE(computed[0][1].medium, computed[0][0].medium);
+        EXPECT_EQ(computed[1][0].medium, computed[1][2].medium);
+        EXPECT_EQ(BalanceSideMedia(*doc.projects.GetAt(0)), computed);
+    }
 }

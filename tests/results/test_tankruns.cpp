@@ -128,3 +128,64 @@ TEST(TanksAndFlows, AgreeWithTheOneDimensionalReference)
         }
     }
 }
+
+TEST(TanksAndFlows, ACoolerLargerThanItsTankCanGiveStopsTheRunWhereTheReferenceCrossesAbsoluteZero)
+{
+    // 2 kg of oil per m of the Ø80 mm bar with −50 kW added, 600 s: the tank falls below
+    // absolute zero, after 386.3 s by the one-dimensional reference, and without heat
+    // transfer at 20 °C − 50 kW t / (M c), after 22.28 s. The run stops at the step that crosses it, with the
+    // sequence, the side's medium and that step's time, and keeps nothing. It went on to the
+    // end and was stored as done: the tank at −938.8 °C and the centre at −275.3 °C, with no
+    // heat transfer the tank at −7,874.7 °C.
+    const CCoolingMedium22 oil = ShippedMedium(kOil);
+    constexpr double       kAbsoluteZero = -273.15, kMass = 2.0, kPower = -50000.0;
+    for (const bool transfer : {true, false})
+        for (const auto& [steps, adaptive] : {std::pair{100, false}, std::pair{10, true}})
+        {
+            SCOPED_TRACE(std::string(transfer ? "oil" : "no heat transfer") +
+                         (adaptive ? ", adaptive steps" : ", 100 fixed steps"));
+            CCoolingMedium22 tank = TankOf(oil, kMass, kHeat);
+            tank.heatEnergy.heatPower = kPower;
+            if (!transfer)
+                tank.heatTransferModel = CCoolingMedium::kNoTransfer;
+
+            // Where the reference first has a temperature below absolute zero.
+            CDurenoxDoc doc;
+            Use42CrMo4(doc);
+            SCoolingCalcSettings settings = Settings();
+            settings.adaptiveSteps = adaptive;
+            const CShape3153 bar = RoundBarIn(80.0, {{tank, 600.0, steps}});
+            CCoolingCalc     calc(doc, bar, settings);
+            double           crossing = 22.28;
+            if (transfer)
+            {
+                const BarRun               tables(RoundBarIn(80.0, {{oil, 600.0, 10}}), false);
+                mediumreference::SBody     body = referenceBar(tables, oil, kMass, 0.0);
+                body.faces[0].power = kPower;
+                const auto                 reference = mediumreference::Run(body, 600.0, 80, 0.01);
+                const auto                 below = std::find_if(reference.begin(), reference.end(), [&](const auto& s) {
+                    return s.media[0] < kAbsoluteZero || *std::min_element(s.nodes.begin(), s.nodes.end()) < kAbsoluteZero;
+                });
+                ASSERT_NE(below, reference.end());
+                crossing = below->time;
+            }
+            EXPECT_NEAR(crossing, transfer ? 386.3 : 22.28, 0.05);
+
+            RecordingProgress       progress;
+            const std::atomic<bool> cancel{false};
+            const SCoolingRunResult result = RunAndStore(calc, doc, progress, cancel);
+            EXPECT_EQ(result.status, SCoolingRunResult::kFailed);
+            EXPECT_EQ(result.messageId, kCoolingMsgBelowAbsoluteZero);
+            EXPECT_EQ(result.section, 0);
+            const std::vector<CString> args = {L"1", oil.name, bar.GetSide(0)->name};
+            EXPECT_EQ(result.messageArgs, args);
+            // The step that crosses it: of 100 fixed steps the one of 6 s that ends past it;
+            // adaptive steps are shorter there, but without heat transfer the part does not
+            // change, and its one step takes the whole sequence.
+            const double step = adaptive ? (transfer ? 3.0 : 600.0) : 6.0;
+            EXPECT_GE(result.belowAbsoluteZeroTime, crossing - 1.0);
+            EXPECT_LE(result.belowAbsoluteZeroTime, std::min(crossing + step, 600.0));
+            EXPECT_FALSE(calc.HasResults());
+            EXPECT_EQ(doc.projects.GetSize(), 0);
+        }
+}

@@ -514,35 +514,27 @@ int CCoolingCalc::BuildGeneratedMaterial(STempFemProblem& aProblem)
 int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
                                        const std::vector<std::optional<double>>* aPreviousShown) const
 {
+    return SetCoolingConditions(aBoundary, aSection, aShape, SideMediaOfSection(aShape, aSection, aPreviousShown));
+}
+
+int CCoolingCalc::SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
+                                       const std::vector<SSideMedium>& aMedia) const
+{
     const int sides = aShape.GetSideCount();
     aBoundary.sideCount = sides;
     aBoundary.heatTransfer.assign(static_cast<size_t>(sides), SCoefficientTable{});
     aBoundary.emissivity.assign(static_cast<size_t>(sides), SCoefficientTable{});
     aBoundary.media.clear();
     int ok = 1;
-    // Sides in one tank or flow heat one medium: each side gets the medium of the first side
-    // whose medium is the same, else one of its own.
-    std::vector<int>         mediumOfSide(static_cast<size_t>(sides), -1);
-    std::vector<double>      starts(static_cast<size_t>(sides), 0.0);
+    std::vector<int> mediumOfSide(static_cast<size_t>(sides), -1);
     for (int j = 0; j < sides; ++j)
     {
         if (!SetSideConditions(aBoundary, j, aShape, aSection))
             ok = 0;
-        const CCoolingMedium22& m = aShape.GetSide(j)->GetSectionAt(aSection)->medium;
-        std::optional<double>   previous;
-        if (aPreviousShown && static_cast<std::size_t>(j) < aPreviousShown->size())
-            previous = (*aPreviousShown)[static_cast<std::size_t>(j)];
-        const SMediumRecord medium = mediumRecord(m, aShape, previous);
-        starts[static_cast<size_t>(j)] = medium.startTemperature;
-        for (int i = 0; i < j && mediumOfSide[static_cast<size_t>(j)] < 0; ++i)
-            if (m.SameHeatBalance(medium.startTemperature, aShape.GetSide(i)->GetSectionAt(aSection)->medium,
-                                  starts[static_cast<size_t>(i)]))
-                mediumOfSide[static_cast<size_t>(j)] = mediumOfSide[static_cast<size_t>(i)];
-        if (mediumOfSide[static_cast<size_t>(j)] < 0)
-        {
-            mediumOfSide[static_cast<size_t>(j)] = static_cast<int>(aBoundary.media.size());
-            aBoundary.media.push_back(medium);
-        }
+        const SSideMedium& side = aMedia.at(static_cast<size_t>(j));
+        mediumOfSide[static_cast<size_t>(j)] = side.medium;
+        if (side.medium == static_cast<int>(aBoundary.media.size()))
+            aBoundary.media.push_back(mediumRecord(aShape.GetSide(j)->GetSectionAt(aSection)->medium, aShape, side.start));
     }
     // Every edge must name a side that has a medium; it sees the medium through its side's tables.
     for (SBoundaryRecord& r : aBoundary.records)
@@ -619,26 +611,21 @@ int CCoolingCalc::SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const 
     return 1;
 }
 
-SMediumRecord CCoolingCalc::mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape,
-                                         std::optional<double> aPreviousShown)
+SMediumRecord CCoolingCalc::mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape, double aStart)
 {
     SMediumRecord medium;
     medium.kind = kMediumRamp;
-    medium.startTemperature = aMedium.startTemperature;
+    medium.startTemperature = aStart;
     medium.endTemperature = aMedium.endTemperature;
     if (aMedium.specialDependence && aMedium.mediumTemperatureKind == 0)
-    {
         medium.kind = kMediumSurfaceMean;
-        medium.startTemperature = aMedium.airTemperature;
-    }
-    else if (aMedium.FollowsHeatTakenUp())
+    else if (aMedium.TakesUpHeat())
     {
         // The model is a share of the body: it heats that share of the medium, with that share
         // of the added power.
         const CTransferedHeatEnergy& e = aMedium.heatEnergy;
         const double divisor = GetShapeSymmetryDivisor(aShape.type, aShape.symmetric);
         medium.kind = e.useMassFlow ? kMediumMassFlow : kMediumMass;
-        medium.startTemperature = e.StartTemperature(aPreviousShown);
         medium.quantity = (e.useMassFlow ? e.massFlow : e.mass) / divisor;
         medium.heatPower = e.heatPower / divisor;
         medium.efficiency = e.efficiency;
@@ -900,26 +887,30 @@ std::unique_ptr<CCoolingCurve25> CurveFromMonitoringPoint(const MonitoringPoint&
     return curve;
 }
 
-std::vector<std::optional<double>> CCoolingCalc::shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
-                                                                   int aOrdinal) const
+std::vector<std::optional<double>> CCoolingCalc::shownAtSectionEnd(int aSection, int aOrdinal) const
 {
+    // The temperature stored for the section's last step, as the balance reads it.
     const SCoolingStepResult* last =
         !m_steps.empty() && m_steps.back().sectionIndex == aOrdinal ? &m_steps.back() : nullptr;
-    const double duration = m_shape->GetSide(0)->GetSectionAt(aSection)->duration;
-    std::vector<std::optional<double>> shown;
-    for (int j = 0; j < m_shape->GetSideCount(); ++j)
+    std::vector<std::optional<double>> stored(static_cast<std::size_t>(m_shape->GetSideCount()));
+    for (std::size_t j = 0; last && j < stored.size() && j < last->mediumTemperatures.size(); ++j)
+        stored[j] = last->mediumTemperatures[j];
+    return ShownAtSectionEnd(*m_shape, aSection, m_sideMediaOfRun.back(), stored);
+}
+
+int CCoolingCalc::sideTheSolverRefuses(const SBoundaryBlock& aBoundary) const
+{
+    for (int j = 0; j < static_cast<int>(m_sideMedia.size()); ++j)
     {
-        const std::size_t     side = static_cast<std::size_t>(j);
-        const int             medium = side < m_sideMedia.size() ? m_sideMedia[side] : -1;
-        std::optional<double> stored;
-        if (last && side < last->mediumTemperatures.size())
-            stored = last->mediumTemperatures[side];
-        const double start = medium >= 0 && static_cast<std::size_t>(medium) < aBoundary.media.size()
-                                 ? aBoundary.media[static_cast<std::size_t>(medium)].startTemperature
-                                 : 0.0;
-        shown.push_back(m_shape->GetSide(j)->GetSectionAt(aSection)->medium.ShownEndTemperature(duration, stored, start));
+        const std::size_t side = static_cast<std::size_t>(j);
+        const int         medium = m_sideMedia[side];
+        if ((medium >= 0 && (static_cast<std::size_t>(medium) >= aBoundary.media.size() ||
+                             !IsUsableMedium(aBoundary.media[static_cast<std::size_t>(medium)]))) ||
+            (side < aBoundary.heatTransfer.size() && !IsUsableTable(aBoundary.heatTransfer[side])) ||
+            (side < aBoundary.emissivity.size() && !IsUsableTable(aBoundary.emissivity[side])))
+            return j;
     }
-    return shown;
+    return -1;
 }
 
 void CCoolingCalc::discardResults()
@@ -927,6 +918,7 @@ void CCoolingCalc::discardResults()
     m_steps.clear();
     m_histories.clear();
     m_sideMedia.clear();
+    m_sideMediaOfRun.clear();
     m_record.reset();
     m_curves.clear();
 }
@@ -1036,7 +1028,7 @@ SCoolingRunResult CCoolingCalc::CheckSectionCounts(const CShape3153& aShape)
     return result;
 }
 
-SCoolingRunResult CCoolingCalc::CheckMediumTables(const CShape3153& aShape)
+SCoolingRunResult CCoolingCalc::CheckMedia(const CShape3153& aShape)
 {
     SCoolingRunResult result;
     if (aShape.GetSideCount() == 0)
@@ -1049,12 +1041,18 @@ SCoolingRunResult CCoolingCalc::CheckMediumTables(const CShape3153& aShape)
         for (int j = 0; j < aShape.GetSideCount(); ++j)
         {
             const CSide22& side = *aShape.GetSide(j);
-            if (i >= side.GetSectionCount() || !lacksCoefficientTable(side.GetSectionAt(i)->medium))
+            if (i >= side.GetSectionCount())
+                continue;
+            const CCoolingMedium22& medium = side.GetSectionAt(i)->medium;
+            const std::uint32_t     lack = medium.TakesUpHeat() ? medium.heatEnergy.Lack() : 0;
+            if (!lacksCoefficientTable(medium) && lack == 0)
                 continue;
             result.status = SCoolingRunResult::kFailed;
-            result.messageId = kCoolingMsgNoMediumTable;
+            result.messageId = lack ? kCoolingMsgNoHeatBalance : kCoolingMsgNoMediumTable;
             result.section = i;
             result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)), messageSideName(aShape, j)};
+            if (lack)
+                result.messageArgs.push_back(Text(lack));
             return result;
         }
     }
@@ -1065,7 +1063,7 @@ SCoolingRunResult CCoolingCalc::CheckBeforeRun(const CShape3153& aShape)
 {
     if (SCoolingRunResult uneven = CheckSectionCounts(aShape); uneven.status == SCoolingRunResult::kFailed)
         return uneven;
-    return CheckMediumTables(aShape);
+    return CheckMedia(aShape);
 }
 
 SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool>& aCancel)
@@ -1159,7 +1157,8 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
         try
         {
             // A medium may start where its side's medium of the previous section ended.
-            built = SetCoolingConditions(problem.boundary, i, *m_shape, ordinal > 0 ? &previousShown : nullptr);
+            m_sideMediaOfRun.push_back(SideMediaOfSection(*m_shape, i, ordinal > 0 ? &previousShown : nullptr));
+            built = SetCoolingConditions(problem.boundary, i, *m_shape, m_sideMediaOfRun.back());
             m_sideMedia = MediaOfSides(problem.boundary);
         }
         catch (const CException&)
@@ -1197,8 +1196,29 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             aProgress.End();
             result.section = i;
             result.solverCode = code;
+            if (code == kTempFemFailed && message == kTempFemMsgBoundary)
+            {
+                // Conditions the checks before the run let through: the side is named all the same.
+                const int j = sideTheSolverRefuses(problem.boundary);
+                if (j >= 0)
+                {
+                    result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)), messageSideName(*m_shape, j)};
+                    return fail(kCoolingMsgSideConditions);
+                }
+            }
             if (code == kTempFemFailed)
                 return fail(message);
+            if (code == kTempFemBelowAbsoluteZero)
+            {
+                // The user is told which side's medium cools more than it can.
+                const std::vector<int>::const_iterator side =
+                    std::find(m_sideMedia.begin(), m_sideMedia.end(), data.belowAbsoluteZero.medium);
+                const int j = side == m_sideMedia.end() ? 0 : static_cast<int>(side - m_sideMedia.begin());
+                result.messageArgs = {CString::FromUtf8(std::to_string(i + 1)),
+                                      m_shape->GetSide(j)->GetSectionAt(i)->medium.name, messageSideName(*m_shape, j)};
+                result.belowAbsoluteZeroTime = data.belowAbsoluteZero.time;
+                return fail(kCoolingMsgBelowAbsoluteZero);
+            }
             result.sectionDuration = data.duration;
             result.sectionStepCount = data.stepCount;
             result.allowedTemperatureChange = data.allowedTemperatureChange;
@@ -1221,7 +1241,7 @@ SCoolingRunResult CCoolingCalc::Run(IProgress& aProgress, const std::atomic<bool
             result.unconvergedSteps += static_cast<int>(data.unconvergedSteps.size());
         }
         // A tank that takes over from this section starts where the balance shows it ended.
-        previousShown = shownAtSectionEnd(problem.boundary, i, ordinal - 1);
+        previousShown = shownAtSectionEnd(i, ordinal - 1);
         position += 95.0 / active;
         aProgress.SetPosition(static_cast<int>(position));
     }

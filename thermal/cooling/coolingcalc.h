@@ -18,6 +18,7 @@
 #include "platform/cstr.h"
 #include "platform/progress.h"
 #include "project/bodies/shape.h"
+#include "project/bodies/sidemedia.h"
 #include "project/fem2d/femproject.h"
 #include "project/records/chem.h"
 #include "project/records/coolingcurve.h"
@@ -62,7 +63,17 @@ enum : int
     /// iteration had not converged when its limit ran out (adaptive steps are shortened
     /// instead). Arguments the sequence (1-based) of the first such step, its time in s, the
     /// iteration limit and the number of such steps in the run.
-    kCoolingMsgUnconverged = 30014
+    kCoolingMsgUnconverged = 30014,
+    /// A step took a medium or the part below absolute zero (a medium whose negative added
+    /// power takes more heat than its tank has): arguments the sequence (1-based), the
+    /// medium's name, the side that has it and the step's end in s. Nothing is kept.
+    kCoolingMsgBelowAbsoluteZero = 30015,
+    /// A sequence's medium of a side follows the heat it takes up without a mass (or flow) or
+    /// a specific heat above 0: arguments the sequence (1-based), the side and the value's name.
+    kCoolingMsgNoHeatBalance = 30016,
+    /// The solver cannot use a side's conditions of a sequence: arguments the sequence
+    /// (1-based) and the side.
+    kCoolingMsgSideConditions = 30018
 };
 
 /// Where the calculation finds its files and how it steps.
@@ -120,6 +131,9 @@ struct SCoolingRunResult
     double unconvergedTime = 0.0;
     int    iterationLimit = 0;
     int    unconvergedSteps = 0;
+    /// For kCoolingMsgBelowAbsoluteZero: the end of the step that went below, s from the start
+    /// of the calculation.
+    double belowAbsoluteZeroTime = 0.0;
 };
 
 /// One collected monitoring point.
@@ -147,10 +161,12 @@ public:
     /// the same index, so a shorter side would stop the run half-way and a longer one would
     /// be left out unseen. kDone when every side has as many sections as the first.
     static SCoolingRunResult CheckSectionCounts(const CShape3153& aShape);
-    /// A failed result (kCoolingMsgNoMediumTable) for the first active sequence whose medium on
-    /// some side gives its heat transfer by an empty table; kDone when none does.
-    static SCoolingRunResult CheckMediumTables(const CShape3153& aShape);
-    /// What the run refuses before it starts: CheckSectionCounts, then CheckMediumTables.
+    /// A failed result for the first active sequence whose medium on some side the run cannot
+    /// use: one that gives its heat transfer by an empty table (kCoolingMsgNoMediumTable), or
+    /// follows the heat it takes up without what that needs (kCoolingMsgNoHeatBalance, the
+    /// value named); kDone when every one can be used.
+    static SCoolingRunResult CheckMedia(const CShape3153& aShape);
+    /// What the run refuses before it starts: CheckSectionCounts, then CheckMedia.
     static SCoolingRunResult CheckBeforeRun(const CShape3153& aShape);
     /// The whole run over every active section of the shape's first side. Reports per section
     /// through aProgress (range 100); aCancel is polled after every time step. Touches no
@@ -192,15 +208,15 @@ public:
     int BuildGeneratedMaterial(STempFemProblem& aProblem);
     /// Tables of every side for section aSection, the media records, and each record's medium
     /// and multiplier. A record's table index is its side (a record without one takes its
-    /// medium index as its side). Sides whose media are one tank or one flow
-    /// (CCoolingMedium22::SameHeatBalance) share one medium, numbered in the order of their
-    /// first sides; every other side has a medium of its own. aPreviousShown: per side the
-    /// temperature at which the thermal balance shows its medium at the end of the previous
-    /// section (CCoolingMedium22::ShownEndTemperature), null for the first; a medium that
-    /// takes its initial temperature from the previous section starts there. 1 when every
-    /// side was built.
+    /// medium index as its side). Each side's medium and its start are SideMediaOfSection's
+    /// (sides in one tank or one flow share one medium), given aPreviousShown, per side where
+    /// the thermal balance shows its medium at the end of the previous section, null for the
+    /// first. 1 when every side was built.
     int SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
                              const std::vector<std::optional<double>>* aPreviousShown = nullptr) const;
+    /// The same with each side's medium and start as SideMediaOfSection gave them.
+    int SetCoolingConditions(SBoundaryBlock& aBoundary, int aSection, const CShape3153& aShape,
+                             const std::vector<SSideMedium>& aMedia) const;
     /// The tables of side aSide for section aSection and the multiplier of its records.
     int SetSideConditions(SBoundaryBlock& aBoundary, int aSide, const CShape3153& aShape, int aSection) const;
     /// Per side of aBoundary (its side count) the medium its records have; -1 for a side
@@ -214,6 +230,9 @@ public:
                                 std::vector<PTPoint>& aPoints, CTypedPtrArray<C2DCut>& aCuts) const;
     /// One cooling curve per monitoring point of aRecord, kept for StoreResults.
     int AddMonitoringPointCurves(const C2DFEMProject25& aRecord);
+    /// Per active section of the last run, each side's medium and where it started, as the
+    /// run decided them (kept until the next run).
+    const std::vector<std::vector<SSideMedium>>& GetSideMedia() const { return m_sideMediaOfRun; }
     /// The record and curves of a run that is done, before StoreResults; null / empty else.
     const C2DFEMProject25* GetRecord() const { return m_record.get(); }
     const std::vector<std::unique_ptr<CCoolingCurve25>>& GetCurves() const { return m_curves; }
@@ -236,14 +255,16 @@ private:
                               std::vector<PTPoint>& aPoints, CTypedPtrArray<C2DCut>& aCuts) const;
     void collectNamedPoints(const CShape3153& aShape, std::vector<PTPoint>& aPoints) const;
 
-    /// The media record of a side's medium aMedium; aPreviousShown as SetCoolingConditions has it.
-    static SMediumRecord mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape,
-                                      std::optional<double> aPreviousShown);
+    /// The media record of a side's medium aMedium that starts at aStart.
+    static SMediumRecord mediumRecord(const CCoolingMedium22& aMedium, const CShape3153& aShape, double aStart);
 
     /// Per side the temperature at which the thermal balance shows its medium at the end of
-    /// section aSection, just solved on aBoundary as the solver's section aOrdinal.
-    std::vector<std::optional<double>> shownAtSectionEnd(const SBoundaryBlock& aBoundary, int aSection,
-                                                         int aOrdinal) const;
+    /// section aSection, just solved as the solver's section aOrdinal (ShownAtSectionEnd).
+    std::vector<std::optional<double>> shownAtSectionEnd(int aSection, int aOrdinal) const;
+
+    /// The first side whose medium record or tables of aBoundary the solver refuses
+    /// (IsUsableMedium, IsUsableTable); -1 for none.
+    int sideTheSolverRefuses(const SBoundaryBlock& aBoundary) const;
 
     void discardResults();
     /// Adds a reported step's node temperatures to the end of the nodes' histories.
@@ -256,6 +277,8 @@ private:
     // steps' own records hold the rest.
     std::vector<SCoolingStepResult> m_steps;  ///< their medium temperatures per side
     std::vector<int>                m_sideMedia;  ///< of the section being solved: per side its medium
+    /// Per active section solved so far, each side's medium and start (SideMediaOfSection).
+    std::vector<std::vector<SSideMedium>> m_sideMediaOfRun;
     std::vector<CArray<double>> m_histories;  ///< per node, one temperature per kept step
     int                         m_expectedSteps = 0;  ///< of the run, when known: the histories' room
     double                      m_maxTemperature = 0.0;  ///< of every kept node temperature

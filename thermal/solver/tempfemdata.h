@@ -20,7 +20,10 @@ enum : int
     kTempFemDone = 0,        ///< the section was computed (also for a step mode without steps)
     kTempFemNoTimeStep = 1,  ///< the step settings give no time step (see TempFem2DSolve)
     kTempFemCancelled = 2,   ///< the cancel callback asked to stop after a reported step
-    kTempFemFailed = 3       ///< the model cannot be solved; the message id says why
+    kTempFemFailed = 3,      ///< the model cannot be solved; the message id says why
+    /// A step took a medium or the part below absolute zero: it is not reported, and
+    /// STempFemData::belowAbsoluteZero says when and by which medium.
+    kTempFemBelowAbsoluteZero = 4
 };
 
 /// Message ids of a failed solve. The caller shows the text of the id.
@@ -119,6 +122,14 @@ struct SMediumRecord
 
     bool operator==(const SMediumRecord&) const = default;
 };
+
+/// Whether the solver can use aMedium: its temperatures finite and above absolute zero, and a
+/// heat balance (kinds 7, 8) of a finite quantity and specific heat above 0 and a finite
+/// power and efficiency.
+bool IsUsableMedium(const SMediumRecord& aMedium);
+/// Whether the solver can use aTable: a constant, or a table of as many finite temperatures as
+/// values, every value finite and not below 0.
+bool IsUsableTable(const SCoefficientTable& aTable);
 
 /// Surface edges and their media. The number of media the solver uses is 1 + the largest
 /// medium index of the records, and the media list must be that long; both table lists must
@@ -276,6 +287,12 @@ struct STempFemData
     /// reported so; an adaptive step is shortened instead, down to a hundred-thousandth of the
     /// section.
     std::vector<double> unconvergedSteps;
+    /// Written by a section that ended with kTempFemBelowAbsoluteZero.
+    struct
+    {
+        double time = 0.0;  ///< s, the end of the step that went below
+        int    medium = -1; ///< the medium below absolute zero, or the coldest one that cools the part there
+    } belowAbsoluteZero;
 
     /// The reference band elimination is there for comparisons; the program uses the default.
     ELinearSolver linearSolver = ELinearSolver::Sparse;

@@ -44,6 +44,18 @@ const std::vector<int>& fillReducingNumbering(STempFemData& aData)
     return kept.newOfOld;
 }
 
+/// kTempFemBelowAbsoluteZero, with when and by which medium in aData, when the solve of aStep
+/// that ends at aTime took a temperature there; else done.
+STempFemResult checkAboveAbsoluteZero(const CTempFemStep& aStep, STempFemData& aData, double aTime)
+{
+    const int medium = aStep.BelowAbsoluteZero();
+    if (medium < 0)
+        return {};
+    aData.belowAbsoluteZero.time = aTime;
+    aData.belowAbsoluteZero.medium = medium;
+    return {kTempFemBelowAbsoluteZero, kTempFemMsgNone};
+}
+
 bool cancelled(const STempFemData& aData)
 {
     return aData.cancelCallback && aData.cancelCallback(aData.cancelUserData) != 0;
@@ -147,6 +159,8 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
         p.sectionTime = 0.0;
         if (const int fault = m_step.Solve(0.0, 0.0, duration, -1))
             return {kTempFemFailed, fault};
+        if (const STempFemResult below = checkAboveAbsoluteZero(m_step, aData, aData.startTime); below.code != kTempFemDone)
+            return below;
         m_step.Publish(p);
         if (aData.stepCallback)
             aData.stepCallback(p.initialTemperatures, p.output, aData.stepUserData, aData.startTime, aSection, -1);
@@ -186,6 +200,8 @@ STempFemResult CTempFem2DSolver::solveFixed(STempFemData& aData, int aSection)
         if (const int fault = m_step.Solve(dt, p.sectionTime, aData.duration, k))
             return {kTempFemFailed, fault};
         TempFem2DLogDouble("    Max. temperature delta:", m_step.GetMaxTemperatureChange());
+        if (const STempFemResult below = checkAboveAbsoluteZero(m_step, aData, t); below.code != kTempFemDone)
+            return below;
         if (!m_step.IsConverged())
             aData.unconvergedSteps.push_back(t);
         report(aData, t, aSection, k);
@@ -291,6 +307,9 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
                 return {kTempFemFailed, fault};
             rate = m_step.GetMaxTemperatureChange() / dt;
         }
+        if (const STempFemResult below = checkAboveAbsoluteZero(m_step, aData, aData.startTime + e + dt);
+            below.code != kTempFemDone)
+            return below;
         if (!m_step.IsConverged())
             aData.unconvergedSteps.push_back(aData.startTime + e + dt);
         report(aData, aData.startTime + e + dt, aSection, m);

@@ -24,6 +24,9 @@
 //    solved again at half its length in adaptive mode (down to a hundred-thousandth of the
 //    section); a fixed step, or an adaptive one that short, is reported and its end time listed
 //    in STempFemData::unconvergedSteps, for the caller to tell;
+//  - a step that takes a medium or the part below absolute zero (a medium that loses more
+//    heat than it has, by a negative added power) stops the section unreported with
+//    kTempFemBelowAbsoluteZero, its time and medium in STempFemData::belowAbsoluteZero;
 //  - the cancel callback is polled after every reported step.
 // The solver shows nothing: it returns a result code and, for a failure, the message id that
 // the caller shows. Its work storage belongs to the solver object; several objects may solve
@@ -35,7 +38,7 @@
 
 struct STempFemResult
 {
-    int code = kTempFemDone;          ///< kTempFemDone .. kTempFemFailed
+    int code = kTempFemDone;          ///< kTempFemDone .. kTempFemBelowAbsoluteZero
     int messageId = kTempFemMsgNone;  ///< for kTempFemFailed
 };
 
@@ -86,7 +89,8 @@ private:
 };
 
 /// Solves section aSection of *aData with a solver object of its own: kTempFemDone,
-/// kTempFemNoTimeStep (also for a null record), kTempFemCancelled or kTempFemFailed, whose
+/// kTempFemNoTimeStep (also for a null record), kTempFemCancelled, kTempFemBelowAbsoluteZero
+/// or kTempFemFailed, whose
 /// message id goes to *aMessageId when given (0 otherwise). Storage that cannot be allocated
 /// fails with kTempFemMsgNodeValues.
 int TempFem2DSolve(STempFemData* aData, int aSection, int* aMessageId = nullptr);

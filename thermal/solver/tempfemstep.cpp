@@ -90,7 +90,9 @@ bool solveSmallSystem(std::vector<double>& aA, std::vector<double>& aRhs, std::s
     return finite(aX);
 }
 
-bool goodTable(const SCoefficientTable& aTable)
+} // namespace
+
+bool IsUsableTable(const SCoefficientTable& aTable)
 {
     const auto ok = [](double v) { return std::isfinite(v) && v >= 0.0; };
     if (aTable.kind == 0)
@@ -100,7 +102,7 @@ bool goodTable(const SCoefficientTable& aTable)
     return finite(aTable.temperatures) && std::all_of(aTable.values.begin(), aTable.values.end(), ok);
 }
 
-bool goodMedium(const SMediumRecord& aMedium)
+bool IsUsableMedium(const SMediumRecord& aMedium)
 {
     const auto temperature = [](double t) { return std::isfinite(t) && t > -kKelvinOffset; };
     if (!temperature(aMedium.startTemperature) || !temperature(aMedium.endTemperature))
@@ -117,7 +119,6 @@ bool goodMedium(const SMediumRecord& aMedium)
     default: return false;
     }
 }
-} // namespace
 
 int CTempFemStep::Prepare(const STempFemProblem& aProblem, const std::vector<int>& aNewOfOld, ELinearSolver aSolver,
                           SLinearSolverCache* aCache, STempFemMeshCache* aMesh)
@@ -294,7 +295,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     m_media.resize(mediumCount);
     for (int p = 0; p < mediumCount; ++p)
     {
-        if (!goodMedium(b.media[p]))
+        if (!IsUsableMedium(b.media[p]))
             return kTempFemMsgBoundary;
         Medium& m = m_media[p];
         m.record = b.media[p];
@@ -304,7 +305,7 @@ int CTempFemStep::checkBoundary(const STempFemProblem& aProblem)
     m_coefficients.resize(tableCount);
     for (int p = 0; p < tableCount; ++p)
     {
-        if (!goodTable(b.heatTransfer[p]) || !goodTable(b.emissivity[p]))
+        if (!IsUsableTable(b.heatTransfer[p]) || !IsUsableTable(b.emissivity[p]))
             return kTempFemMsgBoundary;
         m_coefficients[p] = {b.heatTransfer[p], b.emissivity[p]};
     }
@@ -793,7 +794,7 @@ void CTempFemStep::smoothQuadraticEdges(std::vector<double>& aT) const
     }
 }
 
-int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int aStepIndex)
+void CTempFemStep::startMedia(double aDt, double aSectionTime, double aDuration, int aStepIndex)
 {
     // The medium of a ramp is taken at the middle of the step.
     for (Medium& m : m_media)
@@ -812,22 +813,14 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
         }
         m.reported = m.current;
     }
+}
 
+int CTempFemStep::iterate(double aDt, double aSectionTime, double aDuration, int aStepIndex)
+{
+    startMedia(aDt, aSectionTime, aDuration, aStepIndex);
     m_t = m_tn;
     m_v = m_vn;
     m_dt = aDt;
-    m_theta = kTheta;
-    if (aDt > 0.0 && !m_coupled.empty())
-    {
-        // Where the start flow's part of a medium's exchange over the step outweighs its
-        // capacity, (1 - theta) F W k >= 1, the step is taken by backward Euler: the start
-        // flow, at the gap the step started with, would carry the medium past the surface and
-        // back from step to step.
-        evaluateSurface();
-        for (const Coupled& c : m_coupled)
-            if ((1.0 - kTheta) * exchangeOverCapacity(c.medium, aDt) >= 1.0)
-                m_theta = 1.0;
-    }
     if (aDt > 0.0)
         assembleElements(aDt);
     std::vector<double> previous(m_n), previousMedia(m_media.size());
@@ -904,7 +897,60 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
         }
         m_converged = !(change >= m_tKrit || mediaChange >= m_tKrit);
         if (m_converged || m_iterations >= m_maxIterations)
-            break;
+            return 0;
+    }
+}
+
+bool CTempFemStep::leavesItsRange() const
+{
+    // A medium without power of its own is a mean of where it started and what its edges gave
+    // it: it ends between its start and the temperatures of the surface it touches.
+    std::vector<double> low(m_media.size(), DBL_MAX), high(m_media.size(), -DBL_MAX);
+    for (const Edge& edge : m_edges)
+        for (int b = 0; b < edge.geometry.nodeCount; ++b)
+        {
+            const double t = m_t[edge.nodes[b]];
+            low[edge.medium] = std::min(low[edge.medium], t);
+            high[edge.medium] = std::max(high[edge.medium], t);
+        }
+    for (const Coupled& c : m_coupled)
+    {
+        const Medium& m = m_media[c.medium];
+        if (m.record.heatPower != 0.0)
+            continue;
+        const double start = m.record.kind == kMediumMass ? m.stepStart : m.record.startTemperature;
+        if (m.current < std::min(start, low[c.medium]) || m.current > std::max(start, high[c.medium]))
+            return true;
+    }
+    return false;
+}
+
+int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int aStepIndex)
+{
+    // A medium that takes up heat must end the step between its start and the surface it
+    // touches: a step whose start flow, at the gap the step started with, would carry it past
+    // is taken by backward Euler, whose medium is a mean of its start and the surface at the
+    // step's end. Where the start flow's part of the exchange alone outweighs the medium's
+    // capacity, (1 - theta) F W k >= 1, that is known before the step.
+    m_theta = kTheta;
+    if (aDt > 0.0 && !m_coupled.empty())
+    {
+        startMedia(aDt, aSectionTime, aDuration, aStepIndex);
+        m_t = m_tn;
+        evaluateSurface();
+        for (const Coupled& c : m_coupled)
+            if ((1.0 - kTheta) * exchangeOverCapacity(c.medium, aDt) >= 1.0)
+                m_theta = 1.0;
+    }
+    if (const int fault = iterate(aDt, aSectionTime, aDuration, aStepIndex))
+        return fault;
+    if (aDt > 0.0 && m_theta < 1.0 && leavesItsRange())
+    {
+        // Else only the result tells: the part's surface may fall under the medium within the
+        // step, most where the part's capacity is small against its exchange.
+        m_theta = 1.0;
+        if (const int fault = iterate(aDt, aSectionTime, aDuration, aStepIndex))
+            return fault;
     }
 
     CalcNodeFluxes();
@@ -916,6 +962,25 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     for (int i = 0; i < m_n; ++i)
         m_maxChange = std::max(m_maxChange, std::fabs(m_t[i] - m_tn[i]));
     return 0;
+}
+
+int CTempFemStep::BelowAbsoluteZero() const
+{
+    const auto below = [](double aT) { return aT < -kKelvinOffset; };
+    int coldest = -1, coldestBelow = -1;
+    for (std::size_t p = 0; p < m_media.size(); ++p)
+    {
+        const double t = m_media[p].reported;
+        if (m_media[p].edges > 0 && (coldest < 0 || t < m_media[coldest].reported))
+            coldest = static_cast<int>(p);
+        if (below(t) && (coldestBelow < 0 || t < m_media[coldestBelow].reported))
+            coldestBelow = static_cast<int>(p);
+    }
+    if (coldestBelow >= 0)
+        return coldestBelow;
+    if (std::any_of(m_t.begin(), m_t.end(), below))
+        return std::max(coldest, 0);
+    return -1;
 }
 
 void CTempFemStep::Publish(STempFemProblem& aProblem) const

@@ -62,6 +62,10 @@ public:
     int GetIterations() const { return m_iterations; }
     /// Whether the last solve's iteration met its limit of change before its count ran out.
     bool IsConverged() const { return m_converged; }
+    /// -1 when the last solve kept every temperature above absolute zero; else the medium to
+    /// blame: the coldest medium below it, or where only the part is, the coldest medium
+    /// that touches the part.
+    int BelowAbsoluteZero() const;
 
     /// Writes the last solve's temperatures, rates and output block into aProblem, in the
     /// caller's numbering.
@@ -142,6 +146,14 @@ private:
     };
 
     int checkBoundary(const STempFemProblem& aProblem);
+    /// Every medium's temperature at the start of a step (a ramp's at the step's middle).
+    void startMedia(double aDt, double aSectionTime, double aDuration, int aStepIndex);
+    /// The Picard iteration of a step with the scheme's weight m_theta, from the step's start.
+    /// Returns 0, or kTempFemMsgNodeValues when the solution is not finite.
+    int iterate(double aDt, double aSectionTime, double aDuration, int aStepIndex);
+    /// Whether the last iteration left a medium without added power that takes up heat
+    /// outside the range between its start and the surface temperatures of its edges.
+    bool leavesItsRange() const;
     /// The pattern of the elements and every element entry's slot (taken from aKept when it
     /// is given), and its analysis (or the solver of aCache analysed for it).
     void buildPattern(ELinearSolver aSolver, SLinearSolverCache& aCache, STempFemMeshCache* aKept);
@@ -223,7 +235,8 @@ private:
     std::vector<double> m_an;
     double              m_dt = 0.0;        ///< of the last solve
     /// The weight of the step's end in the scheme of the last solve: 0.75, or 1 (backward Euler)
-    /// for a step in which a medium that follows the heat it takes up would swing.
+    /// for a step in which a medium that takes up heat would leave the range between its start
+    /// and the surface it touches.
     double              m_theta = 0.75;
     double              m_startHeat = 0.0;  ///< 1ᵀC v0: the heat flow the start rates carry
     int                 m_accepted = 0;    ///< steps of the section accepted

@@ -5,6 +5,7 @@
 
 #include "platform/prompt.h"
 
+#include <functional>
 #include <unistd.h>
 
 using namespace coolingtest;
@@ -292,40 +293,75 @@ TEST_F(RunFixture, SidesOfDifferentSequenceCountsAreRefusedBeforeTheRun)
     EXPECT_EQ(CCoolingCalc::CheckSectionCounts(WorkedBar()).status, SCoolingRunResult::kDone);
 }
 
-// A medium given by its table of coefficients whose rows were all deleted: refused before the
-// run, naming the sequence and the side; a table on an inactive sequence is no matter.
-TEST_F(RunFixture, AMediumWithoutItsTableIsRefusedNamingSequenceAndSide)
+// A medium the run cannot use is refused before the run, naming the sequence, the side and,
+// for a heat balance, the value it lacks (it was refused by the solver with message 156, which
+// names nothing): a table of coefficients whose rows were all deleted, a tank without mass or
+// specific heat, a flow without flow. A medium on an inactive sequence is no matter. Conditions
+// that only the solver refuses (a coefficient below 0) stop the run naming the sequence and side.
+TEST_F(RunFixture, AMediumTheRunCannotUseIsRefusedNamingSequenceAndSide)
 {
     const CShape3153 worked = WorkedBar();
     const CSide22&   first = *worked.GetSide(0);
     ASSERT_EQ(first.GetSectionAt(0)->medium.heatTransferModel, CCoolingMedium::kCoefficients);
+    const auto tank = [](CCoolingMedium22& aMedium, double aMass, double aFlow, double aSpecificHeat) {
+        aMedium = TankOf(aMedium, aMass, aSpecificHeat, false, aFlow);
+    };
     const struct
     {
-        const char* what;
-        int         side;
-        bool        keepTemperatures;  ///< the temperatures stay: the table's columns differ
-    } cases[] = {{"empty on the second side", 1, false}, {"uneven on the first side", 0, true}};
+        const char*                            what;
+        int                                    side;
+        std::function<void(CCoolingMedium22&)> spoil;
+        int                                    message;
+        const char*                            value;  ///< the value named, or none
+        const char*                            text;   ///< how the message begins after the side
+    } cases[] = {
+        {"a table empty on the second side", 1,
+         [](CCoolingMedium22& m) {
+             m.alphas.RemoveAll();
+             m.alphaTemperatures.RemoveAll();
+         },
+         kCoolingMsgNoMediumTable, nullptr, "“ nemá tabulku"},
+        {"a table uneven on the first side", 0, [](CCoolingMedium22& m) { m.alphas.RemoveAll(); },
+         kCoolingMsgNoMediumTable, nullptr, "“ nemá tabulku"},
+        {"a tank of no mass", 1, [&](CCoolingMedium22& m) { tank(m, 0.0, 0.0, 1900.0); }, kCoolingMsgNoHeatBalance,
+         "Hmotnost", "“ má teplotu podle tepla, které přijme, ale jeho hodnota „Hmotnost“ není větší než 0"},
+        {"a flow of nothing", 0, [&](CCoolingMedium22& m) {
+             tank(m, 100.0, 1.0, 1900.0);
+             m.heatEnergy.massFlow = 0.0;
+         },
+         kCoolingMsgNoHeatBalance, "Hmotnostní tok", "“ má teplotu podle"},
+        {"a tank of no specific heat", 1, [&](CCoolingMedium22& m) { tank(m, 100.0, 0.0, 0.0); },
+         kCoolingMsgNoHeatBalance, "Měrné teplo", "“ má teplotu podle"},
+        {"a coefficient below 0", 1, [](CCoolingMedium22& m) { m.alphas[0] = -1.0; }, kCoolingMsgSideConditions,
+         nullptr, "“ nejsou pro výpočet platné"},
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CShape3153        bar = WorkedBar();
-        CCoolingMedium22& medium = bar.GetSide(c.side)->GetSectionAt(0)->medium;
-        medium.alphas.RemoveAll();
-        if (!c.keepTemperatures)
-            medium.alphaTemperatures.RemoveAll();
+        CShape3153 bar = WorkedBar();
+        c.spoil(bar.GetSide(c.side)->GetSectionAt(0)->medium);
         progress = RecordingProgress{};
         const SCoolingRunResult refused = Run(bar);
         EXPECT_EQ(refused.status, SCoolingRunResult::kFailed);
-        EXPECT_EQ(refused.messageId, kCoolingMsgNoMediumTable);
-        EXPECT_EQ(refused.messageArgs, (std::vector<CString>{L"1", bar.GetSide(c.side)->name}));
+        EXPECT_EQ(refused.messageId, c.message);
+        std::vector<CString> args = {L"1", bar.GetSide(c.side)->name};
+        if (c.value)
+            args.push_back(CString::FromUtf8(c.value));
+        EXPECT_EQ(refused.messageArgs, args);
         const std::string text = FormatPromptText(refused.messageId, refused.messageArgs).ToUtf8();
-        EXPECT_EQ(text.rfind("Médium sekvence 1 pro „" + bar.GetSide(c.side)->name.ToUtf8() + "“ nemá tabulku", 0), 0u)
-            << text;
+        const std::string start = c.message == kCoolingMsgSideConditions ? "Okrajové podmínky sekvence 1 pro „"
+                                                                         : "Médium sekvence 1 pro „";
+        EXPECT_EQ(text.rfind(start + bar.GetSide(c.side)->name.ToUtf8() + c.text, 0), 0u) << text;
+        if (c.message == kCoolingMsgSideConditions)
+        {
+            EXPECT_EQ(CCoolingCalc::CheckBeforeRun(bar).status, SCoolingRunResult::kDone);
+            continue;
+        }
         EXPECT_TRUE(progress.texts.empty()) << "nothing may be computed";
         EXPECT_EQ(CCoolingCalc::CheckBeforeRun(bar).messageArgs, refused.messageArgs);
 
         bar.GetSide(0)->GetSectionAt(0)->active = 0;
-        EXPECT_EQ(CCoolingCalc::CheckMediumTables(bar).status, SCoolingRunResult::kDone);
+        EXPECT_EQ(CCoolingCalc::CheckMedia(bar).status, SCoolingRunResult::kDone);
     }
     EXPECT_EQ(doc.projects.GetSize(), 0);
     EXPECT_EQ(doc.curves.GetSize(), 0);
