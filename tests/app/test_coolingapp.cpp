@@ -388,6 +388,8 @@ void NewRodInOil(programtest::SCoolingPageShown& aShown, const std::function<CCo
         section->stepCount = 100;
         side.AddSection(std::move(section));
     }
+    // The page shows the bar and media set here, as the user would see them.
+    page.UpdatePage();
 }
 
 /// CPictureThenEnter for the message boxes alone: the dialogs the steps drive themselves are
