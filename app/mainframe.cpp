@@ -706,16 +706,32 @@ void CMainFrame::onAbout(wxCommandEvent&)
     dialog.ShowModal();
 }
 
+// A choice in the tool bar's combos may run the structure calculation: what was typed goes
+// first, and a refusal leaves the combo on the project's own choice.
 void CMainFrame::onCurveChosen(wxCommandEvent& aEvent)
 {
-    if (CDurenoxWxDoc* doc = ActiveProject())
-        doc->OnCurveComboChange(aEvent.GetSelection());
+    CDurenoxWxDoc* doc = ActiveProject();
+    if (!doc)
+        return;
+    if (!TakeTypedInput(TypedInputBefore(kCurveCombo)))
+    {
+        FillCoolingCurveCombo(&doc->Project());
+        return;
+    }
+    doc->OnCurveComboChange(aEvent.GetSelection());
 }
 
 void CMainFrame::onHardnessChosen(wxCommandEvent& aEvent)
 {
-    if (CDurenoxWxDoc* doc = ActiveProject())
-        doc->OnHardnessComboChange(aEvent.GetSelection());
+    CDurenoxWxDoc* doc = ActiveProject();
+    if (!doc)
+        return;
+    if (!TakeTypedInput(TypedInputBefore(kHardnessCombo)))
+    {
+        FillHardnessScaleCombo(&doc->Project());
+        return;
+    }
+    doc->OnHardnessComboChange(aEvent.GetSelection());
 }
 
 void CMainFrame::onUpdateExit(wxUpdateUIEvent& aEvent)

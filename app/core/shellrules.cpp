@@ -137,7 +137,8 @@ TypedInputScope TypedInputBefore(int aCommand)
     case 57601:
     case 32839: return TypedInputScope::EveryProject;
     // Save, Save As, deleting the project, the calculations, the results and the report, the
-    // batch test and the point's curve copied into the project.
+    // batch test, the point's curve copied into the project, and the tool bar's curve and
+    // hardness choices, which may run the structure calculation.
     case 57603:
     case 57604:
     case 32817:
@@ -148,6 +149,8 @@ TypedInputScope TypedInputBefore(int aCommand)
     case 32825:
     case 32826:
     case 32827:
+    case 32828:
+    case 32829:
     case 32841:
     case 32844:
     case 32850:

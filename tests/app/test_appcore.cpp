@@ -553,7 +553,8 @@ TEST(ShellRules, CtrlTabWrapsRound)
 
 TEST(ShellRules, CommandsThatReadWriteOrCloseTheProjectTakeWhatWasTypedFirst)
 {
-    for (int command : {57603, 57604, 32817, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32841, 32844, 32850, 32851})
+    for (int command : {57603, 57604, 32817, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 32841, 32844,
+                        32850, 32851})
         EXPECT_EQ(TypedInputBefore(command), TypedInputScope::ActiveProject) << command;
     for (int command : {57600, 57601, 32839})
         EXPECT_EQ(TypedInputBefore(command), TypedInputScope::EveryProject) << command;

@@ -317,13 +317,14 @@ enum class ECommand
     Structure,
     Cooling,
     AddToReport,
+    HardnessChoice,
 };
 
 const char* nameOf(ECommand aCommand)
 {
     constexpr const char* names[] = {"Ctrl+S", "Projekt > Uložit", "tool bar save", "Save As", "Ctrl+W",
                                      "close box", "Konec", "structure calculation", "cooling calculation",
-                                     "add to report"};
+                                     "add to report", "tool bar hardness choice"};
     return names[static_cast<int>(aCommand)];
 }
 
@@ -451,6 +452,12 @@ void runCase(TypedInput& aTest, ECommand aCommand, const SKind& aKind, int aSeri
     CRootView&     root = *rootOf(*doc);
     CDurenoxDoc&   data = *doc->Document();
     frame().Raise();
+    if (aCommand == ECommand::HardnessChoice)
+    {
+        clickTool(32827);  // the structure shown: a choice of scale computes it again
+        doc->ShowInputFrame();
+        programtest::Settle();
+    }
     const wxString typed = aKind.type(root, aSerial);
     ASSERT_NE(aKind.read(data), typed) << "typing took the value already";
 
@@ -533,6 +540,23 @@ void runCase(TypedInput& aTest, ECommand aCommand, const SKind& aKind, int aSeri
         EXPECT_EQ(data.projects.GetSize(), bodies + 1);
         break;
     }
+    case ECommand::HardnessChoice:
+    {
+        wxChoice* combo = frame().GetHardnessCombo();
+        ASSERT_NE(combo, nullptr);
+        combo->SetSelection(2);  // HRC
+        wxCommandEvent choice(wxEVT_CHOICE, combo->GetId());
+        choice.SetEventObject(combo);
+        choice.SetInt(2);
+        combo->ProcessWindowEvent(choice);
+        programtest::Settle();
+        EXPECT_EQ(data.config.hardnessScale, 2);
+        EXPECT_EQ(aKind.read(data), typed);
+        const std::array<double, 6> computed = curveResults(data);
+        data.RecalcTemperingCondition(false, data.config.currentCoolingCurve);
+        EXPECT_EQ(computed, curveResults(data));
+        break;
+    }
     case ECommand::AddToReport:
     {
         clickTool(32819);
@@ -576,6 +600,7 @@ TEST_F(TypedInput, TheCalculationsAndTheReportTakeTheValueBeingTyped)
         {ECommand::Structure, "curve point cell"},         {ECommand::Structure, "tempering minutes field"},
         {ECommand::AddToReport, "curve point cell"},       {ECommand::AddToReport, "tempering minutes field"},
         {ECommand::Cooling, "cooling cell"},               {ECommand::Cooling, "initial temperature field"},
+        {ECommand::HardnessChoice, "curve point cell"},    {ECommand::HardnessChoice, "tempering minutes field"},
     };
     int serial = 3;
     for (const auto& [command, kind] : cases)
