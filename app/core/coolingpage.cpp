@@ -169,6 +169,9 @@ bool CCoolingPage::Save(bool aValidate)
         modified();
     }
 
+    // A temperature the user did not type stays as stored, unrounded by its text.
+    if (!IsTypedOverShown(m_fields.initialTemperature, ConvertTemperature(m_shape->initialTemperature, true)))
+        return true;
     const std::optional<double> value = ParseUserNumber(m_fields.initialTemperature);
     const double                low = ConvertTemperature(kLowestInitialC, true);
     const double                high = ConvertTemperature(kHighestInitialC, true);

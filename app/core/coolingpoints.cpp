@@ -251,8 +251,11 @@ CString CPointPageState::GetDepthText(size_t aRow) const
     return d ? FormatNumberShort(*d) : CString();
 }
 
-std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages)
+std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages,
+                                                  bool* aChanged)
 {
+    if (aChanged)
+        *aChanged = false;
     if (!m_layout)
         return std::nullopt;
     std::vector<double> values;
@@ -274,9 +277,14 @@ std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aT
         }
         values.push_back(*value);
     }
+    // Only a depth the user typed is stored: the others would come back rounded from their text.
     for (size_t row = 0; row < values.size(); ++row)
-        if (double* d = depth(m_layout->depths[row].depth))
+        if (double* d = depth(m_layout->depths[row].depth); d && IsTypedOverShown(aTexts[row], *d))
+        {
             *d = values[row];
+            if (aChanged)
+                *aChanged = true;
+        }
     return std::nullopt;
 }
 

@@ -84,8 +84,10 @@ public:
     /// Takes the depth texts, one per row: every row (enabled or not) must hold a number
     /// (38132) within its interval (3287). On the first failure the message is shown (unless
     /// aShowMessages is false), nothing is stored and the failing row is returned; nullopt when
-    /// all were stored.
-    std::optional<size_t> SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages = true);
+    /// all were taken. Only the depths the user typed (IsTypedOverShown) are stored; aChanged,
+    /// when given, tells whether one was.
+    std::optional<size_t> SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages = true,
+                                     bool* aChanged = nullptr);
     /// An edit of a depth text: the page saves only when every text holds a number that does
     /// not start as 0.
     static bool ShouldSaveOnEdit(const std::vector<CString>& aTexts);
