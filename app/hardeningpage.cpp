@@ -247,7 +247,7 @@ void CHardeningDlg::showTempering()
 {
     m_filling = true;
     const CCoolingCurve25*    c = m_logic.GetActiveCurve();
-    const SHardeningTempering f = m_logic.LoadTempering();
+    const SHardeningTempering f = m_logic.ShowTempering();
     m_description->ChangeValue(c ? ToWx(c->note) : wxString());
     m_description->Enable(c != nullptr);
     m_regimes->Clear();

@@ -472,6 +472,7 @@ STemperingFields CBodyPage::LoadTemperingTime() const
     fields.minutes = current ? current->temperTime * 60.0 : 60.0;
     fields.temperature = ConvertTemperature(current ? current->temperTemperature : 500.0, true);
     fields.length = current ? current->heatTreatedLength : 1.0;
+    m_shownFields = fields;
     return fields;
 }
 
@@ -510,18 +511,22 @@ bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
         return true;
     // Only what the user typed is stored: a field left as shown would give back the rounded
     // text of the stored value.
+    const STemperingFields shown =
+        m_shownFields.value_or(STemperingFields{current->temperTime * 60.0,
+                                                ConvertTemperature(current->temperTemperature, true),
+                                                current->heatTreatedLength});
     bool changed = false;
-    if (IsTypedOverShown(aFields.minutes, current->temperTime * 60.0))
+    if (IsTypedOverShown(aFields.minutes, shown.minutes))
     {
         current->temperTime = aFields.minutes / 60.0;
         changed = true;
     }
-    if (IsTypedOverShown(aFields.temperature, ConvertTemperature(current->temperTemperature, true)))
+    if (IsTypedOverShown(aFields.temperature, shown.temperature))
     {
         current->temperTemperature = ConvertTemperature(aFields.temperature, false);
         changed = true;
     }
-    if (IsTypedOverShown(aFields.length, current->heatTreatedLength))
+    if (IsTypedOverShown(aFields.length, shown.length))
     {
         current->heatTreatedLength = aFields.length;
         changed = true;

@@ -133,8 +133,8 @@ public:
     /// to that body from now on.
     STemperingFields LoadTemperingTime() const;
     /// Checks the fields (3529, 3530, 3464 through the prompts; false on the first failure)
-    /// and stores each the user typed (IsTypedOverShown: it no longer shows the stored value)
-    /// into the body they were loaded for; modified then. A body made current since (a run
+    /// and stores each the user typed (IsTypedOverShown: it no longer shows what
+    /// LoadTemperingTime filled it with) into the body they were loaded for; modified then. A body made current since (a run
     /// puts its new body first) never takes them; a body deleted since takes nothing. Fields
     /// never loaded go to the current body.
     bool StoreTemperingTime(const STemperingFields& aFields);
@@ -173,5 +173,7 @@ private:
     /// Set by LoadTemperingTime: the body its fields show (null: none), compared by address
     /// only, never read through. Not owned.
     mutable std::optional<const C2DFEMProject25*> m_fieldsBody;
+    /// Set with it: what the fields were filled with.
+    mutable std::optional<STemperingFields> m_shownFields;
     bool                          m_fitView = true;
 };

@@ -248,7 +248,12 @@ bool CPointPageState::IsDepthEnabled(size_t aRow) const
 CString CPointPageState::GetDepthText(size_t aRow) const
 {
     const double* d = m_layout && aRow < m_layout->depths.size() ? depth(m_layout->depths[aRow].depth) : nullptr;
-    return d ? FormatNumberShort(*d) : CString();
+    if (!d)
+        return CString();
+    if (m_shownDepths.size() <= aRow)
+        m_shownDepths.resize(aRow + 1);
+    m_shownDepths[aRow] = *d;
+    return FormatNumberShort(*d);
 }
 
 std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages,
@@ -279,7 +284,8 @@ std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aT
     }
     // Only a depth the user typed is stored: the others would come back rounded from their text.
     for (size_t row = 0; row < values.size(); ++row)
-        if (double* d = depth(m_layout->depths[row].depth); d && IsTypedOverShown(aTexts[row], *d))
+        if (double* d = depth(m_layout->depths[row].depth);
+            d && IsTypedOverShown(aTexts[row], row < m_shownDepths.size() && m_shownDepths[row] ? *m_shownDepths[row] : *d))
         {
             *d = values[row];
             if (aChanged)

@@ -374,6 +374,12 @@ SHardeningTempering CHardeningPage::LoadTempering() const
     return f;
 }
 
+SHardeningTempering CHardeningPage::ShowTempering()
+{
+    m_shownTempering = LoadTempering();
+    return *m_shownTempering;
+}
+
 bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
 {
     if (!CheckTempering(aFields))
@@ -386,8 +392,9 @@ bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
 bool CHardeningPage::StoreTemperingTime(const SHardeningTempering& aFields)
 {
     CCoolingCurve25* c = temperingCurve();
-    const double     shownMinutes = c ? c->temperTime * 60.0 : 60.0;
-    const double     shownTemperature = ConvertTemperature(c ? c->temperTemperature : 500.0, true);
+    const double     shownMinutes = m_shownTempering ? m_shownTempering->minutes : c ? c->temperTime * 60.0 : 60.0;
+    const double     shownTemperature = m_shownTempering ? m_shownTempering->temperature
+                                                         : ConvertTemperature(c ? c->temperTemperature : 500.0, true);
     const bool       minutesTyped = IsTypedOverShown(aFields.minutes, shownMinutes);
     const bool       temperatureTyped = IsTypedOverShown(aFields.temperature, shownTemperature);
     if (!minutesTyped && !temperatureTyped)
@@ -406,6 +413,8 @@ bool CHardeningPage::StoreTemperingTime(const SHardeningTempering& aFields)
         c->temperTemperature = ConvertTemperature(aFields.temperature, false);
         changed();
     }
+    // Taken: the fields show the curve's values now.
+    m_shownTempering.reset();
     return true;
 }
 

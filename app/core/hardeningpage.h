@@ -130,13 +130,17 @@ public:
     /// regimes, and no tempering for a regime tempering in a project without regimes. Without
     /// an active curve the regime is the first (-1 when there is none).
     SHardeningTempering LoadTempering() const;
+    /// LoadTempering for the page's fields, remembered as what they show: StoreTemperingTime
+    /// takes back only a field that no longer shows it.
+    SHardeningTempering ShowTempering();
     /// Stores the mode and regime of aFields into the curve they show after the range checks;
     /// false, with nothing stored, when they fail. Only a choice that means another tempering
     /// than the curve's is written (StoreTempering), and marks the project changed.
     bool StoreTemperingMode(const SHardeningTempering& aFields);
     /// Stores the minutes and temperature the user typed into the curve they show, after the
-    /// range checks; a field that still shows the curve's value (IsTypedOverShown) is neither
-    /// checked nor stored. A stored value marks the project changed.
+    /// range checks; a field that still shows what ShowTempering filled it with (or, never
+    /// shown, the curve's value: IsTypedOverShown) is neither checked nor stored. A stored
+    /// value marks the project changed.
     bool StoreTemperingTime(const SHardeningTempering& aFields);
 
     // --- graph ------------------------------------------------------------------------------
@@ -186,4 +190,5 @@ private:
     std::optional<int>               m_override;
     std::function<void()>            m_curvesChanged;
     int                              m_temperingCurve = -1;    ///< the curve the tempering fields show
+    std::optional<SHardeningTempering> m_shownTempering;       ///< what ShowTempering filled the fields with
 };
