@@ -93,9 +93,12 @@ void DeleteRegimes(SProject& aProject, int aCount)
 }
 
 /// The tool bar's structure calculation; the log of its progress dialog (empty when none
-/// showed), taken with its button once the run ended.
-std::vector<wxString> RunStructure()
+/// showed), taken with its button once the run ended. A message of the run is answered and
+/// goes into aShown when given.
+std::vector<wxString> RunStructure(std::vector<std::uint32_t>* aShown = nullptr)
 {
+    CScriptedPrompt       prompt;
+    CPromptScope          scope(prompt);
     std::vector<wxString> log;
     programtest::Watch<CDlgProgress>(
         [&](CDlgProgress& aDialog) {
@@ -110,6 +113,8 @@ std::vector<wxString> RunStructure()
             aDialog.Button()->GetEventHandler()->ProcessEvent(click);
         },
         [] { programtest::RunCommand(32827); });
+    if (aShown)
+        *aShown = prompt.ShownIds();
     return log;
 }
 
@@ -180,7 +185,9 @@ TEST(TemperingInTheProgram, HardeningPageWithoutRegimes)
     programtest::Settle();
     EXPECT_TRUE(Radio(*page, CHardeningDlg::kModeNone)->GetValue());
     EXPECT_FALSE(Radio(*page, CHardeningDlg::kModeRegime)->IsEnabled());
-    RunStructure();
+    std::vector<std::uint32_t> shown;
+    RunStructure(&shown);
+    EXPECT_TRUE(shown.empty()) << "no word of a missing regime";
     EXPECT_EQ(data.quenchResult, 1);
     EXPECT_EQ(data.temperResult, 0);
     ASSERT_TRUE(Activate(*project.view, ProjectPage::Steel));
@@ -225,8 +232,7 @@ TEST(TemperingInTheProgram, BodyPageWithItsRegimeDeleted)
     ASSERT_TRUE(Activate(*project.view, ProjectPage::Bodies));
     programtest::Settle();
     EXPECT_TRUE(bodies->ModeButton(2)->GetValue());
-    EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND)
-        << combo->GetCount() << " " << bodies->Logic().GetRegimeIndex() << " " << bodies->Logic().GetTemperingMode();
+    EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
     EXPECT_TRUE(combo->IsEnabled());
     EXPECT_EQ(body.regimeIndex, -1);
     std::vector<wxString> log = RunStructure();
