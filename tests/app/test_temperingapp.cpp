@@ -262,10 +262,20 @@ TEST(TemperingInTheProgram, BodyPageWithItsRegimeDeleted)
 // the project) and every page switch, and nothing asks to be saved.
 TEST(TemperingInTheProgram, PagesLeftAloneRewriteNothing)
 {
-    SProject project;
-    ASSERT_NO_FATAL_FAILURE(ShowPage(project, ProjectPage::CoolingCalc));
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    if (shown.data->projects.IsEmpty())
+    {
+        ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*shown.page, wxS("Kruhová tyč")));
+        programtest::RunCoolingCalculation(*shown.page);
+    }
+    SProject     project{shown.view, shown.data};
     CDurenoxDoc& data = *project.data;
-    ASSERT_GT(data.projects.GetSize(), 0) << "the body of the earlier test";
+    ASSERT_GT(data.projects.GetSize(), 0);
+    if (data.curves.IsEmpty())
+        data.CreateDefaultCurve();
+    if (data.config.currentCoolingCurve < 0)
+        data.config.currentCoolingCurve = 0;
     C2DFEMProject25& body = *data.projects[0];
     CCoolingCurve25& curve = *data.curves[data.config.currentCoolingCurve];
     auto*            cooling = dynamic_cast<CCoolingCalcDlg*>(project.view->GetPage(ProjectPage::CoolingCalc));
