@@ -144,23 +144,16 @@ bool CHardeningDlg::Create(wxWindow* aParent)
             m_doc.SetModifiedFlag();
         }
     }, kDescription);
+    // A choice marks the project changed where it changes the curve (the page's logic).
     for (int id : {kModeNone, kModeMinutes, kModeRegime})
         Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
             m_logic.StoreTemperingMode(readTempering());
-            m_doc.SetModifiedFlag();
             showTempering();
         }, id);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_logic.StoreTemperingMode(readTempering());
-        m_doc.SetModifiedFlag();
-    }, kRegimeCombo);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_logic.StoreTemperingMode(readTempering()); }, kRegimeCombo);
     for (wxTextCtrl* edit : {m_minutes, m_temperature})
     {
         // Only what the user types is stored, into the curve the fields show.
-        edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-            if (!m_filling)
-                m_logic.NoteTemperingTyped();
-        });
         edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
             aEvent.Skip();
             if (!MayValidate() || m_filling)
@@ -254,7 +247,7 @@ void CHardeningDlg::showTempering()
 {
     m_filling = true;
     const CCoolingCurve25*    c = m_logic.GetActiveCurve();
-    const SHardeningTempering f = m_logic.LoadTempering();
+    const SHardeningTempering f = m_logic.ShowTempering();
     m_description->ChangeValue(c ? ToWx(c->note) : wxString());
     m_description->Enable(c != nullptr);
     m_regimes->Clear();

@@ -111,7 +111,7 @@ std::optional<std::filesystem::path> CDurenoxDoc::OnBatchTest(IProjectFrames& aF
             row.quenched = {c.MechQuench.HV, c.MechQuench.HB, c.MechQuench.HRC,
                             c.MechQuench.HSH, c.MechQuench.Re, c.MechQuench.Rm};
             row.shares = {c.XF, c.XP, c.XB, c.XM, c.XA};
-            if (curve.temperMode >= 1)
+            if (TemperingOf(curve, regimes).mode >= 1)
                 row.tempered = {c.MechTemper.HV, c.MechTemper.HB, c.MechTemper.HRC,
                                 c.MechTemper.HSH, c.MechTemper.Re, c.MechTemper.Rm};
             results.push_back(row);

@@ -173,7 +173,8 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex)
     const CCoolingCurve25* curve = curves.GetAt(aIndex);
     const CCorrections&    steelCorrections = *corrections.GetAt(config.currentSteel);
     const int              keepLines = metalurg.GetUseEditedDiagram();
-    switch (curve->temperMode)
+    const STemperingChoice tempering = TemperingOf(*curve, regimes);
+    switch (tempering.mode)
     {
     case CCoolingCurve20::kNoTempering: return QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
     case CCoolingCurve20::kSimpleTempering:
@@ -185,7 +186,7 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex)
     }
     case CCoolingCurve20::kRegimeTempering:
     {
-        const CTemperingCurve20* regime = regimeAt(curve->regimeIndex, true);
+        const CTemperingCurve20* regime = regimeAt(tempering.regimeIndex, true);
         if (!regime)
         {
             // No result of another regime stays on show.
@@ -200,6 +201,6 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex)
         QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, regime, keepLines);
         return 0;
     }
-    default: return curve->temperMode - 2;
+    default: return tempering.mode - 2;
     }
 }

@@ -79,10 +79,10 @@ bool isRail(int aShapeType)
 }
 
 /// Results of a record that belong to its present tempering settings and steel outcome.
-bool resultsCurrent(const C2DFEMProject25& aRecord)
+bool resultsCurrent(const C2DFEMProject25& aRecord, const CTypedPtrArray<CTemperingCurve20>& aRegimes)
 {
     return aRecord.resultsValid == 1 && aRecord.metalurg.GetContext()->Outcome != 2 &&
-           aRecord.temperMode == aRecord.resultTemperMode;
+           TemperingOf(aRecord, aRegimes).mode == aRecord.resultTemperMode;
 }
 
 /// The axis flag of the cut means: set for a ring, and for a cylinder's cuts 1 and 3.
@@ -366,7 +366,7 @@ bool CDurenoxDoc::OnUpdateCurveResults() const
         return false;
     const C2DFEMProject25* record = currentRecord();
     // A cut of a run that left no properties (every curve above Ac1/Ac3) would show empty graphs.
-    return record && resultsCurrent(*record) && record->HasPropertyResults() &&
+    return record && resultsCurrent(*record, regimes) && record->HasPropertyResults() &&
            record->source == C2DFEMProject25::kOwnCalculation && record->cuts.GetSize() > 0 &&
            !isRail(record->shapeType) &&
            m_resultWindows->Provides(ResultViewKind::BodyCut) &&
@@ -387,7 +387,7 @@ bool CDurenoxDoc::OnUpdatePropertyContours() const
     if (!m_resultWindows || !IsBodyPageShown())
         return false;
     const C2DFEMProject25* record = currentRecord();
-    return record && resultsCurrent(*record) && record->HasPropertyResults() &&
+    return record && resultsCurrent(*record, regimes) && record->HasPropertyResults() &&
            m_resultWindows->Provides(ResultViewKind::Mechanical) &&
            m_resultWindows->Provides(ResultViewKind::MechanicalOptionsDialog);
 }
@@ -522,7 +522,9 @@ bool CDurenoxDoc::CalcAllCurveResults()
         for (std::size_t k = 0; const double v : {q.HV, q.HB, q.HRC, q.HSH, q.Re, q.Rm})
             data.values[1 + k++].push_back(v);
 
-        const int mode = curve ? curve->temperMode : CCoolingCurve20::kNoTempering;
+        const STemperingChoice tempering =
+            curve ? TemperingOf(*curve, regimes) : STemperingChoice{CCoolingCurve20::kNoTempering, -1};
+        const int mode = tempering.mode;
         if (mode == CCoolingCurve20::kNoTempering)
         {
             for (std::size_t k = 7; k < 13; ++k)
@@ -537,7 +539,7 @@ bool CDurenoxDoc::CalcAllCurveResults()
             regime = &generic;
         }
         else if (mode == CCoolingCurve20::kRegimeTempering)
-            regime = regimeAt(curve->regimeIndex, false);  // a deleted regime is a missing one
+            regime = regimeAt(tempering.regimeIndex, false);  // a deleted regime is a missing one
         else
             return false;
         const int temper = CalcTemper(metal, work, steelCorrections, regime, c.XF, c.XP, c.XB, c.XM, 1, &errorOut);

@@ -36,6 +36,7 @@
 #include "project/records/corrections.h"
 #include "project/records/steeltempering.h"
 #include "project/records/temperingcurve.h"
+#include "project/records/temperingchoice.h"
 #include "project/records/thermomechanical.h"
 #include "rolling/microstructure.h"
 

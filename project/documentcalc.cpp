@@ -71,10 +71,12 @@ int CDurenoxDoc::RunStructureCalculation(IStructureRunHost& aHost)
         return 0;
     C2DFEMProject25&        record = *projects[config.currentBody];
     const CTemperingCurves& steelCurves = *temperingCurves.GetAt(config.currentSteel);
+    // The run tempers as the body page shows the record: a regime tempering in a project
+    // without regimes is none.
+    const STemperingChoice   tempering = TemperingOf(record, regimes);
     const CTemperingCurve20* regime = nullptr;
-    if (record.temperMode == C2DFEMProject25::kRegimeTempering && record.regimeIndex >= 0 &&
-        record.regimeIndex < regimes.GetSize())
-        regime = regimes[record.regimeIndex];
+    if (tempering.mode == C2DFEMProject25::kRegimeTempering && tempering.regimeIndex >= 0)
+        regime = regimes[tempering.regimeIndex];
 
     // The current steel's data go with the run unless the record's results are still theirs
     // and the user does not want them again; records of other sources keep their own.
@@ -87,11 +89,11 @@ int CDurenoxDoc::RunStructureCalculation(IStructureRunHost& aHost)
         const bool steelChanged = !record.hasQuenchResults || record.metalurg.DiffersFrom(metalurg) ||
                                   record.corrections != steelCorrections;
         const bool temperingChanged =
-            record.temperMode != record.resultTemperMode ||
-            (record.temperMode == C2DFEMProject25::kSimpleTempering &&
+            tempering.mode != record.resultTemperMode ||
+            (tempering.mode == C2DFEMProject25::kSimpleTempering &&
              (record.temperTime != record.resultTemperTime ||
               record.temperTemperature != record.resultTemperTemperature)) ||
-            (record.temperMode == C2DFEMProject25::kRegimeTempering && record.regimeIndex != record.resultRegimeIndex);
+            (tempering.mode == C2DFEMProject25::kRegimeTempering && record.regimeIndex != record.resultRegimeIndex);
         if (!steelChanged && !temperingChanged &&
             (m_prompt ? *m_prompt : Prompts()).Prompt(kRepeatRun, PromptButtons::YesNo, PromptIcon::Question) !=
                 PromptAnswer::Yes)
@@ -99,12 +101,15 @@ int CDurenoxDoc::RunStructureCalculation(IStructureRunHost& aHost)
     }
 
     CStructureRun run(record, regime, steelCurves.useEditedCurves, &steelCurves);
+    run.UseTemperMode(tempering.mode);
     if (takesSteel)
         run.UseSteel(metalurg, own ? &steelCorrections : nullptr);  // imports keep their corrections
 
     if (!aHost.Execute(run) || run.GetOutcome() != CStructureRun::Outcome::kFinished)
         return 0;
+    const std::int32_t storedMode = record.temperMode;
     record = run.GetRecord();  // the document's record keeps its own time steps
+    record.temperMode = storedMode;  // the user's choice stays as stored; the results name the mode applied
     record.timeStamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();

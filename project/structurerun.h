@@ -68,6 +68,10 @@ public:
     /// own, and stores them with the results. Before Run only.
     void UseSteel(const CMetalurg& aMetalurg, const CCorrections* aCorrections);
 
+    /// Tempers with aMode (C2DFEMProject25::TemperMode) instead of the record's stored mode,
+    /// as the project means it (TemperingOf); the results name it. Before Run only.
+    void UseTemperMode(int aMode) { m_record.temperMode = aMode; }
+
     /// Threads to compute with: 1 for the calling thread alone, 0 (the default) for one per core.
     void SetThreadCount(int aThreads) { m_threadCount = aThreads; }
 

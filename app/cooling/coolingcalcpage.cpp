@@ -56,8 +56,9 @@ CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::f
             });
             edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
                 const std::vector<CString> texts = depthTexts();
+                bool                       changed = false;
                 if (!m_filling && alive() && CPointPageState::ShouldSaveOnEdit(texts) &&
-                    !m_state.SaveDepths(texts, false) && m_changed)
+                    !m_state.SaveDepths(texts, false, &changed) && changed && m_changed)
                     m_changed();
             });
         }
@@ -162,9 +163,15 @@ bool CCoolingCalcPage::Save(bool aValidate)
 {
     if (!alive())
         return true;
-    const std::optional<size_t> refused = m_state.SaveDepths(depthTexts(), aValidate);
+    bool                        changed = false;
+    const std::optional<size_t> refused = m_state.SaveDepths(depthTexts(), aValidate, &changed);
     if (!refused)
+    {
+        // A depth typed and taken only now (a text the edit's own saving passed over) is a change.
+        if (changed && m_changed)
+            m_changed();
         return true;
+    }
     if (aValidate && *refused < m_depths.size())
     {
         m_depths[*refused]->SetFocus();

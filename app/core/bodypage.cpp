@@ -472,6 +472,7 @@ STemperingFields CBodyPage::LoadTemperingTime() const
     fields.minutes = current ? current->temperTime * 60.0 : 60.0;
     fields.temperature = ConvertTemperature(current ? current->temperTemperature : 500.0, true);
     fields.length = current ? current->heatTreatedLength : 1.0;
+    m_shownFields = fields;
     return fields;
 }
 
@@ -508,22 +509,24 @@ bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
     C2DFEMProject25* current = temperingFieldsBody();
     if (!current)
         return true;
-    // The fields show the stored values through the display unit and FormatNumberShort: a
-    // field the user left alone reads back as the text it showed, which must not count as a
-    // change through the rounding of the conversions.
-    const auto same = [](double aShown, double aStored) { return FormatNumberShort(aShown) == FormatNumberShort(aStored); };
+    // Only what the user typed is stored: a field left as shown would give back the rounded
+    // text of the stored value.
+    const STemperingFields shown =
+        m_shownFields.value_or(STemperingFields{current->temperTime * 60.0,
+                                                ConvertTemperature(current->temperTemperature, true),
+                                                current->heatTreatedLength});
     bool changed = false;
-    if (!same(aFields.minutes, current->temperTime * 60.0))
+    if (IsTypedOverShown(aFields.minutes, shown.minutes))
     {
         current->temperTime = aFields.minutes / 60.0;
         changed = true;
     }
-    if (!same(aFields.temperature, ConvertTemperature(current->temperTemperature, true)))
+    if (IsTypedOverShown(aFields.temperature, shown.temperature))
     {
         current->temperTemperature = ConvertTemperature(aFields.temperature, false);
         changed = true;
     }
-    if (aFields.length != current->heatTreatedLength)
+    if (IsTypedOverShown(aFields.length, shown.length))
     {
         current->heatTreatedLength = aFields.length;
         changed = true;
@@ -540,19 +543,14 @@ bool CBodyPage::HasRegimes() const
 
 int CBodyPage::GetTemperingMode() const
 {
-    C2DFEMProject25* current = GetCurrentBody();
-    if (!current)
-        return 0;
-    if (!HasRegimes() && current->temperMode == C2DFEMProject25::kRegimeTempering)
-        current->temperMode = C2DFEMProject25::kNoTempering;
-    return current->temperMode;
+    const C2DFEMProject25* current = GetCurrentBody();
+    return current ? TemperingOf(*current, m_doc.regimes).mode : C2DFEMProject25::kNoTempering;
 }
 
 int CBodyPage::GetRegimeIndex() const
 {
     const C2DFEMProject25* current = GetCurrentBody();
-    const int              index = current ? current->regimeIndex : 0;
-    return index >= 0 && index < m_doc.regimes.GetSize() ? index : 0;
+    return current ? TemperingOf(*current, m_doc.regimes).regimeIndex : -1;
 }
 
 std::vector<CString> CBodyPage::GetRegimeNames() const
@@ -566,11 +564,8 @@ std::vector<CString> CBodyPage::GetRegimeNames() const
 void CBodyPage::SetTempering(int aMode, int aRegime)
 {
     C2DFEMProject25* current = GetCurrentBody();
-    if (!current)
-        return;
-    current->temperMode = aMode == C2DFEMProject25::kRegimeTempering && !HasRegimes() ? 0 : aMode;
-    current->regimeIndex = aRegime >= 0 && aRegime < m_doc.regimes.GetSize() ? aRegime : 0;
-    m_doc.SetModifiedFlag(true);
+    if (current && StoreTempering(*current, {aMode, aRegime}, m_doc.regimes))
+        m_doc.SetModifiedFlag(true);
 }
 
 // --- buttons ------------------------------------------------------------------------------------

@@ -133,20 +133,23 @@ public:
     /// to that body from now on.
     STemperingFields LoadTemperingTime() const;
     /// Checks the fields (3529, 3530, 3464 through the prompts; false on the first failure)
-    /// and stores each into the body they were loaded for when it differs from the stored
-    /// value; modified then. A body made current since (a run puts its new body first) never
-    /// takes them; a body deleted since takes nothing. Fields never loaded go to the current
-    /// body.
+    /// and stores each the user typed (IsTypedOverShown: it no longer shows what
+    /// LoadTemperingTime filled it with) into the body they were loaded for; modified then. A body made current since (a run
+    /// puts its new body first) never takes them; a body deleted since takes nothing. Fields
+    /// never loaded go to the current body.
     bool StoreTemperingTime(const STemperingFields& aFields);
     /// Tempering bounds in the display unit: 100 °C and the steel's Ac1, truncated; no upper
     /// bound (INT_MAX) while the steel has no Ac1.
     std::pair<int, int> TemperatureBounds() const;
-    /// The current body's mode; 0 (and so stored) when the project has no regimes.
+    /// The current body's tempering as TemperingOf reads it: its mode (no tempering for a
+    /// regime tempering in a project without regimes) and its regime (-1 for none, also when
+    /// the stored index lies outside the regimes). Nothing is written.
     int  GetTemperingMode() const;
     int  GetRegimeIndex() const;
     bool HasRegimes() const;
     std::vector<CString> GetRegimeNames() const;
-    /// Mode and regime of the current body (the regime 0 when outside the regimes); modified.
+    /// The user's choice of mode and regime (-1 none) for the current body: written only when
+    /// it means another tempering than the body's (StoreTempering); modified then.
     void SetTempering(int aMode, int aRegime);
 
     // --- buttons -------------------------------------------------------------------------------
@@ -170,5 +173,7 @@ private:
     /// Set by LoadTemperingTime: the body its fields show (null: none), compared by address
     /// only, never read through. Not owned.
     mutable std::optional<const C2DFEMProject25*> m_fieldsBody;
+    /// Set with it: what the fields were filled with.
+    mutable std::optional<STemperingFields> m_shownFields;
     bool                          m_fitView = true;
 };

@@ -136,7 +136,8 @@ bool CCoolingPage::Load()
         return false;
     m_fields.nonSymmetric = !useSymmetric;
     m_fields.nonUniform = m_shape->nonuniformInitTemp && m_shape->nonuniformInitTemp->enabled != 0;
-    m_fields.initialTemperature = FormatNumberShort(ConvertTemperature(m_shape->initialTemperature, true));
+    m_shownInitialTemperature = ConvertTemperature(m_shape->initialTemperature, true);
+    m_fields.initialTemperature = FormatNumberShort(m_shownInitialTemperature);
     if (m_selected >= GetSequenceCount())
         m_selected = -1;
     return true;
@@ -169,6 +170,9 @@ bool CCoolingPage::Save(bool aValidate)
         modified();
     }
 
+    // A temperature the user did not type stays as stored, unrounded by its text.
+    if (!IsTypedOverShown(m_fields.initialTemperature, m_shownInitialTemperature))
+        return true;
     const std::optional<double> value = ParseUserNumber(m_fields.initialTemperature);
     const double                low = ConvertTemperature(kLowestInitialC, true);
     const double                high = ConvertTemperature(kHighestInitialC, true);

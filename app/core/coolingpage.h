@@ -273,5 +273,6 @@ private:
     SCoolingCopySlots& m_slots;
     CShape3153*        m_shape = nullptr;  ///< Not owned: a record of the document's body list
     SCoolingPageFields m_fields;
+    double             m_shownInitialTemperature = 0.0;  ///< what Load filled the field with (display unit)
     int                m_selected = -1;
 };

@@ -248,11 +248,19 @@ bool CPointPageState::IsDepthEnabled(size_t aRow) const
 CString CPointPageState::GetDepthText(size_t aRow) const
 {
     const double* d = m_layout && aRow < m_layout->depths.size() ? depth(m_layout->depths[aRow].depth) : nullptr;
-    return d ? FormatNumberShort(*d) : CString();
+    if (!d)
+        return CString();
+    if (m_shownDepths.size() <= aRow)
+        m_shownDepths.resize(aRow + 1);
+    m_shownDepths[aRow] = *d;
+    return FormatNumberShort(*d);
 }
 
-std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages)
+std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages,
+                                                  bool* aChanged)
 {
+    if (aChanged)
+        *aChanged = false;
     if (!m_layout)
         return std::nullopt;
     std::vector<double> values;
@@ -274,9 +282,15 @@ std::optional<size_t> CPointPageState::SaveDepths(const std::vector<CString>& aT
         }
         values.push_back(*value);
     }
+    // Only a depth the user typed is stored: the others would come back rounded from their text.
     for (size_t row = 0; row < values.size(); ++row)
-        if (double* d = depth(m_layout->depths[row].depth))
+        if (double* d = depth(m_layout->depths[row].depth);
+            d && IsTypedOverShown(aTexts[row], row < m_shownDepths.size() && m_shownDepths[row] ? *m_shownDepths[row] : *d))
+        {
             *d = values[row];
+            if (aChanged)
+                *aChanged = true;
+        }
     return std::nullopt;
 }
 

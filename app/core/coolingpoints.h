@@ -79,13 +79,16 @@ public:
     bool SetTicked(int aControl, bool aTicked);
     /// Depth edit of row aRow enabled: its tick box is set.
     bool IsDepthEnabled(size_t aRow) const;
-    /// The text of row aRow's depth edit (user's separator).
+    /// The text of row aRow's depth edit (user's separator), remembered as what the edit shows.
     CString GetDepthText(size_t aRow) const;
     /// Takes the depth texts, one per row: every row (enabled or not) must hold a number
     /// (38132) within its interval (3287). On the first failure the message is shown (unless
     /// aShowMessages is false), nothing is stored and the failing row is returned; nullopt when
-    /// all were stored.
-    std::optional<size_t> SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages = true);
+    /// all were taken. Only the depths the user typed over what GetDepthText showed
+    /// (IsTypedOverShown; never shown: the stored depth) are stored; aChanged,
+    /// when given, tells whether one was.
+    std::optional<size_t> SaveDepths(const std::vector<CString>& aTexts, bool aShowMessages = true,
+                                     bool* aChanged = nullptr);
     /// An edit of a depth text: the page saves only when every text holds a number that does
     /// not start as 0.
     static bool ShouldSaveOnEdit(const std::vector<CString>& aTexts);
@@ -101,4 +104,6 @@ private:
 
     CShape3153&             m_shape;
     const SPointPageLayout* m_layout = nullptr;
+    /// Per row, the depth its edit was filled with (GetDepthText); none: never shown.
+    mutable std::vector<std::optional<double>> m_shownDepths;
 };

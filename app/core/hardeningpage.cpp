@@ -90,7 +90,6 @@ void CHardeningPage::setActive(int aIndex)
     m_doc.config.currentCoolingCurve = aIndex;
     // The page shows this curve now: its fields are filled from it.
     m_temperingCurve = GetActiveIndex();
-    m_temperingTyped = false;
 }
 
 CCoolingCurve25* CHardeningPage::temperingCurve() const
@@ -358,62 +357,64 @@ bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields) const
 SHardeningTempering CHardeningPage::LoadTempering() const
 {
     SHardeningTempering f;
-    const int regimeCount = m_doc.regimes.GetSize();
     if (const CCoolingCurve25* c = GetActiveCurve())
     {
-        f.mode = c->temperMode;
-        // A regime that is gone (or was never chosen) is shown as none, not as another one.
-        f.regimeIndex = c->regimeIndex >= 0 && c->regimeIndex < regimeCount ? c->regimeIndex : -1;
+        // As stored, but for a regime tempering in a project without regimes, which is none.
+        const STemperingChoice tempering = TemperingOf(*c, m_doc.regimes);
+        f.mode = tempering.mode;
+        f.regimeIndex = tempering.regimeIndex;
         f.minutes = c->temperTime * 60.0;
         f.temperature = ConvertTemperature(c->temperTemperature, true);
-        if (m_doc.regimes.IsEmpty())
-            f.mode = 0;
     }
     else
     {
-        f.regimeIndex = regimeCount > 0 ? 0 : -1;
+        f.regimeIndex = m_doc.regimes.IsEmpty() ? -1 : 0;
         f.temperature = ConvertTemperature(500.0, true);
     }
     return f;
+}
+
+SHardeningTempering CHardeningPage::ShowTempering()
+{
+    m_shownTempering = LoadTempering();
+    return *m_shownTempering;
 }
 
 bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
 {
     if (!CheckTempering(aFields))
         return false;
-    if (CCoolingCurve25* c = temperingCurve())
-    {
-        c->temperMode = aFields.mode;
-        const bool selected = aFields.regimeIndex >= 0 && aFields.regimeIndex < m_doc.regimes.GetSize();
-        // Without a selection the curve keeps no regime: index 0 would temper with one nobody chose.
-        c->regimeIndex = selected ? aFields.regimeIndex : -1;
-        c->regimeName = selected ? m_doc.regimes[aFields.regimeIndex]->name : CString();
-    }
+    if (CCoolingCurve25* c = temperingCurve(); c && StoreTempering(*c, {aFields.mode, aFields.regimeIndex}, m_doc.regimes))
+        changed();
     return true;
 }
 
 bool CHardeningPage::StoreTemperingTime(const SHardeningTempering& aFields)
 {
-    if (!m_temperingTyped)
+    CCoolingCurve25* c = temperingCurve();
+    const double     shownMinutes = m_shownTempering ? m_shownTempering->minutes : c ? c->temperTime * 60.0 : 60.0;
+    const double     shownTemperature = m_shownTempering ? m_shownTempering->temperature
+                                                         : ConvertTemperature(c ? c->temperTemperature : 500.0, true);
+    const bool       minutesTyped = IsTypedOverShown(aFields.minutes, shownMinutes);
+    const bool       temperatureTyped = IsTypedOverShown(aFields.temperature, shownTemperature);
+    if (!minutesTyped && !temperatureTyped)
         return true;
     if (!CheckTempering(aFields))
         return false;
-    m_temperingTyped = false;
-    if (CCoolingCurve25* c = temperingCurve())
+    if (!c)
+        return true;
+    if (minutesTyped)
     {
-        const double hours = aFields.minutes / 60.0;
-        const double celsius = ConvertTemperature(aFields.temperature, false);
-        if (hours != c->temperTime)
-        {
-            c->temperTime = hours;
-            changed();
-        }
-        if (celsius != c->temperTemperature)
-        {
-            c->temperTemperature = celsius;
-            changed();
-        }
+        c->temperTime = aFields.minutes / 60.0;
+        changed();
     }
+    if (temperatureTyped)
+    {
+        c->temperTemperature = ConvertTemperature(aFields.temperature, false);
+        changed();
+    }
+    // Taken: the fields show the curve's values now.
+    m_shownTempering.reset();
     return true;
 }
 

@@ -125,19 +125,22 @@ public:
     /// Checks the minutes (3…7200, message 3529) and the temperature (message 3530); shows the
     /// message and returns false when one is outside.
     bool CheckTempering(const SHardeningTempering& aFields) const;
-    /// The fields of the active curve (60 min and 500 °C without one). The regime is -1 when
-    /// the curve's index is outside the project's regimes; without an active curve it is the
-    /// first regime (-1 when there is none).
+    /// The fields of the active curve (60 min and 500 °C without one), its tempering as
+    /// TemperingOf reads it: the regime -1 when the curve's index is outside the project's
+    /// regimes, and no tempering for a regime tempering in a project without regimes. Without
+    /// an active curve the regime is the first (-1 when there is none).
     SHardeningTempering LoadTempering() const;
+    /// LoadTempering for the page's fields, remembered as what they show: StoreTemperingTime
+    /// takes back only a field that no longer shows it.
+    SHardeningTempering ShowTempering();
     /// Stores the mode and regime of aFields into the curve they show after the range checks;
-    /// false, with nothing stored, when they fail. A regime index outside the regimes stores
-    /// -1 and an empty name.
+    /// false, with nothing stored, when they fail. Only a choice that means another tempering
+    /// than the curve's is written (StoreTempering), and marks the project changed.
     bool StoreTemperingMode(const SHardeningTempering& aFields);
-    /// The user typed into the minutes or the temperature.
-    void NoteTemperingTyped() { m_temperingTyped = true; }
     /// Stores the minutes and temperature the user typed into the curve they show, after the
-    /// range checks (each only when it differs); nothing when nothing was typed since the
-    /// fields were filled.
+    /// range checks; a field that still shows what ShowTempering filled it with (or, never
+    /// shown, the curve's value: IsTypedOverShown) is neither checked nor stored. A stored
+    /// value marks the project changed.
     bool StoreTemperingTime(const SHardeningTempering& aFields);
 
     // --- graph ------------------------------------------------------------------------------
@@ -187,5 +190,5 @@ private:
     std::optional<int>               m_override;
     std::function<void()>            m_curvesChanged;
     int                              m_temperingCurve = -1;    ///< the curve the tempering fields show
-    bool                             m_temperingTyped = false; ///< minutes or temperature typed since
+    std::optional<SHardeningTempering> m_shownTempering;       ///< what ShowTempering filled the fields with
 };

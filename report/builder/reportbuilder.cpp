@@ -467,12 +467,14 @@ void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, c
 SResultTempering CReportBuilder::plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
                                                   bool& aRegimeKnown) const
 {
-    SResultTempering planned{aMode, aHours, aTemperatureC, {}, {}};
-    aRegimeKnown = aRegimeIndex >= 0 && aRegimeIndex < m_document.regimes.GetSize();
+    // Named as the pages show it and the runs compute it.
+    const STemperingChoice tempering = TemperingOf(aMode, aRegimeIndex, m_document.regimes.GetSize());
+    SResultTempering       planned{tempering.mode, aHours, aTemperatureC, {}, {}};
+    aRegimeKnown = tempering.regimeIndex >= 0;
     if (aRegimeKnown)
     {
-        planned.regimeName = m_document.regimes[aRegimeIndex]->name;
-        planned.regimeNote = m_document.regimes[aRegimeIndex]->note;
+        planned.regimeName = m_document.regimes[tempering.regimeIndex]->name;
+        planned.regimeNote = m_document.regimes[tempering.regimeIndex]->note;
     }
     return planned;
 }

@@ -1,15 +1,20 @@
 // The heat-treated body page's decisions without windows: texts, preview model, list commands
 // and the tempering fields, on bodies built in memory.
 #include "app/core/bodypage.h"
+#include "app/core/coolingpage.h"
+#include "app/core/coolingpoints.h"
+#include "app/core/hardeningpage.h"
 
 #include "inputtestsupport.h"
 
 #include "contour/model/mesh.h"
 #include "project/fem2d/femproject.h"
+#include "thermal/cooling/pointfields.h"
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace
@@ -475,4 +480,152 @@ TEST_F(BodyPageTest, TemperingFieldsOutOfRangeAreRefused)
     EXPECT_EQ(m_doc.projects[0]->temperTime, 1.0);
     EXPECT_EQ(m_doc.projects[0]->temperTemperature, 500.0);
     EXPECT_TRUE(page.StoreTemperingTime({3.0, 100.0, 1000.0}));
+}
+
+// --- what the pages only show ------------------------------------------------------------------
+
+namespace
+{
+/// Every page that takes its number fields back when it is left or refreshed, on one project:
+/// the cooling page's initial temperature and monitoring depths, the body page's tempering and
+/// heat-treated length, the hardening page's tempering.
+class ShownFields : public BodyPageTest
+{
+protected:
+    ShownFields()
+    {
+        m_doc.projects.Add(MakeBar({0.0, 1.0}));
+        m_doc.config.currentBody = 0;
+        m_doc.curves.RemoveAll();
+        m_doc.CreateDefaultCurve();
+        m_doc.config.currentCoolingCurve = 0;
+        m_doc.metalurg.GetContext()->Ac1 = 730.0;
+        EXPECT_TRUE(m_cooling.Load());
+        m_hardening.FillCurveList(0);
+    }
+    C2DFEMProject25& body() { return *m_doc.projects[0]; }
+    CCoolingCurve25& curve() { return *m_doc.curves[0]; }
+    /// The first monitoring depth of the cooling page's shape; none when it has no depth row.
+    double* firstDepth(const CPointPageState& aState)
+    {
+        const SPointPageLayout* layout = aState.GetLayout();
+        const SPointFieldsView  view = PointFields(m_cooling.GetShape()->pointsData.get());
+        if (!layout || layout->depths.empty() || layout->depths[0].depth < 1 ||
+            layout->depths[0].depth > static_cast<int>(view.depths.size()))
+            return nullptr;
+        return &view.depths[static_cast<std::size_t>(layout->depths[0].depth - 1)];
+    }
+
+    SCoolingCopySlots m_slots;
+    CCoolingPage      m_cooling{m_doc, m_slots};
+    CBodyPage         m_bodies{m_doc};
+    CHardeningPage    m_hardening{m_doc, m_databases.coolingCurves};
+};
+} // namespace
+
+// A value with more decimals than its field shows stays as stored when the page takes its
+// fields back without the user typing into them (leaving the page, a refresh on opening the
+// project), and the project is not marked changed; what the user types is stored and marks it.
+TEST_F(ShownFields, AreNeverRewrittenFromTheirText)
+{
+    struct Field
+    {
+        const char*                         what;
+        std::function<double&()>            stored;
+        std::function<bool(const CString*)> leave;  // the page's store step, aTyped in a field
+        double                              typed;  // what aTyped means in the stored unit
+    };
+    const auto typedOr = [](const CString* aTyped, double aShown) {
+        return aTyped ? *ParseUserNumber(*aTyped) : aShown;
+    };
+    const Field fields[] = {
+        {"initial temperature", [this]() -> double& { return m_cooling.GetShape()->initialTemperature; },
+         [this](const CString* aTyped) {
+             EXPECT_TRUE(m_cooling.Load());
+             if (aTyped)
+                 m_cooling.Fields().initialTemperature = *aTyped;
+             return m_cooling.Save(true);
+         },
+         700.0},
+        {"monitoring depth",
+         [this]() -> double& {
+             static double none = 0.0;
+             CPointPageState state(*m_cooling.GetShape());
+             double*         depth = firstDepth(state);
+             EXPECT_NE(depth, nullptr);
+             return depth ? *depth : none;
+         },
+         [this](const CString* aTyped) {
+             CPointPageState      state(*m_cooling.GetShape());
+             std::vector<CString> texts;
+             for (std::size_t r = 0; state.GetLayout() && r < state.GetLayout()->depths.size(); ++r)
+                 texts.push_back(state.GetDepthText(r));
+             if (aTyped && !texts.empty())
+                 texts[0] = *aTyped;
+             bool changed = false;
+             const bool taken = !state.SaveDepths(texts, true, &changed);
+             if (changed)
+                 m_doc.SetModifiedFlag(true);  // as the page's window does
+             return taken;
+         },
+         2.0},
+        {"body's tempering minutes", [this]() -> double& { return body().temperTime; },
+         [this, typedOr](const CString* aTyped) {
+             STemperingFields f = m_bodies.LoadTemperingTime();
+             f.minutes = typedOr(aTyped, f.minutes);
+             return m_bodies.StoreTemperingTime(f);
+         },
+         2.0},
+        {"body's tempering temperature", [this]() -> double& { return body().temperTemperature; },
+         [this, typedOr](const CString* aTyped) {
+             STemperingFields f = m_bodies.LoadTemperingTime();
+             f.temperature = typedOr(aTyped, f.temperature);
+             return m_bodies.StoreTemperingTime(f);
+         },
+         700.0},
+        {"body's heat-treated length", [this]() -> double& { return body().heatTreatedLength; },
+         [this, typedOr](const CString* aTyped) {
+             STemperingFields f = m_bodies.LoadTemperingTime();
+             f.length = typedOr(aTyped, f.length);
+             return m_bodies.StoreTemperingTime(f);
+         },
+         700.0},
+        {"curve's tempering minutes", [this]() -> double& { return curve().temperTime; },
+         [this, typedOr](const CString* aTyped) {
+             SHardeningTempering f = m_hardening.LoadTempering();
+             f.minutes = typedOr(aTyped, f.minutes);
+             return m_hardening.StoreTemperingMode(f) && m_hardening.StoreTemperingTime(f);
+         },
+         2.0},
+        {"curve's tempering temperature", [this]() -> double& { return curve().temperTemperature; },
+         [this, typedOr](const CString* aTyped) {
+             SHardeningTempering f = m_hardening.LoadTempering();
+             f.temperature = typedOr(aTyped, f.temperature);
+             return m_hardening.StoreTemperingMode(f) && m_hardening.StoreTemperingTime(f);
+         },
+         700.0},
+    };
+    for (const bool fahrenheit : {false, true})
+        for (const Field& field : fields)
+        {
+            SCOPED_TRACE(std::string(field.what) + (fahrenheit ? " in °F" : " in °C"));
+            m_settings.m_temperatureUnit = fahrenheit ? 1 : 0;
+            // Seven decimals behind the shown five; the minutes and hours as their fields show them.
+            const double value = field.typed == 2.0 ? 1.23456789 : 650.1234567;
+            field.stored() = value;
+            m_doc.SetModifiedFlag(false);
+            ASSERT_TRUE(field.leave(nullptr));
+            EXPECT_EQ(field.stored(), value);
+            EXPECT_FALSE(m_doc.IsModified());
+
+            // Typed: in the unit the field shows.
+            const bool    temperature = field.typed == 700.0 && std::string(field.what).find("length") == std::string::npos;
+            const bool    minutes = std::string(field.what).find("minutes") != std::string::npos;
+            const double  shown = temperature && fahrenheit ? 700.0 * 9.0 / 5.0 + 32.0 : minutes ? 120.0 : field.typed;
+            const CString text = FormatNumberShort(shown);
+            ASSERT_TRUE(field.leave(&text));
+            EXPECT_NEAR(field.stored(), field.typed, 1e-9);
+            EXPECT_TRUE(m_doc.IsModified());
+        }
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
 }

@@ -76,8 +76,8 @@ TEST_F(HardeningWindow, RadioMakesACurveActiveAndAnEditedPointIsDrawn)
     EXPECT_EQ(set->GetSubtitle(), CString(L"olej"));  // the highlight is back
 }
 
-// A curve whose regime is gone shows an empty regime combo, and leaving the page keeps it
-// without a regime until the user picks one.
+// A curve whose regime is gone shows an empty regime combo, and leaving the page writes
+// nothing of it until the user picks one.
 TEST_F(HardeningWindow, RegimeComboShowsNoRegimeForACurveWithoutOne)
 {
     for (const wchar_t* name : {L"R1", L"R2"})
@@ -99,8 +99,10 @@ TEST_F(HardeningWindow, RegimeComboShowsNoRegimeForACurveWithoutOne)
         EXPECT_EQ(combo->GetCount(), 2u);
         EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND) << curve;
         EXPECT_TRUE(combo->IsEnabled());
+        m_doc.SetModifiedFlag(false);
         EXPECT_TRUE(m_page->MayLeave());
-        EXPECT_EQ(m_doc.curves[curve]->regimeIndex, -1) << curve;
+        EXPECT_EQ(m_doc.curves[curve]->regimeIndex, curve == 1 ? -1 : 5) << curve;
+        EXPECT_FALSE(m_doc.IsModified()) << curve;
         EXPECT_EQ(m_doc.curves[curve]->temperMode, 2) << curve;
     }
 

@@ -317,7 +317,6 @@ TEST_F(HardeningPage, TemperingFieldsGoOnlyIntoTheCurveTheyShow)
     fields.mode = 1;
     fields.minutes = 120.0;
     fields.temperature = 550.0;
-    m_page.NoteTemperingTyped();
     m_doc.SetModifiedFlag(false);
 
     m_doc.OnCurveComboChange(1);
@@ -333,24 +332,25 @@ TEST_F(HardeningPage, TemperingFieldsGoOnlyIntoTheCurveTheyShow)
     // The page shows b: its fields as filled store nothing, typed ones go into b.
     m_page.FillCurveList(1);
     fields = m_page.LoadTempering();
+    m_doc.SetModifiedFlag(false);
+    EXPECT_TRUE(m_page.StoreTemperingMode(fields));
+    EXPECT_TRUE(m_page.StoreTemperingTime(fields));
+    EXPECT_FALSE(m_doc.IsModified());
     fields.minutes = 90.0;
     EXPECT_TRUE(m_page.StoreTemperingTime(fields));
-    EXPECT_EQ(second.temperTime, 1.0);
-    m_page.NoteTemperingTyped();
-    EXPECT_TRUE(m_page.StoreTemperingTime(fields));
     EXPECT_EQ(second.temperTime, 1.5);
+    EXPECT_TRUE(m_doc.IsModified());
 
     // Typed for b, then a's radio: b takes the typing, a stays as it was.
     fields.minutes = 30.0;
-    m_page.NoteTemperingTyped();
     EXPECT_TRUE(m_page.ClickCurveRadio(1, fields));
     EXPECT_EQ(m_page.GetActiveIndex(), 0);
     EXPECT_EQ(second.temperTime, 0.5);
     EXPECT_EQ(first.temperTime, 2.0);
 }
 
-// A curve whose regime is gone (or was never chosen) shows no regime and keeps none when the
-// page stores its tempering; only a regime the user picks is written.
+// A curve whose regime is gone (or was never chosen) shows no regime, and the page storing
+// what it shows writes nothing; only a regime the user picks is written.
 TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)
 {
     m_doc.regimes.RemoveAll();
@@ -363,22 +363,24 @@ TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)
     CCoolingCurve25& c = addCurve({{0, 900}, {10, 800}});
     struct Case
     {
-        int            stored;      // the curve's regime index
-        int            shown;       // the combo's selection
-        const wchar_t* keptName;    // the name after storing the page unchanged
+        int stored;  // the curve's regime index
+        int shown;   // the combo's selection
     };
-    const Case cases[] = {{-1, -1, L""}, {2, -1, L""}, {7, -1, L""}, {1, 1, L"R2"}, {0, 0, L"R1"}};
+    const Case cases[] = {{-1, -1}, {2, -1}, {7, -1}, {1, 1}, {0, 0}};
     for (const Case& k : cases)
     {
         c.temperMode = 2;
         c.regimeIndex = k.stored;
         c.regimeName = L"stale";
+        m_doc.SetModifiedFlag(false);
         const SHardeningTempering f = m_page.LoadTempering();
+        EXPECT_EQ(f.mode, 2) << k.stored;
         EXPECT_EQ(f.regimeIndex, k.shown) << k.stored;
         ASSERT_TRUE(m_page.StoreTemperingMode(f)) << k.stored;
         EXPECT_EQ(c.temperMode, 2) << k.stored;
-        EXPECT_EQ(c.regimeIndex, k.shown) << k.stored;
-        EXPECT_EQ(c.regimeName, CString(k.keptName)) << k.stored;
+        EXPECT_EQ(c.regimeIndex, k.stored) << k.stored;
+        EXPECT_EQ(c.regimeName, CString(L"stale")) << k.stored;
+        EXPECT_FALSE(m_doc.IsModified()) << k.stored;
     }
 
     // The user picks a regime for a curve without one.
@@ -388,6 +390,7 @@ TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)
     ASSERT_TRUE(m_page.StoreTemperingMode(f));
     EXPECT_EQ(c.regimeIndex, 1);
     EXPECT_EQ(c.regimeName, CString(L"R2"));
+    EXPECT_TRUE(m_doc.IsModified());
 
     // Without an active curve the (disabled) combo shows the first regime.
     m_doc.curves.RemoveAll();

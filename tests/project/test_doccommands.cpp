@@ -206,7 +206,15 @@ TEST(DocCommands, EnablingOfTheResultCommandsOnTheBodyPage)
         {"rail 136RE", [](auto& r, auto&) { r.shapeType = kShapeRail136RE; }, {true, false, true, true}},
         {"profile TH29", [](auto& r, auto&) { r.shapeType = kShapeTH29; }, {true, true, true, true}},
         {"tempering asked since", [](auto& r, auto&) { r.temperMode = 1; }, {true, false, true, false}},
-        {"regime tempering done", [](auto& r, auto&) { r.temperMode = r.resultTemperMode = 2; }, {true, true, true, true}},
+        {"regime tempering done",
+         [](auto& r, auto& d) {
+             d.CreateDefaultRegime();
+             r.temperMode = r.resultTemperMode = 2;
+         },
+         {true, true, true, true}},
+        // Without regimes the stored regime tempering means none: the results are another's.
+        {"regime tempering done, every regime deleted since",
+         [](auto& r, auto&) { r.temperMode = r.resultTemperMode = 2; }, {true, false, true, false}},
         {"outcome 2", [](auto& r, auto&) { r.metalurg.GetContext()->Outcome = 2; }, {true, false, true, false}},
         {"no cut", [](auto& r, auto&) { r.cuts.RemoveAll(); }, {true, false, true, true}},
         {"imported record", [](auto& r, auto&) { r.source = 4; }, {true, false, true, true}},
@@ -436,9 +444,16 @@ TEST_F(AllCurves, ResultsWithAnUntemperedCurve)
     EXPECT_FALSE(windows.cycle.hasTemperResults);
     EXPECT_TRUE(windows.cycle.noTemperValues);
 
-    // A curve whose regime was deleted: 3130, then the run's 3344, and no window.
+    // A regime tempering in a project without regimes is none, as the hardening page shows it.
     doc.curves[0]->temperMode = CCoolingCurve20::kRegimeTempering;
     doc.curves[0]->regimeIndex = 1;
+    ASSERT_TRUE(doc.regimes.IsEmpty());
+    ASSERT_TRUE(doc.CalcAllCurveResults());
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_FALSE(windows.cycle.hasTemperResults);
+
+    // A curve whose regime was deleted while others stay: 3130, then the run's 3344, and no window.
+    doc.CreateDefaultRegime();
     windows.cycle = {};
     EXPECT_FALSE(doc.CalcAllCurveResults());
     EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3130, 3344}));
@@ -585,8 +600,11 @@ TEST_F(CommandFixture, DeletedRegimeOnTheHardeningPage)
     EXPECT_EQ(doc.temperResult, 1);
     EXPECT_EQ(doc.quenchShown, 1);
 
-    // The regime is deleted: no tempering curve, and the old result window closes.
-    doc.DeleteRegimes();
+    // The regime is deleted while another stays: no tempering curve, and the old result
+    // window closes.
+    doc.regimes.Add(std::make_unique<CTemperingCurve20>(*doc.regimes[0]));
+    doc.regimes.RemoveAt(0, 1);
+    doc.curves[0]->regimeIndex = -1;  // as deleting a regime leaves its curves
     EXPECT_EQ(doc.RecalcTemperingCondition(false, 0), kCurveCalcNoRegime);
     EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3130}));
     EXPECT_FALSE(windows.IsOpen(ResultViewKind::CurveResult));
@@ -597,6 +615,59 @@ TEST_F(CommandFixture, DeletedRegimeOnTheHardeningPage)
     CCoolingCurve25 curve = *doc.curves[0];
     EXPECT_EQ(doc.CalcTemperingCondition(record(), curve, nullptr), kCurveCalcNoRegime);
     EXPECT_TRUE(windows.bodyPointMetals.empty());
+
+    // The last regime deleted too: the curve is quenched only, as the page shows it.
+    doc.DeleteRegimes();
+    EXPECT_EQ(doc.RecalcTemperingCondition(false, 0), 0);
+    EXPECT_EQ(doc.quenchResult, 1);
+    EXPECT_EQ(doc.temperResult, 0);
+}
+
+// The structure run tempers a body as its stored tempering means in the project: a regime
+// tempering without any regime is none, a simple one stays simple whether regimes exist or
+// not, and a regime index outside the regimes is a regime tempering without its curve.
+TEST_F(CommandFixture, StructureRunTempersAsTheStoredTemperingMeans)
+{
+    struct Case
+    {
+        const char* what;
+        int         mode;
+        int         regime;
+        bool        withRegimes;
+        int         appliedMode;  // resultTemperMode after the run, -1: the run refused (3344)
+    };
+    const Case cases[] = {
+        {"none", 0, 0, true, 0},
+        {"simple, no regimes", 1, -1, false, 1},
+        {"regime, no regimes", 2, 0, false, 0},
+        {"regime deleted, no regimes", 2, -1, false, 0},
+        {"regime", 2, 0, true, 2},
+        {"regime deleted", 2, -1, true, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.withRegimes)
+            doc.DeleteRegimes();
+        else if (doc.regimes.IsEmpty())
+            doc.CreateDefaultRegime();
+        record().temperMode = c.mode;
+        record().regimeIndex = c.regime;
+        record().resultsValid = 0;
+        record().hasQuenchResults = 0;
+        record().resultTemperMode = -1;
+        prompt.m_shown.clear();
+        doc.OnCalcStructure();
+        EXPECT_EQ(record().temperMode, c.mode) << "the stored choice stays";
+        if (c.appliedMode < 0)
+        {
+            EXPECT_EQ(record().resultTemperMode, -1);
+            continue;
+        }
+        EXPECT_EQ(record().resultTemperMode, c.appliedMode);
+        EXPECT_EQ(record().hasTemperResults != 0, c.appliedMode != 0);
+        EXPECT_EQ(TemperingOf(record(), doc.regimes).mode, c.appliedMode);
+    }
 }
 
 TEST_F(CommandFixture, ThermalBalanceOfTheOwnCalculationOnTheBodyPage)

@@ -2,6 +2,8 @@
 // and the tempering condition of older files.
 #include "metallurgy/model/metalurg.h"
 #include "project/records/steeltempering.h"
+#include "project/records/coolingcurve.h"
+#include "project/records/temperingchoice.h"
 #include "project/records/temperingcurve.h"
 #include "recordbytes.h"
 
@@ -251,4 +253,60 @@ TEST(TemperingCondition, LayoutIsReadAndKept)
     EXPECT_EQ(st.Buffer(),
               static_cast<const std::vector<std::uint8_t>&>(Bytes().u16(1).newClass(0xFFFF, "CTemperingCondition")
                                                                .append(defaults)));
+}
+
+// What a stored mode and regime index mean in a project with some regimes, as the pages show
+// them and the runs compute them; the values files hold (0 by default, -1 for none) read as
+// they were stored.
+TEST(TemperingChoice, StoredModeAndRegimeAmongTheRegimes)
+{
+    struct Case
+    {
+        int              mode, regime, regimes;
+        STemperingChoice meant;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {0, -1}},  {0, 0, 2, {0, 0}},   {1, 0, 0, {1, -1}},  {1, -1, 2, {1, -1}},
+        {1, 1, 2, {1, 1}},   {2, 0, 0, {0, -1}},  {2, -1, 0, {0, -1}}, {2, 1, 2, {2, 1}},
+        {2, 2, 2, {2, -1}},  {2, -1, 2, {2, -1}}, {5, 0, 1, {5, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TemperingOf(c.mode, c.regime, c.regimes), c.meant)
+            << c.mode << " " << c.regime << " of " << c.regimes;
+}
+
+// A page's choice is written only where it means another tempering; then with the regime's
+// name, or -1 and no name for none.
+TEST(TemperingChoice, StoreWritesOnlyAnotherMeaning)
+{
+    CTypedPtrArray<CTemperingCurve20> regimes;
+    CCoolingCurve25                   curve;
+    curve.temperMode = 2;
+    curve.regimeIndex = 0;
+    curve.regimeName = L"old";
+    // No regimes: the stored regime tempering means none; choosing none writes nothing.
+    EXPECT_FALSE(StoreTempering(curve, {0, -1}, regimes));
+    EXPECT_EQ(curve.temperMode, 2);
+    EXPECT_EQ(curve.regimeName, CString(L"old"));
+    // Choosing the regime radio that cannot be chosen then is none as well.
+    EXPECT_FALSE(StoreTempering(curve, {2, -1}, regimes));
+    EXPECT_TRUE(StoreTempering(curve, {1, -1}, regimes));
+    EXPECT_EQ(curve.temperMode, 1);
+    EXPECT_EQ(curve.regimeIndex, -1);
+    EXPECT_EQ(curve.regimeName, CString());
+
+    for (const wchar_t* name : {L"A", L"B"})
+    {
+        auto r = std::make_unique<CTemperingCurve20>();
+        r->name = name;
+        regimes.Add(std::move(r));
+    }
+    EXPECT_TRUE(StoreTempering(curve, {2, 1}, regimes));
+    EXPECT_EQ(curve.temperMode, 2);
+    EXPECT_EQ(curve.regimeIndex, 1);
+    EXPECT_EQ(curve.regimeName, CString(L"B"));
+    EXPECT_FALSE(StoreTempering(curve, {2, 1}, regimes));
+    EXPECT_TRUE(StoreTempering(curve, {2, 7}, regimes));
+    EXPECT_EQ(curve.regimeIndex, -1);
+    EXPECT_EQ(curve.regimeName, CString());
 }

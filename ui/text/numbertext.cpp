@@ -114,6 +114,17 @@ CString FormatNumberShort(double aValue)
     return CString(text);
 }
 
+bool IsTypedOverShown(double aEntered, double aShown)
+{
+    return FormatNumberShort(aEntered) != FormatNumberShort(aShown);
+}
+
+bool IsTypedOverShown(const CString& aText, double aShown)
+{
+    const std::optional<double> entered = ParseUserNumber(aText);
+    return !entered || IsTypedOverShown(*entered, aShown);
+}
+
 std::optional<double> ParseUserNumber(const CString& aText)
 {
     const wchar_t sep = UserDecimalSeparator();

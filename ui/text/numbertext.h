@@ -23,6 +23,15 @@ CString FormatNumberField(double aValue);
 /// aValue with at most 5 decimals and no trailing zero decimals: 2.5, 3, 0.12346, 1.05.
 CString FormatNumberShort(double aValue);
 
+/// Whether a number field filled with the stored value aShown (in the unit the field shows,
+/// as FormatNumberShort writes it) now holds something the user typed: aEntered, the field's
+/// number, counts only when it shows otherwise. A field left as shown gives back its rounded
+/// text, never to be stored over the value behind it: pages store a field's number only when
+/// this says it was typed.
+bool IsTypedOverShown(double aEntered, double aShown);
+/// The same for the field's text: a text that is no number was typed.
+bool IsTypedOverShown(const CString& aText, double aShown);
+
 /// Reads a whole text as a decimal number with the user's separator: leading blanks, a sign,
 /// digits with one separator, an exponent. Anything left over (trailing blanks too), another
 /// separator, hexadecimal, "inf" or "nan" makes it no number.
