@@ -203,7 +203,7 @@ std::vector<SCurvePointText> CTempCurveDialog::tableTexts() const
 {
     std::vector<SCurvePointText> rows;
     for (int r = 1; r < m_table->GetRowCount(); ++r)
-        rows.push_back({m_table->GetItemText(r, 0), m_table->GetItemText(r, 1)});
+        rows.push_back({m_table->GetItemEntryText(r, 0), m_table->GetItemEntryText(r, 1)});
     return rows;
 }
 

@@ -343,7 +343,7 @@ void CHardeningDlg::OnTableEndEdit(int aTableId, int, int)
     }
     std::vector<SPointRow> rows;
     for (int r = 1; r < m_points->GetRowCount(); ++r)
-        rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
+        rows.push_back({m_points->GetItemEntryText(r, 0), m_points->GetItemEntryText(r, 1)});
     m_logic.ReadPointsTable(rows);
     fillPoints();
     UpdateGraph(true);

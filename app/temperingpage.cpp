@@ -235,7 +235,7 @@ void CTemperAnnealPage::OnTableEndEdit(int aTableId, int, int)
     }
     std::vector<SRegimePointText> rows;
     for (int r = 1; r < m_points->GetRowCount(); ++r)
-        rows.push_back({m_points->GetItemText(r, 0), m_points->GetItemText(r, 1)});
+        rows.push_back({m_points->GetItemEntryText(r, 0), m_points->GetItemEntryText(r, 1)});
     const SCellRef focus = m_points->GetFocusCell();
     m_logic.ReadPointTable(rows);
     fillPointTable(std::max(0, focus.row - 1));

@@ -102,7 +102,7 @@ SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit)
 {
     std::vector<HtcRowTexts> rows;
     for (int row = 1; row < aControl.GetRowCount(); ++row)
-        rows.emplace_back(aControl.GetItemText(row, 0), aControl.GetItemText(row, 1));
+        rows.emplace_back(aControl.GetItemEntryText(row, 0), aControl.GetItemEntryText(row, 1));
     return ReadHtcRows(rows, aUnit);
 }
 

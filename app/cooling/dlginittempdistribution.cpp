@@ -131,7 +131,7 @@ void CDlgInitTempDistribution::fillTable()
 bool CDlgInitTempDistribution::readTable()
 {
     const auto number = [this](int aRow, int aCol) {
-        return ParseUserNumber(m_table->GetItemText(aRow, aCol)).value_or(0.0);
+        return ParseUserNumber(m_table->GetItemEntryText(aRow, aCol)).value_or(0.0);
     };
     if (m_table->GetRowCount() < 2)
         return true;

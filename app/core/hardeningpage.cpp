@@ -314,7 +314,10 @@ bool CHardeningPage::ReadPointsTable(const std::vector<SPointRow>& aRows)
             break;
         }
         c->times[i] = *t;
-        c->temperatures[i] = ConvertTemperature(*T, false);
+        // A temperature read as the table showed it keeps the stored one: the unit's
+        // conversion there and back need not give it again to the last digit.
+        if (*T != ConvertTemperature(c->temperatures[i], true))
+            c->temperatures[i] = ConvertTemperature(*T, false);
     }
     if (ok && c->CheckTimes())
         return true;

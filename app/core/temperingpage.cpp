@@ -317,8 +317,12 @@ bool CTemperAnnealDlg::ReadPointTable(const std::vector<SRegimePointText>& aRows
         ok = minutes && T;
         if (ok)
         {
-            r->times[i] = *minutes * 60.0;
-            r->temperatures[i] = ConvertTemperature(*T, false);
+            // A value read as the table showed it keeps the stored one: minutes and the
+            // unit's conversion there and back need not give it again to the last digit.
+            if (*minutes != r->times[i] / 60.0)
+                r->times[i] = *minutes * 60.0;
+            if (*T != ConvertTemperature(r->temperatures[i], true))
+                r->temperatures[i] = ConvertTemperature(*T, false);
         }
     }
     if (ok && r->CheckTimes())

@@ -7,9 +7,11 @@
 #include "app/temperingpage.h"
 #include "platform/prompt.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/tablevariants.h"
 #include "project/document.h"
 #include "tests/app/coolingprogram.h"
 #include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -303,6 +307,70 @@ TEST(TemperingInTheProgram, PagesLeftAloneRewriteNothing)
     EXPECT_EQ(curve.temperTemperature, 550.1234567);
     EXPECT_EQ(curve.temperTime, 1.23456789);
     EXPECT_FALSE(data.IsModified());
+}
+
+// The points tables show fewer digits than a point holds: an edit of one point takes what was
+// typed and leaves every other point, as stored, through the edit and a page switch.
+TEST(TemperingInTheProgram, PointTablesKeepThePointsNotTyped)
+{
+    SProject project;
+    ASSERT_NO_FATAL_FAILURE(ShowPage(project, ProjectPage::Steel));
+    CDurenoxDoc& data = *project.data;
+    if (data.curves.IsEmpty())
+        data.CreateDefaultCurve();
+    if (data.config.currentCoolingCurve < 0)
+        data.config.currentCoolingCurve = 0;
+    if (data.regimes.IsEmpty())
+        data.CreateDefaultRegime();
+    if (data.config.currentRegime < 0)
+        data.config.currentRegime = 0;
+
+    struct SCase
+    {
+        const char*                            name;
+        ProjectPage                            page;
+        std::function<CTableEx*()>             table;
+        std::function<double&(int)>            time;         ///< seconds, point i
+        std::function<double&(int)>            temperature;  ///< °C, point i
+    };
+    CCoolingCurve25&   curve = *data.curves[data.config.currentCoolingCurve];
+    CTemperingCurve20& regime = *data.regimes[data.config.currentRegime];
+    const auto page = [&project](ProjectPage aPage) { return project.view->GetPage(aPage); };
+    const SCase cases[] = {
+        {"hardening page's curve points", ProjectPage::CoolingCurves,
+         [&] { return dynamic_cast<CHardeningDlg&>(*page(ProjectPage::CoolingCurves)).PointsTable(); },
+         [&](int i) -> double& { return curve.times[i]; }, [&](int i) -> double& { return curve.temperatures[i]; }},
+        {"tempering page's regime points", ProjectPage::Tempering,
+         [&] { return dynamic_cast<CTemperAnnealPage&>(*page(ProjectPage::Tempering)).PointTable(); },
+         [&](int i) -> double& { return regime.times[i]; }, [&](int i) -> double& { return regime.temperatures[i]; }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The first point gets digits beyond what its cells show; the second is the one edited.
+        c.time(0) += 0.00123456789;
+        c.temperature(0) += 0.00123456789;
+        const double keptTime = c.time(0);
+        const double keptTemperature = c.temperature(0);
+        const double typed = std::floor(c.temperature(1)) - 1.0;
+        ASSERT_TRUE(Activate(*project.view, c.page));
+        CTableEx* table = c.table();
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->GetRowCount(), 3);
+
+        TypeIntoCell(*table, 2, 1, wxString::Format(wxS("%.0f"), typed));
+        programtest::Settle();
+        EXPECT_EQ(c.temperature(1), typed);
+        EXPECT_EQ(c.time(0), keptTime);
+        EXPECT_EQ(c.temperature(0), keptTemperature);
+
+        ASSERT_TRUE(Activate(*project.view, ProjectPage::Steel));
+        ASSERT_TRUE(Activate(*project.view, c.page));
+        ASSERT_TRUE(page(c.page)->UpdatePage());
+        EXPECT_EQ(c.time(0), keptTime);
+        EXPECT_EQ(c.temperature(0), keptTemperature);
+        EXPECT_EQ(c.temperature(1), typed);
+    }
 }
 
 int main(int argc, char** argv)

@@ -661,6 +661,11 @@ CString CGridCtrl::GetItemText(int aRow, int aCol) const
     return cell ? cell->m_text : CString();
 }
 
+CString CGridCtrl::GetItemEntryText(int aRow, int aCol) const
+{
+    return CellEntryText(Cells(), aRow, aCol);
+}
+
 bool CGridCtrl::SetItemState(int aRow, int aCol, std::uint32_t aState)
 {
     CGridCell* cell = GetCell(aRow, aCol);

@@ -77,6 +77,8 @@ public:
     std::vector<double> GetColumnReals(int aCol, int aFirstRow) const;
     bool             SetItemText(int aRow, int aCol, const CString& aText);
     CString          GetItemText(int aRow, int aCol) const;
+    /// The text to read the cell's number from (CellEntryText): a real with all its digits.
+    CString          GetItemEntryText(int aRow, int aCol) const;
     bool             SetItemState(int aRow, int aCol, std::uint32_t aState);
     std::uint32_t    GetItemState(int aRow, int aCol) const;
     bool             SetItemFormat(int aRow, int aCol, std::uint32_t aFormat);

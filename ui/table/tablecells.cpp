@@ -193,6 +193,25 @@ bool FormatCellValue(const STableCellValue& aValue, CString& aText)
     }
 }
 
+CString CellEntryText(const CTableCells& aCells, int aRow, int aCol)
+{
+    const CGridCell* cell = aCells.GetCell(aRow, aCol);
+    if (!cell)
+        return CString();
+    if (const auto* typed = dynamic_cast<const CTableCellEx*>(cell))
+    {
+        STableCellValue value = typed->GetValue();
+        if (value.Kind() == TVK_REAL)
+        {
+            value.precision = 17;  // enough for every double to read back unchanged
+            CString text;
+            FormatCellValue(value, text);
+            return text;
+        }
+    }
+    return cell->m_text;
+}
+
 bool SetTableItem(CTableCells& aCells, const STableItem* aItem)
 {
     if (!aItem)

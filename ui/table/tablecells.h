@@ -183,6 +183,12 @@ private:
 /// separator, an integer with "%i"; true. Other kinds: false, aText untouched.
 bool FormatCellValue(const STableCellValue& aValue, CString& aText);
 
+/// The text a reader takes a cell's number from: a real cell's value with all its digits, since
+/// the text shown is rounded to the cell's precision and a value nobody typed over must read
+/// back as stored (an accepted entry is the cell's value, so what was typed reads as typed);
+/// other cells their text, a missing cell an empty text.
+CString CellEntryText(const CTableCells& aCells, int aRow, int aCol);
+
 /// Sets a cell from an item record: with TIF_VALUE the record's typed value is stored in the
 /// cell (a CTableCellEx) and, unless TIF_TEXT is set too, the text is formatted from it; then the
 /// other members that the mask names are set. False (and nothing changed) for a null record or
