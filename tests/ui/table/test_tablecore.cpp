@@ -195,6 +195,27 @@ TEST_F(ItemTest, ValueWithoutTextBitFormatsTheText)
     EXPECT_EQ(textOf(1, 0), CString(L"0,12346"));
 }
 
+// A reader takes a real cell's number whole, not the rounded text shown; an accepted entry
+// is the cell's value, so what was typed reads as typed.
+TEST_F(ItemTest, EntryTextReadsBackTheCellsValue)
+{
+    SeparatorScope comma(L',');
+    STableItem item = valueItem(1, 0, STableCellValue::Real(12345.6789012345, 5));
+    ASSERT_TRUE(SetTableItem(cells, &item));
+    EXPECT_EQ(textOf(1, 0), CString(L"12346"));
+    EXPECT_EQ(ParseUserNumber(CellEntryText(cells, 1, 0)), 12345.6789012345);
+
+    auto* cell = static_cast<CTableCellEx*>(cells.GetCell(1, 0));
+    const SCellCheck typed = CheckCellEntry(cell->GetValue(), L"2,5");
+    ASSERT_TRUE(typed.accepted);
+    cell->SetValue(typed.value);
+    EXPECT_EQ(ParseUserNumber(CellEntryText(cells, 1, 0)), 2.5);
+
+    cells.GetCell(2, 1)->m_text = L"abc";  // no real: its text
+    EXPECT_EQ(CellEntryText(cells, 2, 1), CString(L"abc"));
+    EXPECT_EQ(CellEntryText(cells, 7, 0), CString());
+}
+
 TEST_F(ItemTest, TextBitKeepsTheRecordsText)
 {
     STableItem item = valueItem(1, 1, STableCellValue::Real(0.123456, 5), TIF_VALUE | TIF_TEXT);
