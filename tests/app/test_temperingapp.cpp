@@ -299,7 +299,9 @@ TEST(TemperingInTheProgram, PagesLeftAloneRewriteNothing)
         ASSERT_TRUE(Activate(*project.view, page));
         programtest::Settle();
         if (CTabPage* shownPage = project.view->GetPage(page))
+        {
             ASSERT_TRUE(shownPage->UpdatePage());
+        }
     }
     EXPECT_EQ(shape.initialTemperature, 850.1234567);
     EXPECT_EQ(body.heatTreatedLength, 1.23456789);
