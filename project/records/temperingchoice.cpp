@@ -9,3 +9,9 @@ STemperingChoice TemperingOf(int aMode, int aRegimeIndex, int aRegimeCount)
         return {CCoolingCurve20::kNoTempering, -1};
     return {aMode, regime};
 }
+
+bool SameTempering(const STemperingChoice& aFirst, const STemperingChoice& aSecond)
+{
+    return aFirst.mode == aSecond.mode &&
+           (aFirst.mode != CCoolingCurve20::kRegimeTempering || aFirst.regimeIndex == aSecond.regimeIndex);
+}

@@ -25,6 +25,10 @@ struct STemperingChoice
 /// 1 are what they are stored as.
 STemperingChoice TemperingOf(int aMode, int aRegimeIndex, int aRegimeCount);
 
+/// Whether two choices temper alike: the regime counts only for a regime tempering (a page
+/// shows none, or another, in its greyed combo for the other modes).
+bool SameTempering(const STemperingChoice& aFirst, const STemperingChoice& aSecond);
+
 /// The tempering of a curve or body record (temperMode, regimeIndex) among aRegimes.
 template <class TRecord>
 STemperingChoice TemperingOf(const TRecord& aRecord, const CTypedPtrArray<CTemperingCurve20>& aRegimes)
@@ -42,7 +46,7 @@ bool StoreTempering(TRecord& aRecord, const STemperingChoice& aChoice,
                     const CTypedPtrArray<CTemperingCurve20>& aRegimes)
 {
     const STemperingChoice choice = TemperingOf(aChoice.mode, aChoice.regimeIndex, aRegimes.GetSize());
-    if (choice == TemperingOf(aRecord, aRegimes))
+    if (SameTempering(choice, TemperingOf(aRecord, aRegimes)))
         return false;
     aRecord.temperMode = choice.mode;
     aRecord.regimeIndex = choice.regimeIndex;

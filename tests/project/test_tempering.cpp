@@ -309,4 +309,17 @@ TEST(TemperingChoice, StoreWritesOnlyAnotherMeaning)
     EXPECT_TRUE(StoreTempering(curve, {2, 7}, regimes));
     EXPECT_EQ(curve.regimeIndex, -1);
     EXPECT_EQ(curve.regimeName, CString());
+
+    // Without a regime tempering the regime is no part of the choice: a page whose greyed
+    // combo shows none (a regime added since the curve was made with index 0) writes nothing.
+    for (int mode : {0, 1})
+    {
+        curve.temperMode = mode;
+        curve.regimeIndex = 0;
+        curve.regimeName = L"A";
+        EXPECT_FALSE(StoreTempering(curve, {mode, -1}, regimes)) << mode;
+        EXPECT_FALSE(StoreTempering(curve, {mode, 1}, regimes)) << mode;
+        EXPECT_EQ(curve.regimeIndex, 0);
+        EXPECT_EQ(curve.regimeName, CString(L"A"));
+    }
 }
