@@ -2,7 +2,10 @@
 
 #include "ui/text/numbertext.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 STableCellValue STableCellValue::Real(double aValue, int aPrecision, bool aCheck, double aMin, double aMax)
 {
@@ -193,6 +196,31 @@ bool FormatCellValue(const STableCellValue& aValue, CString& aText)
     }
 }
 
+namespace
+{
+/// Whether aText shows aValue rounded to the digits it has: a text set over a cell without its
+/// value (a fill or a program that writes the text alone) no longer shows the value.
+bool ShowsRounded(const CString& aText, double aValue)
+{
+    std::string text = aText.ToUtf8();
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    char*        end = nullptr;
+    const double shown = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || !std::isfinite(shown))
+        return false;
+    // The unit of the text's last digit: decimals of the mantissa against its exponent.
+    const std::size_t exponentAt = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, exponentAt);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = exponentAt == std::string::npos ? 0 : std::atoi(text.c_str() + exponentAt + 1);
+    const double halfUnit = 0.5 * std::pow(10.0, exponent - decimals);
+    return std::fabs(shown - aValue) <= halfUnit * (1.0 + 1e-9) + 1e-12 * std::fabs(aValue);
+}
+} // namespace
+
 CString CellEntryText(const CTableCells& aCells, int aRow, int aCol)
 {
     const CGridCell* cell = aCells.GetCell(aRow, aCol);
@@ -201,7 +229,7 @@ CString CellEntryText(const CTableCells& aCells, int aRow, int aCol)
     if (const auto* typed = dynamic_cast<const CTableCellEx*>(cell))
     {
         STableCellValue value = typed->GetValue();
-        if (value.Kind() == TVK_REAL)
+        if (value.Kind() == TVK_REAL && ShowsRounded(cell->m_text, value.realValue))
         {
             value.precision = 17;  // enough for every double to read back unchanged
             CString text;

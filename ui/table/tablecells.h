@@ -186,7 +186,8 @@ bool FormatCellValue(const STableCellValue& aValue, CString& aText);
 /// The text a reader takes a cell's number from: a real cell's value with all its digits, since
 /// the text shown is rounded to the cell's precision and a value nobody typed over must read
 /// back as stored (an accepted entry is the cell's value, so what was typed reads as typed);
-/// other cells their text, a missing cell an empty text.
+/// other cells their text, a missing cell an empty text. A real cell whose text no longer
+/// shows its value rounded (text written without the value) gives that text.
 CString CellEntryText(const CTableCells& aCells, int aRow, int aCol);
 
 /// Sets a cell from an item record: with TIF_VALUE the record's typed value is stored in the

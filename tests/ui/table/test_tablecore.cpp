@@ -209,7 +209,14 @@ TEST_F(ItemTest, EntryTextReadsBackTheCellsValue)
     const SCellCheck typed = CheckCellEntry(cell->GetValue(), L"2,5");
     ASSERT_TRUE(typed.accepted);
     cell->SetValue(typed.value);
+    cell->m_text = L"2,5";  // as the grid leaves an accepted entry
     EXPECT_EQ(ParseUserNumber(CellEntryText(cells, 1, 0)), 2.5);
+    // A text written over the cell without its value is what the cell shows: its text.
+    cell->m_text = L"600";
+    EXPECT_EQ(CellEntryText(cells, 1, 0), CString(L"600"));
+    item = valueItem(1, 0, STableCellValue::Real(1234567.891, 5));
+    ASSERT_TRUE(SetTableItem(cells, &item));
+    EXPECT_EQ(ParseUserNumber(CellEntryText(cells, 1, 0)), 1234567.891) << textOf(1, 0).ToUtf8();
 
     cells.GetCell(2, 1)->m_text = L"abc";  // no real: its text
     EXPECT_EQ(CellEntryText(cells, 2, 1), CString(L"abc"));
