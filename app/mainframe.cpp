@@ -706,32 +706,30 @@ void CMainFrame::onAbout(wxCommandEvent&)
     dialog.ShowModal();
 }
 
-// A choice in the tool bar's combos may run the structure calculation: what was typed goes
-// first, and a refusal leaves the combo on the project's own choice.
 void CMainFrame::onCurveChosen(wxCommandEvent& aEvent)
 {
-    CDurenoxWxDoc* doc = ActiveProject();
-    if (!doc)
-        return;
-    if (!TakeTypedInput(TypedInputBefore(kCurveCombo)))
-    {
-        FillCoolingCurveCombo(&doc->Project());
-        return;
-    }
-    doc->OnCurveComboChange(aEvent.GetSelection());
+    if (CDurenoxWxDoc* doc = takeTypedInputBeforeChoice(kCurveCombo))
+        doc->OnCurveComboChange(aEvent.GetSelection());
 }
 
 void CMainFrame::onHardnessChosen(wxCommandEvent& aEvent)
 {
+    if (CDurenoxWxDoc* doc = takeTypedInputBeforeChoice(kHardnessCombo))
+        doc->OnHardnessComboChange(aEvent.GetSelection());
+}
+
+// A choice in the tool bar's combos may run the structure calculation: what was typed goes
+// first, and a refusal leaves the combo on the project's own choice.
+CDurenoxWxDoc* CMainFrame::takeTypedInputBeforeChoice(int aCombo)
+{
     CDurenoxWxDoc* doc = ActiveProject();
-    if (!doc)
-        return;
-    if (!TakeTypedInput(TypedInputBefore(kHardnessCombo)))
-    {
+    if (!doc || TakeTypedInput(TypedInputBefore(aCombo)))
+        return doc;
+    if (aCombo == kCurveCombo)
+        FillCoolingCurveCombo(&doc->Project());
+    else
         FillHardnessScaleCombo(&doc->Project());
-        return;
-    }
-    doc->OnHardnessComboChange(aEvent.GetSelection());
+    return nullptr;
 }
 
 void CMainFrame::onUpdateExit(wxUpdateUIEvent& aEvent)

@@ -130,6 +130,9 @@ private:
     void onAbout(wxCommandEvent&);
     void onCurveChosen(wxCommandEvent&);
     void onHardnessChosen(wxCommandEvent&);
+    /// The active project once it took what was typed before a choice in combo aCombo; null
+    /// where there is none or it refused (the combo then shows the project's choice again).
+    CDurenoxWxDoc* takeTypedInputBeforeChoice(int aCombo);
     void onUpdateCurveCombo(wxUpdateUIEvent&);
     void onUpdateHardnessCombo(wxUpdateUIEvent&);
     void onUpdateNeedsProject(wxUpdateUIEvent&);

@@ -2,10 +2,7 @@
 
 #include "ui/text/numbertext.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 STableCellValue STableCellValue::Real(double aValue, int aPrecision, bool aCheck, double aMin, double aMax)
 {
@@ -198,26 +195,15 @@ bool FormatCellValue(const STableCellValue& aValue, CString& aText)
 
 namespace
 {
-/// Whether aText shows aValue rounded to the digits it has: a text set over a cell without its
-/// value (a fill or a program that writes the text alone) no longer shows the value.
-bool ShowsRounded(const CString& aText, double aValue)
+/// Whether aText shows aValue rounded to some number of digits, as a fill writes it: a text
+/// set over a cell without its value (a program that writes the text alone) does not.
+bool ShowsRounded(const CString& aText, STableCellValue aValue)
 {
-    std::string text = aText.ToUtf8();
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    char*        end = nullptr;
-    const double shown = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || !std::isfinite(shown))
-        return false;
-    // The unit of the text's last digit: decimals of the mantissa against its exponent.
-    const std::size_t exponentAt = text.find_first_of("eE");
-    const std::string mantissa = text.substr(0, exponentAt);
-    const std::size_t point = mantissa.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
-    const int exponent = exponentAt == std::string::npos ? 0 : std::atoi(text.c_str() + exponentAt + 1);
-    const double halfUnit = 0.5 * std::pow(10.0, exponent - decimals);
-    return std::fabs(shown - aValue) <= halfUnit * (1.0 + 1e-9) + 1e-12 * std::fabs(aValue);
+    CString text;
+    for (aValue.precision = 1; aValue.precision <= 17; ++aValue.precision)
+        if (FormatCellValue(aValue, text) && text == aText)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -229,7 +215,7 @@ CString CellEntryText(const CTableCells& aCells, int aRow, int aCol)
     if (const auto* typed = dynamic_cast<const CTableCellEx*>(cell))
     {
         STableCellValue value = typed->GetValue();
-        if (value.Kind() == TVK_REAL && ShowsRounded(cell->m_text, value.realValue))
+        if (value.Kind() == TVK_REAL && ShowsRounded(cell->m_text, value))
         {
             value.precision = 17;  // enough for every double to read back unchanged
             CString text;
