@@ -287,6 +287,9 @@ struct STempFemData
     /// reported so; an adaptive step is shortened instead, down to a hundred-thousandth of the
     /// section.
     std::vector<double> unconvergedSteps;
+    /// Written by every section: the end times (s) of the steps solved again by backward Euler
+    /// because their first result took the body past its media or a tank past its range.
+    std::vector<double> mendedSteps;
     /// Written by a section that ended with kTempFemBelowAbsoluteZero.
     struct
     {

@@ -48,7 +48,7 @@ const std::vector<int>& fillReducingNumbering(STempFemData& aData)
 /// that ends at aTime took a temperature there; else done.
 STempFemResult checkAboveAbsoluteZero(const CTempFemStep& aStep, STempFemData& aData, double aTime)
 {
-    const int medium = aStep.BelowAbsoluteZero();
+    const int medium = aStep.MediumBelowAbsoluteZero();
     if (medium < 0)
         return {};
     aData.belowAbsoluteZero.time = aTime;
@@ -149,6 +149,7 @@ STempFemResult CTempFem2DSolver::Solve(STempFemData& aData, int aSection)
     if (start == EStart::GoesOn)
         m_step.TakeEdgeFlowsAtStart(aData.lastSection.edgeFlows);
     aData.unconvergedSteps.clear();
+    aData.mendedSteps.clear();
 
     p.timeStep = 0.0;
     p.sectionDuration = duration;
@@ -204,6 +205,8 @@ STempFemResult CTempFem2DSolver::solveFixed(STempFemData& aData, int aSection)
             return below;
         if (!m_step.IsConverged())
             aData.unconvergedSteps.push_back(t);
+        if (m_step.WasMended())
+            aData.mendedSteps.push_back(t);
         report(aData, t, aSection, k);
         m_previousDt = dt;
         if (cancelled(aData))
@@ -312,6 +315,8 @@ STempFemResult CTempFem2DSolver::solveAdaptive(STempFemData& aData, int aSection
             return below;
         if (!m_step.IsConverged())
             aData.unconvergedSteps.push_back(aData.startTime + e + dt);
+        if (m_step.WasMended())
+            aData.mendedSteps.push_back(aData.startTime + e + dt);
         report(aData, aData.startTime + e + dt, aSection, m);
         if (cancelled(aData))
             return {kTempFemCancelled, kTempFemMsgNone};

@@ -24,8 +24,11 @@
 //    solved again at half its length in adaptive mode (down to a hundred-thousandth of the
 //    section); a fixed step, or an adaptive one that short, is reported and its end time listed
 //    in STempFemData::unconvergedSteps, for the caller to tell;
-//  - a step that takes a medium or the part below absolute zero (a medium that loses more
-//    heat than it has, by a negative added power) stops the section unreported with
+//  - a step whose result takes the body past its media, or a tank or flow past its range, is
+//    solved again by backward Euler (CTempFemStep::Solve), its end time listed in
+//    STempFemData::mendedSteps;
+//  - a step that takes a medium or the part below absolute zero (only a medium that loses more
+//    heat than it has, by a negative added power, can) stops the section unreported with
 //    kTempFemBelowAbsoluteZero, its time and medium in STempFemData::belowAbsoluteZero;
 //  - the cancel callback is polled after every reported step.
 // The solver shows nothing: it returns a result code and, for a failure, the message id that

@@ -903,8 +903,30 @@ int CTempFemStep::iterate(double aDt, double aSectionTime, double aDuration, int
 
 bool CTempFemStep::leavesItsRange() const
 {
-    // A medium without power of its own is a mean of where it started and what its edges gave
-    // it: it ends between its start and the temperatures of the surface it touches.
+    // The body takes heat from its media alone: it cannot fall below the coldest medium it
+    // touches nor rise above the hottest. A step whose weight on its start rates carries the
+    // surface past its medium swings; the start's own bound is left alone, since the capacity's
+    // coupling crosses it a little in the shortest steps, which no weight of the scheme mends.
+    double startLow = DBL_MAX, startHigh = -DBL_MAX, mediumLow = DBL_MAX, mediumHigh = -DBL_MAX;
+    for (const double t : m_tn)
+        startLow = std::min(startLow, t), startHigh = std::max(startHigh, t);
+    for (const Medium& m : m_media)
+    {
+        if (m.edges == 0)
+            continue;
+        mediumLow = std::min(mediumLow, m.current), mediumHigh = std::max(mediumHigh, m.current);
+        if (m.record.kind == kMediumMass)
+            mediumLow = std::min(mediumLow, m.stepStart), mediumHigh = std::max(mediumHigh, m.stepStart);
+    }
+    // Rounding is no swing.
+    const double slack = 1e-9 * std::max({1.0, std::fabs(startLow), std::fabs(startHigh)});
+    const auto [coldest, hottest] = std::minmax_element(m_t.begin(), m_t.end());
+    if ((mediumLow < startLow && *coldest < mediumLow - slack) || (mediumHigh > startHigh && *hottest > mediumHigh + slack))
+        return true;
+
+    // A medium that takes up heat is a mean of where it started and what its edges gave it,
+    // moved by the heat of its own power: it ends between its start and the temperatures of
+    // the surface it touches, widened by that heat.
     std::vector<double> low(m_media.size(), DBL_MAX), high(m_media.size(), -DBL_MAX);
     for (const Edge& edge : m_edges)
         for (int b = 0; b < edge.geometry.nodeCount; ++b)
@@ -916,10 +938,10 @@ bool CTempFemStep::leavesItsRange() const
     for (const Coupled& c : m_coupled)
     {
         const Medium& m = m_media[c.medium];
-        if (m.record.heatPower != 0.0)
-            continue;
-        const double start = m.record.kind == kMediumMass ? m.stepStart : m.record.startTemperature;
-        if (m.current < std::min(start, low[c.medium]) || m.current > std::max(start, high[c.medium]))
+        const double  start = m.record.kind == kMediumMass ? m.stepStart : m.record.startTemperature;
+        const double  own = m.record.heatPower * gainPerHeat(m.record, m_dt);
+        if (m.current < std::min(start, low[c.medium]) + std::min(own, 0.0) ||
+            m.current > std::max(start, high[c.medium]) + std::max(own, 0.0))
             return true;
     }
     return false;
@@ -928,11 +950,13 @@ bool CTempFemStep::leavesItsRange() const
 int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int aStepIndex)
 {
     // A medium that takes up heat must end the step between its start and the surface it
-    // touches: a step whose start flow, at the gap the step started with, would carry it past
-    // is taken by backward Euler, whose medium is a mean of its start and the surface at the
-    // step's end. Where the start flow's part of the exchange alone outweighs the medium's
-    // capacity, (1 - theta) F W k >= 1, that is known before the step.
+    // touches, and the body within its media: a step whose start flow, at the gap the step
+    // started with, would carry either past is taken by backward Euler, whose medium is a mean
+    // of its start and the surface at the step's end and whose field does not swing. Where the
+    // start flow's part of a medium's exchange alone outweighs its capacity,
+    // (1 - theta) F W k >= 1, that is known before the step.
     m_theta = kTheta;
+    m_mended = false;
     if (aDt > 0.0 && !m_coupled.empty())
     {
         startMedia(aDt, aSectionTime, aDuration, aStepIndex);
@@ -948,6 +972,7 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     {
         // Else only the result tells: the part's surface may fall under the medium within the
         // step, most where the part's capacity is small against its exchange.
+        m_mended = true;
         m_theta = 1.0;
         if (const int fault = iterate(aDt, aSectionTime, aDuration, aStepIndex))
             return fault;
@@ -964,23 +989,22 @@ int CTempFemStep::Solve(double aDt, double aSectionTime, double aDuration, int a
     return 0;
 }
 
-int CTempFemStep::BelowAbsoluteZero() const
+int CTempFemStep::MediumBelowAbsoluteZero() const
 {
+    // Only a medium whose added power takes heat out can take anything below absolute zero:
+    // every other step stays within its media and its start (Solve).
     const auto below = [](double aT) { return aT < -kKelvinOffset; };
-    int coldest = -1, coldestBelow = -1;
+    const bool bodyBelow = std::any_of(m_t.begin(), m_t.end(), below);
+    int        coldest = -1;
     for (std::size_t p = 0; p < m_media.size(); ++p)
     {
-        const double t = m_media[p].reported;
-        if (m_media[p].edges > 0 && (coldest < 0 || t < m_media[coldest].reported))
+        const Medium& m = m_media[p];
+        if (m.edges == 0 || !m.record.TakesUpHeat() || !(m.record.heatPower < 0.0))
+            continue;
+        if ((bodyBelow || below(m.reported)) && (coldest < 0 || m.reported < m_media[coldest].reported))
             coldest = static_cast<int>(p);
-        if (below(t) && (coldestBelow < 0 || t < m_media[coldestBelow].reported))
-            coldestBelow = static_cast<int>(p);
     }
-    if (coldestBelow >= 0)
-        return coldestBelow;
-    if (std::any_of(m_t.begin(), m_t.end(), below))
-        return std::max(coldest, 0);
-    return -1;
+    return coldest;
 }
 
 void CTempFemStep::Publish(STempFemProblem& aProblem) const

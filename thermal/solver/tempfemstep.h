@@ -62,10 +62,13 @@ public:
     int GetIterations() const { return m_iterations; }
     /// Whether the last solve's iteration met its limit of change before its count ran out.
     bool IsConverged() const { return m_converged; }
-    /// -1 when the last solve kept every temperature above absolute zero; else the medium to
-    /// blame: the coldest medium below it, or where only the part is, the coldest medium
-    /// that touches the part.
-    int BelowAbsoluteZero() const;
+    /// The index of the medium to blame where the last solve took a temperature below absolute
+    /// zero: of the media whose added power takes heat out (the only ones that can), the
+    /// coldest that touches the part; -1 when none did.
+    int MediumBelowAbsoluteZero() const;
+    /// Whether the last solve was solved again by backward Euler because its first result left
+    /// the range its media and start allow.
+    bool WasMended() const { return m_mended; }
 
     /// Writes the last solve's temperatures, rates and output block into aProblem, in the
     /// caller's numbering.
@@ -151,8 +154,10 @@ private:
     /// The Picard iteration of a step with the scheme's weight m_theta, from the step's start.
     /// Returns 0, or kTempFemMsgNodeValues when the solution is not finite.
     int iterate(double aDt, double aSectionTime, double aDuration, int aStepIndex);
-    /// Whether the last iteration left a medium without added power that takes up heat
-    /// outside the range between its start and the surface temperatures of its edges.
+    /// Whether the last iteration took the body below the coldest or above the hottest medium it
+    /// touches (where that lies beyond its start temperatures), or a medium that takes up heat
+    /// outside the range between its start and the surface temperatures of its edges, widened
+    /// by the heat its added power gives it over the step.
     bool leavesItsRange() const;
     /// The pattern of the elements and every element entry's slot (taken from aKept when it
     /// is given), and its analysis (or the solver of aCache analysed for it).
@@ -265,6 +270,7 @@ private:
     std::vector<int>    m_fluxCount;
     double              m_maxChange = 0.0;
     int                 m_iterations = 0;
+    bool                m_mended = false;  ///< the last solve was solved again (leavesItsRange)
     bool                m_converged = true;
     std::vector<Coupled> m_coupled;
     bool                 m_haveLastEnd = false;  ///< Edge::lastEnd holds the flows the start rates carry

@@ -857,3 +857,142 @@ TEST(SolverLog, WritesOnlyWhileSwitchedOn)
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }
+
+TEST(SolverMedia, AStepThatSwingsPastItsRangeIsSolvedAgain)
+{
+    // A strip 20 mm thick from 850 °C, cooled on its face x = 20 mm for 600 s in 10 fixed steps
+    // and in adaptive steps, on every element kind: into a fixed medium down to −270 °C at up
+    // to 20,000 W m-2 K-1, and into tanks of 0.5 to 5 kg per m with added power from −1 kW to
+    // +100 kW. Every step keeps the body within its media (the start's bound is left to the
+    // capacity's coupling of the shortest steps: within 0.5 K) and the tank between its start
+    // and the surface, moved by its power's own heat P dt / (M c); the tank's gain is what the
+    // face gave off and its power; adaptive runs end near the one-dimensional reference. 60 s
+    // steps of the scheme's weight 0.75 swung the face below the medium (to below absolute zero
+    // at −269 °C, which stopped the run as if a medium cooled by its power), and a tank with
+    // any power added overtook the face. A cooler larger than its tank can give still stops
+    // the run, and a run that keeps its range is solved once per step.
+    using mediumreference::SMedium;
+    constexpr double kThick = 0.005, kWide = 0.2, kCp = 1900.0, kDuration = 600.0;
+    enum EMend
+    {
+        Never,   ///< no step leaves the range: solved once per step
+        Fixed,   ///< 10 fixed steps swing past it
+        Either   ///< a small tank: backward Euler from the start (its exchange outweighs it)
+    };
+    const struct
+    {
+        double alpha;   ///< W m-2 K-1
+        double medium;  ///< deg C: a fixed medium's, or a tank's start
+        double mass;    ///< kg per m of strip; 0: a fixed medium
+        double power;   ///< W
+        EMend  mend;
+        int    code = kTempFemDone;
+    } cases[] = {{3000.0, -269.0, 0.0, 0.0, Fixed},    {20000.0, -270.0, 0.0, 0.0, Fixed},
+                 {500.0, 20.0, 0.0, 0.0, Never},       {3000.0, 20.0, 0.5, 10.0, Either},
+                 {3000.0, 20.0, 2.0, -10.0, Either},   {3000.0, 20.0, 5.0, 1000.0, Fixed},
+                 {3000.0, 20.0, 0.5, -1000.0, Either}, {3000.0, 20.0, 2.0, 100000.0, Either},
+                 {3000.0, 20.0, 5.0, -100000.0, Either, kTempFemBelowAbsoluteZero}};
+    const Material material;
+    for (const Kind kind : {Kind::Quad4, Kind::Tri3, Kind::Quad8, Kind::Tri6})
+    {
+        const Mesh mesh = RectangleMesh(kind, 5, 1, kThick, kWide);
+        for (const auto& c : cases)
+            for (const bool adaptive : {false, true})
+            {
+                SCOPED_TRACE(std::string(KindName(kind)) + ", " + std::to_string(c.alpha) + " W/(m2 K) into " +
+                             (c.mass > 0.0 ? std::to_string(c.mass) + " kg with " + std::to_string(c.power) + " W"
+                                           : std::to_string(c.medium) + " °C") +
+                             (adaptive ? ", adaptive steps" : ", 10 fixed steps"));
+                auto       data = std::make_unique<STempFemData>();
+                const auto face = [](double x, double) { return std::fabs(x - kThick) < 1e-12; };
+                SetProblem(*data, mesh, kTempFemPlane, 850.0, EdgesWhere(mesh, face, 0), c.alpha, 0.0, c.medium);
+                STempFemProblem& p = data->problem;
+                if (c.mass > 0.0)
+                {
+                    SMediumRecord& m = p.boundary.media[0];
+                    m.kind = kMediumMass;
+                    m.quantity = c.mass;
+                    m.specificHeat = kCp;
+                    m.efficiency = 1.0;
+                    m.heatPower = c.power;
+                }
+                data->duration = kDuration;
+                data->stepCount = 10;
+                data->stepMode = adaptive ? kTempFemAdaptiveSteps : kTempFemFixedSteps;
+                data->allowedTemperatureChange = 15.0;
+                data->growthRatio = 1.5;
+                Recorder recorder;
+                recorder.Attach(*data);
+                const int code = TempFem2DSolve(data.get(), 0);
+                ASSERT_EQ(code, c.code);
+                if (code == kTempFemBelowAbsoluteZero)
+                {
+                    EXPECT_EQ(data->belowAbsoluteZero.medium, 0);
+                    continue;
+                }
+                if (c.mend == Never || (c.mend == Fixed && !adaptive))
+                {
+                    EXPECT_EQ(data->mendedSteps.empty(), c.mend == Never);
+                }
+
+                double previous = 0.0, tank = c.medium, heat = 0.0;
+                for (const SCoolingStepResult& s : recorder.steps)
+                {
+                    if (s.stepIndex < 0)
+                        continue;
+                    const double dt = s.time - previous;
+                    previous = s.time;
+                    const auto [coldest, hottest] = std::minmax_element(s.temperatures.begin(), s.temperatures.end());
+                    double surfaceLow = HUGE_VAL, surfaceHigh = -HUGE_VAL;
+                    for (std::size_t i = 0; i < p.nodes.size(); ++i)
+                        if (face(p.nodes[i].x, p.nodes[i].y))
+                            surfaceLow = std::min(surfaceLow, s.temperatures[i]),
+                            surfaceHigh = std::max(surfaceHigh, s.temperatures[i]);
+                    if (c.mass == 0.0)
+                    {
+                        EXPECT_GE(*coldest, c.medium - 1e-6) << "at " << s.time << " s";
+                        if (!adaptive)
+                        {
+                            EXPECT_LE(*hottest, 850.0 + 1e-6) << "at " << s.time << " s";
+                        }
+                    }
+                    else
+                    {
+                        const double own = c.power * dt / (c.mass * kCp), t = s.mediumTemperatures[0];
+                        EXPECT_GE(t, std::min(tank, surfaceLow) + std::min(own, 0.0) - 1e-9) << "at " << s.time << " s";
+                        EXPECT_LE(t, std::max(tank, surfaceHigh) + std::max(own, 0.0) + 1e-9) << "at " << s.time << " s";
+                        tank = t;
+                        for (const double mean : s.meanHeatFlows)
+                            heat -= mean * dt;
+                    }
+                }
+                if (c.mass == 0.0)
+                {
+                    if (c.medium < 0.0)
+                    {
+                        EXPECT_NEAR(recorder.steps.back().temperatures.front(), c.medium, 0.01);
+                    }
+                    continue;
+                }
+                // The tank's balance: M c ΔT = the heat the face gave off + P t.
+                EXPECT_NEAR(c.mass * kCp * (tank - 20.0), heat + c.power * kDuration,
+                            1e-9 * (std::fabs(heat) + std::fabs(c.power) * kDuration));
+                if (!adaptive)
+                    continue;
+                mediumreference::SBody body;
+                body.size = kThick;
+                body.extent = kWide;
+                body.properties = [&material](double) {
+                    return mediumreference::SProperties{material.rho * material.cp, material.k};
+                };
+                SMedium medium;
+                medium.kind = SMedium::Tank;
+                medium.capacity = c.mass * kCp;
+                medium.power = c.power;
+                medium.alpha = [&c](double) { return c.alpha; };
+                body.faces = {SMedium{}, medium};
+                const mediumreference::SState end = mediumreference::Run(body, kDuration, 100, 0.05, 1000).back();
+                EXPECT_NEAR(tank, end.media[1], 2.0 + 0.01 * std::fabs(end.media[1] - 20.0));
+            }
+    }
+}
