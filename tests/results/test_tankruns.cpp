@@ -48,6 +48,38 @@ double mediumAt(const C2DFEMProject25& aRecord, int aStep)
 {
     return aRecord.timeSteps.GetAt(aStep)->conditions.GetAt(0)->mediumTemperature;
 }
+
+/// The bodies whose media the run's range guards are checked on: thin ones, whose surface a
+/// long step swings most, a hollow one and a profile.
+struct SBody
+{
+    const char*         name;
+    int                 type;
+    int                 symmetric;
+    std::vector<double> dimensions;  ///< mm, of its first sides; the default where empty
+};
+const SBody kBodies[] = {{"Ø20 mm round bar", kShapeRod, 1, {20.0}},
+                         {"200×20 mm bar", kShapeBar, 0, {200.0, 20.0}},
+                         {"tube", kShapeTube, 1, {}},
+                         {"TK24", kShapeTK24, 0, {}}};
+
+/// The coldest and the hottest surface node of aRecord at stored step aStep.
+std::pair<double, double> SurfaceRange(const C2DFEMProject25& aRecord, int aStep)
+{
+    double coldest = HUGE_VAL, hottest = -HUGE_VAL;
+    for (const auto& edge : aRecord.timeSteps.GetAt(aStep)->surfaceEdges)
+    {
+        const C2DElement& element = *aRecord.elements.GetAt(edge->element - 1);
+        int               local[3] = {};
+        const int         count = GetEdgeLocalNodes(element.nodeCount(), edge->localEdge, local);
+        for (int b = 0; b < count; ++b)
+        {
+            const double t = aRecord.nodes.GetAt(element.nodes[local[b]] - 1)->temperatures[aStep];
+            coldest = std::min(coldest, t), hottest = std::max(hottest, t);
+        }
+    }
+    return {coldest, hottest};
+}
 } // namespace
 
 TEST(TanksAndFlows, AgreeWithTheOneDimensionalReference)
@@ -188,4 +220,129 @@ TEST(TanksAndFlows, ACoolerLargerThanItsTankCanGiveStopsTheRunWhereTheReferenceC
             EXPECT_FALSE(calc.HasResults());
             EXPECT_EQ(doc.projects.GetSize(), 0);
         }
+}
+
+TEST(TanksAndFlows, AddedPowerWidensATanksRangeByItsOwnHeatOnly)
+{
+    // Tanks of oil from 0.5 to 200 kg per m with power from ±10 W to +100 kW added, on the bodies
+    // of kBodies, in 10 fixed steps of 60 s and in adaptive steps: every step the tank ends
+    // between where it started and the surface it touches, widened by the heat of its power
+    // alone, P Δt / (M c) (10 W moves 2 kg by 0.16 K in a step), and at the end it holds what
+    // the body gave off and its power put in. Any power switched the guard off: 10 W left a
+    // 2 kg tank 12.3 K above the flat bar's hottest surface, 12.7 K above the Ø20 mm bar's.
+    const CCoolingMedium22 oil = ShippedMedium(kOil);
+    const struct
+    {
+        double mass;   ///< kg per m
+        double power;  ///< W
+    } tanks[] = {{2.0, 10.0}, {2.0, -10.0}, {0.5, 1000.0}, {5.0, -1000.0}, {5.0, 100000.0}, {200.0, 10.0}};
+    for (const SBody& b : kBodies)
+        for (const auto& tank : tanks)
+            for (const bool adaptive : {false, true})
+            {
+                SCOPED_TRACE(std::string(b.name) + ", " + std::to_string(tank.mass) + " kg, " +
+                             std::to_string(tank.power) + " W" + (adaptive ? ", adaptive steps" : ", 10 fixed steps"));
+                CCoolingMedium22 medium = TankOf(oil, tank.mass, kHeat);
+                medium.heatEnergy.heatPower = tank.power;
+                const BarRun           run(BodyIn(b.type, b.symmetric, b.dimensions, {{medium, 600.0, 10}}), adaptive);
+                const C2DFEMProject25& record = run.Record();
+                const int              last = record.nodes[0]->historyCount() - 1;
+                ASSERT_GT(last, 0);
+                for (int k = 1; k <= last; ++k)
+                {
+                    const double dt = record.nodes[0]->times[k] - record.nodes[0]->times[k - 1];
+                    const double own = tank.power * dt / (tank.mass * kHeat);
+                    const auto [coldest, hottest] = SurfaceRange(record, k);
+                    const double before = mediumAt(record, k - 1), t = mediumAt(record, k);
+                    EXPECT_GE(t, std::min(before, coldest) + std::min(own, 0.0) - 1e-6) << "at " << record.nodes[0]->times[k] << " s";
+                    EXPECT_LE(t, std::max(before, hottest) + std::max(own, 0.0) + 1e-6) << "at " << record.nodes[0]->times[k] << " s";
+                }
+                // Its balance: M c ΔT is the heat the body gave off and P t (kJ for the whole body).
+                const SOverviewTable table = TempOverview(record, InitialBalanceChoices(record));
+                const double         givenOff = table.total.removedEnergy - table.total.suppliedEnergy;
+                const double         gain = tank.mass * kHeat * (mediumAt(record, last) - 20.0) / 1000.0;
+                EXPECT_NEAR(gain, givenOff + tank.power * 600.0 / 1000.0, 1e-6 * (std::fabs(givenOff) + std::fabs(gain)));
+            }
+}
+
+TEST(TanksAndFlows, AFixedMediumColderThanThePartIsNeverOvershot)
+{
+    // The bodies of kBodies from 850 °C in a fixed medium at −269 °C with 3000 W/(m² K) and at
+    // −270 °C with 20,000 W/(m² K) for 600 s, in 10 fixed steps and in adaptive ones: the run goes
+    // to the end and no node ever falls below the medium; the Ø20 mm bar follows the
+    // one-dimensional reference. Its 10 steps of 60 s stopped at 120 s with the message of a
+    // medium cooled by its added power, naming one that has none (and earlier ended with a node
+    // at −284.8 °C); 100 steps end at −269.0 °C.
+    const struct
+    {
+        double alpha, medium;
+    } media[] = {{3000.0, -269.0}, {20000.0, -270.0}};
+    for (const SBody& b : kBodies)
+        for (const auto& m : media)
+            for (const bool adaptive : {false, true})
+            {
+                SCOPED_TRACE(std::string(b.name) + ", " + std::to_string(m.medium) + " °C, " + std::to_string(m.alpha) +
+                             " W/(m2 K)" + (adaptive ? ", adaptive steps" : ", 10 fixed steps"));
+                const BarRun run(BodyIn(b.type, b.symmetric, b.dimensions, {{ConstantMedium(m.alpha, m.medium), 600.0, 10}}),
+                                 adaptive);
+                const C2DFEMProject25& record = run.Record();
+                const int              last = record.nodes[0]->historyCount() - 1;
+                ASSERT_GT(last, 0);
+                for (int k = 0; k <= last; ++k)
+                {
+                    const std::vector<double> t = run.Temperatures(k);
+                    EXPECT_GE(*std::min_element(t.begin(), t.end()), m.medium - 1e-6) << "at " << record.nodes[0]->times[k] << " s";
+                }
+                const std::vector<double> end = run.Temperatures(last);
+                EXPECT_NEAR(*std::max_element(end.begin(), end.end()), m.medium, 0.5);
+                if (b.type != kShapeRod)
+                    continue;
+                // The bar's centre against the reference where it is still on its way.
+                mediumreference::SBody bar;
+                bar.cylinder = true;
+                bar.size = 0.01;
+                bar.properties = [&run](double aT) {
+                    const CMaterialTables::Properties p = run.PropertiesAt(aT);
+                    return mediumreference::SProperties{p.rho * p.cp, p.lambda};
+                };
+                mediumreference::SMedium fixed;
+                fixed.temperature = m.medium;
+                fixed.alpha = [&m](double) { return m.alpha; };
+                bar.faces = {fixed};
+                const auto   reference = mediumreference::Run(bar, 600.0, 40, 0.01, 100);
+                const int    core = CoreAndSurface(record).core;
+                const double time = adaptive ? 30.0 : 120.0;
+                EXPECT_NEAR(TemperatureAt(record, core, time),
+                            mediumreference::At(reference, time, [](const mediumreference::SState& s) { return s.nodes.front(); }),
+                            adaptive ? 5.0 : 30.0);
+            }
+}
+
+TEST(TanksAndFlows, ACoolerInALaterSequenceIsNamedWithItsSequence)
+{
+    // Still oil for 100 s, then a tank of it with −50 kW added: the run stops in the second
+    // sequence, and says so, at a time within it counted as the run's results count it.
+    const CCoolingMedium22 oil = ShippedMedium(kOil);
+    CCoolingMedium22       cooler = TankOf(oil, 2.0, kHeat);
+    cooler.heatEnergy.heatPower = -50000.0;
+    cooler.name = L"chladič";
+    for (const bool adaptive : {false, true})
+    {
+        SCOPED_TRACE(adaptive ? "adaptive steps" : "fixed steps");
+        CDurenoxDoc doc;
+        Use42CrMo4(doc);
+        SCoolingCalcSettings settings = Settings();
+        settings.adaptiveSteps = adaptive;
+        const CShape3153        bar = RoundBarIn(80.0, {{oil, 100.0, 10}, {cooler, 600.0, 100}});
+        CCoolingCalc            calc(doc, bar, settings);
+        RecordingProgress       progress;
+        const std::atomic<bool> cancel{false};
+        const SCoolingRunResult result = RunAndStore(calc, doc, progress, cancel);
+        EXPECT_EQ(result.messageId, kCoolingMsgBelowAbsoluteZero);
+        EXPECT_EQ(result.section, 1);
+        const std::vector<CString> args = {L"2", cooler.name, bar.GetSide(0)->name};
+        EXPECT_EQ(result.messageArgs, args);
+        EXPECT_GT(result.belowAbsoluteZeroTime, 100.0);
+        EXPECT_LE(result.belowAbsoluteZeroTime, 700.0);
+    }
 }

@@ -45,7 +45,8 @@ const std::vector<int>& fillReducingNumbering(STempFemData& aData)
 }
 
 /// kTempFemBelowAbsoluteZero, with when and by which medium in aData, when the solve of aStep
-/// that ends at aTime took a temperature there; else done.
+/// that ends at aTime took a temperature below absolute zero by a medium cooled by its added
+/// power; else done.
 STempFemResult checkAboveAbsoluteZero(const CTempFemStep& aStep, STempFemData& aData, double aTime)
 {
     const int medium = aStep.MediumBelowAbsoluteZero();
