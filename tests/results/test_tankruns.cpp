@@ -12,12 +12,13 @@ namespace
 constexpr double kHeat = 1900.0;  // J/(kg K)
 
 /// The bar of aRun, 1 m of it, in aOil as a tank of aMass kg or, with aFlow > 0, a flow of
-/// aFlow kg/s.
-mediumreference::SBody referenceBar(const BarRun& aRun, const CCoolingMedium22& aOil, double aMass, double aFlow)
+/// aFlow kg/s; its radius aRadius m.
+mediumreference::SBody referenceBar(const BarRun& aRun, const CCoolingMedium22& aOil, double aMass, double aFlow,
+                                    double aRadius = 0.04)
 {
     mediumreference::SBody body;
     body.cylinder = true;
-    body.size = 0.04;
+    body.size = aRadius;
     body.extent = 1.0;  // the medium's active length
     body.properties = [&aRun](double aT) {
         const CMaterialTables::Properties p = aRun.PropertiesAt(aT);
@@ -228,7 +229,8 @@ TEST(TanksAndFlows, AddedPowerWidensATanksRangeByItsOwnHeatOnly)
     // of kBodies, in 10 fixed steps of 60 s and in adaptive steps: every step the tank ends
     // between where it started and the surface it touches, widened by the heat of its power
     // alone, P Δt / (M c) (10 W moves 2 kg by 0.16 K in a step), and at the end it holds what
-    // the body gave off and its power put in. Any power switched the guard off: 10 W left a
+    // the body gave off and its power put in; on the Ø20 mm bar, adaptive steps end it within 1 K of the
+    // one-dimensional reference. Any power switched the guard off: 10 W left a
     // 2 kg tank 12.3 K above the flat bar's hottest surface, 12.7 K above the Ø20 mm bar's.
     const CCoolingMedium22 oil = ShippedMedium(kOil);
     const struct
@@ -254,14 +256,23 @@ TEST(TanksAndFlows, AddedPowerWidensATanksRangeByItsOwnHeatOnly)
                     const double own = tank.power * dt / (tank.mass * kHeat);
                     const auto [coldest, hottest] = SurfaceRange(record, k);
                     const double before = mediumAt(record, k - 1), t = mediumAt(record, k);
-                    EXPECT_GE(t, std::min(before, coldest) + std::min(own, 0.0) - 1e-6) << "at " << record.nodes[0]->times[k] << " s";
-                    EXPECT_LE(t, std::max(before, hottest) + std::max(own, 0.0) + 1e-6) << "at " << record.nodes[0]->times[k] << " s";
+                    const double time = record.nodes[0]->times[k];
+                    EXPECT_GE(t, std::min(before, coldest) + std::min(own, 0.0) - 1e-6) << "at " << time << " s";
+                    EXPECT_LE(t, std::max(before, hottest) + std::max(own, 0.0) + 1e-6) << "at " << time << " s";
                 }
                 // Its balance: M c ΔT is the heat the body gave off and P t (kJ for the whole body).
                 const SOverviewTable table = TempOverview(record, InitialBalanceChoices(record));
                 const double         givenOff = table.total.removedEnergy - table.total.suppliedEnergy;
                 const double         gain = tank.mass * kHeat * (mediumAt(record, last) - 20.0) / 1000.0;
-                EXPECT_NEAR(gain, givenOff + tank.power * 600.0 / 1000.0, 1e-6 * (std::fabs(givenOff) + std::fabs(gain)));
+                EXPECT_NEAR(gain, givenOff + tank.power * 600.0 / 1000.0,
+                            1e-6 * (std::fabs(givenOff) + std::fabs(gain)));
+                if (b.type != kShapeRod || !adaptive)
+                    continue;
+                // The Ø20 mm bar's tank against the reference's.
+                mediumreference::SBody bar = referenceBar(run, oil, tank.mass, 0.0, 0.01);
+                bar.faces[0].power = tank.power;
+                const double end = mediumreference::Run(bar, 600.0, 40, 0.05, 1000).back().media[0];
+                EXPECT_NEAR(mediumAt(record, last), end, 1.0);
             }
 }
 
@@ -269,10 +280,12 @@ TEST(TanksAndFlows, AFixedMediumColderThanThePartIsNeverOvershot)
 {
     // The bodies of kBodies from 850 °C in a fixed medium at −269 °C with 3000 W/(m² K) and at
     // −270 °C with 20,000 W/(m² K) for 600 s, in 10 fixed steps and in adaptive ones: the run goes
-    // to the end and no node ever falls below the medium; the Ø20 mm bar follows the
-    // one-dimensional reference. Its 10 steps of 60 s stopped at 120 s with the message of a
-    // medium cooled by its added power, naming one that has none (and earlier ended with a node
-    // at −284.8 °C); 100 steps end at −269.0 °C.
+    // to the end and no node ever falls below the medium, nor with fixed steps rises above the
+    // start (the first adaptive steps, of milliseconds, lift the inside of the flat bar and of
+    // TK24 above it by the coupling of the capacity, which no weight of the step mends); the
+    // Ø20 mm bar follows the one-dimensional reference. Its 10 steps of 60 s stopped at 120 s
+    // with the message of a medium cooled by its added power, naming one that has none (and
+    // earlier ended with a node at −284.8 °C); 100 steps end at −269.0 °C.
     const struct
     {
         double alpha, medium;
@@ -283,21 +296,27 @@ TEST(TanksAndFlows, AFixedMediumColderThanThePartIsNeverOvershot)
             {
                 SCOPED_TRACE(std::string(b.name) + ", " + std::to_string(m.medium) + " °C, " + std::to_string(m.alpha) +
                              " W/(m2 K)" + (adaptive ? ", adaptive steps" : ", 10 fixed steps"));
-                const BarRun run(BodyIn(b.type, b.symmetric, b.dimensions, {{ConstantMedium(m.alpha, m.medium), 600.0, 10}}),
-                                 adaptive);
+                const CCoolingMedium22 medium = ConstantMedium(m.alpha, m.medium);
+                const BarRun           run(BodyIn(b.type, b.symmetric, b.dimensions, {{medium, 600.0, 10}}), adaptive);
                 const C2DFEMProject25& record = run.Record();
                 const int              last = record.nodes[0]->historyCount() - 1;
                 ASSERT_GT(last, 0);
                 for (int k = 0; k <= last; ++k)
                 {
                     const std::vector<double> t = run.Temperatures(k);
-                    EXPECT_GE(*std::min_element(t.begin(), t.end()), m.medium - 1e-6) << "at " << record.nodes[0]->times[k] << " s";
+                    const double              time = record.nodes[0]->times[k];
+                    EXPECT_GE(*std::min_element(t.begin(), t.end()), m.medium - 1e-6) << "at " << time << " s";
+                    if (!adaptive)
+                    {
+                        EXPECT_LE(*std::max_element(t.begin(), t.end()), 850.0 + 1e-6) << "at " << time << " s";
+                    }
                 }
                 const std::vector<double> end = run.Temperatures(last);
                 EXPECT_NEAR(*std::max_element(end.begin(), end.end()), m.medium, 0.5);
                 if (b.type != kShapeRod)
                     continue;
-                // The bar's centre against the reference where it is still on its way.
+                // The bar's centre against the reference where it is still on its way: within 3 K
+                // with adaptive steps; two backward-Euler steps of 60 s lag it by up to 25 K.
                 mediumreference::SBody bar;
                 bar.cylinder = true;
                 bar.size = 0.01;
@@ -312,9 +331,9 @@ TEST(TanksAndFlows, AFixedMediumColderThanThePartIsNeverOvershot)
                 const auto   reference = mediumreference::Run(bar, 600.0, 40, 0.01, 100);
                 const int    core = CoreAndSurface(record).core;
                 const double time = adaptive ? 30.0 : 120.0;
-                EXPECT_NEAR(TemperatureAt(record, core, time),
-                            mediumreference::At(reference, time, [](const mediumreference::SState& s) { return s.nodes.front(); }),
-                            adaptive ? 5.0 : 30.0);
+                const auto   centre = [](const mediumreference::SState& s) { return s.nodes.front(); };
+                EXPECT_NEAR(TemperatureAt(record, core, time), mediumreference::At(reference, time, centre),
+                            adaptive ? 3.0 : 30.0);
             }
 }
 

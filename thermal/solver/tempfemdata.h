@@ -294,7 +294,7 @@ struct STempFemData
     struct
     {
         double time = 0.0;  ///< s, the end of the step that went below
-        int    medium = -1; ///< the coldest medium whose added power takes heat out (CTempFemStep::MediumBelowAbsoluteZero)
+        int    medium = -1; ///< the coldest medium whose added power takes heat out
     } belowAbsoluteZero;
 
     /// The reference band elimination is there for comparisons; the program uses the default.

@@ -921,7 +921,8 @@ bool CTempFemStep::leavesItsRange() const
     // Rounding is no swing.
     const double slack = 1e-9 * std::max({1.0, std::fabs(startLow), std::fabs(startHigh)});
     const auto [coldest, hottest] = std::minmax_element(m_t.begin(), m_t.end());
-    if ((mediumLow < startLow && *coldest < mediumLow - slack) || (mediumHigh > startHigh && *hottest > mediumHigh + slack))
+    if ((mediumLow < startLow && *coldest < mediumLow - slack) ||
+        (mediumHigh > startHigh && *hottest > mediumHigh + slack))
         return true;
 
     // A medium that takes up heat is a mean of where it started and what its edges gave it,
