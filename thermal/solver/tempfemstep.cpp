@@ -919,7 +919,7 @@ bool CTempFemStep::leavesItsRange() const
             mediumLow = std::min(mediumLow, m.stepStart), mediumHigh = std::max(mediumHigh, m.stepStart);
     }
     // Rounding is no swing.
-    const double slack = 1e-9 * std::max({1.0, std::fabs(startLow), std::fabs(startHigh)});
+    const double slack = 1e-9 * std::max({1.0, std::fabs(mediumLow), std::fabs(mediumHigh)});
     const auto [coldest, hottest] = std::minmax_element(m_t.begin(), m_t.end());
     if ((mediumLow < startLow && *coldest < mediumLow - slack) ||
         (mediumHigh > startHigh && *hottest > mediumHigh + slack))
@@ -941,8 +941,10 @@ bool CTempFemStep::leavesItsRange() const
         const Medium& m = m_media[c.medium];
         const double  start = m.record.kind == kMediumMass ? m.stepStart : m.record.startTemperature;
         const double  own = m.record.heatPower * gainPerHeat(m.record, m_dt);
-        if (m.current < std::min(start, low[c.medium]) + std::min(own, 0.0) ||
-            m.current > std::max(start, high[c.medium]) + std::max(own, 0.0))
+        const double  from = std::min(start, low[c.medium]) + std::min(own, 0.0);
+        const double  to = std::max(start, high[c.medium]) + std::max(own, 0.0);
+        const double  slack = 1e-9 * std::max({1.0, std::fabs(from), std::fabs(to)});
+        if (m.current < from - slack || m.current > to + slack)
             return true;
     }
     return false;
