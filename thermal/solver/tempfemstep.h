@@ -241,7 +241,7 @@ private:
     double              m_dt = 0.0;        ///< of the last solve
     /// The weight of the step's end in the scheme of the last solve: 0.75, or 1 (backward Euler)
     /// for a step in which a medium that takes up heat would leave the range between its start
-    /// and the surface it touches.
+    /// and the surface it touches, or the body would swing past its media (leavesItsRange).
     double              m_theta = 0.75;
     double              m_startHeat = 0.0;  ///< 1ᵀC v0: the heat flow the start rates carry
     int                 m_accepted = 0;    ///< steps of the section accepted
