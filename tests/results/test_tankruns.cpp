@@ -237,7 +237,7 @@ TEST(TanksAndFlows, AddedPowerWidensATanksRangeByItsOwnHeatOnly)
     {
         double mass;   ///< kg per m
         double power;  ///< W
-    } tanks[] = {{2.0, 10.0}, {2.0, -10.0}, {0.5, 1000.0}, {5.0, -1000.0}, {5.0, 100000.0}, {200.0, 10.0}};
+    } tanks[] = {{2.0, 10.0}, {2.0, -10.0}, {1.0, 10.0}, {0.5, 1000.0}, {5.0, -1000.0}, {5.0, 100000.0}, {200.0, 10.0}};
     for (const SBody& b : kBodies)
         for (const auto& tank : tanks)
             for (const bool adaptive : {false, true})
