@@ -37,6 +37,11 @@ std::unique_ptr<IProjectDocument> CreateProjectDocument()
 CDurenoxProject::CDurenoxProject() : m_doc(std::make_unique<CDurenoxDoc>())
 {
     takeReportsFolder();
+    // Asked at each message: the unit may change in the settings while the project is open.
+    m_doc->SetTemperatureUnit([] {
+        const CAppSettings* settings = CurrentSettings();
+        return settings ? settings->m_temperatureUnit : 0;
+    });
 }
 
 CDurenoxProject::~CDurenoxProject() = default;

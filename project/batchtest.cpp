@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/stringtable.h"
+#include "project/curvecalc.h"
 #include "project/document.h"
 #include "project/projectwindows.h"
 #include "ui/text/numbertext.h"
@@ -41,8 +42,15 @@ SWorkbookPlan BatchWorkbook(const std::vector<SBatchResult>& aResults)
             row.push_back(number(v));
         for (int k : kShareColumns)
             row.push_back(number(result.shares[static_cast<std::size_t>(k)]));
-        for (double v : result.tempered)
-            row.push_back(number(v));
+        // A missing tempering leaves its cells empty, but for the reason; an empty text would be a 0.
+        if (result.noTemperedValues)
+        {
+            if (!result.noTemperedValues->IsEmpty())
+                row.push_back({*result.noTemperedValues, 0.0});
+        }
+        else
+            for (double v : result.tempered)
+                row.push_back(number(v));
     }
     SWorkbookPlan plan;
     plan.sheets.push_back(std::move(sheet));
@@ -104,16 +112,24 @@ std::optional<std::filesystem::path> CDurenoxDoc::OnBatchTest(IProjectFrames& aF
         for (int i : indexes)
         {
             prepareBatchSteel();
-            RecalcTemperingCondition(true, i);
+            SCurveCalcMessage noTemper;
+            RecalcTemperingCondition(true, i, &noTemper);
             const CCoolingCurve25& curve = *curves.GetAt(i);
             const SMetContext&     c = *metalurg.GetContext();
-            SBatchResult           row{name, curve.name, {}, {}, {}};
+            SBatchResult           row{name, curve.name, {}, {}, {}, std::nullopt};
             row.quenched = {c.MechQuench.HV, c.MechQuench.HB, c.MechQuench.HRC,
                             c.MechQuench.HSH, c.MechQuench.Re, c.MechQuench.Rm};
             row.shares = {c.XF, c.XP, c.XB, c.XM, c.XA};
-            if (TemperingOf(curve, regimes).mode >= 1)
-                row.tempered = {c.MechTemper.HV, c.MechTemper.HB, c.MechTemper.HRC,
-                                c.MechTemper.HSH, c.MechTemper.Re, c.MechTemper.Rm};
+            const int mode = TemperingOf(curve, regimes).mode;
+            if (mode == CCoolingCurve20::kSimpleTempering || mode == CCoolingCurve20::kRegimeTempering)
+            {
+                // A tempering the run refused or that failed leaves no values, not zeros.
+                if (temperResult)
+                    row.tempered = {c.MechTemper.HV, c.MechTemper.HB, c.MechTemper.HRC,
+                                    c.MechTemper.HSH, c.MechTemper.Re, c.MechTemper.Rm};
+                else
+                    row.noTemperedValues = noTemper.id ? FormatPromptText(noTemper.id, noTemper.args) : CString();
+            }
             results.push_back(row);
         }
     }

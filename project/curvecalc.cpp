@@ -3,11 +3,14 @@
 #include "metallurgy/metal.h"
 #include "metallurgy/model/entries.h"
 #include "metallurgy/model/metalurg.h"
+#include "platform/stringtable.h"
 #include "project/records/coolingcurve.h"
 #include "project/records/corrections.h"
 #include "project/records/temperingcurve.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -28,6 +31,13 @@ constexpr std::uint32_t kNoTemperParams = 3342;    // "Nesprávná ochlazovací 
 constexpr std::uint32_t kNoTemperEffect = 3423;    // "Vybraný teplotní režim popouštění neovlivní …"
 constexpr std::uint32_t kReheated = 3465;          // "Teplota některého z úseků ohřevu je příliš vysoká! …"
 constexpr std::uint32_t kAboveAc = 3522;           // "Ochlazovací křivka leží nad teplotou Ac3, resp. Ac1!"
+constexpr std::uint32_t kNoRegime = 3344;          // "Nezadaná popouštěcí křivka!"
+constexpr std::uint32_t kTemperTimeOutside = 3529;         // "Čas popouštění leží mimo povolený interval …"
+constexpr std::uint32_t kTemperTemperatureOutside = 3530;  // "Teplota popouštění leží mimo … <%d - %d %s>!"
+constexpr std::uint32_t kCelsiusLabel = 3553;
+constexpr std::uint32_t kFahrenheitLabel = 3554;
+/// The upper bound a message names for a steel without Ac1: the highest temperature of the points tables.
+constexpr double kHighestTemperatureC = 1600.0;
 
 constexpr std::array<int, 6> kGroupOrder = {21, 17, 31, 61, 41, 51};
 
@@ -108,6 +118,31 @@ int CheckSteelChemistry(const SMetContext& c, SCurveCalcMessage& aMessage)
     say(aMessage, refusal);
     aMessage.always = true;
     return kCurveCalcBadChemistry;
+}
+
+int CheckTemperingByTime(double aHours, double aTemperatureC, double aAc1C, int aTemperatureUnit,
+                         SCurveCalcMessage& aMessage)
+{
+    const double minutes = aHours * 60.0;
+    if (!(minutes >= kShortestTemperingMinutes && minutes <= kLongestTemperingMinutes))
+    {
+        aMessage = {};
+        say(aMessage, kTemperTimeOutside, PromptIcon::Warning);
+        return kCurveCalcBadRegime;
+    }
+    const bool fahrenheit = aTemperatureUnit == 1;
+    auto       shown = [fahrenheit](double aCelsius) { return fahrenheit ? aCelsius * 9.0 / 5.0 + 32.0 : aCelsius; };
+    const int  low = static_cast<int>(shown(kLowestTemperingC));
+    const bool capped = std::isfinite(aAc1C) && aAc1C > 0.0;
+    const int  high = static_cast<int>(std::floor(shown(capped ? aAc1C : kHighestTemperatureC)));
+    const double temperature = shown(aTemperatureC);
+    if (temperature >= low && (!capped || temperature <= high))
+        return kCurveCalcOk;
+    aMessage = {};
+    say(aMessage, kTemperTemperatureOutside, PromptIcon::Warning);
+    aMessage.args = {CString::FromUtf8(std::to_string(low)), CString::FromUtf8(std::to_string(high)),
+                     CStringEx(fahrenheit ? kFahrenheitLabel : kCelsiusLabel)};
+    return kCurveCalcBadRegime;
 }
 
 int QuenchOneCurve(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrections& aCorrections,
@@ -202,7 +237,7 @@ int TemperOneCurve(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrections& aCo
 
     if (!aRegime)
     {
-        say(aMessage, kNoCurve);
+        say(aMessage, kNoRegime);
         aErrorOut = kCurveCalcNoRegime;
         return kCurveCalcNoRegime;
     }

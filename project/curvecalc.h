@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 
 #include <cstdint>
+#include <vector>
 
 class CCoolingCurve25;
 class CCorrections;
@@ -44,7 +45,14 @@ struct SCurveCalcMessage
     PromptIcon    icon = PromptIcon::None;  ///< Error for the model's codes, None otherwise
     /// True for a refused chemistry, which the document shows even without message boxes.
     bool always = false;
+    std::vector<CString> args;  ///< put in place of the text's %s / %d
 };
+
+/// The limits of a tempering by time at a temperature, as the pages take it and the runs
+/// check it: 3 minutes to 120 hours, from 100 °C up to the steel's Ac1.
+constexpr double kShortestTemperingMinutes = 3.0;
+constexpr double kLongestTemperingMinutes = 7200.0;
+constexpr double kLowestTemperingC = 100.0;
 
 /// Steel groups in list order: 21, 17, 31, 61, 41, 51. Index of aGroup there, -1 when absent.
 int SteelGroupToIndex(int aGroup);
@@ -55,6 +63,14 @@ int SteelGroupToIndex(int aGroup);
 /// and S > 5 otherwise; other groups pass.
 /// @return 0, or kCurveCalcBadChemistry with aMessage set
 int CheckSteelChemistry(const SMetContext& aContext, SCurveCalcMessage& aMessage);
+
+/// Checks a tempering of aHours at aTemperatureC against the limits above, the temperature
+/// compared in aTemperatureUnit (0 °C, 1 °F) with whole bounds as the pages show them; an
+/// aAc1C not above 0 (not calculated) caps nothing.
+/// @return 0, or kCurveCalcBadRegime with aMessage set: 3529 for the time, 3530 with the
+///         bounds and the unit for the temperature
+int CheckTemperingByTime(double aHours, double aTemperatureC, double aAc1C, int aTemperatureUnit,
+                         SCurveCalcMessage& aMessage);
 
 /// Quenches the active points of aCurve with aMetal on aMetalurg's context (worked on in place:
 /// shares, properties and, unless the lines are kept, the diagram).

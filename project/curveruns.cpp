@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr std::uint32_t kNoRegime = 3130;  // "Nesprávná ochlazovací křivka !"
+constexpr std::uint32_t kNoRegime = 3344;  // "Nezadaná popouštěcí křivka!"
 
 /// A quench run counts as shown when it gave properties or shares to look at.
 bool countsAsShown(int aCode)
@@ -17,13 +17,28 @@ bool countsAsShown(int aCode)
 }
 } // namespace
 
-const CTemperingCurve20* CDurenoxDoc::regimeAt(int aIndex, bool aShowMessage)
+const CTemperingCurve20* CDurenoxDoc::temperingCurveOf(const CCoolingCurve25& aCurve, CTemperingCurve20& aGeneric,
+                                                       int& aRefusal, SCurveCalcMessage& aMessage) const
 {
-    if (aIndex >= 0 && aIndex < regimes.GetSize() && regimes[aIndex])
-        return regimes[aIndex];
-    // A regime deleted after the curve chose it: the run has no tempering curve.
-    if (aShowMessage)
-        showMessage(kNoRegime, PromptIcon::None);
+    aRefusal = kCurveCalcOk;
+    aMessage = {};
+    const STemperingChoice tempering = TemperingOf(aCurve, regimes);
+    if (tempering.mode == CCoolingCurve20::kSimpleTempering)
+    {
+        // The pages check what is typed; a stored value they would refuse is refused here,
+        // where every run passes.
+        aRefusal = CheckTemperingByTime(aCurve.temperTime, aCurve.temperTemperature, metalurg.GetContext()->Ac1,
+                                        temperatureUnit(), aMessage);
+        if (aRefusal != kCurveCalcOk)
+            return nullptr;
+        aCurve.MakeGenericTemperingCurve(aGeneric);
+        return &aGeneric;
+    }
+    if (tempering.regimeIndex >= 0 && regimes[tempering.regimeIndex])
+        return regimes[tempering.regimeIndex];
+    // A regime deleted after the curve chose it, or an index past the list: no tempering curve.
+    aRefusal = kCurveCalcNoRegime;
+    aMessage.id = kNoRegime;
     return nullptr;
 }
 
@@ -62,22 +77,27 @@ int CDurenoxDoc::QuenchCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorr
 
 void CDurenoxDoc::QuenchAndTemperCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
                                        const CCoolingCurve25* aCurve, const CTemperingCurve20* aRegime,
-                                       int aKeepLines)
+                                       int aKeepLines, SCurveCalcMessage* aNoTemper)
 {
+    SCurveCalcMessage message;
+    if (aNoTemper)
+        *aNoTemper = {};
     if (!aCurve || !aRegime)
         return;
     quenchResult = temperResult = muchAustenite = 0;
     int        errorOut = 0;
-    const int  code = CalcQuench(metal, aMetalurg, aCorrections, aCurve, aKeepLines, 1, &errorOut);
+    const int  code = CalcQuench(metal, aMetalurg, aCorrections, aCurve, aKeepLines, 1, &errorOut, &message);
     const bool shown = countsAsShown(code);
     quenchResult = shown ? 1 : 0;
     muchAustenite = code == kCurveCalcMuchAustenite ? 1 : 0;
     if (shown && code != kCurveCalcMuchAustenite && errorOut != kCurveCalcMuchAustenite)
     {
         const SMetContext& c = *aMetalurg.GetContext();
-        if (CalcTemper(metal, aMetalurg, aCorrections, aRegime, c.XF, c.XP, c.XB, c.XM, 1, &errorOut) == 0)
+        if (CalcTemper(metal, aMetalurg, aCorrections, aRegime, c.XF, c.XP, c.XB, c.XM, 1, &errorOut, &message) == 0)
             temperResult = 1;
     }
+    if (aNoTemper && !temperResult)
+        *aNoTemper = message;
     if (aReturnOnly)
         return;
     showCurveResult(shown);
@@ -168,39 +188,40 @@ int CDurenoxDoc::CalcTemperingCondition(const C2DFEMProject25& aRecord, const CC
     }
 }
 
-int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex)
+int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCalcMessage* aNoTemper)
 {
     const CCoolingCurve25* curve = curves.GetAt(aIndex);
     const CCorrections&    steelCorrections = *corrections.GetAt(config.currentSteel);
     const int              keepLines = metalurg.GetUseEditedDiagram();
-    const STemperingChoice tempering = TemperingOf(*curve, regimes);
-    switch (tempering.mode)
+    if (aNoTemper)
+        *aNoTemper = {};
+    const int mode = TemperingOf(*curve, regimes).mode;
+    if (mode == CCoolingCurve20::kNoTempering)
+        return QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
+    if (mode != CCoolingCurve20::kSimpleTempering && mode != CCoolingCurve20::kRegimeTempering)
+        return mode - 2;
+
+    CTemperingCurve20        generic;
+    int                      refusal = kCurveCalcOk;
+    SCurveCalcMessage        message;
+    const CTemperingCurve20* regime = temperingCurveOf(*curve, generic, refusal, message);
+    if (regime)
     {
-    case CCoolingCurve20::kNoTempering: return QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
-    case CCoolingCurve20::kSimpleTempering:
-    {
-        CTemperingCurve20 generic;
-        curve->MakeGenericTemperingCurve(generic);
-        QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, &generic, keepLines);
+        QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, regime, keepLines, aNoTemper);
         return 0;
     }
-    case CCoolingCurve20::kRegimeTempering:
+    showCalcMessage(message, 1);
+    if (aNoTemper)
+        *aNoTemper = message;
+    if (aReturnOnly)
     {
-        const CTemperingCurve20* regime = regimeAt(tempering.regimeIndex, true);
-        if (!regime)
-        {
-            // No result of another regime stays on show.
-            quenchResult = temperResult = muchAustenite = 0;
-            if (!aReturnOnly)
-            {
-                showCurveResult(false);
-                updateAllViews();
-            }
-            return kCurveCalcNoRegime;
-        }
-        QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, regime, keepLines);
-        return 0;
+        // The quench stands without the tempering: the caller reads it from the context.
+        QuenchCurve(true, metalurg, steelCorrections, curve, keepLines);
+        return refusal;
     }
-    default: return tempering.mode - 2;
-    }
+    // No result of another tempering stays on show.
+    quenchResult = temperResult = muchAustenite = 0;
+    showCurveResult(false);
+    updateAllViews();
+    return refusal;
 }

@@ -531,17 +531,17 @@ bool CDurenoxDoc::CalcAllCurveResults()
                 data.values[k].push_back(0.0);
             continue;
         }
-        CTemperingCurve20        generic;
-        const CTemperingCurve20* regime = nullptr;
-        if (mode == CCoolingCurve20::kSimpleTempering)
-        {
-            curve->MakeGenericTemperingCurve(generic);
-            regime = &generic;
-        }
-        else if (mode == CCoolingCurve20::kRegimeTempering)
-            regime = regimeAt(tempering.regimeIndex, false);  // a deleted regime is a missing one
-        else
+        if (mode != CCoolingCurve20::kSimpleTempering && mode != CCoolingCurve20::kRegimeTempering)
             return false;
+        CTemperingCurve20        generic;
+        int                      refusal = kCurveCalcOk;
+        SCurveCalcMessage        message;
+        const CTemperingCurve20* regime = temperingCurveOf(*curve, generic, refusal, message);
+        if (!regime)
+        {
+            showCalcMessage(message, 1);
+            return false;
+        }
         const int temper = CalcTemper(metal, work, steelCorrections, regime, c.XF, c.XP, c.XB, c.XM, 1, &errorOut);
         if (temper != 0 && ShowRunError(temper))
             return false;

@@ -159,6 +159,9 @@ public:
     /// Runs the structure and property run: the progress dialog in the program; null (the
     /// default): on the calling thread, taking every finished run.
     void SetStructureRunHost(IStructureRunHost* aHost) { m_runHost = aHost; }
+    /// The temperature unit of the settings (0 °C, 1 °F), asked whenever a message of a run
+    /// names temperatures; empty (the default): °C.
+    void SetTemperatureUnit(std::function<int()> aUnit) { m_temperatureUnit = std::move(aUnit); }
 
     // --- document operations ------------------------------------------------------------------
     /// Makes this document a new project (the constructor's contents; loaded databases stay),
@@ -432,7 +435,7 @@ public:
     void OnCurveResults();
     /// Quenches and tempers every cooling curve and hands the results to the all-curves window.
     /// False, with no window opened, when a run failed (ShowRunError) or a tempering mode is
-    /// unknown. A regime index outside the regimes shows 3130 and ends it as a missing regime.
+    /// unknown. A tempering the runs refuse (temperingCurveOf) shows its message and ends it.
     /// No curve with any property (every curve stays above Ac1/Ac3): 3600, false, no window.
     bool CalcAllCurveResults();
     /// The properties along cut aCut of aRecord to the cut window; aWhat 0 both, 1 quenching,
@@ -478,22 +481,30 @@ public:
     int  QuenchCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
                      const CCoolingCurve25* aCurve, int aKeepLines);
     /// Quenches, then tempers along aRegime; the result is in quenchResult and temperResult.
+    /// @param[out] aNoTemper  without a tempered result, the message of the quench or tempering
+    ///                        that gave none (id 0 when it had none); may be null
     void QuenchAndTemperCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
-                              const CCoolingCurve25* aCurve, const CTemperingCurve20* aRegime, int aKeepLines);
+                              const CCoolingCurve25* aCurve, const CTemperingCurve20* aRegime, int aKeepLines,
+                              SCurveCalcMessage* aNoTemper = nullptr);
     /// The same for a curve at a point of aRecord with the record's steel, shown in the
     /// body-point window, which receives a calculation object of its own.
     int  QuenchBodyPoint(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve);
     void QuenchAndTemperBodyPoint(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve,
                                   const CTemperingCurve20* aRegime);
     /// By aCurve's temperMode: 0 quench, 1 quench and temper with its own time and temperature,
-    /// 2 with aRegime, the tempering curve the body's results were tempered along (null: 3130
+    /// 2 with aRegime, the tempering curve the body's results were tempered along (null: 3344
     /// and -12, no result shown); another mode m gives m - 2. The project's regimes are not
     /// looked at: they may have been edited or deleted since the body was run.
     int  CalcTemperingCondition(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve,
                                 const CTemperingCurve20* aRegime);
     /// The same for the project's cooling curve aIndex with the current steel; an index outside
-    /// the curves raises CInvalidArgException.
-    int  RecalcTemperingCondition(bool aReturnOnly, int aIndex);
+    /// the curves raises CInvalidArgException. A tempering the runs refuse (temperingCurveOf)
+    /// shows its message and returns its code, no result shown; with aReturnOnly the curve is
+    /// quenched all the same, for a caller that reads the quench from the context.
+    /// @param[out] aNoTemper  for a tempered curve without a tempered result, why: the refusal's
+    ///                        message or that of the quench or tempering that failed; id 0
+    ///                        otherwise. May be null.
+    int  RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCalcMessage* aNoTemper = nullptr);
 
     /// Flags of the last single-curve run.
     std::int32_t quenchResult = 0;
@@ -507,15 +518,17 @@ public:
     /// Quenches the active points of aCurve on aMetalurg's context with aMetal and the current
     /// steel's tempering-curve option; messages only with aShowMessages (a refused chemistry
     /// always). See QuenchOneCurve for the codes; aErrorOut (may be null) receives the code even
-    /// where the return is 0. A current steel outside the steels raises CInvalidArgException.
+    /// where the return is 0, aMessage (may be null) the message, shown or not. A current steel
+    /// outside the steels raises CInvalidArgException.
     int CalcQuench(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrections& aCorrections,
-                   const CCoolingCurve25* aCurve, int aKeepLines, int aShowMessages, int* aErrorOut = nullptr);
+                   const CCoolingCurve25* aCurve, int aKeepLines, int aShowMessages, int* aErrorOut = nullptr,
+                   SCurveCalcMessage* aMessage = nullptr);
     /// Tempers along aRegime the structure the preceding quench left in aMetalurg, with the
     /// shares (%) given. Replaces detailBuffer. See TemperOneCurve for the codes; aErrorOut
-    /// keeps its value unless this run reports something.
+    /// keeps its value unless this run reports something; aMessage as for CalcQuench.
     int CalcTemper(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrections& aCorrections,
                    const CTemperingCurve20* aRegime, double aXF, double aXP, double aXB, double aXM,
-                   int aShowMessages, int* aErrorOut = nullptr);
+                   int aShowMessages, int* aErrorOut = nullptr, SCurveCalcMessage* aMessage = nullptr);
     /// The structure and property run of the current 2D calculation (nothing when there is
     /// none). For a record of the own calculation or an import whose results belong to the
     /// current steel and tempering, asks 3402 whether to repeat it. The run gets the current
@@ -674,8 +687,16 @@ private:
     int  currentMechOption() const;
     IProgress& progress() const { return m_progress ? *m_progress : StatusProgress(); }
     IPrompt&   prompt() const { return m_prompt ? *m_prompt : Prompts(); }
-    /// The regime of the project's list at aIndex; null (after message 3130) outside it.
-    const CTemperingCurve20* regimeAt(int aIndex, bool aShowMessage);
+    /// The tempering curve a run of aCurve (a tempering mode 1 or 2) tempers along with the
+    /// current steel: aGeneric, filled, for a time at a temperature, the project's regime for a
+    /// regime tempering. Null when the runs refuse the tempering: a regime that is gone
+    /// (kCurveCalcNoRegime, 3344) or a time or temperature outside the limits
+    /// (kCurveCalcBadRegime, 3529/3530); aRefusal then holds the code and aMessage the message,
+    /// which is not shown here.
+    const CTemperingCurve20* temperingCurveOf(const CCoolingCurve25& aCurve, CTemperingCurve20& aGeneric,
+                                              int& aRefusal, SCurveCalcMessage& aMessage) const;
+    /// The display unit of temperatures for messages: 0 °C, 1 °F.
+    int temperatureUnit() const { return m_temperatureUnit ? m_temperatureUnit() : 0; }
     /// Shows a single-curve result or closes its window.
     void showCurveResult(bool aShown);
     void updateAllViews();
@@ -692,6 +713,7 @@ private:
     IReportPictures*      m_reportPictures = nullptr; ///< Not owned
     CReportSettings       m_ownReportSettings;
     IStructureRunHost*    m_runHost = nullptr;        ///< Not owned; null: inline
+    std::function<int()>  m_temperatureUnit;          ///< empty: °C
     CProjectReportFolder  m_report;    ///< the report's folder and whose the report there is
     std::filesystem::path m_pathName;  ///< the project file, empty until opened or saved
     CString               m_title;

@@ -17,7 +17,7 @@ constexpr std::uint32_t kRepeatRun = 3402;  // "Vlastnosti oceli ani podmínky p
 void CDurenoxDoc::showCalcMessage(const SCurveCalcMessage& aMessage, int aShowMessages)
 {
     if (aMessage.id != 0 && (aShowMessages || aMessage.always))
-        showMessage(aMessage.id, aMessage.icon);
+        showMessage(aMessage.id, aMessage.icon, aMessage.args);
 }
 
 int CDurenoxDoc::currentMechOption() const
@@ -34,7 +34,8 @@ int CDurenoxDoc::CheckChemistry(const SMetContext& aContext)
 }
 
 int CDurenoxDoc::CalcQuench(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrections& aCorrections,
-                            const CCoolingCurve25* aCurve, int aKeepLines, int aShowMessages, int* aErrorOut)
+                            const CCoolingCurve25* aCurve, int aKeepLines, int aShowMessages, int* aErrorOut,
+                            SCurveCalcMessage* aMessage)
 {
     const int         mechOption = currentMechOption();
     int               errorCode = 0;
@@ -43,12 +44,14 @@ int CDurenoxDoc::CalcQuench(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrect
     if (aErrorOut)
         *aErrorOut = errorCode;
     showCalcMessage(message, aShowMessages);
+    if (aMessage)
+        *aMessage = message;
     return code;
 }
 
 int CDurenoxDoc::CalcTemper(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrections& aCorrections,
                             const CTemperingCurve20* aRegime, double aXF, double aXP, double aXB, double aXM,
-                            int aShowMessages, int* aErrorOut)
+                            int aShowMessages, int* aErrorOut, SCurveCalcMessage* aMessage)
 {
     const int mechOption = currentMechOption();
     int       errorCode = aErrorOut ? *aErrorOut : 0;
@@ -62,6 +65,8 @@ int CDurenoxDoc::CalcTemper(CMetal& aMetal, CMetalurg& aMetalurg, const CCorrect
     if (aErrorOut)
         *aErrorOut = errorCode;
     showCalcMessage(message, aShowMessages);
+    if (aMessage)
+        *aMessage = message;
     return code;
 }
 

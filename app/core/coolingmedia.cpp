@@ -22,6 +22,17 @@ namespace
 constexpr double kHighestTableValue = 500000.0;
 constexpr double kHighestPowerKW = 100000.0;
 constexpr int    kMostAdaptiveSteps = 2000;  // twentieths: a coefficient of 100
+/// The heat-balance rows of the medium-temperature table (MediumTempRows): the mass or mass
+/// flow first, the specific heat last.
+constexpr int           kQuantityRow = 1;
+constexpr int           kSpecificHeatRow = 5;
+constexpr std::uint32_t kSpecificHeatName = 3608;  // "Měrné teplo", as HeatBalanceLack names it
+
+/// The row of the value a heat balance lacks (HeatBalanceLack's name of it).
+int rowOfLackingValue(std::uint32_t aLack)
+{
+    return aLack == kSpecificHeatName ? kSpecificHeatRow : kQuantityRow;
+}
 
 bool IsShapeWithActiveLength(int aType)
 {
@@ -554,16 +565,16 @@ std::optional<SMediumTempRefusal> RefuseMediumTempValues(const SMediumTempValues
         aValues.dependence == 1 ? HeatBalanceLack(flow, flow ? aValues.massFlow : aValues.mass, aValues.specificHeat) : 0;
     if (lack == 0)
         return std::nullopt;
-    return SMediumTempRefusal{kMediumTempMsgNoHeatBalance, {CStringEx(lack)}, lack == 3608 ? 5 : 1};
+    return SMediumTempRefusal{kMediumTempMsgNoHeatBalance, {CStringEx(lack)}, rowOfLackingValue(lack)};
 }
 
 std::optional<SMediumTempRefusal> RefuseMediumTempCell(const SMediumTempValues& aValues, int aRow, const CString& aText)
 {
     const std::optional<double> v = ParseUserNumber(aText);
-    if (!v || (aRow != 1 && aRow != 5))
+    if (!v || (aRow != kQuantityRow && aRow != kSpecificHeatRow))
         return std::nullopt;
     SMediumTempValues typed = aValues;
-    (aRow == 5 ? typed.specificHeat : typed.useMassFlow == 1 ? typed.massFlow : typed.mass) = *v;
+    (aRow == kSpecificHeatRow ? typed.specificHeat : typed.useMassFlow == 1 ? typed.massFlow : typed.mass) = *v;
     std::optional<SMediumTempRefusal> refusal = RefuseMediumTempValues(typed);
     return refusal && refusal->row == aRow ? refusal : std::nullopt;
 }

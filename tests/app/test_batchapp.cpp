@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "tests/app/programtest.h"
+#include "tests/support/pythonfacts.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/draw/wxtext.h"
 #include "ui/commandids.h"
@@ -168,6 +169,64 @@ TEST(BatchTest, TheWindowShowsAndSavesTheLastProjectsOwnSteel)
     EXPECT_DOUBLE_EQ(written.steels[1]->C, 0.06);  // the first project's steel is not this project's
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{20109}));
 
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+// A tempering the runs refuse, in the program: the batch tells it with the bounds in the unit
+// of the settings, and the workbook keeps the quench with the reason in place of the values
+// after tempering.
+TEST(BatchTest, ARefusedTemperingIsToldInTheUnitOfTheSettings)
+{
+    const std::filesystem::path project = g_home / "popouštění.dxs";
+    {
+        CDurenoxDoc doc;
+        doc.config.currentSteel = 2;
+        doc.computedMetalurgs[2]->GetContext()->Ac1 = 727.6;  // as the steel page computed it
+        doc.CreateDefaultCurve();
+        doc.CreateDefaultRegime();
+        CCoolingCurve25& hot = *doc.curves[0];
+        hot.temperMode = CCoolingCurve20::kSimpleTempering;
+        hot.temperTime = 2.0;
+        hot.temperTemperature = 900.0;
+        auto gone = std::make_unique<CCoolingCurve25>(hot);
+        gone->temperMode = CCoolingCurve20::kRegimeTempering;
+        gone->regimeIndex = 1;
+        doc.curves.Add(std::move(gone));
+        doc.config.currentCoolingCurve = 0;
+        ASSERT_TRUE(doc.OnSaveDocument(project).ok);
+    }
+    const std::filesystem::path results = g_home / "Results.xlsx";
+    std::filesystem::remove(results);
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    script.m_fileLists.push_back(std::vector<std::filesystem::path>{project});
+    script.m_answers.push_back(PromptAnswer::Yes);
+    script.m_files.push_back(results);
+    CAppSettings& settings = App()->Settings();
+    const int     unit = settings.m_temperatureUnit;
+    settings.m_temperatureUnit = 1;
+    programtest::RunCommand(32850);
+    programtest::Settle(10);
+    settings.m_temperatureUnit = unit;
+
+    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{20109, 3530, 3344}));
+    EXPECT_EQ(script.m_shown[1].args, (std::vector<CString>{L"212", L"1341", L"°F"}));
+    const PythonFacts facts = ReadPythonFacts(R"(import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1])["Results"]
+for r, row in enumerate(sheet.iter_rows(values_only=True)):
+    print("row%d=%s" % (r, "|".join("" if v is None else str(v) for v in row)))
+)",
+                                              g_home / "read.py", results);
+    ASSERT_EQ(facts.count("row2"), 1u);
+    EXPECT_TRUE(facts.at("row1").ends_with("|Teplota popouštění leží mimo povolený interval <212 - 1341 °F>!|||||"))
+        << facts.at("row1");
+    EXPECT_TRUE(facts.at("row2").ends_with("|Nezadaná popouštěcí křivka!|||||")) << facts.at("row2");
+    EXPECT_FALSE(facts.at("row2").starts_with("popouštění|nová křivka|0|")) << "the quench stays";
+
+    CDurenoxWxDoc* doc = frame().ActiveProject();
+    ASSERT_NE(doc, nullptr);
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();

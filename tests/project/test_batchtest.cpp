@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -160,9 +161,43 @@ TEST_F(BatchTest, CurrentCurvesOnlyAndAProjectWithoutOneIsSkippedAndNamed)
     EXPECT_TRUE(m_doc.GetPathName().empty());
 }
 
+// A tempering the runs refuse (a regime gone while another stays, a time out of the limits)
+// is told as the run tells it; the row keeps the quench and, instead of the values after
+// tempering, says why they are missing, never a hardness of 0.
+TEST_F(BatchTest, ARefusedTemperingLeavesTheQuenchAndSaysWhy)
+{
+    {
+        CDurenoxDoc doc;
+        doc.config.currentSteel = 2;
+        doc.CreateDefaultCurve();
+        doc.CreateDefaultRegime();
+        for (const auto& [mode, regime, hours] : {std::tuple{CCoolingCurve20::kRegimeTempering, 1, 2.0},
+                                                  std::tuple{CCoolingCurve20::kSimpleTempering, 0, 2.0 / 60.0}})
+        {
+            auto curve = std::make_unique<CCoolingCurve25>(*doc.curves[0]);
+            curve->temperMode = mode;
+            curve->regimeIndex = regime;
+            curve->temperTime = hours;
+            doc.curves.Add(std::move(curve));
+        }
+        doc.config.currentCoolingCurve = 0;
+        ASSERT_TRUE(doc.OnSaveDocument(m_root / "e.dxs").ok);
+    }
+    const PythonFacts facts = run({"e.dxs"}, true);
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{20109, 3344, 3529}));
+    ASSERT_EQ(facts.at("rows"), "4");
+    // The same quench as the untempered curve's, whatever its tempering.
+    const std::string untempered = facts.at("row1");
+    ASSERT_TRUE(untempered.ends_with("|0|0|0|0|0|0")) << untempered;
+    const std::string quench = untempered.substr(0, untempered.size() - std::string("|0|0|0|0|0|0").size());
+    EXPECT_FALSE(quench.starts_with("e|nová křivka|0|")) << quench;
+    EXPECT_EQ(facts.at("row2"), quench + "|Nezadaná popouštěcí křivka!|||||");
+    EXPECT_EQ(facts.at("row3"), quench + "|Čas popouštění leží mimo povolený interval <3 minut - 120 hodin>!|||||");
+}
+
 TEST_F(BatchTest, ValuesAreRoundedHalfUpAndPhasesReordered)
 {
-    SBatchResult result{L"p", L"k", {345.5, 0, 0, 0, 0, 0}, {12.49, 1, 2, 3, 4}, {}};
+    SBatchResult result{L"p", L"k", {345.5, 0, 0, 0, 0, 0}, {12.49, 1, 2, 3, 4}, {}, std::nullopt};
     WriteWorkbook(BatchWorkbook({result}), m_root / "Results.xlsx");
     const PythonFacts facts = ReadPythonFacts(kReader, m_root / "read.py", m_root / "Results.xlsx");
     // F, B, M, P, A from F, P, B, M, A.

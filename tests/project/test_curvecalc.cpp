@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace
@@ -194,7 +196,7 @@ TEST_F(CurveCalc, TemperCodesAndMessages)
         PromptIcon               icon;
     } cases[] = {
         {"600 °C, 2 h", &twoHours, 0, 0, 0, PromptIcon::None},
-        {"no regime", nullptr, -12, -12, 3130, PromptIcon::None},
+        {"no regime", nullptr, -12, -12, 3344, PromptIcon::None},
         {"no points", &empty, -13, -13, 3030, PromptIcon::None},
         {"times back", &backwards, -13, -13, 3130, PromptIcon::None},
         {"out of range", &tooHot, -15, -15, 3423, PromptIcon::Error},
@@ -243,4 +245,42 @@ TEST_F(CurveCalc, TemperCodesAndMessages)
     EXPECT_EQ(temper(&twoHours), kModelNoTemperValue);
     EXPECT_EQ(errorOut, kModelNoTemperValue);
     EXPECT_EQ(shown(), std::make_pair(3028u, PromptIcon::Error));
+}
+
+// A tempering by time at a temperature as the runs check it: 3 min to 120 h, 100 °C up to Ac1
+// (uncapped without one), the temperature and its bounds in the unit the user reads.
+TEST(TemperingByTime, LimitsAndTheirMessages)
+{
+    const struct
+    {
+        const char*   what;
+        double        hours, temperatureC, ac1C;
+        int           unit;
+        std::uint32_t message;
+        const char*   bounds;  // the arguments of 3530, "low high unit"
+    } cases[] = {
+        {"inside", 2.0, 550.0, 727.6, 0, 0, ""},
+        {"the limits themselves", 3.0 / 60.0, 100.0, 727.6, 0, 0, ""},
+        {"120 h, up to Ac1", 120.0, 727.0, 727.6, 0, 0, ""},
+        {"2 min", 2.0 / 60.0, 550.0, 727.6, 0, 3529, ""},
+        {"over 120 h", 120.1, 550.0, 727.6, 0, 3529, ""},
+        {"no time", std::nan(""), 550.0, 727.6, 0, 3529, ""},
+        {"900 °C above Ac1", 2.0, 900.0, 727.6, 0, 3530, "100 727 °C"},
+        {"below 100 °C", 2.0, 99.0, 727.6, 0, 3530, "100 727 °C"},
+        {"in °F", 2.0, 900.0, 727.6, 1, 3530, "212 1341 °F"},
+        {"no Ac1 caps nothing", 2.0, 900.0, 0.0, 0, 0, ""},
+        {"no Ac1, too cold", 2.0, 50.0, 0.0, 0, 3530, "100 1600 °C"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SCurveCalcMessage message;
+        const int code = CheckTemperingByTime(c.hours, c.temperatureC, c.ac1C, c.unit, message);
+        EXPECT_EQ(code, c.message ? kCurveCalcBadRegime : kCurveCalcOk);
+        EXPECT_EQ(message.id, c.message);
+        std::string bounds;
+        for (const CString& arg : message.args)
+            bounds += (bounds.empty() ? "" : " ") + arg.ToUtf8();
+        EXPECT_EQ(bounds, c.bounds);
+    }
 }

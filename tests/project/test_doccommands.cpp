@@ -452,11 +452,11 @@ TEST_F(AllCurves, ResultsWithAnUntemperedCurve)
     EXPECT_TRUE(prompt.ShownIds().empty());
     EXPECT_FALSE(windows.cycle.hasTemperResults);
 
-    // A curve whose regime was deleted while others stay: 3130, then the run's 3344, and no window.
+    // A curve whose regime was deleted while others stay: 3344 once, and no window.
     doc.CreateDefaultRegime();
     windows.cycle = {};
     EXPECT_FALSE(doc.CalcAllCurveResults());
-    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3130, 3344}));
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3344}));
     EXPECT_TRUE(windows.cycle.values[0].empty());
 }
 
@@ -606,14 +606,16 @@ TEST_F(CommandFixture, DeletedRegimeOnTheHardeningPage)
     doc.regimes.RemoveAt(0, 1);
     doc.curves[0]->regimeIndex = -1;  // as deleting a regime leaves its curves
     EXPECT_EQ(doc.RecalcTemperingCondition(false, 0), kCurveCalcNoRegime);
-    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3130}));
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3344}));
     EXPECT_FALSE(windows.IsOpen(ResultViewKind::CurveResult));
     EXPECT_EQ(doc.quenchResult + doc.temperResult, 0);
     EXPECT_THROW(doc.RecalcTemperingCondition(false, 5), CInvalidArgException);
 
     // At a point of the body the body's own tempering curve counts: without one the same.
     CCoolingCurve25 curve = *doc.curves[0];
+    prompt.m_shown.clear();
     EXPECT_EQ(doc.CalcTemperingCondition(record(), curve, nullptr), kCurveCalcNoRegime);
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{3344}));
     EXPECT_TRUE(windows.bodyPointMetals.empty());
 
     // The last regime deleted too: the curve is quenched only, as the page shows it.
@@ -621,6 +623,72 @@ TEST_F(CommandFixture, DeletedRegimeOnTheHardeningPage)
     EXPECT_EQ(doc.RecalcTemperingCondition(false, 0), 0);
     EXPECT_EQ(doc.quenchResult, 1);
     EXPECT_EQ(doc.temperResult, 0);
+}
+
+// A stored tempering the runs cannot take — a regime gone while others stay, a time or a
+// temperature outside the limits the pages keep — is refused by the single-curve run and by
+// the run of all curves, each with its one message and no result window; the quench alone is
+// left for a caller that only reads it.
+TEST_F(CommandFixture, CurveRunsRefuseATemperingTheyCannotTake)
+{
+    showPage(doc, kHardeningPage);
+    doc.config.currentCoolingCurve = 0;
+    doc.OnCalcStructure();  // the diagram, as the steel page leaves it, with its Ac1
+    ASSERT_GT(doc.metalurg.GetContext()->Ac1, 600.0);
+    ASSERT_LT(doc.metalurg.GetContext()->Ac1, 900.0);
+    const struct
+    {
+        const char*   what;
+        int           mode, regime;
+        double        hours, temperatureC;
+        std::uint32_t message;
+        int           code;
+    } cases[] = {
+        {"a regime past the list", CCoolingCurve20::kRegimeTempering, 1, 2.0, 550.0, 3344, kCurveCalcNoRegime},
+        {"a deleted regime", CCoolingCurve20::kRegimeTempering, -1, 2.0, 550.0, 3344, kCurveCalcNoRegime},
+        {"2 min", CCoolingCurve20::kSimpleTempering, 0, 2.0 / 60.0, 550.0, 3529, kCurveCalcBadRegime},
+        {"900 °C above Ac1", CCoolingCurve20::kSimpleTempering, 0, 2.0, 900.0, 3530, kCurveCalcBadRegime},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCoolingCurve25& curve = *doc.curves[0];
+        curve.temperMode = c.mode;
+        curve.regimeIndex = c.regime;
+        curve.temperTime = c.hours;
+        curve.temperTemperature = c.temperatureC;
+
+        // The single-curve command; the window of an earlier result closes.
+        windows.open[ResultViewKind::CurveResult] = 1;
+        prompt.m_shown.clear();
+        doc.OnCalcStructure();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{c.message});
+        EXPECT_FALSE(windows.IsOpen(ResultViewKind::CurveResult));
+        EXPECT_EQ(doc.quenchResult + doc.temperResult, 0);
+
+        // The command of all curves.
+        prompt.m_shown.clear();
+        doc.OnCurveResults();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{c.message});
+        EXPECT_FALSE(windows.IsOpen(ResultViewKind::CycleResult));
+
+        // Return only: the quench is there to read, the refusal says why nothing more.
+        prompt.m_shown.clear();
+        SCurveCalcMessage why;
+        EXPECT_EQ(doc.RecalcTemperingCondition(true, 0, &why), c.code);
+        EXPECT_EQ(why.id, c.message);
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{c.message});
+        EXPECT_EQ(doc.quenchResult, 1);
+        EXPECT_EQ(doc.temperResult, 0);
+        EXPECT_GT(doc.metalurg.GetContext()->MechQuench.HV, 100.0);
+    }
+    // The bounds of 3530 are those the page names, in the unit the user reads.
+    doc.SetTemperatureUnit([] { return 1; });
+    prompt.m_shown.clear();
+    doc.OnCalcStructure();
+    ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3530});
+    EXPECT_EQ(prompt.m_shown[0].args.at(0), CString(L"212"));
+    EXPECT_EQ(prompt.m_shown[0].args.at(2), CString(L"°F"));
 }
 
 // The structure run tempers a body as its stored tempering means in the project: a regime
