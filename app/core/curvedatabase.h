@@ -238,11 +238,13 @@ struct SCurveDatabaseWriteReport
 /// the list changed since.
 ///
 /// A file that exists but failed to load is never written over: it may be the user's only copy
-/// of what the program could not read. A list that did not change writes nothing. A save
+/// of what the program could not read; nor is one that does not read as this version's database
+/// when the program writes (another program may have put it there). A list that did not change writes nothing. A save
 /// counts only when the file that the next load reads holds the list; a changed list that
 /// could not be saved stays, changed, for the next try. Another program (or another start of
 /// this one) may write the file meanwhile: a write first reads what the file holds and, where
-/// that changed, writes the list's own changes into it (MergeCurveDatabase).
+/// that changed, writes the list's own changes into it (MergeCurveDatabase), holding the
+/// database's lock (CCurveDatabaseWriteLock) from that reading to the rename.
 class CCurveDatabaseState
 {
 public:
