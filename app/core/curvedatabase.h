@@ -239,9 +239,9 @@ struct SCurveDatabaseWriteReport
 ///
 /// A file that exists but failed to load is never written over: it may be the user's only copy
 /// of what the program could not read; nor is one that does not read as this version's database
-/// when the program writes (another program may have put it there). A list that did not change writes nothing. A save
-/// counts only when the file that the next load reads holds the list; a changed list that
-/// could not be saved stays, changed, for the next try. Another program (or another start of
+/// when the program writes (another program may have put it there). A list that did not change
+/// writes nothing. A save counts only when the file that the next load reads holds the list; a
+/// changed list that could not be saved stays, changed, for the next try. Another program (or another start of
 /// this one) may write the file meanwhile: a write first reads what the file holds and, where
 /// that changed, writes the list's own changes into it (MergeCurveDatabase), holding the
 /// database's lock (CCurveDatabaseWriteLock) from that reading to the rename.
@@ -299,7 +299,7 @@ public:
         };
         CCurveDatabaseWriteLock lock;
         CString                 why;
-        if (!lock.Take(m_folder, m_files, m_lockWait, why))
+        if (m_loaded && !lock.Take(m_folder, m_files, m_lockWait, why))
             return failed(m_folder / m_files.xmlFile, why);
 
         std::vector<SCurveDatabaseEntry>   entries = ToCurveDatabaseEntries(aList);
@@ -466,6 +466,6 @@ private:
     bool                  m_xmlBlocked = false;
     bool                  m_fromXml = false;  ///< the load read the XML file
     bool                  m_legacyBlocked = false;
-    std::vector<SCurveDatabaseEntry> m_base;  ///< the entries as the file read when the program last read or wrote it
+    std::vector<SCurveDatabaseEntry> m_base;  ///< the file's entries as it read when last read or written
     std::chrono::milliseconds        m_lockWait = kCurveDatabaseLockWait;
 };
