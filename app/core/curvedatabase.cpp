@@ -5,11 +5,17 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace
 {
@@ -35,6 +41,26 @@ std::optional<double> ReadFiniteNumber(const CXmlNode& aPoint, const char* aName
         return std::nullopt;
     return value;
 }
+
+constexpr std::string_view kMarkStart = "<?kalorix-database ";
+
+/// The mark of the database that the text aXml says it holds, read from its prolog (before the
+/// root element); empty when it has none.
+std::string DatabaseMark(std::string_view aXml)
+{
+    const std::size_t root = aXml.find("<curveDatabase");
+    const std::size_t start = aXml.substr(0, root).find(kMarkStart);
+    if (start == std::string_view::npos)
+        return {};
+    const std::size_t from = start + kMarkStart.size();
+    const std::size_t end = aXml.find("?>", from);
+    if (end == std::string_view::npos)
+        return {};
+    std::string mark(aXml.substr(from, end - from));
+    while (!mark.empty() && (mark.back() == ' ' || mark.back() == '\t' || mark.back() == '\r' || mark.back() == '\n'))
+        mark.pop_back();
+    return mark;
+}
 } // namespace
 
 std::string FormatCurveNumber(double aValue)
@@ -53,6 +79,52 @@ std::string FormatCurveNumber(double aValue)
     return text;
 }
 
+std::filesystem::path CCurveDatabaseWriteLock::PathOf(const std::filesystem::path& aFolder,
+                                                      const SCurveDatabaseFiles& aFiles)
+{
+    return aFolder / (std::string(aFiles.xmlFile) + ".lock");
+}
+
+CCurveDatabaseWriteLock::~CCurveDatabaseWriteLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CCurveDatabaseWriteLock::Take(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                   std::chrono::milliseconds aWait, CString& aWhy)
+{
+    const std::filesystem::path path = PathOf(aFolder, aFiles);
+    constexpr int               kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    // Made by the first writer, for every user who shares the folder (the umask aside); a
+    // network file system locks exclusively only a descriptor that may write.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+    if (fd >= 0)
+        ::fchmod(fd, 0666);
+    else if (errno == EEXIST)
+    {
+        fd = ::open(path.c_str(), O_RDWR | kFlags);
+        if (fd < 0)
+            fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    }
+    if (fd < 0)
+        return true;
+    m_fd = fd;
+    const auto until = std::chrono::steady_clock::now() + aWait;
+    for (;;)
+    {
+        const FileLockOutcome outcome = LockFile(m_fd, FileLock::Exclusive);
+        if (outcome != FileLockOutcome::InUse)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    aWhy = CString::FromUtf8("Databázi právě zapisuje jiný program nebo jiné spuštění programu Kalorix (zámek " +
+                             path.string() + "). Změny zůstávají v programu a uloží se příště.");
+    return false;
+}
+
 SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve)
 {
     SCurveDatabaseEntry entry;
@@ -67,13 +139,13 @@ SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve)
     return entry;
 }
 
-std::string CurveDatabaseXmlText(const std::vector<SCurveDatabaseEntry>& aEntries)
+std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::vector<SCurveDatabaseEntry>& aEntries)
 {
     CXmlDocument document;
     CXmlNode     root = document.CreateDocumentElement("curveDatabase");
     root.SetAttribute("xmlns:xsi", L"http://www.w3.org/2001/XMLSchema-instance");
     root.SetAttribute("xsi:noNamespaceSchemaLocation", L"curve.xsd");
-    root.SetAttribute("version", L"1.0");
+    root.SetAttribute("version", CString::FromUtf8(kCurveDatabaseVersion));
     for (const SCurveDatabaseEntry& e : aEntries)
     {
         CXmlNode curve = root.AppendElement("curve");
@@ -91,23 +163,49 @@ std::string CurveDatabaseXmlText(const std::vector<SCurveDatabaseEntry>& aEntrie
             point.SetAttribute("temperature", CString::FromUtf8(FormatCurveNumber(e.temperatures[i])));
         }
     }
-    return document.SaveXml(false);
+    // The mark goes after the declaration, before the root element.
+    std::string       text = document.SaveXml(false);
+    const std::size_t prolog = text.find("?>\n");
+    text.insert(prolog == std::string::npos ? 0 : prolog + 3,
+                std::string(kMarkStart) + aFiles.databaseMark + "?>\n");
+    return text;
 }
 
 bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
-                                 std::vector<SCurveDatabaseEntry>& aEntries)
+                                 std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
 {
+    const auto refused = [aWhy](const std::string& aReason) {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(aReason);
+        return false;
+    };
     try
     {
         CXmlSchema schema;
         if (!schema.Load(aFolder / kCurveSchemaFile))
-            return false;
+            return refused("Schéma " + (aFolder / kCurveSchemaFile).string() + " nelze načíst: " + schema.GetError());
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(aFolder / aFiles.xmlFile);
+        const std::string_view          xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (xml.find_first_not_of(" \t\r\n") == std::string_view::npos)
+            return refused("Soubor je prázdný.");
         CXmlDocument document;
-        if (!document.Load(aFolder / aFiles.xmlFile) || !schema.Validate(document))
-            return false;
-        const CXmlNode root = document.GetDocumentElement().SelectSingleNode("//curveDatabase");
-        if (!root)
-            return false;
+        if (!document.LoadXml(xml))
+            return refused("Soubor není platné XML: " + document.GetError());
+        const CXmlNode root = document.GetDocumentElement();
+        if (!root || root.GetName() != CString(L"curveDatabase"))
+            return refused("Soubor není databáze křivek.");
+        // A later version may hold what this one cannot write back: such a file is not read.
+        const std::optional<CString> version = root.GetAttribute("version");
+        if (version && *version != CString::FromUtf8(kCurveDatabaseVersion))
+            return refused("Soubor zapsala jiná verze programu (verze databáze " + version->ToUtf8() +
+                           "); tato verze zná jen verzi " + kCurveDatabaseVersion + ".");
+        std::vector<std::string> errors;
+        if (!schema.Validate(document, &errors))
+            return refused("Soubor neodpovídá schématu " + std::string(kCurveSchemaFile) +
+                           (errors.empty() ? std::string(".") : ": " + errors.front()));
+        const std::string mark = DatabaseMark(xml);
+        if (!mark.empty() && mark != aFiles.databaseMark)
+            return refused("Soubor obsahuje jinou databázi („" + mark + "“), ne „" + aFiles.databaseMark + "“.");
 
         std::vector<SCurveDatabaseEntry> entries;
         for (const CXmlNode& node : root.SelectNodes("curve"))
@@ -126,7 +224,7 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
                 const std::optional<double> t = ReadFiniteNumber(point, "time");
                 const std::optional<double> T = ReadFiniteNumber(point, "temperature");
                 if (!t || !T)
-                    return false;
+                    return refused("Křivka „" + e.name.ToUtf8() + "“ má bod, jehož čas nebo teplota není konečné číslo.");
                 e.times.push_back(*t);
                 e.temperatures.push_back(*T);
             }
@@ -135,9 +233,9 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
         aEntries = std::move(entries);
         return true;
     }
-    catch (const CException&)
+    catch (const CException& e)
     {
-        return false;
+        return refused(FailureReason(e));
     }
 }
 
@@ -160,7 +258,7 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
     std::string text;
     try
     {
-        text = CurveDatabaseXmlText(aEntries);
+        text = CurveDatabaseXmlText(aFiles, aEntries);
     }
     catch (const CException&)
     {
@@ -180,7 +278,7 @@ SFallbackSaveResult SaveCurveDatabaseFiles(const std::filesystem::path& aFolder,
 {
     SFallbackSave save;
     save.mainPath = aFolder / aFiles.xmlFile;
-    save.mainText = [&aEntries] { return CurveDatabaseXmlText(aEntries); };
+    save.mainText = [&aFiles, &aEntries] { return CurveDatabaseXmlText(aFiles, aEntries); };
     save.mainReads = [&] {
         std::vector<SCurveDatabaseEntry> read;
         return ReadCurveDatabaseXmlEntries(aFolder, aFiles, read);

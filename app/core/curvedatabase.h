@@ -2,9 +2,14 @@
 // regime database. Both are XML files of one layout, validated against "curve.xsd" beside them,
 // with the plain-text files of older installations read when the XML file cannot be read:
 //
+//   <?kalorix-database CoolingCurves?>
 //   <curveDatabase xmlns:xsi=".." xsi:noNamespaceSchemaLocation="curve.xsd" version="1.0">
 //     <curve><name/><notice><line/>..</notice><points><point time=".." temperature=".."/>..
 //     </points></curve>..</curveDatabase>
+//
+// The processing instruction names the database the file holds, since both have one layout:
+// the schema does not see it, and a file without it (as older installations wrote them) reads
+// as either. A file of another version or of the other database does not read.
 //
 // Only a curve's name, notice (lines joined by CR LF) and points are kept; a curve read from a
 // file has every point enabled and the other fields at their defaults. Nothing here shows a
@@ -17,6 +22,7 @@
 #include "platform/fallbacksave.h"
 #include "project/records/pointcurve.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,11 +37,15 @@ struct SCurveDatabaseFiles
     const char* xmlFile;          ///< "CoolingCurves_cz.xdxc"
     const char* legacyFile;       ///< "CoolingCurves.dxc"
     int         notFoundMessage;  ///< shown when neither file can be read
+    const char* databaseMark;     ///< "CoolingCurves": the XML file's mark of the database it holds
 };
 
 inline constexpr const char*         kCurveSchemaFile = "curve.xsd";
-inline constexpr SCurveDatabaseFiles kCoolingCurveFiles{"CoolingCurves_cz.xdxc", "CoolingCurves.dxc", 3497};
-inline constexpr SCurveDatabaseFiles kRegimeCurveFiles{"RegimeCurves_cz.xdxc", "RegimeCurves.dxc", 3498};
+inline constexpr const char*         kCurveDatabaseVersion = "1.0";  ///< the only version this program reads
+inline constexpr SCurveDatabaseFiles kCoolingCurveFiles{"CoolingCurves_cz.xdxc", "CoolingCurves.dxc", 3497,
+                                                        "CoolingCurves"};
+inline constexpr SCurveDatabaseFiles kRegimeCurveFiles{"RegimeCurves_cz.xdxc", "RegimeCurves.dxc", 3498,
+                                                       "RegimeCurves"};
 /// "Soubor %s nemohl být vytvořen." with the path: the file that the next load reads could not
 /// be given the list.
 inline constexpr int kCurveDatabaseWriteFailed = 40141;
@@ -43,15 +53,16 @@ inline constexpr int kCurveDatabaseWriteFailed = 40141;
 /// aValue as C's "%.15e" with at least three exponent digits: 850 → 8.500000000000000e+002.
 std::string FormatCurveNumber(double aValue);
 
-/// The XML text of a database: declaration, then the elements with nothing between them.
-/// Points with a time or temperature that is not finite are left out (no file could hold them
-/// in a form that reads back).
-std::string CurveDatabaseXmlText(const std::vector<SCurveDatabaseEntry>& aEntries);
+/// The XML text of database aFiles: declaration, the database's mark, then the elements with
+/// nothing between them. Points with a time or temperature that is not finite are left out (no
+/// file could hold them in a form that reads back).
+std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::vector<SCurveDatabaseEntry>& aEntries);
 /// Parses and validates the XML file aFolder/aFiles.xmlFile against aFolder/"curve.xsd". False,
-/// with aEntries unchanged, when either cannot be read, the file is not valid, has no
-/// "curveDatabase" element, or holds a number that is not finite.
+/// with aEntries unchanged and aWhy (may be null) saying why, when either cannot be read, the
+/// file is not valid, has no "curveDatabase" element, is of another version than
+/// kCurveDatabaseVersion, is marked as the other database's, or holds a number that is not finite.
 bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
-                                 std::vector<SCurveDatabaseEntry>& aEntries);
+                                 std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy = nullptr);
 /// Writes the XML file through a temporary file; then deletes the legacy file. False when the
 /// file could not be written (the old file is then untouched).
 bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
@@ -64,6 +75,35 @@ SFallbackSaveResult SaveCurveDatabaseFiles(const std::filesystem::path& aFolder,
                                            const std::vector<SCurveDatabaseEntry>& aEntries,
                                            std::function<std::string()> aLegacyText, bool aXmlBlocked,
                                            bool aLegacyBlocked);
+
+/// The lock that a write of a database holds from its reading of the file to the rename of what
+/// it wrote: an advisory lock (flock) on a file beside the database, "<XML file>.lock", so that
+/// two programs writing one database (also users sharing the folder) take turns and neither
+/// loses the other's entries. The lock file stays, open to every user; the system releases the
+/// lock when its holder ends, however it ends, and the database itself is never locked.
+class CCurveDatabaseWriteLock
+{
+public:
+    CCurveDatabaseWriteLock() = default;
+    ~CCurveDatabaseWriteLock();
+    CCurveDatabaseWriteLock(const CCurveDatabaseWriteLock&) = delete;
+    CCurveDatabaseWriteLock& operator=(const CCurveDatabaseWriteLock&) = delete;
+
+    /// Takes the lock of database aFiles in aFolder, waiting up to aWait while another holder
+    /// keeps it; false, with aWhy, when it is still kept then. Where no lock is to be had (the
+    /// lock file cannot be made or opened, a file system without locks) the write goes on
+    /// without one, as every file of the program does there: true.
+    bool Take(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+              std::chrono::milliseconds aWait, CString& aWhy);
+
+    static std::filesystem::path PathOf(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles);
+
+private:
+    int m_fd = -1;  ///< the open lock file; -1 without one
+};
+
+/// How long a write waits for another program's write of the same database.
+inline constexpr std::chrono::milliseconds kCurveDatabaseLockWait{10000};
 
 /// The entry of a curve record (name, note, points).
 SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve);
@@ -198,11 +238,13 @@ struct SCurveDatabaseWriteReport
 /// the list changed since.
 ///
 /// A file that exists but failed to load is never written over: it may be the user's only copy
-/// of what the program could not read. A list that did not change writes nothing. A save
-/// counts only when the file that the next load reads holds the list; a changed list that
-/// could not be saved stays, changed, for the next try. Another program (or another start of
+/// of what the program could not read; nor is one that does not read as this version's database
+/// when the program writes (another program may have put it there). A list that did not change
+/// writes nothing. A save counts only when the file that the next load reads holds the list; a
+/// changed list that could not be saved stays, changed, for the next try. Another program (or another start of
 /// this one) may write the file meanwhile: a write first reads what the file holds and, where
-/// that changed, writes the list's own changes into it (MergeCurveDatabase).
+/// that changed, writes the list's own changes into it (MergeCurveDatabase), holding the
+/// database's lock (CCurveDatabaseWriteLock) from that reading to the rename.
 class CCurveDatabaseState
 {
 public:
@@ -233,22 +275,41 @@ public:
     }
 
     /// Writes aList to the folder it was loaded from so that the next load reads it: the XML
-    /// file, else (when the XML file does not read) the legacy file, never a file that failed to
+    /// file, else (when the XML file failed to load) the legacy file, never a file that failed to
     /// load. Where the file no longer holds what the program last read or wrote, aList's changes
     /// are applied to what it holds, that is written, and aList becomes it (aReport says how).
+    /// An XML file that exists but does not read as this version's database now (damaged, empty,
+    /// of a later version, of the other database) is not written over either. The write holds
+    /// the database's lock from its reading of the file to the rename (CCurveDatabaseWriteLock).
     /// False with aMessageId = kCurveDatabaseWriteFailed, aPath = the file that could not be
-    /// written and aReason = the system's reason when the file that the next load reads does
-    /// not hold the list; the list is then left as it is.
+    /// written and aReason = why when the file that the next load reads does not hold the list;
+    /// the list is then left as it is.
     template <class TCurve>
     bool Write(CTypedPtrArray<TCurve>& aList, int* aMessageId = nullptr, CString* aPath = nullptr,
                CString* aReason = nullptr, SCurveDatabaseWriteReport* aReport = nullptr)
     {
         setMessage(aMessageId, 0);
+        const auto failed = [&](const std::filesystem::path& aFile, const CString& aWhy) {
+            setMessage(aMessageId, kCurveDatabaseWriteFailed);
+            if (aPath)
+                *aPath = CString::FromUtf8(aFile.string());
+            if (aReason)
+                *aReason = aWhy;
+            return false;
+        };
+        CCurveDatabaseWriteLock lock;
+        CString                 why;
+        if (m_loaded && !lock.Take(m_folder, m_files, m_lockWait, why))
+            return failed(m_folder / m_files.xmlFile, why);
+
         std::vector<SCurveDatabaseEntry>   entries = ToCurveDatabaseEntries(aList);
         std::vector<SCurveDatabaseEntry>   inFile;
         std::filesystem::path              file;
         std::optional<SCurveDatabaseMerge> merge;
-        if (readNow<TCurve>(inFile, file) && !SameStoredEntries(inFile, m_base))
+        const EFileNow                     now = readNow<TCurve>(inFile, file, why);
+        if (now == EFileNow::Unreadable)
+            return failed(file, why);
+        if (now == EFileNow::Read && !SameStoredEntries(inFile, m_base))
             merge = MergeCurveDatabase(m_base, entries, inFile);
         CTypedPtrArray<TCurve> merged;
         if (merge)
@@ -261,16 +322,14 @@ public:
             m_folder, m_files, entries, [&written] { return CurveDatabaseLegacyText(written); }, m_xmlBlocked,
             m_legacyBlocked);
         if (!result.ok)
-        {
-            setMessage(aMessageId, kCurveDatabaseWriteFailed);
-            if (aPath)
-                *aPath = CString::FromUtf8(result.failedPath.string());
-            if (aReason)
-                *aReason = result.reason;
-            return false;
-        }
+            return failed(result.failedPath, result.reason);
         m_legacyBlocked = false;  // gone, or just written
-        m_base = std::move(entries);
+        // What the program knows of the file is what it reads back as: the legacy file keeps
+        // fewer digits than the list has.
+        std::vector<SCurveDatabaseEntry> readBack;
+        std::filesystem::path            readFrom;
+        m_base = readNow<TCurve>(readBack, readFrom, why) == EFileNow::Read ? std::move(readBack) : std::move(entries);
+        m_fromXml = readFrom == m_folder / m_files.xmlFile;
         if (merge)
         {
             if (aReport)
@@ -334,6 +393,8 @@ public:
     bool IsChanged() const { return m_changed; }
     bool IsGivenUpAtClose() const { return m_givenUp; }
     bool IsXmlBlocked() const { return m_xmlBlocked; }
+    /// How long a write waits for another's lock (tests shorten it).
+    void SetLockWait(std::chrono::milliseconds aWait) { m_lockWait = aWait; }
     const std::filesystem::path& GetFolder() const { return m_folder; }
 
 private:
@@ -348,7 +409,8 @@ private:
     template <class TCurve>
     bool loadInto(CTypedPtrArray<TCurve>& aList)
     {
-        if (ReadCurveDatabaseXml(m_folder, m_files, aList))
+        m_fromXml = ReadCurveDatabaseXml(m_folder, m_files, aList);
+        if (m_fromXml)
             return true;
         std::error_code ec;
         m_xmlBlocked = std::filesystem::exists(m_folder / m_files.xmlFile, ec);
@@ -359,24 +421,41 @@ private:
         return true;
     }
 
-    /// What the file that a load reads holds now, read as a load reads it; false when neither
-    /// file reads. aFile: the file read.
+    /// What readNow found.
+    enum class EFileNow
+    {
+        Read,        ///< the file the program writes reads
+        Missing,     ///< there is no file to read
+        Unreadable,  ///< the XML file exists but does not read as this version's database
+    };
+
+    /// What the file that the program writes holds now, read as a load reads it, into aEntries;
+    /// aFile: the file read, or the one that does not read, with aWhy. An XML file that failed
+    /// to load is not looked at (it is never written); otherwise one that exists is the file,
+    /// whether it reads or not: the legacy file beside it is not what it holds. Nor is a legacy
+    /// file the program did not read: with the XML file it read gone, there is nothing to read.
     template <class TCurve>
-    bool readNow(std::vector<SCurveDatabaseEntry>& aEntries, std::filesystem::path& aFile) const
+    EFileNow readNow(std::vector<SCurveDatabaseEntry>& aEntries, std::filesystem::path& aFile, CString& aWhy) const
     {
         if (!m_loaded)
-            return false;
-        if (ReadCurveDatabaseXmlEntries(m_folder, m_files, aEntries))
+            return EFileNow::Missing;
+        if (!m_xmlBlocked)
         {
             aFile = m_folder / m_files.xmlFile;
-            return true;
+            if (ReadCurveDatabaseXmlEntries(m_folder, m_files, aEntries, &aWhy))
+                return EFileNow::Read;
+            std::error_code ec;
+            if (std::filesystem::symlink_status(aFile, ec).type() != std::filesystem::file_type::not_found)
+                return EFileNow::Unreadable;
+            if (m_fromXml)
+                return EFileNow::Missing;
         }
         CTypedPtrArray<TCurve> legacy;
         if (!ReadCurveDatabaseLegacy(m_folder, m_files, legacy))
-            return false;
+            return EFileNow::Missing;
         aEntries = ToCurveDatabaseEntries(legacy);
         aFile = m_folder / m_files.legacyFile;
-        return true;
+        return EFileNow::Read;
     }
 
     SCurveDatabaseFiles   m_files;
@@ -385,6 +464,8 @@ private:
     bool                  m_changed = false;
     bool                  m_givenUp = false;  ///< the changes go unwritten when the program ends
     bool                  m_xmlBlocked = false;
+    bool                  m_fromXml = false;  ///< the load read the XML file
     bool                  m_legacyBlocked = false;
-    std::vector<SCurveDatabaseEntry> m_base;  ///< the entries as the program last read or wrote them
+    std::vector<SCurveDatabaseEntry> m_base;  ///< the file's entries as it read when last read or written
+    std::chrono::milliseconds        m_lockWait = kCurveDatabaseLockWait;
 };

@@ -104,7 +104,7 @@ public:
     virtual void GiveUpAtClose() = 0;
     /// The end did not happen: the changes stay, to be written as any other.
     virtual void KeepChanges() = 0;
-    /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
+    /// Asks the delete question; on OK removes the entry and writes the entries (Flush).
     virtual bool Delete(int aIndex) = 0;
     /// Whether entry aIndex may be named aName: false, with the duplicate-name message, while
     /// another entry has exactly that name (the rename dialog's check and the combo's).
@@ -214,7 +214,8 @@ public:
         return copy;
     }
 
-    /// Asks the delete question; on OK writes the file, still with the entry, then removes it.
+    /// Asks the delete question; on OK removes the entry and writes the list (Flush), so that the
+    /// removal meets what the file holds as any other change does.
     bool Delete(int aIndex) override
     {
         if (!IsEntry(aIndex))
@@ -222,19 +223,9 @@ public:
         if (Prompts().Prompt(m_messages.deleteQuestion, PromptButtons::OkCancel, PromptIcon::Warning,
                              {m_list[aIndex]->name}) != PromptAnswer::Ok)
             return false;
-        int                       message = 0;
-        CString                   path, reason;
-        SCurveDatabaseWriteReport report;
-        const bool                written = m_state.Write(m_list, &message, &path, &reason, &report);
-        shown(written, message, path, reason);
-        merged(report);
-        // The write may have brought in the file's changes, and moved or taken the entry.
-        const int index = report.merged ? report.newIndexOf[static_cast<std::size_t>(aIndex)] : aIndex;
-        if (IsEntry(index))
-        {
-            m_list.RemoveAt(index);
-            changed({SCurveDatabaseChange::EKind::Removed, index});
-        }
+        m_list.RemoveAt(aIndex);
+        changed({SCurveDatabaseChange::EKind::Removed, aIndex});
+        Flush();
         return true;
     }
 

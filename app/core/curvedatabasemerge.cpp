@@ -179,7 +179,7 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
             // Removed here: it goes, unless the file changed it meanwhile.
             if (changed(theirs[j], base[b]))
             {
-                merge.conflicts.push_back({EKind::ChangedThere, aBase[b].name, aTheirs[j].name});
+                merge.conflicts.push_back({EKind::RemovedHereChangedThere, aBase[b].name, aTheirs[j].name});
                 add(aTheirs[j], -1);
             }
             continue;

@@ -35,14 +35,14 @@ struct SCurveDatabaseConflict
     enum class EKind
     {
         RemovedThere,   ///< changed here, removed there: kept as changed here
-        ChangedThere,   ///< removed here, renamed or changed there (`other`: its name there): kept as there
+        RemovedHereChangedThere,   ///< removed here, renamed or changed there (`other`: its name there): kept as there
         RenamedBoth,    ///< renamed here to `name`, there to `other`: the name given here holds
         ChangedBoth,    ///< note or points changed on both sides: the change made here holds
         NameTwice,      ///< two entries named `name` came together in the file
     };
     EKind   kind = EKind::RemovedThere;
     CString name;   ///< the entry's name as the program shows it (removed here: as it was)
-    CString other;  ///< RenamedBoth, ChangedThere: the name the file gives it
+    CString other;  ///< RenamedBoth, RemovedHereChangedThere: the name the file gives it
     bool operator==(const SCurveDatabaseConflict&) const = default;
 };
 

@@ -83,6 +83,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -865,6 +866,45 @@ TEST_F(RenamedRegime, AnEndThatTheProjectsQuestionStopsGivesNoDatabaseChangeUp)
     EXPECT_EQ(firstRegimeInFile(), m_renamed);
 }
 
+// While the program runs, a later version of it adds a regime to the database, with an element
+// this version does not know. "Konec" does not write the file back as this version's: it says
+// which file and why, and asks as for a file that cannot be written; the file keeps the regime.
+TEST_F(RenamedRegime, ALaterVersionsDatabaseIsNotWrittenOver)
+{
+    const auto bytesOf = [](const std::filesystem::path& aPath) {
+        std::ifstream      in(aPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string       later = bytesOf(regimeDatabase());
+    const std::string root = "version=\"1.0\">";
+    ASSERT_NE(later.find(root), std::string::npos);
+    later.replace(later.find(root), root.size(),
+                  "version=\"1.1\"><curve><name>externí křivka</name><notice><line/></notice><points/>"
+                  "<colour>#ff0000</colour></curve>");
+    std::ofstream(regimeDatabase(), std::ios::binary | std::ios::trunc) << later;
+
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    script.m_answers = {PromptAnswer::Ok};  // the failure; Enter in the question
+    EXPECT_FALSE(frame().Close());
+    programtest::Settle();
+    ASSERT_NE(MainFrame(), nullptr);
+    ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion}));
+    EXPECT_EQ(script.m_shown[0].args, std::vector<CString>{CString::FromUtf8(regimeDatabase().string())});
+    EXPECT_NE(script.m_shown[0].reason.ToUtf8().find("verze databáze 1.1"), std::string::npos)
+        << script.m_shown[0].reason.ToUtf8();
+    EXPECT_EQ(bytesOf(regimeDatabase()), later);
+    EXPECT_TRUE(isOpen(m_doc));
+    EXPECT_EQ(m_tempering->Logic().Database().GetName(0), m_renamed);
+    EXPECT_TRUE(m_tempering->Logic().Database().GetState().IsChanged());
+
+    // The file this version wrote comes back: the window's close writes the change.
+    std::filesystem::copy_file(m_shipped, regimeDatabase(), std::filesystem::copy_options::overwrite_existing);
+    closeAndExpectWritten();
+}
+
 TEST_F(RenamedRegime, AnEndThatAProjectStopsKeepsTheDatabaseChangesWithTheProjectsLeft)
 {
     // A second project window renames the same regime of the program's one database again,
@@ -1366,10 +1406,10 @@ TEST(ProgramDatabases, AnEntryAddedOutsideStaysBesideTheProgramsRename)
     fs::remove_all(home);
 }
 
-// Run by the test below as a start of the program of its own: for each database, the program
-// removes the third entry ("Zrušit … z DB", OK); another program then renames the first and the
-// third entry in the file; the program renames the first entry too, and "Konec": one message
-// for each database says what met.
+// Run by the test below as a start of the program of its own: for each database, another
+// program renames the third entry in the file, then the program removes it ("Zrušit … z DB",
+// OK), which writes the file and says what met at once; another program then renames the first
+// entry, the program renames it too, and "Konec": one message for each database says what met.
 TEST(ProgramDatabases, DISABLED_ChangesThatMeetOutsideThenKonec)
 {
     runCommand(ctrlKeyCommand('N'));
@@ -1381,18 +1421,21 @@ TEST(ProgramDatabases, DISABLED_ChangesThatMeetOutsideThenKonec)
         ASSERT_NE(page, nullptr);
         auto* combo = wxDynamicCast(page->FindWindow(database.combo), CSXCombo);
         ASSERT_NE(combo, nullptr);
+        changeOutside(*database.files, [](auto& aEntries) { aEntries[2].name = kRemovedHereRenamedOutside; });
         {
             CScriptedPrompt script;
             CPromptScope    scope(script);
-            script.m_answers = {PromptAnswer::Ok};
+            script.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok};
             chooseEntry(*combo, 2);
             pressButton(page, database.remove);
-            EXPECT_EQ(script.ShownIds().size(), 1u);
+            ASSERT_EQ(script.ShownIds().size(), 2u);
+            EXPECT_EQ(script.ShownIds()[1], kDatabaseChangedOutside);
+            EXPECT_TRUE(script.m_shown[1].args[1].ToUtf8().find("záznam smazaný zde byl jinde změněn (nyní „" +
+                                                                kRemovedHereRenamedOutside.ToUtf8()) !=
+                        std::string::npos)
+                << script.m_shown[1].args[1].ToUtf8();
         }
-        changeOutside(*database.files, [](auto& aEntries) {
-            aEntries[0].name = kRenamedOutside;
-            aEntries[2].name = kRemovedHereRenamedOutside;
-        });
+        changeOutside(*database.files, [](auto& aEntries) { aEntries[0].name = kRenamedOutside; });
         chooseEntry(*combo, 0);
         EXPECT_TRUE(renameSelectedEntry(page, database, kRenamedHere));
     }
@@ -1407,14 +1450,11 @@ TEST(ProgramDatabases, DISABLED_ChangesThatMeetOutsideThenKonec)
         EXPECT_TRUE(shown.Contains(ToWx(CString::FromUtf8((databaseFolder() / files.xmlFile).string())))) << shown;
         EXPECT_TRUE(shown.Contains(ToWx(FormatPromptText(kDatabaseConflictLines[2], {kRenamedHere, kRenamedOutside}))))
             << shown;
-        EXPECT_TRUE(shown.Contains(wxString::FromUTF8("záznam smazaný zde byl jinde změněn (nyní „") +
-                                   ToWx(kRemovedHereRenamedOutside)))
-            << shown;
     }
 }
 
 // The program's rename holds over another program's rename of the same entry, an entry the
-// program removed and another program renamed stays as renamed there, and the user is told.
+// program removed after another program renamed it stays as renamed there, and the user is told.
 TEST(ProgramDatabases, ChangesThatMeetOutsideAreToldAndLoseNothingSaved)
 {
     namespace fs = std::filesystem;

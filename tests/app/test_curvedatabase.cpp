@@ -11,12 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -71,6 +77,7 @@ protected:
 
 const char* const kGolden =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<?kalorix-database CoolingCurves?>\n"
     "<curveDatabase xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"curve.xsd\" version=\"1.0\">"
     "<curve><name>Kalení &lt;voda&gt;</name><notice><line>první řádek</line><line>druhý &amp; poslední</line></notice><points>"
     "<point time=\"0.000000000000000e+000\" temperature=\"8.500000000000000e+002\"/>"
@@ -281,7 +288,7 @@ TEST_F(CurveDatabaseFiles, SaveSucceedsOnlyWhenTheNextLoadShowsTheChange)
         state.SetChanged();
         // The file-size limit lets the legacy file through but not the XML file.
         const std::size_t legacySize = CurveDatabaseLegacyText(list).size();
-        const std::size_t xmlSize = CurveDatabaseXmlText(ToCurveDatabaseEntries(list)).size();
+        const std::size_t xmlSize = CurveDatabaseXmlText(kCoolingCurveFiles, ToCurveDatabaseEntries(list)).size();
         ASSERT_LT(2 * legacySize, xmlSize);
 
         std::string answer;
@@ -834,9 +841,9 @@ TEST(CurveDatabaseMerge, TheProgramsChangesGoIntoWhatTheFileHolds)
         {{2, 5}, {EKind::RemovedThere, L"B zde", {}}},
         {{3, 3}, {EKind::ChangedBoth, L"B", {}}},
         {{3, 5}, {EKind::RemovedThere, L"B", {}}},
-        {{4, 2}, {EKind::ChangedThere, L"B", L"B jinde"}},
-        {{4, 3}, {EKind::ChangedThere, L"B", L"B"}},
-        {{4, 4}, {EKind::ChangedThere, L"B", L"B"}},
+        {{4, 2}, {EKind::RemovedHereChangedThere, L"B", L"B jinde"}},
+        {{4, 3}, {EKind::RemovedHereChangedThere, L"B", L"B"}},
+        {{4, 4}, {EKind::RemovedHereChangedThere, L"B", L"B"}},
     };
     for (int o = 0; o < 5; ++o)
         for (int t = 0; t < 6; ++t)
@@ -1025,9 +1032,9 @@ TEST_F(CurveDatabaseFiles, AnEntryAddedOutsideToTheLegacyFileStays)
     EXPECT_EQ(written[2].name, CString(L"z jiného programu"));
 }
 
-// The database of the program's windows: a removal that meets a rename outside keeps the
-// entry and says so; a removal after another program put an entry before it removes the entry
-// chosen; every window keeps its selected entry.
+// The database of the program's windows: a removal is written as any other change is, so one
+// that meets a rename outside keeps the entry and says so; a removal after another program put
+// an entry before it removes the entry chosen; every window keeps its selected entry.
 TEST_F(CurveDatabaseFiles, TheProgramsDatabaseTellsOfChangesThatMetOutside)
 {
     using EKind = SCurveDatabaseChange::EKind;
@@ -1044,33 +1051,295 @@ TEST_F(CurveDatabaseFiles, TheProgramsDatabaseTellsOfChangesThatMetOutside)
     outside[3].name = L"C jinde";
     writeOutside(m_root, outside);
 
-    // "C" removed here: the file is written first, still with it, and with the program's rename
-    // and the file's entries brought together ("A" renamed on both sides: the program's name
-    // holds, which is said); the entry chosen, now "C jinde" at 3, then goes.
+    // "C" removed here, renamed outside: it stays as the file has it. "A" renamed on both
+    // sides keeps the name given here. Both are said.
     script.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok};
     window.m_heard.clear();
     EXPECT_TRUE(database.Delete(2));
     EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m A zde/a/a B/b/b C jinde/c/c");
-    EXPECT_EQ(window.m_heard.front(), (SCurveDatabaseChange{EKind::Entries, -1, {1, 2, 3}}));
-    EXPECT_EQ(window.m_heard.back(), (SCurveDatabaseChange{EKind::Removed, 3}));
+    EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(database.GetList())), "M/m/m A zde/a/a B/b/b C jinde/c/c");
+    EXPECT_EQ(window.m_heard,
+              (std::vector<SCurveDatabaseChange>{{EKind::Removed, 2}, {EKind::Entries, -1, {1, 2}}}));
     ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3238, kDatabaseChangedOutside}));
     EXPECT_EQ(script.m_shown.back().args[0].ToUtf8(), xml().string());
     EXPECT_EQ(script.m_shown.back().args[1],
-              FormatPromptText(kDatabaseConflictLines[2], {L"A zde", L"A jinde"}));
+              FormatPromptText(kDatabaseConflictLines[2], {L"A zde", L"A jinde"}) + L"\n" +
+                  FormatPromptText(kDatabaseConflictLines[1], {L"C", L"C jinde"}));
     EXPECT_EQ(FormatPromptText(kDatabaseConflictLines[2], {L"A zde", L"A jinde"}),
               CString(L"„A zde“: záznam byl jinde přejmenován na „A jinde“; platí jméno zadané zde."));
-    FlushDatabases({&database});
-    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m A zde/a/a B/b/b");
+    EXPECT_EQ(FormatPromptText(kDatabaseConflictLines[1], {L"C", L"C jinde"}),
+              CString(L"„C“: záznam smazaný zde byl jinde změněn (nyní „C jinde“); zůstává v databázi tak, "
+                      L"jak byl změněn jinde."));
+    EXPECT_FALSE(database.GetState().IsChanged());
+
+    // Another program puts an entry first: "B" removed here goes, not the entry now at its place.
+    outside = entriesInFile(m_root);
+    outside.insert(outside.begin(), entry(L"N", L"n", kPointsN));
+    writeOutside(m_root, outside);
+    script.m_answers = {PromptAnswer::Ok};
+    window.m_heard.clear();
+    EXPECT_TRUE(database.Delete(2));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "N/n/n M/m/m A zde/a/a C jinde/c/c");
+    EXPECT_EQ(window.m_heard,
+              (std::vector<SCurveDatabaseChange>{{EKind::Removed, 2}, {EKind::Entries, -1, {1, 2, 3}}}));
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3238, kDatabaseChangedOutside, 3238}));
 
     // Another removal outside meets the program's change of that entry.
-    database.SetNote(2, L"zde");
+    database.SetNote(3, L"zde");
     outside = entriesInFile(m_root);
-    outside.erase(outside.begin() + 2);
+    outside.erase(outside.begin() + 3);
     writeOutside(m_root, outside);
     FlushDatabases({&database});
-    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "M/m/m A zde/a/a B/zde/b");
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "N/n/n M/m/m A zde/a/a C jinde/zde/c");
     EXPECT_EQ(script.m_shown.back().id, kDatabaseChangedOutside);
     EXPECT_EQ(script.m_shown.back().args[1],
-              CString(L"„B“: záznam byl jinde smazán; zůstává v databázi se změnami provedenými zde."));
+              CString(L"„C jinde“: záznam byl jinde smazán; zůstává v databázi se změnami provedenými zde."));
     database.Close(window);
+}
+
+// --- the file as a write finds it -----------------------------------------------------------------
+
+namespace
+{
+/// The base entries' file with an entry "externí křivka" of a later version of the program,
+/// which knows an element more; aVersion: the version it says it is.
+std::string laterVersionsFile(const char* aVersion)
+{
+    std::string text = CurveDatabaseXmlText(kCoolingCurveFiles, baseEntries());
+    const std::string root = "version=\"1.0\">";
+    text.replace(text.find(root), root.size(),
+                 std::string("version=\"") + aVersion +
+                     "\"><curve><name>externí křivka</name><notice><line/></notice><points/>"
+                     "<colour>#ff0000</colour></curve>");
+    return text;
+}
+} // namespace
+
+// The program read the database, renamed an entry; what stands in the file's place when it
+// writes decides. A file that does not read as this version's database is never written over,
+// nor is the legacy file beside it taken for it: the write says which file and why, and the
+// list keeps its change, as with a file that cannot be written. A file gone is written anew.
+TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenOver)
+{
+    const std::string written = CurveDatabaseXmlText(kCoolingCurveFiles, baseEntries());
+    const struct
+    {
+        const char*                what;
+        std::optional<std::string> file;    ///< none: deleted
+        bool                       legacy;  ///< the legacy file, with the base entries, beside it
+        const char*                why;     ///< in the reason given; nullptr: the write goes
+    } cases[] = {
+        {"truncated", written.substr(0, written.size() / 2), false, "není platné XML"},
+        {"malformed", "<curveDatabase version='1.0'><curve><name>x</curve></curveDatabase>", false,
+         "není platné XML"},
+        {"empty", "", false, "prázdný"},
+        {"junk", std::string("\x01\x02 nic \xff", 8), false, "není platné XML"},
+        {"of a later version", laterVersionsFile("1.1"), false, "verze databáze 1.1"},
+        {"with a later version's element", laterVersionsFile("1.0"), false, "neodpovídá schématu"},
+        {"of the other database", CurveDatabaseXmlText(kRegimeCurveFiles, baseEntries()), false, "RegimeCurves"},
+        {"broken, beside the legacy file", written.substr(0, written.size() - 20), true, "není platné XML"},
+        {"deleted", std::nullopt, false, nullptr},
+        {"deleted, beside the legacy file", std::nullopt, true, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dxc());
+        writeOutside(m_root, baseEntries());
+        CTypedPtrArray<CCoolingCurve25> list;
+        CCurveDatabaseState             state(kCoolingCurveFiles);
+        ASSERT_TRUE(state.Load(m_root, list));
+        list[1]->name = L"B zde";
+        state.SetChanged();
+        if (c.legacy)
+        {
+            // An older installation's file, one entry short of what the XML file held.
+            CTypedPtrArray<CCoolingCurve25> legacy;
+            legacy.Add(makeCurve(L"A", L"a", kPointsA));
+            legacy.Add(makeCurve(L"B", L"b", kPointsB));
+            ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, legacy));
+        }
+        std::filesystem::remove(xml());
+        if (c.file)
+            std::ofstream(xml(), std::ios::binary) << *c.file;
+        const std::string legacyBefore = c.legacy ? readFile(dxc()) : std::string();
+
+        int                       message = 0;
+        CString                   path, reason;
+        SCurveDatabaseWriteReport report;
+        const bool                flushed = state.Flush(list, &message, &path, &reason, &report);
+        if (!c.why)
+        {
+            // Nothing stood there that the list would write over: the file is the list, whole.
+            EXPECT_TRUE(flushed);
+            EXPECT_EQ(describeEntries(entriesInFile(m_root)), "A/a/a B zde/b/b C/c/c");
+            EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(list)), "A/a/a B zde/b/b C/c/c");
+            EXPECT_FALSE(std::filesystem::exists(dxc()));
+            continue;
+        }
+        EXPECT_FALSE(flushed);
+        EXPECT_EQ(message, kCurveDatabaseWriteFailed);
+        EXPECT_EQ(path.ToUtf8(), xml().string());
+        EXPECT_NE(reason.ToUtf8().find(c.why), std::string::npos) << reason.ToUtf8();
+        EXPECT_FALSE(report.merged);
+        EXPECT_EQ(readFile(xml()), *c.file);
+        EXPECT_EQ(std::filesystem::exists(dxc()), c.legacy);
+        EXPECT_EQ(c.legacy ? readFile(dxc()) : std::string(), legacyBefore);
+        EXPECT_TRUE(state.IsChanged());
+        EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(list)), "A/a/a B zde/b/b C/c/c");
+    }
+}
+
+// Both databases have one layout: the file says which it holds, and a file of the other one
+// does not read, as the shipped regime database put in the cooling curves' place. A file
+// without the mark, as older installations wrote them, reads as either.
+TEST_F(CurveDatabaseFiles, AFileOfTheOtherDatabaseDoesNotRead)
+{
+    std::filesystem::copy_file(kShippedData / "Database" / kRegimeCurveFiles.xmlFile, xml());
+    std::vector<SCurveDatabaseEntry> entries;
+    CString                          why;
+    EXPECT_FALSE(ReadCurveDatabaseXmlEntries(m_root, kCoolingCurveFiles, entries, &why));
+    EXPECT_EQ(why, CString(L"Soubor obsahuje jinou databázi („RegimeCurves“), ne „CoolingCurves“."));
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    int                             message = 0;
+    EXPECT_FALSE(state.Load(m_root, list, &message));
+    EXPECT_EQ(message, 3497);
+    EXPECT_TRUE(state.IsXmlBlocked());
+
+    std::string unmarked = CurveDatabaseXmlText(kRegimeCurveFiles, baseEntries());
+    unmarked.erase(unmarked.find("<?kalorix-database"), std::string("<?kalorix-database RegimeCurves?>\n").size());
+    std::ofstream(xml(), std::ios::binary | std::ios::trunc) << unmarked;
+    EXPECT_TRUE(ReadCurveDatabaseXmlEntries(m_root, kCoolingCurveFiles, entries));
+    EXPECT_EQ(describeEntries(entries), "A/a/a B/b/b C/c/c");
+}
+
+// Written to the legacy file (the XML file failed to load), the points keep six significant
+// digits: what the program remembers of the file is what it reads back as, so the next write
+// finds nothing changed outside, and a removal there is one.
+TEST_F(CurveDatabaseFiles, TheLegacyFileIsRememberedAsItReadsBack)
+{
+    std::ofstream(xml(), std::ios::binary) << "<curveDatabase version='1.0'><curve>";
+    ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, twoCurves()));
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    list.Add(makeCurve(L"přesná", L"", {{0, 851.234567}, {1234.5678, 20.123456}}));
+    state.SetChanged();
+    SCurveDatabaseWriteReport report;
+    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
+    EXPECT_FALSE(report.merged);
+    ASSERT_NE(readFile(dxc()).find("1234.57\t20.1235\r\n"), std::string::npos);
+
+    list.RemoveAt(2);
+    state.SetChanged();
+    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
+    EXPECT_FALSE(report.merged);
+    EXPECT_TRUE(report.conflicts.empty());
+    CTypedPtrArray<CCoolingCurve25> read;
+    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
+    EXPECT_EQ(read.GetSize(), 2);
+    EXPECT_EQ(list.GetSize(), 2);
+}
+
+// --- two programs writing one database ----------------------------------------------------------
+
+// A write waits for another's: while the database's lock is held, it waits a while, then says
+// which file it could not write and keeps its change; once the lock is free it writes. The lock
+// file left behind stands in nobody's way.
+TEST_F(CurveDatabaseFiles, AWriteWaitsForAnotherWritersLock)
+{
+    writeOutside(m_root, baseEntries());
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    state.SetLockWait(std::chrono::milliseconds(50));
+    list.RemoveAt(0);
+    state.SetChanged();
+
+    const std::filesystem::path lockPath = CCurveDatabaseWriteLock::PathOf(m_root, kCoolingCurveFiles);
+    EXPECT_EQ(lockPath, m_root / "CoolingCurves_cz.xdxc.lock");
+    {
+        CCurveDatabaseWriteLock other;
+        CString                 why;
+        ASSERT_TRUE(other.Take(m_root, kCoolingCurveFiles, std::chrono::milliseconds(0), why));
+        int     message = 0;
+        CString path, reason;
+        EXPECT_FALSE(state.Flush(list, &message, &path, &reason));
+        EXPECT_EQ(message, kCurveDatabaseWriteFailed);
+        EXPECT_EQ(path.ToUtf8(), xml().string());
+        EXPECT_NE(reason.ToUtf8().find(lockPath.string()), std::string::npos) << reason.ToUtf8();
+        EXPECT_TRUE(state.IsChanged());
+        EXPECT_EQ(describeEntries(entriesInFile(m_root)), "A/a/a B/b/b C/c/c");
+    }
+    EXPECT_TRUE(std::filesystem::exists(lockPath));
+    EXPECT_TRUE(state.Flush(list));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "B/b/b C/c/c");
+    // Every user who shares the folder may take it.
+    EXPECT_EQ(std::filesystem::status(lockPath).permissions() & std::filesystem::perms::others_write,
+              std::filesystem::perms::others_write);
+}
+
+// Two programs add 40 entries each to one database, writing after each: the file ends with
+// every entry of both, and neither program takes the other's entries for removed.
+TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
+{
+    writeOutside(m_root, baseEntries());
+    constexpr int kEach = 40;
+    const auto    name = [](int aProgram, int aEntry) {
+        return CString::FromUtf8("program " + std::to_string(aProgram) + ", záznam " + std::to_string(aEntry));
+    };
+    pid_t programs[2] = {-1, -1};
+    for (int p = 0; p < 2; ++p)
+    {
+        programs[p] = ::fork();
+        ASSERT_GE(programs[p], 0);
+        if (programs[p] != 0)
+            continue;
+        // The program: no test macros here, the exit code says how it went.
+        CTypedPtrArray<CCoolingCurve25> list;
+        CCurveDatabaseState             state(kCoolingCurveFiles);
+        int                             failed = state.Load(m_root, list) ? 0 : 1;
+        for (int i = 0; i < kEach && !failed; ++i)
+        {
+            auto curve = makeCurve(L"", L"", {{0, 900.0 + p}, {i + 1.0, 100.0}});
+            curve->name = name(p, i);
+            list.Add(std::move(curve));
+            state.SetChanged();
+            if (!state.Flush(list))
+                failed = 2;
+        }
+        // Its own entries are all in its list still.
+        for (int i = 0; i < kEach && !failed; ++i)
+            if (std::none_of(list.begin(), list.end(), [&](const auto& aCurve) { return aCurve->name == name(p, i); }))
+                failed = 3;
+        std::fflush(nullptr);
+        ::_exit(failed);
+    }
+    // A hang would be a fault of its own: the programs get minutes, then are ended.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (int p = 0; p < 2; ++p)
+    {
+        int status = 0;
+        while (::waitpid(programs[p], &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > until)
+            {
+                ::kill(programs[p], SIGKILL);
+                ::waitpid(programs[p], &status, 0);
+                ADD_FAILURE() << "program " << p << " did not end";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << p << ": " << status;
+    }
+    const std::vector<SCurveDatabaseEntry> entries = entriesInFile(m_root);
+    EXPECT_EQ(entries.size(), 3u + 2 * kEach);
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                    [&](const SCurveDatabaseEntry& aEntry) { return aEntry.name == name(p, i); }),
+                      1)
+                << name(p, i).ToUtf8();
 }

@@ -452,14 +452,15 @@ TEST_F(RegimeDatabase, NamesOfEntries)
     EXPECT_EQ(shownCount(3083), 1);
     EXPECT_EQ(m_databases.regimes.GetList()[0]->name, CString(L"REŽIM"));
 
-    // Removing asks 3239, writes the file still with the entry, then removes it.
+    // Removing asks 3239, removes the entry and writes the file without it.
     m_prompt.m_answers = {PromptAnswer::Ok};
     ASSERT_TRUE(m_page.OnDeleteFromDatabase(1));
     EXPECT_EQ(DefaultAnswer(m_prompt.m_shown.back()), PromptAnswer::Cancel);
     EXPECT_EQ(m_databases.regimes.GetList().GetSize(), 1);
     CTypedPtrArray<CTemperingCurve20> file;
     ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kRegimeCurveFiles, file));
-    EXPECT_EQ(file.GetSize(), 2);
+    ASSERT_EQ(file.GetSize(), 1);
+    EXPECT_EQ(file[0]->name, CString(L"REŽIM"));
 }
 
 TEST(RegimeDatabaseShipped, ShippedRegimesLoadAndAFirstStartWorkspaceIsAccepted)
