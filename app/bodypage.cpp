@@ -163,14 +163,11 @@ void CImportDlg::build()
         BuildPreview(selectedStep());
         m_steps->SetFocus();
     }, kGlobalScale);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_logic.SetTempering(m_logic.GetTemperingMode(), m_regimes->GetSelection());
-    }, kRegime);
+    // A choice takes what was typed first, as a command does; refused, the choice goes back
+    // and the typed text stays to be mended.
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { takeChoice(m_logic.GetTemperingMode()); }, kRegime);
     for (int i = 0; i < 3; ++i)
-        m_modes[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) {
-            m_logic.SetTempering(i, m_regimes->GetSelection());
-            updateTemperingControls();
-        });
+        m_modes[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { takeChoice(i); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickBalance(); }, kBalance);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickProfile(); }, kProfile);
     // Enter stores the tempering fields, as leaving them does.
@@ -442,6 +439,15 @@ void CImportDlg::ClickProfile()
         m_doc.ShowCutTemperatures(selectedStep());
 }
 
+void CImportDlg::takeChoice(int aMode)
+{
+    const int regime = m_regimes->GetSelection();
+    if (storeTemperingTime())
+        m_logic.SetTempering(aMode, regime);
+    m_modes[std::clamp(m_logic.GetTemperingMode(), 0, 2)]->SetValue(true);
+    updateTemperingControls();
+}
+
 bool CImportDlg::storeTemperingTime()
 {
     // A text that is no number counts as outside its field's range.
@@ -465,6 +471,11 @@ bool CImportDlg::OnActivatePage()
     loadTempering();
     updateTemperingControls();
     return true;
+}
+
+void CImportDlg::ShowStoredValues()
+{
+    refreshAll();
 }
 
 bool CImportDlg::MayLeave()

@@ -60,6 +60,7 @@ public:
     bool OnActivatePage() override;
     bool MayLeave() override;
     bool UpdatePage() override;
+    void ShowStoredValues() override;
 
     /// The preview of the current body at stored step aStep; false without a current body.
     bool BuildPreview(int aStep);
@@ -104,6 +105,8 @@ private:
     void updateTemperingControls();
     void updateButtons();
     void insertBody();
+    /// Mode aMode or the regime combo chosen: the typed fields, then the choice, are taken.
+    void takeChoice(int aMode);
     bool storeTemperingTime();
     int  selectedStep() const;
 

@@ -423,14 +423,14 @@ void CDurenoxWxDoc::OnGlobalSettings(wxCommandEvent&)
         return sheet.ShowModal() == wxID_OK;
     };
     hooks.reloadDatabases = [this] { reloadDatabases(); };
-    hooks.refreshShownPage = [this] { refreshShownPage(); };
-    if (!RunGlobalSettingsCommand(*settings, hooks))
-        return;
-    // The display units may have changed: every project's windows show them at once, where
-    // they are.
-    CDisplayUnitsHint units;
-    for (wxDocument* doc : GetDocumentManager()->GetDocumentsVector())
-        doc->UpdateAllViews(nullptr, &units);
+    // The display units may have changed: every page of every project's windows shows the
+    // stored values in them at once, where it is, before anything reads a field.
+    hooks.refreshShownPage = [this] {
+        CDisplayUnitsHint units;
+        for (wxDocument* doc : GetDocumentManager()->GetDocumentsVector())
+            doc->UpdateAllViews(nullptr, &units);
+    };
+    RunGlobalSettingsCommand(*settings, hooks);
 }
 
 void CDurenoxWxDoc::reloadDatabases()
@@ -440,14 +440,6 @@ void CDurenoxWxDoc::reloadDatabases()
     const CAppSettings* settings = CurrentSettings();
     if (databases && settings)
         MoveDatabasesToFolder(databases->All(), std::filesystem::path(settings->m_databasesFolder.ToUtf8()));
-}
-
-void CDurenoxWxDoc::refreshShownPage()
-{
-    for (wxView* view : GetViewsVector())
-        if (auto* root = wxDynamicCast(view, CRootView))
-            if (CTabPage* page = root->GetPage(root->GetCurrentPage()))
-                page->OnActivatePage();
 }
 
 wxDocTemplate* CDocManagerEx::SelectDocumentPath(wxDocTemplate** aTemplates, int aCount, wxString& aPath,

@@ -183,8 +183,6 @@ private:
     void refreshToolbar();
     /// The program's databases follow the settings' folder.
     void reloadDatabases();
-    /// The page shown in the project window refreshes itself.
-    void refreshShownPage();
 
     std::unique_ptr<IProjectDocument> m_project;  ///< never null
     std::unique_ptr<IResultWindows>   m_resultWindows;  ///< from the registered factory; may be null

@@ -99,7 +99,8 @@ bool CHardeningDlg::Create(wxWindow* aParent)
     minutesLine->Add(new wxStaticText(tb, 1197, wxS("minut na teplotě")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_temperature = new wxTextCtrl(tb, kTemperature, wxEmptyString, wxDefaultPosition, wxSize(60, -1));
     minutesLine->Add(m_temperature, 0, wxRIGHT, 4);
-    minutesLine->Add(new wxStaticText(tb, 1198, ToWx(GetTemperatureUnitLabel())), 0, wxALIGN_CENTER_VERTICAL);
+    m_unitLabel = new wxStaticText(tb, 1198, ToWx(GetTemperatureUnitLabel()));
+    minutesLine->Add(m_unitLabel, 0, wxALIGN_CENTER_VERTICAL);
     temperBox->Add(minutesLine, 0, wxALL, 2);
     temperBox->Add(m_modes[2], 0, wxALL, 2);
     m_regimes = new wxChoice(tb, kRegimeCombo);
@@ -144,13 +145,11 @@ bool CHardeningDlg::Create(wxWindow* aParent)
             m_doc.SetModifiedFlag();
         }
     }, kDescription);
-    // A choice marks the project changed where it changes the curve (the page's logic).
+    // A choice takes what was typed first, as a command does, and marks the project changed
+    // where it changes the curve (the page's logic).
     for (int id : {kModeNone, kModeMinutes, kModeRegime})
-        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-            m_logic.StoreTemperingMode(readTempering());
-            showTempering();
-        }, id);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_logic.StoreTemperingMode(readTempering()); }, kRegimeCombo);
+        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { takeChoice(); }, id);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { takeChoice(); }, kRegimeCombo);
     for (wxTextCtrl* edit : {m_minutes, m_temperature})
     {
         // Only what the user types is stored, into the curve the fields show.
@@ -261,9 +260,33 @@ void CHardeningDlg::showTempering()
     }
     m_minutes->ChangeValue(ToWx(FormatNumberShort(f.minutes)));
     m_temperature->ChangeValue(ToWx(FormatNumberShort(f.temperature)));
-    m_minutes->Enable(c && f.mode == 1);
-    m_temperature->Enable(c && f.mode == 1);
-    m_regimes->Enable(c && f.mode == 2);
+    m_unitLabel->SetLabel(ToWx(GetTemperatureUnitLabel()));
+    enableTempering(f.mode);
+    m_filling = false;
+}
+
+void CHardeningDlg::enableTempering(int aMode)
+{
+    const bool any = m_logic.GetActiveCurve() != nullptr;
+    m_minutes->Enable(any && aMode == 1);
+    m_temperature->Enable(any && aMode == 1);
+    m_regimes->Enable(any && aMode == 2);
+}
+
+void CHardeningDlg::takeChoice()
+{
+    if (m_logic.TakeTempering(readTempering()))
+    {
+        showTempering();
+        return;
+    }
+    // A typed value was refused: the choice goes back, the typed text stays to be mended.
+    m_filling = true;
+    const SHardeningTempering stored = m_logic.LoadTempering();
+    for (int m = 0; m < 3; ++m)
+        m_modes[m]->SetValue(stored.mode == m);
+    m_regimes->SetSelection(stored.regimeIndex);
+    enableTempering(stored.mode);
     m_filling = false;
 }
 
@@ -315,11 +338,17 @@ bool CHardeningDlg::OnActivatePage()
 
 bool CHardeningDlg::MayLeave()
 {
-    if (!m_logic.StoreTemperingMode(readTempering()))
+    if (!m_logic.TakeTempering(readTempering()))
         return false;
-    m_logic.StoreTemperingTime(readTempering());
     refreshAll();
     return true;
+}
+
+void CHardeningDlg::ShowStoredValues()
+{
+    // Another unit: the graph's ranges start anew.
+    FillCurveList(m_logic.GetActiveIndex());
+    UpdateGraph(false);
 }
 
 bool CHardeningDlg::UpdatePage()

@@ -18,6 +18,7 @@ class CTableEx;
 class wxButton;
 class wxChoice;
 class wxRadioButton;
+class wxStaticText;
 class wxTextCtrl;
 
 class CHardeningDlg : public CTabPage, public ITableListener, public IDatabasePage
@@ -51,6 +52,7 @@ public:
     bool OnActivatePage() override;
     bool MayLeave() override;
     bool UpdatePage() override;
+    void ShowStoredValues() override;
 
     CHardeningPage& Logic() { return m_logic; }
     CTableEx*       CurveList() const { return m_curveList; }
@@ -78,6 +80,10 @@ public:
 private:
     void fillPoints();
     void showTempering();
+    /// The tempering fields enabled for mode aMode (0 none, 1 minutes, 2 regime).
+    void enableTempering(int aMode);
+    /// A radio or the regime combo chosen: the typed fields, then the choice, are taken.
+    void takeChoice();
     SHardeningTempering readTempering() const;
     void refreshAll();
 
@@ -92,6 +98,7 @@ private:
     wxChoice*             m_regimes = nullptr;
     wxTextCtrl*           m_minutes = nullptr;
     wxTextCtrl*           m_temperature = nullptr;
+    wxStaticText*         m_unitLabel = nullptr;
     wxMenu                m_curveMenu;
     wxMenu                m_pointMenu;
     bool                  m_filling = false;

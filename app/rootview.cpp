@@ -257,6 +257,15 @@ void CRootView::onPageChanged(wxBookCtrlEvent& aEvent)
 
 void CRootView::OnUpdate(wxView* /*aSender*/, wxObject* aHint)
 {
+    // Other display units: every page shows the stored values in them, and none reads its
+    // fields, which still hold numbers in the units of before.
+    if (wxDynamicCast(aHint, CDisplayUnitsHint))
+    {
+        for (CTabPage* page : m_pages)
+            if (page)
+                page->ShowStoredValues();
+        return;
+    }
     // Steel, cooling curves, cooling calculation, heat-treated bodies, tempering.
     auto* validity = wxDynamicCast(aHint, CValidityHint);
     for (CTabPage* page : m_pages)

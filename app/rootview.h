@@ -43,8 +43,9 @@ public:
 
     bool OnCreate(wxDocument* aDoc, long aFlags) override;
     void OnDraw(wxDC*) override {}
-    /// With a CValidityHint, collects the pages' UpdatePage results into it; otherwise calls
-    /// every page's UpdatePage and ignores the results.
+    /// With a CValidityHint, collects the pages' UpdatePage results into it; with a
+    /// CDisplayUnitsHint, every page shows the stored values anew (ShowStoredValues) and
+    /// stores nothing; otherwise calls every page's UpdatePage and ignores the results.
     void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;
     bool OnClose(bool aDeleteWindow = true) override;
 

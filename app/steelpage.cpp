@@ -256,6 +256,12 @@ bool CSteelPropertiesPage::MayLeave()
     return ok;
 }
 
+void CSteelPropertiesPage::ShowStoredValues()
+{
+    m_logic.ShowStoredValues();
+    Refresh();
+}
+
 bool CSteelPropertiesPage::UpdatePage()
 {
     return StoreToDocument();

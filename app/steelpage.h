@@ -53,6 +53,7 @@ public:
     bool OnActivatePage() override;
     bool MayLeave() override;
     bool UpdatePage() override;
+    void ShowStoredValues() override;
     /// The data transfer the document asks for before its window closes.
     bool StoreToDocument();
 

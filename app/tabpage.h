@@ -40,6 +40,10 @@ public:
     /// On every update of the document: store the input and refresh from the document; false
     /// when the input is invalid.
     virtual bool UpdatePage() { return true; }
+    /// The display units changed: the page shows the document's values again in the units of
+    /// now, whatever its fields held (what was typed was taken before the settings opened),
+    /// and stores nothing. By default it is shown anew as after a switch.
+    virtual void ShowStoredValues() { OnActivatePage(); }
 
     /// The owning sheet is closing with Cancel.
     bool IsSheetCancelling() const;

@@ -440,7 +440,8 @@ bool CCoolingCalcDlg::OpenCondition(int aRow)
     const SCoolingCalcSettings settings = m_runSettings ? m_runSettings() : SCoolingCalcSettings{};
     CDlgCoolingCondition sheet(this, ToWx(target->title), *m_logic.GetShape(), target->side, target->sequence,
                                settings.databaseFolder);
-    if (sheet.ShowModal() != wxID_OK)
+    // OK with nothing changed leaves the project as it was: no save question for it.
+    if (sheet.ShowModal() != wxID_OK || !sheet.Changed())
         return false;
     m_doc.SetModifiedFlag(true);
     fillSequences();

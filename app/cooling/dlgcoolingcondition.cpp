@@ -666,7 +666,7 @@ bool CDlgCoolingCondition::TransferDataFromWindow()
     // Both pages in turn: the editor's checks, then the database's two points and its file.
     if (!m_editorPage->MayLeave() || !m_databasePage->MayLeave())
         return false;
-    m_editor->Commit();
+    m_changed = m_editor->Commit();
     return true;
 }
 

@@ -153,12 +153,15 @@ public:
 
     /// Both pages accept, then the working medium replaces the section's.
     bool TransferDataFromWindow() override;
+    /// After OK: whether the section's medium changed.
+    bool Changed() const { return m_changed; }
 
 private:
     std::unique_ptr<CMediumEditor>       m_editor;
     std::unique_ptr<CMediaDatabaseState> m_database;
     CDlgCoolMedium*                      m_editorPage = nullptr;
     CDlgDatabaseMedium*                  m_databasePage = nullptr;
+    bool                                 m_changed = false;  ///< OK changed the section's medium
 };
 
 /// Dialog 324: the media database on its own (document command 32845). OK writes the list when

@@ -488,50 +488,44 @@ std::pair<int, int> CBodyPage::TemperatureBounds() const
 
 bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
 {
-    if (!CheckDoubleInRange(aFields.minutes, 3.0, 7200.0))
+    C2DFEMProject25* current = temperingFieldsBody();
+    // Only what the user typed is checked and stored: a field left as shown would give back
+    // the rounded text of the stored value, and a stored value out of range (an older file, a
+    // steel whose Ac1 fell) is the run's to refuse, not a reason to keep the user here.
+    const STemperingFields shown = m_shownFields.value_or(
+        current ? STemperingFields{current->temperTime * 60.0, ConvertTemperature(current->temperTemperature, true),
+                                   current->heatTreatedLength}
+                : STemperingFields{60.0, ConvertTemperature(500.0, true), 1.0});
+    const bool minutesTyped = IsTypedOverShown(aFields.minutes, shown.minutes);
+    const bool temperatureTyped = IsTypedOverShown(aFields.temperature, shown.temperature);
+    const bool lengthTyped = IsTypedOverShown(aFields.length, shown.length);
+    if (minutesTyped && !CheckDoubleInRange(aFields.minutes, 3.0, 7200.0))
     {
         Prompts().Prompt(kTimeOutOfRange, PromptButtons::Ok, PromptIcon::Warning);
         return false;
     }
     const auto [low, high] = TemperatureBounds();
-    if (!CheckDoubleInRange(aFields.temperature, low, high))
+    if (temperatureTyped && !CheckDoubleInRange(aFields.temperature, low, high))
     {
         Prompts().Prompt(kTemperatureOutOfRange, PromptButtons::Ok, PromptIcon::Warning,
                          {formatted(L"%d", low), formatted(L"%d", high), GetTemperatureUnitLabel()});
         return false;
     }
-    if (!CheckDoubleAboveMin(aFields.length, 0.0, 1000.0))
+    if (lengthTyped && !CheckDoubleAboveMin(aFields.length, 0.0, 1000.0))
     {
         Prompts().Prompt(kLengthOutOfRange, PromptButtons::Ok, PromptIcon::Warning,
                          {FormatUserNumber(aFields.length, 2)});
         return false;
     }
-    C2DFEMProject25* current = temperingFieldsBody();
     if (!current)
         return true;
-    // Only what the user typed is stored: a field left as shown would give back the rounded
-    // text of the stored value.
-    const STemperingFields shown =
-        m_shownFields.value_or(STemperingFields{current->temperTime * 60.0,
-                                                ConvertTemperature(current->temperTemperature, true),
-                                                current->heatTreatedLength});
-    bool changed = false;
-    if (IsTypedOverShown(aFields.minutes, shown.minutes))
-    {
+    if (minutesTyped)
         current->temperTime = aFields.minutes / 60.0;
-        changed = true;
-    }
-    if (IsTypedOverShown(aFields.temperature, shown.temperature))
-    {
+    if (temperatureTyped)
         current->temperTemperature = ConvertTemperature(aFields.temperature, false);
-        changed = true;
-    }
-    if (IsTypedOverShown(aFields.length, shown.length))
-    {
+    if (lengthTyped)
         current->heatTreatedLength = aFields.length;
-        changed = true;
-    }
-    if (changed)
+    if (minutesTyped || temperatureTyped || lengthTyped)
         m_doc.SetModifiedFlag(true);
     return true;
 }

@@ -132,9 +132,11 @@ public:
     /// The fields of the current body (60 min, 500 °C and 1 m without one); the fields belong
     /// to that body from now on.
     STemperingFields LoadTemperingTime() const;
-    /// Checks the fields (3529, 3530, 3464 through the prompts; false on the first failure)
-    /// and stores each the user typed (IsTypedOverShown: it no longer shows what
-    /// LoadTemperingTime filled it with) into the body they were loaded for; modified then. A body made current since (a run
+    /// Checks each field the user typed (IsTypedOverShown: it no longer shows what
+    /// LoadTemperingTime filled it with; 3529, 3530, 3464 through the prompts; false on the
+    /// first failure, nothing stored) and stores them into the body they were loaded for;
+    /// modified then. A field only shown is neither checked nor stored: a stored value out of
+    /// range keeps nobody on the page, the run refuses it. A body made current since (a run
     /// puts its new body first) never takes them; a body deleted since takes nothing. Fields
     /// never loaded go to the current body.
     bool StoreTemperingTime(const STemperingFields& aFields);

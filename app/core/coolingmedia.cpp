@@ -5,6 +5,7 @@
 #include "app/core/coolingpoints.h"
 #include "ui/text/numbertext.h"
 #include "app/core/pagegraph.h"
+#include "platform/archive.h"
 #include "graph2d/axis.h"
 #include "graph2d/graphset.h"
 #include "graph2d/linechart.h"
@@ -321,6 +322,20 @@ SMediumEditorFields CMediumEditor::GetFields() const
     return f;
 }
 
+std::optional<double> CMediumEditor::shownValue(int aControl) const
+{
+    switch (aControl)
+    {
+    case kMediumStartTemperature: return ConvertTemperature(m_medium.startTemperature, true, m_unit);
+    case kMediumEndTemperature: return ConvertTemperature(m_medium.endTemperature, true, m_unit);
+    case kMediumSpeed: return m_medium.flowSpeed;
+    case kMediumEmissivity: return m_medium.emissivity;
+    case kMediumActiveLength: return m_medium.activeLength;
+    case kMediumAdaptive: return m_medium.adaptiveCoefficient;
+    default: return std::nullopt;
+    }
+}
+
 std::optional<int> CMediumEditor::TakeFields(const SMediumEditorFields& aFields, bool aValidate)
 {
     const bool   withLength = m_shape.HasActiveLength();
@@ -333,6 +348,7 @@ std::optional<int> CMediumEditor::TakeFields(const SMediumEditorFields& aFields,
         double         low, high;
         bool           lowExcluded;
         double         value = 0.0;
+        bool           typed = true;  ///< false: the working copy keeps its value
     };
     Field fields[] = {{kMediumStartTemperature, &aFields.startTemperature, lowest, highest, false},
                       {kMediumEndTemperature, &aFields.endTemperature, lowest, highest, false},
@@ -345,6 +361,13 @@ std::optional<int> CMediumEditor::TakeFields(const SMediumEditorFields& aFields,
         if (f.control == kMediumActiveLength && !withLength)
         {
             f.value = 1.0;
+            continue;
+        }
+        // A field left as the working copy writes it keeps the value behind its rounded text,
+        // unconverted.
+        if (const std::optional<double> shown = shownValue(f.control); shown && !IsTypedOverShown(*f.text, *shown))
+        {
+            f.typed = false;
             continue;
         }
         const std::optional<double> v = ParseUserNumber(*f.text);
@@ -372,12 +395,17 @@ std::optional<int> CMediumEditor::TakeFields(const SMediumEditorFields& aFields,
     m_medium.name = aFields.name;
     m_medium.note = aFields.notice;
     m_medium.heatTransferModel = aFields.model;
-    m_medium.startTemperature = ConvertTemperature(fields[0].value, false, m_unit);
-    m_medium.endTemperature = ConvertTemperature(fields[1].value, false, m_unit);
-    m_medium.flowSpeed = fields[2].value;
-    m_medium.emissivity = fields[3].value;
-    m_medium.activeLength = fields[4].value;
-    m_medium.adaptiveCoefficient = fields[5].value;
+    const auto take = [&fields](int aField, double& aValue, bool aTemperature, int aUnit) {
+        const Field& f = fields[aField];
+        if (f.typed)
+            aValue = aTemperature ? ConvertTemperature(f.value, false, aUnit) : f.value;
+    };
+    take(0, m_medium.startTemperature, true, m_unit);
+    take(1, m_medium.endTemperature, true, m_unit);
+    take(2, m_medium.flowSpeed, false, m_unit);
+    take(3, m_medium.emissivity, false, m_unit);
+    take(4, m_medium.activeLength, false, m_unit);
+    take(5, m_medium.adaptiveCoefficient, false, m_unit);
     return std::nullopt;
 }
 
@@ -446,11 +474,25 @@ CCoolingMedium22 CMediumEditor::DatabaseEntry() const
     return entry;
 }
 
-void CMediumEditor::Commit()
+namespace
+{
+/// The bytes aMedium is saved as: two media that save alike are alike for the project.
+std::vector<std::uint8_t> savedBytes(CCoolingMedium22 aMedium)
+{
+    CArchive ar;
+    aMedium.Serialize(ar);
+    return ar.TakeBuffer();
+}
+} // namespace
+
+bool CMediumEditor::Commit()
 {
     if (m_medium.heatTransferModel == CCoolingMedium::kNoTransfer)
         m_medium.specialDependence = 0;
-    m_shape.GetSide(m_side)->GetSectionAt(m_sequence)->medium.Assign(m_medium);
+    CCoolingMedium22& section = m_shape.GetSide(m_side)->GetSectionAt(m_sequence)->medium;
+    const std::vector<std::uint8_t> before = savedBytes(section);
+    section.Assign(m_medium);
+    return savedBytes(section) != before;
 }
 
 // --- medium-temperature dialog -----------------------------------------------------------------

@@ -163,10 +163,14 @@ public:
     /// transfer gets the coefficient 0 at 0 and 1200 °C.
     CCoolingMedium22 DatabaseEntry() const;
     /// The sheet's OK: the working copy (the special dependence cleared without a model)
-    /// replaces the section's medium.
-    void Commit();
+    /// replaces the section's medium. True when the section's medium changed (it saves
+    /// otherwise than before).
+    bool Commit();
 
 private:
+    /// The number field aControl of GetFields holds, before its text; nullopt for another control.
+    std::optional<double> shownValue(int aControl) const;
+
     CShape3153&      m_shape;
     int              m_side;
     int              m_sequence;

@@ -75,7 +75,8 @@ struct SGlobalSettingsHooks
     /// After OK: the cooling-curve and tempering-regime databases are saved and read again from
     /// the databases folder, and the pages' database combos refilled.
     std::function<void()> reloadDatabases;
-    /// After OK: the page shown in the project window refreshes itself.
+    /// After OK: every page of every project window shows the stored values in the units of
+    /// now, reading none of its fields.
     std::function<void()> refreshShownPage;
 };
 

@@ -114,8 +114,9 @@ bool CHardeningPage::ClickCurveRadio(int aRow, const SHardeningTempering& aTempe
     const int index = aRow - 1;
     if (index < 0 || index >= GetCurveCount() || index == GetActiveIndex())
         return false;
-    // The previous curve's tempering is stored first; while it is out of range the user stays.
-    if (!StoreTemperingMode(aTempering) || !StoreTemperingTime(aTempering))
+    // The previous curve's tempering is stored first; while a typed value is out of range the
+    // user stays.
+    if (!TakeTempering(aTempering))
         return false;
     setActive(index);
     changed();
@@ -337,9 +338,9 @@ void CHardeningPage::GetTemperingLimits(int* aMin, int* aMax, bool* aHasMax) con
     *aMax = static_cast<int>(upper);
 }
 
-bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields) const
+bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields, bool aMinutes, bool aTemperature) const
 {
-    if (!(aFields.minutes >= kMinMinutes && aFields.minutes <= kMaxMinutes))
+    if (aMinutes && !(aFields.minutes >= kMinMinutes && aFields.minutes <= kMaxMinutes))
     {
         Prompts().Prompt(3529);
         return false;
@@ -347,7 +348,7 @@ bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields) const
     int  lo = 0, hi = 0;
     bool hasMax = false;
     GetTemperingLimits(&lo, &hi, &hasMax);
-    if (!(aFields.temperature >= lo) || (hasMax && !(aFields.temperature <= hi)))
+    if (aTemperature && (!(aFields.temperature >= lo) || (hasMax && !(aFields.temperature <= hi))))
     {
         Prompts().Prompt(3530, PromptButtons::Ok, PromptIcon::Warning,
                          {CString::FromUtf8(std::to_string(lo)), CString::FromUtf8(std::to_string(hi)),
@@ -383,12 +384,17 @@ SHardeningTempering CHardeningPage::ShowTempering()
     return *m_shownTempering;
 }
 
-bool CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
+void CHardeningPage::StoreTemperingMode(const SHardeningTempering& aFields)
 {
-    if (!CheckTempering(aFields))
-        return false;
     if (CCoolingCurve25* c = temperingCurve(); c && StoreTempering(*c, {aFields.mode, aFields.regimeIndex}, m_doc.regimes))
         changed();
+}
+
+bool CHardeningPage::TakeTempering(const SHardeningTempering& aFields)
+{
+    if (!StoreTemperingTime(aFields))
+        return false;
+    StoreTemperingMode(aFields);
     return true;
 }
 
@@ -402,7 +408,8 @@ bool CHardeningPage::StoreTemperingTime(const SHardeningTempering& aFields)
     const bool       temperatureTyped = IsTypedOverShown(aFields.temperature, shownTemperature);
     if (!minutesTyped && !temperatureTyped)
         return true;
-    if (!CheckTempering(aFields))
+    // Only what was typed is checked: a stored value nobody typed is the run's to refuse.
+    if (!CheckTempering(aFields, minutesTyped, temperatureTyped))
         return false;
     if (!c)
         return true;

@@ -122,9 +122,9 @@ public:
     /// The range of the tempering temperature in the display unit (whole numbers): 100 °C up
     /// to the steel's Ac1; without an Ac1 (0) the upper bound is not checked.
     void GetTemperingLimits(int* aMin, int* aMax, bool* aHasMax) const;
-    /// Checks the minutes (3…7200, message 3529) and the temperature (message 3530); shows the
-    /// message and returns false when one is outside.
-    bool CheckTempering(const SHardeningTempering& aFields) const;
+    /// Checks the minutes (3…7200, message 3529) and the temperature (message 3530), or only
+    /// the ones asked for; shows the message and returns false when one is outside.
+    bool CheckTempering(const SHardeningTempering& aFields, bool aMinutes = true, bool aTemperature = true) const;
     /// The fields of the active curve (60 min and 500 °C without one), its tempering as
     /// TemperingOf reads it: the regime -1 when the curve's index is outside the project's
     /// regimes, and no tempering for a regime tempering in a project without regimes. Without
@@ -133,15 +133,20 @@ public:
     /// LoadTempering for the page's fields, remembered as what they show: StoreTemperingTime
     /// takes back only a field that no longer shows it.
     SHardeningTempering ShowTempering();
-    /// Stores the mode and regime of aFields into the curve they show after the range checks;
-    /// false, with nothing stored, when they fail. Only a choice that means another tempering
-    /// than the curve's is written (StoreTempering), and marks the project changed.
-    bool StoreTemperingMode(const SHardeningTempering& aFields);
-    /// Stores the minutes and temperature the user typed into the curve they show, after the
-    /// range checks; a field that still shows what ShowTempering filled it with (or, never
-    /// shown, the curve's value: IsTypedOverShown) is neither checked nor stored. A stored
-    /// value marks the project changed.
+    /// Stores the mode and regime of aFields into the curve they show. Only a choice that means
+    /// another tempering than the curve's is written (StoreTempering), and marks the project
+    /// changed. Nothing is checked: the mode holds no number.
+    void StoreTemperingMode(const SHardeningTempering& aFields);
+    /// Stores the minutes and temperature the user typed into the curve they show, each after
+    /// its range check; a field that still shows what ShowTempering filled it with (or, never
+    /// shown, the curve's value: IsTypedOverShown) is neither checked nor stored, so that a
+    /// stored value out of range (an older file, a steel whose Ac1 fell) keeps nobody on the
+    /// page: the run refuses it. A stored value marks the project changed.
     bool StoreTemperingTime(const SHardeningTempering& aFields);
+    /// What the page's fields hold, taken as leaving the page or a choice of the user takes
+    /// it: the typed minutes and temperature first (StoreTemperingTime; false when refused,
+    /// with nothing stored), then the mode and regime.
+    bool TakeTempering(const SHardeningTempering& aFields);
 
     // --- graph ------------------------------------------------------------------------------
     /// Draws every curve into aGraph, the active one (or the override) highlighted. With

@@ -383,6 +383,15 @@ bool CSteelPropertiesDlg::MayLeave()
     return CheckChemistry();
 }
 
+void CSteelPropertiesDlg::ShowStoredValues()
+{
+    // The cells hold the austenitizing temperature in the units of before: filled anew.
+    loadFromDocument(true);
+    if (m_graphGeneration > 0)
+        drawDiagram();
+    updateControls();
+}
+
 void CSteelPropertiesDlg::OnOK()
 {
     if (!takeDialogData())

@@ -110,6 +110,9 @@ public:
     void OnInitDialog();
     bool OnActivatePage();
     bool MayLeave();
+    /// The display units changed: the tables and the diagram show the document's values in
+    /// the units of now; nothing of the tables is read or stored.
+    void ShowStoredValues();
     /// Enter in the page.
     void OnOK();
     /// Takes the controls' data and stores the composition; false when the data were refused.

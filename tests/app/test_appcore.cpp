@@ -243,6 +243,35 @@ TEST(UserNumbers, FormattingAndRounding)
     EXPECT_DOUBLE_EQ(RoundHalfUp(1250.0, -2), 1300.0);
 }
 
+// A field counts as typed over when it holds another number than the page wrote into it: a
+// digit past the fifth decimal too, but never the rounded text left as it was.
+TEST(UserNumbers, TypedOverTheShownText)
+{
+    SeparatorScope point(L'.');
+    struct Case
+    {
+        const wchar_t* field;
+        double         shown;
+        bool           typed;
+    };
+    const Case cases[] = {
+        {L"61.987651", 61.98765, true},    {L"61.98765", 61.98765, false},   {L"61.98765", 61.987651234, false},
+        {L"61.987652", 61.987651234, true}, {L"720", 500.0, true},           {L"500", 500.0, false},
+        {L"932.22222", 932.2222222, false}, {L"932.22", 932.2222222, true}, {L"abc", 500.0, true},
+        {L"", 500.0, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsTypedOverShown(CString(c.field), c.shown), c.typed) << CString(c.field) << " over " << c.shown;
+        if (const std::optional<double> number = ParseUserNumber(c.field))
+        {
+            EXPECT_EQ(IsTypedOverShown(*number, c.shown), c.typed) << CString(c.field) << " over " << c.shown;
+        }
+    }
+    // The stored value itself, handed over without its text, is no typing either.
+    EXPECT_FALSE(IsTypedOverShown(61.987651234, 61.987651234));
+}
+
 TEST(UserNumbers, BoundsChecks)
 {
     EXPECT_FALSE(CheckDoubleAboveMin(0.0, 0.0, 100.0));

@@ -482,6 +482,32 @@ TEST_F(BodyPageTest, TemperingFieldsOutOfRangeAreRefused)
     EXPECT_TRUE(page.StoreTemperingTime({3.0, 100.0, 1000.0}));
 }
 
+// A stored tempering out of range (an older file, Ac1 fallen with the steel) that nobody typed
+// keeps nobody on the page; only a typed field is checked.
+TEST_F(BodyPageTest, OnlyTypedTemperingIsChecked)
+{
+    addBodies({L"a"});
+    CBodyPage page(m_doc);
+    page.SetCurrent(0);
+    m_doc.computedMetalurgs[m_doc.config.currentSteel]->GetContext()->Ac1 = 739.1;
+    C2DFEMProject25& a = *m_doc.projects[0];
+    a.temperTime = 2.0 / 60.0;  // 2 min
+    a.temperTemperature = 900.0;
+    STemperingFields f = page.LoadTemperingTime();
+    EXPECT_TRUE(page.StoreTemperingTime(f));
+    f.length = 2.0;
+    EXPECT_TRUE(page.StoreTemperingTime(f));
+    EXPECT_EQ(a.heatTreatedLength, 2.0);
+    EXPECT_EQ(a.temperTemperature, 900.0);
+    EXPECT_TRUE(m_prompt.m_shown.empty());
+
+    f = page.LoadTemperingTime();
+    f.temperature = 740.0;
+    EXPECT_FALSE(page.StoreTemperingTime(f));
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3530});
+    EXPECT_EQ(a.temperTemperature, 900.0);
+}
+
 // --- what the pages only show ------------------------------------------------------------------
 
 namespace
@@ -594,14 +620,14 @@ TEST_F(ShownFields, AreNeverRewrittenFromTheirText)
          [this, typedOr](const CString* aTyped) {
              SHardeningTempering f = m_hardening.LoadTempering();
              f.minutes = typedOr(aTyped, f.minutes);
-             return m_hardening.StoreTemperingMode(f) && m_hardening.StoreTemperingTime(f);
+             return m_hardening.TakeTempering(f);
          },
          2.0},
         {"curve's tempering temperature", [this]() -> double& { return curve().temperTemperature; },
          [this, typedOr](const CString* aTyped) {
              SHardeningTempering f = m_hardening.LoadTempering();
              f.temperature = typedOr(aTyped, f.temperature);
-             return m_hardening.StoreTemperingMode(f) && m_hardening.StoreTemperingTime(f);
+             return m_hardening.TakeTempering(f);
          },
          700.0},
     };

@@ -517,6 +517,32 @@ TEST_F(CoolingMedia, EditorChecksItsNumbers)
     EXPECT_DOUBLE_EQ(editor.GetMedium().activeLength, 1.0);
 }
 
+// OK on the condition sheet with nothing typed changes nothing of the section, in either unit,
+// also where a stored number has more digits than its field shows; a typed number does.
+TEST_F(CoolingMedia, EditorOkWithNothingTypedChangesNothing)
+{
+    for (int unit : {0, 1})
+    {
+        SCOPED_TRACE(unit);
+        CShape3153 bar;
+        ASSERT_TRUE(bar.BuildDefault(kShapeBar, 1));
+        CCoolingMedium22& section = bar.GetSide(0)->GetSectionAt(0)->medium;
+        section.startTemperature = 61.987651234;
+        section.flowSpeed = 2.3456789;
+        CMediumEditor editor(bar, 0, 0, unit);
+        EXPECT_FALSE(editor.TakeFields(editor.GetFields(), true));
+        EXPECT_FALSE(editor.Commit());
+        EXPECT_EQ(section.startTemperature, 61.987651234);
+        EXPECT_EQ(section.flowSpeed, 2.3456789);
+
+        SMediumEditorFields f = editor.GetFields();
+        f.speed = L"3";
+        EXPECT_FALSE(editor.TakeFields(f, true));
+        EXPECT_TRUE(editor.Commit());
+        EXPECT_EQ(section.flowSpeed, 3.0);
+    }
+}
+
 TEST_F(CoolingMedia, EditorTakesADatabaseMediumAndDrawsTheAir)
 {
     CShape3153 bar;

@@ -275,16 +275,16 @@ TEST_F(HardeningPage, TemperingRangeChecks)
 {
     addCurve({{0, 900}, {10, 800}});
     m_doc.metalurg.GetContext()->Ac1 = 730.0;
-    SHardeningTempering f = m_page.LoadTempering();
+    SHardeningTempering f = m_page.ShowTempering();
     EXPECT_EQ(f.minutes, 60.0);
     for (double minutes : {2.0, 7201.0})
     {
         f.minutes = minutes;
-        EXPECT_FALSE(m_page.StoreTemperingMode(f)) << minutes;
+        EXPECT_FALSE(m_page.TakeTempering(f)) << minutes;
     }
     EXPECT_EQ(shownCount(3529), 2);
     f.minutes = 3.0;
-    EXPECT_TRUE(m_page.StoreTemperingMode(f));
+    EXPECT_TRUE(m_page.TakeTempering(f));
 
     useFahrenheit();
     int  lo = 0, hi = 0;
@@ -304,6 +304,62 @@ TEST_F(HardeningPage, TemperingRangeChecks)
     EXPECT_FALSE(m_page.CheckTempering(f));
 }
 
+// A stored tempering out of the page's range (an older file, or Ac1 fallen with the steel)
+// that nobody typed keeps nobody on the page, in any mode; what is typed is checked, the
+// typed field alone, and a refusal stores nothing of the choice either.
+TEST_F(HardeningPage, OnlyTypedTemperingIsChecked)
+{
+    CCoolingCurve25& c = addCurve({{0, 900}, {10, 800}});
+    m_doc.metalurg.GetContext()->Ac1 = 739.1;
+    c.temperTime = 2.0 / 60.0;     // 2 min
+    c.temperTemperature = 900.0;   // above Ac1
+    for (int mode : {0, 1})
+    {
+        c.temperMode = mode;
+        SHardeningTempering f = m_page.ShowTempering();
+        EXPECT_TRUE(m_page.TakeTempering(f)) << mode;
+        f.mode = 1 - mode;  // the other radio, nothing typed
+        EXPECT_TRUE(m_page.TakeTempering(f)) << mode;
+        EXPECT_EQ(c.temperMode, 1 - mode);
+    }
+    EXPECT_TRUE(m_prompt.m_shown.empty());
+    EXPECT_EQ(c.temperTemperature, 900.0);
+
+    // Minutes typed into range: the stored temperature stays as it is, unchecked.
+    c.temperMode = 1;
+    SHardeningTempering f = m_page.ShowTempering();
+    f.minutes = 90.0;
+    EXPECT_TRUE(m_page.TakeTempering(f));
+    EXPECT_EQ(c.temperTime, 1.5);
+    EXPECT_EQ(c.temperTemperature, 900.0);
+
+    // A temperature typed above Ac1: refused, and the radio chosen with it is not taken.
+    f = m_page.ShowTempering();
+    f.temperature = 740.0;
+    f.mode = 0;
+    EXPECT_FALSE(m_page.TakeTempering(f));
+    EXPECT_EQ(shownCount(3530), 1);
+    EXPECT_EQ(c.temperMode, 1);
+    EXPECT_EQ(c.temperTemperature, 900.0);
+}
+
+// A radio takes what was typed before it: 720 typed, then "bez popouštění", keeps 720.
+TEST_F(HardeningPage, ARadioTakesTheTypedValueFirst)
+{
+    CCoolingCurve25& c = addCurve({{0, 900}, {10, 800}});
+    m_doc.metalurg.GetContext()->Ac1 = 739.1;
+    c.temperMode = 1;
+    SHardeningTempering f = m_page.ShowTempering();
+    f.temperature = 720.0;
+    f.minutes = 90.0;
+    f.mode = 0;
+    EXPECT_TRUE(m_page.TakeTempering(f));
+    EXPECT_EQ(c.temperMode, 0);
+    EXPECT_EQ(c.temperTemperature, 720.0);
+    EXPECT_EQ(c.temperTime, 1.5);
+    EXPECT_EQ(m_page.ShowTempering().temperature, 720.0);
+}
+
 // The tempering fields belong to the curve they show. Another window making another curve
 // active (the toolbar's curve list) changes nothing in that curve: what the user typed goes
 // into the curve it was typed for; fields only shown are not stored at all.
@@ -320,7 +376,7 @@ TEST_F(HardeningPage, TemperingFieldsGoOnlyIntoTheCurveTheyShow)
     m_doc.SetModifiedFlag(false);
 
     m_doc.OnCurveComboChange(1);
-    EXPECT_TRUE(m_page.StoreTemperingMode(fields));
+    m_page.StoreTemperingMode(fields);
     EXPECT_TRUE(m_page.StoreTemperingTime(fields));
     EXPECT_EQ(second.temperMode, 1);
     EXPECT_EQ(second.temperTime, 1.0);
@@ -333,7 +389,7 @@ TEST_F(HardeningPage, TemperingFieldsGoOnlyIntoTheCurveTheyShow)
     m_page.FillCurveList(1);
     fields = m_page.LoadTempering();
     m_doc.SetModifiedFlag(false);
-    EXPECT_TRUE(m_page.StoreTemperingMode(fields));
+    m_page.StoreTemperingMode(fields);
     EXPECT_TRUE(m_page.StoreTemperingTime(fields));
     EXPECT_FALSE(m_doc.IsModified());
     fields.minutes = 90.0;
@@ -376,7 +432,7 @@ TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)
         const SHardeningTempering f = m_page.LoadTempering();
         EXPECT_EQ(f.mode, 2) << k.stored;
         EXPECT_EQ(f.regimeIndex, k.shown) << k.stored;
-        ASSERT_TRUE(m_page.StoreTemperingMode(f)) << k.stored;
+        m_page.StoreTemperingMode(f);
         EXPECT_EQ(c.temperMode, 2) << k.stored;
         EXPECT_EQ(c.regimeIndex, k.stored) << k.stored;
         EXPECT_EQ(c.regimeName, CString(L"stale")) << k.stored;
@@ -387,7 +443,7 @@ TEST_F(HardeningPage, RegimeOutsideTheListStaysUnchosen)
     c.regimeIndex = -1;
     SHardeningTempering f = m_page.LoadTempering();
     f.regimeIndex = 1;
-    ASSERT_TRUE(m_page.StoreTemperingMode(f));
+    m_page.StoreTemperingMode(f);
     EXPECT_EQ(c.regimeIndex, 1);
     EXPECT_EQ(c.regimeName, CString(L"R2"));
     EXPECT_TRUE(m_doc.IsModified());

@@ -116,7 +116,10 @@ CString FormatNumberShort(double aValue)
 
 bool IsTypedOverShown(double aEntered, double aShown)
 {
-    return FormatNumberShort(aEntered) != FormatNumberShort(aShown);
+    // Compared with what the page wrote, not rounded as it was: "61.987651" over "61.98765"
+    // is typed. The value itself is no typing either.
+    const std::optional<double> written = ParseUserNumber(FormatNumberShort(aShown));
+    return aEntered != aShown && (!written || aEntered != *written);
 }
 
 bool IsTypedOverShown(const CString& aText, double aShown)

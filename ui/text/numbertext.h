@@ -25,9 +25,10 @@ CString FormatNumberShort(double aValue);
 
 /// Whether a number field filled with the stored value aShown (in the unit the field shows,
 /// as FormatNumberShort writes it) now holds something the user typed: aEntered, the field's
-/// number, counts only when it shows otherwise. A field left as shown gives back its rounded
-/// text, never to be stored over the value behind it: pages store a field's number only when
-/// this says it was typed.
+/// number, counts when it is neither aShown nor the number the text the page wrote reads as,
+/// so that a digit typed past the text's last decimal counts too. A field left as shown gives back its
+/// rounded text, never to be stored over the value behind it: pages store a field's number
+/// only when this says it was typed.
 bool IsTypedOverShown(double aEntered, double aShown);
 /// The same for the field's text: a text that is no number was typed.
 bool IsTypedOverShown(const CString& aText, double aShown);

@@ -1,0 +1,453 @@
+// The input pages in the whole program, driven by keys, clicks and the program's own message
+// boxes: a switch of the temperature unit shows every page of every open project anew from the
+// stored values and stores nothing; a radio takes what was typed before it; a stored tempering
+// out of range keeps nobody on a page, which checks only what was typed; the condition sheet's
+// OK with nothing changed leaves the project unchanged.
+#include "app/bodypage.h"
+#include "app/cooling/coolingcalcdlg.h"
+#include "app/cooling/dlgcoolingcondition.h"
+#include "app/core/appsettings.h"
+#include "app/dlgglobalsettings.h"
+#include "app/durenoxapp.h"
+#include "app/durenoxproject.h"
+#include "app/durenoxwxdoc.h"
+#include "app/hardeningpage.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "app/steelpage.h"
+#include "project/document.h"
+#include "tests/app/messageboxes.h"
+#include "tests/app/programtest.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/draw/wxtext.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path g_home;
+
+/// A 60 mm bar of 42CrMo4 quenched in the shipped still water, with its body tempered 60 min
+/// at 500 °C; the active cooling curve tempered 60 min at 500 °C; the default regime.
+void saveProject(const fs::path& aFile)
+{
+    using namespace coolingtest;
+    CDurenoxDoc data;
+    data.OnNewDocument();
+    Use42CrMo4(data);
+    data.steels[data.config.currentSteel]->austenitizingTemperature = 1000.0;
+    CCoolingCalc                   calc(data, QuenchedRod(60.0), Settings());
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>        cancel{false};
+    ASSERT_EQ(RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    if (data.curves.IsEmpty())
+        data.CreateDefaultCurve();
+    data.config.currentCoolingCurve = 0;
+    CCoolingCurve25& curve = *data.curves[0];
+    curve.temperMode = CCoolingCurve20::kSimpleTempering;
+    curve.temperTime = 1.0;
+    curve.temperTemperature = 500.0;
+    ASSERT_GT(data.projects.GetSize(), 0);
+    data.projects[0]->temperMode = C2DFEMProject25::kSimpleTempering;
+    data.projects[0]->temperTime = 1.0;
+    data.projects[0]->temperTemperature = 500.0;
+    if (data.regimes.IsEmpty())
+        data.CreateDefaultRegime();
+    ASSERT_TRUE(data.OnSaveDocument(aFile).ok);
+}
+
+std::unique_ptr<CDurenoxDoc> readProject(const fs::path& aFile)
+{
+    auto doc = std::make_unique<CDurenoxDoc>();
+    EXPECT_TRUE(doc->OnOpenDocument(aFile).ok) << aFile;
+    return doc;
+}
+
+/// An open project: its window's view and its data.
+struct SOpen
+{
+    CDurenoxWxDoc* doc = nullptr;
+    CRootView*     root = nullptr;
+    CDurenoxDoc*   data = nullptr;
+    fs::path       file;
+
+    template <class TPage> TPage& page(ProjectPage aPage) const { return dynamic_cast<TPage&>(*root->GetPage(aPage)); }
+    CHardeningDlg& hardening() const { return page<CHardeningDlg>(ProjectPage::CoolingCurves); }
+    CImportDlg&    bodies() const { return page<CImportDlg>(ProjectPage::Bodies); }
+    CCoolingCalcDlg& cooling() const { return page<CCoolingCalcDlg>(ProjectPage::CoolingCalc); }
+    CSteelPropertiesPage& steel() const { return page<CSteelPropertiesPage>(ProjectPage::Steel); }
+    CCoolingCurve25&   curve() const { return *data->curves[0]; }
+    C2DFEMProject25&   body() const { return *data->projects[0]; }
+};
+
+/// The project of a fresh copy of the fixture, opened as the user opens it.
+SOpen openProject(const char* aName)
+{
+    SOpen open;
+    open.file = g_home / aName;
+    fs::remove(open.file);
+    saveProject(open.file);
+    open.doc = wxDynamicCast(
+        MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(open.file), wxDOC_SILENT), CDurenoxWxDoc);
+    programtest::Settle();
+    EXPECT_NE(open.doc, nullptr);
+    if (!open.doc)
+        return open;
+    open.root = wxDynamicCast(open.doc->GetFirstView(), CRootView);
+    open.data = &dynamic_cast<CDurenoxProject&>(open.doc->Project()).Document();
+    return open;
+}
+
+void closeEveryProject()
+{
+    wxDocManager* manager = MainFrame()->GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    EXPECT_TRUE(manager->CloseDocuments(true));
+    programtest::Settle();
+}
+
+bool isOpen(wxDocument* aDoc)
+{
+    const auto docs = MainFrame()->GetDocumentManager()->GetDocumentsVector();
+    return std::find(docs.begin(), docs.end(), aDoc) != docs.end();
+}
+
+/// A tab of the project window clicked; true when the page shows now.
+bool clickTab(const SOpen& aOpen, ProjectPage aPage)
+{
+    aOpen.doc->ShowInputFrame();
+    aOpen.root->GetTabCtrl()->SetSelection(static_cast<size_t>(aPage));
+    programtest::Settle();
+    return aOpen.root->GetCurrentPage() == aPage;
+}
+
+void visitEveryPage(const SOpen& aOpen)
+{
+    for (ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::CoolingCalc, ProjectPage::Bodies,
+                             ProjectPage::Tempering, ProjectPage::Steel})
+        EXPECT_TRUE(clickTab(aOpen, page)) << static_cast<int>(page);
+}
+
+wxTextCtrl& field(wxWindow& aPage, int aId)
+{
+    return *wxDynamicCast(aPage.FindWindow(aId), wxTextCtrl);
+}
+
+/// "Globální nastavení" with temperature unit aUnit (0 °C, 1 °F) chosen, and OK.
+void chooseTemperatureUnit(int aUnit)
+{
+    bool seen = false;
+    programtest::Watch<CDlgGlobalSettingsSheet>(
+        [&](CDlgGlobalSettingsSheet& aSheet) {
+            if (seen)
+                return;
+            seen = true;
+            auto* units = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kTemperature), wxChoice);
+            units->SetSelection(aUnit);
+            wxCommandEvent chosen(wxEVT_CHOICE, units->GetId());
+            chosen.SetEventObject(units);
+            chosen.SetInt(aUnit);
+            units->ProcessWindowEvent(chosen);
+            wxWindow*      ok = aSheet.FindWindow(wxID_OK);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(ok);
+            ok->ProcessWindowEvent(click);
+        },
+        [] { programtest::RunCommand(32839); });
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(App()->Settings().m_temperatureUnit, aUnit);
+}
+
+/// Ctrl and aKey pressed with the keyboard in aOpen's window (in aFocus when given).
+void pressCtrl(const SOpen& aOpen, int aKey, wxWindow* aFocus = nullptr)
+{
+    aOpen.doc->ShowInputFrame();
+    programtest::Settle();
+    (aFocus ? aFocus : static_cast<wxWindow*>(aOpen.root->GetTabCtrl()))->SetFocus();
+    programtest::Settle();
+    wxUIActionSimulator keys;
+    keys.Char(aKey, wxMOD_CONTROL);
+    programtest::Settle();
+}
+
+/// aText typed over the whole text of aField, then Tab, as the user types.
+void typeInto(wxTextCtrl& aField, const wxString& aText)
+{
+    aField.SetFocus();
+    programtest::Settle();
+    aField.SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text(aText.utf8_str());
+    keys.Char(WXK_TAB);
+    programtest::Settle();
+    EXPECT_EQ(aField.GetValue(), aText);
+}
+
+/// A mouse click on aRadio.
+void click(wxRadioButton& aRadio)
+{
+    programtest::Settle();
+    const wxRect       rect = aRadio.GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2);
+    programtest::Settle(2);
+    mouse.MouseClick();
+    programtest::Settle();
+    EXPECT_TRUE(aRadio.GetValue()) << aRadio.GetLabel() << " was not clicked";
+}
+
+/// The stored values the pages show, as the file holds them.
+void expectStoredAsSaved(const SOpen& aOpen)
+{
+    const std::unique_ptr<CDurenoxDoc> saved = readProject(aOpen.file);
+    EXPECT_EQ(saved->steels[saved->config.currentSteel]->austenitizingTemperature, 1000.0);
+    EXPECT_EQ(saved->curves[0]->temperTemperature, 500.0);
+    EXPECT_EQ(saved->curves[0]->temperTime, 1.0);
+    EXPECT_EQ(saved->projects[0]->temperTemperature, 500.0);
+}
+
+class Pages : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        closeEveryProject();
+        App()->Settings().m_temperatureUnit = 0;
+    }
+};
+} // namespace
+
+// °C → °F → °C with both projects' pages visited in each unit: every page shows the stored
+// values in the unit of now, nothing asks or is refused, nothing is stored or marked changed,
+// and Ctrl+S writes what was stored, in either unit.
+TEST_F(Pages, UnitSwitchShowsEveryPageOfEveryProjectAnew)
+{
+    SOpen first = openProject("prvni.DXS");
+    SOpen second = openProject("druhy.DXS");
+    ASSERT_TRUE(first.doc && second.doc);
+    CEnterInMessageBoxes enter;
+    for (const SOpen* open : {&first, &second})
+    {
+        visitEveryPage(*open);
+        EXPECT_EQ(open->steel().Logic().GetAustenitCell(1), 1000.0);
+        open->doc->Modify(false);
+    }
+
+    for (int unit : {1, 0})
+    {
+        SCOPED_TRACE(unit);
+        ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
+        const wxString label = ToWx(GetTemperatureUnitLabel());
+        const wxString tempering = unit ? wxS("932") : wxS("500");
+        for (const SOpen* open : {&first, &second})
+        {
+            // Shown anew wherever the window stands.
+            EXPECT_EQ(open->steel().Logic().GetAustenitCell(1), unit ? 1832.0 : 1000.0);
+            EXPECT_EQ(field(open->hardening(), CHardeningDlg::kTemperature).GetValue(), tempering);
+            EXPECT_EQ(dynamic_cast<wxStaticText*>(open->hardening().FindWindow(1198))->GetLabel(), label);
+            EXPECT_EQ(field(open->bodies(), CImportDlg::kTemperature).GetValue(), tempering);
+            visitEveryPage(*open);
+            EXPECT_TRUE(clickTab(*open, ProjectPage::CoolingCurves));
+            EXPECT_FALSE(open->doc->IsModified());
+        }
+        if (unit == 0)
+        {
+            programtest::SaveWindowPicture(*MainFrame(), "app-hardening-after-unit-switch");
+        }
+        // Saved from the curves page and from the steel page: the stored values, unconverted.
+        first.doc->Modify(true);
+        pressCtrl(first, 'S');
+        ASSERT_TRUE(clickTab(second, ProjectPage::Steel));
+        second.doc->Modify(true);
+        pressCtrl(second, 'S');
+        for (const SOpen* open : {&first, &second})
+        {
+            EXPECT_FALSE(open->doc->IsModified());
+            expectStoredAsSaved(*open);
+            EXPECT_EQ(open->data->steels[open->data->config.currentSteel]->austenitizingTemperature, 1000.0);
+            EXPECT_EQ(open->curve().temperTemperature, 500.0);
+        }
+    }
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+// 720 typed into the temperature and 90 into the minutes, Tab, then "bez popouštění": the
+// radio takes them first, on the hardening page and on the bodies page alike.
+TEST_F(Pages, ARadioTakesWhatWasTypedFirst)
+{
+    SOpen open = openProject("radio.DXS");
+    ASSERT_TRUE(open.doc);
+    CEnterInMessageBoxes enter;
+    struct SCase
+    {
+        ProjectPage                    page;
+        int                            minutes, temperature;
+        std::function<wxRadioButton*()> none;
+        std::function<double()>        storedTemperature, storedMinutes;
+        std::function<int()>           mode;
+    };
+    const SCase cases[] = {
+        {ProjectPage::CoolingCurves, CHardeningDlg::kMinutes, CHardeningDlg::kTemperature,
+         [&] { return wxDynamicCast(open.hardening().FindWindow(CHardeningDlg::kModeNone), wxRadioButton); },
+         [&] { return open.curve().temperTemperature; }, [&] { return open.curve().temperTime * 60.0; },
+         [&] { return open.curve().temperMode; }},
+        {ProjectPage::Bodies, CImportDlg::kMinutes, CImportDlg::kTemperature,
+         [&] { return open.bodies().ModeButton(0); }, [&] { return open.body().temperTemperature; },
+         [&] { return open.body().temperTime * 60.0; }, [&] { return open.body().temperMode; }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.page));
+        ASSERT_TRUE(clickTab(open, c.page));
+        wxWindow& page = *open.root->GetPage(c.page);
+        typeInto(field(page, c.temperature), wxS("720"));
+        typeInto(field(page, c.minutes), wxS("90"));
+        click(*c.none());
+        EXPECT_EQ(field(page, c.temperature).GetValue(), wxS("720"));
+        EXPECT_EQ(field(page, c.minutes).GetValue(), wxS("90"));
+        EXPECT_FALSE(field(page, c.temperature).IsEnabled());
+        EXPECT_EQ(c.mode(), 0);
+        EXPECT_EQ(c.storedTemperature(), 720.0);
+        EXPECT_EQ(c.storedMinutes(), 90.0);
+    }
+    pressCtrl(open, 'S');
+    EXPECT_FALSE(open.doc->IsModified());
+    const std::unique_ptr<CDurenoxDoc> saved = readProject(open.file);
+    EXPECT_EQ(saved->curves[0]->temperTemperature, 720.0);
+    EXPECT_EQ(saved->curves[0]->temperTime, 1.5);
+    EXPECT_EQ(saved->projects[0]->temperTemperature, 720.0);
+    EXPECT_EQ(saved->projects[0]->temperTime, 1.5);
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+// A stored value out of its page's range that nobody typed (900 °C above Ac1, 2 min; an
+// initial temperature above 1500 °C) is shown, and neither Ctrl+S, leaving the page nor Ctrl+W
+// is refused for it, whatever the mode; a value typed out of range is refused with the page's
+// message and stays to be mended.
+TEST_F(Pages, AStoredValueOutOfRangeTrapsNobody)
+{
+    struct SCase
+    {
+        const char* name;
+        ProjectPage page;
+        int         mode;  ///< the tempering mode stored, -1 for the cooling page
+    };
+    const SCase cases[] = {{"hardening none", ProjectPage::CoolingCurves, 0},
+                           {"hardening minutes", ProjectPage::CoolingCurves, 1},
+                           {"bodies none", ProjectPage::Bodies, 0},
+                           {"bodies minutes", ProjectPage::Bodies, 1},
+                           {"cooling", ProjectPage::CoolingCalc, -1}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SOpen open = openProject("mimo.DXS");
+        ASSERT_TRUE(open.doc);
+        CEnterInMessageBoxes enter;
+        visitEveryPage(open);
+        const double ac1 = open.data->metalurg.GetContext()->Ac1;
+        ASSERT_GT(ac1, 700.0);
+        ASSERT_LT(ac1, 900.0);
+        // As an older file holds them.
+        open.curve().temperMode = std::max(c.mode, 0);
+        open.curve().temperTemperature = 900.0;
+        open.curve().temperTime = 2.0 / 60.0;
+        open.body().temperMode = std::max(c.mode, 0);
+        open.body().temperTemperature = 900.0;
+        open.body().temperTime = 2.0 / 60.0;
+        CShape3153* shape = open.cooling().Logic().GetShape();
+        ASSERT_NE(shape, nullptr);
+        shape->initialTemperature = 1600.0;
+        open.root->OnUpdate(nullptr);
+        ASSERT_TRUE(clickTab(open, c.page));
+        wxWindow& page = *open.root->GetPage(c.page);
+        const int temperatureField = c.page == ProjectPage::CoolingCurves ? CHardeningDlg::kTemperature
+                                     : c.page == ProjectPage::Bodies      ? CImportDlg::kTemperature
+                                                                          : CCoolingCalcDlg::kInitialTemperature;
+        EXPECT_EQ(field(page, temperatureField).GetValue(), c.mode == -1 ? wxS("1600") : wxS("900"));
+
+        open.doc->Modify(true);
+        pressCtrl(open, 'S');
+        EXPECT_FALSE(open.doc->IsModified()) << "Ctrl+S refused";
+        EXPECT_TRUE(clickTab(open, ProjectPage::Steel)) << "the page kept the user";
+        EXPECT_TRUE(clickTab(open, c.page));
+        EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+
+        // Typed out of range (where the field takes typing): refused with the page's message.
+        if (field(page, temperatureField).IsEnabled())
+        {
+            typeInto(field(page, temperatureField), wxS("1700"));
+            open.doc->Modify(true);
+            pressCtrl(open, 'S', &field(page, temperatureField));
+            ASSERT_EQ(enter.m_messages.size(), 1u);
+            EXPECT_TRUE(open.doc->IsModified());
+            EXPECT_EQ(field(page, temperatureField).GetValue(), wxS("1700"));
+            EXPECT_FALSE(clickTab(open, ProjectPage::Steel));
+            EXPECT_EQ(enter.m_messages.size(), 2u);
+            field(page, temperatureField).ChangeValue(c.mode == -1 ? wxS("1600") : wxS("900"));
+            enter.m_messages.clear();
+        }
+        const std::unique_ptr<CDurenoxDoc> saved = readProject(open.file);
+        EXPECT_EQ(saved->curves[0]->temperTemperature, 900.0);
+        EXPECT_EQ(saved->projects[0]->temperTemperature, 900.0);
+
+        open.doc->Modify(false);
+        wxDocument* doc = open.doc;
+        pressCtrl(open, 'W');
+        EXPECT_FALSE(isOpen(doc)) << "Ctrl+W refused";
+        EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+        closeEveryProject();
+    }
+}
+
+// "Upravit" on a side of the cooling page and OK with nothing changed: no change to save,
+// in either unit.
+TEST_F(Pages, ConditionSheetOkWithNothingChangedChangesNothing)
+{
+    SOpen open = openProject("podminky.DXS");
+    ASSERT_TRUE(open.doc);
+    for (int unit : {0, 1})
+    {
+        SCOPED_TRACE(unit);
+        ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
+        ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+        open.doc->Modify(false);
+        int row = 1;
+        while (row < 100 && open.cooling().Logic().Locate(row).side < 0)
+            ++row;
+        ASSERT_LT(row, 100);
+        bool pressed = false;
+        programtest::Watch<CDlgCoolingCondition>(
+            [&](CDlgCoolingCondition& aSheet) {
+                if (pressed)
+                    return;
+                pressed = true;
+                programtest::Settle();
+                wxWindow*      ok = aSheet.FindWindow(wxID_OK);
+                wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                click.SetEventObject(ok);
+                ok->ProcessWindowEvent(click);
+            },
+            [&] { EXPECT_FALSE(open.cooling().OpenCondition(row)); });
+        EXPECT_TRUE(pressed);
+        EXPECT_FALSE(open.doc->IsModified());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return programtest::RunSuite(argc, argv, "kalorix_pagesapp", g_home);
+}
