@@ -1,7 +1,8 @@
 // Random sequences of what a user does with the technical report of two projects of one name, in
 // two folders, so that both go by one report folder: add and remove entries, show, save as PDF,
 // delete the report, save, Save As onto a project's file with either answer, end the program and
-// start it again, move a project's folder (its owner's too, which keeps the report). Each sequence
+// start it again, move a project's folder (its owner's too, which keeps the report; and the other
+// project's onto the folder the owner left, whose path the record held). Each sequence
 // comes from a fixed seed and runs in the program with its real windows and message boxes; a model
 // of what each step should do (whose the report is, which entries it holds) follows it in plain
 // C++. After each step: no file of a report that is another project's changed unless the user
@@ -154,6 +155,8 @@ struct SModel
     unsigned    entries = 0;      ///< its stored entries
     int         moves = 0;        ///< folders moved so far, for new names
     int         ownerMoves = 0;   ///< of those, folders of the report's owner
+    int         ontoOwnerPath = 0;  ///< of those, onto the folder the report's owner left
+    fs::path    vacated[2];       ///< the folder each project left at its last move; empty: none
     bool        ownerFaults = false;  ///< an owner check failed: the sequence stops
 
     // Of this start only:
@@ -190,22 +193,25 @@ struct SModel
     {
         std::ofstream out(aFile, std::ios::binary);
         out << seed << ' ' << count << ' ' << step << ' ' << report << ' ' << page << ' ' << excluded << ' '
-            << entries << ' ' << moves << ' ' << ownerFaults << ' ' << owner << ' ' << ownerMoves << '\n'
+            << entries << ' ' << moves << ' ' << ownerFaults << ' ' << owner << ' ' << ownerMoves << ' '
+            << ontoOwnerPath << '\n'
             << project[0].string() << '\n'
-            << project[1].string() << '\n';
+            << project[1].string() << '\n'
+            << vacated[0].string() << '\n'
+            << vacated[1].string() << '\n';
     }
     static SModel Load(const fs::path& aFile)
     {
         SModel        model;
         std::ifstream in(aFile, std::ios::binary);
         in >> model.seed >> model.count >> model.step >> model.report >> model.page >> model.excluded >>
-            model.entries >> model.moves >> model.ownerFaults >> model.owner >> model.ownerMoves;
+            model.entries >> model.moves >> model.ownerFaults >> model.owner >> model.ownerMoves >> model.ontoOwnerPath;
         std::string line;
         std::getline(in, line);
-        for (fs::path& file : model.project)
+        for (fs::path* file : {&model.project[0], &model.project[1], &model.vacated[0], &model.vacated[1]})
         {
             std::getline(in, line);
-            file = line;
+            *file = line;
         }
         return model;
     }
@@ -407,9 +413,20 @@ public:
         if (aStep.act == Act::Move)
         {
             closeAll(m);
-            if (m.report && m.owner == p)
+            const bool ofOwner = m.report && m.owner == p;
+            if (ofOwner)
                 ++m.ownerMoves;
-            const fs::path folder = g_home / ("project" + std::to_string(p) + "-moved" + std::to_string(++m.moves));
+            fs::path folder = g_home / ("project" + std::to_string(p) + "-moved" + std::to_string(++m.moves));
+            // A move answered yes takes another project onto the folder the report's owner left:
+            // the path its record held names a file that is not the owner's now.
+            std::error_code error;
+            const fs::path  left = m.report && m.owner >= 0 && !ofOwner ? m.vacated[m.owner] : fs::path();
+            if (aStep.yes && !left.empty() && !fs::exists(left, error))
+            {
+                folder = left;
+                ++m.ontoOwnerPath;
+            }
+            m.vacated[p] = m.project[p].parent_path();
             fs::rename(m.project[p].parent_path(), folder);
             m.project[p] = folder / u8"hřídel.DXS";
             return;
@@ -720,6 +737,7 @@ TEST(ReportSequenceStart, DISABLED_Steps)
 TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
 {
     int ownerMoves = 0;
+    int ontoOwnerPath = 0;
     for (const unsigned seed : {1u, 2u, 10u})
     {
         const fs::path home = g_home / ("sequence-" + std::to_string(seed));
@@ -737,6 +755,7 @@ TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
             if (model.ownerFaults || model.step >= model.count)
             {
                 ownerMoves += model.ownerMoves;
+                ontoOwnerPath += model.ontoOwnerPath;
                 break;
             }
         }
@@ -744,6 +763,8 @@ TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
     }
     // The seeds move the report's owner too, which keeps its report wherever it goes.
     EXPECT_GE(ownerMoves, 2);
+    // And the other project onto the folder the owner left, which finds the report another's.
+    EXPECT_GE(ontoOwnerPath, 1);
 }
 
 int main(int argc, char** argv)
