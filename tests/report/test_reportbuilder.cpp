@@ -719,7 +719,7 @@ TEST_F(ReportBuilder, AReportWhoseEntriesAreNotKnownIsWrittenOnlyWhenTheUserLets
     } cases[] = {
         {"damaged", "Kalorix report entries 2\nsections 0 0 0 0 0 1 0 0\npage 1\npictures 2\nID_2D_CUT_GRAPH 2DCut\n"},
         {"another program's", "jiný program"},
-        {"a later version", "Kalorix report entries 3\n"},
+        {"a later version", "Kalorix report entries 4\n"},
         {"made before such files", nullptr},
     };
     for (const auto& c : cases)
