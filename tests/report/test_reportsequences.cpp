@@ -156,7 +156,6 @@ struct SModel
     int         moves = 0;        ///< folders moved so far, for new names
     int         ownerMoves = 0;   ///< of those, folders of the report's owner
     int         ontoOwnerPath = 0;  ///< of those, onto the folder the report's owner left
-    fs::path    vacated[2];       ///< the folder each project left at its last move; empty: none
     bool        ownerFaults = false;  ///< an owner check failed: the sequence stops
 
     // Of this start only:
@@ -196,9 +195,7 @@ struct SModel
             << entries << ' ' << moves << ' ' << ownerFaults << ' ' << owner << ' ' << ownerMoves << ' '
             << ontoOwnerPath << '\n'
             << project[0].string() << '\n'
-            << project[1].string() << '\n'
-            << vacated[0].string() << '\n'
-            << vacated[1].string() << '\n';
+            << project[1].string() << '\n';
     }
     static SModel Load(const fs::path& aFile)
     {
@@ -208,10 +205,10 @@ struct SModel
             model.entries >> model.moves >> model.ownerFaults >> model.owner >> model.ownerMoves >> model.ontoOwnerPath;
         std::string line;
         std::getline(in, line);
-        for (fs::path* file : {&model.project[0], &model.project[1], &model.vacated[0], &model.vacated[1]})
+        for (fs::path& file : model.project)
         {
             std::getline(in, line);
-            *file = line;
+            file = line;
         }
         return model;
     }
@@ -230,6 +227,20 @@ fs::path reportsFolder()
 fs::path reportFolder()
 {
     return reportsFolder() / u8"hřídel";
+}
+
+/// The folder of the project file that the report's owner record names; empty when it names
+/// none.
+fs::path ownerFolder()
+{
+    const std::vector<unsigned char> bytes = ReadBytes(OwnerRecordPath(reportFolder()));
+    const std::string                record(bytes.begin(), bytes.end());
+    const std::string                owner = record.substr(0, record.find('\n'));
+    const std::size_t                path = owner.find("] ");
+    if (!owner.starts_with('[') || path == std::string::npos)
+        return {};
+    const std::string file = owner.substr(path + 2);
+    return fs::path(std::u8string(file.begin(), file.end())).parent_path();
 }
 
 /// Every file of the report folder but its owner record, with its bytes and time of change.
@@ -417,16 +428,27 @@ public:
             if (ofOwner)
                 ++m.ownerMoves;
             fs::path folder = g_home / ("project" + std::to_string(p) + "-moved" + std::to_string(++m.moves));
-            // A move answered yes takes another project onto the folder the report's owner left:
-            // the path its record held names a file that is not the owner's now.
+            // Answered yes, another project goes onto the folder of the file the report's record
+            // names (its owner moved away first where it is still there): that path names a file
+            // that is not the owner's now.
             std::error_code error;
-            const fs::path  left = m.report && m.owner >= 0 && !ofOwner ? m.vacated[m.owner] : fs::path();
-            if (aStep.yes && !left.empty() && !fs::exists(left, error))
+            const fs::path  recorded = m.report && m.owner >= 0 && !ofOwner ? ownerFolder() : fs::path();
+            if (aStep.yes && !recorded.empty())
             {
-                folder = left;
-                ++m.ontoOwnerPath;
+                if (recorded == m.project[m.owner].parent_path())
+                {
+                    const fs::path away =
+                        g_home / ("project" + std::to_string(m.owner) + "-moved" + std::to_string(++m.moves));
+                    fs::rename(recorded, away);
+                    m.project[m.owner] = away / u8"hřídel.DXS";
+                    ++m.ownerMoves;
+                }
+                if (!fs::exists(recorded, error))
+                {
+                    folder = recorded;
+                    ++m.ontoOwnerPath;
+                }
             }
-            m.vacated[p] = m.project[p].parent_path();
             fs::rename(m.project[p].parent_path(), folder);
             m.project[p] = folder / u8"hřídel.DXS";
             return;
