@@ -201,6 +201,7 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     CReportSettings&                  settings = ReportSettings();
     const std::array<int, CReportSettings::kSections> sections = settings.sections;
     const std::vector<SReportPicture> pictures = settings.pictures;
+    const SResultTempering            tempering = settings.curveTempering;
     report->CreateFilesFolder();
     switch (*entry)
     {
@@ -216,7 +217,11 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     }
     // The entry is kept in the report at once: it is there at the next opening of the project,
     // shown or not.
-    if (settings.sections != sections || settings.pictures != pictures)
+    const SResultTempering& now = settings.curveTempering;
+    const bool temperingKept = now.mode == tempering.mode && now.hours == tempering.hours &&
+                               now.temperatureC == tempering.temperatureC && now.regimeName == tempering.regimeName &&
+                               now.regimeNote == tempering.regimeNote;
+    if (settings.sections != sections || settings.pictures != pictures || !temperingKept)
         report->StoreEntries();
 }
 

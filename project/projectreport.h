@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "project/fem2d/femproject.h"
 
 #include <array>
 #include <filesystem>
@@ -51,6 +52,7 @@ public:
         pictures.clear();
         changed = false;
         entriesUnknown = false;
+        curveTempering = {};
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -90,6 +92,11 @@ public:
                                                     ///< its ".rep" does not tell (none, or one that
                                                     ///< cannot be read): a page written from these
                                                     ///< would lose them
+    /// The tempering of the single curve's result when its entry was added: the curve's
+    /// settings and its regime's name and note then. The page names it so whatever became of
+    /// the curve and of the project's regimes since. Mode -1: not known (an entry stored before
+    /// it was kept), the curve's settings now are named.
+    SResultTempering            curveTempering;
     bool                        reportExists = false;
     std::filesystem::path       outputPath;
     CString                     imageFormat = L"png";

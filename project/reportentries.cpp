@@ -14,12 +14,19 @@
 
 namespace
 {
-constexpr std::string_view kHeader = "Kalorix report entries 2";
+constexpr std::string_view kHeader = "Kalorix report entries 3";
 /// The first version: written only with a page, which holds its entries; no "page" line.
 constexpr std::string_view kFirstHeader = "Kalorix report entries 1";
+/// The second: no lines of the single curve's tempering.
+constexpr std::string_view kSecondHeader = "Kalorix report entries 2";
 constexpr std::string_view kSectionsKey = "sections";
 constexpr std::string_view kPageKey = "page";
+constexpr std::string_view kTemperingKey = "tempering";
+constexpr std::string_view kRegimeKey = "regime";
+constexpr std::string_view kNoteKey = "note";
 constexpr std::string_view kPicturesKey = "pictures";
+/// A regime's name or note longer than this is no text of ours.
+constexpr std::size_t kMaxTextBytes = 4096;
 /// More pictures than the builder has placeholders for is no file it wrote.
 constexpr std::size_t kMaxPictures = 64;
 constexpr std::size_t kMaxIdLength = 64;
@@ -71,6 +78,90 @@ std::optional<std::array<int, CReportSettings::kSections>> parseSections(std::st
     return flags;
 }
 
+/// aText on one line: "\\", "\n" and "\r" for a backslash and the line ends.
+std::string escapedText(const CString& aText)
+{
+    // A text longer than its reader takes is cut, at a character's first byte.
+    std::string utf8 = aText.ToUtf8();
+    if (utf8.size() > kMaxTextBytes)
+    {
+        std::size_t cut = kMaxTextBytes;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8.resize(cut);
+    }
+    std::string line;
+    for (const char c : utf8)
+    {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    }
+    return line;
+}
+
+/// The text of a line escapedText wrote; nullopt for an escape it does not write or a text of
+/// no valid UTF-8.
+std::optional<CString> unescapedText(std::string_view aLine)
+{
+    if (aLine.size() > 2 * kMaxTextBytes)
+        return std::nullopt;
+    std::string text;
+    for (std::size_t i = 0; i < aLine.size(); ++i)
+    {
+        if (aLine[i] != '\\')
+        {
+            text += aLine[i];
+            continue;
+        }
+        if (++i == aLine.size())
+            return std::nullopt;
+        switch (aLine[i])
+        {
+        case '\\': text += '\\'; break;
+        case 'n': text += '\n'; break;
+        case 'r': text += '\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    CString result = CString::FromUtf8(text);
+    if (result.ToUtf8() != text)
+        return std::nullopt;
+    return result;
+}
+
+/// The line of a number: shortest text that reads back as the same double.
+std::string numberText(double aValue)
+{
+    char       buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, aValue).ptr;
+    return std::string(buffer, end);
+}
+
+/// The single curve's tempering of the line after its key: mode, hours and temperature.
+std::optional<SResultTempering> parseTempering(std::string_view aText)
+{
+    SResultTempering tempering;
+    const char*      at = aText.data();
+    const char*      end = aText.data() + aText.size();
+    auto             field = [&](auto& aValue, bool aLast) {
+        const auto [next, error] = std::from_chars(at, end, aValue);
+        if (error != std::errc() || next == at || (aLast ? next != end : next == end || *next != ' '))
+            return false;
+        at = aLast ? next : next + 1;
+        return true;
+    };
+    if (!field(tempering.mode, false) || !field(tempering.hours, false) || !field(tempering.temperatureC, true) ||
+        tempering.mode < -1 || tempering.mode > 2)
+        return std::nullopt;
+    return tempering;
+}
+
 std::optional<std::size_t> parseCount(std::string_view aText)
 {
     std::size_t count = 0;
@@ -111,6 +202,11 @@ void WriteReportEntries(const std::filesystem::path& aFile, const CReportSetting
     for (const int flag : aEntries.sections)
         text += flag ? " 1" : " 0";
     text += "\n" + std::string(kPageKey) + (aPageWritten ? " 1" : " 0");
+    const SResultTempering& tempering = aEntries.curveTempering;
+    text += "\n" + std::string(kTemperingKey) + " " + std::to_string(tempering.mode) + " " +
+            numberText(tempering.hours) + " " + numberText(tempering.temperatureC);
+    text += "\n" + std::string(kRegimeKey) + " " + escapedText(tempering.regimeName);
+    text += "\n" + std::string(kNoteKey) + " " + escapedText(tempering.regimeNote);
     text += "\n" + std::string(kPicturesKey) + " " + std::to_string(stored.size()) + "\n";
     for (const SReportPicture* picture : stored)
         text += picture->id.ToUtf8() + " " + picture->name.ToUtf8() + "\n";
@@ -132,16 +228,32 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     const std::vector<std::string_view> lines =
         linesOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), whole);
     const bool first = !lines.empty() && lines[0] == kFirstHeader;
+    const bool second = !lines.empty() && lines[0] == kSecondHeader;
     // The lines before the pictures': header, sections, the page's line (not in the first
-    // version) and the count.
-    const std::size_t head = first ? 3 : 4;
-    if (!whole || lines.size() < head || (lines[0] != kHeader && !first))
+    // version), the single curve's tempering (since the third) and the count.
+    const std::size_t head = first ? 3 : second ? 4 : 7;
+    if (!whole || lines.size() < head || (lines[0] != kHeader && !first && !second))
         return false;
     const std::optional<std::string_view> flagsText = afterKey(lines[1], kSectionsKey);
     const std::optional<std::string_view> pageText = first ? std::string_view("1") : afterKey(lines[2], kPageKey);
     const std::optional<std::string_view> countText = afterKey(lines[head - 1], kPicturesKey);
     if (!flagsText || !pageText || (*pageText != "0" && *pageText != "1") || !countText)
         return false;
+    SResultTempering tempering;
+    if (!first && !second)
+    {
+        const std::optional<std::string_view> temperingText = afterKey(lines[3], kTemperingKey);
+        const std::optional<std::string_view> regimeText = afterKey(lines[4], kRegimeKey);
+        const std::optional<std::string_view> noteText = afterKey(lines[5], kNoteKey);
+        const std::optional<SResultTempering> parsed = temperingText ? parseTempering(*temperingText) : std::nullopt;
+        const std::optional<CString> regime = regimeText ? unescapedText(*regimeText) : std::nullopt;
+        const std::optional<CString> note = noteText ? unescapedText(*noteText) : std::nullopt;
+        if (!parsed || !regime || !note)
+            return false;
+        tempering = *parsed;
+        tempering.regimeName = *regime;
+        tempering.regimeNote = *note;
+    }
     const auto                       flags = parseSections(*flagsText);
     const std::optional<std::size_t> count = parseCount(*countText);
     // The count must be what the file holds: no line more, none less.
@@ -166,6 +278,7 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     }
     aEntries.sections = *flags;
     aEntries.pictures = std::move(pictures);
+    aEntries.curveTempering = std::move(tempering);
     aEntries.changed = *pageText == "0";
     return true;
 }

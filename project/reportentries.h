@@ -5,17 +5,24 @@
 // it when the report's own project opens, so that a report is added to from one opening of the
 // project to the next, shown or not. The file is UTF-8 text:
 //
-//     Kalorix report entries 2
-//     sections 1 0 0 0 0 0 0 1
+//     Kalorix report entries 3
+//     sections 1 1 0 0 0 0 0 1
 //     page 0
-//     pictures 2
+//     tempering 2 0 0
+//     regime Šachtová pec
+//     note 2 h na 550 °C\nvzduch
+//     pictures 3
 //     ID_COOLING_CURVES_GRAPH CoolingCurves
+//     ID_MECH_SINGLE_CURVE_GRAPH MechSingleCurve
 //     ID_2D_BODY_BMP Válec
 //
 // the section flags in the order of ReportSection; "page 1" when the page was written from
-// these entries, "page 0" when they changed since; then each picture's placeholder id and the
-// name of its file in the pictures folder (without extension). The files of the first version,
-// written only with a page, have no "page" line: their page holds them. A ".rep" of another
+// these entries, "page 0" when they changed since; the tempering the single curve's result was
+// computed with when its entry was added (mode, hours, temperature in °C, -1 for none known),
+// its regime's name and note ("\\", "\n", "\r" for a backslash and line ends); then each
+// picture's placeholder id and the name of its file in the pictures folder (without
+// extension). The files of the second version have no tempering lines; those of the first,
+// written only with a page, no "page" line either: their page holds them. A ".rep" of another
 // program, or one damaged, is no entries of ours: the report then behaves as one without the
 // file.
 #pragma once

@@ -204,28 +204,38 @@ bool namesFile(const SRecordedFile& aLine, const SProjectFile& aProject,
     return recorded.is_absolute() && NameOneFile(recorded, aProject.path);
 }
 
-/// Whether aRecord's owner is the project file aProject: by its path, or by its identity
-/// wherever it went (with aEarlier also by the identity it had before it was saved anew).
+/// Whether the owner line aOwner names aProject. A line with an identity names the file of that
+/// identity (with aEarlier also the one the file had before it was saved anew) wherever it is,
+/// and no other: the owner moved away leaves its old path to files that are not it. A line of
+/// the path alone, written before identities were kept, names the file at that path.
+bool namesOwner(const SRecordedFile& aOwner, const SProjectFile& aProject,
+                const std::optional<SFileIdentity>& aEarlier = std::nullopt)
+{
+    if (!aOwner.identity)
+        return namesFile(aOwner, aProject);
+    return !aProject.path.empty() && ((aProject.identity && *aOwner.identity == *aProject.identity) ||
+                                      (aEarlier && *aOwner.identity == *aEarlier));
+}
+
+/// Whether aRecord's owner is the project file aProject (namesOwner).
 bool recordNames(const SOwnerRecord& aRecord, const fs::path& aProject,
                  const std::optional<SFileIdentity>& aEarlier = std::nullopt)
 {
     const std::optional<SRecordedFile> owner = recordedProject(aRecord.owner);
-    return owner && namesFile(*owner, SProjectFile(aProject), aEarlier);
+    return owner && namesOwner(*owner, SProjectFile(aProject), aEarlier);
 }
 
-/// Whether aRecord's owner line is aProject by its path and its identity together: that file
-/// made or took the report, and a line that excludes a file of its identity (one the disk gave
-/// it after the excluded file was deleted) is not about it.
+/// Whether aRecord's owner line names aProject by the identity it was recorded with: that file
+/// made or took the report, wherever it went since, and a line that excludes its path (another
+/// file's, once there) or its identity (one the disk gave it after the excluded file was
+/// deleted) is not about it.
 bool claimedBy(const SOwnerRecord& aRecord, const SProjectFile& aProject)
 {
     const std::optional<SRecordedFile> owner = recordedProject(aRecord.owner);
-    if (!owner || !owner->identity || !aProject.identity || *owner->identity != *aProject.identity)
-        return false;
-    const fs::path recorded = recordedPath(owner->path);
-    return recorded.is_absolute() && NameOneFile(recorded, aProject.path);
+    return owner && owner->identity && namesOwner(*owner, aProject);
 }
 
-/// Whether aRecord excludes the project file aProject. The file that claims the report is never
+/// Whether aRecord excludes the project file aProject. The file that made the report is never
 /// the one excluded.
 bool excludes(const SOwnerRecord& aRecord, const fs::path& aProject)
 {

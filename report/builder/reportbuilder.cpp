@@ -94,22 +94,43 @@ struct SPictureName
     const wchar_t* id;
 };
 
-const SPictureName* mechanicalPicture(int aCode)
+/// The pictures of the mechanical properties' contour panes, by the pane's quantity code.
+constexpr SPictureName kMechanicalPictures[] = {
+    {5, L"Hardness", L"ID_2D_BODY_HARDNESS"},
+    {9, L"HardnessTempering", L"ID_2D_BODY_HARDNESS_TEMPERING"},
+    {13, L"YieldStress", L"ID_2D_BODY_YIELD_STRESS"},
+    {14, L"TensileStrength", L"ID_2D_BODY_TENSILE_STRENGTH"},
+    {15, L"YieldStressTempering", L"ID_2D_BODY_YIELD_STRESS_TEMPERING"},
+    {16, L"HvTempering", L"ID_2D_BODY_TENSILE_STRENGTH_TEMPERING"},
+};
+
+/// The pictures of the structure's contour views, by the phase's code.
+constexpr SPictureName kStructurePictures[] = {
+    {0, L"Ferrite", L"ID_2D_BODY_FERRITE"},       {1, L"Pearlite", L"ID_2D_BODY_PEARLITE"},
+    {2, L"Bainite", L"ID_2D_BODY_BAINITE"},       {3, L"Martensite", L"ID_2D_BODY_MARTENSITE"},
+    {4, L"Austenite", L"ID_2D_BODY_AUSTENITE"},
+};
+
+/// The picture of code aCode among aNames; null for a code of none.
+template <std::size_t N> const SPictureName* pictureOfCode(const SPictureName (&aNames)[N], int aCode)
 {
-    static constexpr SPictureName names[] = {
-        {5, L"Hardness", L"ID_2D_BODY_HARDNESS"},
-        {9, L"HardnessTempering", L"ID_2D_BODY_HARDNESS_TEMPERING"},
-        {13, L"YieldStress", L"ID_2D_BODY_YIELD_STRESS"},
-        {14, L"TensileStrength", L"ID_2D_BODY_TENSILE_STRENGTH"},
-        {15, L"YieldStressTempering", L"ID_2D_BODY_YIELD_STRESS_TEMPERING"},
-        {16, L"HvTempering", L"ID_2D_BODY_TENSILE_STRENGTH_TEMPERING"},
-    };
-    // The four hardness scales share one picture: 5-8 after quenching, 9-12 after tempering.
-    const int code = aCode >= 5 && aCode <= 8 ? 5 : aCode >= 9 && aCode <= 12 ? 9 : aCode;
-    for (const SPictureName& entry : names)
-        if (entry.code == code)
+    for (const SPictureName& entry : aNames)
+        if (entry.code == aCode)
             return &entry;
     return nullptr;
+}
+
+/// Whether aId is the placeholder of a picture among aNames.
+template <std::size_t N> bool isPictureId(const SPictureName (&aNames)[N], const CString& aId)
+{
+    return std::any_of(std::begin(aNames), std::end(aNames), [&aId](const SPictureName& aName) { return aId == aName.id; });
+}
+
+const SPictureName* mechanicalPicture(int aCode)
+{
+    // The four hardness scales share one picture: 5-8 after quenching, 9-12 after tempering.
+    const int code = aCode >= 5 && aCode <= 8 ? 5 : aCode >= 9 && aCode <= 12 ? 9 : aCode;
+    return pictureOfCode(kMechanicalPictures, code);
 }
 
 /// The entry whose picture fills placeholder aId; nullopt for the body's shape picture, which
@@ -134,15 +155,7 @@ std::optional<ReportSection> entryOfPicture(const CString& aId)
 
 const SPictureName* structurePicture(int aCode)
 {
-    static constexpr SPictureName names[] = {
-        {0, L"Ferrite", L"ID_2D_BODY_FERRITE"},       {1, L"Pearlite", L"ID_2D_BODY_PEARLITE"},
-        {2, L"Bainite", L"ID_2D_BODY_BAINITE"},       {3, L"Martensite", L"ID_2D_BODY_MARTENSITE"},
-        {4, L"Austenite", L"ID_2D_BODY_AUSTENITE"},
-    };
-    for (const SPictureName& entry : names)
-        if (entry.code == aCode)
-            return &entry;
-    return nullptr;
+    return pictureOfCode(kStructurePictures, aCode);
 }
 } // namespace
 
@@ -233,16 +246,47 @@ bool CReportBuilder::addGraph(const CString& aName, const CString& aId, const Sa
     return false;
 }
 
-void CReportBuilder::tellExportFailed()
+bool CReportBuilder::addToldPicture(const CString& aName, const CString& aId, const Saver& aSave)
 {
-    Prompts().Prompt(kExportFailed, PromptButtons::Ok, PromptIcon::Warning);
+    bool saverRan = false;
+    const bool added = addPicture(aName, aId, [&saverRan, &aSave](const std::filesystem::path& aPath) {
+        saverRan = true;
+        return aSave(aPath);
+    });
+    // The saver tells its own failure; one that never ran had no place to write to.
+    if (!added && !saverRan && m_pictures)
+        tellExportFailed(PathText(GetImagePath(aName).parent_path()));
+    return added;
+}
+
+void CReportBuilder::tellExportFailed(const CString& aReason)
+{
+    SPromptRequest request;
+    request.id = kExportFailed;
+    request.icon = PromptIcon::Warning;
+    request.reason = aReason;
+    Prompts().Prompt(request);
 }
 
 void CReportBuilder::AddMechSingleCurveGraph()
 {
-    if (addGraph(L"MechSingleCurve", L"ID_MECH_SINGLE_CURVE_GRAPH",
-                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveSingleCurveGraph(aPath); }))
-        setSection(ReportSection::SingleCurveGraph);
+    if (!addGraph(L"MechSingleCurve", L"ID_MECH_SINGLE_CURVE_GRAPH",
+                  [this](const std::filesystem::path& aPath) { return m_pictures->SaveSingleCurveGraph(aPath); }))
+        return;
+    setSection(ReportSection::SingleCurveGraph);
+    // The entry keeps the tempering its result was computed with: a regime deleted or a curve
+    // changed later does not change what the page says of it.
+    const int curve = m_document.config.currentCoolingCurve;
+    bool      known = false;
+    m_settings->curveTempering = SResultTempering();
+    if (curve >= 0 && curve < m_document.curves.GetSize())
+    {
+        const CCoolingCurve25& c = *m_document.curves[curve];
+        m_settings->curveTempering = plannedTempering(c.temperMode, c.temperTime, c.temperTemperature, c.regimeIndex, known);
+        // A regime that was not there is kept as the page names it.
+        if (!known && m_settings->curveTempering.mode == 2)
+            m_settings->curveTempering.regimeName = L"-";
+    }
 }
 
 void CReportBuilder::AddMechAllCurvesGraph()
@@ -254,29 +298,41 @@ void CReportBuilder::AddMechAllCurvesGraph()
 
 void CReportBuilder::AddCutGraphs()
 {
-    const bool graph = addGraph(L"2DCut", L"ID_2D_CUT_GRAPH", [this](const std::filesystem::path& aPath) {
-        return m_pictures->SaveCutGraph(false, aPath);
-    });
-    if (graph)
-        setSection(ReportSection::Cut);
-    // The cut's picture is taken whatever became of the graph; a graph that failed has told it.
-    if (!addPicture(L"BodyCut", L"ID_2D_CUT_DIRECTION",
-                    [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(false, aPath); }) &&
-        graph)
-        tellExportFailed();
+    addCut(false);
 }
 
 void CReportBuilder::AddTempCutGraphs()
 {
-    const bool graph = addGraph(L"2DTempCut", L"ID_2D_TEMP_CUT_GRAPH", [this](const std::filesystem::path& aPath) {
-        return m_pictures->SaveCutGraph(true, aPath);
-    });
-    if (graph)
-        setSection(ReportSection::TemperatureCut);
-    if (!addPicture(L"BodyTempCut", L"ID_2D_TEMP_CUT_DIRECTION",
-                    [this](const std::filesystem::path& aPath) { return m_pictures->SaveCutPicture(true, aPath); }) &&
-        graph)
+    addCut(true);
+}
+
+void CReportBuilder::addCut(bool aTemperature)
+{
+    const std::vector<SReportPicture> before = m_settings->pictures;
+    const CString                     graphName = aTemperature ? L"2DTempCut" : L"2DCut";
+    const CString                     pictureName = aTemperature ? L"BodyTempCut" : L"BodyCut";
+    // The entry is the cut's graph and the body's picture with the cut marked: it is added
+    // whole or not at all. A graph that failed has told it.
+    if (addGraph(graphName, aTemperature ? L"ID_2D_TEMP_CUT_GRAPH" : L"ID_2D_CUT_GRAPH",
+                 [this, aTemperature](const std::filesystem::path& aPath) {
+                     return m_pictures->SaveCutGraph(aTemperature, aPath);
+                 }))
+    {
+        if (addPicture(pictureName, aTemperature ? L"ID_2D_TEMP_CUT_DIRECTION" : L"ID_2D_CUT_DIRECTION",
+                       [this, aTemperature](const std::filesystem::path& aPath) {
+                           return m_pictures->SaveCutPicture(aTemperature, aPath);
+                       }))
+        {
+            setSection(aTemperature ? ReportSection::TemperatureCut : ReportSection::Cut);
+            return;
+        }
         tellExportFailed();
+    }
+    // What this attempt wrote goes again; the pictures of an entry there before stay its own.
+    m_settings->pictures = before;
+    const std::vector<std::filesystem::path> written = {GetImagePath(graphName).filename(),
+                                                        GetImagePath(pictureName).filename()};
+    removeUnreferencedPictures(&written);
 }
 
 void CReportBuilder::AddMechanicalContours()
@@ -326,15 +382,15 @@ void CReportBuilder::AddStructureContours()
 
 void CReportBuilder::AddActualTempContours()
 {
-    if (addPicture(L"2DActualTemp", L"ID_2D_BODY_ACT_TEMP_ISO",
-                   [this](const std::filesystem::path& aPath) { return m_pictures->SaveActualTemperatures(aPath); }))
+    if (addToldPicture(L"2DActualTemp", L"ID_2D_BODY_ACT_TEMP_ISO",
+                       [this](const std::filesystem::path& aPath) { return m_pictures->SaveActualTemperatures(aPath); }))
         setSection(ReportSection::ActualTemperature);
 }
 
 void CReportBuilder::AddCoolingCurvesGraph()
 {
     const int curve = m_document.config.currentCoolingCurve;
-    if (addPicture(L"CoolingCurves", L"ID_COOLING_CURVES_GRAPH", [this, curve](const std::filesystem::path& aPath) {
+    if (addToldPicture(L"CoolingCurves", L"ID_COOLING_CURVES_GRAPH", [this, curve](const std::filesystem::path& aPath) {
             return m_pictures->SaveCoolingCurvesGraph(aPath, curve);
         }))
         setSection(ReportSection::CoolingCurves);
@@ -343,10 +399,9 @@ void CReportBuilder::AddCoolingCurvesGraph()
 void CReportBuilder::addBodyPicture(const C2DFEMProject25& aRecord)
 {
     const CShape3153& shape = aRecord.shape;
-    addPicture(shape.name, L"ID_2D_BODY_BMP",
-               [this, &shape](const std::filesystem::path& aPath) {
-                   return m_pictures->SaveShapePicture(shape, aPath);
-               });
+    addToldPicture(shape.name, L"ID_2D_BODY_BMP", [this, &shape](const std::filesystem::path& aPath) {
+        return m_pictures->SaveShapePicture(shape, aPath);
+    });
 }
 
 void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
@@ -355,15 +410,14 @@ void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
                           hasSection(ReportSection::Cut) || hasSection(ReportSection::TemperatureCut) ||
                           hasSection(ReportSection::ActualTemperature);
     auto entryOf = [](const CString& aId) -> std::optional<ReportSection> {
-        for (int code = 0; code <= 16; ++code)
-        {
-            if (const SPictureName* picture = mechanicalPicture(code); picture && aId == picture->id)
-                return ReportSection::MechanicalProperties;
-            if (const SPictureName* picture = structurePicture(code); picture && aId == picture->id)
-                return ReportSection::Structure;
-        }
+        if (isPictureId(kMechanicalPictures, aId))
+            return ReportSection::MechanicalProperties;
+        if (isPictureId(kStructurePictures, aId))
+            return ReportSection::Structure;
         return entryOfPicture(aId);
     };
+    if (aSection == ReportSection::SingleCurveGraph)
+        m_settings->curveTempering = SResultTempering();
     std::vector<std::filesystem::path> removed;
     std::erase_if(m_settings->pictures, [&](const SReportPicture& aPicture) {
         const bool goes = aPicture.id == L"ID_2D_BODY_BMP" ? !bodyLeft : entryOf(aPicture.id) == aSection;
@@ -454,10 +508,11 @@ void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, c
         aData.SetNumber(id(L"TEMP_HOURS"), aTempering.hours * 60.0, 2, 2);
         aData.SetNumber(id(L"TEMP_TEMPERATURE"), ConvertTemperature(aTempering.temperatureC, true), 2, 2);
     }
-    if (kind == 2 && aRegimeKnown)
+    if (kind == 2)
     {
-        aData.SetText(id(L"TEMP_NAME"), EscapeHtml(aTempering.regimeName));
-        if (aTempering.regimeNote.IsEmpty())
+        // A regime that is not known any more is named "-", as a missing value is.
+        aData.SetText(id(L"TEMP_NAME"), aRegimeKnown ? EscapeHtml(aTempering.regimeName) : CString(L"-"));
+        if (!aRegimeKnown || aTempering.regimeNote.IsEmpty())
             aData.HideId(id(L"TEMPERING_NOTICE"));
         else
             aData.SetText(id(L"TEMP_NOTICE"), EscapeHtml(aTempering.regimeNote));
@@ -484,11 +539,14 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
     const CCoolingCurve25& curve = *m_document.curves[m_document.config.currentCoolingCurve];
     setText(aData, L"ID_CURVE_NAME", curve.name);
     setNote(aData, L"ID_CURVE_NOTICE", L"ID_NOTICE", curve.note);
-    // A regime index outside the project's regimes leaves the regime's texts unset.
-    bool known = false;
-    const SResultTempering planned =
-        plannedTempering(curve.temperMode, curve.temperTime, curve.temperTemperature, curve.regimeIndex, known);
-    fillTempering(aData, L"", planned, known);
+    // The tempering kept when the entry was added; an entry stored before it was kept names the
+    // curve's settings now.
+    bool                   known = true;
+    const SResultTempering tempering =
+        m_settings->curveTempering.mode >= 0
+            ? m_settings->curveTempering
+            : plannedTempering(curve.temperMode, curve.temperTime, curve.temperTemperature, curve.regimeIndex, known);
+    fillTempering(aData, L"", tempering, known);
 
     const SMetContext& c = *m_document.metalurg.GetContext();
     const std::pair<const wchar_t*, double> shares[] = {{L"ID_RES_FERRITE", c.XF},  {L"ID_RES_PEARLITE", c.XP},

@@ -91,8 +91,15 @@ private:
     bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// A graph picture: a failed export shows 40147.
     bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
-    /// 40147: a picture of an entry could not be written (once per entry).
-    void tellExportFailed();
+    /// A picture whose saver tells its own failure: where it never ran (no place to write to,
+    /// the pictures folder not made) 40147 tells it here.
+    bool addToldPicture(const CString& aName, const CString& aId, const Saver& aSave);
+    /// The cut's entry, of the temperatures with aTemperature: its graph and the body's picture
+    /// with the cut marked, both or neither.
+    void addCut(bool aTemperature);
+    /// 40147: a picture of an entry could not be written (once per entry), with aReason where
+    /// known.
+    void tellExportFailed(const CString& aReason = {});
     /// Deletes the files of the pictures folder that no picture of the entries is; with aOnly,
     /// only those of these names.
     void removeUnreferencedPictures(const std::vector<std::filesystem::path>* aOnly);
@@ -109,7 +116,7 @@ private:
     void fillCurveSection(ZEBReports::XmlParser::CReportData& aData);
     void fillBody(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
     void fillCoolingSections(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
-    /// The tempering texts of aTempering's kind; a regime that is not known leaves its texts unset.
+    /// The tempering texts of aTempering's kind; a regime that is not known is named "-".
     void fillTempering(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix,
                        const SResultTempering& aTempering, bool aRegimeKnown);
     /// Tempering settings not yet computed, with the name and note of the project's regime

@@ -50,9 +50,12 @@ protected:
     fs::path m_file;
 };
 
-const std::string kTwoPictures = "Kalorix report entries 2\n"
+const std::string kTwoPictures = "Kalorix report entries 3\n"
                                  "sections 1 0 0 0 0 0 0 1\n"
                                  "page 1\n"
+                                 "tempering -1 0 0\n"
+                                 "regime \n"
+                                 "note \n"
                                  "pictures 2\n"
                                  "ID_COOLING_CURVES_GRAPH CoolingCurves\n"
                                  "ID_2D_BODY_BMP Válec s osazením\n";
@@ -104,10 +107,40 @@ TEST_F(ReportEntries, TheEntriesOfAPageAreWrittenAndReadBackWhole)
     EXPECT_TRUE(read.pictures.empty());
 }
 
+// The tempering the single curve's result was computed with is kept with its entry, the
+// regime's texts as they were then, whatever characters they hold; a file of the version before
+// knows none.
+TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
+{
+    CReportSettings written;
+    written.SetSection(ReportSection::SingleCurveGraph, true);
+    CReportSettings entries;
+    // The single curve's tempering when its entry was added, its regime's texts as they were.
+    written.curveTempering = {2, 1.25, 552.5, L"Šachtová pec \\ 3", L"2 h\nna vzduchu\r"};
+    WriteReportEntries(m_file, written, true);
+    EXPECT_NE(read().find("tempering 2 1.25 552.5\nregime Šachtová pec \\\\ 3\nnote 2 h\\nna vzduchu\\r\n"),
+              std::string::npos)
+        << read();
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    EXPECT_EQ(entries.curveTempering.mode, 2);
+    EXPECT_EQ(entries.curveTempering.hours, 1.25);
+    EXPECT_EQ(entries.curveTempering.temperatureC, 552.5);
+    EXPECT_EQ(entries.curveTempering.regimeName, written.curveTempering.regimeName);
+    EXPECT_EQ(entries.curveTempering.regimeNote, written.curveTempering.regimeNote);
+
+    // A file of the second version knows no tempering: none is known.
+    write("Kalorix report entries 2\nsections 0 1 0 0 0 0 0 0\npage 1\npictures 0\n");
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    EXPECT_TRUE(entries.HasSection(ReportSection::SingleCurveGraph));
+    EXPECT_EQ(entries.curveTempering.mode, -1);
+    EXPECT_TRUE(entries.curveTempering.regimeName.IsEmpty());
+}
+
 TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
 {
     const std::string header = "Kalorix report entries 2\n";
     const std::string flags = "sections 1 0 0 0 0 0 0 1\npage 1\n";
+    const std::string third = "Kalorix report entries 3\nsections 0 1 0 0 0 0 0 0\npage 1\n";
     struct
     {
         const char* name;
@@ -115,7 +148,15 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     } cases[] = {
         {"empty", ""},
         {"another program's", std::string("\x01\x02\x00\x00PK", 6)},
-        {"a later version", "Kalorix report entries 3\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"a later version", "Kalorix report entries 4\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"no tempering lines in the third version", third + "pictures 0\n"},
+        {"a tempering of mode 3", third + "tempering 3 0 0\nregime \nnote \npictures 0\n"},
+        {"a tempering without its temperature", third + "tempering 2 1\nregime \nnote \npictures 0\n"},
+        {"a tempering hour that is no number", third + "tempering 1 x 500\nregime \nnote \npictures 0\n"},
+        {"the note before the regime", third + "tempering 2 0 0\nnote \nregime \npictures 0\n"},
+        {"an escape the writer never writes", third + "tempering 2 0 0\nregime a\\tb\nnote \npictures 0\n"},
+        {"a backslash at the line's end", third + "tempering 2 0 0\nregime a\\\nnote \npictures 0\n"},
+        {"a regime that is no UTF-8", third + "tempering 2 0 0\nregime \xC3\x28\nnote \npictures 0\n"},
         {"no page line", header + "sections 1 0 0 0 0 0 0 1\npictures 0\n"},
         {"a page line in the first version", "Kalorix report entries 1\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
         {"a page of 2", header + "sections 1 0 0 0 0 0 0 1\npage 2\npictures 0\n"},

@@ -726,6 +726,70 @@ TEST_F(ReportOwnership, AnExclusionNeverMatchesTheMakerOfTheReport)
     EXPECT_EQ(record(), ownerOf(m_own));
 }
 
+// The owner line names its maker by the identity it was recorded with, and only by it: the
+// maker's folder moved, the old path names another file (a project saved there, or moved
+// there), which finds the report another's and is asked before anything of it goes (before, a
+// project saved as the old path emptied the report without a question). And a line that excludes
+// a path never excludes the maker once it is moved to that path (before, the maker moved onto a
+// deleted excluded file's path was asked about its own report).
+TEST_F(ReportOwnership, TheMakerIsKnownByItsIdentityWhereverItsFileIs)
+{
+    CDurenoxDoc maker;
+    saveWithReport(maker, m_own);
+    ASSERT_EQ(record(), ownerOf(m_own));
+    const auto files = reportFiles();
+    const fs::path lab = m_own.parent_path();
+    const fs::path movedLab = m_root / u8"zkušebna 2";
+    const fs::path moved = movedLab / u8"hřídel.DXS";
+    fs::rename(lab, movedLab);
+    fs::create_directories(lab);
+
+    // Another project moved to the old path: the report is another's to it.
+    fs::rename(m_other, m_own);
+    {
+        CDurenoxDoc doc;
+        open(doc, m_own);
+        EXPECT_FALSE(doc.reportExists);
+        m_prompt.m_shown.clear();
+        doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
+        EXPECT_EQ(reportFiles(), files);
+    }
+    fs::rename(m_own, m_other);
+
+    // A new project saved as the maker's old path, without entries and with one: asked, and by
+    // Enter the report stays as it was.
+    for (const bool withEntry : {false, true})
+    {
+        SCOPED_TRACE(withEntry ? "the new project with an entry" : "the new project without entries");
+        CDurenoxDoc doc;
+        open(doc, {});
+        doc.SetTitle(L"kolo");
+        if (withEntry)
+            doc.OnAddReportEntry(ResultViewKind::CurveResult);
+        m_prompt.m_shown.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(m_own).ok);
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{withEntry ? 30024u : 30025u});
+        EXPECT_EQ(reportFiles(), files);
+        fs::remove(m_own);
+        fs::remove_all(m_reports / u8"kolo");
+    }
+    // The record excludes the other project's file, which is deleted; the maker moved to its
+    // path finds the report its own there, and so does its owner check.
+    writeText(OwnerRecordPath(folder()), ownerOf(moved) + notLine(m_other) + "\n");
+    fs::remove(m_other);
+    fs::rename(moved, m_other);
+    CDurenoxDoc there;
+    open(there, m_other);
+    EXPECT_TRUE(there.reportExists);
+    EXPECT_EQ(there.Report().Owner(m_other), ReportOwner::Own);
+    m_prompt.m_shown.clear();
+    there.OnAddReportEntry(ResultViewKind::CurveResult);
+    // Its own (its entries are not known here: this suite keeps none).
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+    fs::remove_all(movedLab);
+}
+
 // The record's reader takes at most 16 KiB: the writer never writes more. Lines of excluded
 // files that are gone make room; where none are, the report stays as it was and the user is told
 // (30042), also when he gave the report over.

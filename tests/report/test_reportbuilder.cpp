@@ -20,6 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <map>
 #include <regex>
 #include <set>
@@ -200,11 +205,56 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     EXPECT_EQ(value(data, L"ID_TEMP_NAME"), m_doc.regimes[0]->name);
     EXPECT_EQ(value(data, L"ID_TEMP_NOTICE"), CString(L"pec 3"));
 
-    // A regime index outside the project's regimes leaves the regime's texts unset.
+    // A regime index outside the project's regimes is named "-", without a note.
     curve.regimeIndex = 5;
     data = fill();
-    EXPECT_EQ(value(data, L"ID_TEMP_NAME"), CString(L"ID_TEMP_NAME"));
+    EXPECT_EQ(value(data, L"ID_TEMP_NAME"), CString(L"-"));
+    EXPECT_FALSE(data.IsVisible(L"ID_TEMPERING_NOTICE"));
     EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP3_BODY"));
+}
+
+// The single curve's entry names the tempering its result was computed with when it was added:
+// the regime deleted since (its users then name none), the report shown again still names it
+// and its note (before, the page read "Popouštění podle režimu ID_TEMP_NAME" and
+// "ID_TEMP_NOTICE"). An entry stored before the tempering was kept names the curve's settings
+// now, and a regime that is gone as "-".
+TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
+{
+    CCoolingCurve25& curve = *m_doc.curves[0];
+    curve.temperMode = 2;
+    curve.regimeIndex = 0;
+    m_doc.regimes[0]->name = L"Šachtová pec";
+    m_doc.regimes[0]->note = L"pec 3, 2 h";
+    context().TAPO = 2.0;
+    context().TPO = 550.0;
+    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    ASSERT_TRUE(settings().HasSection(ReportSection::SingleCurveGraph));
+    m_doc.OnShowReport();
+    EXPECT_NE(page().find("Šachtová pec"), std::string::npos);
+
+    // The regime deleted, as the tempering page deletes it.
+    m_doc.regimes.RemoveAll();
+    curve.regimeIndex = -1;
+    m_doc.OnShowReport();
+    std::string html = page();
+    EXPECT_NE(html.find("Šachtová pec"), std::string::npos);
+    EXPECT_NE(html.find("pec 3, 2 h"), std::string::npos);
+    EXPECT_EQ(html.find("ID_TEMP_"), std::string::npos);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+
+    // Kept with the stored entries: the project opened again shows it as well.
+    CReportSettings stored;
+    ASSERT_TRUE(ReadReportEntries(reportFolder() / u8path("tyč.rep"), stored));
+    EXPECT_EQ(stored.curveTempering.regimeName, CString(L"Šachtová pec"));
+    EXPECT_EQ(stored.curveTempering.regimeNote, CString(L"pec 3, 2 h"));
+
+    // An entry stored before: the curve's settings now, the regime gone named "-".
+    settings().curveTempering = SResultTempering();
+    settings().changed = true;
+    m_doc.OnShowReport();
+    html = page();
+    EXPECT_EQ(html.find("Šachtová pec"), std::string::npos);
+    EXPECT_EQ(html.find("ID_TEMP_"), std::string::npos);
 }
 
 TEST_F(ReportBuilder, TheBodySectionWithThreeSides)
@@ -301,7 +351,6 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
 {
     m_pictures.panes = {5, 13, 99, 14};
     m_pictures.structureViews = {7, 3};
-    m_pictures.failing = {"cutpicture"};
     m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
     m_doc.OnAddReportEntry(ResultViewKind::Structure);
     m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
@@ -311,36 +360,119 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
     EXPECT_FALSE(fs::exists(files / "TensileStrength.png"));  // the pane of code 99 ends the entry
     EXPECT_TRUE(fs::exists(files / "Martensite.png"));
     EXPECT_TRUE(fs::exists(files / "2DCut.png"));
-    EXPECT_FALSE(fs::exists(files / "BodyCut.png"));
+    EXPECT_TRUE(fs::exists(files / "BodyCut.png"));
     EXPECT_TRUE(settings().HasSection(ReportSection::MechanicalProperties));
     EXPECT_TRUE(settings().HasSection(ReportSection::Structure));
     EXPECT_TRUE(settings().HasSection(ReportSection::Cut));
-
-    // The cut's picture that could not be written is told as the graphs are (40147).
-    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{40147}));
-
-    // A graph that cannot be exported: 40147, no picture and no section; the cut's picture is
-    // still taken.
-    m_pictures.failing = {"tempcut", "single"};
-    m_doc.OnAddReportEntry(ResultViewKind::BodyTempCut);
-    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
-    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{40147, 40147, 40147}));
-    EXPECT_FALSE(settings().HasSection(ReportSection::TemperatureCut));
-    EXPECT_FALSE(settings().HasSection(ReportSection::SingleCurveGraph));
-    EXPECT_TRUE(fs::exists(files / "BodyTempCut.png"));
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
 
     m_doc.OnShowReport();
     const std::string html = page();
-    EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
-    // The cut's section is in, without the picture that could not be taken.
-    EXPECT_NE(html.find("src=\"tyč_files/2DCut.png\""), std::string::npos);
-    EXPECT_EQ(html.find("BodyCut.png"), std::string::npos);
-    // The cut's picture belongs to the temperature-cut section, which has no graph.
-    EXPECT_EQ(html.find("BodyTempCut.png"), std::string::npos);
-    EXPECT_EQ(html.find("2DTempCut.png"), std::string::npos);
+    for (const char* picture : {"Hardness", "YieldStress", "Martensite", "2DCut", "BodyCut"})
+        EXPECT_NE(html.find("src=\"tyč_files/" + std::string(picture) + ".png\""), std::string::npos) << picture;
     EXPECT_EQ(html.find("MechSingleCurve.png"), std::string::npos);
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], reportFolder() / u8path("tyč.html"));
+}
+
+// An entry whose picture cannot be taken adds nothing and is told once (40147): a cut's entry is
+// its graph and its body picture, both or neither (before, the body picture of a cut whose graph
+// failed was added all the same, kept in the stored entries but on no page, and no entry to
+// remove); with the pictures folder impossible to make (no inode left on its disk) the entries
+// whose savers tell their own failures were refused without a word.
+TEST_F(ReportBuilder, AnEntryThatCannotBeTakenAddsNothingAndIsTold)
+{
+    // The reports folder on a file system of its own, which can be left without inodes.
+    const fs::path reports = m_root / "Reports";
+    fs::create_directories(reports);
+    const bool mounted = ::mount("tmpfs", reports.c_str(), "tmpfs", 0, "size=4m,nr_inodes=64") == 0;
+    const std::string mountError = mounted ? std::string() : std::strerror(errno);
+    struct SUnmount
+    {
+        fs::path at;
+        bool     mounted;
+        ~SUnmount()
+        {
+            if (mounted)
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } const unmount{reports, mounted};
+
+    const fs::path files = reportFolder() / u8path("tyč_files");
+    const fs::path entries = reportFolder() / u8path("tyč.rep");
+    // The report has an entry already, so that its stored entries are there to look at.
+    m_pictures.panes = {5};
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    ASSERT_TRUE(fs::exists(files / "Hardness.png"));
+    const std::vector<unsigned char> stored = ReadBytes(entries);
+    struct
+    {
+        const char*    failing;
+        ResultViewKind window;
+        ReportSection  section;
+    } const cases[] = {
+        {"cut", ResultViewKind::BodyCut, ReportSection::Cut},
+        {"cutpicture", ResultViewKind::BodyCut, ReportSection::Cut},
+        {"tempcut", ResultViewKind::BodyTempCut, ReportSection::TemperatureCut},
+        {"tempcutpicture", ResultViewKind::BodyTempCut, ReportSection::TemperatureCut},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.failing);
+        m_pictures.failing = {c.failing};
+        m_prompt.m_shown.clear();
+        m_doc.OnAddReportEntry(c.window);
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40147});
+        EXPECT_FALSE(settings().HasSection(c.section));
+        EXPECT_EQ(settings().pictures.size(), 1u);
+        EXPECT_EQ(ReadBytes(entries), stored);
+        for (const char* picture : {"2DCut.png", "BodyCut.png", "2DTempCut.png", "BodyTempCut.png"})
+            EXPECT_FALSE(fs::exists(files / picture)) << picture;
+        // There is no entry to remove.
+        m_prompt.m_shown.clear();
+        m_doc.OnRemoveReportEntry(c.window);
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30038});
+    }
+    m_pictures.failing.clear();
+
+    if (!mounted)
+        GTEST_SKIP() << "no file system of its own to take the inodes of: mounting a tmpfs needs root (" << mountError
+                     << ")";
+    // The pictures folder gone and no inode left: it cannot be made again.
+    fs::remove_all(files);
+    for (int i = 0;; ++i)
+    {
+        const fs::path filler = reports / ("inode" + std::to_string(i));
+        const int      fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            break;
+        ::close(fd);
+    }
+    std::error_code error;
+    ASSERT_FALSE(fs::create_directory(files, error));
+    m_doc.config.currentCoolingCurve = 0;
+    const struct
+    {
+        const char*    name;
+        ResultViewKind window;
+        int            page;  ///< the input page shown: 1 the bodies, 2 the hardening; -1 none
+        ReportSection  section;
+    } tried[] = {
+        {"cooling curves", ResultViewKind::Root, 2, ReportSection::CoolingCurves},
+        {"body temperatures", ResultViewKind::Root, 1, ReportSection::ActualTemperature},
+        {"single curve", ResultViewKind::CurveResult, -1, ReportSection::SingleCurveGraph},
+    };
+    for (const auto& t : tried)
+    {
+        SCOPED_TRACE(t.name);
+        m_doc.pageFlags[1] = t.page == 1;
+        m_doc.pageFlags[2] = t.page == 2;
+        m_prompt.m_shown.clear();
+        m_doc.OnAddReportEntry(t.window);
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40147});
+        EXPECT_FALSE(settings().HasSection(t.section));
+    }
+    m_doc.pageFlags[1] = m_doc.pageFlags[2] = 0;
 }
 
 TEST_F(ReportBuilder, CoolingCurvesAndBodyTemperaturesComeFromTheInputPages)
@@ -587,7 +719,7 @@ TEST_F(ReportBuilder, AReportWhoseEntriesAreNotKnownIsWrittenOnlyWhenTheUserLets
     } cases[] = {
         {"damaged", "Kalorix report entries 2\nsections 0 0 0 0 0 1 0 0\npage 1\npictures 2\nID_2D_CUT_GRAPH 2DCut\n"},
         {"another program's", "jiný program"},
-        {"a later version", "Kalorix report entries 3\n"},
+        {"a later version", "Kalorix report entries 4\n"},
         {"made before such files", nullptr},
     };
     for (const auto& c : cases)

@@ -1,7 +1,8 @@
 // Random sequences of what a user does with the technical report of two projects of one name, in
 // two folders, so that both go by one report folder: add and remove entries, show, save as PDF,
 // delete the report, save, Save As onto a project's file with either answer, end the program and
-// start it again, move a project's folder (its owner's too, which keeps the report). Each sequence
+// start it again, move a project's folder (its owner's too, which keeps the report; and the other
+// project's onto the folder the owner left, whose path the record held). Each sequence
 // comes from a fixed seed and runs in the program with its real windows and message boxes; a model
 // of what each step should do (whose the report is, which entries it holds) follows it in plain
 // C++. After each step: no file of a report that is another project's changed unless the user
@@ -154,6 +155,7 @@ struct SModel
     unsigned    entries = 0;      ///< its stored entries
     int         moves = 0;        ///< folders moved so far, for new names
     int         ownerMoves = 0;   ///< of those, folders of the report's owner
+    int         ontoOwnerPath = 0;  ///< of those, onto the folder the report's owner left
     bool        ownerFaults = false;  ///< an owner check failed: the sequence stops
 
     // Of this start only:
@@ -190,7 +192,8 @@ struct SModel
     {
         std::ofstream out(aFile, std::ios::binary);
         out << seed << ' ' << count << ' ' << step << ' ' << report << ' ' << page << ' ' << excluded << ' '
-            << entries << ' ' << moves << ' ' << ownerFaults << ' ' << owner << ' ' << ownerMoves << '\n'
+            << entries << ' ' << moves << ' ' << ownerFaults << ' ' << owner << ' ' << ownerMoves << ' '
+            << ontoOwnerPath << '\n'
             << project[0].string() << '\n'
             << project[1].string() << '\n';
     }
@@ -199,7 +202,7 @@ struct SModel
         SModel        model;
         std::ifstream in(aFile, std::ios::binary);
         in >> model.seed >> model.count >> model.step >> model.report >> model.page >> model.excluded >>
-            model.entries >> model.moves >> model.ownerFaults >> model.owner >> model.ownerMoves;
+            model.entries >> model.moves >> model.ownerFaults >> model.owner >> model.ownerMoves >> model.ontoOwnerPath;
         std::string line;
         std::getline(in, line);
         for (fs::path& file : model.project)
@@ -224,6 +227,20 @@ fs::path reportsFolder()
 fs::path reportFolder()
 {
     return reportsFolder() / u8"hřídel";
+}
+
+/// The folder of the project file that the report's owner record names; empty when it names
+/// none.
+fs::path ownerFolder()
+{
+    const std::vector<unsigned char> bytes = ReadBytes(OwnerRecordPath(reportFolder()));
+    const std::string                record(bytes.begin(), bytes.end());
+    const std::string                owner = record.substr(0, record.find('\n'));
+    const std::size_t                path = owner.find("] ");
+    if (!owner.starts_with('[') || path == std::string::npos)
+        return {};
+    const std::string file = owner.substr(path + 2);
+    return fs::path(std::u8string(file.begin(), file.end())).parent_path();
 }
 
 /// Every file of the report folder but its owner record, with its bytes and time of change.
@@ -407,9 +424,31 @@ public:
         if (aStep.act == Act::Move)
         {
             closeAll(m);
-            if (m.report && m.owner == p)
+            const bool ofOwner = m.report && m.owner == p;
+            if (ofOwner)
                 ++m.ownerMoves;
-            const fs::path folder = g_home / ("project" + std::to_string(p) + "-moved" + std::to_string(++m.moves));
+            fs::path folder = g_home / ("project" + std::to_string(p) + "-moved" + std::to_string(++m.moves));
+            // Answered yes, another project goes onto the folder of the file the report's record
+            // names (its owner moved away first where it is still there): that path names a file
+            // that is not the owner's now.
+            std::error_code error;
+            const fs::path  recorded = m.report && m.owner >= 0 && !ofOwner ? ownerFolder() : fs::path();
+            if (aStep.yes && !recorded.empty())
+            {
+                if (recorded == m.project[m.owner].parent_path())
+                {
+                    const fs::path away =
+                        g_home / ("project" + std::to_string(m.owner) + "-moved" + std::to_string(++m.moves));
+                    fs::rename(recorded, away);
+                    m.project[m.owner] = away / u8"hřídel.DXS";
+                    ++m.ownerMoves;
+                }
+                if (!fs::exists(recorded, error))
+                {
+                    folder = recorded;
+                    ++m.ontoOwnerPath;
+                }
+            }
             fs::rename(m.project[p].parent_path(), folder);
             m.project[p] = folder / u8"hřídel.DXS";
             return;
@@ -720,6 +759,7 @@ TEST(ReportSequenceStart, DISABLED_Steps)
 TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
 {
     int ownerMoves = 0;
+    int ontoOwnerPath = 0;
     for (const unsigned seed : {1u, 2u, 10u})
     {
         const fs::path home = g_home / ("sequence-" + std::to_string(seed));
@@ -737,6 +777,7 @@ TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
             if (model.ownerFaults || model.step >= model.count)
             {
                 ownerMoves += model.ownerMoves;
+                ontoOwnerPath += model.ontoOwnerPath;
                 break;
             }
         }
@@ -744,6 +785,8 @@ TEST(ReportInTheProgram, RandomSequencesKeepAnotherProjectsReportAndEveryEntry)
     }
     // The seeds move the report's owner too, which keeps its report wherever it goes.
     EXPECT_GE(ownerMoves, 2);
+    // And the other project onto the folder the owner left, which finds the report another's.
+    EXPECT_GE(ontoOwnerPath, 1);
 }
 
 int main(int argc, char** argv)
