@@ -865,11 +865,19 @@ TEST(CurveDatabaseMerge, TheProgramsChangesGoIntoWhatTheFileHolds)
         }
 }
 
-// Changes on both sides that agree, and names that the merge brings together.
-TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
+// Changes on both sides that agree, names that the merge brings together, and an entry whose
+// note or points both sides changed apart: the program's version holds and the file's stays
+// beside it, under its name marked as changed elsewhere and made unique, which the message
+// names. Among them the program's replacement of an entry (removed, then added under its
+// name) while another program measured the entry anew.
+TEST(CurveDatabaseMerge, ChangesThatAgreeNamesThatMeetAndChangesThatDiffer)
 {
     using EKind = SCurveDatabaseConflict::EKind;
     const SCurveDatabaseEntry n = entry(L"N", L"n", kPointsN);
+    const EntriesEdit replacedB = [](std::vector<SCurveDatabaseEntry>& aEntries) {
+        aEntries.erase(aEntries.begin() + 1);
+        aEntries.push_back(entry(L"B", L"b", kPointsN));
+    };
     const struct
     {
         const char*                         what;
@@ -884,6 +892,31 @@ TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
         {"renamed here to a name added outside", renamedB(L"N"), added(n), "A/a/a N/b/b C/c/c N/n/n",
          {{EKind::NameTwice, L"N", {}}}},
         {"removed on both sides", kBRemoved, kBRemoved, "A/a/a C/c/c", {}},
+        {"replaced here, measured anew there", replacedB, kPointsOfBChanged, "A/a/a B/b/n B (jinde)/b/x C/c/c",
+         {{EKind::ChangedBoth, L"B", L"B (jinde)"}}},
+        {"replaced on both sides",
+         replacedB,
+         [](std::vector<SCurveDatabaseEntry>& aEntries) {
+             aEntries.erase(aEntries.begin() + 1);
+             aEntries.push_back(entry(L"B", L"nová", kPointsX));
+         },
+         "A/a/a C/c/c B/nová/n B (jinde)/nová/x",
+         {{EKind::ChangedBoth, L"B", L"B (jinde)"}}},
+        {"described here, renamed and described there", describedB(L"zde"),
+         [](std::vector<SCurveDatabaseEntry>& aEntries) {
+             aEntries[1].name = L"B jinde ";
+             aEntries[1].note = L"jinde";
+         },
+         "A/a/a B jinde /zde/b B jinde (jinde)/jinde/b C/c/c",
+         {{EKind::ChangedBoth, L"B jinde ", L"B jinde (jinde)"}}},
+        {"the marked name taken",
+         [](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries[1] = entry(L"B", L"b", kPointsN); },
+         [](std::vector<SCurveDatabaseEntry>& aEntries) {
+             aEntries[1] = entry(L"B", L"b", kPointsX);
+             aEntries.push_back(entry(L"B (jinde)", L"m", kPointsM));
+         },
+         "A/a/a B/b/n B (jinde 2)/b/x C/c/c B (jinde)/m/m",
+         {{EKind::ChangedBoth, L"B", L"B (jinde 2)"}}},
     };
     for (const auto& c : cases)
     {
@@ -894,7 +927,17 @@ TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
         const SCurveDatabaseMerge merge = MergeCurveDatabase(baseEntries(), ours, theirs);
         EXPECT_EQ(describeEntries(merge.entries), c.expected);
         EXPECT_EQ(merge.conflicts, c.conflicts);
+        // The file's version kept beside the program's is none of the program's entries.
+        for (const SCurveDatabaseConflict& conflict : merge.conflicts)
+            for (std::size_t i = 0; i < merge.entries.size(); ++i)
+                if (conflict.kind == EKind::ChangedBoth && merge.entries[i].name == conflict.other)
+                {
+                    EXPECT_EQ(merge.fromOurs[i], -1);
+                }
     }
+    EXPECT_EQ(CurveDatabaseConflictText({{EKind::ChangedBoth, L"B", L"B (jinde)"}}),
+              CString(L"„B“: záznam byl změněn i jinde; platí změny provedené zde, verze změněná jinde zůstává v "
+                      L"databázi jako „B (jinde)“."));
 }
 
 namespace
@@ -1076,71 +1119,6 @@ TEST_F(CurveDatabaseFiles, TheProgramsDatabaseTellsOfChangesThatMetOutside)
     EXPECT_EQ(script.m_shown.back().args[1],
               CString(L"„B“: záznam byl jinde smazán; zůstává v databázi se změnami provedenými zde."));
     database.Close(window);
-}
-
-// An entry whose note or points both sides changed apart: the program's version holds and the
-// file's stays beside it, under its name marked as changed elsewhere and made unique; the
-// message names it. Among them the program's replacement of an entry (removed, then added
-// under its name) while another program measured the entry anew.
-TEST(CurveDatabaseMerge, AnEntryChangedOnBothSidesKeepsTheFilesVersionBesideIt)
-{
-    using EKind = SCurveDatabaseConflict::EKind;
-    const EntriesEdit replacedB = [](std::vector<SCurveDatabaseEntry>& aEntries) {
-        aEntries.erase(aEntries.begin() + 1);
-        aEntries.push_back(entry(L"B", L"b", kPointsN));
-    };
-    const struct
-    {
-        const char*                         what;
-        EntriesEdit                         ours, theirs;
-        const char*                         expected;
-        std::vector<SCurveDatabaseConflict> conflicts;
-    } cases[] = {
-        {"replaced here, measured anew there", replacedB, kPointsOfBChanged, "A/a/a B/b/n B (jinde)/b/x C/c/c",
-         {{EKind::ChangedBoth, L"B", L"B (jinde)"}}},
-        {"replaced on both sides",
-         replacedB,
-         [](std::vector<SCurveDatabaseEntry>& aEntries) {
-             aEntries.erase(aEntries.begin() + 1);
-             aEntries.push_back(entry(L"B", L"nová", kPointsX));
-         },
-         "A/a/a C/c/c B/nová/n B (jinde)/nová/x",
-         {{EKind::ChangedBoth, L"B", L"B (jinde)"}}},
-        {"described here, renamed and described there", describedB(L"zde"),
-         [](std::vector<SCurveDatabaseEntry>& aEntries) {
-             aEntries[1].name = L"B jinde ";
-             aEntries[1].note = L"jinde";
-         },
-         "A/a/a B jinde /zde/b B jinde (jinde)/jinde/b C/c/c",
-         {{EKind::ChangedBoth, L"B jinde ", L"B jinde (jinde)"}}},
-        {"the marked name taken",
-         [](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries[1] = entry(L"B", L"b", kPointsN); },
-         [](std::vector<SCurveDatabaseEntry>& aEntries) {
-             aEntries[1] = entry(L"B", L"b", kPointsX);
-             aEntries.push_back(entry(L"B (jinde)", L"m", kPointsM));
-         },
-         "A/a/a B/b/n B (jinde 2)/b/x C/c/c B (jinde)/m/m",
-         {{EKind::ChangedBoth, L"B", L"B (jinde 2)"}}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<SCurveDatabaseEntry> ours = baseEntries(), theirs = baseEntries();
-        c.ours(ours);
-        c.theirs(theirs);
-        const SCurveDatabaseMerge merge = MergeCurveDatabase(baseEntries(), ours, theirs);
-        EXPECT_EQ(describeEntries(merge.entries), c.expected);
-        EXPECT_EQ(merge.conflicts, c.conflicts);
-        // The file's version is none of the program's entries.
-        const auto copy = std::find_if(merge.entries.begin(), merge.entries.end(), [&](const SCurveDatabaseEntry& e) {
-            return e.name == c.conflicts.front().other;
-        });
-        ASSERT_NE(copy, merge.entries.end());
-        EXPECT_EQ(merge.fromOurs[static_cast<std::size_t>(copy - merge.entries.begin())], -1);
-    }
-    EXPECT_EQ(CurveDatabaseConflictText({{EKind::ChangedBoth, L"B", L"B (jinde)"}}),
-              CString(L"„B“: záznam byl změněn i jinde; platí změny provedené zde, verze změněná jinde zůstává v "
-                      L"databázi jako „B (jinde)“."));
 }
 
 // Blanks at the ends of a name or of a note's lines read back as written, so that the next
