@@ -730,7 +730,7 @@ const CatalogueEntry kMessageCatalogue[] = {
     {30051, "„%s“: záznam byl jinde smazán; zůstává v databázi se změnami provedenými zde."},
     {30052, "„%s“: záznam smazaný zde byl jinde změněn (nyní „%s“); zůstává v databázi tak, jak byl změněn jinde."},
     {30053, "„%s“: záznam byl jinde přejmenován na „%s“; platí jméno zadané zde."},
-    {30054, "„%s“: záznam byl změněn i jinde; platí změny provedené zde."},
+    {30054, "„%s“: záznam byl změněn i jinde; platí změny provedené zde, verze změněná jinde zůstává v databázi jako „%s“."},
     {30055, "„%s“: toto jméno má nyní v databázi více záznamů."},
     {32816, "Vstupní dialog"},
     {32819, "Vloží nový zápis do technické zprávy!\nVložení zápisu do technické zprávy"},

@@ -210,12 +210,14 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
         std::vector<SCurveDatabaseEntry> entries;
         for (const CXmlNode& node : root.SelectNodes("curve"))
         {
+            // Names and note lines read back as written, blanks at their ends too: the
+            // program compares what it wrote with what the file holds before each write.
             SCurveDatabaseEntry e;
-            e.name = FirstChildText(node.SelectSingleNode("name"));
+            e.name = node.SelectSingleNode("name").GetTextAsWritten();
             const std::vector<CXmlNode> lines = node.SelectSingleNode("notice").SelectNodes("line");
             for (std::size_t k = 0; k < lines.size(); ++k)
             {
-                e.note += FirstChildText(lines[k]);
+                e.note += lines[k].GetTextAsWritten();
                 if (k + 1 < lines.size())
                     e.note += L"\r\n";
             }

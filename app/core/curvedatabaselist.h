@@ -188,17 +188,19 @@ public:
     void GiveUpAtClose() override { m_state.GiveUpAtClose(); }
     void KeepChanges() override { m_state.KeepChanges(); }
 
-    /// A copy of aCurve appended; -1 with message 3227 when an entry has exactly its name.
+    /// A copy of aCurve appended, named by CurveDatabaseEntryName; -1 with message 3227 when
+    /// an entry has that name.
     int InsertCopy(const TCurve& aCurve)
     {
-        for (const auto& entry : m_list)
-            if (entry->name == aCurve.name)
-            {
-                Prompts().Prompt(kDatabaseNameTaken, PromptButtons::Ok, PromptIcon::Warning, {aCurve.name});
-                return -1;
-            }
+        const CString name = CurveDatabaseEntryName(aCurve.name);
+        if (nameTaken(-1, name))
+        {
+            Prompts().Prompt(kDatabaseNameTaken, PromptButtons::Ok, PromptIcon::Warning, {name});
+            return -1;
+        }
         auto entry = std::make_unique<TCurve>();
         *entry = aCurve;
+        entry->name = name;
         const int index = m_list.Add(std::move(entry));
         changed({SCurveDatabaseChange::EKind::Added, index});
         return index;
@@ -231,21 +233,26 @@ public:
 
     bool MayTakeName(int aIndex, const CString& aName) override
     {
-        for (int i = 0; i < m_list.GetSize(); ++i)
-            if (i != aIndex && m_list[i]->name == aName)
-            {
-                Prompts().Prompt(m_messages.duplicateName);
-                return false;
-            }
-        return true;
+        if (!nameTaken(aIndex, CurveDatabaseEntryName(aName)))
+            return true;
+        Prompts().Prompt(m_messages.duplicateName);
+        return false;
     }
 
-    /// The combo's in-place edit of an entry's name; the same name changes nothing.
+    /// The combo's in-place edit of an entry's name (CurveDatabaseEntryName); the same name
+    /// changes nothing, though the windows hear of it when the box shows it otherwise.
     void Rename(int aIndex, const CString& aName) override
     {
-        if (!IsEntry(aIndex) || m_list[aIndex]->name == aName)
+        if (!IsEntry(aIndex))
             return;
-        m_list[aIndex]->name = aName;
+        const CString name = CurveDatabaseEntryName(aName);
+        if (m_list[aIndex]->name == name)
+        {
+            if (name != aName)
+                notify({SCurveDatabaseChange::EKind::Edited, aIndex});
+            return;
+        }
+        m_list[aIndex]->name = name;
         changed({SCurveDatabaseChange::EKind::Edited, aIndex});
     }
 
@@ -257,15 +264,17 @@ public:
         changed({SCurveDatabaseChange::EKind::Edited, aIndex});
     }
 
-    /// The rename dialog's OK: refused (duplicate-name message) while another entry has exactly
-    /// aName; otherwise the entry takes the name and the note (a change only when they differ).
+    /// The rename dialog's OK: refused (duplicate-name message) while another entry has the
+    /// name; otherwise the entry takes the name (CurveDatabaseEntryName) and the note as typed
+    /// (a change only when they differ).
     bool Edit(int aIndex, const CString& aName, const CString& aNote) override
     {
-        if (!IsEntry(aIndex) || !MayTakeName(aIndex, aName))
+        const CString name = CurveDatabaseEntryName(aName);
+        if (!IsEntry(aIndex) || !MayTakeName(aIndex, name))
             return false;
-        if (m_list[aIndex]->name == aName && m_list[aIndex]->note == aNote)
+        if (m_list[aIndex]->name == name && m_list[aIndex]->note == aNote)
             return true;
-        m_list[aIndex]->name = aName;
+        m_list[aIndex]->name = name;
         m_list[aIndex]->note = aNote;
         changed({SCurveDatabaseChange::EKind::Edited, aIndex});
         return true;
@@ -274,6 +283,15 @@ public:
     CCurveDatabaseState& GetState() { return m_state; }
 
 private:
+    /// Whether an entry other than aExcept is named aName, blanks at its ends aside (a file
+    /// written before names lost them may hold some).
+    bool nameTaken(int aExcept, const CString& aName) const
+    {
+        for (int i = 0; i < m_list.GetSize(); ++i)
+            if (i != aExcept && CurveDatabaseEntryName(m_list[i]->name) == aName)
+                return true;
+        return false;
+    }
     /// aWritten; a failure shown with its message, file and reason.
     static bool shown(bool aWritten, int aMessage, const CString& aPath, const CString& aReason)
     {

@@ -85,7 +85,8 @@ std::vector<int> matchEntries(const std::vector<SStoredForm>& aBase, const std::
 }
 
 /// An entry of the base as changed here (aOurs) and in the file (aTheirs), field by field: a
-/// field changed here holds, else the file's. A field that both sides changed apart is a conflict.
+/// field changed here holds, else the file's. A note or points that both sides changed apart
+/// is a conflict (ChangedBoth, last in aConflicts): the file's version must then stay too.
 SCurveDatabaseEntry mergeFields(const SStoredForm& aBaseForm, const SCurveDatabaseEntry& aOurs,
                                 const SStoredForm& aOursForm, const SCurveDatabaseEntry& aTheirs,
                                 const SStoredForm& aTheirsForm, std::vector<SCurveDatabaseConflict>& aConflicts)
@@ -113,6 +114,24 @@ SCurveDatabaseEntry mergeFields(const SStoredForm& aBaseForm, const SCurveDataba
     return merged;
 }
 
+/// aStem with the mark of a version changed elsewhere, numbered past the names of aEntries
+/// other than aSelf.
+CString nameChangedElsewhere(const CString& aStem, const std::vector<SCurveDatabaseEntry>& aEntries,
+                             std::size_t aSelf)
+{
+    const CString stem = CurveDatabaseEntryName(aStem);
+    for (int n = 1;; ++n)
+    {
+        const CString name = stem + (n == 1 ? CString(L" (jinde)")
+                                            : CString(L" (jinde ") + CString::FromUtf8(std::to_string(n)) + L")");
+        bool taken = false;
+        for (std::size_t i = 0; i < aEntries.size() && !taken; ++i)
+            taken = i != aSelf && CurveDatabaseEntryName(aEntries[i].name) == name;
+        if (!taken)
+            return name;
+    }
+}
+
 std::map<std::string, int> nameCounts(const std::vector<SCurveDatabaseEntry>& aEntries)
 {
     std::map<std::string, int> counts;
@@ -121,6 +140,12 @@ std::map<std::string, int> nameCounts(const std::vector<SCurveDatabaseEntry>& aE
     return counts;
 }
 } // namespace
+
+CString CurveDatabaseEntryName(const CString& aName)
+{
+    CString name = aName;
+    return name.Trim();
+}
 
 bool SameStoredEntry(const SCurveDatabaseEntry& aLeft, const SCurveDatabaseEntry& aRight)
 {
@@ -155,6 +180,7 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
     SCurveDatabaseMerge merge;
     std::vector<bool>   placed(aOurs.size(), false);
     std::vector<std::pair<std::size_t, std::size_t>> addedThere;  ///< (index in merge.entries, in aTheirs)
+    std::vector<std::pair<std::size_t, std::size_t>> changedElsewhere;  ///< (index in merge.entries, of its conflict)
     const auto          add = [&](const SCurveDatabaseEntry& aEntry, int aFromOurs) {
         merge.entries.push_back(aEntry);
         merge.fromOurs.push_back(aFromOurs);
@@ -185,10 +211,20 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
             continue;
         }
         const std::size_t u = static_cast<std::size_t>(o);
-        add(changed(ours[u], base[b])
-                ? mergeFields(base[b], aOurs[u], ours[u], aTheirs[j], theirs[j], merge.conflicts)
-                : aTheirs[j],
-            o);
+        if (!changed(ours[u], base[b]))
+        {
+            add(aTheirs[j], o);
+            continue;
+        }
+        const std::size_t conflicts = merge.conflicts.size();
+        add(mergeFields(base[b], aOurs[u], ours[u], aTheirs[j], theirs[j], merge.conflicts), o);
+        if (merge.conflicts.size() > conflicts && merge.conflicts.back().kind == EKind::ChangedBoth)
+        {
+            // Changed on both sides: the file's version stays beside the program's, under a
+            // name of its own given once every entry is in.
+            changedElsewhere.emplace_back(merge.entries.size(), merge.conflicts.size() - 1);
+            add(aTheirs[j], -1);
+        }
     }
 
     // The program's entries the file does not hold: those removed there but changed here, and
@@ -218,6 +254,12 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
             merge.fromOurs[same->first] = static_cast<int>(u);
         else
             add(aOurs[u], static_cast<int>(u));
+    }
+
+    for (const auto& [index, conflict] : changedElsewhere)
+    {
+        merge.entries[index].name = nameChangedElsewhere(merge.entries[index].name, merge.entries, index);
+        merge.conflicts[conflict].other = merge.entries[index].name;
     }
 
     // Names that neither side had twice and the merge brings together.

@@ -23,6 +23,10 @@ struct SCurveDatabaseEntry
     std::vector<double> temperatures;  ///< °C
 };
 
+/// A name as an entry takes it wherever it is typed or brought in: without blanks at its ends,
+/// which no list shows and which would let two entries look alike.
+CString CurveDatabaseEntryName(const CString& aName);
+
 /// Whether the XML file holds aLeft and aRight alike: the same name, note lines and points as
 /// written (points that are not finite are not written).
 bool SameStoredEntry(const SCurveDatabaseEntry& aLeft, const SCurveDatabaseEntry& aRight);
@@ -37,12 +41,14 @@ struct SCurveDatabaseConflict
         RemovedThere,   ///< changed here, removed there: kept as changed here
         RemovedHereChangedThere,   ///< removed here, renamed or changed there (`other`: its name there): kept as there
         RenamedBoth,    ///< renamed here to `name`, there to `other`: the name given here holds
-        ChangedBoth,    ///< note or points changed on both sides: the change made here holds
+        ChangedBoth,    ///< note or points changed on both sides: the change made here holds, the
+                        ///< file's version stays beside it, named `other`
         NameTwice,      ///< two entries named `name` came together in the file
     };
     EKind   kind = EKind::RemovedThere;
     CString name;   ///< the entry's name as the program shows it (removed here: as it was)
-    CString other;  ///< RenamedBoth, RemovedHereChangedThere: the name the file gives it
+    CString other;  ///< RenamedBoth, RemovedHereChangedThere: the name the file gives it; ChangedBoth: the
+                    ///< name of the file's version
     bool operator==(const SCurveDatabaseConflict&) const = default;
 };
 
@@ -57,7 +63,8 @@ struct SCurveDatabaseMerge
 
 /// aOurs's changes against aBase applied to aTheirs. Per entry of aBase: unchanged here, the
 /// file's entry holds; changed here, the fields changed here replace the file's (a field changed
-/// on both sides to different values is a conflict; the change made here holds); removed here,
+/// on both sides to different values is a conflict: the change made here holds, and the file's
+/// version follows it as an entry of its own, its name marked " (jinde)"); removed here,
 /// it goes unless the file changed it (then it stays, a conflict); removed there, it goes unless
 /// it was changed here (then it stays, a conflict). Entries added here follow the file's, except
 /// one that the file already holds alike. Two entries of one name that only the merge brings

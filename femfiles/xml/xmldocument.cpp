@@ -67,6 +67,19 @@ void collectText(const xmlNode* aNode, std::string& aOut)
     }
 }
 
+/// The text of aNode and its descendants, white space kept; empty for a null node.
+std::string textAsWritten(const xmlNode* aNode)
+{
+    std::string text;
+    if (!aNode)
+        return text;
+    if (aNode->type == XML_ELEMENT_NODE)
+        collectText(aNode->children, text);
+    else if (aNode->content)
+        text = reinterpret_cast<const char*>(aNode->content);
+    return text;
+}
+
 std::string_view trimXmlSpace(std::string_view aText)
 {
     constexpr std::string_view space = " \t\r\n";
@@ -126,14 +139,12 @@ CString CXmlNode::GetLocalName() const
 
 CString CXmlNode::GetText() const
 {
-    if (!m_node)
-        return {};
-    std::string text;
-    if (m_node->type == XML_ELEMENT_NODE)
-        collectText(m_node->children, text);
-    else if (m_node->content)
-        text = reinterpret_cast<const char*>(m_node->content);
-    return CString::FromUtf8(trimXmlSpace(text));
+    return CString::FromUtf8(trimXmlSpace(textAsWritten(m_node)));
+}
+
+CString CXmlNode::GetTextAsWritten() const
+{
+    return CString::FromUtf8(textAsWritten(m_node));
 }
 
 std::optional<CString> CXmlNode::GetAttribute(std::string_view aName) const

@@ -46,6 +46,9 @@ public:
     /// The text of the node and its descendants (text and CDATA sections), with the white
     /// space at both ends removed.
     CString GetText() const;
+    /// The same text as written, white space at its ends included: for the texts that a file
+    /// of ours keeps as the user typed them and must read back alike.
+    CString GetTextAsWritten() const;
 
     /// The value of an attribute found by its qualified name; empty when the element does not
     /// have it (the "null" that reading a missing attribute gives).

@@ -1524,8 +1524,9 @@ constexpr const char* kDatabaseStepsSeed = "KALORIX_TEST_DATABASE_SEED";
 /// step drawn at a time: a new window (Ctrl+N), the active one closed (Ctrl+W, its project
 /// not saved), another window made active, and in the active window's database box the
 /// active curve or regime inserted, an entry renamed or described (the entry dialog, or a
-/// key typed in the box) or deleted. What the databases should hold is kept beside the
-/// program; after each step every open window's boxes must show exactly that.
+/// key typed in the box) or deleted. Names and notes are now and then typed with blanks at
+/// their ends: a name loses them, a note keeps them. What the databases should hold is kept
+/// beside the program; after each step every open window's boxes must show exactly that.
 class CDatabaseUser
 {
 public:
@@ -1615,6 +1616,12 @@ private:
     CString freshText(const wchar_t* aStem)
     {
         return CString(aStem) + CString::FromUtf8(std::to_string(++m_texts));
+    }
+    /// aText now and then with blanks before or after it, as a user may type it.
+    CString withBlanks(const CString& aText)
+    {
+        static const wchar_t* const kBlanks[] = {L"", L"", L" ", L"  "};
+        return CString(kBlanks[draw(4)]) + aText + kBlanks[draw(4)];
     }
     bool nameTaken(int aKind, const CString& aName, int aExcept = -1) const
     {
@@ -1757,7 +1764,7 @@ private:
                                         page.Logic().GetActiveCurve()->GetPointCount() + 1, 0);
                 if (chance(2))
                 {
-                    page.Logic().GetActiveCurve()->name = freshText(L"křivka ");
+                    page.Logic().GetActiveCurve()->name = withBlanks(freshText(L"křivka "));
                     page.FillCurveList(page.Logic().GetActiveIndex());
                 }
                 m_step += " (new)";
@@ -1775,7 +1782,7 @@ private:
                                         page.Logic().GetActiveRegime()->GetPointCount() + 1, 0);
                 if (chance(2))
                 {
-                    page.Logic().GetActiveRegime()->name = freshText(L"režim ");
+                    page.Logic().GetActiveRegime()->name = withBlanks(freshText(L"režim "));
                     page.Refill();
                 }
                 m_step += " (new)";
@@ -1784,7 +1791,8 @@ private:
         }
         programtest::Settle();
         ASSERT_NE(entry, nullptr);
-        const SExpectedEntry added{entry->name, entry->note, entry->GetPointCount()};
+        // The database takes the name without the blanks at its ends.
+        const SExpectedEntry added{CString(entry->name).Trim(), entry->note, entry->GetPointCount()};
         m_step += " \"" + added.name.ToUtf8() + "\", " + std::to_string(added.points) + " points";
         if (nameTaken(aKind, added.name))
         {
@@ -1811,11 +1819,13 @@ private:
         const int how = draw(4);
         if (how == 3)
         {
-            // End, x, Tab: the name gets an "x" while it has room for one.
-            m_step += ": x typed in the box";
+            // End, x, Tab: the name gets an "x" while it has room for one; a blank typed
+            // so leaves it as it was, and the box shows it so.
+            const bool blank = chance(3);
+            m_step += blank ? ": blank typed in the box" : ": x typed in the box";
             ASSERT_TRUE(focusOn(combo));
-            pressKeys({WXK_END, 'x', WXK_TAB});
-            if (entry.name.GetLength() < 20)
+            pressKeys({WXK_END, blank ? ' ' : 'x', WXK_TAB});
+            if (!blank && entry.name.GetLength() < 20)
                 entry.name += L"x";
             return;
         }
@@ -1824,26 +1834,26 @@ private:
         bool    refused = false;
         if (how == 0)
         {
-            note = chance(3) ? freshText(L"popis ") + L"\r\ndruhý řádek" : freshText(L"popis ");
+            note = chance(3) ? withBlanks(freshText(L"popis ")) + L"\r\ndruhý řádek " : withBlanks(freshText(L"popis "));
             m_step += ": description \"" + note.ToUtf8() + "\"";
         }
         else if (how == 1 || entries.size() < 2)
         {
-            name = freshText(L"název ");
+            name = withBlanks(freshText(L"název "));
             m_step += ": name \"" + name.ToUtf8() + "\"";
         }
         else
         {
             const int other = (index + 1 + draw(static_cast<int>(entries.size()) - 1)) % static_cast<int>(entries.size());
-            name = entries[static_cast<std::size_t>(other)].name;
+            name = withBlanks(entries[static_cast<std::size_t>(other)].name);
             m_step += ": name of entry " + std::to_string(other) + " \"" + name.ToUtf8() + "\"";
         }
-        refused = nameTaken(aKind, name, index);
+        refused = nameTaken(aKind, CString(name).Trim(), index);
         if (refused)
             m_expectedIds = {messagesOf(aKind).duplicateName};
         else
         {
-            entry.name = name;
+            entry.name = CString(name).Trim();
             entry.note = note;
         }
         bool seen = false;

@@ -21,8 +21,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -831,7 +833,8 @@ TEST(CurveDatabaseMerge, TheProgramsChangesGoIntoWhatTheFileHolds)
          "A/a/a B/jinde/b C/c/c N/n/n", "A/a/a B/b/x C/c/c N/n/n", "A/a/a C/c/c N/n/n"},
         {"A/a/a B zde/b/b C/c/c", "A/a/a B zde/b/b C/c/c M/m/m", "A/a/a B zde/b/b C/c/c",
          "A/a/a B zde/jinde/b C/c/c", "A/a/a B zde/b/x C/c/c", "A/a/a C/c/c B zde/b/b"},
-        {"A/a/a B/zde/b C/c/c", "A/a/a B/zde/b C/c/c M/m/m", "A/a/a B jinde/zde/b C/c/c", "A/a/a B/zde/b C/c/c",
+        {"A/a/a B/zde/b C/c/c", "A/a/a B/zde/b C/c/c M/m/m", "A/a/a B jinde/zde/b C/c/c",
+         "A/a/a B/zde/b B (jinde)/jinde/b C/c/c",
          "A/a/a B/zde/x C/c/c", "A/a/a C/c/c B/zde/b"},
         {"A/a/a C/c/c", "A/a/a C/c/c M/m/m", "A/a/a B jinde/b/b C/c/c", "A/a/a B/jinde/b C/c/c", "A/a/a B/b/x C/c/c",
          "A/a/a C/c/c"},
@@ -839,7 +842,7 @@ TEST(CurveDatabaseMerge, TheProgramsChangesGoIntoWhatTheFileHolds)
     const std::map<std::pair<int, int>, SCurveDatabaseConflict> conflicts = {
         {{2, 2}, {EKind::RenamedBoth, L"B zde", L"B jinde"}},
         {{2, 5}, {EKind::RemovedThere, L"B zde", {}}},
-        {{3, 3}, {EKind::ChangedBoth, L"B", {}}},
+        {{3, 3}, {EKind::ChangedBoth, L"B", L"B (jinde)"}},
         {{3, 5}, {EKind::RemovedThere, L"B", {}}},
         {{4, 2}, {EKind::RemovedHereChangedThere, L"B", L"B jinde"}},
         {{4, 3}, {EKind::RemovedHereChangedThere, L"B", L"B"}},
@@ -869,11 +872,19 @@ TEST(CurveDatabaseMerge, TheProgramsChangesGoIntoWhatTheFileHolds)
         }
 }
 
-// Changes on both sides that agree, and names that the merge brings together.
-TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
+// Changes on both sides that agree, names that the merge brings together, and an entry whose
+// note or points both sides changed apart: the program's version holds and the file's stays
+// beside it, under its name marked as changed elsewhere and made unique, which the message
+// names. Among them the program's replacement of an entry (removed, then added under its
+// name) while another program measured the entry anew.
+TEST(CurveDatabaseMerge, ChangesThatAgreeNamesThatMeetAndChangesThatDiffer)
 {
     using EKind = SCurveDatabaseConflict::EKind;
     const SCurveDatabaseEntry n = entry(L"N", L"n", kPointsN);
+    const EntriesEdit replacedB = [](std::vector<SCurveDatabaseEntry>& aEntries) {
+        aEntries.erase(aEntries.begin() + 1);
+        aEntries.push_back(entry(L"B", L"b", kPointsN));
+    };
     const struct
     {
         const char*                         what;
@@ -888,6 +899,31 @@ TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
         {"renamed here to a name added outside", renamedB(L"N"), added(n), "A/a/a N/b/b C/c/c N/n/n",
          {{EKind::NameTwice, L"N", {}}}},
         {"removed on both sides", kBRemoved, kBRemoved, "A/a/a C/c/c", {}},
+        {"replaced here, measured anew there", replacedB, kPointsOfBChanged, "A/a/a B/b/n B (jinde)/b/x C/c/c",
+         {{EKind::ChangedBoth, L"B", L"B (jinde)"}}},
+        {"replaced on both sides",
+         replacedB,
+         [](std::vector<SCurveDatabaseEntry>& aEntries) {
+             aEntries.erase(aEntries.begin() + 1);
+             aEntries.push_back(entry(L"B", L"nová", kPointsX));
+         },
+         "A/a/a C/c/c B/nová/n B (jinde)/nová/x",
+         {{EKind::ChangedBoth, L"B", L"B (jinde)"}}},
+        {"described here, renamed and described there", describedB(L"zde"),
+         [](std::vector<SCurveDatabaseEntry>& aEntries) {
+             aEntries[1].name = L"B jinde ";
+             aEntries[1].note = L"jinde";
+         },
+         "A/a/a B jinde /zde/b B jinde (jinde)/jinde/b C/c/c",
+         {{EKind::ChangedBoth, L"B jinde ", L"B jinde (jinde)"}}},
+        {"the marked name taken",
+         [](std::vector<SCurveDatabaseEntry>& aEntries) { aEntries[1] = entry(L"B", L"b", kPointsN); },
+         [](std::vector<SCurveDatabaseEntry>& aEntries) {
+             aEntries[1] = entry(L"B", L"b", kPointsX);
+             aEntries.push_back(entry(L"B (jinde)", L"m", kPointsM));
+         },
+         "A/a/a B/b/n B (jinde 2)/b/x C/c/c B (jinde)/m/m",
+         {{EKind::ChangedBoth, L"B", L"B (jinde 2)"}}},
     };
     for (const auto& c : cases)
     {
@@ -898,7 +934,17 @@ TEST(CurveDatabaseMerge, ChangesThatAgreeAndNamesThatMeet)
         const SCurveDatabaseMerge merge = MergeCurveDatabase(baseEntries(), ours, theirs);
         EXPECT_EQ(describeEntries(merge.entries), c.expected);
         EXPECT_EQ(merge.conflicts, c.conflicts);
+        // The file's version kept beside the program's is none of the program's entries.
+        for (const SCurveDatabaseConflict& conflict : merge.conflicts)
+            for (std::size_t i = 0; i < merge.entries.size(); ++i)
+                if (conflict.kind == EKind::ChangedBoth && merge.entries[i].name == conflict.other)
+                {
+                    EXPECT_EQ(merge.fromOurs[i], -1);
+                }
     }
+    EXPECT_EQ(CurveDatabaseConflictText({{EKind::ChangedBoth, L"B", L"B (jinde)"}}),
+              CString(L"„B“: záznam byl změněn i jinde; platí změny provedené zde, verze změněná jinde zůstává v "
+                      L"databázi jako „B (jinde)“."));
 }
 
 namespace
@@ -1342,4 +1388,318 @@ TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
                                     [&](const SCurveDatabaseEntry& aEntry) { return aEntry.name == name(p, i); }),
                       1)
                 << name(p, i).ToUtf8();
+}
+
+// Blanks at the ends of a name or of a note's lines read back as written, so that the next
+// write finds the file as the program left it: renamed to "voda X ", another entry deleted,
+// renamed to "voda Y ", nothing met a change made outside.
+TEST_F(CurveDatabaseFiles, BlanksAtTheEndsOfNamesAndNoteLinesReadBackAsWritten)
+{
+    std::vector<SCurveDatabaseEntry> entries = baseEntries();
+    entries[0] = entry(L" A ", L"  první řádek \r\n \r\n\tdruhý\t\r\n", kPointsA);
+    writeOutside(m_root, entries);
+    const std::vector<SCurveDatabaseEntry> read = entriesInFile(m_root);
+    ASSERT_EQ(read.size(), entries.size());
+    EXPECT_EQ(read[0].name, entries[0].name);
+    EXPECT_EQ(read[0].note, entries[0].note);
+
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(m_root, list));
+    const std::function<void(CTypedPtrArray<CCoolingCurve25>&)> steps[] = {
+        [](auto& aList) { aList[1]->name = L"voda X "; },
+        [](auto& aList) { aList.RemoveAt(2); },
+        [](auto& aList) { aList[1]->name = L"voda Y "; },
+    };
+    for (const auto& step : steps)
+    {
+        step(list);
+        state.SetChanged();
+        SCurveDatabaseWriteReport report;
+        ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
+        EXPECT_FALSE(report.merged);
+        EXPECT_TRUE(SameStoredEntries(entriesInFile(m_root), ToCurveDatabaseEntries(list)));
+    }
+    const std::vector<SCurveDatabaseEntry> written = entriesInFile(m_root);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].note, entries[0].note);
+    EXPECT_EQ(describeEntries(written), describeEntries({entries[0], entry(L"voda Y ", L"b", kPointsB)}));
+}
+
+// A name typed in the database box or the entry dialog, or brought in from a project's curve,
+// loses the blanks at its ends; a name that only they set apart from another entry's is that
+// entry's name. A note keeps what was typed.
+TEST_F(CurveDatabaseFiles, ANameTypedOrInsertedLosesTheBlanksAtItsEnds)
+{
+    using EKind = SCurveDatabaseChange::EKind;
+    std::vector<SCurveDatabaseEntry> start = baseEntries();
+    start[2].name = L"C ";  // from a file written before names lost them
+    writeOutside(m_root, start);
+    CScriptedPrompt                     script;
+    CPromptScope                        scope(script);
+    CCurveDatabaseList<CCoolingCurve25> database(kCoolingCurveFiles, kCoolingCurveMessages);
+    CRecordingView                      window;
+    database.Open(window, m_root);
+
+    window.m_heard.clear();
+    database.Rename(0, L" voda X ");
+    EXPECT_EQ(database.GetName(0), CString(L"voda X"));
+    // Typed again with a blank: nothing changes, but the box hears to show the name kept.
+    database.Rename(0, L"voda X ");
+    EXPECT_EQ(database.GetName(0), CString(L"voda X"));
+    EXPECT_EQ(window.m_heard, (std::vector<SCurveDatabaseChange>{{EKind::Edited, 0}, {EKind::Edited, 0}}));
+
+    const struct
+    {
+        int            index;
+        const wchar_t* name;
+        bool           may;
+    } names[] = {{1, L"voda X ", false}, {1, L"\tvoda X", false}, {0, L" voda X ", true},
+                 {1, L"C", false},       {2, L" C", true},        {1, L"voda", true}};
+    for (const auto& n : names)
+    {
+        script.m_shown.clear();
+        EXPECT_EQ(database.MayTakeName(n.index, n.name), n.may) << CString(n.name).ToUtf8();
+        EXPECT_EQ(script.ShownIds(), n.may ? std::vector<std::uint32_t>{}
+                                           : std::vector<std::uint32_t>{kCoolingCurveMessages.duplicateName});
+    }
+
+    script.m_shown.clear();
+    EXPECT_FALSE(database.Edit(1, L"C  ", L"x"));
+    EXPECT_TRUE(database.Edit(1, L"  voda Y ", L" popis \r\n  druhý řádek  "));
+    EXPECT_EQ(database.GetName(1), CString(L"voda Y"));
+    EXPECT_EQ(database.GetNote(1), CString(L" popis \r\n  druhý řádek  "));
+
+    auto curve = makeCurve(L"voda Y ", L"", kPointsN);
+    EXPECT_EQ(database.InsertCopy(*curve), -1);
+    curve->name = L" Olej 60 °C ";
+    EXPECT_EQ(database.InsertCopy(*curve), 3);
+    EXPECT_EQ(database.GetName(3), CString(L"Olej 60 °C"));
+    curve->name = L"Olej 60 °C";
+    EXPECT_EQ(database.InsertCopy(*curve), -1);
+    EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{kCoolingCurveMessages.duplicateName, kDatabaseNameTaken,
+                                                             kDatabaseNameTaken}));
+
+    FlushDatabases({&database});
+    const std::vector<SCurveDatabaseEntry> written = entriesInFile(m_root);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[0].name, CString(L"voda X"));
+    EXPECT_EQ(written[1].name, CString(L"voda Y"));
+    EXPECT_EQ(written[1].note, CString(L" popis \r\n  druhý řádek  "));
+    EXPECT_EQ(written[2].name, CString(L"C "));
+    EXPECT_EQ(written[3].name, CString(L"Olej 60 °C"));
+    database.Close(window);
+}
+
+// --- random changes on two sides ------------------------------------------------------------------
+
+namespace
+{
+/// One side of a random merge: a list as a program holds it, and per entry the entry of the
+/// base it came from (-1: added on this side).
+struct SRandomSide
+{
+    CTypedPtrArray<CCoolingCurve25> list;
+    std::vector<int>                origin;
+};
+
+/// Draws entries and changes whose names and note lines now and then have blanks at their
+/// ends; every name, note and set of points drawn is new.
+class CRandomEntries
+{
+public:
+    explicit CRandomEntries(unsigned aSeed) : m_random(aSeed) {}
+
+    int  draw(int aCount) { return static_cast<int>(m_random() % static_cast<unsigned>(aCount)); }
+    bool chance(int aInCount) { return draw(aInCount) == 0; }
+
+    CString name(const char* aStem) { return blanked(CString::FromUtf8(aStem + std::to_string(++m_count))); }
+    CString note()
+    {
+        CString text = blanked(CString::FromUtf8("popis " + std::to_string(++m_count)));
+        if (chance(3))
+            text += chance(2) ? CString(L"\r\n  ") : L"\r\n" + blanked(L"druhý řádek");
+        return text;
+    }
+    std::vector<std::pair<double, double>> points()
+    {
+        const double k = ++m_count;
+        return {{0, 700 + k}, {10 + k, 20 + k / 2}};
+    }
+    std::unique_ptr<CCoolingCurve25> curve(const char* aStem)
+    {
+        auto c = makeCurve(L"", L"", points());
+        c->name = name(aStem);
+        c->note = note();
+        return c;
+    }
+
+    /// A few changes of aSide's list: renamed, described, measured anew, removed, added, or
+    /// replaced (removed, then added under its name with new points).
+    void change(SRandomSide& aSide, const char* aStem, std::string& aLog)
+    {
+        for (int n = 1 + draw(3); n > 0; --n)
+        {
+            const int size = aSide.list.GetSize();
+            const int what = size == 0 ? 4 : draw(6);
+            const int i = size == 0 ? 0 : draw(size);
+            const std::string which = " " + std::to_string(i);
+            switch (what)
+            {
+            case 0: aSide.list[i]->name = name(aStem); aLog += " renamed" + which; break;
+            case 1: aSide.list[i]->note = note(); aLog += " described" + which; break;
+            case 2:
+            {
+                auto measured = makeCurve(L"", L"", points());
+                aSide.list[i]->times = measured->times;
+                aSide.list[i]->temperatures = measured->temperatures;
+                aSide.list[i]->pointFlags = measured->pointFlags;
+                aLog += " measured" + which;
+                break;
+            }
+            case 3:
+                aSide.list.RemoveAt(i);
+                aSide.origin.erase(aSide.origin.begin() + i);
+                aLog += " removed" + which;
+                break;
+            case 4:
+                aSide.list.Add(curve(aStem));
+                aSide.origin.push_back(-1);
+                aLog += " added";
+                break;
+            case 5:
+            {
+                auto replacement = makeCurve(L"", L"", points());
+                replacement->name = aSide.list[i]->name;
+                replacement->note = chance(2) ? aSide.list[i]->note : note();
+                const int from = aSide.origin[static_cast<std::size_t>(i)];
+                aSide.list.RemoveAt(i);
+                aSide.origin.erase(aSide.origin.begin() + i);
+                aSide.list.Add(std::move(replacement));
+                aSide.origin.push_back(from);
+                aLog += " replaced" + which;
+                break;
+            }
+            }
+        }
+    }
+
+private:
+    /// aText with up to two blanks before and after it, now and then.
+    CString blanked(const CString& aText)
+    {
+        static const wchar_t* const kBlanks[] = {L"", L"", L" ", L"  "};
+        return CString(kBlanks[draw(4)]) + aText + kBlanks[draw(4)];
+    }
+
+    std::mt19937 m_random;
+    int          m_count = 0;
+};
+
+/// Whether aEntries hold one entry with every field of aEntry that differs from aFrom's
+/// (every field when aFrom is null); the name only when aWithName.
+bool holdsChanges(const std::vector<SCurveDatabaseEntry>& aEntries, const SCurveDatabaseEntry& aEntry,
+                  const SCurveDatabaseEntry* aFrom, bool aWithName)
+{
+    const bool name = aWithName && (!aFrom || aFrom->name != aEntry.name);
+    const bool note = !aFrom || aFrom->note != aEntry.note;
+    const bool points = !aFrom || aFrom->times != aEntry.times || aFrom->temperatures != aEntry.temperatures;
+    if (!name && !note && !points)
+        return true;
+    return std::any_of(aEntries.begin(), aEntries.end(), [&](const SCurveDatabaseEntry& e) {
+        return (!name || e.name == aEntry.name) && (!note || e.note == aEntry.note) &&
+               (!points || (e.times == aEntry.times && e.temperatures == aEntry.temperatures));
+    });
+}
+} // namespace
+
+// Random changes of the program's and of another program's to one database, with blanks at
+// the ends of names and note lines and entries replaced (removed, then added under the same
+// name): after the program's write the file holds every change saved on either side -- each
+// entry of either side that is new or changed is found in it with its note and points as that
+// side had them (with its name too, for the program's own) -- holds what neither side changed
+// and not what one side removed and the other left as it was; the program's list is the file.
+TEST_F(CurveDatabaseFiles, RandomChangesOnTwoSidesLoseNoVersionSavedOnEither)
+{
+    using EKind = SCurveDatabaseConflict::EKind;
+    for (unsigned seed = 1; seed <= 60; ++seed)
+    {
+        CRandomEntries random(seed);
+        std::string    log = "seed " + std::to_string(seed) + ":";
+        SCOPED_TRACE(log);
+        CTypedPtrArray<CCoolingCurve25> start;
+        for (int n = 1 + random.draw(5); n > 0; --n)
+            start.Add(random.curve("název "));
+        ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, start));
+        const std::vector<SCurveDatabaseEntry> base = ToCurveDatabaseEntries(start);
+
+        // The other program changes the file first; then the program writes its own changes.
+        SRandomSide         here, there;
+        CCurveDatabaseState hereState(kCoolingCurveFiles), thereState(kCoolingCurveFiles);
+        ASSERT_TRUE(hereState.Load(m_root, here.list));
+        ASSERT_TRUE(thereState.Load(m_root, there.list));
+        for (SRandomSide* side : {&here, &there})
+            for (int i = 0; i < side->list.GetSize(); ++i)
+                side->origin.push_back(i);
+        log += " there:";
+        random.change(there, "jinde ", log);
+        thereState.SetChanged();
+        SCurveDatabaseWriteReport thereReport;
+        ASSERT_TRUE(thereState.Flush(there.list, nullptr, nullptr, nullptr, &thereReport));
+        EXPECT_FALSE(thereReport.merged) << log;
+        log += "; here:";
+        random.change(here, "zde ", log);
+        const std::vector<SCurveDatabaseEntry> ours = ToCurveDatabaseEntries(here.list);
+        const std::vector<SCurveDatabaseEntry> theirs = ToCurveDatabaseEntries(there.list);
+        hereState.SetChanged();
+        SCurveDatabaseWriteReport report;
+        ASSERT_TRUE(hereState.Flush(here.list, nullptr, nullptr, nullptr, &report));
+
+        const std::vector<SCurveDatabaseEntry> file = entriesInFile(m_root);
+        const std::string described = log + "\n  base: " + describeEntries(base) + "\n  here: " +
+                                      describeEntries(ours) + "\n  there: " + describeEntries(theirs) +
+                                      "\n  file: " + describeEntries(file);
+        EXPECT_TRUE(SameStoredEntries(file, ToCurveDatabaseEntries(here.list))) << described;
+        for (const auto& [side, entries, withName] : {std::tuple{&here, &ours, true}, std::tuple{&there, &theirs, false}})
+            for (std::size_t i = 0; i < entries->size(); ++i)
+            {
+                const int from = side->origin[i];
+                const SCurveDatabaseEntry* fromEntry = from < 0 ? nullptr : &base[static_cast<std::size_t>(from)];
+                EXPECT_TRUE(holdsChanges(file, (*entries)[i], fromEntry, withName))
+                    << (withName ? "here " : "there ") << describeEntry((*entries)[i]) << described;
+            }
+        // An entry of the base that one side left as it was: in the file while the other side
+        // kept it unchanged too, gone when the other side removed it.
+        for (std::size_t b = 0; b < base.size(); ++b)
+        {
+            const auto unchanged = [&](const SRandomSide& aSide, const std::vector<SCurveDatabaseEntry>& aEntries) {
+                for (std::size_t i = 0; i < aEntries.size(); ++i)
+                    if (aSide.origin[i] == static_cast<int>(b))
+                        return SameStoredEntry(aEntries[i], base[b]) ? 1 : 0;
+                return -1;  // removed
+            };
+            const int h = unchanged(here, ours), t = unchanged(there, theirs);
+            const bool inFile = std::any_of(file.begin(), file.end(),
+                                            [&](const SCurveDatabaseEntry& e) { return SameStoredEntry(e, base[b]); });
+            if (h == 1 && t == 1)
+            {
+                EXPECT_TRUE(inFile) << describeEntry(base[b]) << described;
+            }
+            else if ((h == 1 && t == -1) || (h == -1 && t == 1))
+            {
+                EXPECT_FALSE(inFile) << describeEntry(base[b]) << described;
+            }
+        }
+        // Each version changed elsewhere that the program's met is named once in the file.
+        for (const SCurveDatabaseConflict& conflict : report.conflicts)
+            if (conflict.kind == EKind::ChangedBoth)
+            {
+                EXPECT_EQ(std::count_if(file.begin(), file.end(),
+                                        [&](const SCurveDatabaseEntry& e) { return e.name == conflict.other; }),
+                          1)
+                    << conflict.other.ToUtf8() << described;
+            }
+        if (::testing::Test::HasFailure())
+            return;
+    }
 }

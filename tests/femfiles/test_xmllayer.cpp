@@ -66,6 +66,7 @@ TEST(XmlDocument, WalksElementsSkippingBlankTextAndReadsValues)
     EXPECT_EQ(first.GetName(), L"p:Item");
     EXPECT_EQ(first.GetLocalName(), L"Item");
     EXPECT_EQ(first.GetText(), L"text with  blanks");
+    EXPECT_EQ(first.GetTextAsWritten(), L"  text with  blanks \n");
     const CXmlNode comment = first.GetNextSibling();
     EXPECT_EQ(comment.GetName(), L"#comment");
     EXPECT_FALSE(comment.IsElement());
@@ -74,6 +75,7 @@ TEST(XmlDocument, WalksElementsSkippingBlankTextAndReadsValues)
     EXPECT_EQ(last.GetText(), L"<raw> and bold");
     EXPECT_FALSE(last.GetNextSibling());
     EXPECT_FALSE(CXmlNode().GetAttribute("a").has_value());
+    EXPECT_EQ(CXmlNode().GetTextAsWritten(), L"");
 }
 
 TEST(XmlDocument, XPathSelectsChildrenByNameOrTheWholeDocument)
