@@ -38,11 +38,11 @@ inline void Settle(int aRounds = 5)
     }
 }
 
-/// Runs command aId of the main window's menus and toolbar as a click would, and settles.
+/// Runs command aId of the main window's menus, keys and toolbar as the window's key table
+/// sends it (with no object: the toolkit never names the frame), and settles.
 inline void RunCommand(int aId)
 {
     wxCommandEvent command(wxEVT_MENU, CommandId(aId));
-    command.SetEventObject(MainFrame());
     MainFrame()->ProcessWindowEvent(command);
     Settle();
 }

@@ -144,11 +144,10 @@ template <class Dialog> void whileModal(std::function<void(Dialog&)> aCheck)
     });
 }
 
-/// Sends command aId to the main window as its menu or toolbar does.
+/// Sends command aId to the main window as its key table does (with no object).
 void sendCommand(int aId)
 {
     wxCommandEvent command(wxEVT_MENU, CommandId(aId));
-    command.SetEventObject(&frame());
     frame().ProcessWindowEvent(command);
     settle();
 }
