@@ -159,11 +159,13 @@ bool CDurenoxApp::OnInit()
         m_lock = std::make_unique<CInstanceLock>(instanceFolder);
         if (!m_lock->TryAcquire())
         {
-            AskRunningInstanceToRaise(instanceFolder / "kalorix.sock");
+            AskRunningInstanceToRaise(InstanceSocket(instanceFolder));
             return false;
         }
     }
-    m_channel.Listen(instanceFolder / "kalorix.sock");
+    if (!m_channel.Listen(InstanceSocket(instanceFolder)))
+        logLine(("no socket at " + InstanceSocket(instanceFolder).string() +
+                 ": a second start cannot bring this window to the front").c_str());
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { pollInstanceChannel(); }, m_channelTimer.GetId());
     m_channelTimer.Start(250);
     // Read once, before calculation threads exist; graph labels show numbers the same way.

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     auto                        lock = std::make_unique<CInstanceLock>(folder);
     if (!lock->TryAcquire())
     {
-        const bool asked = AskRunningInstanceToRaise(folder / "kalorix.sock");
+        const bool asked = AskRunningInstanceToRaise(InstanceSocket(folder));
         std::fprintf(stderr, "kalorix: already running%s\n", asked ? "; its window was asked to come to the front" : "");
         return 0;
     }

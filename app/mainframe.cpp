@@ -165,11 +165,9 @@ bool TakeTypedInputBefore(const wxEvent& aEvent)
 {
     if (aEvent.GetEventType() != wxEVT_MENU)
         return true;
-    // Only the commands of the menu bars, the keys and the toolbar: a pop-up menu's numbers
-    // are its own.
-    wxObject* source = aEvent.GetEventObject();
-    auto*     menu = wxDynamicCast(source, wxMenu);
-    if (!(menu && menu->GetMenuBar()) && !wxDynamicCast(source, wxToolBar) && !wxDynamicCast(source, wxFrame))
+    // The command decides, whatever sent it: the toolkit sends a key of the frame's key table
+    // with no object at all. Only a pop-up menu's numbers are its own.
+    if (const auto* menu = wxDynamicCast(aEvent.GetEventObject(), wxMenu); menu && !menu->GetMenuBar())
         return true;
     const TypedInputScope scope = TypedInputBefore(CommandOfHighId(aEvent.GetId()));
     CMainFrame*           frame = MainFrame();

@@ -49,7 +49,7 @@ wxMenuBar* CreateDefaultMenuBar();
 
 /// Before aEvent, a command of a menu bar, a key or the toolbar, runs: the project windows
 /// that its scope names (TypedInputBefore) take what the user typed. False when one refused,
-/// and the command must not run. Any other event: true.
+/// and the command must not run. A pop-up menu's command or any other event: true.
 bool TakeTypedInputBefore(const wxEvent& aEvent);
 
 class CMainFrame : public wxDocMDIParentFrame

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -187,24 +188,55 @@ int bindLockName(const fs::path& aFolder)
 }
 } // namespace
 
+fs::path InstanceRoot(const char* aSetting, std::string* aWhyNot)
+{
+    // A local folder that every session of the user's sees alike, never the home, which may
+    // lie on a network file system without locks or be shared by several machines; and never
+    // a runtime folder, which not every session of the user's has (a remote login, su, a job).
+    const fs::path system = "/tmp";
+    if (aWhyNot)
+        aWhyNot->clear();
+    if (!aSetting || !*aSetting)
+        return system;
+    const fs::path root = fs::path(aSetting).lexically_normal();
+    // The longest folder made there: the last shared name or mkdtemp's, then the socket.
+    const std::string longest = "kalorix-" + std::to_string(::getuid()) + "-" + std::to_string(kSharedNames) + "-XXXXXX";
+    std::string why;
+    if (!root.is_absolute())
+        why = "is not an absolute path";
+    else if (!FitsSocketAddress(InstanceSocket(root / longest)))
+        why = "is too long a path for the program's socket";
+    if (why.empty())
+        return root;
+    if (aWhyNot)
+        *aWhyNot = "KALORIX_TMPDIR \"" + std::string(aSetting) + "\" " + why + "; " + system.string() + " is used";
+    return system;
+}
+
 fs::path InstanceFolder()
 {
-    // Chosen from the user alone: a session's runtime folder is not in every session of the
-    // user's (a remote login, su, a job may lack it), and a start that looked there would run
-    // beside one that did not. A local folder, never the home, which may lie on a network file
-    // system without locks or be shared by several machines.
-    std::error_code ec;
-    fs::path        temp = fs::temp_directory_path(ec);
-    if (ec)
-        temp = "/tmp";
+    std::string    whyNot;
+    const fs::path root = InstanceRoot(std::getenv("KALORIX_TMPDIR"), &whyNot);
+    if (!whyNot.empty())
+        std::fprintf(stderr, "kalorix: %s\n", whyNot.c_str());
     const std::string base = "kalorix-" + std::to_string(::getuid());
     for (int attempt = 0; attempt < kSharedNames; ++attempt)
-        if (const fs::path folder = temp / nthName(base, attempt); isPrivateFolder(folder))
+        if (const fs::path folder = root / nthName(base, attempt); isPrivateFolder(folder))
             return folder;
-    std::string unique = (temp / (base + "-XXXXXX")).string();
+    std::string unique = (root / (base + "-XXXXXX")).string();
     if (::mkdtemp(unique.data()))
         return unique;
-    return temp / base;  // CInstanceLock takes no lock on another user's folder
+    return root / base;  // CInstanceLock takes no lock on another user's folder
+}
+
+fs::path InstanceSocket(const fs::path& aFolder)
+{
+    return aFolder / "kalorix.sock";
+}
+
+bool FitsSocketAddress(const fs::path& aPath)
+{
+    return aPath.native().size() < sizeof(sockaddr_un::sun_path);
 }
 
 CInstanceLock::CInstanceLock(fs::path aFolder) : m_path(std::move(aFolder)) {}

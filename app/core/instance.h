@@ -5,16 +5,32 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+
+/// The folder shared by all users in which InstanceFolder makes the user's: aSetting (the
+/// value of KALORIX_TMPDIR, null when unset) when it is an absolute path short enough for the
+/// socket of any folder made there, else "/tmp". Never TMPDIR, which sessions, tools and
+/// terminals set each their own way: two starts of the user's must find one folder. A setting
+/// that is not taken says why on aWhyNot (empty when taken or unset).
+std::filesystem::path InstanceRoot(const char* aSetting, std::string* aWhyNot = nullptr);
 
 /// Folder of the lock and the socket, with access for the user only, never in the home (a
 /// start computes it once: where other users hold every name, each call makes a new folder).
 /// One for the user whatever the session: with or without a runtime folder (XDG_RUNTIME_DIR),
-/// the first of <temporary folder>/kalorix-<uid>, kalorix-<uid>-1, kalorix-<uid>-2 ... that is
-/// a real folder of the user's that nobody else may enter (made when missing), so that another
-/// user's folder under the name only moves it on and every start finds the same one. Where
-/// other users hold all of those names: a new folder that no later start finds (this start goes
-/// on); where nothing can be made there: the first name.
+/// whatever TMPDIR says, the first of <root>/kalorix-<uid>, kalorix-<uid>-1, kalorix-<uid>-2 ...
+/// (root: InstanceRoot of KALORIX_TMPDIR, a refused setting said on stderr) that is a real
+/// folder of the user's that nobody else may enter (made when missing), so that another user's
+/// folder under the name only moves it on and every start finds the same one. Where other
+/// users hold all of those names: a new folder that no later start finds (this start goes on);
+/// where nothing can be made there: the first name.
 std::filesystem::path InstanceFolder();
+
+/// The socket of the instance whose folder is aFolder.
+std::filesystem::path InstanceSocket(const std::filesystem::path& aFolder);
+
+/// Whether aPath fits the address of a local socket (108 bytes with its end): a longer one is
+/// neither bound nor asked, never cut short.
+bool FitsSocketAddress(const std::filesystem::path& aPath);
 
 /// An exclusive advisory lock on a folder of the user's, on the folder itself, held until
 /// Release, destruction or the process's end. No file in the folder carries it, so a cleaner of

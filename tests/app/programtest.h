@@ -38,11 +38,11 @@ inline void Settle(int aRounds = 5)
     }
 }
 
-/// Runs command aId of the main window's menus and toolbar as a click would, and settles.
+/// Runs command aId of the main window's menus, keys and toolbar as the window's key table
+/// sends it (with no object: the toolkit never names the frame), and settles.
 inline void RunCommand(int aId)
 {
     wxCommandEvent command(wxEVT_MENU, CommandId(aId));
-    command.SetEventObject(MainFrame());
     MainFrame()->ProcessWindowEvent(command);
     Settle();
 }
@@ -71,8 +71,9 @@ template <class T> void Watch(const std::function<void(T&)>& aWatch, const std::
     timer.Stop();
 }
 
-/// The session the program starts in. The temporary folder (TMPDIR) is <home>/tmp in both, so
-/// that the program's instance folder is the home's own.
+/// The session the program starts in. The temporary folder (TMPDIR) and the program's shared
+/// folder (KALORIX_TMPDIR) are <home>/tmp in both, so that the program's instance folder is the
+/// home's own.
 enum class Session
 {
     WithRuntimeFolder,    ///< XDG_RUNTIME_DIR: <home>/run
@@ -95,6 +96,7 @@ inline bool Start(const std::filesystem::path& aHome, Session aSession = Session
         fs::permissions(aHome / userOnly, fs::perms::owner_all);
     }
     ::setenv("TMPDIR", (aHome / "tmp").c_str(), 1);
+    ::setenv("KALORIX_TMPDIR", (aHome / "tmp").c_str(), 1);
     if (aSession == Session::WithRuntimeFolder)
         ::setenv("XDG_RUNTIME_DIR", (aHome / "run").c_str(), 1);
     else

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Two starts of the program: the second asks the first to come to the front and ends without
 # touching the calculation folder; the first empties it at its exit; the next start runs again.
-# A start without a runtime folder beside one with it, either way round, is refused likewise.
+# A start without a runtime folder beside one with it, either way round, is refused likewise, and
+# so is a start with another temporary folder (TMPDIR), none, or one too long for a socket under it.
 # Deleting the files of the instance folder (as cleaning old temporary files does) while the first
-# runs changes nothing. Another user's folder under the temporary folder's name (played as root)
-# keeps nobody from starting and sends nothing to the home.
+# runs changes nothing. Another user's folder under the shared folder's name (played as root)
+# keeps nobody from starting and sends nothing to the home. The shared folder of the instance
+# folders is KALORIX_TMPDIR here, so that this test keeps to its own.
 set -u
 exe=$1
 tmp=$(mktemp -d)
 trap 'kill -9 "${pid:-}" 2>/dev/null; rm -rf "$tmp"' EXIT
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run TMPDIR=$tmp/tmp
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export KALORIX_TMPDIR=$tmp/shared
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" "$KALORIX_TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
 base=kalorix-$(id -u)
-instance=$TMPDIR/$base
+instance=$KALORIX_TMPDIR/$base
 socket=$instance/kalorix.sock
 calc=$HOME/Kalorix/DXCalc
 
@@ -81,13 +84,29 @@ for first in with without; do
 done
 [ ! -e "$XDG_RUNTIME_DIR/kalorix" ] || fail "a folder of the program's in the runtime folder"
 
+# One instance folder whatever TMPDIR says.
+long=$tmp/$(printf 'l%.0s' $(seq 120))
+mkdir -p "$tmp/othertmp" "$long"
+start_first
+fronts=0
+for other in "$tmp/othertmp" none "$long"; do
+  if [ "$other" = none ]; then second_env=(-u TMPDIR); else second_env=(TMPDIR="$other"); fi
+  timeout 20 env "${second_env[@]}" "$exe" >"$tmp/second.log" 2>&1 || fail "second start (TMPDIR $other)"
+  grep -q "already running" "$tmp/second.log" || fail "a start with TMPDIR $other ran beside the first"
+  fronts=$((fronts + 1))
+  for _ in $(seq 150); do [ "$(grep -c "come to the front" "$tmp/first.log")" -ge $fronts ] && break; sleep 0.1; done
+  [ "$(grep -c "come to the front" "$tmp/first.log")" -ge $fronts ] || fail "the first instance was not asked to the front (TMPDIR $other)"
+done
+stop_first
+[ -z "$(find "$tmp/othertmp" "$long" "$TMPDIR" -name 'kalorix*')" ] || fail "an instance folder under a TMPDIR"
+
 # Without a runtime folder, every name of the temporary folder taken by something else: the start
 # makes one folder of its own and keeps its lock, socket and files there.
 taken=$tmp/taken
 mkdir -p "$taken"
 : >"$taken/$base"
 for n in $(seq 15); do : >"$taken/$base-$n"; done
-env -u XDG_RUNTIME_DIR TMPDIR="$taken" "$exe" >"$tmp/first.log" 2>&1 &
+env -u XDG_RUNTIME_DIR KALORIX_TMPDIR="$taken" "$exe" >"$tmp/first.log" 2>&1 &
 pid=$!
 for _ in $(seq 300); do compgen -G "$taken/$base-*/kalorix.sock" >/dev/null && break; sleep 0.1; done
 for _ in $(seq 300); do [ -d "$HOME/Kalorix/Projects" ] && break; sleep 0.1; done
@@ -99,9 +118,9 @@ stop_first
 
 if [ "$(id -u)" -eq 0 ]; then
   unset XDG_RUNTIME_DIR
-  export TMPDIR=$tmp/shared
-  mkdir -m 700 -p "$TMPDIR/kalorix-0" && chown 12345:12345 "$TMPDIR/kalorix-0"
-  socket=$TMPDIR/kalorix-0-1/kalorix.sock
+  export KALORIX_TMPDIR=$tmp/othershared
+  mkdir -m 700 -p "$KALORIX_TMPDIR/kalorix-0" && chown 12345:12345 "$KALORIX_TMPDIR/kalorix-0"
+  socket=$KALORIX_TMPDIR/kalorix-0-1/kalorix.sock
   start_first
   timeout 20 "$exe" >"$tmp/second.log" 2>&1 || fail "second start beside another user's folder"
   grep -q "already running" "$tmp/second.log" || fail "second start beside another user's folder was not refused"

@@ -945,7 +945,7 @@ TEST_F(TempFolder, InstanceFolderWithoutARuntimeFolderIsPrivateAndLocal)
     const fs::path temp = m_root / "tmp";
     fs::create_directories(temp);
     EnvScope env{{"XDG_RUNTIME_DIR", std::nullopt},
-                 {"TMPDIR", temp.string()},
+                 {"KALORIX_TMPDIR", temp.string()},
                  {"HOME", home.string()},
                  {"XDG_CONFIG_HOME", (home / ".config").string()}};
     const std::string base = "kalorix-" + std::to_string(::getuid());
@@ -1015,22 +1015,76 @@ TEST_F(TempFolder, InstanceFolderWithoutARuntimeFolderIsPrivateAndLocal)
         GTEST_SKIP() << "cases that need root, not played: " << skipped;
 }
 
-// A session with a runtime folder and one without find the same instance folder: the user's.
+// Sessions with a runtime folder or without, and with any temporary folder (TMPDIR), find the
+// same instance folder: the user's.
 TEST_F(TempFolder, InstanceFolderIsTheUsersWhateverTheSession)
 {
-    const fs::path temp = m_root / "tmp";
+    const fs::path shared = m_root / "shared";
     const fs::path runtime = m_root / "run";
-    for (const fs::path& folder : {temp, runtime})
+    const fs::path temp = m_root / "tmp";
+    const fs::path otherTemp = m_root / "tmp2";
+    for (const fs::path& folder : {shared, runtime, temp, otherTemp})
     {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
     }
-    EnvScope       common{{"TMPDIR", temp.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
+    EnvScope       common{{"KALORIX_TMPDIR", shared.string()}, {"TMPDIR", temp.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
     const fs::path withRuntime = InstanceFolder();
-    EnvScope       without{{"XDG_RUNTIME_DIR", std::nullopt}};
-    EXPECT_EQ(InstanceFolder(), withRuntime);
-    EXPECT_EQ(withRuntime, temp / ("kalorix-" + std::to_string(::getuid())));
-    EXPECT_TRUE(fs::is_empty(runtime));
+    EXPECT_EQ(withRuntime, shared / ("kalorix-" + std::to_string(::getuid())));
+    {
+        EnvScope without{{"XDG_RUNTIME_DIR", std::nullopt}};
+        EXPECT_EQ(InstanceFolder(), withRuntime);
+    }
+    for (const std::optional<std::string>& tmpdir : {std::optional<std::string>(otherTemp.string()),
+                                                     std::optional<std::string>(), std::optional<std::string>("/")})
+    {
+        EnvScope another{{"TMPDIR", tmpdir}};
+        EXPECT_EQ(InstanceFolder(), withRuntime) << tmpdir.value_or("(no TMPDIR)");
+    }
+    for (const fs::path& unused : {runtime, temp, otherTemp})
+        EXPECT_TRUE(fs::is_empty(unused)) << unused;
+}
+
+// The shared folder of the instance folders: KALORIX_TMPDIR where the program's socket fits in
+// any folder made there, else /tmp, with the reason; never TMPDIR.
+TEST(InstanceRoot, TakesTheSettingOnlyWhereTheSocketFits)
+{
+    EnvScope          temp{{"TMPDIR", "/var/tmp"}};
+    const std::string fits(40, 'a');
+    const struct
+    {
+        std::optional<std::string> setting;
+        fs::path                   root;
+        const char*                why;  ///< in the reason given; null: none
+    } cases[] = {
+        {std::nullopt, "/tmp", nullptr},
+        {"", "/tmp", nullptr},
+        {"/run/kx", "/run/kx", nullptr},
+        {"/var/tmp/", "/var/tmp/", nullptr},
+        {"/" + fits, "/" + fits, nullptr},
+        {"relative/tmp", "/tmp", "not an absolute path"},
+        {"/" + std::string(100, 'a'), "/tmp", "too long a path for the program's socket"},
+        {"/" + std::string(80, 'a'), "/tmp", "too long a path for the program's socket"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting.value_or("(unset)"));
+        std::string why = "left over";
+        const fs::path root = InstanceRoot(c.setting ? c.setting->c_str() : nullptr, &why);
+        EXPECT_EQ(root, c.root);
+        if (c.why)
+        {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+            EXPECT_NE(why.find(*c.setting), std::string::npos) << why;
+        }
+        else
+            EXPECT_EQ(why, "");
+        // The last folder that InstanceFolder may make there still has room for the socket.
+        const std::string last = "kalorix-" + std::to_string(::getuid()) + "-16-XXXXXX";
+        EXPECT_TRUE(FitsSocketAddress(InstanceSocket(root / last))) << root;
+    }
+    EXPECT_TRUE(FitsSocketAddress("/" + std::string(106, 'a')));
+    EXPECT_FALSE(FitsSocketAddress("/" + std::string(107, 'a')));
 }
 
 // --- project document behind the seam ---------------------------------------------------

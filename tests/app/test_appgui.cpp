@@ -144,11 +144,10 @@ template <class Dialog> void whileModal(std::function<void(Dialog&)> aCheck)
     });
 }
 
-/// Sends command aId to the main window as its menu or toolbar does.
+/// Sends command aId to the main window as its key table does (with no object).
 void sendCommand(int aId)
 {
     wxCommandEvent command(wxEVT_MENU, CommandId(aId));
-    command.SetEventObject(&frame());
     frame().ProcessWindowEvent(command);
     settle();
 }
@@ -577,6 +576,16 @@ TEST_F(Sheet, CtrlTabTakesTheCellBeingTyped)
     settle();
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30001});
     EXPECT_EQ(edits.rows, std::vector<int>{1});
+    // The editor open again on the entry, for correction; Esc gives it up.
+    ASSERT_TRUE(table->IsCellEditControlShown());
+    wxGridCellEditor* editor = table->GetCellEditor(2, 0);
+    const auto*       text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    EXPECT_EQ(text ? text->GetValue() : wxString(), wxS("11"));
+    editor->Reset();
+    editor->DecRef();
+    table->DisableCellEditControl();
+    settle();
+    EXPECT_EQ(table->GetItemText(2, 0), CString(L"5"));
     table->SetTableListener(nullptr);
 }
 

@@ -106,8 +106,7 @@ int ctrlKeyCommand(int aKey)
 
 void runCommand(int aCommand)
 {
-    wxCommandEvent event(wxEVT_MENU, aCommand);
-    event.SetEventObject(&frame());
+    wxCommandEvent event(wxEVT_MENU, aCommand);  // as the key table sends it: no object
     frame().ProcessWindowEvent(event);
     programtest::Settle();
 }

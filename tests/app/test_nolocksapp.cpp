@@ -16,6 +16,7 @@
 #include <wx/evtloop.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,7 +36,7 @@ CMainFrame& frame()
 TEST(NoFileLocks, OneInstanceWithItsSocketInAPrivateLocalFolder)
 {
     const fs::path folder = InstanceFolder();
-    EXPECT_EQ(folder.parent_path(), fs::temp_directory_path());
+    EXPECT_EQ(folder.parent_path(), fs::path(std::getenv("KALORIX_TMPDIR")));
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_socket(folder / "kalorix.sock"));
     EXPECT_TRUE(FileLib::IsFileManagerMutexOpen());

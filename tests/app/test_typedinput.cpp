@@ -311,7 +311,10 @@ enum class ECommand
     MenuSave,
     ToolSave,
     SaveAs,
+    CtrlN,
+    CtrlO,
     CtrlW,
+    CtrlF4,
     CloseBox,
     Konec,
     Structure,
@@ -322,8 +325,8 @@ enum class ECommand
 
 const char* nameOf(ECommand aCommand)
 {
-    constexpr const char* names[] = {"Ctrl+S", "Projekt > Uložit", "tool bar save", "Save As", "Ctrl+W",
-                                     "close box", "Konec", "structure calculation", "cooling calculation",
+    constexpr const char* names[] = {"Ctrl+S", "Projekt > Uložit", "tool bar save", "Save As", "Ctrl+N", "Ctrl+O",
+                                     "Ctrl+W", "Ctrl+F4", "close box", "Konec", "structure calculation", "cooling calculation",
                                      "add to report", "tool bar hardness choice"};
     return names[static_cast<int>(aCommand)];
 }
@@ -489,10 +492,35 @@ void runCase(TypedInput& aTest, ECommand aCommand, const SKind& aKind, int aSeri
         }
         break;
     }
+    case ECommand::CtrlN:
+    case ECommand::CtrlO:
+    {
+        // The open project is asked to save before the new one comes; it stays open.
+        script.m_answers = {PromptAnswer::Yes};
+        if (aCommand == ECommand::CtrlO)
+        {
+            const fs::path other = g_home / "jiny.DXS";
+            fs::copy_file(TypedInput::s_fixture, other, fs::copy_options::overwrite_existing);
+            script.m_files = {other};
+            pressCtrl('O');
+        }
+        else
+            pressCtrl('N');
+        EXPECT_EQ(frame().GetDocumentManager()->GetDocumentsVector().size(), 2u) << "no project came";
+        ASSERT_TRUE(isOpen(doc));
+        EXPECT_EQ(aKind.read(data), typed);
+        if (changesProject)
+        {
+            EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{61699});
+            EXPECT_EQ(aKind.read(*readProject(file)), typed);
+        }
+        break;
+    }
     case ECommand::CtrlW:
+    case ECommand::CtrlF4:
     {
         script.m_answers = {PromptAnswer::Yes};
-        pressCtrl('W');
+        pressCtrl(aCommand == ECommand::CtrlW ? 'W' : WXK_F4);
         EXPECT_FALSE(isOpen(doc));
         if (changesProject)
         {
@@ -569,7 +597,7 @@ void runCase(TypedInput& aTest, ECommand aCommand, const SKind& aKind, int aSeri
     {
         EXPECT_EQ(aKind.read(data), typed);
         // The box's edit ended with the command; a close writes the database.
-        if (aCommand == ECommand::CtrlW || closesProgram)
+        if (aCommand == ECommand::CtrlW || aCommand == ECommand::CtrlF4 || closesProgram)
         {
             const std::array<CString, 2> written = namesInDatabaseFiles();
             EXPECT_EQ(ToWx(written[aKind.page == ProjectPage::Tempering ? 1 : 0]), typed);
@@ -586,7 +614,8 @@ TEST_F(TypedInput, EveryCommandTakesTheValueBeingTypedOnEveryPage)
 {
     int serial = 1;
     for (ECommand command : {ECommand::CtrlS, ECommand::MenuSave, ECommand::ToolSave, ECommand::SaveAs,
-                             ECommand::CtrlW, ECommand::CloseBox, ECommand::Konec})
+                             ECommand::CtrlN, ECommand::CtrlO, ECommand::CtrlW, ECommand::CtrlF4,
+                             ECommand::CloseBox, ECommand::Konec})
         for (const SKind& kind : kinds())
         {
             runCase(*this, command, kind, serial++);
@@ -647,6 +676,47 @@ TEST_F(TypedInput, ARefusedValueStopsTheCommandWithThePagesMessage)
     EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
     EXPECT_EQ(activeCurve(data).temperatures[1], 300.0);
     EXPECT_EQ(fs::last_write_time(g_home / "refused.DXS"), before);
+}
+
+// A cell refused at a key stops its command; the editor stays open on the text typed, for
+// correction, as a refused field keeps its text, while the cell keeps its value. Each key of
+// both windows that takes what was typed: the project window's Ctrl+S, Ctrl+N and Ctrl+O, the
+// main window's Ctrl+N, Ctrl+O (which the key table sends), Ctrl+W and Ctrl+F4.
+TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openCopy("refusedcell.DXS", ProjectPage::Steel);
+    ASSERT_NE(doc, nullptr);
+    const auto   before = fs::last_write_time(g_home / "refusedcell.DXS");
+    CDurenoxDoc& data = *doc->Document();
+    const double carbon = data.steels[data.config.currentSteel]->C;
+    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(*rootOf(*doc), ProjectPage::Steel)->CompositionTable();
+    const CString shown = table.GetItemText(0, 2);
+    for (const int key : {int('S'), int('N'), int('O'), int('W'), int(WXK_F4)})
+    {
+        SCOPED_TRACE(key == WXK_F4 ? std::string("Ctrl+F4") : std::string("Ctrl+") + char(key));
+        script.m_shown.clear();
+        script.m_answers = {PromptAnswer::Yes};
+        script.m_files = {s_fixture};
+        frame().Raise();
+        typeIntoCell(table, 0, 2, wxS("9"));
+        pressCtrl(key);
+        EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
+        ASSERT_TRUE(isOpen(doc));
+        EXPECT_EQ(frame().GetDocumentManager()->GetDocumentsVector().size(), 1u);
+        ASSERT_TRUE(WaitFor([&] { return table.IsCellEditControlShown(); }));
+        wxGridCellEditor* editor = table.GetCellEditor(0, 2);
+        const auto*       text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        EXPECT_EQ(text ? text->GetValue() : wxString(), wxS("9"));
+        EXPECT_EQ(table.GetItemText(0, 2), shown);
+        EXPECT_EQ(data.steels[data.config.currentSteel]->C, carbon);
+        editor->Reset();  // Esc
+        editor->DecRef();
+        table.DisableCellEditControl();
+        programtest::Settle();
+    }
+    EXPECT_EQ(fs::last_write_time(g_home / "refusedcell.DXS"), before);
 }
 
 // The database box refuses the name of another entry as the rename dialog does, and keeps the

@@ -928,7 +928,11 @@ bool CGridCtrl::TakeOpenEdit()
 {
     m_entryRefused = false;
     if (m_table && IsCellEditControlEnabled())
+    {
+        m_takingOpenEdit = true;
         DisableCellEditControl();
+        m_takingOpenEdit = false;
+    }
     HandOnEndedEdits();
     return !m_entryRefused;
 }

@@ -119,7 +119,7 @@ public:
 
     /// Ends an in-place edit still open, as leaving the cell does, and hands every ended edit on
     /// to the listener now. False when the open entry was refused (its message and the editor
-    /// open again follow, see CTableCtrlEx).
+    /// open again on the text typed follow, see CTableCtrlEx).
     bool TakeOpenEdit();
     /// Tells the listener now of the ended edits it has not heard of yet, in their order.
     void HandOnEndedEdits();
@@ -138,6 +138,8 @@ protected:
     const CTableCells& Cells() const { return *m_cells; }
     /// After changes of a cell's looks.
     void               CellChanged(int aRow, int aCol);
+    /// Whether the edit ending now was ended by TakeOpenEdit (a command), not by the user.
+    bool               IsTakingOpenEdit() const { return m_takingOpenEdit; }
 
     /// The window exists: settings that need it.
     virtual void OnGridCreated() {}
@@ -191,6 +193,7 @@ private:
     int                                      m_headerMinHeight = 0;  ///< 0: row 0 is not fitted
     std::vector<SCellRef>                    m_endedEdits;  ///< accepted edits the listener has not heard of
     bool                                     m_entryRefused = false;  ///< the last ended entry was refused
+    bool                                     m_takingOpenEdit = false;  ///< TakeOpenEdit is ending the edit
 };
 
 /// Every table inside aWindow (a dialog or frame, or a part of one: a page) hands its ended

@@ -1,5 +1,7 @@
 #include "ui/table/tablectrlex.h"
 
+#include "ui/draw/wxtext.h"
+
 #include <wx/textentry.h>
 
 CTableCtrlEx::CTableCtrlEx(int aRows, int aCols, int aFixedRows, int aFixedCols)
@@ -39,19 +41,21 @@ bool CTableCtrlEx::OnEndEditCell(int aRow, int aCol, const CString& aText)
     const SCellCheck check = CheckCellEntry(cell->GetValue(), aText, m_textBeforeEdit);
     if (!check.accepted)
     {
-        refuse(aRow, aCol, check);
+        // Ended by a command, the entry was never left by the user: it comes back for correction,
+        // as a refused field keeps its text. Left by the user, the old text comes back.
+        refuse(aRow, aCol, check, IsTakingOpenEdit() ? aText : m_textBeforeEdit);
         return false;
     }
     cell->SetValue(check.value);
     return true;
 }
 
-void CTableCtrlEx::refuse(int aRow, int aCol, const SCellCheck& aCheck)
+void CTableCtrlEx::refuse(int aRow, int aCol, const SCellCheck& aCheck, const CString& aEditText)
 {
     // The grid is still ending the edit (and may move the focus for the key or click that
     // ended it): the message and the new edit come once it is done.
     const CString before = m_textBeforeEdit;
-    CallAfter([this, aRow, aCol, aCheck, before] {
+    CallAfter([this, aRow, aCol, aCheck, before, aEditText] {
         ShowCellCheckMessage(aCheck);
         if (!IsValid(aRow, aCol))
             return;
@@ -60,12 +64,17 @@ void CTableCtrlEx::refuse(int aRow, int aCol, const SCellCheck& aCheck)
         MakeCellVisible(aRow, aCol);
         SetFocus();
         EnableCellEditControl();
-        // The old text selected: the next key typed replaces it rather than joining it, so a
-        // corrected entry never carries the refused cell's digits along unseen.
+        // The editor's text selected: the next key typed replaces it rather than joining it, so
+        // a corrected entry never carries the refused cell's digits along unseen. The cell
+        // itself keeps its value until an entry is accepted.
         if (wxGridCellEditor* editor = GetCellEditor(aRow, aCol))
         {
             if (auto* text = dynamic_cast<wxTextEntry*>(editor->GetControl()); text && IsCellEditControlShown())
+            {
+                if (aEditText != before)
+                    text->ChangeValue(ToWx(aEditText));
                 text->SelectAll();
+            }
             editor->DecRef();
         }
     });

@@ -1,7 +1,8 @@
 // The table control of every input page, input dialog and result table: a grid whose cells
 // (CTableCellEx) carry a typed value. An in-place entry is checked against the cell's type
 // when the user finishes editing; a refused entry is answered by a message, the cell keeps its
-// previous text and value, and the editor opens again on the same cell with that text selected.
+// previous text and value, and the editor opens again on the same cell with that text selected
+// (with the refused text where a command, not the user, ended the edit).
 #pragma once
 
 #include "ui/table/cellcheck.h"
@@ -28,12 +29,14 @@ public:
     void OnEditCell(int aRow, int aCol) override;
     /// Checks the entry against the cell's typed value; an accepted number is stored in the
     /// cell. A refused entry shows its message, gets the text from the start of editing back
-    /// and reopens the editor with that text selected (after the grid has finished ending the
-    /// edit).
+    /// and reopens the editor (after the grid has finished ending the edit) with a text
+    /// selected: the one from the start of editing, or the refused one where a command ended
+    /// the edit (TakeOpenEdit).
     bool OnEndEditCell(int aRow, int aCol, const CString& aText) override;
 
 private:
-    void refuse(int aRow, int aCol, const SCellCheck& aCheck);
+    /// The message, then the editor open again on aEditText.
+    void refuse(int aRow, int aCol, const SCellCheck& aCheck, const CString& aEditText);
 
     CString m_textBeforeEdit;  ///< text of the edited cell when editing began
 };

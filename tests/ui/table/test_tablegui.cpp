@@ -369,6 +369,12 @@ TEST_F(EditTest, AButtonActsOnceTheOwnerHasTheCellBeingTyped)
     EXPECT_EQ(heardAtPress.size(), 2u) << "OK acted on a refused entry";
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30001});
     EXPECT_TRUE(WaitFor([&] { return m_table->IsCellEditControlShown(); }));
+    // Refused at a press, not left by the user: the editor keeps the entry for correction,
+    // selected, while the cell keeps its value.
+    EXPECT_EQ(editorText()->GetValue(), "11");
+    EXPECT_EQ(editorText()->GetStringSelection(), "11");
+    EXPECT_EQ(m_table->GetItemText(1, 1), CString(L"5"));
+    EXPECT_EQ(valueOf(1, 1).intValue, 5);
 
     editorText()->SetValue("3");
     post(wxID_CANCEL);
