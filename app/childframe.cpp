@@ -85,7 +85,7 @@ void CChildFrame::OnUpdateFrameTitle(bool aAddToTitle)
 
 bool CChildFrame::TryBefore(wxEvent& aEvent)
 {
-    if (!TakeTypedInputBefore(aEvent))
+    if (!ConfirmTypedInputForCommand(aEvent))
         return true;  // refused: the command does not run
     return wxDocMDIChildFrame::TryBefore(aEvent);
 }

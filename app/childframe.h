@@ -26,7 +26,7 @@ public:
 
 protected:
     /// A command of the window's menus runs only once what was typed is taken
-    /// (TakeTypedInputBefore).
+    /// (ConfirmTypedInputForCommand).
     bool TryBefore(wxEvent& aEvent) override;
 
 private:

@@ -585,14 +585,14 @@ bool CDurenoxWxDoc::RootViewAccepts(int aFrame)
     // the window writes them; the databases themselves ask nothing here.
     for (wxView* view : GetViewsVector())
         if (auto* root = wxDynamicCast(view, CRootView); root && root->GetFrame() && root->GetFrame()->GetId() == aFrame)
-            return root->TakeTypedInput();
+            return root->ConfirmTypedInView();
     return true;
 }
 
-bool CDurenoxWxDoc::TakeTypedInput()
+bool CDurenoxWxDoc::ConfirmTypedInProject()
 {
     for (wxView* view : GetViewsVector())
-        if (auto* root = wxDynamicCast(view, CRootView); root && !root->TakeTypedInput())
+        if (auto* root = wxDynamicCast(view, CRootView); root && !root->ConfirmTypedInView())
         {
             ShowInputFrame();
             return false;

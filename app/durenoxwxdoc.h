@@ -81,8 +81,8 @@ public:
     void OnChangeFilename(bool aNotifyViews) override;
     bool IsBusy() const { return m_project->IsBusy(); }
     /// Every input window of the project takes what the user typed and has not confirmed
-    /// (CRootView::TakeTypedInput). False when one refused: that window is shown.
-    bool TakeTypedInput();
+    /// (CRootView::ConfirmTypedInView). False when one refused: that window is shown.
+    bool ConfirmTypedInProject();
     /// Read in part from a damaged file: the project is bound to no file and titled as a
     /// damaged copy, so that Save asks for a name; the damaged file is written only when the
     /// user picks it.

@@ -161,7 +161,7 @@ wxMenuBar* CreateDefaultMenuBar()
     return bar;
 }
 
-bool TakeTypedInputBefore(const wxEvent& aEvent)
+bool ConfirmTypedInputForCommand(const wxEvent& aEvent)
 {
     if (aEvent.GetEventType() != wxEVT_MENU)
         return true;
@@ -169,9 +169,9 @@ bool TakeTypedInputBefore(const wxEvent& aEvent)
     // with no object at all. Only a pop-up menu's numbers are its own.
     if (const auto* menu = wxDynamicCast(aEvent.GetEventObject(), wxMenu); menu && !menu->GetMenuBar())
         return true;
-    const TypedInputScope scope = TypedInputBefore(CommandOfHighId(aEvent.GetId()));
+    const TypedInputScope scope = TypedInputScopeOf(CommandOfHighId(aEvent.GetId()));
     CMainFrame*           frame = MainFrame();
-    return scope == TypedInputScope::None || !frame || frame->TakeTypedInput(scope);
+    return scope == TypedInputScope::None || !frame || frame->ConfirmTypedInProjects(scope);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -488,24 +488,24 @@ void CMainFrame::RaiseToFront()
     RequestUserAttention(wxUSER_ATTENTION_INFO);
 }
 
-bool CMainFrame::TakeTypedInput(TypedInputScope aScope)
+bool CMainFrame::ConfirmTypedInProjects(TypedInputScope aScope)
 {
     if (aScope == TypedInputScope::ActiveProject)
     {
         CDurenoxWxDoc* doc = ActiveProject();
-        return !doc || doc->TakeTypedInput();
+        return !doc || doc->ConfirmTypedInProject();
     }
     if (aScope == TypedInputScope::EveryProject)
         if (wxDocManager* manager = GetDocumentManager())
             for (wxDocument* document : manager->GetDocumentsVector())
-                if (auto* doc = wxDynamicCast(document, CDurenoxWxDoc); doc && !doc->TakeTypedInput())
+                if (auto* doc = wxDynamicCast(document, CDurenoxWxDoc); doc && !doc->ConfirmTypedInProject())
                     return false;
     return true;
 }
 
 bool CMainFrame::TryBefore(wxEvent& aEvent)
 {
-    if (!TakeTypedInputBefore(aEvent))
+    if (!ConfirmTypedInputForCommand(aEvent))
         return true;  // refused: the command does not run
     return wxDocMDIParentFrame::TryBefore(aEvent);
 }
@@ -578,7 +578,7 @@ void CMainFrame::onClose(wxCloseEvent& aEvent)
 {
     // What was typed goes into the projects and the databases first; a refused entry keeps
     // the program with the user on it.
-    if (aEvent.CanVeto() && !TakeTypedInput(TypedInputScope::EveryProject))
+    if (aEvent.CanVeto() && !ConfirmTypedInProjects(TypedInputScope::EveryProject))
     {
         aEvent.Veto();
         return;
@@ -706,22 +706,22 @@ void CMainFrame::onAbout(wxCommandEvent&)
 
 void CMainFrame::onCurveChosen(wxCommandEvent& aEvent)
 {
-    if (CDurenoxWxDoc* doc = takeTypedInputBeforeChoice(kCurveCombo))
+    if (CDurenoxWxDoc* doc = confirmTypedInputForChoice(kCurveCombo))
         doc->OnCurveComboChange(aEvent.GetSelection());
 }
 
 void CMainFrame::onHardnessChosen(wxCommandEvent& aEvent)
 {
-    if (CDurenoxWxDoc* doc = takeTypedInputBeforeChoice(kHardnessCombo))
+    if (CDurenoxWxDoc* doc = confirmTypedInputForChoice(kHardnessCombo))
         doc->OnHardnessComboChange(aEvent.GetSelection());
 }
 
 // A choice in the tool bar's combos may run the structure calculation: what was typed goes
 // first, and a refusal leaves the combo on the project's own choice.
-CDurenoxWxDoc* CMainFrame::takeTypedInputBeforeChoice(int aCombo)
+CDurenoxWxDoc* CMainFrame::confirmTypedInputForChoice(int aCombo)
 {
     CDurenoxWxDoc* doc = ActiveProject();
-    if (!doc || TakeTypedInput(TypedInputBefore(aCombo)))
+    if (!doc || ConfirmTypedInProjects(TypedInputScopeOf(aCombo)))
         return doc;
     if (aCombo == kCurveCombo)
         FillCoolingCurveCombo(&doc->Project());

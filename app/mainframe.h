@@ -48,9 +48,9 @@ private:
 wxMenuBar* CreateDefaultMenuBar();
 
 /// Before aEvent, a command of a menu bar, a key or the toolbar, runs: the project windows
-/// that its scope names (TypedInputBefore) take what the user typed. False when one refused,
+/// that its scope names (TypedInputScopeOf) take what the user typed. False when one refused,
 /// and the command must not run. A pop-up menu's command or any other event: true.
-bool TakeTypedInputBefore(const wxEvent& aEvent);
+bool ConfirmTypedInputForCommand(const wxEvent& aEvent);
 
 class CMainFrame : public wxDocMDIParentFrame
 {
@@ -78,9 +78,9 @@ public:
     CDurenoxWxDoc* ActiveProject() const;
     /// Brings the window to the front (a second start asked for it).
     void RaiseToFront();
-    /// The project windows of aScope take what the user typed (CDurenoxWxDoc::TakeTypedInput);
+    /// The project windows of aScope take what the user typed (CDurenoxWxDoc::ConfirmTypedInProject);
     /// false when one refused.
-    bool TakeTypedInput(TypedInputScope aScope);
+    bool ConfirmTypedInProjects(TypedInputScope aScope);
 
     CStatusBarProgress& Progress() { return m_progress; }
     wxChoice* GetCurveCombo() const { return m_curveCombo; }
@@ -132,7 +132,7 @@ private:
     void onHardnessChosen(wxCommandEvent&);
     /// The active project once it took what was typed before a choice in combo aCombo; null
     /// where there is none or it refused (the combo then shows the project's choice again).
-    CDurenoxWxDoc* takeTypedInputBeforeChoice(int aCombo);
+    CDurenoxWxDoc* confirmTypedInputForChoice(int aCombo);
     void onUpdateCurveCombo(wxUpdateUIEvent&);
     void onUpdateHardnessCombo(wxUpdateUIEvent&);
     void onUpdateNeedsProject(wxUpdateUIEvent&);

@@ -313,9 +313,9 @@ void CRootView::StopBodyPreview()
         bodies->ReleasePreview();
 }
 
-bool CRootView::TakeTypedInput()
+bool CRootView::ConfirmTypedInView()
 {
-    return ::TakeTypedInput(*this);
+    return ::ConfirmTypedParts(*this);
 }
 
 bool CRootView::TakeOpenCell()

@@ -69,7 +69,7 @@ public:
     /// name, the shown page's fields), taken as confirming it would: before a command reads,
     /// writes or closes the project, and before the program's databases are written. False
     /// when something was refused: its message was shown and the entry left as typed.
-    bool TakeTypedInput();
+    bool ConfirmTypedInView();
     /// The pages that show one of the program's databases (pages of this view).
     std::vector<IDatabasePage*> DatabasePages() const;
     /// Their databases (the program's), in page order.

@@ -16,6 +16,17 @@ namespace
 {
 constexpr double kLowestInitialC = 0.0;     // excluded
 constexpr double kHighestInitialC = 1500.0; // included
+constexpr std::uint32_t kInitialOutOfRange = 3221;
+
+/// The bounds of the start temperature as message 3221 names them, in the user's unit.
+std::vector<CString> InitialRangeArgs()
+{
+    const CString unit = GetTemperatureUnitLabel();
+    CString       from, to;
+    from.Format(L"%.0lf %s", ConvertTemperature(kLowestInitialC, true), unit.GetString());
+    to.Format(L"%.0lf %s", ConvertTemperature(kHighestInitialC, true), unit.GetString());
+    return {from, to};
+}
 constexpr int    kSettingRows = 5;          // rows of a block before its side rows
 
 CString Catalogue(std::uint32_t aId)
@@ -185,13 +196,7 @@ bool CCoolingPage::Save(bool aValidate)
     if (!CheckDoubleAboveMin(*value, low, high))
     {
         if (aValidate)
-        {
-            const CString unit = GetTemperatureUnitLabel();
-            CString       from, to;
-            from.Format(L"%.0lf %s", low, unit.GetString());
-            to.Format(L"%.0lf %s", high, unit.GetString());
-            Prompts().Prompt(3221, PromptButtons::Ok, PromptIcon::Warning, {from, to});
-        }
+            Prompts().Prompt(kInitialOutOfRange, PromptButtons::Ok, PromptIcon::Warning, InitialRangeArgs());
         // The old page stored the refused value all the same; the last valid one stays.
         return false;
     }
@@ -606,7 +611,20 @@ std::optional<std::uint32_t> CCoolingPage::GetRunQuestion() const
 
 SCoolingRunResult CCoolingPage::CheckRun() const
 {
-    return m_shape ? CCoolingCalc::CheckBeforeRun(*m_shape) : SCoolingRunResult{};
+    if (!m_shape)
+        return {};
+    // A stored start temperature the page would refuse (an older file, another program) is
+    // refused here, where it would be used, and not while the page is merely shown or left.
+    const bool uniform = !(m_shape->nonuniformInitTemp && m_shape->nonuniformInitTemp->enabled != 0);
+    if (uniform && !CheckDoubleAboveMin(m_shape->initialTemperature, kLowestInitialC, kHighestInitialC))
+    {
+        SCoolingRunResult refused;
+        refused.status = SCoolingRunResult::kFailed;
+        refused.messageId = static_cast<int>(kInitialOutOfRange);
+        refused.messageArgs = InitialRangeArgs();
+        return refused;
+    }
+    return CCoolingCalc::CheckBeforeRun(*m_shape);
 }
 
 std::vector<CString> CoolingRunMessageArgs(const SCoolingRunResult& aResult)

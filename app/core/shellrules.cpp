@@ -128,7 +128,7 @@ int TabNavigationTarget(TabKey aKey, bool aShift, int aActive, int aCount)
     return ((aActive + step) % aCount + aCount) % aCount;
 }
 
-TypedInputScope TypedInputBefore(int aCommand)
+TypedInputScope TypedInputScopeOf(int aCommand)
 {
     switch (aCommand)
     {
@@ -161,7 +161,7 @@ TypedInputScope TypedInputBefore(int aCommand)
     }
 }
 
-bool TakeTypedInput(ITypedInput& aInput)
+bool ConfirmTypedParts(ITypedInput& aInput)
 {
     return aInput.TakeOpenCell() && aInput.TakeTypedNames() && aInput.TakePageFields();
 }

@@ -98,7 +98,7 @@ enum class TypedInputScope
     EveryProject,
 };
 /// The scope of command aCommand (the program's number: 57603 Save, 32827, ...).
-TypedInputScope TypedInputBefore(int aCommand);
+TypedInputScope TypedInputScopeOf(int aCommand);
 
 /// What a project window holds that the user typed and has not confirmed. Each part takes its
 /// own as confirming it would (the cell as leaving it, a name as leaving its box, the fields as
@@ -117,7 +117,7 @@ public:
 };
 /// Takes what aInput holds, the open cell first, then the names, then the page's fields (which
 /// may depend on the cell). False at the first refusal: the command that asked does not run.
-bool TakeTypedInput(ITypedInput& aInput);
+bool ConfirmTypedParts(ITypedInput& aInput);
 
 /// The view title of a project window by the frame's title id: 0 "Vstupy" (3001); 311 with the
 /// name of the body the point window shows: the name, " - " and text 311; any other id its

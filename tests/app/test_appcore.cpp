@@ -584,12 +584,12 @@ TEST(ShellRules, CommandsThatReadWriteOrCloseTheProjectTakeWhatWasTypedFirst)
 {
     for (int command : {57603, 57604, 32817, 32819, 32820, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 32841, 32844,
                         32850, 32851})
-        EXPECT_EQ(TypedInputBefore(command), TypedInputScope::ActiveProject) << command;
+        EXPECT_EQ(TypedInputScopeOf(command), TypedInputScope::ActiveProject) << command;
     for (int command : {57600, 57601, 32839})
-        EXPECT_EQ(TypedInputBefore(command), TypedInputScope::EveryProject) << command;
+        EXPECT_EQ(TypedInputScopeOf(command), TypedInputScope::EveryProject) << command;
     // Help, windows, the converter, the media database; the closes take it in the close.
     for (int command : {32818, 57664, 57669, 57670, 57650, 57651, 32816, 32838, 32845, 32847, 57602, 57665})
-        EXPECT_EQ(TypedInputBefore(command), TypedInputScope::None) << command;
+        EXPECT_EQ(TypedInputScopeOf(command), TypedInputScope::None) << command;
 }
 
 TEST(ShellRules, WhatWasTypedIsTakenCellFirstAndARefusalStopsTheRest)
@@ -612,7 +612,7 @@ TEST(ShellRules, WhatWasTypedIsTakenCellFirstAndARefusalStopsTheRest)
     {
         SInput input;
         input.refuses = refuses;
-        EXPECT_EQ(TakeTypedInput(input), result) << refuses;
+        EXPECT_EQ(ConfirmTypedParts(input), result) << refuses;
         EXPECT_EQ(input.taken, taken);
     }
 }

@@ -107,6 +107,50 @@ TEST_F(CoolingPage, InitialTemperatureIsCheckedInTheDisplayUnit)
     EXPECT_EQ(CCoolingPage::InitialTemperatureLabel().ToUtf8(), "Počáteční teplota [°F]");
 }
 
+TEST_F(CoolingPage, AStoredStartTemperatureOutOfRangeIsRefusedByTheRunOnly)
+{
+    // From an older file or another program: shown and left alone by the page, refused by the run.
+    const struct
+    {
+        int         unit;
+        double      storedC;
+        bool        runs;
+        const char* bounds;
+    } cases[] = {
+        {0, 1600.0, false, "0 °C|1500 °C"},
+        {1, 1600.0, false, "32 °F|2732 °F"},
+        {0, 0.0, false, "0 °C|1500 °C"},
+        {0, 1500.0, true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.storedC);
+        m_settings.m_temperatureUnit = c.unit;
+        m_page.GetShape()->initialTemperature = c.storedC;
+        ASSERT_TRUE(m_page.Load());
+        m_prompt.m_shown.clear();
+        EXPECT_TRUE(m_page.Save());
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+        EXPECT_EQ(m_page.GetShape()->initialTemperature, c.storedC);
+        const SCoolingRunResult refused = m_page.CheckRun();
+        EXPECT_EQ(refused.status == SCoolingRunResult::kDone, c.runs);
+        if (!c.runs)
+        {
+            EXPECT_EQ(refused.messageId, 3221);
+            ASSERT_EQ(refused.messageArgs.size(), 2u);
+            EXPECT_EQ(refused.messageArgs[0].ToUtf8() + "|" + refused.messageArgs[1].ToUtf8(), c.bounds);
+        }
+    }
+    // A start temperature distribution of its own replaces the stored one.
+    m_settings.m_temperatureUnit = 0;
+    m_page.GetShape()->initialTemperature = 1600.0;
+    if (m_page.GetShape()->nonuniformInitTemp)
+    {
+        m_page.GetShape()->nonuniformInitTemp->enabled = 1;
+        EXPECT_EQ(m_page.CheckRun().status, SCoolingRunResult::kDone);
+    }
+}
+
 TEST_F(CoolingPage, GridHasABlockOfFivePlusSidesPerSequence)
 {
     const struct
