@@ -195,9 +195,16 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     const int              keepLines = metalurg.GetUseEditedDiagram();
     if (aNoTemper)
         *aNoTemper = {};
+    // The run's own tempering, taken now: the curve and the regimes may change after it.
+    curveRunTempering = {};
     const int mode = TemperingOf(*curve, regimes).mode;
     if (mode == CCoolingCurve20::kNoTempering)
-        return QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
+    {
+        const int code = QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
+        if (quenchResult)
+            curveRunTempering.mode = mode;
+        return code;
+    }
     if (mode != CCoolingCurve20::kSimpleTempering && mode != CCoolingCurve20::kRegimeTempering)
         return mode - 2;
 
@@ -208,6 +215,15 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     if (regime)
     {
         QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, regime, keepLines, aNoTemper);
+        if (quenchResult)
+        {
+            curveRunTempering = {mode, curve->temperTime, curve->temperTemperature, {}, {}};
+            if (mode == CCoolingCurve20::kRegimeTempering)
+            {
+                curveRunTempering.regimeName = regime->name;
+                curveRunTempering.regimeNote = regime->note;
+            }
+        }
         return 0;
     }
     showCalcMessage(message, 1);

@@ -202,6 +202,7 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     const std::array<int, CReportSettings::kSections> sections = settings.sections;
     const std::vector<SReportPicture> pictures = settings.pictures;
     const SResultTempering            tempering = settings.curveTempering;
+    const std::optional<SCurveResultNumbers> numbers = settings.curveNumbers;
     report->CreateFilesFolder();
     switch (*entry)
     {
@@ -217,11 +218,8 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     }
     // The entry is kept in the report at once: it is there at the next opening of the project,
     // shown or not.
-    const SResultTempering& now = settings.curveTempering;
-    const bool temperingKept = now.mode == tempering.mode && now.hours == tempering.hours &&
-                               now.temperatureC == tempering.temperatureC && now.regimeName == tempering.regimeName &&
-                               now.regimeNote == tempering.regimeNote;
-    if (settings.sections != sections || settings.pictures != pictures || !temperingKept)
+    if (settings.sections != sections || settings.pictures != pictures || settings.curveTempering != tempering ||
+        settings.curveNumbers != numbers)
         report->StoreEntries();
 }
 

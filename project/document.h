@@ -510,6 +510,10 @@ public:
     std::int32_t quenchResult = 0;
     std::int32_t temperResult = 0;
     std::int32_t muchAustenite = 0;  ///< more than 25 % retained austenite
+    /// The tempering the context's single-curve result was computed with: the curve's mode,
+    /// time and temperature and the regime's name and note as the run took them; mode -1 when
+    /// the last run gave no result. A report entry keeps it with the result's numbers.
+    SResultTempering curveRunTempering;
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDurenoxDoc;
@@ -37,6 +38,18 @@ struct SReportPicture
     bool    operator==(const SReportPicture&) const = default;
 };
 
+/// The numbers of a single-curve result as its report entry shows them, in display order.
+struct SCurveResultNumbers
+{
+    std::array<double, 5> shares{};        ///< ferrite, pearlite, bainite, martensite, austenite, %
+    std::array<double, 4> temperatures{};  ///< Ac3, Ac1, Ar3, Ar1, °C
+    std::array<double, 6> quenched{};      ///< HV, HB, HRC, HSH, Re, Rm after quenching
+    std::array<double, 7> tempered{};      ///< the same and KCV after tempering
+    bool                  hasTempering = false;  ///< the run tempered: the tempered ones count
+
+    bool operator==(const SCurveResultNumbers&) const = default;
+};
+
 /// The report settings: which sections and pictures the report holds, whether they changed since
 /// the project opened, whether a report page exists, where it goes and in which picture format.
 class CReportSettings
@@ -53,6 +66,7 @@ public:
         changed = false;
         entriesUnknown = false;
         curveTempering = {};
+        curveNumbers.reset();
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -92,11 +106,14 @@ public:
                                                     ///< its ".rep" does not tell (none, or one that
                                                     ///< cannot be read): a page written from these
                                                     ///< would lose them
-    /// The tempering of the single curve's result when its entry was added: the curve's
-    /// settings and its regime's name and note then. The page names it so whatever became of
-    /// the curve and of the project's regimes since. Mode -1: not known (an entry stored before
-    /// it was kept), the curve's settings now are named.
+    /// The tempering the single curve's result was computed with when its entry was added (the
+    /// document's curveRunTempering then). The page names it so whatever became of the curve
+    /// and of the project's regimes since. Mode -1: not known (an entry stored before it was
+    /// kept), the curve's settings now are named.
     SResultTempering            curveTempering;
+    /// The single curve's numbers when its entry was added, beside its graph taken then; none
+    /// for an entry stored before they were kept: the page shows the context's now.
+    std::optional<SCurveResultNumbers> curveNumbers;
     bool                        reportExists = false;
     std::filesystem::path       outputPath;
     CString                     imageFormat = L"png";

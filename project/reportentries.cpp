@@ -24,6 +24,7 @@ constexpr std::string_view kPageKey = "page";
 constexpr std::string_view kTemperingKey = "tempering";
 constexpr std::string_view kRegimeKey = "regime";
 constexpr std::string_view kNoteKey = "note";
+constexpr std::string_view kNumbersKey = "numbers";
 constexpr std::string_view kPicturesKey = "pictures";
 /// A regime's name or note longer than this is no text of ours.
 constexpr std::size_t kMaxTextBytes = 4096;
@@ -143,23 +144,64 @@ std::string numberText(double aValue)
     return std::string(buffer, end);
 }
 
+/// Reads one number of a line's fields into aValue from aAt on: the last one ends the line,
+/// any other is followed by one space, which is passed.
+template <class T>
+bool readField(const char*& aAt, const char* aEnd, T& aValue, bool aLast)
+{
+    const auto [next, error] = std::from_chars(aAt, aEnd, aValue);
+    if (error != std::errc() || next == aAt || (aLast ? next != aEnd : next == aEnd || *next != ' '))
+        return false;
+    aAt = aLast ? next : next + 1;
+    return true;
+}
+
 /// The single curve's tempering of the line after its key: mode, hours and temperature.
 std::optional<SResultTempering> parseTempering(std::string_view aText)
 {
     SResultTempering tempering;
     const char*      at = aText.data();
     const char*      end = aText.data() + aText.size();
-    auto             field = [&](auto& aValue, bool aLast) {
-        const auto [next, error] = std::from_chars(at, end, aValue);
-        if (error != std::errc() || next == at || (aLast ? next != end : next == end || *next != ' '))
-            return false;
-        at = aLast ? next : next + 1;
-        return true;
-    };
-    if (!field(tempering.mode, false) || !field(tempering.hours, false) || !field(tempering.temperatureC, true) ||
-        tempering.mode < -1 || tempering.mode > 2)
+    if (!readField(at, end, tempering.mode, false) || !readField(at, end, tempering.hours, false) ||
+        !readField(at, end, tempering.temperatureC, true) || tempering.mode < -1 || tempering.mode > 2)
         return std::nullopt;
     return tempering;
+}
+
+/// The single curve's numbers in the order they are written: whether tempered, then the
+/// shares, the temperatures, the quenched and the tempered properties.
+std::vector<double*> numberFields(SCurveResultNumbers& aNumbers)
+{
+    std::vector<double*> fields;
+    for (double& v : aNumbers.shares)
+        fields.push_back(&v);
+    for (double& v : aNumbers.temperatures)
+        fields.push_back(&v);
+    for (double& v : aNumbers.quenched)
+        fields.push_back(&v);
+    for (double& v : aNumbers.tempered)
+        fields.push_back(&v);
+    return fields;
+}
+
+/// The line of the single curve's numbers after its key: "-" for none kept, otherwise 0 or 1
+/// for whether it was tempered and each number.
+std::optional<std::optional<SCurveResultNumbers>> parseNumbers(std::string_view aText)
+{
+    if (aText == "-")
+        return std::optional<SCurveResultNumbers>();
+    SCurveResultNumbers        numbers;
+    const char*                at = aText.data();
+    const char*                end = aText.data() + aText.size();
+    int                        tempered = 0;
+    const std::vector<double*> fields = numberFields(numbers);
+    if (!readField(at, end, tempered, false) || (tempered != 0 && tempered != 1))
+        return std::nullopt;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!readField(at, end, *fields[i], i + 1 == fields.size()))
+            return std::nullopt;
+    numbers.hasTempering = tempered == 1;
+    return std::optional<SCurveResultNumbers>(numbers);
 }
 
 std::optional<std::size_t> parseCount(std::string_view aText)
@@ -207,6 +249,16 @@ void WriteReportEntries(const std::filesystem::path& aFile, const CReportSetting
             numberText(tempering.hours) + " " + numberText(tempering.temperatureC);
     text += "\n" + std::string(kRegimeKey) + " " + escapedText(tempering.regimeName);
     text += "\n" + std::string(kNoteKey) + " " + escapedText(tempering.regimeNote);
+    text += "\n" + std::string(kNumbersKey);
+    if (aEntries.curveNumbers)
+    {
+        SCurveResultNumbers numbers = *aEntries.curveNumbers;
+        text += numbers.hasTempering ? " 1" : " 0";
+        for (const double* value : numberFields(numbers))
+            text += " " + numberText(*value);
+    }
+    else
+        text += " -";
     text += "\n" + std::string(kPicturesKey) + " " + std::to_string(stored.size()) + "\n";
     for (const SReportPicture* picture : stored)
         text += picture->id.ToUtf8() + " " + picture->name.ToUtf8() + "\n";
@@ -230,8 +282,8 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     const bool first = !lines.empty() && lines[0] == kFirstHeader;
     const bool second = !lines.empty() && lines[0] == kSecondHeader;
     // The lines before the pictures': header, sections, the page's line (not in the first
-    // version), the single curve's tempering (since the third) and the count.
-    const std::size_t head = first ? 3 : second ? 4 : 7;
+    // version), the single curve's tempering and numbers (since the third) and the count.
+    const std::size_t head = first ? 3 : second ? 4 : 8;
     if (!whole || lines.size() < head || (lines[0] != kHeader && !first && !second))
         return false;
     const std::optional<std::string_view> flagsText = afterKey(lines[1], kSectionsKey);
@@ -239,7 +291,8 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     const std::optional<std::string_view> countText = afterKey(lines[head - 1], kPicturesKey);
     if (!flagsText || !pageText || (*pageText != "0" && *pageText != "1") || !countText)
         return false;
-    SResultTempering tempering;
+    SResultTempering                   tempering;
+    std::optional<SCurveResultNumbers> numbers;
     if (!first && !second)
     {
         const std::optional<std::string_view> temperingText = afterKey(lines[3], kTemperingKey);
@@ -248,8 +301,11 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
         const std::optional<SResultTempering> parsed = temperingText ? parseTempering(*temperingText) : std::nullopt;
         const std::optional<CString> regime = regimeText ? unescapedText(*regimeText) : std::nullopt;
         const std::optional<CString> note = noteText ? unescapedText(*noteText) : std::nullopt;
-        if (!parsed || !regime || !note)
+        const std::optional<std::string_view> numbersText = afterKey(lines[6], kNumbersKey);
+        const auto keptNumbers = numbersText ? parseNumbers(*numbersText) : std::nullopt;
+        if (!parsed || !regime || !note || !keptNumbers)
             return false;
+        numbers = *keptNumbers;
         tempering = *parsed;
         tempering.regimeName = *regime;
         tempering.regimeNote = *note;
@@ -279,6 +335,7 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     aEntries.sections = *flags;
     aEntries.pictures = std::move(pictures);
     aEntries.curveTempering = std::move(tempering);
+    aEntries.curveNumbers = numbers;
     aEntries.changed = *pageText == "0";
     return true;
 }

@@ -11,6 +11,7 @@
 //     tempering 2 0 0
 //     regime Šachtová pec
 //     note 2 h na 550 °C\nvzduch
+//     numbers 1 0 0 12.5 85.5 2 845 727 0 0 412 390 42 -1 1210 1450 310 295 31 -1 880 1010 64
 //     pictures 3
 //     ID_COOLING_CURVES_GRAPH CoolingCurves
 //     ID_MECH_SINGLE_CURVE_GRAPH MechSingleCurve
@@ -19,12 +20,13 @@
 // the section flags in the order of ReportSection; "page 1" when the page was written from
 // these entries, "page 0" when they changed since; the tempering the single curve's result was
 // computed with when its entry was added (mode, hours, temperature in °C, -1 for none known),
-// its regime's name and note ("\\", "\n", "\r" for a backslash and line ends); then each
-// picture's placeholder id and the name of its file in the pictures folder (without
-// extension). The files of the second version have no tempering lines; those of the first,
-// written only with a page, no "page" line either: their page holds them. A ".rep" of another
-// program, or one damaged, is no entries of ours: the report then behaves as one without the
-// file.
+// its regime's name and note ("\\", "\n", "\r" for a backslash and line ends) and its
+// numbers then (whether tempered, then SCurveResultNumbers in order, each read back exactly;
+// "-" for none known); then each picture's placeholder id and the name of its file in the
+// pictures folder (without extension). The files of the second version have no tempering or
+// numbers lines; those of the first, written only with a page, no "page" line either: their
+// page holds them. A ".rep" of another program, or one damaged, is no entries of ours: the
+// report then behaves as one without the file.
 #pragma once
 
 #include <filesystem>

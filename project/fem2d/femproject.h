@@ -30,6 +30,8 @@ struct SResultTempering
     double  temperatureC = 0.0;   ///< for kSimpleTempering
     CString regimeName;           ///< for kRegimeTempering: the regime the run applied
     CString regimeNote;
+
+    bool operator==(const SResultTempering&) const = default;
 };
 
 class C2DFEMProject25 : public CObject

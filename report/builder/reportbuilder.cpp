@@ -157,6 +157,20 @@ const SPictureName* structurePicture(int aCode)
 {
     return pictureOfCode(kStructurePictures, aCode);
 }
+
+/// The numbers a single-curve run left in aContext, as its entry shows them.
+SCurveResultNumbers curveNumbersOf(const SMetContext& aContext)
+{
+    const SMechProperties& q = aContext.MechQuench;
+    const SMechProperties& t = aContext.MechTemper;
+    SCurveResultNumbers    numbers;
+    numbers.shares = {aContext.XF, aContext.XP, aContext.XB, aContext.XM, aContext.XA};
+    numbers.temperatures = {aContext.Ac3, aContext.Ac1, aContext.Ar3, aContext.Ar1};
+    numbers.quenched = {q.HV, q.HB, q.HRC, q.HSH, q.Re, q.Rm};
+    numbers.tempered = {t.HV, t.HB, t.HRC, t.HSH, t.Re, t.Rm, t.KCV};
+    numbers.hasTempering = aContext.TAPO != 0.0 && aContext.TPO != 0.0;
+    return numbers;
+}
 } // namespace
 
 void SetReportOpener(ReportOpener aOpener)
@@ -274,13 +288,15 @@ void CReportBuilder::AddMechSingleCurveGraph()
                   [this](const std::filesystem::path& aPath) { return m_pictures->SaveSingleCurveGraph(aPath); }))
         return;
     setSection(ReportSection::SingleCurveGraph);
-    // The entry keeps the tempering its result was computed with: a regime deleted or a curve
-    // changed later does not change what the page says of it.
+    // The entry keeps the result beside its graph: the tempering the run computed with and its
+    // numbers. A regime deleted, a curve changed or another run later does not change the page.
+    m_settings->curveNumbers = curveNumbersOf(*m_document.metalurg.GetContext());
+    m_settings->curveTempering = m_document.curveRunTempering;
     const int curve = m_document.config.currentCoolingCurve;
     bool      known = false;
-    m_settings->curveTempering = SResultTempering();
-    if (curve >= 0 && curve < m_document.curves.GetSize())
+    if (m_settings->curveTempering.mode < 0 && curve >= 0 && curve < m_document.curves.GetSize())
     {
+        // No run on record (none since the project opened): the curve's settings.
         const CCoolingCurve25& c = *m_document.curves[curve];
         m_settings->curveTempering = plannedTempering(c.temperMode, c.temperTime, c.temperTemperature, c.regimeIndex, known);
         // A regime that was not there is kept as the page names it.
@@ -417,7 +433,10 @@ void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
         return entryOfPicture(aId);
     };
     if (aSection == ReportSection::SingleCurveGraph)
+    {
         m_settings->curveTempering = SResultTempering();
+        m_settings->curveNumbers.reset();
+    }
     std::vector<std::filesystem::path> removed;
     std::erase_if(m_settings->pictures, [&](const SReportPicture& aPicture) {
         const bool goes = aPicture.id == L"ID_2D_BODY_BMP" ? !bodyLeft : entryOf(aPicture.id) == aSection;
@@ -548,32 +567,33 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
             : plannedTempering(curve.temperMode, curve.temperTime, curve.temperTemperature, curve.regimeIndex, known);
     fillTempering(aData, L"", tempering, known);
 
-    const SMetContext& c = *m_document.metalurg.GetContext();
-    const std::pair<const wchar_t*, double> shares[] = {{L"ID_RES_FERRITE", c.XF},  {L"ID_RES_PEARLITE", c.XP},
-                                                        {L"ID_RES_BAINITE", c.XB},  {L"ID_RES_MARTENSITE", c.XM},
-                                                        {L"ID_RES_AUSTENITE", c.XA}};
-    for (const auto& [id, share] : shares)
-        aData.SetNumber(id, share, 0, 1);
-    const std::pair<const wchar_t*, double> temperatures[] = {
-        {L"ID_RES_HARD_AC3", c.Ac3}, {L"ID_RES_HARD_AC1", c.Ac1},
-        {L"ID_RES_HARD_AR3", c.Ar3}, {L"ID_RES_HARD_AR1", c.Ar1}};
-    for (const auto& [id, temperature] : temperatures)
-        aData.SetNumber(id, ConvertTemperature(temperature, true), 2, 0);
+    // The numbers kept with the entry; an entry stored before they were kept shows the context's.
+    const SCurveResultNumbers n =
+        m_settings->curveNumbers ? *m_settings->curveNumbers : curveNumbersOf(*m_document.metalurg.GetContext());
+    const wchar_t* const shares[] = {L"ID_RES_FERRITE", L"ID_RES_PEARLITE", L"ID_RES_BAINITE", L"ID_RES_MARTENSITE",
+                                     L"ID_RES_AUSTENITE"};
+    for (std::size_t i = 0; i < n.shares.size(); ++i)
+        aData.SetNumber(shares[i], n.shares[i], 0, 1);
+    const wchar_t* const temperatures[] = {L"ID_RES_HARD_AC3", L"ID_RES_HARD_AC1", L"ID_RES_HARD_AR3",
+                                           L"ID_RES_HARD_AR1"};
+    for (std::size_t i = 0; i < n.temperatures.size(); ++i)
+        aData.SetNumber(temperatures[i], ConvertTemperature(n.temperatures[i], true), 2, 0);
 
-    const auto fillProperties = [&aData](const SMechProperties& aProps, const wchar_t* aPrefix) {
+    // HV, HB, HRC, HSH, Re, Rm: the order of SCurveResultNumbers.
+    const auto fillProperties = [&aData](const double* aProps, const wchar_t* aPrefix) {
         const CString prefix = aPrefix;
-        setHardness(aData, (prefix + L"HV").GetString(), aProps.HV);
-        setHardness(aData, (prefix + L"HB").GetString(), aProps.HB);
-        setHardness(aData, (prefix + L"HRC").GetString(), aProps.HRC);
-        setHardness(aData, (prefix + L"HSH").GetString(), aProps.HSH);
-        aData.SetNumber(prefix + L"RE", ConvertStressToDisplay(aProps.Re), 2, 0);
-        aData.SetNumber(prefix + L"RM", ConvertStressToDisplay(aProps.Rm), 2, 0);
+        setHardness(aData, (prefix + L"HV").GetString(), aProps[0]);
+        setHardness(aData, (prefix + L"HB").GetString(), aProps[1]);
+        setHardness(aData, (prefix + L"HRC").GetString(), aProps[2]);
+        setHardness(aData, (prefix + L"HSH").GetString(), aProps[3]);
+        aData.SetNumber(prefix + L"RE", ConvertStressToDisplay(aProps[4]), 2, 0);
+        aData.SetNumber(prefix + L"RM", ConvertStressToDisplay(aProps[5]), 2, 0);
     };
-    fillProperties(c.MechQuench, L"ID_RES_HARD_");
-    if (c.TAPO != 0.0 && c.TPO != 0.0)
+    fillProperties(n.quenched.data(), L"ID_RES_HARD_");
+    if (n.hasTempering)
     {
-        fillProperties(c.MechTemper, L"ID_RES_TEMP_");
-        aData.SetNumber(L"ID_RES_TEMP_KCV", c.MechTemper.KCV, 2, 0);
+        fillProperties(n.tempered.data(), L"ID_RES_TEMP_");
+        aData.SetNumber(L"ID_RES_TEMP_KCV", n.tempered[6], 2, 0);
         aData.HideId(L"ID_RESULT_QUENCHING");
     }
     else

@@ -56,6 +56,7 @@ const std::string kTwoPictures = "Kalorix report entries 3\n"
                                  "tempering -1 0 0\n"
                                  "regime \n"
                                  "note \n"
+                                 "numbers -\n"
                                  "pictures 2\n"
                                  "ID_COOLING_CURVES_GRAPH CoolingCurves\n"
                                  "ID_2D_BODY_BMP Válec s osazením\n";
@@ -108,8 +109,8 @@ TEST_F(ReportEntries, TheEntriesOfAPageAreWrittenAndReadBackWhole)
 }
 
 // The tempering the single curve's result was computed with is kept with its entry, the
-// regime's texts as they were then, whatever characters they hold; a file of the version before
-// knows none.
+// regime's texts as they were then, whatever characters they hold, and the result's numbers
+// exactly; a file of the version before knows neither.
 TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
 {
     CReportSettings written;
@@ -117,6 +118,14 @@ TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
     CReportSettings entries;
     // The single curve's tempering when its entry was added, its regime's texts as they were.
     written.curveTempering = {2, 1.25, 552.5, L"Šachtová pec \\ 3", L"2 h\nna vzduchu\r"};
+    // And its numbers then, read back to the last bit: the page shows them as the run gave them.
+    SCurveResultNumbers numbers;
+    numbers.shares = {12.5, 0.1 + 0.2, 1.0 / 3.0, 55.0, 2.0};
+    numbers.temperatures = {845.25, 727.0, 701.5, 1e-300};
+    numbers.quenched = {412.75, 390.0, 42.1, -1.0, 1210.0, 1450.5};
+    numbers.tempered = {310.0, 295.0, 31.5, -1.0, 880.0, 1010.0, 64.25};
+    numbers.hasTempering = true;
+    written.curveNumbers = numbers;
     WriteReportEntries(m_file, written, true);
     EXPECT_NE(read().find("tempering 2 1.25 552.5\nregime Šachtová pec \\\\ 3\nnote 2 h\\nna vzduchu\\r\n"),
               std::string::npos)
@@ -127,6 +136,12 @@ TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
     EXPECT_EQ(entries.curveTempering.temperatureC, 552.5);
     EXPECT_EQ(entries.curveTempering.regimeName, written.curveTempering.regimeName);
     EXPECT_EQ(entries.curveTempering.regimeNote, written.curveTempering.regimeNote);
+    EXPECT_EQ(entries.curveNumbers, written.curveNumbers);
+    // Written untempered, they come back so.
+    written.curveNumbers->hasTempering = false;
+    WriteReportEntries(m_file, written, true);
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    EXPECT_EQ(entries.curveNumbers, written.curveNumbers);
 
     // A file of the second version knows no tempering: none is known.
     write("Kalorix report entries 2\nsections 0 1 0 0 0 0 0 0\npage 1\npictures 0\n");
@@ -134,6 +149,7 @@ TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
     EXPECT_TRUE(entries.HasSection(ReportSection::SingleCurveGraph));
     EXPECT_EQ(entries.curveTempering.mode, -1);
     EXPECT_TRUE(entries.curveTempering.regimeName.IsEmpty());
+    EXPECT_FALSE(entries.curveNumbers);
 }
 
 TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
@@ -141,6 +157,13 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     const std::string header = "Kalorix report entries 2\n";
     const std::string flags = "sections 1 0 0 0 0 0 0 1\npage 1\n";
     const std::string third = "Kalorix report entries 3\nsections 0 1 0 0 0 0 0 0\npage 1\n";
+    const std::string numbers = third + "tempering 2 0 0\nregime \nnote \nnumbers ";
+    const auto        ones = [](int aCount) {
+        std::string values;
+        for (int i = 0; i < aCount; ++i)
+            values += " 1";
+        return values;
+    };
     struct
     {
         const char* name;
@@ -150,13 +173,18 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
         {"another program's", std::string("\x01\x02\x00\x00PK", 6)},
         {"a later version", "Kalorix report entries 4\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
         {"no tempering lines in the third version", third + "pictures 0\n"},
-        {"a tempering of mode 3", third + "tempering 3 0 0\nregime \nnote \npictures 0\n"},
-        {"a tempering without its temperature", third + "tempering 2 1\nregime \nnote \npictures 0\n"},
-        {"a tempering hour that is no number", third + "tempering 1 x 500\nregime \nnote \npictures 0\n"},
-        {"the note before the regime", third + "tempering 2 0 0\nnote \nregime \npictures 0\n"},
-        {"an escape the writer never writes", third + "tempering 2 0 0\nregime a\\tb\nnote \npictures 0\n"},
-        {"a backslash at the line's end", third + "tempering 2 0 0\nregime a\\\nnote \npictures 0\n"},
-        {"a regime that is no UTF-8", third + "tempering 2 0 0\nregime \xC3\x28\nnote \npictures 0\n"},
+        {"a tempering of mode 3", third + "tempering 3 0 0\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a tempering without its temperature", third + "tempering 2 1\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a tempering hour that is no number", third + "tempering 1 x 500\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"no numbers line", third + "tempering 2 0 0\nregime \nnote \npictures 0\n"},
+        {"a number short", numbers + "1" + ones(21) + "\npictures 0\n"},
+        {"a number more", numbers + "1" + ones(23) + "\npictures 0\n"},
+        {"tempered 2", numbers + "2" + ones(22) + "\npictures 0\n"},
+        {"a number that is none", numbers + "1 x" + ones(21) + "\npictures 0\n"},
+        {"the note before the regime", third + "tempering 2 0 0\nnote \nregime \nnumbers -\npictures 0\n"},
+        {"an escape the writer never writes", third + "tempering 2 0 0\nregime a\\tb\nnote \nnumbers -\npictures 0\n"},
+        {"a backslash at the line's end", third + "tempering 2 0 0\nregime a\\\nnote \nnumbers -\npictures 0\n"},
+        {"a regime that is no UTF-8", third + "tempering 2 0 0\nregime \xC3\x28\nnote \nnumbers -\npictures 0\n"},
         {"no page line", header + "sections 1 0 0 0 0 0 0 1\npictures 0\n"},
         {"a page line in the first version", "Kalorix report entries 1\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
         {"a page of 2", header + "sections 1 0 0 0 0 0 0 1\npage 2\npictures 0\n"},

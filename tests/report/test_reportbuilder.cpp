@@ -213,11 +213,12 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP3_BODY"));
 }
 
-// The single curve's entry names the tempering its result was computed with when it was added:
-// the regime deleted since (its users then name none), the report shown again still names it
-// and its note (before, the page read "Popouštění podle režimu ID_TEMP_NAME" and
-// "ID_TEMP_NOTICE"). An entry stored before the tempering was kept names the curve's settings
-// now, and a regime that is gone as "-".
+// The single curve's entry shows the result it was added with, beside its graph taken then: the
+// tempering the run computed with (its regime's name and note as the run took them) and the
+// run's numbers. Neither the curve's tempering changed, another run, nor the regime deleted
+// changes the page (before, it named the curve's settings when added, read "ID_TEMP_NAME" for
+// a deleted regime, and showed the numbers of the latest run); adding it again shows the new
+// run. An entry stored before they were kept shows the curve's settings and the context now.
 TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
 {
     CCoolingCurve25& curve = *m_doc.curves[0];
@@ -225,16 +226,43 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
     curve.regimeIndex = 0;
     m_doc.regimes[0]->name = L"Šachtová pec";
     m_doc.regimes[0]->note = L"pec 3, 2 h";
-    context().TAPO = 2.0;
-    context().TPO = 550.0;
+    ASSERT_EQ(m_doc.RecalcTemperingCondition(false, 0), 0);
+    ASSERT_EQ(m_doc.temperResult, 1);
+    // What the entry shows of the result: the tempering and the numbers.
+    const auto shown = [this] {
+        const CReportData data = fill();
+        std::vector<CString> values;
+        for (const wchar_t* id : {L"ID_TEMP_NAME", L"ID_TEMP_NOTICE", L"ID_TEMP_HOURS", L"ID_TEMP_TEMPERATURE",
+                                  L"ID_RES_FERRITE", L"ID_RES_MARTENSITE", L"ID_RES_HARD_AC1", L"ID_RES_HARD_AR3",
+                                  L"ID_RES_HARD_HV", L"ID_RES_HARD_RM", L"ID_RES_TEMP_HV", L"ID_RES_TEMP_RE",
+                                  L"ID_RES_TEMP_KCV"})
+            values.push_back(value(data, id));
+        values.push_back(data.IsVisible(L"ID_RESULT_TEMPERING") ? L"tempered" : L"quenched");
+        return values;
+    };
+    // The regime's note edited after the run: the run's stands.
+    m_doc.regimes[0]->note = L"upraveno";
     m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
     ASSERT_TRUE(settings().HasSection(ReportSection::SingleCurveGraph));
+    const std::vector<CString> first = shown();
+    EXPECT_EQ(first[0], CString(L"Šachtová pec"));
+    EXPECT_EQ(first[1], CString(L"pec 3, 2 h"));
+    EXPECT_EQ(first.back(), CString(L"tempered"));
     m_doc.OnShowReport();
     EXPECT_NE(page().find("Šachtová pec"), std::string::npos);
 
-    // The regime deleted, as the tempering page deletes it.
+    // Tempered for a time at a temperature and run again, the entry not added again.
+    curve.temperMode = 1;
+    curve.temperTime = 1.0;
+    curve.temperTemperature = 400.0;
+    ASSERT_EQ(m_doc.RecalcTemperingCondition(false, 0), 0);
+    ASSERT_EQ(m_doc.temperResult, 1);
+    EXPECT_EQ(shown(), first);
+
+    // The regime deleted, as the tempering page deletes it: the same.
     m_doc.regimes.RemoveAll();
     curve.regimeIndex = -1;
+    EXPECT_EQ(shown(), first);
     m_doc.OnShowReport();
     std::string html = page();
     EXPECT_NE(html.find("Šachtová pec"), std::string::npos);
@@ -247,10 +275,29 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
     ASSERT_TRUE(ReadReportEntries(reportFolder() / u8path("tyč.rep"), stored));
     EXPECT_EQ(stored.curveTempering.regimeName, CString(L"Šachtová pec"));
     EXPECT_EQ(stored.curveTempering.regimeNote, CString(L"pec 3, 2 h"));
+    EXPECT_EQ(stored.curveNumbers, settings().curveNumbers);
 
-    // An entry stored before: the curve's settings now, the regime gone named "-".
+    // Added again: the latest run, its time and temperature.
+    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    const std::vector<CString> second = shown();
+    EXPECT_EQ(second[2], CString(L"60.00"));
+    EXPECT_EQ(second[3], CString(L"400.00"));
+    EXPECT_NE(second[10], first[10]);
+    EXPECT_EQ(second[10], value(fill(), L"ID_RES_TEMP_HV"));
+    ASSERT_TRUE(ReadReportEntries(reportFolder() / u8path("tyč.rep"), stored));
+    EXPECT_EQ(stored.curveNumbers, settings().curveNumbers);
+    EXPECT_EQ(stored.curveTempering.mode, 1);
+
+    // An entry stored before: the curve's settings (no regime left: no tempering) and the
+    // context now.
     settings().curveTempering = SResultTempering();
+    settings().curveNumbers.reset();
+    curve.temperMode = 2;
+    context().MechTemper.HV = 123.0;
     settings().changed = true;
+    const std::vector<CString> older = shown();
+    EXPECT_NE(older[0], first[0]);
+    EXPECT_EQ(older[10], CString(L"123"));
     m_doc.OnShowReport();
     html = page();
     EXPECT_EQ(html.find("Šachtová pec"), std::string::npos);
