@@ -347,6 +347,11 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     programtest::RunCommand(32819);
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+    // With the tempering the run computed with and its numbers, whatever runs next.
+    EXPECT_GE(data.curveRunTempering.mode, 0);
+    EXPECT_EQ(data.ReportSettings().curveTempering, data.curveRunTempering);
+    ASSERT_TRUE(data.ReportSettings().curveNumbers);
+    EXPECT_EQ(data.ReportSettings().curveNumbers->quenched[0], data.metalurg.GetContext()->MechQuench.HV);
 
     // The input window on the hardening page: the graph of the cooling curves.
     doc->ShowInputFrame();
