@@ -773,7 +773,8 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
 
 // A report kept at Save As stays another project's whatever happens on the disk: its maker adds to
 // it and shows it, the maker's folder is moved, and the kept project's folder is renamed; each time
-// the kept project asks, and Enter leaves the report's files byte for byte.
+// the kept project asks, and Enter leaves the report's files byte for byte. A new project saved
+// where the maker's file was is asked too; the maker, where it went, adds to it unasked.
 TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolderIsMoved)
 {
     clearReports();
@@ -1307,7 +1308,8 @@ private:
 // The body page's picture of the temperatures on a full disk: it is written beside its place
 // and put there whole, so a write that fails leaves no picture cut inside its data (nor an
 // earlier picture damaged), is told (the page's "%s  %d"), and adds no entry (before, a
-// 4,096-byte picture was left in place, added to the report with no word).
+// 4,096-byte picture was left in place, added to the report with no word). A cut's entry whose
+// graph does not fit adds no body picture either.
 TEST(ReportInTheProgram, APictureOnAFullDiskIsToldAndAddsNothing)
 {
     clearReports();
