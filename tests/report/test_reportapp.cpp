@@ -778,7 +778,8 @@ TEST(ReportInTheProgram, TheReportCommandsLeaveTheReportOfAnotherProjectOfTheSam
 
 // A report kept at Save As stays another project's whatever happens on the disk: its maker adds to
 // it and shows it, the maker's folder is moved, and the kept project's folder is renamed; each time
-// the kept project asks, and Enter leaves the report's files byte for byte.
+// the kept project asks, and Enter leaves the report's files byte for byte. A new project saved
+// where the maker's file was is asked too; the maker, where it went, adds to it unasked.
 TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolderIsMoved)
 {
     clearReports();
@@ -833,6 +834,37 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolder
     const auto report = reportFilesIn(folder);
     ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
 
+    // The forge's folder moved; a new project saved where its file was, with an entry of its own
+    // and without one: the report is not that file's, the program asks, and Enter keeps it.
+    const fs::path movedForge = g_home / u8"přesuny" / u8"kovárna 2" / u8"hřídel.DXS";
+    fs::rename(forge.parent_path(), movedForge.parent_path());
+    fs::create_directories(forge.parent_path());
+    for (const bool withEntry : {true, false})
+    {
+        SCOPED_TRACE(withEntry ? "the new project with an entry" : "the new project without entries");
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        if (withEntry)
+            programtest::RunCommand(32819);
+        const std::string record = ownerRecordIn(folder);
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        prompt.m_files = {forge};
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{withEntry ? 30024u : 30025u});
+        EXPECT_FALSE(enter.m_neverReady);
+        EXPECT_EQ(reportFilesIn(folder), report);
+        // The record keeps its owner's line and says that the report is not the new file's.
+        const std::string after = ownerRecordIn(folder);
+        const std::string owner = record.substr(0, record.find('\n') + 1);
+        EXPECT_EQ(after.substr(0, owner.size()), owner);
+        EXPECT_TRUE(after.ends_with(recordExcluding(forge))) << after;
+        closeUnchanged(doc);
+        fs::remove(forge);
+        fs::remove_all(reportsFolder() / u8"Nový");
+    }
+
     // In the workshop's project the report's commands ask, and Enter keeps it: after the
     // forge's folder was moved, and after the workshop's own was renamed as well.
     auto asks = [&](const fs::path& aProject, const char* aPicture) {
@@ -857,15 +889,23 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolder
         EXPECT_EQ(reportFilesIn(folder), report);
         closeUnchanged(doc);
     };
-    fs::rename(forge.parent_path(), g_home / u8"přesuny" / u8"kovárna 2");
     asks(shop, "report-kept-after-move");
     fs::rename(shop.parent_path(), g_home / u8"přesuny" / u8"dílna 2");
     asks(g_home / u8"přesuny" / u8"dílna 2" / u8"hřídel.DXS", nullptr);
 
-    // The forge, where it is now, opens it as its own.
-    auto* doc = openProject(g_home / u8"přesuny" / u8"kovárna 2" / u8"hřídel.DXS");
+    // The forge, where it is now, opens it as its own and adds to it, asked nothing.
+    auto* doc = openProject(movedForge);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    prompt.m_shown.clear();
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_TRUE(doc->Document()->ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     closeUnchanged(doc);
     fs::remove_all(g_home / u8"přesuny");
 }
@@ -1212,15 +1252,18 @@ TEST(ReportInTheProgram, APictureThatIsNoFileIsRefusedByThePdf)
 
 namespace
 {
-/// A small file system of its own (tmpfs of aKiB) mounted on aFolder while it lives, which can
-/// be filled up; mounting needs root, and a test without it is skipped.
+/// A small file system of its own (tmpfs of aKiB, with aInodes files at most where given)
+/// mounted on aFolder while it lives, which can be filled up; mounting needs root, and a test
+/// without it is skipped.
 class CSmallDisk
 {
 public:
-    CSmallDisk(const fs::path& aFolder, int aKiB) : m_folder(aFolder)
+    CSmallDisk(const fs::path& aFolder, int aKiB, int aInodes = 0) : m_folder(aFolder)
     {
         fs::create_directories(aFolder);
-        const std::string options = "size=" + std::to_string(aKiB) + "k";
+        std::string options = "size=" + std::to_string(aKiB) + "k";
+        if (aInodes > 0)
+            options += ",nr_inodes=" + std::to_string(aInodes);
         m_mounted = ::mount("tmpfs", aFolder.c_str(), "tmpfs", 0, options.c_str()) == 0;
         if (!m_mounted)
             m_error = std::strerror(errno);
@@ -1248,6 +1291,17 @@ public:
         ::close(fd);
     }
     void Empty() { fs::remove(m_folder / ".plno"); }
+    /// Takes every inode left with empty files of its own: no file or folder can be made.
+    void TakeInodes()
+    {
+        for (int i = 0;; ++i)
+        {
+            const int fd = ::open((m_folder / (".inode" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT, 0600);
+            if (fd < 0)
+                break;
+            ::close(fd);
+        }
+    }
 
 private:
     fs::path    m_folder;
@@ -1259,7 +1313,8 @@ private:
 // The body page's picture of the temperatures on a full disk: it is written beside its place
 // and put there whole, so a write that fails leaves no picture cut inside its data (nor an
 // earlier picture damaged), is told (the page's "%s  %d"), and adds no entry (before, a
-// 4,096-byte picture was left in place, added to the report with no word).
+// 4,096-byte picture was left in place, added to the report with no word). A cut's entry whose
+// graph does not fit adds no body picture either.
 TEST(ReportInTheProgram, APictureOnAFullDiskIsToldAndAddsNothing)
 {
     clearReports();
@@ -1318,12 +1373,154 @@ TEST(ReportInTheProgram, APictureOnAFullDiskIsToldAndAddsNothing)
     EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3999});
     EXPECT_TRUE(ReadBytes(picture) == whole) << "the earlier picture stays as it was";
     disk.Empty();
+
+    // The cut and the temperature cut with room for the body's picture but not for the graph:
+    // the entry is both or neither, so nothing is added, not the picture either; the failure is
+    // told once, and there is then no entry to remove.
+    const fs::path entries = fs::path(report.page).replace_extension(".rep");
+    const struct
+    {
+        const char*    name;
+        ResultViewKind window;
+        ReportSection  section;
+        const char*    graph;
+        const char*    picture;
+    } cuts[] = {{"cut", ResultViewKind::BodyCut, ReportSection::Cut, "2DCut.png", "BodyCut.png"},
+                {"temperature cut", ResultViewKind::BodyTempCut, ReportSection::TemperatureCut, "2DTempCut.png",
+                 "BodyTempCut.png"}};
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(cut.name);
+        doc->ShowInputFrame();
+        programtest::Settle();
+        wxWindow* canvas = nullptr;
+        if (cut.window == ResultViewKind::BodyCut)
+        {
+            runWithDialog<CDlgBelowSurfaceMech>(32823);
+            auto* view = firstView<CBodyCutResultView>(*doc);
+            ASSERT_NE(view, nullptr);
+            canvas = view->GetCanvas();
+        }
+        else
+        {
+            data.ShowCutTemperatures(data.projects[0]->nodes[0]->times.GetSize() / 2);
+            programtest::Settle();
+            auto* view = firstView<CBodyTempCutResultView>(*doc);
+            ASSERT_NE(view, nullptr);
+            canvas = view->GetCanvas();
+        }
+        waitForSize(*canvas);
+        ASSERT_EQ(doc->ActiveView(), cut.window);
+        // With room, the sizes of its two pictures; the entry goes again.
+        addOnScreen();
+        ASSERT_TRUE(prompt.ShownIds().empty());
+        ASSERT_TRUE(data.ReportSettings().HasSection(cut.section));
+        const std::uintmax_t graphBytes = fs::file_size(report.files / cut.graph);
+        const std::size_t    room = (fs::file_size(report.files / cut.picture) / 4096 + 1) * 4096;
+        ASSERT_GT(graphBytes, room + 4096) << "the graph would fit where the body's picture does";
+        programtest::RunCommand(32824);
+        ASSERT_FALSE(data.ReportSettings().HasSection(cut.section));
+        const std::vector<unsigned char> stored = ReadBytes(entries);
+
+        disk.Fill(room);
+        addOnScreen();
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{40147});
+        EXPECT_FALSE(data.ReportSettings().HasSection(cut.section));
+        for (const char* written : {cut.graph, cut.picture})
+            EXPECT_FALSE(fs::exists(report.files / written)) << written;
+        EXPECT_TRUE(ReadBytes(entries) == stored) << "the stored entries stay as they were";
+        disk.Empty();
+        ASSERT_EQ(doc->ActiveView(), cut.window);
+        {
+            CEnterInMessageBoxes enter;
+            prompt.m_shown.clear();
+            programtest::RunCommand(32824);
+            programtest::Settle();
+            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30038});
+            EXPECT_FALSE(enter.m_neverReady);
+        }
+    }
+    closeUnchanged(doc);
+}
+
+// With the pictures folder impossible to make (no inode left on the report's disk), the entries
+// whose savers tell their own failures, the cooling curves and the body's temperatures, add
+// nothing and say so, naming the folder (before, they were refused without a word).
+TEST(ReportInTheProgram, APicturesFolderThatCannotBeMadeIsToldAndAddsNothing)
+{
+    clearReports();
+    IPrompt&          program = Prompts();
+    CMessagesOnScreen prompt(program);
+    CPromptScope      scope(prompt);
+    SRecordedOpener   viewer;
+
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(coolingtest::QuenchedRod());
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    data.CreateDefaultCurve();
+    data.config.currentCoolingCurve = 0;
+    const fs::path file = g_home / u8"bez inodů.DXS";
+    fs::remove(file);
+    prompt.m_files = {file};
+    ASSERT_TRUE(doc->SaveAs());
+    const SReportFiles report(data);
+    fs::remove_all(report.page.parent_path());
+    CSmallDisk disk(report.page.parent_path(), 4096, 64);
+    if (!disk.Mounted())
+    {
+        closeUnchanged(doc);
+        GTEST_SKIP() << "no file system of its own to take the inodes of: mounting a tmpfs needs root ("
+                     << disk.Error() << ")";
+    }
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    // A report with an entry, the curve's result; its pictures folder gone, and no inode left.
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(prompt.ShownIds().empty());
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+    fs::remove_all(report.files);
+    disk.TakeInodes();
+    std::error_code error;
+    ASSERT_FALSE(fs::create_directory(report.files, error));
+
+    auto* bodies = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies));
+    auto* hardening = dynamic_cast<CHardeningDlg*>(root->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_TRUE(bodies && hardening);
+    const struct
+    {
+        ProjectPage   page;
+        wxWindow*     window;
+        ReportSection section;
+    } tried[] = {{ProjectPage::CoolingCurves, hardening->GraphWindow(), ReportSection::CoolingCurves},
+                 {ProjectPage::Bodies, bodies->PreviewWindow(), ReportSection::ActualTemperature}};
+    for (const auto& entry : tried)
+    {
+        SCOPED_TRACE(static_cast<int>(entry.section));
+        doc->ShowInputFrame();
+        ASSERT_TRUE(root->SwitchToPage(entry.page));
+        programtest::Settle();
+        waitForSize(*entry.window);
+        ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+        CEnterInMessageBoxes enter;
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        programtest::Settle();
+        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{40147});
+        EXPECT_NE(prompt.m_shown[0].reason.ToUtf8().find(report.files.string()), std::string::npos)
+            << prompt.m_shown[0].reason.ToUtf8();
+        EXPECT_FALSE(data.ReportSettings().HasSection(entry.section));
+        EXPECT_FALSE(fs::exists(report.files));
+    }
     closeUnchanged(doc);
 }
 
 // The owner record in the program: its maker finds its report its own even where a line
-// excludes a file of the maker's identity (one the disk gave the maker after the excluded file
-// was deleted), and a record that would grow past what its reader takes stays as it is, the
+// excludes a deleted file whose identity the disk gave the maker, or whose path the maker was
+// moved to, and a record that would grow past what its reader takes stays as it is, the
 // report with it, when another project of the name is given it (30031, yes), with 30042 told.
 TEST(ReportInTheProgram, TheOwnerRecordNeverExcludesItsMakerNorGrowsPastItsReader)
 {
@@ -1344,25 +1541,45 @@ TEST(ReportInTheProgram, TheOwnerRecordNeverExcludesItsMakerNorGrowsPastItsReade
     CDurenoxWxDoc* doc = openProject(maker);
     ASSERT_NE(doc, nullptr);
     const SReportFiles report(*doc->Document());
+    closeUnchanged(doc);
     const fs::path     record = OwnerRecordPath(report.page.parent_path());
     const std::vector<unsigned char> owned = ReadBytes(record);
     std::string ownerLine(owned.begin(), owned.end());
     ownerLine.pop_back();
     const std::string identity = ownerLine.substr(0, ownerLine.find("] ") + 2);
-    // A line of a deleted file whose identity the maker has now.
-    std::ofstream(record, std::ios::binary | std::ios::trunc)
-        << ownerLine << "\nnot " << identity << (g_home / u8"smazaná" / u8"záznam.DXS").string() << "\n";
-    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
-    programtest::Settle();
+    // A line of a deleted file whose place the maker took: the identity the disk gave the maker
+    // after the file was deleted, or the file's path, the maker moved there.
+    const fs::path moved = g_home / u8"sklad" / u8"záznam.DXS";
+    fs::create_directories(moved.parent_path());
+    for (const bool byPath : {false, true})
     {
-        CEnterInMessageBoxes enter;
-        prompt.m_shown.clear();
-        programtest::RunCommand(32819);
-        programtest::RunCommand(32820);
-        EXPECT_TRUE(prompt.ShownIds().empty());
+        SCOPED_TRACE(byPath ? "the maker moved to the path of the deleted file" : "the maker has its identity");
+        std::string excluding = "\nnot " + identity + (g_home / u8"smazaná" / u8"záznam.DXS").string() + "\n";
+        if (byPath)
+        {
+            std::ofstream(moved) << "project";
+            excluding = recordExcluding(moved);
+            fs::remove(moved);
+            fs::rename(maker, moved);
+        }
+        std::ofstream(record, std::ios::binary | std::ios::trunc) << ownerLine << excluding;
+        doc = openProject(byPath ? moved : maker);
+        ASSERT_NE(doc, nullptr);
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        {
+            CEnterInMessageBoxes enter;
+            prompt.m_shown.clear();
+            viewer.opened.clear();
+            programtest::RunCommand(32819);
+            programtest::RunCommand(32820);
+            EXPECT_TRUE(prompt.ShownIds().empty());
+            EXPECT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+        }
+        closeUnchanged(doc);
     }
-    closeUnchanged(doc);
+    fs::remove_all(moved.parent_path());
 
     // Lines of other projects' files, all there, up to the reader's limit but two bytes.
     std::string text = ownerLine;
@@ -1400,7 +1617,7 @@ TEST(ReportInTheProgram, TheOwnerRecordNeverExcludesItsMakerNorGrowsPastItsReade
     closeUnchanged(doc);
     doc = openProject(other);
     ASSERT_NE(doc, nullptr);
-    root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
     ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
     // Given it by yes: nothing changes.
