@@ -6,6 +6,7 @@
 #include "platform/stringtable.h"
 #include "project/records/coolingcurve.h"
 #include "project/records/corrections.h"
+#include "project/records/temperatureunit.h"
 #include "project/records/temperingcurve.h"
 
 #include <array>
@@ -34,8 +35,6 @@ constexpr std::uint32_t kAboveAc = 3522;           // "Ochlazovací křivka lež
 constexpr std::uint32_t kNoRegime = 3344;          // "Nezadaná popouštěcí křivka!"
 constexpr std::uint32_t kTemperTimeOutside = 3529;         // "Čas popouštění leží mimo povolený interval …"
 constexpr std::uint32_t kTemperTemperatureOutside = 3530;  // "Teplota popouštění leží mimo … <%d - %d %s>!"
-constexpr std::uint32_t kCelsiusLabel = 3553;
-constexpr std::uint32_t kFahrenheitLabel = 3554;
 /// The upper bound a message names for a steel without Ac1: the highest temperature of the points tables.
 constexpr double kHighestTemperatureC = 1600.0;
 
@@ -130,8 +129,7 @@ int CheckTemperingByTime(double aHours, double aTemperatureC, double aAc1C, int 
         say(aMessage, kTemperTimeOutside, PromptIcon::Warning);
         return kCurveCalcBadRegime;
     }
-    const bool fahrenheit = aTemperatureUnit == 1;
-    auto       shown = [fahrenheit](double aCelsius) { return fahrenheit ? aCelsius * 9.0 / 5.0 + 32.0 : aCelsius; };
+    auto shown = [aTemperatureUnit](double aCelsius) { return CelsiusInUnit(aCelsius, aTemperatureUnit); };
     const int  low = static_cast<int>(shown(kLowestTemperingC));
     const bool capped = std::isfinite(aAc1C) && aAc1C > 0.0;
     const int  high = static_cast<int>(std::floor(shown(capped ? aAc1C : kHighestTemperatureC)));
@@ -141,7 +139,7 @@ int CheckTemperingByTime(double aHours, double aTemperatureC, double aAc1C, int 
     aMessage = {};
     say(aMessage, kTemperTemperatureOutside, PromptIcon::Warning);
     aMessage.args = {CString::FromUtf8(std::to_string(low)), CString::FromUtf8(std::to_string(high)),
-                     CStringEx(fahrenheit ? kFahrenheitLabel : kCelsiusLabel)};
+                     TemperatureUnitText(aTemperatureUnit == 1 ? 1 : 0)};
     return kCurveCalcBadRegime;
 }
 

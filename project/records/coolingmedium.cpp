@@ -6,6 +6,7 @@
 #include "platform/textio.h"
 #include "project/projecttext.h"
 #include "project/records/recordio.h"
+#include "project/records/temperatureunit.h"
 #include "project/records/textform.h"
 
 #include <algorithm>
@@ -23,9 +24,6 @@ constexpr std::uint32_t kNoTransferName = 3317;     // "žádný přestup tepla"
 constexpr std::uint32_t kAirName = 3154;            // "vzduch"
 constexpr std::uint32_t kStillName = 3155;          // "klid"
 constexpr std::uint32_t kSpeedUnitName = 3156;      // "m/s"
-constexpr std::uint32_t kCelsiusLabel = 3553;
-constexpr std::uint32_t kFahrenheitLabel = 3554;
-constexpr int           kFahrenheit = 1;
 
 template <class T> void serializeValue(CArchive& ar, T& aValue)
 {
@@ -174,12 +172,8 @@ void CCoolingMedium22::FormatDescription(int aTemperatureUnit)
         name = CStringEx(kNoTransferName);
         return;
     }
-    const double shown = aTemperatureUnit == kFahrenheit ? startTemperature * 9.0 / 5.0 + 32.0 : startTemperature;
-    CString      unit;
-    if (aTemperatureUnit == 0)
-        unit = CStringEx(kCelsiusLabel);
-    else if (aTemperatureUnit == kFahrenheit)
-        unit = CStringEx(kFahrenheitLabel);
+    const double  shown = CelsiusInUnit(startTemperature, aTemperatureUnit);
+    const CString unit = TemperatureUnitText(aTemperatureUnit);
     CString text = CStringEx(kAirName) + L" " + formatNumber(shown, startTemperature) + unit + L" ";
     if (heatTransferModel == kFreeAir)
         text += CStringEx(kStillName);

@@ -16,6 +16,7 @@
 #include "app/rootview.h"
 #include "app/steelpage.h"
 #include "project/document.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/thermal/cooling/coolingtest.h"
@@ -150,25 +151,7 @@ wxTextCtrl& field(wxWindow& aPage, int aId)
 /// "Globální nastavení" with temperature unit aUnit (0 °C, 1 °F) chosen, and OK.
 void chooseTemperatureUnit(int aUnit)
 {
-    bool seen = false;
-    programtest::Watch<CDlgGlobalSettingsSheet>(
-        [&](CDlgGlobalSettingsSheet& aSheet) {
-            if (seen)
-                return;
-            seen = true;
-            auto* units = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kTemperature), wxChoice);
-            units->SetSelection(aUnit);
-            wxCommandEvent chosen(wxEVT_CHOICE, units->GetId());
-            chosen.SetEventObject(units);
-            chosen.SetInt(aUnit);
-            units->ProcessWindowEvent(chosen);
-            wxWindow*      ok = aSheet.FindWindow(wxID_OK);
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->ProcessWindowEvent(click);
-        },
-        [] { programtest::RunCommand(32839); });
-    ASSERT_TRUE(seen);
+    programtest::ChooseDisplayUnits(aUnit, App()->Settings().m_stressUnit);
     ASSERT_EQ(App()->Settings().m_temperatureUnit, aUnit);
 }
 
