@@ -119,26 +119,37 @@ int CheckSteelChemistry(const SMetContext& c, SCurveCalcMessage& aMessage)
     return kCurveCalcBadChemistry;
 }
 
+STemperingBounds TemperingTemperatureBounds(double aAc1C, int aTemperatureUnit)
+{
+    STemperingBounds bounds;
+    bounds.capped = std::isfinite(aAc1C) && aAc1C > 0.0;
+    bounds.low = static_cast<int>(CelsiusInUnit(kLowestTemperingC, aTemperatureUnit));
+    bounds.high =
+        static_cast<int>(std::floor(CelsiusInUnit(bounds.capped ? aAc1C : kHighestTemperatureC, aTemperatureUnit)));
+    return bounds;
+}
+
+bool TemperingMinutesAllowed(double aMinutes)
+{
+    return aMinutes >= kShortestTemperingMinutes && aMinutes <= kLongestTemperingMinutes;
+}
+
 int CheckTemperingByTime(double aHours, double aTemperatureC, double aAc1C, int aTemperatureUnit,
                          SCurveCalcMessage& aMessage)
 {
-    const double minutes = aHours * 60.0;
-    if (!(minutes >= kShortestTemperingMinutes && minutes <= kLongestTemperingMinutes))
+    if (!TemperingMinutesAllowed(aHours * 60.0))
     {
         aMessage = {};
         say(aMessage, kTemperTimeOutside, PromptIcon::Warning);
         return kCurveCalcBadRegime;
     }
-    auto shown = [aTemperatureUnit](double aCelsius) { return CelsiusInUnit(aCelsius, aTemperatureUnit); };
-    const int  low = static_cast<int>(shown(kLowestTemperingC));
-    const bool capped = std::isfinite(aAc1C) && aAc1C > 0.0;
-    const int  high = static_cast<int>(std::floor(shown(capped ? aAc1C : kHighestTemperatureC)));
-    const double temperature = shown(aTemperatureC);
-    if (temperature >= low && (!capped || temperature <= high))
+    const STemperingBounds bounds = TemperingTemperatureBounds(aAc1C, aTemperatureUnit);
+    const double           temperature = CelsiusInUnit(aTemperatureC, aTemperatureUnit);
+    if (temperature >= bounds.low && (!bounds.capped || temperature <= bounds.high))
         return kCurveCalcOk;
     aMessage = {};
     say(aMessage, kTemperTemperatureOutside, PromptIcon::Warning);
-    aMessage.args = {CString::FromUtf8(std::to_string(low)), CString::FromUtf8(std::to_string(high)),
+    aMessage.args = {CString::FromUtf8(std::to_string(bounds.low)), CString::FromUtf8(std::to_string(bounds.high)),
                      TemperatureUnitText(aTemperatureUnit == 1 ? 1 : 0)};
     return kCurveCalcBadRegime;
 }

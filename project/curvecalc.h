@@ -54,6 +54,20 @@ constexpr double kShortestTemperingMinutes = 3.0;
 constexpr double kLongestTemperingMinutes = 7200.0;
 constexpr double kLowestTemperingC = 100.0;
 
+/// The whole bounds of a tempering temperature in a unit (0 °C, 1 °F), as the pages show them
+/// and the runs check them: from 100 °C up to the steel's Ac1, each taken down to a whole
+/// number in that unit. Without an Ac1 (not above 0, not calculated) nothing caps: capped is
+/// false and high is the top of the points tables, which a message may name.
+struct STemperingBounds
+{
+    int  low = 0;
+    int  high = 0;
+    bool capped = false;
+};
+STemperingBounds TemperingTemperatureBounds(double aAc1C, int aTemperatureUnit);
+/// Whether a tempering of aMinutes lies within the limits above.
+bool TemperingMinutesAllowed(double aMinutes);
+
 /// Steel groups in list order: 21, 17, 31, 61, 41, 51. Index of aGroup there, -1 when absent.
 int SteelGroupToIndex(int aGroup);
 

@@ -647,10 +647,10 @@ CDlgCoolingCondition::CDlgCoolingCondition(wxWindow* aParent, const wxString& aC
                                            int aSide, int aSequence, const std::filesystem::path& aDatabaseFolder)
     : CTabSheet(aParent, aCaption),
       m_editor(std::make_unique<CMediumEditor>(aShape, aSide, aSequence,
-                                               CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0)),
+                                               CurrentTemperatureUnit())),
       m_database(std::make_unique<CMediaDatabaseState>(aDatabaseFolder))
 {
-    const int unit = CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0;
+    const int unit = CurrentTemperatureUnit();
     m_database->Load();
     m_editorPage = new CDlgCoolMedium(*m_editor, *m_database, unit);
     AddPage(m_editorPage);
@@ -677,7 +677,7 @@ CDlgDatabaseMediumGlobal::CDlgDatabaseMediumGlobal(wxWindow* aParent, const std:
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_database(std::make_unique<CMediaDatabaseState>(aDatabaseFolder))
 {
-    const int unit = CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0;
+    const int unit = CurrentTemperatureUnit();
     m_database->Load();
     m_page = new CDlgDatabaseMedium(*m_database, unit, false);
     m_page->Create(this);

@@ -51,7 +51,7 @@ void CDlgMonitoringPoints::drawGraph()
 {
     if (C2DGraphSet* set = m_graph->GetGraphSet())
     {
-        DrawMonitoringGraph(*set, m_record, m_chosen, CurrentSettings() ? CurrentSettings()->m_temperatureUnit : 0);
+        DrawMonitoringGraph(*set, m_record, m_chosen, CurrentTemperatureUnit());
         m_graph->Refresh();
     }
 }

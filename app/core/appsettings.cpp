@@ -223,6 +223,11 @@ CAppSettings* CurrentSettings()
     return g_current;
 }
 
+int CurrentTemperatureUnit()
+{
+    return g_current ? g_current->m_temperatureUnit : 0;
+}
+
 double CelsiusToFahrenheit(double aCelsius)
 {
     return aCelsius * 9.0 / 5.0 + 32.0;
@@ -247,7 +252,7 @@ double ConvertTemperature(double aValue, bool aToDisplay, int aUnit)
 
 double ConvertTemperature(double aValue, bool aToDisplay)
 {
-    return ConvertTemperature(aValue, aToDisplay, g_current ? g_current->m_temperatureUnit : 0);
+    return ConvertTemperature(aValue, aToDisplay, CurrentTemperatureUnit());
 }
 
 double ConvertStressToDisplay(double aMPa, int aUnit)
@@ -272,7 +277,7 @@ CString GetTemperatureUnitLabel(int aUnit)
 
 CString GetTemperatureUnitLabel()
 {
-    return GetTemperatureUnitLabel(g_current ? g_current->m_temperatureUnit : 0);
+    return GetTemperatureUnitLabel(CurrentTemperatureUnit());
 }
 
 CString GetStressUnitLabel(int aUnit)

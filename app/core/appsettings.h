@@ -119,6 +119,8 @@ CAppSettings* CurrentSettings();
 double  CelsiusToFahrenheit(double aCelsius);
 double  FahrenheitToCelsius(double aFahrenheit);
 double  MPaToKpsi(double aMPa);
+/// The settings' temperature unit (0 °C, 1 °F); °C while there are no settings.
+int     CurrentTemperatureUnit();
 /// °C to the display unit (aToDisplay) or back; unit 1 is °F, anything else leaves the value.
 double  ConvertTemperature(double aValue, bool aToDisplay, int aUnit);
 double  ConvertTemperature(double aValue, bool aToDisplay);

@@ -5,6 +5,7 @@
 #include "contour/model/mesh.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
+#include "project/curvecalc.h"
 #include "project/document.h"
 #include "project/fem2d/meshelements.h"
 #include "ui/text/numbertext.h"
@@ -20,7 +21,6 @@ constexpr std::uint32_t kDeleteQuestion = 3303;  // "Těleso %s bude smazáno !"
 constexpr std::uint32_t kTimeOutOfRange = 3529;
 constexpr std::uint32_t kTemperatureOutOfRange = 3530;
 constexpr std::uint32_t kLengthOutOfRange = 3464;
-constexpr double        kLowestTemperingC = 100.0;
 
 CString text(std::uint32_t aId)
 {
@@ -478,12 +478,10 @@ STemperingFields CBodyPage::LoadTemperingTime() const
 
 std::pair<int, int> CBodyPage::TemperatureBounds() const
 {
-    const double low = ConvertTemperature(kLowestTemperingC, true);
     // A steel without Ac1 (not calculated yet) caps nothing, as on the tempering page: a bound
     // of 0 would refuse every temperature and keep the user on the page.
-    const double ac1 = std::floor(CurrentSteelAc1(m_doc));
-    const double high = ac1 > 0.0 ? ConvertTemperature(ac1, true) : INT_MAX;
-    return {static_cast<int>(low), static_cast<int>(high)};
+    const STemperingBounds bounds = TemperingTemperatureBounds(CurrentSteelAc1(m_doc), CurrentTemperatureUnit());
+    return {bounds.low, bounds.capped ? bounds.high : INT_MAX};
 }
 
 bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
@@ -499,7 +497,7 @@ bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
     const bool minutesTyped = IsTypedOverShown(aFields.minutes, shown.minutes);
     const bool temperatureTyped = IsTypedOverShown(aFields.temperature, shown.temperature);
     const bool lengthTyped = IsTypedOverShown(aFields.length, shown.length);
-    if (minutesTyped && !CheckDoubleInRange(aFields.minutes, 3.0, 7200.0))
+    if (minutesTyped && !TemperingMinutesAllowed(aFields.minutes))
     {
         Prompts().Prompt(kTimeOutOfRange, PromptButtons::Ok, PromptIcon::Warning);
         return false;

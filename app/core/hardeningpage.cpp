@@ -8,6 +8,7 @@
 #include "app/core/pagegraph.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
+#include "project/curvecalc.h"
 #include "project/document.h"
 #include "project/resultwindows.h"
 
@@ -21,9 +22,6 @@ namespace
 constexpr COLORREF     kGrey = 0x808080;
 constexpr COLORREF     kRed = 0x0000FF;
 constexpr int          kMostMarkedPoints = 30;
-constexpr double       kMinMinutes = 3.0;
-constexpr double       kMaxMinutes = 7200.0;
-constexpr double       kLowestTemperingC = 100.0;
 
 // The points menu's commands are numbered in the menu's order.
 static_assert(kCmdPointInsert == kCmdPointAdd + 1 && kCmdPointDelete == kCmdPointAdd + 2 &&
@@ -330,17 +328,16 @@ bool CHardeningPage::ReadPointsTable(const std::vector<SPointRow>& aRows)
 
 void CHardeningPage::GetTemperingLimits(int* aMin, int* aMax, bool* aHasMax) const
 {
-    const double ac1 = m_doc.metalurg.GetContext()->Ac1;
-    *aMin = static_cast<int>(ConvertTemperature(kLowestTemperingC, true));
-    *aHasMax = ac1 > 0.0;
-    // Without an Ac1 the upper limit shown is the highest temperature of the points table.
-    const double upper = *aHasMax ? std::floor(ConvertTemperature(ac1, true)) : ConvertTemperature(1600.0, true);
-    *aMax = static_cast<int>(upper);
+    const STemperingBounds bounds =
+        TemperingTemperatureBounds(m_doc.metalurg.GetContext()->Ac1, CurrentTemperatureUnit());
+    *aMin = bounds.low;
+    *aMax = bounds.high;
+    *aHasMax = bounds.capped;
 }
 
 bool CHardeningPage::CheckTempering(const SHardeningTempering& aFields, bool aMinutes, bool aTemperature) const
 {
-    if (aMinutes && !(aFields.minutes >= kMinMinutes && aFields.minutes <= kMaxMinutes))
+    if (aMinutes && !TemperingMinutesAllowed(aFields.minutes))
     {
         Prompts().Prompt(3529);
         return false;
