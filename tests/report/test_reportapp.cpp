@@ -209,6 +209,20 @@ void closeUnchanged(wxDocument* aDoc)
     programtest::Settle();
 }
 
+/// aDoc saved as aFile (aPrompt picks it) with its one question, aQuestion, answered by Enter as
+/// a user would: the default answer.
+void saveAsAnsweredByEnter(CDurenoxWxDoc* aDoc, CScriptedPrompt& aPrompt, const fs::path& aFile,
+                           std::uint32_t aQuestion)
+{
+    CEnterInMessageBoxes enter;
+    aPrompt.m_shown.clear();
+    aPrompt.m_files = {aFile};
+    ASSERT_TRUE(aDoc->SaveAs());
+    programtest::Settle();
+    EXPECT_EQ(aPrompt.ShownIds(), std::vector<std::uint32_t>{aQuestion});
+    EXPECT_FALSE(enter.m_neverReady);
+}
+
 /// The files of the report in aFolder, its owner record aside.
 std::map<std::string, std::vector<unsigned char>> reportFilesIn(const fs::path& aFolder)
 {
@@ -847,13 +861,7 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolder
         if (withEntry)
             programtest::RunCommand(32819);
         const std::string record = ownerRecordIn(folder);
-        CEnterInMessageBoxes enter;
-        prompt.m_shown.clear();
-        prompt.m_files = {forge};
-        ASSERT_TRUE(doc->SaveAs());
-        programtest::Settle();
-        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{withEntry ? 30024u : 30025u});
-        EXPECT_FALSE(enter.m_neverReady);
+        ASSERT_NO_FATAL_FAILURE(saveAsAnsweredByEnter(doc, prompt, forge, withEntry ? 30024u : 30025u));
         EXPECT_EQ(reportFilesIn(folder), report);
         // The record keeps its owner's line and says that the report is not the new file's.
         const std::string after = ownerRecordIn(folder);
@@ -950,15 +958,7 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
             programtest::RunCommand(32820);
             ASSERT_TRUE(data.HasOwnReportPage());
         }
-        {
-            CEnterInMessageBoxes enter;
-            prompt.m_shown.clear();
-            prompt.m_files = {hridel};
-            ASSERT_TRUE(doc->SaveAs());
-            programtest::Settle();
-            EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{koloReport ? 30024u : 30025u});
-            EXPECT_FALSE(enter.m_neverReady);
-        }
+        ASSERT_NO_FATAL_FAILURE(saveAsAnsweredByEnter(doc, prompt, hridel, koloReport ? 30024u : 30025u));
         // The report's files stay; beside them the record says the report is not hřídel.DXS's.
         EXPECT_EQ(reportFilesIn(folder), other);
         EXPECT_EQ(ownerRecordIn(folder), recordExcluding(hridel));
