@@ -18,6 +18,13 @@ constexpr double kLowestInitialC = 0.0;     // excluded
 constexpr double kHighestInitialC = 1500.0; // included
 constexpr std::uint32_t kInitialOutOfRange = 3221;
 
+/// Whether aShape starts from a temperature distribution of its own, not from its one start
+/// temperature.
+bool StartsFromOwnDistribution(const CShape3153& aShape)
+{
+    return aShape.nonuniformInitTemp && aShape.nonuniformInitTemp->enabled != 0;
+}
+
 /// The bounds of the start temperature as message 3221 names them, in the user's unit.
 std::vector<CString> InitialRangeArgs()
 {
@@ -146,7 +153,7 @@ bool CCoolingPage::Load()
     if (!m_shape)
         return false;
     m_fields.nonSymmetric = !useSymmetric;
-    m_fields.nonUniform = m_shape->nonuniformInitTemp && m_shape->nonuniformInitTemp->enabled != 0;
+    m_fields.nonUniform = StartsFromOwnDistribution(*m_shape);
     m_shownInitialTemperature = ConvertTemperature(m_shape->initialTemperature, true);
     m_fields.initialTemperature = FormatNumberShort(m_shownInitialTemperature);
     if (m_selected >= GetSequenceCount())
@@ -174,7 +181,7 @@ bool CCoolingPage::Save(bool aValidate)
         m_doc.shapes.variantFlags[slot] = symmetric;
         modified();
     }
-    if (m_shape->nonuniformInitTemp && (m_shape->nonuniformInitTemp->enabled != 0) != m_fields.nonUniform)
+    if (m_shape->nonuniformInitTemp && StartsFromOwnDistribution(*m_shape) != m_fields.nonUniform)
     {
         // The old page changed the flag without the mark; a change the user makes is saved.
         m_shape->nonuniformInitTemp->enabled = m_fields.nonUniform ? 1 : 0;
@@ -615,8 +622,7 @@ SCoolingRunResult CCoolingPage::CheckRun() const
         return {};
     // A stored start temperature the page would refuse (an older file, another program) is
     // refused here, where it would be used, and not while the page is merely shown or left.
-    const bool uniform = !(m_shape->nonuniformInitTemp && m_shape->nonuniformInitTemp->enabled != 0);
-    if (uniform && !CheckDoubleAboveMin(m_shape->initialTemperature, kLowestInitialC, kHighestInitialC))
+    if (!StartsFromOwnDistribution(*m_shape) && !CheckDoubleAboveMin(m_shape->initialTemperature, kLowestInitialC, kHighestInitialC))
     {
         SCoolingRunResult refused;
         refused.status = SCoolingRunResult::kFailed;
