@@ -81,28 +81,36 @@ std::vector<std::uint8_t> readToEnd(int aFd, const std::filesystem::path& aPath,
 }
 } // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath)
+namespace
 {
-    Fd f{::open(aPath.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0)
-        throwErrno(errno, aPath);
-    return readToEnd(f.fd, aPath);
-}
-
-std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit)
+std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& aPath, std::size_t aLimit, int aExtraFlags)
 {
-    Fd f{::open(aPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+    // O_NONBLOCK: opening a FIFO with no writer, or a device, must not wait. It changes nothing
+    // for a regular file, and nothing else is read.
+    Fd f{::open(aPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | aExtraFlags)};
     if (f.fd < 0)
         throwErrno(errno, aPath);
     struct stat st;
     if (::fstat(f.fd, &st) != 0)
         throwErrno(errno, aPath);
     if (!S_ISREG(st.st_mode))
-        throw CFileException(CFileException::invalidFile, aPath.string(), "not a regular file");
+        throw CFileException(CFileException::invalidFile, aPath.string(),
+                             S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
     if (static_cast<std::uintmax_t>(st.st_size) > aLimit)
         throw CFileException(CFileException::invalidFile, aPath.string(), "file too large");
     // The file may grow after fstat.
     return readToEnd(f.fd, aPath, aLimit);
+}
+} // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std::size_t aLimit)
+{
+    return readRegularFile(aPath, aLimit, 0);
+}
+
+std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit)
+{
+    return readRegularFile(aPath, aLimit, O_NOFOLLOW);
 }
 
 bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond)

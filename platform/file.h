@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
-/// The whole content of a file. Raises CFileException when it cannot be opened or read.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath);
-/// The whole content of a small file that another user or program may have put in place: only
-/// a regular file that aPath itself names (no link followed), opened without waiting on a FIFO
-/// or device, of at most aLimit bytes. Raises CFileException otherwise, or when it cannot be
-/// opened or read (fileNotFound when nothing is there).
+/// The largest file ReadFileBytes reads unless its caller sets a limit of its own.
+inline constexpr std::size_t kReadFileLimit = std::size_t{1} << 30;
+
+/// The whole content of the regular file that aPath names (links followed), of at most aLimit
+/// bytes. Every file the program reads itself comes through here: the file is opened without
+/// waiting, so a FIFO, a device or a folder put at a path the program reads is refused rather
+/// than read or waited on. Raises CFileException naming aPath when it is no regular file, too
+/// large, or cannot be opened or read (fileNotFound when nothing is there).
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std::size_t aLimit = kReadFileLimit);
+/// ReadFileBytes of a small file that another user or program may have put in place: a link at
+/// aPath itself is refused, never followed.
 std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit);
 
 /// The file that aPath finally names: symbolic links followed, one after the other, to the

@@ -347,3 +347,54 @@ TEST_F(FileReplacing, ExclusiveLockOnANetworkFileSystemIsHeld)
     EXPECT_EQ(FileErrorCause([&] { reading.Open(path, kReading); }), CFileException::sharingViolation);
     ::close(writer);
 }
+
+// Whatever lies at a path the program reads, the read ends at once: a regular file (through a
+// link too) is read, anything else is refused with the path named, a FIFO without a writer
+// included, which a plain open would wait on for good.
+TEST_F(FileReplacing, TheReaderTakesRegularFilesOnlyAndNeverWaits)
+{
+    put(m_dir / "file", "data");
+    fs::create_symlink("file", m_dir / "link");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(m_dir / "folder");
+    fs::create_symlink("fifo", m_dir / "linkToFifo");
+    put(m_dir / "large", std::string(5000, 'x'));
+
+    EXPECT_EQ(get(m_dir / "file"), "data");
+    EXPECT_EQ(get(m_dir / "link"), "data");
+    EXPECT_EQ(ReadFileBytes(m_dir / "large", 5000).size(), 5000u);
+    EXPECT_EQ(ReadSmallRegularFile(m_dir / "file", 10).size(), 4u);
+
+    struct Refused
+    {
+        std::function<void()>  read;
+        fs::path               path;
+        CFileException::Cause  cause;
+        std::string            reason;
+    };
+    const Refused cases[] = {
+        {[&] { ReadFileBytes(m_dir / "fifo"); }, m_dir / "fifo", CFileException::invalidFile, "not a regular file"},
+        {[&] { ReadFileBytes(m_dir / "linkToFifo"); }, m_dir / "linkToFifo", CFileException::invalidFile,
+         "not a regular file"},
+        {[&] { ReadFileBytes(m_dir / "folder"); }, m_dir / "folder", CFileException::invalidFile, "a folder"},
+        {[&] { ReadFileBytes(m_dir / "large", 4999); }, m_dir / "large", CFileException::invalidFile, "too large"},
+        {[&] { ReadFileBytes(m_dir / "none"); }, m_dir / "none", CFileException::fileNotFound, ""},
+        {[&] { ReadSmallRegularFile(m_dir / "link", 10); }, m_dir / "link", CFileException::genericException, ""},
+        {[&] { ReadSmallRegularFile(m_dir / "fifo", 10); }, m_dir / "fifo", CFileException::invalidFile,
+         "not a regular file"},
+    };
+    for (const Refused& c : cases)
+    {
+        try
+        {
+            c.read();
+            ADD_FAILURE() << c.path << " was read";
+        }
+        catch (const CFileException& e)
+        {
+            EXPECT_EQ(e.m_cause, c.cause) << c.path;
+            EXPECT_EQ(e.m_fileName, c.path.string());
+            EXPECT_NE(e.m_detail.find(c.reason), std::string::npos) << c.path << ": " << e.m_detail;
+        }
+    }
+}
