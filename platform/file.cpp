@@ -93,9 +93,10 @@ std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& aPath, st
     struct stat st;
     if (::fstat(f.fd, &st) != 0)
         throwErrno(errno, aPath);
+    if (S_ISDIR(st.st_mode))
+        throwErrno(EISDIR, aPath);
     if (!S_ISREG(st.st_mode))
-        throw CFileException(CFileException::invalidFile, aPath.string(),
-                             S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+        throw CFileException(CFileException::invalidFile, aPath.string(), "not a regular file");
     if (static_cast<std::uintmax_t>(st.st_size) > aLimit)
         throw CFileException(CFileException::invalidFile, aPath.string(), "file too large");
     // The file may grow after fstat.

@@ -376,7 +376,7 @@ TEST_F(FileReplacing, TheReaderTakesRegularFilesOnlyAndNeverWaits)
         {[&] { ReadFileBytes(m_dir / "fifo"); }, m_dir / "fifo", CFileException::invalidFile, "not a regular file"},
         {[&] { ReadFileBytes(m_dir / "linkToFifo"); }, m_dir / "linkToFifo", CFileException::invalidFile,
          "not a regular file"},
-        {[&] { ReadFileBytes(m_dir / "folder"); }, m_dir / "folder", CFileException::invalidFile, "a folder"},
+        {[&] { ReadFileBytes(m_dir / "folder"); }, m_dir / "folder", CFileException::invalidFile, "Is a directory"},
         {[&] { ReadFileBytes(m_dir / "large", 4999); }, m_dir / "large", CFileException::invalidFile, "too large"},
         {[&] { ReadFileBytes(m_dir / "none"); }, m_dir / "none", CFileException::fileNotFound, ""},
         {[&] { ReadSmallRegularFile(m_dir / "link", 10); }, m_dir / "link", CFileException::genericException, ""},
