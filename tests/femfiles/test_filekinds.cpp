@@ -85,4 +85,19 @@ TEST(FileKinds, ASchemaThatIncludesAFifoIsRefusedAtOnce)
     EXPECT_NE(schema.GetError().find("part.xsd"), std::string::npos) << schema.GetError();
     fifo.Stop();
     EXPECT_FALSE(fifo.ReaderWaited()) << "libxml2 waited on the included FIFO";
+
+    // A regular file included, from a folder beside the schema's, is read and takes part.
+    std::filesystem::create_directory(dir / "parts");
+    dir.Write("parts/b.xsd", R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:element name="b" type="xs:int"/></xs:schema>
+)");
+    dir.Write("both.xsd", R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:include schemaLocation="parts/b.xsd"/></xs:schema>
+)");
+    ASSERT_TRUE(schema.Load(dir / "both.xsd")) << schema.GetError();
+    CXmlDocument document;
+    ASSERT_TRUE(document.LoadXml("<b>7</b>"));
+    EXPECT_TRUE(schema.Validate(document));
+    ASSERT_TRUE(document.LoadXml("<b>seven</b>"));
+    EXPECT_FALSE(schema.Validate(document));
 }
