@@ -242,6 +242,7 @@ bool CDurenoxApp::loadSettings()
     {
         // The user's settings did not read: the program does not start on others, which it
         // could never write back over that file.
+        logLine(("the settings did not read: " + m_store->ReadError().ToUtf8()).c_str());
         settingsError(m_store->ReadError());
         return false;
     }
