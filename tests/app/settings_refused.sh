@@ -4,12 +4,9 @@
 # leaves it as it was; the FIFO is never waited on.
 set -u
 exe=$1
-tmp=$(mktemp -d)
-trap 'kill -9 "${pid:-}" 2>/dev/null; rm -rf "$tmp"' EXIT
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run TMPDIR=$tmp/tmp
-export KALORIX_TMPDIR=$tmp/shared
-mkdir -p "$XDG_CONFIG_HOME/kalorix" "$XDG_RUNTIME_DIR" "$TMPDIR" "$KALORIX_TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/ownhome.sh"
 settings=$XDG_CONFIG_HOME/kalorix/kalorix.conf
+mkdir -p "$(dirname "$settings")"
 
 fail() { echo "FAILED: $*"; cat "$tmp/start.log" 2>/dev/null; exit 1; }
 
