@@ -47,6 +47,18 @@ CString homeFolder()
     const char* home = std::getenv("HOME");
     return CString::FromUtf8(home && *home ? home : "/tmp");
 }
+
+/// The settings could not be read or made: the program does not start. aReason, when given,
+/// names the file and why.
+void settingsError(const CString& aReason)
+{
+    SPromptRequest request;
+    request.id = kSettingsErrorText;
+    request.captionId = kSettingsErrorCaption;
+    request.icon = PromptIcon::Error;
+    request.reason = aReason;
+    Prompts().Prompt(request);
+}
 } // namespace
 
 CString LocateDataFolder(const CString& aProgramFolder)
@@ -226,6 +238,14 @@ bool CDurenoxApp::loadSettings()
     m_settings.SetDataFolder(LocateDataFolder(programFolder));
 
     m_store = std::make_unique<CFileConfigStore>(CFileConfigStore::UserSettingsFile());
+    if (!m_store->ReadError().IsEmpty())
+    {
+        // The user's settings did not read: the program does not start on others, which it
+        // could never write back over that file.
+        logLine(("the settings did not read: " + m_store->ReadError().ToUtf8()).c_str());
+        settingsError(m_store->ReadError());
+        return false;
+    }
     if (m_settings.Load(*m_store))
     {
         // Folders a user removed are made again; the databases stay as the user left them.
@@ -246,11 +266,7 @@ bool CDurenoxApp::loadSettings()
     m_settings.Save(*m_store);
     if (!made || !m_settings.Load(*m_store))
     {
-        SPromptRequest request;
-        request.id = kSettingsErrorText;
-        request.captionId = kSettingsErrorCaption;
-        request.icon = PromptIcon::Error;
-        Prompts().Prompt(request);
+        settingsError(CString());
         return false;
     }
     logLine("first start: workspace created");

@@ -1,26 +1,90 @@
 #include "app/fileconfigstore.h"
 
+#include "platform/exceptions.h"
+#include "platform/file.h"
 #include "ui/draw/wxtext.h"
 
 #include <wx/fileconf.h>
+#include <wx/mstream.h>
 
 #include <cstdlib>
 #include <limits>
 
 namespace
 {
+/// The settings file holds a few dozen lines; a far larger file is not the program's.
+constexpr std::size_t kSettingsFileLimit = std::size_t{4} << 20;
+
 wxString entryPath(const CString& aKey, const CString& aName)
 {
     return wxS("/") + ToWx(aKey) + wxS("/") + ToWx(aName);
 }
+
+/// The settings as wxFileConfig keeps them, parsed from the bytes the program's reader read and
+/// written by replacing the file on every flush that finds them changed (by whoever flushes:
+/// the store, or the graph font's own settings).
+class CSettingsFile : public wxFileConfig
+{
+public:
+    /// aWritten: the file's bytes as read; aWritable false keeps a file that did not read.
+    CSettingsFile(wxInputStream& aIn, std::filesystem::path aPath, std::vector<std::uint8_t> aWritten, bool aWritable)
+        : wxFileConfig(aIn), m_path(std::move(aPath)), m_written(std::move(aWritten)), m_writable(aWritable)
+    {
+    }
+
+    bool Flush(bool /*aCurrentOnly*/ = false) override
+    {
+        wxMemoryOutputStream out;
+        if (!Save(out))
+            return false;
+        std::vector<std::uint8_t> bytes(out.GetSize());
+        if (!bytes.empty())
+            out.CopyTo(bytes.data(), bytes.size());
+        if (bytes == m_written)
+            return true;
+        if (!m_writable)
+            return false;
+        try
+        {
+            WriteFileReplacing(m_path, bytes);
+        }
+        catch (const CFileException&)
+        {
+            return false;
+        }
+        m_written = std::move(bytes);
+        return true;
+    }
+
+private:
+    std::filesystem::path     m_path;
+    std::vector<std::uint8_t> m_written;   ///< what the file holds, as far as this object knows
+    bool                      m_writable;  ///< false: the file stays as it is
+};
 } // namespace
 
 CFileConfigStore::CFileConfigStore(const std::filesystem::path& aFile)
 {
     std::error_code ec;
     std::filesystem::create_directories(aFile.parent_path(), ec);
-    m_config = std::make_unique<wxFileConfig>(wxS("kalorix"), wxEmptyString, PathToWx(aFile), wxEmptyString,
-                                              wxCONFIG_USE_LOCAL_FILE);
+    // Only what the reader takes is parsed: nothing is waited on, and a file that does not read
+    // is never written over.
+    std::vector<std::uint8_t> bytes;
+    bool                      writable = true;
+    try
+    {
+        bytes = ReadFileBytes(aFile, kSettingsFileLimit);
+    }
+    catch (const CFileException& e)
+    {
+        if (e.m_cause != CFileException::fileNotFound)
+        {
+            m_readError = CString::FromUtf8(aFile.string() + ": " + FailureReason(e));
+            writable = false;
+        }
+    }
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    m_config = std::make_unique<CSettingsFile>(in, aFile, bytes, writable);
     // Folder names may hold "$"; they are stored as they stand.
     m_config->SetExpandEnvVars(false);
 }

@@ -11,7 +11,9 @@ class wxFileConfig;
 class CFileConfigStore : public ISettingsStore
 {
 public:
-    /// Opens (or prepares) the settings file at aFile.
+    /// Reads the settings file at aFile through the program's file reader (none there: no
+    /// settings yet). A file that does not read (no regular file, too large, unreadable) gives
+    /// empty settings, ReadError, and is never written over: Flush then fails.
     explicit CFileConfigStore(const std::filesystem::path& aFile);
     ~CFileConfigStore() override;
 
@@ -24,10 +26,14 @@ public:
     void WriteNumber(const CString& aKey, const CString& aName, std::uint32_t aValue) override;
     bool Flush() override;
 
+    /// Empty when the file read or was not there; else the file and why it did not read.
+    const CString& ReadError() const { return m_readError; }
+
     /// The settings file itself, for the parts of the program that keep groups of their own
     /// in it (the graph font).
     wxFileConfig& Config() { return *m_config; }
 
 private:
     std::unique_ptr<wxFileConfig> m_config;
+    CString                       m_readError;
 };

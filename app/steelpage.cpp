@@ -9,6 +9,7 @@
 #include "ui/draw/wxtext.h"
 #include "graph2d/graphset.h"
 #include "graph2d/wx/labelwnd.h"
+#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxgdi.h"
 #include "ui/table/tablectrlex.h"
 #include "ui/table/tablevariants.h"
@@ -113,7 +114,7 @@ wxBitmapBundle PictureBundle(const char* aName)
     {
         const wxString path = folder + wxString::FromUTF8(aName) + wxS(".svg");
         if (wxFileName::FileExists(path))
-            return wxBitmapBundle::FromSVGFile(path, wxSize(16, 16));
+            return LoadSvgPicture(PathFromWx(path), wxSize(16, 16));
     }
     return wxBitmapBundle();
 }

@@ -4,6 +4,8 @@
 // damaged files, and here that harms this short-lived process only. Exit status 0 only with a
 // complete answer; anything else means the file could not be read.
 #include "app/core/workbookanswer.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
 
 #include <freexl.h>
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -157,14 +160,26 @@ int main(int argc, char** argv)
     if (!HeapFigureIsExact())
         return RestartWithExactHeapFigure(argv);
     LimitThisProcess();
-    const std::optional<WorkbookNumbers> sheets = ReadWorkbook(argv[1]);
+    // The library opens files by name and would wait on a FIFO: it gets the name of the
+    // regular file opened here, which no one can replace meanwhile.
+    int file = -1;
+    try
+    {
+        file = OpenRegularFile(argv[1]);
+    }
+    catch (const CFileException&)
+    {
+        return kUnreadable;
+    }
+    const std::string                    opened = "/proc/self/fd/" + std::to_string(file);
+    const std::optional<WorkbookNumbers> sheets = ReadWorkbook(opened.c_str());
     if (!sheets)
         return kUnreadable;
     // The library loses memory on damaged workbooks it still opens (a cell stored twice): read
     // the file once more and refuse it when the heap grew. The first reading has loaded the
     // code-page converters, which stay for the life of the process.
     const std::size_t before = HeapInUse();
-    const bool        again = ReadWorkbook(argv[1]).has_value();
+    const bool        again = ReadWorkbook(opened.c_str()).has_value();
     if (!again || HeapInUse() != before)
         return kLibraryLostMemory;
     return WriteAll(EncodeWorkbookAnswer(*sheets)) ? kAnswered : kNotWritten;

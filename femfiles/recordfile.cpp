@@ -34,12 +34,19 @@ private:
     int m_fd;
 };
 
-/// Opens for reading with an exclusive advisory lock, not waiting for another holder.
+/// Opens the regular file for reading with an exclusive advisory lock, not waiting for another
+/// holder; -1 when it cannot be had.
 int openExclusive(const std::filesystem::path& aPath)
 {
-    const int fd = OpenFileToLock(aPath, FileLock::Exclusive);
-    if (fd < 0)
+    int fd = -1;
+    try
+    {
+        fd = OpenFileToLock(aPath, FileLock::Exclusive);
+    }
+    catch (const CFileException&)
+    {
         return -1;
+    }
     if (!TryLockFile(fd, FileLock::Exclusive))
     {
         ::close(fd);
@@ -71,7 +78,7 @@ CRecordFileReader::CRecordFileReader(const std::filesystem::path& aPath) : m_pat
 {
     m_fd = openExclusive(aPath);
     struct stat st{};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
     {
         if (m_fd >= 0)
             ::close(m_fd);

@@ -7,12 +7,13 @@
 #include "femfiles/xml/inpfile.h"
 #include "femfiles/xml/pointsfile.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <limits>
+#include <memory>
 
 namespace FileLib
 {
@@ -33,6 +34,20 @@ bool equalNoCase(const std::string& a, const std::string& b)
 std::filesystem::path sibling(const std::filesystem::path& aAnoPath, const char* aExtension)
 {
     return FindFileNoCase(aAnoPath.parent_path(), aAnoPath.stem().string() + aExtension);
+}
+
+/// The run's text file aPath to read line by line; null when it cannot be read. Result files
+/// can be large: they are read piece by piece, never held whole.
+std::unique_ptr<std::istream> openText(const std::filesystem::path& aPath)
+{
+    try
+    {
+        return OpenFileStream(aPath);
+    }
+    catch (const CFileException&)
+    {
+        return nullptr;
+    }
 }
 
 /// One line of at most kLongestLine characters, without its line end; false at the end or at
@@ -320,15 +335,15 @@ int ReadRanRunInfo(const std::filesystem::path& aAnoPath, SRunData& aRun)
 
 int ReadFluxRunInfo(const std::filesystem::path& aTraPath, const std::filesystem::path& aResFolder, SRunData& aRun)
 {
-    std::ifstream in(aTraPath, std::ios::binary);
+    const std::unique_ptr<std::istream> in = openText(aTraPath);
     if (!in)
         return 0;
-    const std::optional<int> nodes = leadingInt(in, "Number of nodes");
-    if (!nodes || in.eof())
+    const std::optional<int> nodes = leadingInt(*in, "Number of nodes");
+    if (!nodes || in->eof())
         return 0;
     aRun.nodeCount = *nodes;
-    const std::optional<int> elements = leadingInt(in, "Number of surface elements");
-    if (!elements || in.eof())
+    const std::optional<int> elements = leadingInt(*in, "Number of surface elements");
+    if (!elements || in->eof())
         return 0;
     aRun.elementCount = *elements;
 
@@ -339,8 +354,8 @@ int ReadFluxRunInfo(const std::filesystem::path& aTraPath, const std::filesystem
     aRun.stepCount = n > 1 ? n : 0;
     if (aRun.stepCount == 0)
         return 0;
-    std::ifstream last(FluxStepFile(aResFolder, title, aRun.stepCount - 1), std::ios::binary);
-    const std::optional<double> time = last ? stepTime(last) : std::nullopt;
+    const std::unique_ptr<std::istream> last = openText(FluxStepFile(aResFolder, title, aRun.stepCount - 1));
+    const std::optional<double>         time = last ? stepTime(*last) : std::nullopt;
     if (!time)
         return 0;
     aRun.endTime = *time;
@@ -410,16 +425,16 @@ int ImportFluxRun(const std::filesystem::path& aResFolder, const std::filesystem
     std::vector<double> doubles;
 
     // Elements: two lines each; the corner and mid-side nodes interleaved around the triangle.
-    std::ifstream elementsIn(aTraPath, std::ios::binary);
-    if (!elementsIn || !FindLineContaining(elementsIn, "Description of elements"))
+    const std::unique_ptr<std::istream> elementsIn = openText(aTraPath);
+    if (!elementsIn || !FindLineContaining(*elementsIn, "Description of elements"))
         return 0;
     for (int k = 0; k < aRun.elementCount; ++k)
     {
-        if (!readNumberLine(elementsIn, 2, 0, ints, doubles, false))
+        if (!readNumberLine(*elementsIn, 2, 0, ints, doubles, false))
             return 0;
         SRunElement element;
         element.number = ints[0];
-        if (!readNumberLine(elementsIn, 6, 0, ints, doubles, false))
+        if (!readNumberLine(*elementsIn, 6, 0, ints, doubles, false))
             return 0;
         element.nodes = {ints[0], ints[3], ints[1], ints[4], ints[2], ints[5]};
         for (int node : element.nodes)
@@ -429,12 +444,12 @@ int ImportFluxRun(const std::filesystem::path& aResFolder, const std::filesystem
     }
 
     // Nodes: numbered 1 .. n in file order, which the element lists rely on.
-    std::ifstream nodesIn(aTraPath, std::ios::binary);
-    if (!nodesIn || !FindLineContaining(nodesIn, "Coordinates of the nodes"))
+    const std::unique_ptr<std::istream> nodesIn = openText(aTraPath);
+    if (!nodesIn || !FindLineContaining(*nodesIn, "Coordinates of the nodes"))
         return 0;
     for (int i = 0; i < aRun.nodeCount; ++i)
     {
-        if (!readNumberLine(nodesIn, 1, 2, ints, doubles, false) || ints[0] != i + 1)
+        if (!readNumberLine(*nodesIn, 1, 2, ints, doubles, false) || ints[0] != i + 1)
             return 0;
         aRun.nodes.push_back({ints[0], doubles[0], doubles[1], {}, {}});
     }
@@ -446,13 +461,13 @@ int ImportFluxRun(const std::filesystem::path& aResFolder, const std::filesystem
     double            smallest = std::numeric_limits<double>::max();
     for (int n = 1; n < m; ++n)
     {
-        std::ifstream               in(FluxStepFile(aResFolder, title, n), std::ios::binary);
-        const std::optional<double> t = in ? stepTime(in) : std::nullopt;
+        const std::unique_ptr<std::istream> in = openText(FluxStepFile(aResFolder, title, n));
+        const std::optional<double>         t = in ? stepTime(*in) : std::nullopt;
         if (!t)
             return 0;
         for (SRunNode& node : aRun.nodes)
         {
-            if (!readNumberLine(in, 1, 2, ints, doubles, true))
+            if (!readNumberLine(*in, 1, 2, ints, doubles, true))
                 return 0;
             const double tk = doubles[0], t0 = doubles[1];
             if (n == 1)

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <ext/stdio_filebuf.h>
 #include <limits>
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,15 +85,23 @@ std::vector<std::uint8_t> readToEnd(int aFd, const std::filesystem::path& aPath,
 
 namespace
 {
-std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& aPath, std::size_t aLimit, int aExtraFlags)
+/// open(2) that never waits on opening: a FIFO without a writer, or a device, would hold the
+/// open for good. O_NONBLOCK is for the open only; the descriptor reads blocking again (no
+/// change for a regular file). -1 with errno when it cannot be opened.
+int openWithoutWaiting(const std::filesystem::path& aPath, int aFlags)
 {
-    // O_NONBLOCK: opening a FIFO with no writer, or a device, must not wait. It changes nothing
-    // for a regular file, and nothing else is read.
-    Fd f{::open(aPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | aExtraFlags)};
-    if (f.fd < 0)
-        throwErrno(errno, aPath);
+    const int fd = ::open(aPath.c_str(), aFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0)
+        if (const int status = ::fcntl(fd, F_GETFL); status >= 0)
+            ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+/// Raises CFileException naming aPath unless aFd is a regular file of at most aLimit bytes.
+void takeRegularOnly(int aFd, const std::filesystem::path& aPath, std::size_t aLimit)
+{
     struct stat st;
-    if (::fstat(f.fd, &st) != 0)
+    if (::fstat(aFd, &st) != 0)
         throwErrno(errno, aPath);
     if (S_ISDIR(st.st_mode))
         throwErrno(EISDIR, aPath);
@@ -99,9 +109,39 @@ std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& aPath, st
         throw CFileException(CFileException::invalidFile, aPath.string(), "not a regular file");
     if (static_cast<std::uintmax_t>(st.st_size) > aLimit)
         throw CFileException(CFileException::invalidFile, aPath.string(), "file too large");
+}
+
+/// The regular file aPath opened with aFlags by the reader's rule; the caller closes it.
+int openRegularFile(const std::filesystem::path& aPath, int aFlags,
+                    std::size_t aLimit = std::numeric_limits<std::size_t>::max())
+{
+    Fd f{openWithoutWaiting(aPath, aFlags)};
+    if (f.fd < 0)
+        throwErrno(errno, aPath);
+    takeRegularOnly(f.fd, aPath, aLimit);
+    return std::exchange(f.fd, -1);
+}
+
+std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& aPath, std::size_t aLimit, int aExtraFlags)
+{
+    Fd f{openRegularFile(aPath, O_RDONLY | aExtraFlags, aLimit)};
     // The file may grow after fstat.
     return readToEnd(f.fd, aPath, aLimit);
 }
+
+/// The input stream of OpenFileStream: owns the descriptor through its buffer.
+class CRegularFileStream : public std::istream
+{
+public:
+    explicit CRegularFileStream(int aFd)
+        : std::istream(nullptr), m_buffer(aFd, std::ios::in | std::ios::binary, 65536)
+    {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    __gnu_cxx::stdio_filebuf<char> m_buffer;  ///< closes the descriptor
+};
 } // namespace
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std::size_t aLimit)
@@ -112,6 +152,19 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std:
 std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit)
 {
     return readRegularFile(aPath, aLimit, O_NOFOLLOW);
+}
+
+int OpenRegularFile(const std::filesystem::path& aPath)
+{
+    return openRegularFile(aPath, O_RDONLY);
+}
+
+std::unique_ptr<std::istream> OpenFileStream(const std::filesystem::path& aPath)
+{
+    Fd f{OpenRegularFile(aPath)};
+    auto stream = std::make_unique<CRegularFileStream>(f.fd);
+    f.fd = -1;
+    return stream;
 }
 
 bool NameOneFile(const std::filesystem::path& aFirst, const std::filesystem::path& aSecond)
@@ -300,9 +353,17 @@ bool TryLockFile(int aFd, FileLock aLock)
 int OpenFileToLock(const std::filesystem::path& aPath, FileLock aLock)
 {
     if (aLock == FileLock::Exclusive)
-        if (const int fd = ::open(aPath.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY); fd >= 0)
-            return fd;
-    return ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    {
+        // Any failure here is tried again for reading, which gives the reason to raise.
+        try
+        {
+            return openRegularFile(aPath, O_RDWR);
+        }
+        catch (const CFileException&)
+        {
+        }
+    }
+    return openRegularFile(aPath, O_RDONLY);
 }
 
 namespace
@@ -338,8 +399,6 @@ void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
     if (!(aFlags & FileOpen::Write))
     {
         Fd f{OpenFileToLock(aPath, lock.value_or(FileLock::Shared))};
-        if (f.fd < 0)
-            throwErrno(errno, aPath);
         lockOrThrow(f.fd, lock, aPath);
         m_fd = f.fd;
         f.fd = -1;
@@ -349,11 +408,27 @@ void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
     // that stands there now, for as long as this object may replace it. A file that the user
     // may not write is refused on Close, as WriteFileReplacing refuses it.
     const std::filesystem::path target = ResolveLinkTarget(aPath);
-    Fd                          f{OpenFileToLock(target, lock.value_or(FileLock::Shared))};
-    if (f.fd < 0 && errno == EACCES)
-        f.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (f.fd < 0 && (errno != ENOENT || !(aFlags & FileOpen::Create)))
-        throwErrno(errno, aPath);
+    Fd                          f{-1};
+    try
+    {
+        try
+        {
+            f.fd = OpenFileToLock(target, lock.value_or(FileLock::Shared));
+        }
+        catch (const CFileException& e)
+        {
+            // A file that the user may write but not read is locked through a descriptor
+            // that writes; a file not there yet is made by Close where Create allows it.
+            if (e.m_cause == CFileException::accessDenied)
+                f.fd = openRegularFile(target, O_WRONLY);
+            else if (e.m_cause != CFileException::fileNotFound || !(aFlags & FileOpen::Create))
+                throw;
+        }
+    }
+    catch (const CFileException& e)
+    {
+        throw CFileException(e.m_cause, aPath.string(), e.m_detail);
+    }
     if (f.fd >= 0)
         lockOrThrow(f.fd, lock, aPath);
     m_fd = f.fd;
@@ -361,13 +436,13 @@ void CSafeSaveFile::Open(const std::filesystem::path& aPath, unsigned aFlags)
     m_writing = true;
 }
 
-std::vector<std::uint8_t> CSafeSaveFile::ReadAll()
+std::vector<std::uint8_t> CSafeSaveFile::ReadAll(std::size_t aLimit)
 {
     if (m_fd < 0 || m_writing)
         throw CFileException(CFileException::invalidFile, m_path.string(), "the file is not open for reading");
     if (::lseek(m_fd, 0, SEEK_SET) < 0)
         throwErrno(errno, m_path);
-    return readToEnd(m_fd, m_path);
+    return readToEnd(m_fd, m_path, aLimit);
 }
 
 void CSafeSaveFile::Write(std::span<const std::uint8_t> aData)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +23,13 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std:
 /// ReadFileBytes of a small file that another user or program may have put in place: a link at
 /// aPath itself is refused, never followed.
 std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit);
+/// The regular file aPath to read piece by piece, for files too large to hold whole: opened as
+/// ReadFileBytes opens it (links followed, never waiting, nothing but a regular file), of any
+/// size. Raises CFileException naming aPath as ReadFileBytes does.
+std::unique_ptr<std::istream> OpenFileStream(const std::filesystem::path& aPath);
+/// OpenFileStream's file as a descriptor for reading, for a reader that takes one (another
+/// library: hand it "/proc/self/fd/N", which names this very file). The caller closes it.
+int OpenRegularFile(const std::filesystem::path& aPath);
 
 /// The file that aPath finally names: symbolic links followed, one after the other, to the
 /// first path that is no link (which need not exist). Raises CFileException on a loop.
@@ -105,12 +114,14 @@ FileLockOutcome LockFile(int aFd, FileLock aLock);
 /// not exist, and the answer is true.
 bool TryLockFile(int aFd, FileLock aLock);
 
-/// Opens the existing file aPath for reading, never creating or truncating it, on a descriptor
-/// that can hold aLock: a network file system emulates flock by byte-range locks, and an
-/// exclusive one needs a descriptor that may write. For Exclusive the file is therefore opened
+/// Opens the existing regular file aPath for reading, never creating or truncating it, on a
+/// descriptor that can hold aLock: a network file system emulates flock by byte-range locks, and
+/// an exclusive one needs a descriptor that may write. For Exclusive the file is therefore opened
 /// for reading and writing, and for reading only where that fails (a file the user may only
-/// read; TryLockFile then goes on without a lock where it needs one). -1 with errno when the file
-/// cannot be opened for reading.
+/// read; TryLockFile then goes on without a lock where it needs one). The file is opened as
+/// ReadFileBytes opens it, for files read piece by piece: never waiting, nothing but a regular
+/// file, of any size. Raises CFileException naming aPath as ReadFileBytes does; the caller
+/// closes the descriptor.
 int OpenFileToLock(const std::filesystem::path& aPath, FileLock aLock);
 
 /// The lock call behind LockFile, of flock's form. Only tests replace it, to play file
@@ -132,12 +143,14 @@ public:
     CSafeSaveFile& operator=(const CSafeSaveFile&) = delete;
 
     /// Opens aPath with FileOpen flags. Raises CFileException naming aPath: sharingViolation
-    /// when another holder's lock denies the share mode, otherwise the system's reason.
+    /// when another holder's lock denies the share mode, invalidFile for anything but a regular
+    /// file (never waited on), otherwise the system's reason.
     void Open(const std::filesystem::path& aPath, unsigned aFlags);
     bool IsOpen() const { return m_fd >= 0 || m_writing; }
 
-    /// Opened for reading: the whole content. Raises CFileException on a read error.
-    std::vector<std::uint8_t> ReadAll();
+    /// Opened for reading: the whole content, of at most aLimit bytes. Raises CFileException on
+    /// a read error or a larger file.
+    std::vector<std::uint8_t> ReadAll(std::size_t aLimit = kReadFileLimit);
     /// Opened for writing: appends aData to what Close will write.
     void Write(std::span<const std::uint8_t> aData);
 

@@ -2,6 +2,7 @@
 #include "project/document.h"
 
 #include "platform/archive.h"
+#include "platform/exceptions.h"
 #include "platform/file.h"
 
 namespace
@@ -18,6 +19,7 @@ bool CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, SOtherPro
     auto other = std::make_unique<CDurenoxDoc>();
     other->SetPrompt(&aOther.quiet);
     other->SetProgress(m_progress);
+    CString reason;
     try
     {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
@@ -34,10 +36,18 @@ bool CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, SOtherPro
         // Damaged: what was read before the damage is made consistent with defaults, which
         // must not pass for that project's data.
     }
+    catch (const CFileException& e)
+    {
+        // A file the reader refuses (no regular file, too large) is told with why.
+        reason = CString::FromUtf8(FailureReason(e));
+    }
     catch (const std::exception&)
     {
     }
-    showMessage(kReadError, PromptIcon::Warning);
+    SPromptRequest request;
+    request.id = kReadError;
+    request.reason = reason;
+    (m_prompt ? *m_prompt : Prompts()).Prompt(request);
     return false;
 }
 

@@ -2,15 +2,18 @@
 
 #include "app/core/readerprocess.h"
 #include "app/core/workbookanswer.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/stringtable.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <locale>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -85,18 +88,10 @@ void AddSheetCurves(const SWorksheetNumbers& aSheet, const CString& aBase, CType
             aCurves.Add(std::move(curve));
         }
 }
-} // namespace
-
-void SetWorkbookReader(const SWorkbookReader& aReader)
+/// The curve of a text file's bytes, appended to aCurves when it has a point.
+bool importText(const std::vector<std::uint8_t>& aBytes, CTypedPtrArray<CCoolingCurve25>& aCurves)
 {
-    WorkbookReader() = aReader;
-}
-
-bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves)
-{
-    std::ifstream in(aPath, std::ios::binary);
-    if (!in)
-        return false;
+    std::istringstream in(std::string(aBytes.begin(), aBytes.end()));
     in.imbue(std::locale::classic());
     auto   curve = NewImportedCurve(LoadCatalogueText(kImportedCurveName));
     double time = 0, temperature = 0;
@@ -112,6 +107,24 @@ bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCooling
         return false;
     aCurves.Add(std::move(curve));
     return true;
+}
+} // namespace
+
+void SetWorkbookReader(const SWorkbookReader& aReader)
+{
+    WorkbookReader() = aReader;
+}
+
+bool ImportCurveText(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves)
+{
+    try
+    {
+        return importText(ReadFileBytes(aPath, kImportTextLimit), aCurves);
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
 }
 
 bool ImportCurveTable(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves)
@@ -132,18 +145,34 @@ bool ImportCurveTable(const std::filesystem::path& aPath, CTypedPtrArray<CCoolin
     return true;
 }
 
-bool ImportCurves(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves, int* aMessageId)
+bool ImportCurves(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves, int* aMessageId,
+                  CString* aReason)
 {
     if (aMessageId)
         *aMessageId = 0;
+    if (aReason)
+        aReason->Empty();
     std::string extension = aPath.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     bool ok = false;
-    if (extension == ".xls")
-        ok = ImportCurveTable(aPath, aCurves);
-    else if (extension == ".txt")
-        ok = ImportCurveText(aPath, aCurves);
+    try
+    {
+        if (extension == ".xls")
+        {
+            // The reader process takes only what the program's reader takes; refused here, the
+            // file is refused with its reason.
+            ::close(OpenRegularFile(aPath));
+            ok = ImportCurveTable(aPath, aCurves);
+        }
+        else if (extension == ".txt")
+            ok = importText(ReadFileBytes(aPath, kImportTextLimit), aCurves);
+    }
+    catch (const CFileException& e)
+    {
+        if (aReason)
+            *aReason = CString::FromUtf8(FailureReason(e));
+    }
     if (!ok && aMessageId)
         *aMessageId = kCurveImportFailed;
     return ok;

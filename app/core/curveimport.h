@@ -12,6 +12,8 @@
 
 /// "Soubor %s má neočekávaný formát nebo je poškozen.": a file that gave no curve.
 inline constexpr int kCurveImportFailed = 61840;
+/// The largest text file of curves read, bytes: far more points than any measurement holds.
+inline constexpr std::size_t kImportTextLimit = std::size_t{64} << 20;
 /// Temperatures accepted from a text file, °C (the points table's range).
 inline constexpr double kImportMinTemperatureC = -200.0;
 inline constexpr double kImportMaxTemperatureC = 1600.0;
@@ -41,6 +43,8 @@ void SetWorkbookReader(const SWorkbookReader& aReader);
 bool ImportCurveTable(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves);
 
 /// The import command's reader by the file's extension, "txt" or "xls" in any letter case. True
-/// when curves were appended; otherwise aMessageId (when given) is kCurveImportFailed.
+/// when curves were appended; otherwise aMessageId (when given) is kCurveImportFailed, and
+/// aReason (when given) says why the file did not read (no regular file, too large, not
+/// there); empty for a file that read but gave no curve.
 bool ImportCurves(const std::filesystem::path& aPath, CTypedPtrArray<CCoolingCurve25>& aCurves,
-                  int* aMessageId = nullptr);
+                  int* aMessageId = nullptr, CString* aReason = nullptr);

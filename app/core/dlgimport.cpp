@@ -4,6 +4,7 @@
 #include "femfiles/recordfile.h"
 #include "femfiles/xml/analysis.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "project/fem2d/runimport.h"
@@ -11,7 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <new>
 
 namespace
@@ -65,10 +67,17 @@ std::int64_t nowSeconds()
 
 bool CDlgImport::IsPlainTextFile(const std::filesystem::path& aPath)
 {
-    std::ifstream in(aPath, std::ios::binary);
-    if (!in)
+    std::unique_ptr<std::istream> file;
+    try
+    {
+        file = OpenFileStream(aPath);
+    }
+    catch (const CFileException&)
+    {
         return false;
-    char buffer[65536];
+    }
+    std::istream& in = *file;
+    char          buffer[65536];
     while (in)
     {
         in.read(buffer, sizeof buffer);

@@ -42,7 +42,8 @@ bool PathExists(const CString& aPath)
 {
     if (aPath.IsEmpty())
         return false;
-    const int fd = ::open(aPath.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = ::open(aPath.ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     ::close(fd);

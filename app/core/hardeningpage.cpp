@@ -529,11 +529,15 @@ bool CHardeningPage::EditDatabaseEntry(int aIndex, const CString& aName, const C
 
 bool CHardeningPage::ImportCurves(const std::filesystem::path& aPath)
 {
-    int message = 0;
-    if (!::ImportCurves(aPath, m_doc.curves, &message))
+    int     message = 0;
+    CString reason;
+    if (!::ImportCurves(aPath, m_doc.curves, &message, &reason))
     {
-        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Warning,
-                         {CString::FromUtf8(aPath.string())});
+        SPromptRequest request;
+        request.id = static_cast<std::uint32_t>(message);
+        request.args = {CString::FromUtf8(aPath.string())};
+        request.reason = reason;
+        Prompts().Prompt(request);
         return false;
     }
     FillCurveList(GetActiveIndex());

@@ -1,9 +1,13 @@
 #include "femfiles/xml/xmldocument.h"
 
 #include "femfiles/xml/xmlinternal.h"
+#include "platform/exceptions.h"
 #include "platform/file.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
@@ -11,13 +15,65 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace kx_xml
 {
+namespace
+{
+/// A file that a document or schema names (a schema's include or import) is no larger than a
+/// document the program reads.
+constexpr std::size_t kReferencedFileLimit = std::size_t{256} << 20;
+
+/// Every file that libxml2 would open by name is read through the program's reader, so that
+/// nothing waits on a FIFO or reads a device that a reference names. Only local files: another
+/// scheme is refused, as the parse options refuse the network.
+xmlParserInputPtr loadReferencedFile(const char* aUrl, const char* /*aId*/, xmlParserCtxtPtr aCtxt)
+{
+    if (!aUrl)
+        return nullptr;
+    std::string path = aUrl;
+    if (path.starts_with("file://"))
+    {
+        char* unescaped = xmlURIUnescapeString(path.c_str() + 7, 0, nullptr);
+        path = unescaped ? unescaped : "";
+        xmlFree(unescaped);
+    }
+    else if (path.find("://") != std::string::npos)
+        return nullptr;
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = ReadFileBytes(path, kReferencedFileLimit);
+    }
+    catch (const CFileException&)
+    {
+        return nullptr;
+    }
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes.data()),
+                                                                   static_cast<int>(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(aCtxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input)
+    {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // The name is the base of the file's own references.
+    input->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(aUrl)));
+    return input;
+}
+} // namespace
+
 void EnsureInitialised()
 {
     static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(&loadReferencedFile);
+    });
 }
 
 std::string DescribeError(const xmlError* aError)

@@ -273,9 +273,13 @@ void C2DImportDlg::ImportFromFile()
     {
         bytes = ReadFileBytes(*path);
     }
-    catch (const CFileException&)
+    catch (const CFileException& e)
     {
-        Prompts().Prompt(40143, PromptButtons::Ok, PromptIcon::Warning, {CString::FromUtf8(PathText(*path))});
+        SPromptRequest refused;
+        refused.id = 40143;
+        refused.args = {CString::FromUtf8(PathText(*path))};
+        refused.reason = CString::FromUtf8(FailureReason(e));
+        Prompts().Prompt(refused);
         return;
     }
     ImportBytes(bytes, filter == 1, PathText(*path));

@@ -9,11 +9,7 @@
 # folders is KALORIX_TMPDIR here, so that this test keeps to its own.
 set -u
 exe=$1
-tmp=$(mktemp -d)
-trap 'kill -9 "${pid:-}" 2>/dev/null; rm -rf "$tmp"' EXIT
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run TMPDIR=$tmp/tmp
-export KALORIX_TMPDIR=$tmp/shared
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" "$KALORIX_TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/ownhome.sh"
 base=kalorix-$(id -u)
 instance=$KALORIX_TMPDIR/$base
 socket=$instance/kalorix.sock

@@ -32,11 +32,13 @@
 #include "project/document.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/support/fifoguard.h"
 #include "tests/support/wxtestsupport.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/bmpbndl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -1746,6 +1748,41 @@ TEST(Settings, RoundTripThroughTheSettingsFile)
     EXPECT_DOUBLE_EQ(read.m_kryomathWeight, 2.5);
     EXPECT_DOUBLE_EQ(read.m_tempDifferenceC, 7.5);
     EXPECT_DOUBLE_EQ(read.m_timeStepRatio, 1.5);
+}
+
+// A settings file that is a FIFO, a folder or far too large gives empty settings at once, says
+// which file and why, and is never written over; a picture file of those kinds gives no picture.
+TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
+{
+    const fs::path folder = g_home / "refused";
+    fs::create_directories(folder);
+    {
+        CFifoGuard fifo(folder / "kalorix.conf", std::chrono::seconds(2));
+        ASSERT_TRUE(fifo.Made());
+        CFileConfigStore store(folder / "kalorix.conf");
+        EXPECT_EQ(store.ReadError(), CString::FromUtf8((folder / "kalorix.conf").string() + ": not a regular file"));
+        CAppSettings settings;
+        EXPECT_FALSE(settings.Load(store));
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(LoadSvgPicture(folder / "kalorix.conf", wxSize(16, 16)).IsOk());
+        fifo.Stop();
+        EXPECT_FALSE(fifo.ReaderWaited());
+        EXPECT_TRUE(fs::is_fifo(folder / "kalorix.conf"));
+    }
+    fs::create_directory(folder / "kalorix.conf");
+    EXPECT_NE(CFileConfigStore(folder / "kalorix.conf").ReadError().ToUtf8().find("a folder"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(folder / "kalorix.conf"));
+    fs::remove(folder / "kalorix.conf");
+
+    {
+        std::ofstream(folder / "kalorix.conf") << "[Kalorix]\nWorkspace=/data/\n";
+        fs::resize_file(folder / "kalorix.conf", (std::uintmax_t{4} << 20) + 1);  // sparse
+        CFileConfigStore store(folder / "kalorix.conf");
+        EXPECT_NE(store.ReadError().ToUtf8().find("file too large"), std::string::npos);
+        CAppSettings().Save(store);
+    }
+    EXPECT_EQ(fs::file_size(folder / "kalorix.conf"), (std::uintmax_t{4} << 20) + 1) << "written over";
+    fs::remove_all(folder);
 }
 
 int main(int argc, char** argv)

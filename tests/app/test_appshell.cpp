@@ -51,6 +51,7 @@
 #include "tests/app/coolingprogram.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/support/fifoguard.h"
 #include "tests/results/resultsapptest.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/commandids.h"
@@ -1473,6 +1474,82 @@ TEST(ProgramDatabases, ChangesThatMeetOutsideAreToldAndLoseNothingSaved)
         EXPECT_EQ(entries[2].name, kRemovedHereRenamedOutside);
         EXPECT_EQ(entries[2].times, before[2].times);
     }
+    fs::remove_all(home);
+}
+
+// Run by the test below as a start of the program of its own: the first cooling curve renamed,
+// then a FIFO put at the database's path. "Konec" says at once which file and why and asks;
+// kept, the window writes the rename once the file is back. With no window open, the FIFO put
+// there again: a new project window does not wait on it either.
+TEST(ProgramDatabases, DISABLED_AFifoAtTheDatabaseThenKonecAndANewWindow)
+{
+    namespace fs = std::filesystem;
+    const SShownDatabase& database = kShownDatabases[0];
+    const fs::path        file = databaseFolder() / database.files->xmlFile;
+    const fs::path        kept = g_home / "database-kept-aside";
+    CScriptedPrompt       script;
+    CPromptScope          scope(script);
+    runCommand(ctrlKeyCommand('N'));
+    wxDocument* doc = frame().ActiveProject();
+    wxWindow*   page = showDatabasePage(databasePagesOf(doc), database);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(renameSelectedEntry(page, database, kRenamedHere));
+    {
+        fs::rename(file, kept);
+        CFifoGuard fifo(file);
+        ASSERT_TRUE(fifo.Made());
+        script.m_answers = {PromptAnswer::Ok, PromptAnswer::No};  // the failure; "Ne": the window stays
+        EXPECT_FALSE(frame().Close());
+        programtest::Settle();
+        fifo.Stop();
+        EXPECT_FALSE(fifo.ReaderWaited()) << "the program waited on the FIFO";
+        ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion}));
+        EXPECT_EQ(script.m_shown[0].args, std::vector<CString>{CString::FromUtf8(file.string())});
+        EXPECT_NE(script.m_shown[0].reason.ToUtf8().find("not a regular file"), std::string::npos)
+            << script.m_shown[0].reason.ToUtf8();
+        EXPECT_TRUE(fs::is_fifo(file));
+    }
+    fs::rename(kept, file);
+    doc->Modify(false);
+    runCommand(ctrlKeyCommand('W'));
+    EXPECT_EQ(script.ShownIds().size(), 2u);
+    EXPECT_EQ(databaseInFile(*database.files)[0].name, kRenamedHere);
+
+    // No window shows the database: a new one reads it, and does not wait on a FIFO there.
+    wxDocManager* manager = frame().GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+    {
+        open->Modify(false);
+        manager->CloseDocument(open);
+    }
+    programtest::Settle();
+    ASSERT_TRUE(manager->GetDocumentsVector().empty());
+    fs::rename(file, kept);
+    {
+        CFifoGuard fifo(file);
+        ASSERT_TRUE(fifo.Made());
+        script.m_answers = {PromptAnswer::Ok};
+        runCommand(ctrlKeyCommand('N'));
+        fifo.Stop();
+        EXPECT_FALSE(fifo.ReaderWaited()) << "the program waited on the FIFO";
+        EXPECT_EQ(script.ShownIds().size(), 3u) << "the database that did not read is told";
+        EXPECT_NE(frame().ActiveProject(), nullptr);
+    }
+    fs::rename(kept, file);
+    konec();
+}
+
+// A FIFO where the program reads its cooling-curve database holds neither the write at the end
+// nor the load of a new project window; the file keeps the rename written once it is back.
+TEST(ProgramDatabases, AFifoAtTheDatabaseIsRefusedAtOnceAtTheWriteAndTheLoad)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = g_home / "fifo-database";
+    fs::remove_all(home);
+    ASSERT_TRUE(programtest::RunNextStart(home, "ProgramDatabases.DISABLED_AFifoAtTheDatabaseThenKonecAndANewWindow"));
+    std::vector<SCurveDatabaseEntry> entries;
+    ASSERT_TRUE(ReadCurveDatabaseXmlEntries(home / "Kalorix" / "Database", kCoolingCurveFiles, entries));
+    EXPECT_EQ(entries[0].name, kRenamedHere);
     fs::remove_all(home);
 }
 

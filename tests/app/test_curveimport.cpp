@@ -6,6 +6,7 @@
 #include "app/core/curveimport.h"
 #include "app/core/workbookanswer.h"
 #include "tempfolder.h"
+#include "tests/support/fifoguard.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,37 @@ TEST_F(CurveImport, OneColumnDamagedOrOtherFilesGiveNothingAndAMessage)
     EXPECT_TRUE(ImportCurves(m_root / "Upper.TXT", m_curves, &message));
     EXPECT_EQ(message, 0);
     EXPECT_EQ(m_curves.GetSize(), 3);
+}
+
+// A FIFO, a folder or a device picked as a text file or a workbook is refused at once, with why;
+// a text file far larger than any measurement, too.
+TEST_F(CurveImport, OnlyRegularFilesAreReadAndARefusalSaysWhy)
+{
+    for (const char* name : {"curves.txt", "curves.xls"})
+    {
+        SCOPED_TRACE(name);
+        CFifoGuard fifo(m_root / name, std::chrono::seconds(2));
+        ASSERT_TRUE(fifo.Made());
+        int     message = 0;
+        CString reason;
+        EXPECT_FALSE(ImportCurves(m_root / name, m_curves, &message, &reason));
+        EXPECT_EQ(message, kCurveImportFailed);
+        EXPECT_EQ(reason, CString(L"not a regular file"));
+        // Each reader by itself refuses it too, should it come there meanwhile.
+        EXPECT_FALSE(ImportCurveText(m_root / name, m_curves));
+        EXPECT_FALSE(ImportCurveTable(m_root / name, m_curves));
+        fifo.Stop();
+        EXPECT_FALSE(fifo.ReaderWaited());
+    }
+    std::filesystem::create_directory(m_root / "folder.txt");
+    CString reason;
+    EXPECT_FALSE(ImportCurves(m_root / "folder.txt", m_curves, nullptr, &reason));
+    EXPECT_EQ(reason, CString(L"a folder, not a file"));
+    const std::filesystem::path large = write("large.txt", "1 800\n");
+    std::filesystem::resize_file(large, kImportTextLimit + 1);  // sparse: nothing is written
+    EXPECT_FALSE(ImportCurves(large, m_curves, nullptr, &reason));
+    EXPECT_EQ(reason, CString(L"file too large"));
+    EXPECT_EQ(m_curves.GetSize(), 0);
 }
 
 TEST_F(CurveImport, WorkbooksThatHarmTheLibraryGiveAMessageAndNothing)

@@ -4,6 +4,8 @@
 #include "graph2d/linechart.h"
 #include "apptestsupport.h"
 #include "inputtestsupport.h"
+#include "app/core/curveimport.h"
+#include "tests/support/fifoguard.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,22 @@ TEST_F(HardeningPage, CopyAndPasteCurvesAndTempering)
         EXPECT_EQ(m_doc.curves[i]->temperMode, 1);
         EXPECT_EQ(m_doc.curves[i]->temperTime, 2.0);
     }
+}
+
+// A FIFO picked to import curves from: the page's message names it and says why, at once.
+TEST_F(HardeningPage, ImportOfAFifoIsRefusedWithTheFileAndTheReason)
+{
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("kalorix_import_fifo_" + std::to_string(::getpid()) + ".txt");
+    CFifoGuard guard(fifo, std::chrono::seconds(2));
+    ASSERT_TRUE(guard.Made());
+    EXPECT_FALSE(m_page.ImportCurves(fifo));
+    guard.Stop();
+    EXPECT_FALSE(guard.ReaderWaited());
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kCurveImportFailed});
+    EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{CString::FromUtf8(fifo.string())});
+    EXPECT_EQ(m_prompt.m_shown[0].reason, CString(L"not a regular file"));
+    EXPECT_EQ(m_doc.curves.GetSize(), 0);
 }
 
 TEST_F(HardeningPage, PointCommands)

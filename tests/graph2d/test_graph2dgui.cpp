@@ -1,6 +1,7 @@
 // The graph library's windows under a display: the tooltip's timing and placement, the tree's
 // drags, the export and import dialogs with files and the clipboard, and the screenshots of a
 // whole graph with a point mark and a shown tooltip (docs/screenshots/).
+#include "tests/support/fifoguard.h"
 #include "tests/support/wxtestsupport.h"
 #include "graphfixture.h"
 
@@ -405,6 +406,25 @@ TEST_F(GuiTest, ImportKeepsWhatWasReadBeforeADamagedBlock)
     EXPECT_EQ(dialog.GetPendingCurveCount(), 1);
     // Cancel: the set is untouched and the curves go with the dialog.
     EXPECT_EQ(target.GetSubSetCount(), 0);
+}
+
+// A FIFO picked as the file to import is refused at once: the message names it and says why.
+TEST_F(GuiTest, AFifoPickedToImportIsRefusedWithTheReason)
+{
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("kalorix_graph_fifo_" + std::to_string(::getpid()) + ".txt");
+    CFifoGuard guard(fifo, std::chrono::seconds(2));
+    ASSERT_TRUE(guard.Made());
+    C2DGraphSet  target;
+    C2DImportDlg dialog(m_frame, target);
+    m_prompt.m_files.push_back(fifo);
+    dialog.ImportFromFile();
+    guard.Stop();
+    EXPECT_FALSE(guard.ReaderWaited());
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40143});
+    EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{CString::FromUtf8(fifo.string())});
+    EXPECT_EQ(m_prompt.m_shown[0].reason, CString(L"not a regular file"));
+    EXPECT_EQ(dialog.GetPendingCurveCount(), 0);
 }
 
 TEST_F(GuiTest, ImportedCurveMovedOntoAnAxisOfTheGraphJoinsIt)

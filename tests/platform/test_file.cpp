@@ -3,6 +3,7 @@
 // the file object's advisory locks, where only another holder's lock keeps a file out.
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "tests/support/fifoguard.h"
 #include "tests/support/lockcalls.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -397,4 +399,71 @@ TEST_F(FileReplacing, TheReaderTakesRegularFilesOnlyAndNeverWaits)
             EXPECT_NE(e.m_detail.find(c.reason), std::string::npos) << c.path << ": " << e.m_detail;
         }
     }
+}
+
+// The readers of files read piece by piece, the lock's opener and the file object follow the
+// reader's rule: a regular file (through a link too) opens on a descriptor that reads blocking,
+// anything else is refused at once with the path named; a FIFO or folder where a file object
+// writes is refused and stays.
+TEST_F(FileReplacing, EveryOpenerOfAFileToReadTakesRegularFilesOnlyAndNeverWaits)
+{
+    put(m_dir / "file", "line\n");
+    fs::create_symlink("file", m_dir / "link");
+    CFifoGuard fifo(m_dir / "fifo", std::chrono::seconds(2));
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink("fifo", m_dir / "linkToFifo");
+    fs::create_directory(m_dir / "folder");
+
+    std::string line;
+    std::getline(*OpenFileStream(m_dir / "link"), line);
+    EXPECT_EQ(line, "line");
+    for (const FileLock lock : {FileLock::Shared, FileLock::Exclusive})
+    {
+        const int fd = OpenFileToLock(m_dir / "link", lock);
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "the descriptor reads blocking";
+        ::close(fd);
+    }
+
+    struct Opener
+    {
+        const char*                                 name;
+        std::function<void(const fs::path& aPath)> open;
+        bool                                        devices;  ///< also tried on a device
+    };
+    const Opener openers[] = {
+        {"stream", [](const fs::path& aPath) { OpenFileStream(aPath); }, true},
+        {"descriptor", [](const fs::path& aPath) { ::close(OpenRegularFile(aPath)); }, true},
+        {"shared lock", [](const fs::path& aPath) { ::close(OpenFileToLock(aPath, FileLock::Shared)); }, true},
+        {"exclusive lock", [](const fs::path& aPath) { ::close(OpenFileToLock(aPath, FileLock::Exclusive)); }, true},
+        {"file object reading", [](const fs::path& aPath) { CSafeSaveFile().Open(aPath, kReading); }, true},
+        {"file object writing", [](const fs::path& aPath) { CSafeSaveFile().Open(aPath, kWriting); }, false},
+    };
+    const std::pair<fs::path, std::string> refused[] = {
+        {m_dir / "fifo", "not a regular file"},
+        {m_dir / "linkToFifo", "not a regular file"},
+        {m_dir / "folder", "a folder"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const Opener& opener : openers)
+        for (const auto& [path, reason] : refused)
+        {
+            if (path == "/dev/null" && !opener.devices)
+                continue;
+            SCOPED_TRACE(std::string(opener.name) + " " + path.string());
+            try
+            {
+                opener.open(path);
+                ADD_FAILURE() << "opened";
+            }
+            catch (const CFileException& e)
+            {
+                EXPECT_EQ(e.m_cause, CFileException::invalidFile);
+                EXPECT_EQ(e.m_fileName, path.string());
+                EXPECT_NE(e.m_detail.find(reason), std::string::npos) << e.m_detail;
+            }
+        }
+    fifo.Stop();
+    EXPECT_FALSE(fifo.ReaderWaited());
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
 }

@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "tests/support/fifoguard.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,28 @@ TEST_F(SteelImport, DamagedForeignAndMissingFilesShow3394)
         EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3394});
         EXPECT_DOUBLE_EQ(m_steel.C, 0.33);
     }
+}
+
+// A FIFO or a folder picked as the other project is refused at once, and the message says why.
+TEST_F(SteelImport, AFifoOrAFolderPickedShows3394WithTheReason)
+{
+    CFifoGuard fifo(m_folder / "fifo.DXS", std::chrono::seconds(2));
+    ASSERT_TRUE(fifo.Made());
+    fs::create_directory(m_folder / "folder.DXS");
+    const std::pair<fs::path, std::string> cases[] = {
+        {m_folder / "fifo.DXS", "not a regular file"},
+        {m_folder / "folder.DXS", "a folder, not a file"},
+    };
+    for (const auto& [path, reason] : cases)
+    {
+        SCOPED_TRACE(path.filename().string());
+        m_prompt.m_shown.clear();
+        EXPECT_FALSE(m_doc.ImportSteelFromProject(path, 17, m_computed, m_edited, m_steel, m_corrections));
+        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3394});
+        EXPECT_EQ(m_prompt.m_shown[0].reason, CString::FromUtf8(reason));
+    }
+    fifo.Stop();
+    EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 // --- tempering curves ------------------------------------------------------------------------------

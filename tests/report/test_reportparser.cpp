@@ -5,8 +5,11 @@
 #include "report/reportmodel.h"
 #include "report/reportparser.h"
 #include "reporttest.h"
+#include "tests/support/fifoguard.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ZEBReports::DataModel;
 using namespace ZEBReports::XmlParser;
@@ -239,6 +242,42 @@ TEST_F(ReportParser, OnlyDocumentsOfAKnownLanguageAreKept)
     ASSERT_EQ(m_project.documents.size(), 1u);
     EXPECT_EQ(document().project, &m_project);
     EXPECT_EQ(document().GetLanguage(), CString(L"czech"));
+}
+
+// A template or schema that is a FIFO (or a folder) ends the load at once with the message
+// that names the file and why.
+TEST_F(ReportParser, ATemplateOrSchemaThatIsNoRegularFileIsRefusedAtOnce)
+{
+    for (const char* name : {"report.xml", "schema.xsd"})
+        for (const bool fifo : {true, false})
+        {
+            SCOPED_TRACE(std::string(name) + (fifo ? " FIFO" : " folder"));
+            write("report.xml", templateOf(""));
+            write("schema.xsd", kAnySchema);
+            const std::filesystem::path place = m_root / name;
+            std::filesystem::remove(place);
+            std::unique_ptr<CFifoGuard> guard;
+            if (fifo)
+                guard = std::make_unique<CFifoGuard>(place, std::chrono::seconds(2));
+            else
+                std::filesystem::create_directory(place);
+            m_prompt.m_shown.clear();
+            {
+                CPromptScope scope(m_prompt);
+                EXPECT_EQ(m_parser.Load(m_root / "report.xml", m_root / "schema.xsd", m_project), kLoadParseFailed);
+            }
+            ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20002});
+            const std::string reason = m_prompt.m_shown[0].args.at(1).ToUtf8();
+            EXPECT_NE(reason.find(place.string()), std::string::npos) << reason;
+            EXPECT_NE(reason.find(fifo ? "not a regular file" : "a folder"), std::string::npos) << reason;
+            if (guard)
+            {
+                guard->Stop();
+                EXPECT_FALSE(guard->ReaderWaited());
+            }
+            guard.reset();
+            std::filesystem::remove_all(place);
+        }
 }
 
 TEST_F(ReportParser, ResultCodesAndTheirMessages)

@@ -1,19 +1,34 @@
 #include "thermal/cooling/keywordfile.h"
 
+#include "platform/exceptions.h"
+#include "platform/file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+namespace
+{
+/// A keyword file of a template holds a few lines; anything far larger is no such file.
+constexpr std::size_t kKeywordFileLimit = std::size_t{16} << 20;
+} // namespace
 
 bool CKeywordFile::Load(const std::filesystem::path& aPath)
 {
     m_lines.clear();
     m_loaded = false;
-    std::ifstream in(aPath, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = ReadFileBytes(aPath, kKeywordFileLimit);
+    }
+    catch (const CFileException&)
+    {
         return false;
-    std::string line;
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string        line;
     while (std::getline(in, line))
     {
         if (!line.empty() && line.back() == '\r')

@@ -17,7 +17,8 @@
 class CKeywordFile
 {
 public:
-    /// Reads the file; false when it cannot be opened (the object is then empty).
+    /// Reads the file; false when it cannot be read (anything but a regular file of at most
+    /// 16 MiB; the object is then empty).
     bool Load(const std::filesystem::path& aPath);
     bool IsLoaded() const { return m_loaded; }
 

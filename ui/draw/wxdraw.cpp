@@ -6,6 +6,7 @@
 #include "ui/draw/wxdrawutil.h"
 #include "ui/draw/wxpreview.h"
 
+#include <wx/bmpbndl.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/mstream.h>
@@ -236,6 +237,23 @@ void ShowPrintPreview(wxPrintout* aPreview, wxPrintout* aPrinting, wxWindow* aPa
     if (top)
         frame->SetSize(top->GetRect());
     frame->Show();
+}
+
+wxBitmapBundle LoadSvgPicture(const std::filesystem::path& aPath, const wxSize& aSize)
+{
+    constexpr std::size_t kSvgPictureLimit = std::size_t{4} << 20;
+    std::string           text;
+    try
+    {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath, kSvgPictureLimit);
+        text.assign(bytes.begin(), bytes.end());
+    }
+    catch (const CFileException&)
+    {
+        return {};
+    }
+    // The parser takes text that ends with a NUL, which the string gives.
+    return wxBitmapBundle::FromSVG(text.c_str(), aSize);
 }
 
 bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPictureType aType, int aJpegQuality)

@@ -17,6 +17,8 @@ class wxDC;
 class wxImage;
 class wxMemoryDC;
 class wxBitmap;
+class wxBitmapBundle;
+class wxSize;
 class wxPrintout;
 class wxWindow;
 class CGraphicsDevice;
@@ -31,6 +33,11 @@ enum class EPictureType { Bmp = 0, Jpeg = 1, Gif = 2, Png = 3, Tiff = 4 };
 /// written.
 bool SavePicture(const wxImage& aImage, const std::filesystem::path& aPath, EPictureType aType,
                  int aJpegQuality = 90);
+
+/// The SVG picture file aPath as a bundle of default size aSize, read through the program's file
+/// reader (a regular file of at most 4 MiB, never waited on); an empty bundle when it does not
+/// read.
+wxBitmapBundle LoadSvgPicture(const std::filesystem::path& aPath, const wxSize& aSize);
 
 /// A CDC on a window's device context (wxPaintDC, wxClientDC) or any other wxDC, in its pixels.
 class CWindowCanvas

@@ -1,10 +1,10 @@
 #include "contour/plot/wx/plotcursors.h"
 
 #include "contour/plot/wx/plotcanvas.h"
+#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxtext.h"
 
 #include <wx/bmpbndl.h>
-#include <wx/filename.h>
 
 #include <iterator>
 #include <map>
@@ -31,12 +31,11 @@ std::map<unsigned, wxCursor>& madeCursors()
 }
 
 /// The picture file of a cursor number; empty when the folder has none.
-wxString picturePath(unsigned aId)
+std::filesystem::path picturePath(unsigned aId)
 {
     if (pictureFolder().empty())
         return {};
-    const wxString path = PathToWx(pictureFolder() / ("cursor-" + std::to_string(aId) + ".svg"));
-    return wxFileName::FileExists(path) ? path : wxString();
+    return pictureFolder() / ("cursor-" + std::to_string(aId) + ".svg");
 }
 } // namespace
 
@@ -83,10 +82,10 @@ wxImage PlotCursorImage(unsigned aId)
     wxPoint hotSpot;
     if (!PlotCursorHotSpot(aId, hotSpot))
         return {};
-    const wxString path = picturePath(aId);
+    const std::filesystem::path path = picturePath(aId);
     if (path.empty())
         return {};
-    const wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(path, wxSize(kCursorPixels, kCursorPixels));
+    const wxBitmapBundle bundle = LoadSvgPicture(path, wxSize(kCursorPixels, kCursorPixels));
     if (!bundle.IsOk())
         return {};
     wxImage image = bundle.GetBitmap(wxSize(kCursorPixels, kCursorPixels)).ConvertToImage();

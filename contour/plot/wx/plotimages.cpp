@@ -2,10 +2,10 @@
 
 #include "contour/plot/plotmenurules.h"
 #include "contour/plot/wx/plotcursors.h"
+#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxtext.h"
 
 #include <wx/bmpbndl.h>
-#include <wx/filename.h>
 #include <wx/brush.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
@@ -31,10 +31,8 @@ wxImage loadedPicture(unsigned aId, wxSize aSize)
 {
     if (PlotPictureFolder().empty())
         return {};
-    const wxString path = PathToWx(PlotPictureFolder() / ("plot-" + std::to_string(aId) + ".svg"));
-    if (!wxFileName::FileExists(path))
-        return {};
-    const wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(path, aSize);
+    const wxBitmapBundle bundle =
+        LoadSvgPicture(PlotPictureFolder() / ("plot-" + std::to_string(aId) + ".svg"), aSize);
     if (!bundle.IsOk())
         return {};
     wxImage image = bundle.GetBitmap(aSize).ConvertToImage();

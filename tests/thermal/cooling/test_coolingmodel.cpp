@@ -3,6 +3,7 @@
 #include "coolingtest.h"
 
 #include "platform/exceptions.h"
+#include "tests/support/fifoguard.h"
 #include "thermal/cooling/keywordfile.h"
 
 #include <cmath>
@@ -178,6 +179,24 @@ TEST_F(KeywordFileTest, FirstLineThatContainsTheKeywordWins)
     EXPECT_FALSE(file.ReadKeywordNode("#CENTER"));  // no node after the unused integer
     EXPECT_FALSE(file.ReadKeywordNode("#EDGE"));
     EXPECT_FALSE(CKeywordFile().Load("/nonexistent/BAR0000.INI"));
+}
+
+// A template's keyword file that is a FIFO, a folder or far too large is refused at once.
+TEST_F(KeywordFileTest, OnlyARegularFileOfTemplateSizeIsRead)
+{
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("kx_keywords_fifo_" + std::to_string(::getpid()) + ".INI");
+    {
+        CFifoGuard guard(fifo, std::chrono::seconds(2));
+        ASSERT_TRUE(guard.Made());
+        EXPECT_FALSE(CKeywordFile().Load(fifo));
+        guard.Stop();
+        EXPECT_FALSE(guard.ReaderWaited());
+    }
+    const std::filesystem::path large = Write("#CENTER 1 1\n");
+    std::filesystem::resize_file(large, (std::uintmax_t{16} << 20) + 1);  // sparse: nothing is written
+    EXPECT_FALSE(CKeywordFile().Load(large));
+    EXPECT_FALSE(CKeywordFile().Load(std::filesystem::temp_directory_path()));
 }
 
 TEST_F(KeywordFileTest, ShortListIsNoList)
