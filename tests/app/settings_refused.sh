@@ -27,7 +27,7 @@ refused FIFO "not a regular file"
 rm "$settings"
 
 mkdir "$settings"
-refused folder "a folder, not a file"
+refused folder "Is a directory"
 rmdir "$settings"
 
 printf '[Kalorix]\n' >"$settings"

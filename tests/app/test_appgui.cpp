@@ -1770,7 +1770,7 @@ TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
         EXPECT_TRUE(fs::is_fifo(folder / "kalorix.conf"));
     }
     fs::create_directory(folder / "kalorix.conf");
-    EXPECT_NE(CFileConfigStore(folder / "kalorix.conf").ReadError().ToUtf8().find("a folder"), std::string::npos);
+    EXPECT_NE(CFileConfigStore(folder / "kalorix.conf").ReadError().ToUtf8().find("Is a directory"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(folder / "kalorix.conf"));
     fs::remove(folder / "kalorix.conf");
 

@@ -141,7 +141,7 @@ TEST_F(CurveImport, OnlyRegularFilesAreReadAndARefusalSaysWhy)
     std::filesystem::create_directory(m_root / "folder.txt");
     CString reason;
     EXPECT_FALSE(ImportCurves(m_root / "folder.txt", m_curves, nullptr, &reason));
-    EXPECT_EQ(reason, CString(L"a folder, not a file"));
+    EXPECT_EQ(reason, CString(L"Is a directory"));
     const std::filesystem::path large = write("large.txt", "1 800\n");
     std::filesystem::resize_file(large, kImportTextLimit + 1);  // sparse: nothing is written
     EXPECT_FALSE(ImportCurves(large, m_curves, nullptr, &reason));

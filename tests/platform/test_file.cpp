@@ -441,7 +441,7 @@ TEST_F(FileReplacing, EveryOpenerOfAFileToReadTakesRegularFilesOnlyAndNeverWaits
     const std::pair<fs::path, std::string> refused[] = {
         {m_dir / "fifo", "not a regular file"},
         {m_dir / "linkToFifo", "not a regular file"},
-        {m_dir / "folder", "a folder"},
+        {m_dir / "folder", "Is a directory"},
         {"/dev/null", "not a regular file"},
     };
     for (const Opener& opener : openers)

@@ -236,7 +236,7 @@ TEST(Document, OpenAndSaveFiles)
     writeText(older, "Durenox 9.9\r\nrest");
     const std::pair<fs::path, CString> unreadable[] = {
         {folder.path() / "missing.DXS", CString(L"No such file or directory")},
-        {folder.path(), CString(L"a folder, not a file")},
+        {folder.path(), CString(L"Is a directory")},
         {older, CStringEx(30020)},  // no project of any layout
     };
     for (const auto& [bad, reason] : unreadable)

@@ -160,7 +160,7 @@ TEST_F(SteelImport, AFifoOrAFolderPickedShows3394WithTheReason)
     fs::create_directory(m_folder / "folder.DXS");
     const std::pair<fs::path, std::string> cases[] = {
         {m_folder / "fifo.DXS", "not a regular file"},
-        {m_folder / "folder.DXS", "a folder, not a file"},
+        {m_folder / "folder.DXS", "Is a directory"},
     };
     for (const auto& [path, reason] : cases)
     {

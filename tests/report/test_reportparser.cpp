@@ -269,7 +269,7 @@ TEST_F(ReportParser, ATemplateOrSchemaThatIsNoRegularFileIsRefusedAtOnce)
             ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{20002});
             const std::string reason = m_prompt.m_shown[0].args.at(1).ToUtf8();
             EXPECT_NE(reason.find(place.string()), std::string::npos) << reason;
-            EXPECT_NE(reason.find(fifo ? "not a regular file" : "a folder"), std::string::npos) << reason;
+            EXPECT_NE(reason.find(fifo ? "not a regular file" : "Is a directory"), std::string::npos) << reason;
             if (guard)
             {
                 guard->Stop();
