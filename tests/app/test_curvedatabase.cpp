@@ -206,20 +206,6 @@ TEST_F(CurveDatabaseFiles, FirstXmlSaveRemovesTheLegacyFile)
     EXPECT_EQ(list.GetSize(), 2);
 }
 
-TEST_F(CurveDatabaseFiles, FileThatFailedToLoadIsNeverWrittenOver)
-{
-    const std::string damaged = "<curveDatabase version='1.0'><curve><name>moje jediná kopie";
-    std::ofstream(xml(), std::ios::binary) << damaged;
-    CTypedPtrArray<CCoolingCurve25> list;
-    CCurveDatabaseState             state(kCoolingCurveFiles);
-    EXPECT_FALSE(state.Load(m_root, list));
-    list.Add(makeCurve(L"nová", L"", {{0, 900}}));
-    state.SetChanged();
-    EXPECT_TRUE(state.Save(list));  // goes to the legacy file
-    EXPECT_EQ(readFile(xml()), damaged);
-    EXPECT_TRUE(std::filesystem::exists(dxc()));
-}
-
 TEST_F(CurveDatabaseFiles, UnchangedCopyIsNotWrittenAndChangedOneGoesToItsOwnFolder)
 {
     // Two lists read from the same file; the first adds an entry and saves, the second has no
@@ -1236,6 +1222,36 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
     }
 }
 
+// An entry added while the XML file does not read stays with the program, never in a legacy
+// file beside it that a later write would drop unread: the write says which file and why. Once
+// the file reads again, the entry goes into what it holds.
+TEST_F(CurveDatabaseFiles, FileThatFailedToLoadIsNeverWrittenOver)
+{
+    const std::string damaged = "<curveDatabase version='1.0'><curve><name>moje jediná kopie";
+    std::ofstream(xml(), std::ios::binary) << damaged;
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    SDatabaseFailure                unread;
+    EXPECT_FALSE(state.Load(m_root, list, nullptr, &unread));
+    EXPECT_EQ(unread.file, xml());
+    EXPECT_NE(unread.why.ToUtf8().find("není platné XML"), std::string::npos) << unread.why.ToUtf8();
+    list.Add(makeCurve(L"nová", L"", {{0, 900}}));
+    state.SetChanged();
+    int     message = 0;
+    CString path, reason;
+    EXPECT_FALSE(state.Save(list, &message, &path, &reason));
+    EXPECT_EQ(message, kCurveDatabaseWriteFailed);
+    EXPECT_EQ(path.ToUtf8(), xml().string());
+    EXPECT_NE(reason.ToUtf8().find("není platné XML"), std::string::npos) << reason.ToUtf8();
+    EXPECT_EQ(readFile(xml()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(dxc()));
+    EXPECT_TRUE(state.IsChanged());
+
+    writeOutside(m_root, baseEntries());
+    EXPECT_TRUE(state.Save(list));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "A/a/a B/b/b C/c/c nová//?");
+}
+
 // Both databases have one layout: the file says which it holds, and a file of the other one
 // does not read, as the shipped regime database put in the cooling curves' place. A file
 // without the mark, as older installations wrote them, reads as either.
@@ -1260,32 +1276,46 @@ TEST_F(CurveDatabaseFiles, AFileOfTheOtherDatabaseDoesNotRead)
     EXPECT_EQ(describeEntries(entries), "A/a/a B/b/b C/c/c");
 }
 
-// Written to the legacy file (the XML file failed to load), the points keep six significant
-// digits: what the program remembers of the file is what it reads back as, so the next write
-// finds nothing changed outside, and a removal there is one.
+// An older installation has only the legacy file, and the XML file cannot be made (here: no
+// file may grow as large as it would be): the legacy file takes the list, its points with six
+// significant digits. What the program remembers of the file is what it reads back as, so the
+// next write finds nothing changed outside, and a removal there is one.
 TEST_F(CurveDatabaseFiles, TheLegacyFileIsRememberedAsItReadsBack)
 {
-    std::ofstream(xml(), std::ios::binary) << "<curveDatabase version='1.0'><curve>";
+    using namespace blockedsave;
     ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, twoCurves()));
     CTypedPtrArray<CCoolingCurve25> list;
     CCurveDatabaseState             state(kCoolingCurveFiles);
     ASSERT_TRUE(state.Load(m_root, list));
     list.Add(makeCurve(L"přesná", L"", {{0, 851.234567}, {1234.5678, 20.123456}}));
     state.SetChanged();
-    SCurveDatabaseWriteReport report;
-    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
-    EXPECT_FALSE(report.merged);
-    ASSERT_NE(readFile(dxc()).find("1234.57\t20.1235\r\n"), std::string::npos);
+    const std::size_t legacySize = CurveDatabaseLegacyText(list).size();
+    const std::size_t xmlSize = CurveDatabaseXmlText(kCoolingCurveFiles, ToCurveDatabaseEntries(list)).size();
+    ASSERT_LT(legacySize + 100, xmlSize);
 
-    list.RemoveAt(2);
-    state.SetChanged();
-    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
-    EXPECT_FALSE(report.merged);
-    EXPECT_TRUE(report.conflicts.empty());
-    CTypedPtrArray<CCoolingCurve25> read;
-    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
-    EXPECT_EQ(read.GetSize(), 2);
-    EXPECT_EQ(list.GetSize(), 2);
+    const CBlockedFile blocked(Block::FileSizeLimit, m_root, dxc());
+    const std::string  answer = blocked.Run(
+        [&] {
+            std::string               steps;
+            SCurveDatabaseWriteReport report;
+            steps += state.Flush(list, nullptr, nullptr, nullptr, &report) ? "written" : "not written";
+            steps += report.merged ? " merged" : "";
+            steps += readFile(dxc()).find("1234.57\t20.1235\r\n") != std::string::npos ? ", six digits" : "";
+            list.RemoveAt(2);
+            state.SetChanged();
+            steps += state.Flush(list, nullptr, nullptr, nullptr, &report) ? "; written" : "; not written";
+            steps += report.merged || !report.conflicts.empty() ? " merged" : "";
+            CTypedPtrArray<CCoolingCurve25> read;
+            steps += ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read)
+                         ? ", " + std::to_string(read.GetSize()) + " entries in the file"
+                         : ", no file";
+            return steps;
+        },
+        static_cast<off_t>((legacySize + xmlSize) / 2));
+    if (answer == kCannotBlock)
+        GTEST_SKIP() << "no file-size limit here";
+    EXPECT_EQ(answer, "written, six digits; written, 2 entries in the file");
+    EXPECT_FALSE(std::filesystem::exists(xml()));
 }
 
 // --- two programs writing one database ----------------------------------------------------------
@@ -1303,12 +1333,13 @@ TEST_F(CurveDatabaseFiles, AWriteWaitsForAnotherWritersLock)
     list.RemoveAt(0);
     state.SetChanged();
 
-    const std::filesystem::path lockPath = CCurveDatabaseWriteLock::PathOf(m_root, kCoolingCurveFiles);
+    const std::filesystem::path lockPath = CDatabaseWriteLock::PathOf(xml());
     EXPECT_EQ(lockPath, m_root / "CoolingCurves_cz.xdxc.lock");
     {
-        CCurveDatabaseWriteLock other;
-        CString                 why;
-        ASSERT_TRUE(other.Take(m_root, kCoolingCurveFiles, std::chrono::milliseconds(0), why));
+        CDatabaseWriteLock other;
+        CString            why;
+        ASSERT_TRUE(other.Take(xml(), std::chrono::milliseconds(0), why));
+        EXPECT_TRUE(other.IsHeld());
         int     message = 0;
         CString path, reason;
         EXPECT_FALSE(state.Flush(list, &message, &path, &reason));
