@@ -11,17 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/blockedsave.h"
+#include "tests/support/forkedprograms.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -514,50 +512,27 @@ TEST_F(MediaFolder, TwoProgramsWritingOneDatabaseLoseNothing)
     const auto        name = [](int aProgram, int aMedium) {
         return "program " + std::to_string(aProgram) + ", médium " + std::to_string(aMedium);
     };
-    pid_t programs[2] = {-1, -1};
-    for (int p = 0; p < 2; ++p)
-    {
-        std::fflush(nullptr);
-        programs[p] = ::fork();
-        ASSERT_GE(programs[p], 0);
-        if (programs[p] != 0)
-            continue;
-        // The program: no test macros here, the exit code says how it went.
-        CMediaDatabaseState state(m_folder);
-        int                 failed = state.Load() ? 0 : 1;
-        for (int i = 0; i < kEach && !failed; ++i)
-        {
-            const int added = state.AddNew();
-            state.Rename(added, CString::FromUtf8(name(p, i)));
-            state.EditTable(added, Table({0.0, 100.0 + i}, {1000.0 + p, 500.0}));
-            if (!state.Save())
-                failed = 2;
-        }
-        for (int i = 0; i < kEach && !failed; ++i)
-            if (std::none_of(state.GetMedia().begin(), state.GetMedia().end(),
-                             [&](const auto& aMedium) { return aMedium->name.ToUtf8() == name(p, i); }))
-                failed = 3;
-        std::fflush(nullptr);
-        ::_exit(failed);
-    }
-    // A hang would be a fault of its own: the programs get a minute, then are ended.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (int p = 0; p < 2; ++p)
-    {
-        int status = 0;
-        while (::waitpid(programs[p], &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > until)
+    forkedprograms::RunProgramsAtOnce(
+        2,
+        [&](int p) {
+            CMediaDatabaseState state(m_folder);
+            if (!state.Load())
+                return 1;
+            for (int i = 0; i < kEach; ++i)
             {
-                ::kill(programs[p], SIGKILL);
-                ::waitpid(programs[p], &status, 0);
-                ADD_FAILURE() << "program " << p << " did not end";
-                break;
+                const int added = state.AddNew();
+                state.Rename(added, CString::FromUtf8(name(p, i)));
+                state.EditTable(added, Table({0.0, 100.0 + i}, {1000.0 + p, 500.0}));
+                if (!state.Save())
+                    return 2;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << p << ": " << status;
-    }
+            for (int i = 0; i < kEach; ++i)
+                if (std::none_of(state.GetMedia().begin(), state.GetMedia().end(),
+                                 [&](const auto& aMedium) { return aMedium->name.ToUtf8() == name(p, i); }))
+                    return 3;
+            return 0;
+        },
+        std::chrono::minutes(1));
     const std::vector<std::string> names = ReadEntryNames(m_folder);
     EXPECT_EQ(names.size(), shippedCount + 2 * kEach);
     for (int p = 0; p < 2; ++p)

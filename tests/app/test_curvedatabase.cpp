@@ -9,6 +9,7 @@
 #include "project/records/coolingcurve.h"
 #include "project/records/temperingcurve.h"
 #include "tests/support/blockedsave.h"
+#include "tests/support/forkedprograms.h"
 
 #include <gtest/gtest.h>
 
@@ -1703,31 +1704,13 @@ std::string runAsAnotherUser(const std::filesystem::path& aFolder, const std::fu
 {
     if (::geteuid() != 0)
         return aWork();
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "child failed";
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::close(pipeFds[0]);
-        constexpr uid_t kNobody = 65534;
-        const bool      become = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
-                            ::access(aFolder.c_str(), R_OK | W_OK | X_OK) == 0;
-        const std::string answer = become ? aWork() : blockedsave::kCannotBlock;
-        const ssize_t     written = ::write(pipeFds[1], answer.data(), answer.size());
-        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char        buffer[512];
-    ssize_t     n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        answer.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "child failed";
+    return forkedprograms::RunInChild(
+        [&] {
+            constexpr uid_t kNobody = 65534;
+            return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+                   ::access(aFolder.c_str(), R_OK | W_OK | X_OK) == 0;
+        },
+        aWork);
 }
 } // namespace
 
@@ -1814,51 +1797,29 @@ TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
     const auto    name = [](int aProgram, int aEntry) {
         return CString::FromUtf8("program " + std::to_string(aProgram) + ", záznam " + std::to_string(aEntry));
     };
-    pid_t programs[2] = {-1, -1};
-    for (int p = 0; p < 2; ++p)
-    {
-        programs[p] = ::fork();
-        ASSERT_GE(programs[p], 0);
-        if (programs[p] != 0)
-            continue;
-        // The program: no test macros here, the exit code says how it went.
-        CTypedPtrArray<CCoolingCurve25> list;
-        CCurveDatabaseState             state(kCoolingCurveFiles);
-        int                             failed = state.Load(m_root, list) ? 0 : 1;
-        for (int i = 0; i < kEach && !failed; ++i)
-        {
-            auto curve = makeCurve(L"", L"", {{0, 900.0 + p}, {i + 1.0, 100.0}});
-            curve->name = name(p, i);
-            list.Add(std::move(curve));
-            state.SetChanged();
-            if (!state.Flush(list))
-                failed = 2;
-        }
-        // Its own entries are all in its list still.
-        for (int i = 0; i < kEach && !failed; ++i)
-            if (std::none_of(list.begin(), list.end(), [&](const auto& aCurve) { return aCurve->name == name(p, i); }))
-                failed = 3;
-        std::fflush(nullptr);
-        ::_exit(failed);
-    }
-    // A hang would be a fault of its own: the programs get minutes, then are ended.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    for (int p = 0; p < 2; ++p)
-    {
-        int status = 0;
-        while (::waitpid(programs[p], &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > until)
+    forkedprograms::RunProgramsAtOnce(
+        2,
+        [&](int p) {
+            CTypedPtrArray<CCoolingCurve25> list;
+            CCurveDatabaseState             state(kCoolingCurveFiles);
+            if (!state.Load(m_root, list))
+                return 1;
+            for (int i = 0; i < kEach; ++i)
             {
-                ::kill(programs[p], SIGKILL);
-                ::waitpid(programs[p], &status, 0);
-                ADD_FAILURE() << "program " << p << " did not end";
-                break;
+                auto curve = makeCurve(L"", L"", {{0, 900.0 + p}, {i + 1.0, 100.0}});
+                curve->name = name(p, i);
+                list.Add(std::move(curve));
+                state.SetChanged();
+                if (!state.Flush(list))
+                    return 2;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << p << ": " << status;
-    }
+            // Its own entries are all in its list still.
+            for (int i = 0; i < kEach; ++i)
+                if (std::none_of(list.begin(), list.end(), [&](const auto& aCurve) { return aCurve->name == name(p, i); }))
+                    return 3;
+            return 0;
+        },
+        std::chrono::minutes(5));
     const std::vector<SCurveDatabaseEntry> entries = entriesInFile(m_root);
     EXPECT_EQ(entries.size(), 3u + 2 * kEach);
     for (int p = 0; p < 2; ++p)
