@@ -38,10 +38,13 @@ CDatabaseWriteLock::~CDatabaseWriteLock()
 bool CDatabaseWriteLock::Take(const std::filesystem::path& aDatabase, std::chrono::milliseconds aWait, CString& aWhy)
 {
     // Beside the file that is written: links to one database from several folders share it.
+    // A link to nothing makes no lock file where it points.
     std::filesystem::path path;
     try
     {
-        path = PathOf(ResolveLinkTarget(aDatabase));
+        const std::filesystem::path target = ResolveLinkTarget(aDatabase);
+        std::error_code             ec;
+        path = PathOf(std::filesystem::exists(target, ec) ? target : aDatabase);
     }
     catch (const CException& e)
     {

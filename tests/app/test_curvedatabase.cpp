@@ -1788,6 +1788,36 @@ TEST_F(CurveDatabaseFiles, AWriteWaitsForAnotherWritersLock)
               std::filesystem::perms::others_write);
 }
 
+// A database that is a link to a file elsewhere (one database for several folders) is locked
+// beside that file: a write through the link waits for a writer of the file itself.
+TEST_F(CurveDatabaseFiles, ALinkedDatabaseIsLockedBesideTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    writeOutside(m_root, baseEntries());
+    const fs::path linked = m_root / "odkaz";
+    fs::create_directories(linked);
+    fs::copy_file(m_root / "curve.xsd", linked / "curve.xsd");
+    fs::create_symlink(xml(), linked / kCoolingCurveFiles.xmlFile);
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(linked, list));
+    state.SetLockWait(std::chrono::milliseconds(50));
+    list.RemoveAt(0);
+    state.SetChanged();
+    {
+        CDatabaseWriteLock other;
+        CString            why;
+        ASSERT_TRUE(other.Take(xml(), std::chrono::milliseconds(0), why));
+        CString reason;
+        EXPECT_FALSE(state.Flush(list, nullptr, nullptr, &reason));
+        EXPECT_NE(reason.ToUtf8().find(CDatabaseWriteLock::PathOf(xml()).string()), std::string::npos) << reason.ToUtf8();
+    }
+    EXPECT_TRUE(state.Flush(list));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "B/b/b C/c/c");
+    EXPECT_TRUE(fs::is_symlink(linked / kCoolingCurveFiles.xmlFile));
+    EXPECT_FALSE(fs::exists(CDatabaseWriteLock::PathOf(linked / kCoolingCurveFiles.xmlFile)));
+}
+
 // Two programs add 40 entries each to one database, writing after each: the file ends with
 // every entry of both, and neither program takes the other's entries for removed.
 TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
