@@ -1452,7 +1452,10 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
             case EPlace::NoLock: EXPECT_EQ(readFile(d.Xml()), *text); break;
             case EPlace::Fifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d.Xml()))); break;
             case EPlace::Folder: EXPECT_TRUE(fs::is_directory(fs::symlink_status(d.Xml()))); break;
-            case EPlace::LinkToNowhere: EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.Xml()))); break;
+            case EPlace::LinkToNowhere:
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.Xml())));
+                EXPECT_FALSE(fs::exists(d.Xml().parent_path() / "nikde.lock"));  // nothing made where it points
+                break;
             case EPlace::Deleted: break;
             }
             if (c.place == EPlace::NoLock)
