@@ -753,6 +753,44 @@ TEST_F(MediaOfANewRod, TheMediaDatabaseKeepsWhatAnotherProgramWroteWhileItWasOpe
     EXPECT_TRUE(FileBytes(file) == later);
 }
 
+// On a side's sheet the database page is left, and so written, while another program added a
+// medium to the file: both pages list it from then on, and OK leaves it in the file beside the
+// page's own change.
+TEST_F(MediaOfANewRod, TheSheetsPagesShowWhatAnotherProgramWroteOnceTheDatabaseIsWritten)
+{
+    const fs::path&      folder = shipped->folder;
+    const MediumEntries& entries = shipped->entries;
+    CScriptedPrompt      script;
+    CPromptScope         scope(script);
+    OnSheet(*shown.page, upravit, [&](CDlgCoolingCondition& aSheet) {
+        ShowTab(aSheet, 1);
+        std::vector<SMediaDatabaseEntry> outside;
+        ASSERT_TRUE(ReadMediaDatabaseEntries(folder, outside));
+        SMediaDatabaseEntry added;
+        added.name = L"externí médium";
+        added.temperatures = {0.0, 800.0};
+        added.coefficients = {500.0, 400.0};
+        outside.push_back(added);
+        std::ofstream(shipped->file, std::ios::binary | std::ios::trunc) << MediaDatabaseXmlText(outside);
+        auto* temperature = dynamic_cast<wxTextCtrl*>(aSheet.DatabasePage()->FindWindow(1065));
+        ASSERT_NE(temperature, nullptr);
+        temperature->SetValue(wxS("25"));  // typed
+        ShowTab(aSheet, 0);
+        EXPECT_EQ(aSheet.EditorPage()->DatabaseBox()->GetCount(), entries.size() + 1);
+        EXPECT_EQ(aSheet.EditorPage()->DatabaseBox()->GetString(static_cast<unsigned>(entries.size())),
+                  wxS("externí médium"));
+        ShowTab(aSheet, 1);
+        EXPECT_EQ(aSheet.DatabasePage()->NameBox()->GetCount(), entries.size() + 1);
+        EXPECT_EQ(aSheet.DatabasePage()->NameBox()->GetValue(), wxString::FromUTF8(entries[0].name));
+        PressButton(aSheet, wxID_OK);
+    });
+    EXPECT_TRUE(script.ShownIds().empty());
+    MediumEntries expected = entries;
+    expected[0].temperature = 25.0;
+    expected.push_back({"externí médium", CString(), SHtcTable{{0.0, 800.0}, {500.0, 400.0}}, 20.0});
+    EXPECT_TRUE(ReadEntries(folder) == expected) << Changes(expected, ReadEntries(folder));
+}
+
 // The medium page's database list keeps the medium the user chose while the database page is
 // shown and left, so "<< Vložit" takes that medium; and a medium of an air model is added to
 // the database with the curve the page draws, not with the table it greys out.
