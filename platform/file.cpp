@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -211,18 +212,23 @@ std::filesystem::path ResolveLinkTarget(const std::filesystem::path& aPath)
 
 namespace
 {
+/// The temporary file of a replacing write: the target's name, the mark, then kTempLength of
+/// kTempLetters.
+constexpr std::string_view kTempMark = ".kxtmp-";
+constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t      kTempLength = 10;
+
 /// Opens a new file of a name no one else has beside aTarget, exclusively and without following
 /// a link at that name. New files get 0666 less the umask (applied by the kernel).
 int openUniqueTemp(const std::filesystem::path& aTarget, std::filesystem::path& aTemp)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device    seed;
-    std::mt19937_64       random(seed());
+    std::random_device seed;
+    std::mt19937_64    random(seed());
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        std::string suffix = ".kxtmp-";
-        for (int i = 0; i < 10; ++i)
-            suffix += kLetters[random() % (sizeof kLetters - 1)];
+        std::string suffix(kTempMark);
+        for (std::size_t i = 0; i < kTempLength; ++i)
+            suffix += kTempLetters[random() % kTempLetters.size()];
         aTemp = aTarget;
         aTemp += suffix;
         const int fd = ::open(aTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -306,6 +312,15 @@ void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std:
     if (std::rename(temp.c_str(), target.c_str()) != 0)
         fail(errno);
     syncFolder(target.parent_path());
+}
+
+bool IsReplacingTemporaryName(const std::string& aName, const std::string& aTargetName)
+{
+    const std::size_t stem = aTargetName.size() + kTempMark.size();
+    if (aName.size() != stem + kTempLength || aName.compare(0, aTargetName.size(), aTargetName) != 0 ||
+        aName.compare(aTargetName.size(), kTempMark.size(), kTempMark) != 0)
+        return false;
+    return aName.find_first_not_of(kTempLetters, stem) == std::string::npos;
 }
 
 bool ClearFilePlace(const std::filesystem::path& aPath)

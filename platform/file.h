@@ -60,6 +60,9 @@ std::optional<SFileIdentity> FileIdentity(const std::filesystem::path& aPath);
 /// - on any failure the temporary file is removed and the target is left as it was.
 /// Raises CFileException, with the system's reason, naming aPath.
 void WriteFileReplacing(const std::filesystem::path& aPath, std::span<const std::uint8_t> aData);
+/// Whether aName is a name that WriteFileReplacing gives the temporary file beside the file named
+/// aTargetName (the final name, links followed): what a write ended before its rename leaves.
+bool IsReplacingTemporaryName(const std::string& aName, const std::string& aTargetName);
 
 /// Makes aPath a place where a file of a folder that the program keeps for itself (a technical
 /// report's) can be written without the write leaving that folder: a symbolic link there is

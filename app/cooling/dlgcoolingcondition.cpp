@@ -573,15 +573,14 @@ void CDlgDatabaseMedium::updateEnabling()
 
 bool CDlgDatabaseMedium::OnActivatePage()
 {
-    // The editor page may have added a medium or edited a notice meanwhile.
+    // The editor page may have added a medium or edited a notice meanwhile, and a write may
+    // have brought in the media another program wrote.
     if (m_modified)
     {
         m_modified = false;
         m_database.Show(m_database.GetCount() > 0 ? 0 : -1);
-        fillNames();
     }
-    else
-        ShowSelected();
+    fillNames();
     return true;
 }
 

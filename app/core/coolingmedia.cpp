@@ -634,27 +634,51 @@ SMediumTempEnabling GetMediumTempEnabling(const SMediumTempValues& aValues)
 
 // --- database ----------------------------------------------------------------------------------
 
-CMediaDatabaseState::CMediaDatabaseState(std::filesystem::path aFolder) : m_database(std::move(aFolder)) {}
+SDatabaseStoredForm StoredForm(const SMediaDatabaseEntry& aEntry)
+{
+    SDatabaseStoredForm form;
+    form.name = aEntry.name;
+    form.note = StoredNoteForm(aEntry.note);
+    for (std::size_t k = 0; k < aEntry.temperatures.size() && k < aEntry.coefficients.size(); ++k)
+        form.content +=
+            FormatMediaNumber(aEntry.temperatures[k]).ToUtf8() + ' ' + FormatMediaNumber(aEntry.coefficients[k]).ToUtf8() + ';';
+    form.content += '|' + FormatMediaNumber(aEntry.temperature).ToUtf8();
+    return form;
+}
+
+void TakeContent(SMediaDatabaseEntry& aTo, const SMediaDatabaseEntry& aFrom)
+{
+    aTo.temperatures = aFrom.temperatures;
+    aTo.coefficients = aFrom.coefficients;
+    aTo.temperature = aFrom.temperature;
+}
+
+CMediaDatabaseState::CMediaDatabaseState(std::filesystem::path aFolder)
+    : m_folder(std::move(aFolder)), m_file(CMediaDatabaseFile())
+{
+}
 
 bool CMediaDatabaseState::Load()
 {
-    int        message = 0;
-    const bool ok = m_database.Load(&message) != 0;
-    if (!ok)
-        Prompts().Prompt(message ? static_cast<std::uint32_t>(message) : 3179u);
-    m_loaded = CopyList(m_database.GetMedia());
+    std::vector<SMediaDatabaseEntry> entries;
+    SDatabaseFailure                 unread;
+    const bool                       read = m_file.Load(m_folder, entries, &unread);
+    m_media.RemoveAll();
+    for (const SMediaDatabaseEntry& e : entries)
+        m_media.Add(MediumOfDatabaseEntry(e));
+    TellDatabaseLoad(kMediaDatabaseMessages, read, unread);
+    m_loaded = CopyList(m_media);
     m_shown = m_chosen = GetCount() > 0 ? 0 : -1;
     m_temperatureTyped = false;
-    return ok;
+    return read;
 }
 
 bool CMediaDatabaseState::IsChanged() const
 {
-    const CMediaList& now = m_database.GetMedia();
-    if (now.GetSize() != m_loaded.GetSize())
+    if (m_media.GetSize() != m_loaded.GetSize())
         return true;
-    for (int i = 0; i < now.GetSize(); ++i)
-        if (!SameDatabaseMedium(*now[i], *m_loaded[i]))
+    for (int i = 0; i < m_media.GetSize(); ++i)
+        if (!SameDatabaseMedium(*m_media[i], *m_loaded[i]))
             return true;
     return false;
 }
@@ -664,21 +688,40 @@ bool CMediaDatabaseState::Save()
     // Rewriting an unchanged list would only make an unwritable folder block every medium.
     if (!IsChanged())
         return true;
-    int     message = 0;
-    CString reason;
-    if (!m_database.Save(&message, &reason))
+    std::vector<SMediaDatabaseEntry> entries;
+    for (const auto& m : m_media)
+        entries.push_back(MediaDatabaseEntry(*m));
+    SDatabaseFailure     failure;
+    SDatabaseWriteReport report;
+    if (!m_file.Write(entries, &failure, &report))
     {
-        Prompts().PromptFailure(message ? static_cast<std::uint32_t>(message) : 3016u, {}, reason);
+        TellDatabaseWriteFailure(kMediaDatabaseMessages, failure);
         return false;
     }
-    m_loaded = CopyList(m_database.GetMedia());
+    if (report.merged)
+    {
+        m_media = MergedRecords(m_media, report.fromOurs, entries, [] { return std::make_unique<CCoolingMedium22>(1); },
+                                AssignMediaDatabaseEntry);
+        // Each page stays on its medium where the merge kept it.
+        const auto after = [&report](int aIndex) {
+            return aIndex >= 0 && static_cast<std::size_t>(aIndex) < report.newIndexOf.size()
+                       ? report.newIndexOf[static_cast<std::size_t>(aIndex)]
+                       : -1;
+        };
+        const int shown = after(m_shown);
+        if (shown != m_shown)
+            Show(shown >= 0 ? shown : GetCount() > 0 ? 0 : -1);
+        const int chosen = after(m_chosen);
+        m_chosen = chosen >= 0 ? chosen : GetCount() > 0 ? 0 : -1;
+        TellDatabaseConflicts(report);
+    }
+    m_loaded = CopyList(m_media);
     return true;
 }
 
 CCoolingMedium22* CMediaDatabaseState::GetEntry(int aIndex) const
 {
-    const CMediaList& media = m_database.GetMedia();
-    return aIndex >= 0 && aIndex < media.GetSize() ? media[aIndex] : nullptr;
+    return aIndex >= 0 && aIndex < m_media.GetSize() ? m_media[aIndex] : nullptr;
 }
 
 void CMediaDatabaseState::Show(int aIndex)
@@ -724,7 +767,7 @@ int CMediaDatabaseState::AddNew()
     ResetHtcTable(table);
     SetHtcTable(*medium, table);
     medium->name = CStringEx(3417);
-    m_database.GetMedia().Add(std::move(medium));
+    m_media.Add(std::move(medium));
     Show(GetCount() - 1);
     return m_shown;
 }
@@ -737,7 +780,7 @@ bool CMediaDatabaseState::DeleteShown()
     if (Prompts().Prompt(3129, PromptButtons::YesNo, PromptIcon::Question, {shown->name}) == PromptAnswer::No)
         return false;
     const int removed = m_shown;
-    m_database.GetMedia().RemoveAt(removed);
+    m_media.RemoveAt(removed);
     if (m_chosen > removed)
         --m_chosen;
     else if (m_chosen == removed)
@@ -756,7 +799,8 @@ int CMediaDatabaseState::AddCopy(const CCoolingMedium22& aMedium)
 {
     auto medium = std::make_unique<CCoolingMedium22>(aMedium);
     medium->ApplyAdaptiveCoefficient();
-    m_database.GetMedia().Add(std::move(medium));
+    medium->name = CurveDatabaseEntryName(medium->name);
+    m_media.Add(std::move(medium));
     m_chosen = GetCount() - 1;
     return m_chosen;
 }
@@ -764,7 +808,7 @@ int CMediaDatabaseState::AddCopy(const CCoolingMedium22& aMedium)
 void CMediaDatabaseState::Rename(int aIndex, const CString& aName)
 {
     if (CCoolingMedium22* medium = GetEntry(aIndex))
-        medium->name = aName;
+        medium->name = CurveDatabaseEntryName(aName);
 }
 
 void CMediaDatabaseState::SetNotice(int aIndex, const CString& aText)

@@ -5,6 +5,7 @@
 // axis and curve copies.
 #pragma once
 
+#include "app/core/databasefile.h"
 #include "platform/cstr.h"
 #include "thermal/cooling/mediadb.h"
 #include "ui/table/tablecells.h"
@@ -252,9 +253,41 @@ SMediumTempEnabling GetMediumTempEnabling(const SMediumTempValues& aValues);
 
 // --- database ----------------------------------------------------------------------------------
 
+/// A medium as the database files hold it: its content is its table and temperature.
+SDatabaseStoredForm StoredForm(const SMediaDatabaseEntry& aEntry);
+/// aTo takes the content of aFrom: the table and the temperature.
+void TakeContent(SMediaDatabaseEntry& aTo, const SMediaDatabaseEntry& aFrom);
+
+/// The files of the media database as CDatabaseFileState reads and writes them.
+class CMediaDatabaseFile
+{
+public:
+    using Entry = SMediaDatabaseEntry;
+
+    const char* XmlFile() const { return kMediaDatabaseFile; }
+    const char* LegacyFile() const { return kMediaTextFile; }
+    bool ReadXml(const std::filesystem::path& aFolder, std::vector<Entry>& aEntries, CString* aWhy) const
+    {
+        return ReadMediaDatabaseEntries(aFolder, aEntries, aWhy);
+    }
+    bool ReadLegacy(const std::filesystem::path& aFolder, std::vector<Entry>& aEntries, CString* aWhy) const
+    {
+        return ReadMediaTextEntries(aFolder, aEntries, aWhy);
+    }
+    std::string XmlText(const std::vector<Entry>& aEntries) const { return MediaDatabaseXmlText(aEntries); }
+    std::string LegacyText(const std::vector<Entry>& aEntries) const { return MediaTextOfEntries(aEntries); }
+};
+
+/// The messages of the media database: 3179 when nothing read, 3016 when a write failed.
+inline constexpr SDatabaseMessages kMediaDatabaseMessages{kMediaMsgNotFound, kMediaMsgCannotOpen};
+
 /// The database list as the condition sheet's two pages and the stand-alone database dialog
 /// keep it: loaded when they open, written when they are confirmed, but only when an entry
-/// differs from what was loaded, so a list the user did not change is never written.
+/// differs from what was loaded, so a list the user did not change is never written. It is
+/// written by the rule of every database of the program (CDatabaseFileState): under the
+/// database's lock, never over a file that does not read as this version's, and into what
+/// another program wrote meanwhile, entries recognised by name; a write that cannot be done is
+/// said, and the dialog keeps the list with its changes.
 ///
 /// Each page works on an entry of its own, and neither page moves the other's: the database
 /// page on the entry it shows (Show), the editor page on the entry its box has chosen (Choose).
@@ -267,18 +300,24 @@ class CMediaDatabaseState
 public:
     explicit CMediaDatabaseState(std::filesystem::path aFolder);
 
-    /// Reads the database; 3179 shown and an empty list when neither file can be read. Both
-    /// pages are on the first medium (-1 for an empty list).
+    /// Reads the database; 3179 shown and an empty list when neither file can be read, a file
+    /// that exists but did not read named with why (TellDatabaseLoad). Both pages are on the
+    /// first medium (-1 for an empty list).
     bool Load();
-    /// Writes the list when it changed since Load (3016 shown with the file and the reason on
-    /// failure; the list stays). True when nothing needed writing or the write succeeded.
+    /// Writes the list when it changed since Load (CDatabaseFileState::Write). Where another
+    /// program changed the file meanwhile, the list becomes the file's entries with its changes,
+    /// each page staying on its medium, and changes that met there are said (30050). On
+    /// failure 3016 with the file and the reason; the list stays, changed, for the next try.
+    /// True when nothing needed writing or the write succeeded.
     bool Save();
     bool IsChanged() const;
 
-    const CMediaList& GetMedia() const { return m_database.GetMedia(); }
-    int               GetCount() const { return m_database.GetMedia().GetSize(); }
+    const CMediaList& GetMedia() const { return m_media; }
+    int               GetCount() const { return m_media.GetSize(); }
     /// Entry aIndex; nullptr outside the list.
     CCoolingMedium22* GetEntry(int aIndex) const;
+    /// How long a write waits for another's lock (tests shorten it).
+    void SetLockWait(std::chrono::milliseconds aWait) { m_file.SetLockWait(aWait); }
 
     // --- the database page: the entry it shows -------------------------------------------------
     int               GetShownIndex() const { return m_shown; }
@@ -307,11 +346,12 @@ public:
     /// The editor page's box chose entry aIndex (-1: none; another index is ignored).
     void Choose(int aIndex);
     /// "Přidat ochlazovací médium do DB >>": appends a copy of aMedium with its adaptive
-    /// coefficient applied, chosen on the editor page. Returns its index.
+    /// coefficient applied and its name without white space at its ends
+    /// (CurveDatabaseEntryName), chosen on the editor page. Returns its index.
     int AddCopy(const CCoolingMedium22& aMedium);
 
     // --- what the user changed in entry aIndex, on the page that showed it ----------------------
-    /// The name typed for the entry becomes its name.
+    /// The name typed for the entry becomes its name, without white space at its ends.
     void Rename(int aIndex, const CString& aName);
     void SetNotice(int aIndex, const CString& aText);
     /// The database page's table changed (a cell, a row command): aTable (°C), sorted (3182).
@@ -322,11 +362,13 @@ public:
     bool HasMedia() const { return GetCount() >= 1; }
 
 private:
-    CMediaDatabase m_database;
-    CMediaList     m_loaded;                   ///< what Load read, to tell a changed list
-    int            m_shown = -1;               ///< the database page's entry
-    int            m_chosen = -1;              ///< the editor page's entry
-    bool           m_temperatureTyped = false; ///< the database page's temperature box, for m_shown
+    std::filesystem::path                  m_folder;
+    CDatabaseFileState<CMediaDatabaseFile> m_file;
+    CMediaList                             m_media;
+    CMediaList                             m_loaded;                   ///< what Load read or Save wrote, to tell a changed list
+    int                                    m_shown = -1;               ///< the database page's entry
+    int                                    m_chosen = -1;              ///< the editor page's entry
+    bool                                   m_temperatureTyped = false; ///< the database page's temperature box, for m_shown
 };
 
 // --- monitoring points -------------------------------------------------------------------------

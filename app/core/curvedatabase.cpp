@@ -5,17 +5,11 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
+#include <sstream>
 #include <system_error>
-#include <thread>
 
 namespace
 {
@@ -42,21 +36,18 @@ std::optional<double> ReadFiniteNumber(const CXmlNode& aPoint, const char* aName
     return value;
 }
 
-constexpr std::string_view kMarkStart = "<?kalorix-database ";
+/// The target of the processing instruction that marks which database a file holds.
+constexpr std::string_view kMarkTarget = "kalorix-database";
 
-/// The mark of the database that the text aXml says it holds, read from its prolog (before the
-/// root element); empty when it has none.
-std::string DatabaseMark(std::string_view aXml)
+/// The mark of the database that aDocument says it holds, from its prolog (before the root
+/// element), as XML reads it; empty when it has none.
+std::string DatabaseMark(const CXmlDocument& aDocument)
 {
-    const std::size_t root = aXml.find("<curveDatabase");
-    const std::size_t start = aXml.substr(0, root).find(kMarkStart);
-    if (start == std::string_view::npos)
+    const std::vector<CString> marks = aDocument.GetPrologInstructions(kMarkTarget);
+    if (marks.empty())
         return {};
-    const std::size_t from = start + kMarkStart.size();
-    const std::size_t end = aXml.find("?>", from);
-    if (end == std::string_view::npos)
-        return {};
-    std::string mark(aXml.substr(from, end - from));
+    std::string mark = marks.front().ToUtf8();
+    // XML white space before the "?>" is part of the data, not of the name.
     while (!mark.empty() && (mark.back() == ' ' || mark.back() == '\t' || mark.back() == '\r' || mark.back() == '\n'))
         mark.pop_back();
     return mark;
@@ -77,52 +68,6 @@ std::string FormatCurveNumber(double aValue)
             text.insert(e + 2, 3 - digits, '0');
     }
     return text;
-}
-
-std::filesystem::path CCurveDatabaseWriteLock::PathOf(const std::filesystem::path& aFolder,
-                                                      const SCurveDatabaseFiles& aFiles)
-{
-    return aFolder / (std::string(aFiles.xmlFile) + ".lock");
-}
-
-CCurveDatabaseWriteLock::~CCurveDatabaseWriteLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-bool CCurveDatabaseWriteLock::Take(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
-                                   std::chrono::milliseconds aWait, CString& aWhy)
-{
-    const std::filesystem::path path = PathOf(aFolder, aFiles);
-    constexpr int               kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
-    // Made by the first writer, for every user who shares the folder (the umask aside); a
-    // network file system locks exclusively only a descriptor that may write.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
-    if (fd >= 0)
-        ::fchmod(fd, 0666);
-    else if (errno == EEXIST)
-    {
-        fd = ::open(path.c_str(), O_RDWR | kFlags);
-        if (fd < 0)
-            fd = ::open(path.c_str(), O_RDONLY | kFlags);
-    }
-    if (fd < 0)
-        return true;
-    m_fd = fd;
-    const auto until = std::chrono::steady_clock::now() + aWait;
-    for (;;)
-    {
-        const FileLockOutcome outcome = LockFile(m_fd, FileLock::Exclusive);
-        if (outcome != FileLockOutcome::InUse)
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    aWhy = CString::FromUtf8("Databázi právě zapisuje jiný program nebo jiné spuštění programu Kalorix (zámek " +
-                             path.string() + "). Změny zůstávají v programu a uloží se příště.");
-    return false;
 }
 
 SCurveDatabaseEntry ToCurveDatabaseEntry(const CPointCurve& aCurve)
@@ -167,7 +112,7 @@ std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::v
     std::string       text = document.SaveXml(false);
     const std::size_t prolog = text.find("?>\n");
     text.insert(prolog == std::string::npos ? 0 : prolog + 3,
-                std::string(kMarkStart) + aFiles.databaseMark + "?>\n");
+                "<?" + std::string(kMarkTarget) + " " + aFiles.databaseMark + "?>\n");
     return text;
 }
 
@@ -181,29 +126,13 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
     };
     try
     {
-        CXmlSchema schema;
-        if (!schema.Load(aFolder / kCurveSchemaFile))
-            return refused("Schéma " + (aFolder / kCurveSchemaFile).string() + " nelze načíst: " + schema.GetError());
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(aFolder / aFiles.xmlFile);
-        const std::string_view          xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (xml.find_first_not_of(" \t\r\n") == std::string_view::npos)
-            return refused("Soubor je prázdný.");
         CXmlDocument document;
-        if (!document.LoadXml(xml))
-            return refused("Soubor není platné XML: " + document.GetError());
+        std::string  why;
+        if (!ReadDatabaseDocument(aFolder / aFiles.xmlFile, aFolder / kCurveSchemaFile, "curveDatabase",
+                                  kCurveDatabaseVersion, "databáze křivek", document, why))
+            return refused(why);
         const CXmlNode root = document.GetDocumentElement();
-        if (!root || root.GetName() != CString(L"curveDatabase"))
-            return refused("Soubor není databáze křivek.");
-        // A later version may hold what this one cannot write back: such a file is not read.
-        const std::optional<CString> version = root.GetAttribute("version");
-        if (version && *version != CString::FromUtf8(kCurveDatabaseVersion))
-            return refused("Soubor zapsala jiná verze programu (verze databáze " + version->ToUtf8() +
-                           "); tato verze zná jen verzi " + kCurveDatabaseVersion + ".");
-        std::vector<std::string> errors;
-        if (!schema.Validate(document, &errors))
-            return refused("Soubor neodpovídá schématu " + std::string(kCurveSchemaFile) +
-                           (errors.empty() ? std::string(".") : ": " + errors.front()));
-        const std::string mark = DatabaseMark(xml);
+        const std::string mark = DatabaseMark(document);
         if (!mark.empty() && mark != aFiles.databaseMark)
             return refused("Soubor obsahuje jinou databázi („" + mark + "“), ne „" + aFiles.databaseMark + "“.");
 
@@ -273,21 +202,47 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
     return true;
 }
 
-SFallbackSaveResult SaveCurveDatabaseFiles(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
-                                           const std::vector<SCurveDatabaseEntry>& aEntries,
-                                           std::function<std::string()> aLegacyText, bool aXmlBlocked,
-                                           bool aLegacyBlocked)
+bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                                    std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
 {
-    SFallbackSave save;
-    save.mainPath = aFolder / aFiles.xmlFile;
-    save.mainText = [&aFiles, &aEntries] { return CurveDatabaseXmlText(aFiles, aEntries); };
-    save.mainReads = [&] {
-        std::vector<SCurveDatabaseEntry> read;
-        return ReadCurveDatabaseXmlEntries(aFolder, aFiles, read);
-    };
-    save.mainBlocked = aXmlBlocked;
-    save.fallbackPath = aFolder / aFiles.legacyFile;
-    save.fallbackText = std::move(aLegacyText);
-    save.fallbackBlocked = aLegacyBlocked;
-    return SaveWithFallback(save);
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = ReadFileBytes(aFolder / aFiles.legacyFile);
+    }
+    catch (const CException& e)
+    {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(FailureReason(e));
+        return false;
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    std::vector<SCurveDatabaseEntry> entries;
+    while (in.good())
+    {
+        CPointCurve curve;
+        if (!curve.ReadText(in))
+            break;
+        entries.push_back(ToCurveDatabaseEntry(curve));
+    }
+    aEntries = std::move(entries);
+    return true;
+}
+
+std::string CurveDatabaseLegacyEntriesText(const std::vector<SCurveDatabaseEntry>& aEntries)
+{
+    std::ostringstream out(std::ios::binary);
+    for (std::size_t i = 0; i < aEntries.size(); ++i)
+    {
+        CPointCurve curve;
+        curve.name = aEntries[i].name;
+        curve.note = aEntries[i].note;
+        for (std::size_t k = 0; k < aEntries[i].times.size() && k < aEntries[i].temperatures.size(); ++k)
+        {
+            curve.times.Add(aEntries[i].times[k]);
+            curve.temperatures.Add(aEntries[i].temperatures[k]);
+        }
+        curve.WriteText(out, static_cast<int>(i));
+    }
+    return out.str();
 }

@@ -18,19 +18,6 @@ int SCurveDatabaseChange::SelectionAfter(int aSelection) const
     return aSelection;
 }
 
-CString CurveDatabaseConflictText(const std::vector<SCurveDatabaseConflict>& aConflicts)
-{
-    CString text;
-    for (const SCurveDatabaseConflict& conflict : aConflicts)
-    {
-        if (!text.IsEmpty())
-            text += L"\n";
-        text += FormatPromptText(kDatabaseConflictLines[static_cast<std::size_t>(conflict.kind)],
-                                 {conflict.name, conflict.other});
-    }
-    return text;
-}
-
 bool MayCloseDatabases(const std::vector<ICurveDatabase*>& aDatabases)
 {
     std::vector<ICurveDatabase*> unwritten;

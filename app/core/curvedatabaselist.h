@@ -24,14 +24,6 @@ inline constexpr std::uint32_t          kDatabaseNameTaken = 3227;  ///< "Datab�
 inline constexpr SCurveDatabaseMessages kCoolingCurveMessages{3238, 3082};
 inline constexpr SCurveDatabaseMessages kRegimeCurveMessages{3239, 3083};
 
-/// "Soubor databáze %s mezitím změnil jiný program. …:\n%s" with the file and one line per
-/// change of the program's that met a change made outside (CurveDatabaseConflictText).
-inline constexpr std::uint32_t kDatabaseChangedOutside = 30050;
-/// The lines of kDatabaseChangedOutside, one per kind of SCurveDatabaseConflict, in its order.
-inline constexpr std::uint32_t kDatabaseConflictLines[] = {30051, 30052, 30053, 30054, 30055};
-/// The lines that say what became of each conflict, one a line.
-CString CurveDatabaseConflictText(const std::vector<SCurveDatabaseConflict>& aConflicts);
-
 /// What changed in a database, for the windows that show it to keep their selection.
 struct SCurveDatabaseChange
 {
@@ -149,16 +141,15 @@ public:
     int  ViewCount() const override { return static_cast<int>(m_views.size()); }
 
     /// Reads the database of aFolder into the list; the not-found message (error icon) when
-    /// neither of its files can be read.
+    /// neither of its files can be read, a file that exists but did not read named with why
+    /// (TellDatabaseLoad).
     bool Load(const std::filesystem::path& aFolder) override
     {
-        int        message = 0;
-        const bool read = m_state.Load(aFolder, m_list, &message);
+        SDatabaseFailure unread;
+        const bool       read = m_state.Load(aFolder, m_list, nullptr, &unread);
         notify({});
-        if (read)
-            return true;
-        Prompts().Prompt(static_cast<std::uint32_t>(message), PromptButtons::Ok, PromptIcon::Error);
-        return false;
+        TellDatabaseLoad(messages(), read, unread);
+        return read;
     }
 
     /// Writes the list when it changed, to the folder it came from, then empties it. A failure
@@ -171,8 +162,8 @@ public:
         const bool                saved = m_state.Save(m_list, &message, &path, &reason, &report);
         if (saved)
             notify({});
-        tellConflicts(report);
-        return shown(saved, message, path, reason);
+        TellDatabaseConflicts(report);
+        return shown(saved, path, reason);
     }
 
     bool Flush() override
@@ -182,7 +173,7 @@ public:
         SCurveDatabaseWriteReport report;
         const bool                written = m_state.Flush(m_list, &message, &path, &reason, &report);
         merged(report);
-        return shown(written, message, path, reason);
+        return shown(written, path, reason);
     }
 
     void GiveUpAtClose() override { m_state.GiveUpAtClose(); }
@@ -292,11 +283,17 @@ private:
                 return true;
         return false;
     }
-    /// aWritten; a failure shown with its message, file and reason.
-    static bool shown(bool aWritten, int aMessage, const CString& aPath, const CString& aReason)
+    /// The messages of the database's files.
+    SDatabaseMessages messages() const
+    {
+        return {static_cast<std::uint32_t>(m_state.GetFiles().notFoundMessage),
+                static_cast<std::uint32_t>(kCurveDatabaseWriteFailed)};
+    }
+    /// aWritten; a failure shown with its file and reason (TellDatabaseWriteFailure).
+    bool shown(bool aWritten, const CString& aPath, const CString& aReason) const
     {
         if (!aWritten)
-            Prompts().PromptFailure(static_cast<std::uint32_t>(aMessage), {aPath}, aReason);
+            TellDatabaseWriteFailure(messages(), {std::filesystem::path(aPath.ToUtf8()), aReason});
         return aWritten;
     }
     void changed(const SCurveDatabaseChange& aChange)
@@ -311,13 +308,7 @@ private:
         if (!aReport.merged)
             return;
         notify({SCurveDatabaseChange::EKind::Entries, -1, aReport.newIndexOf});
-        tellConflicts(aReport);
-    }
-    static void tellConflicts(const SCurveDatabaseWriteReport& aReport)
-    {
-        if (!aReport.conflicts.empty())
-            Prompts().Prompt(kDatabaseChangedOutside, PromptButtons::Ok, PromptIcon::Warning,
-                             {CString::FromUtf8(aReport.file.string()), CurveDatabaseConflictText(aReport.conflicts)});
+        TellDatabaseConflicts(aReport);
     }
     void notify(const SCurveDatabaseChange& aChange)
     {

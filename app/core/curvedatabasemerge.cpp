@@ -13,13 +13,10 @@
 
 namespace
 {
-/// An entry's fields as the XML file holds them, each one text that compares as the file does.
-struct SStoredForm
-{
-    std::string name;
-    std::string note;    ///< the note's lines
-    std::string points;  ///< the finite points as written
-};
+/// The white space of Unicode (its White_Space property): what a name loses at its ends.
+constexpr const wchar_t* kWhiteSpace = L"\u0009\u000A\u000B\u000C\u000D\u0020\u0085\u00A0\u1680"
+                                       L"\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A"
+                                       L"\u2028\u2029\u202F\u205F\u3000";
 
 /// aText prefixed by its length, so that joined parts never run into each other.
 std::string part(const std::string& aText)
@@ -27,39 +24,18 @@ std::string part(const std::string& aText)
     return std::to_string(aText.size()) + ':' + aText;
 }
 
-SStoredForm storedForm(const SCurveDatabaseEntry& aEntry)
-{
-    SStoredForm form;
-    form.name = aEntry.name.ToUtf8();
-    for (const CString& line : SplitNoteLines(aEntry.note))
-        form.note += part(line.ToUtf8());
-    for (std::size_t i = 0; i < aEntry.times.size() && i < aEntry.temperatures.size(); ++i)
-        if (std::isfinite(aEntry.times[i]) && std::isfinite(aEntry.temperatures[i]))
-            form.points += FormatCurveNumber(aEntry.times[i]) + ' ' + FormatCurveNumber(aEntry.temperatures[i]) + ';';
-    return form;
-}
-
-std::vector<SStoredForm> storedForms(const std::vector<SCurveDatabaseEntry>& aEntries)
-{
-    std::vector<SStoredForm> forms;
-    forms.reserve(aEntries.size());
-    for (const SCurveDatabaseEntry& e : aEntries)
-        forms.push_back(storedForm(e));
-    return forms;
-}
-
 /// What an entry of the base is recognised by, from the surest to the loosest.
-using MatchKey = std::string (*)(const SStoredForm&);
+using MatchKey = std::string (*)(const SDatabaseStoredForm&);
 constexpr MatchKey kMatchKeys[] = {
-    [](const SStoredForm& f) { return part(f.name) + part(f.note) + f.points; },  // unchanged
-    [](const SStoredForm& f) { return f.name; },                                 // note or points changed
-    [](const SStoredForm& f) { return part(f.note) + f.points; },                // renamed
-    [](const SStoredForm& f) { return f.points; },                               // renamed and described
+    [](const SDatabaseStoredForm& f) { return part(f.name.ToUtf8()) + part(f.note) + f.content; },  // unchanged
+    [](const SDatabaseStoredForm& f) { return f.name.ToUtf8(); },                  // note or content changed
+    [](const SDatabaseStoredForm& f) { return part(f.note) + f.content; },         // renamed
+    [](const SDatabaseStoredForm& f) { return f.content; },                        // renamed and described
 };
 
 /// For each entry of aBase, the index of the entry of aNow that it became; -1 when it is gone.
 /// Each key in turn pairs the entries it recognises, in order; an entry is paired once.
-std::vector<int> matchEntries(const std::vector<SStoredForm>& aBase, const std::vector<SStoredForm>& aNow)
+std::vector<int> matchEntries(const std::vector<SDatabaseStoredForm>& aBase, const std::vector<SDatabaseStoredForm>& aNow)
 {
     std::vector<int>  match(aBase.size(), -1);
     std::vector<bool> taken(aNow.size(), false);
@@ -84,40 +60,9 @@ std::vector<int> matchEntries(const std::vector<SStoredForm>& aBase, const std::
     return match;
 }
 
-/// An entry of the base as changed here (aOurs) and in the file (aTheirs), field by field: a
-/// field changed here holds, else the file's. A note or points that both sides changed apart
-/// is a conflict (ChangedBoth, last in aConflicts): the file's version must then stay too.
-SCurveDatabaseEntry mergeFields(const SStoredForm& aBaseForm, const SCurveDatabaseEntry& aOurs,
-                                const SStoredForm& aOursForm, const SCurveDatabaseEntry& aTheirs,
-                                const SStoredForm& aTheirsForm, std::vector<SCurveDatabaseConflict>& aConflicts)
-{
-    SCurveDatabaseEntry merged = aTheirs;
-    const bool nameHere = aOursForm.name != aBaseForm.name;
-    const bool noteHere = aOursForm.note != aBaseForm.note;
-    const bool pointsHere = aOursForm.points != aBaseForm.points;
-    if (nameHere)
-    {
-        merged.name = aOurs.name;
-        if (aTheirsForm.name != aBaseForm.name && aTheirsForm.name != aOursForm.name)
-            aConflicts.push_back({SCurveDatabaseConflict::EKind::RenamedBoth, aOurs.name, aTheirs.name});
-    }
-    if (noteHere)
-        merged.note = aOurs.note;
-    if (pointsHere)
-    {
-        merged.times = aOurs.times;
-        merged.temperatures = aOurs.temperatures;
-    }
-    if ((noteHere && aTheirsForm.note != aBaseForm.note && aTheirsForm.note != aOursForm.note) ||
-        (pointsHere && aTheirsForm.points != aBaseForm.points && aTheirsForm.points != aOursForm.points))
-        aConflicts.push_back({SCurveDatabaseConflict::EKind::ChangedBoth, merged.name, {}});
-    return merged;
-}
-
 /// aStem with the mark of a version changed elsewhere, numbered past the names of aEntries
 /// other than aSelf.
-CString nameChangedElsewhere(const CString& aStem, const std::vector<SCurveDatabaseEntry>& aEntries,
-                             std::size_t aSelf)
+CString nameChangedElsewhere(const CString& aStem, const std::vector<SDatabaseStoredForm>& aEntries, std::size_t aSelf)
 {
     const CString stem = CurveDatabaseEntryName(aStem);
     for (int n = 1;; ++n)
@@ -132,60 +77,83 @@ CString nameChangedElsewhere(const CString& aStem, const std::vector<SCurveDatab
     }
 }
 
-std::map<std::string, int> nameCounts(const std::vector<SCurveDatabaseEntry>& aEntries)
+std::map<std::string, int> nameCounts(const std::vector<SDatabaseStoredForm>& aEntries)
 {
     std::map<std::string, int> counts;
-    for (const SCurveDatabaseEntry& e : aEntries)
+    for (const SDatabaseStoredForm& e : aEntries)
         ++counts[e.name.ToUtf8()];
     return counts;
+}
+
+bool changed(const SDatabaseStoredForm& aA, const SDatabaseStoredForm& aB)
+{
+    return !SameStoredForm(aA, aB);
 }
 } // namespace
 
 CString CurveDatabaseEntryName(const CString& aName)
 {
     CString name = aName;
-    return name.Trim();
+    return name.Trim(kWhiteSpace);
 }
 
-bool SameStoredEntry(const SCurveDatabaseEntry& aLeft, const SCurveDatabaseEntry& aRight)
+std::string StoredNoteForm(const CString& aNote)
 {
-    const SStoredForm left = storedForm(aLeft);
-    const SStoredForm right = storedForm(aRight);
-    return left.name == right.name && left.note == right.note && left.points == right.points;
+    std::string form;
+    for (const CString& line : SplitNoteLines(aNote))
+        form += part(line.ToUtf8());
+    return form;
 }
 
-bool SameStoredEntries(const std::vector<SCurveDatabaseEntry>& aLeft, const std::vector<SCurveDatabaseEntry>& aRight)
+SDatabaseStoredForm StoredForm(const SCurveDatabaseEntry& aEntry)
 {
-    return std::equal(aLeft.begin(), aLeft.end(), aRight.begin(), aRight.end(), SameStoredEntry);
+    SDatabaseStoredForm form;
+    form.name = aEntry.name;
+    form.note = StoredNoteForm(aEntry.note);
+    for (std::size_t i = 0; i < aEntry.times.size() && i < aEntry.temperatures.size(); ++i)
+        if (std::isfinite(aEntry.times[i]) && std::isfinite(aEntry.temperatures[i]))
+            form.content += FormatCurveNumber(aEntry.times[i]) + ' ' + FormatCurveNumber(aEntry.temperatures[i]) + ';';
+    return form;
 }
 
-SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& aBase,
-                                       const std::vector<SCurveDatabaseEntry>& aOurs,
-                                       const std::vector<SCurveDatabaseEntry>& aTheirs)
+void TakeContent(SCurveDatabaseEntry& aTo, const SCurveDatabaseEntry& aFrom)
+{
+    aTo.times = aFrom.times;
+    aTo.temperatures = aFrom.temperatures;
+}
+
+bool SameStoredForm(const SDatabaseStoredForm& aLeft, const SDatabaseStoredForm& aRight)
+{
+    return aLeft.name == aRight.name && aLeft.note == aRight.note && aLeft.content == aRight.content;
+}
+
+SDatabaseMergePlan PlanDatabaseMerge(const std::vector<SDatabaseStoredForm>& aBase,
+                                     const std::vector<SDatabaseStoredForm>& aOurs,
+                                     const std::vector<SDatabaseStoredForm>& aTheirs)
 {
     using EKind = SCurveDatabaseConflict::EKind;
-    const std::vector<SStoredForm> base = storedForms(aBase);
-    const std::vector<SStoredForm> ours = storedForms(aOurs);
-    const std::vector<SStoredForm> theirs = storedForms(aTheirs);
-    const std::vector<int>         toOurs = matchEntries(base, ours);
-    const std::vector<int>         toTheirs = matchEntries(base, theirs);
-    std::vector<int>               baseOfTheirs(aTheirs.size(), -1);
+    const std::vector<int> toOurs = matchEntries(aBase, aOurs);
+    const std::vector<int> toTheirs = matchEntries(aBase, aTheirs);
+    std::vector<int>       baseOfTheirs(aTheirs.size(), -1);
     for (std::size_t k = 0; k < aBase.size(); ++k)
         if (toTheirs[k] >= 0)
             baseOfTheirs[static_cast<std::size_t>(toTheirs[k])] = static_cast<int>(k);
-    const auto changed = [](const SStoredForm& a, const SStoredForm& b) {
-        return a.name != b.name || a.note != b.note || a.points != b.points;
-    };
 
-    SCurveDatabaseMerge merge;
-    std::vector<bool>   placed(aOurs.size(), false);
-    std::vector<std::pair<std::size_t, std::size_t>> addedThere;  ///< (index in merge.entries, in aTheirs)
-    std::vector<std::pair<std::size_t, std::size_t>> changedElsewhere;  ///< (index in merge.entries, of its conflict)
-    const auto          add = [&](const SCurveDatabaseEntry& aEntry, int aFromOurs) {
-        merge.entries.push_back(aEntry);
-        merge.fromOurs.push_back(aFromOurs);
-        if (aFromOurs >= 0)
-            placed[static_cast<std::size_t>(aFromOurs)] = true;
+    SDatabaseMergePlan               plan;
+    std::vector<SDatabaseStoredForm> merged;  ///< per step: the entry it makes, as the file will hold it
+    std::vector<bool>                placed(aOurs.size(), false);
+    std::vector<std::pair<std::size_t, std::size_t>> addedThere;  ///< (step, index in aTheirs)
+    std::vector<std::pair<std::size_t, std::size_t>> changedElsewhere;  ///< (step, index of its conflict)
+    const auto add = [&](const SDatabaseMergeStep& aStep, const SDatabaseStoredForm& aForm) {
+        plan.steps.push_back(aStep);
+        merged.push_back(aForm);
+        if (aStep.ours >= 0)
+            placed[static_cast<std::size_t>(aStep.ours)] = true;
+    };
+    const auto theirsOnly = [](std::size_t aTheirs) {
+        SDatabaseMergeStep step;
+        step.theirs = static_cast<int>(aTheirs);
+        return step;
     };
 
     // The file's entries in its order, each with what was done to it here.
@@ -194,8 +162,8 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
         const int k = baseOfTheirs[j];
         if (k < 0)
         {
-            addedThere.emplace_back(merge.entries.size(), j);
-            add(aTheirs[j], -1);
+            addedThere.emplace_back(plan.steps.size(), j);
+            add(theirsOnly(j), aTheirs[j]);
             continue;
         }
         const std::size_t b = static_cast<std::size_t>(k);
@@ -203,27 +171,51 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
         if (o < 0)
         {
             // Removed here: it goes, unless the file changed it meanwhile.
-            if (changed(theirs[j], base[b]))
+            if (changed(aTheirs[j], aBase[b]))
             {
-                merge.conflicts.push_back({EKind::RemovedHereChangedThere, aBase[b].name, aTheirs[j].name});
-                add(aTheirs[j], -1);
+                plan.conflicts.push_back({EKind::RemovedHereChangedThere, aBase[b].name, aTheirs[j].name});
+                add(theirsOnly(j), aTheirs[j]);
             }
             continue;
         }
-        const std::size_t u = static_cast<std::size_t>(o);
-        if (!changed(ours[u], base[b]))
+        const std::size_t   u = static_cast<std::size_t>(o);
+        SDatabaseMergeStep  step = theirsOnly(j);
+        SDatabaseStoredForm form = aTheirs[j];
+        step.ours = o;
+        if (!changed(aOurs[u], aBase[b]))
         {
-            add(aTheirs[j], o);
+            add(step, form);
             continue;
         }
-        const std::size_t conflicts = merge.conflicts.size();
-        add(mergeFields(base[b], aOurs[u], ours[u], aTheirs[j], theirs[j], merge.conflicts), o);
-        if (merge.conflicts.size() > conflicts && merge.conflicts.back().kind == EKind::ChangedBoth)
+        // Field by field: a field changed here holds, else the file's. A note or content that
+        // both sides changed apart is a conflict: the file's version must then stay too.
+        const SDatabaseStoredForm& base = aBase[b];
+        const SDatabaseStoredForm& ours = aOurs[u];
+        const SDatabaseStoredForm& theirs = aTheirs[j];
+        step.name = ours.name != base.name;
+        step.note = ours.note != base.note;
+        step.content = ours.content != base.content;
+        if (step.name)
+        {
+            form.name = ours.name;
+            if (theirs.name != base.name && theirs.name != ours.name)
+                plan.conflicts.push_back({EKind::RenamedBoth, ours.name, theirs.name});
+        }
+        if (step.note)
+            form.note = ours.note;
+        if (step.content)
+            form.content = ours.content;
+        const bool both = (step.note && theirs.note != base.note && theirs.note != ours.note) ||
+                          (step.content && theirs.content != base.content && theirs.content != ours.content);
+        if (both)
+            plan.conflicts.push_back({EKind::ChangedBoth, form.name, {}});
+        add(step, form);
+        if (both)
         {
             // Changed on both sides: the file's version stays beside the program's, under a
             // name of its own given once every entry is in.
-            changedElsewhere.emplace_back(merge.entries.size(), merge.conflicts.size() - 1);
-            add(aTheirs[j], -1);
+            changedElsewhere.emplace_back(plan.steps.size(), plan.conflicts.size() - 1);
+            add(theirsOnly(j), theirs);
         }
     }
 
@@ -237,29 +229,33 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
     {
         if (placed[u])
             continue;
+        SDatabaseMergeStep ours;
+        ours.ours = static_cast<int>(u);
         const int k = baseOfOurs[u];
         if (k >= 0)
         {
-            if (!changed(ours[u], base[static_cast<std::size_t>(k)]))
+            if (!changed(aOurs[u], aBase[static_cast<std::size_t>(k)]))
                 continue;  // removed there, untouched here
-            merge.conflicts.push_back({EKind::RemovedThere, aOurs[u].name, {}});
-            add(aOurs[u], static_cast<int>(u));
+            plan.conflicts.push_back({EKind::RemovedThere, aOurs[u].name, {}});
+            add(ours, aOurs[u]);
             continue;
         }
         // Added here: one that the file gained alike (added there too) is not written twice.
         const auto same = std::find_if(addedThere.begin(), addedThere.end(), [&](const auto& aAdded) {
-            return merge.fromOurs[aAdded.first] < 0 && !changed(theirs[aAdded.second], ours[u]);
+            return plan.steps[aAdded.first].ours < 0 && !changed(aTheirs[aAdded.second], aOurs[u]);
         });
         if (same != addedThere.end())
-            merge.fromOurs[same->first] = static_cast<int>(u);
+            plan.steps[same->first].ours = static_cast<int>(u);
         else
-            add(aOurs[u], static_cast<int>(u));
+            add(ours, aOurs[u]);
     }
 
     for (const auto& [index, conflict] : changedElsewhere)
     {
-        merge.entries[index].name = nameChangedElsewhere(merge.entries[index].name, merge.entries, index);
-        merge.conflicts[conflict].other = merge.entries[index].name;
+        const CString name = nameChangedElsewhere(merged[index].name, merged, index);
+        plan.steps[index].ownName = name;
+        merged[index].name = name;
+        plan.conflicts[conflict].other = name;
     }
 
     // Names that neither side had twice and the merge brings together.
@@ -269,8 +265,8 @@ SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& a
         const auto found = aCounts.find(aName);
         return found == aCounts.end() ? 0 : found->second;
     };
-    for (const auto& [name, n] : nameCounts(merge.entries))
+    for (const auto& [name, n] : nameCounts(merged))
         if (n > 1 && n > count(oursCount, name) && n > count(theirsCount, name))
-            merge.conflicts.push_back({EKind::NameTwice, CString::FromUtf8(name), {}});
-    return merge;
+            plan.conflicts.push_back({EKind::NameTwice, CString::FromUtf8(name), {}});
+    return plan;
 }

@@ -1,20 +1,26 @@
-// A curve database changed on two sides at once: by the program, in its list, and by another
-// program (or another start of this one), in the file. Before the program writes the file it
-// reads what the file holds now; where that is no longer what the program last read or wrote
-// (the base), the program's own changes against the base -- entries added, renamed, given
-// another note or removed -- are applied to what the file holds, and where one of them meets a
-// change made outside to the same entry, that is said.
+// A database changed on two sides at once: by the program, in its list, and by another program
+// (or another start of this one), in the file. Before the program writes the file it reads what
+// the file holds now; where that is no longer what the program last read or wrote (the base),
+// the program's own changes against the base -- entries added, renamed, given another note or
+// another content -- are applied to what the file holds, and where one of them meets a change
+// made outside to the same entry, that is said. Every database of the program (cooling curves,
+// tempering regimes, cooling media) merges so: an entry is its name, its note and the rest of
+// what the file keeps of it (a curve's points; a medium's table and temperature), compared as
+// the file holds them.
 //
 // Entries carry no identity in the files: an entry of the base is found again on either side by
-// what it holds -- the same entry whole, else the same name (its note or points changed), else
-// the same note and points (renamed), else the same points (renamed and described).
+// what it holds -- the same entry whole, else the same name (its note or content changed), else
+// the same note and content (renamed), else the same content (renamed and described).
 #pragma once
 
 #include "platform/cstr.h"
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
-/// One entry as the files hold it.
+/// One entry of a curve database as the files hold it.
 struct SCurveDatabaseEntry
 {
     CString             name;
@@ -23,15 +29,57 @@ struct SCurveDatabaseEntry
     std::vector<double> temperatures;  ///< °C
 };
 
-/// A name as an entry takes it wherever it is typed or brought in: without blanks at its ends,
-/// which no list shows and which would let two entries look alike.
+/// A name as an entry of a database takes it wherever it is typed or brought in: without the
+/// white space at its ends (blanks, tabs, no-break and other Unicode spaces), which no list
+/// shows and which would let two entries look alike.
 CString CurveDatabaseEntryName(const CString& aName);
 
-/// Whether the XML file holds aLeft and aRight alike: the same name, note lines and points as
-/// written (points that are not finite are not written).
-bool SameStoredEntry(const SCurveDatabaseEntry& aLeft, const SCurveDatabaseEntry& aRight);
+/// An entry's fields as its database file holds them, each a text that compares as the file
+/// does: what a merge recognises and compares entries by, whatever the database.
+struct SDatabaseStoredForm
+{
+    CString     name;     ///< as the entry has it
+    std::string note;     ///< the note's lines as written
+    std::string content;  ///< the rest of what the file keeps of the entry, as written
+};
+
+/// The note's lines as a database file writes them, joined so that no two notes run alike.
+std::string StoredNoteForm(const CString& aNote);
+/// A curve entry as the XML file holds it: its content is its finite points (others are not
+/// written).
+SDatabaseStoredForm StoredForm(const SCurveDatabaseEntry& aEntry);
+/// aTo takes the content of aFrom: the points.
+void TakeContent(SCurveDatabaseEntry& aTo, const SCurveDatabaseEntry& aFrom);
+
+/// The stored forms of aEntries, in order (any entry type with StoredForm).
+template <class TEntry>
+std::vector<SDatabaseStoredForm> StoredForms(const std::vector<TEntry>& aEntries)
+{
+    std::vector<SDatabaseStoredForm> forms;
+    forms.reserve(aEntries.size());
+    for (const TEntry& e : aEntries)
+        forms.push_back(StoredForm(e));
+    return forms;
+}
+
+/// Whether the file holds aLeft and aRight alike: the same name, note lines and content.
+bool SameStoredForm(const SDatabaseStoredForm& aLeft, const SDatabaseStoredForm& aRight);
+template <class TEntry>
+bool SameStoredEntry(const TEntry& aLeft, const TEntry& aRight)
+{
+    return SameStoredForm(StoredForm(aLeft), StoredForm(aRight));
+}
 /// SameStoredEntry for every entry, in order.
-bool SameStoredEntries(const std::vector<SCurveDatabaseEntry>& aLeft, const std::vector<SCurveDatabaseEntry>& aRight);
+template <class TEntry>
+bool SameStoredEntries(const std::vector<TEntry>& aLeft, const std::vector<TEntry>& aRight)
+{
+    if (aLeft.size() != aRight.size())
+        return false;
+    for (std::size_t i = 0; i < aLeft.size(); ++i)
+        if (!SameStoredEntry(aLeft[i], aRight[i]))
+            return false;
+    return true;
+}
 
 /// Where a change of the program's met a change made outside to the same entry.
 struct SCurveDatabaseConflict
@@ -41,7 +89,7 @@ struct SCurveDatabaseConflict
         RemovedThere,   ///< changed here, removed there: kept as changed here
         RemovedHereChangedThere,   ///< removed here, renamed or changed there (`other`: its name there): kept as there
         RenamedBoth,    ///< renamed here to `name`, there to `other`: the name given here holds
-        ChangedBoth,    ///< note or points changed on both sides: the change made here holds, the
+        ChangedBoth,    ///< note or content changed on both sides: the change made here holds, the
                         ///< file's version stays beside it, named `other`
         NameTwice,      ///< two entries named `name` came together in the file
     };
@@ -52,12 +100,21 @@ struct SCurveDatabaseConflict
     bool operator==(const SCurveDatabaseConflict&) const = default;
 };
 
-/// The file's entries with the program's changes applied.
-struct SCurveDatabaseMerge
+/// How a merge puts one entry of its result together.
+struct SDatabaseMergeStep
 {
-    std::vector<SCurveDatabaseEntry> entries;  ///< to be written and shown, in the file's order,
-                                               ///< entries kept or added here after the file's
-    std::vector<int> fromOurs;  ///< per entry: the index of the program's entry it is, -1 for one of the file's only
+    int  theirs = -1;      ///< the file's entry it starts from; -1: the program's entry `ours` as it is
+    int  ours = -1;        ///< the program's entry it is; -1: one of the file's only
+    bool name = false;     ///< the name of `ours` replaces the file's
+    bool note = false;     ///< the note of `ours` replaces the file's
+    bool content = false;  ///< the content of `ours` replaces the file's
+    std::optional<CString> ownName;  ///< the name of a version changed elsewhere, kept beside the program's
+};
+
+/// The steps of a merge, in the order of its result, and what met a change made outside.
+struct SDatabaseMergePlan
+{
+    std::vector<SDatabaseMergeStep>     steps;
     std::vector<SCurveDatabaseConflict> conflicts;
 };
 
@@ -68,7 +125,57 @@ struct SCurveDatabaseMerge
 /// it goes unless the file changed it (then it stays, a conflict); removed there, it goes unless
 /// it was changed here (then it stays, a conflict). Entries added here follow the file's, except
 /// one that the file already holds alike. Two entries of one name that only the merge brings
-/// together are a conflict.
-SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& aBase,
-                                       const std::vector<SCurveDatabaseEntry>& aOurs,
-                                       const std::vector<SCurveDatabaseEntry>& aTheirs);
+/// together are a conflict. The result is in the file's order, entries kept or added here after
+/// the file's.
+SDatabaseMergePlan PlanDatabaseMerge(const std::vector<SDatabaseStoredForm>& aBase,
+                                     const std::vector<SDatabaseStoredForm>& aOurs,
+                                     const std::vector<SDatabaseStoredForm>& aTheirs);
+
+/// The file's entries with the program's changes applied.
+template <class TEntry>
+struct SDatabaseMerge
+{
+    std::vector<TEntry> entries;  ///< to be written and shown
+    std::vector<int> fromOurs;    ///< per entry: the index of the program's entry it is, -1 for one of the file's only
+    std::vector<SCurveDatabaseConflict> conflicts;
+};
+
+/// PlanDatabaseMerge over entries of any database (an entry type with `name`, `note`,
+/// StoredForm and TakeContent), carried out.
+template <class TEntry>
+SDatabaseMerge<TEntry> MergeDatabase(const std::vector<TEntry>& aBase, const std::vector<TEntry>& aOurs,
+                                     const std::vector<TEntry>& aTheirs)
+{
+    SDatabaseMergePlan     plan = PlanDatabaseMerge(StoredForms(aBase), StoredForms(aOurs), StoredForms(aTheirs));
+    SDatabaseMerge<TEntry> merge;
+    for (const SDatabaseMergeStep& step : plan.steps)
+    {
+        TEntry entry = step.theirs >= 0 ? aTheirs[static_cast<std::size_t>(step.theirs)]
+                                        : aOurs[static_cast<std::size_t>(step.ours)];
+        if (step.theirs >= 0 && step.ours >= 0)
+        {
+            const TEntry& ours = aOurs[static_cast<std::size_t>(step.ours)];
+            if (step.name)
+                entry.name = ours.name;
+            if (step.note)
+                entry.note = ours.note;
+            if (step.content)
+                TakeContent(entry, ours);
+        }
+        if (step.ownName)
+            entry.name = *step.ownName;
+        merge.entries.push_back(std::move(entry));
+        merge.fromOurs.push_back(step.ours);
+    }
+    merge.conflicts = std::move(plan.conflicts);
+    return merge;
+}
+
+/// The merge of a curve database.
+using SCurveDatabaseMerge = SDatabaseMerge<SCurveDatabaseEntry>;
+inline SCurveDatabaseMerge MergeCurveDatabase(const std::vector<SCurveDatabaseEntry>& aBase,
+                                              const std::vector<SCurveDatabaseEntry>& aOurs,
+                                              const std::vector<SCurveDatabaseEntry>& aTheirs)
+{
+    return MergeDatabase(aBase, aOurs, aTheirs);
+}

@@ -395,6 +395,16 @@ CXmlNode CXmlDocument::GetDocumentElement() const
     return CXmlNode(m_doc ? xmlDocGetRootElement(m_doc) : nullptr);
 }
 
+std::vector<CString> CXmlDocument::GetPrologInstructions(std::string_view aTarget) const
+{
+    std::vector<CString> data;
+    for (const xmlNode* node = m_doc ? m_doc->children : nullptr; node && node->type != XML_ELEMENT_NODE;
+         node = node->next)
+        if (node->type == XML_PI_NODE && node->name && std::string_view(reinterpret_cast<const char*>(node->name)) == aTarget)
+            data.push_back(node->content ? kx_xml::FromXmlChars(node->content) : CString());
+    return data;
+}
+
 CXmlNode CXmlDocument::CreateDocumentElement(std::string_view aName)
 {
     free();

@@ -111,6 +111,10 @@ public:
 
     /// The document element, or a null node.
     CXmlNode GetDocumentElement() const;
+    /// The data of the processing instructions of target aTarget before the document element,
+    /// in document order, as XML reads them: what follows the target and the white space after
+    /// it, up to the "?>".
+    std::vector<CString> GetPrologInstructions(std::string_view aTarget) const;
 
     // --- building ---------------------------------------------------------------------------
     /// Starts a new document (the old tree is dropped) with a document element of that name.

@@ -82,3 +82,41 @@ bool CXmlSchema::Validate(const CXmlDocument& aDocument, std::vector<std::string
         aErrors->insert(aErrors->end(), errors.begin(), errors.end());
     return rc == 0;
 }
+
+bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesystem::path& aSchema,
+                          std::string_view aRoot, std::string_view aVersion, const std::string& aWhat,
+                          CXmlDocument& aDocument, std::string& aWhy)
+{
+    const auto refused = [&aWhy](const std::string& aReason) {
+        aWhy = aReason;
+        return false;
+    };
+    try
+    {
+        CXmlSchema schema;
+        if (!schema.Load(aSchema))
+            return refused("Schéma " + aSchema.string() + " nelze načíst: " + schema.GetError());
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(aFile);
+        const std::string_view          xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (xml.find_first_not_of(" \t\r\n") == std::string_view::npos)
+            return refused("Soubor je prázdný.");
+        if (!aDocument.LoadXml(xml))
+            return refused("Soubor není platné XML: " + aDocument.GetError());
+        const CXmlNode root = aDocument.GetDocumentElement();
+        if (!root || root.GetName() != CString::FromUtf8(std::string(aRoot)))
+            return refused("Soubor není " + aWhat + ".");
+        const std::optional<CString> version = root.GetAttribute("version");
+        if (version && *version != CString::FromUtf8(std::string(aVersion)))
+            return refused("Soubor zapsala jiná verze programu (verze databáze " + version->ToUtf8() +
+                           "); tato verze zná jen verzi " + std::string(aVersion) + ".");
+        std::vector<std::string> errors;
+        if (!schema.Validate(aDocument, &errors))
+            return refused("Soubor neodpovídá schématu " + aSchema.filename().string() +
+                           (errors.empty() ? std::string(".") : ": " + errors.front()));
+        return true;
+    }
+    catch (const CException& e)
+    {
+        return refused(FailureReason(e));
+    }
+}

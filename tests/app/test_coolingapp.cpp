@@ -693,6 +693,104 @@ TEST_F(MediaOfANewRod, OkTakesTheCellBeingTyped)
     }
 }
 
+// The media database on its own (the tool bar's command) is open while another program adds a
+// medium to its file; 20 → 25 °C typed for the first medium, OK: the file holds both. Then a
+// later version writes the file meanwhile: OK does not write it back as this version's, it
+// says which file and why, and the dialog stays open with what was typed; Storno leaves the
+// file as that version wrote it.
+TEST_F(MediaOfANewRod, TheMediaDatabaseKeepsWhatAnotherProgramWroteWhileItWasOpen)
+{
+    const fs::path&      folder = shipped->folder;
+    const fs::path&      file = shipped->file;
+    const MediumEntries& entries = shipped->entries;
+    CScriptedPrompt      script;
+    CPromptScope         scope(script);
+    const auto           typeTemperature = [](CDlgDatabaseMediumGlobal& aDialog, const wxString& aText) {
+        auto* temperature = dynamic_cast<wxTextCtrl*>(aDialog.Page()->FindWindow(1065));
+        ASSERT_NE(temperature, nullptr);
+        temperature->SetValue(aText);  // typed
+    };
+    DriveOnce<CDlgDatabaseMediumGlobal>(
+        [&](CDlgDatabaseMediumGlobal& aDialog) {
+            std::vector<SMediaDatabaseEntry> outside;
+            ASSERT_TRUE(ReadMediaDatabaseEntries(folder, outside));
+            SMediaDatabaseEntry added;
+            added.name = L"externí médium";
+            added.temperatures = {0.0, 800.0};
+            added.coefficients = {500.0, 400.0};
+            outside.push_back(added);
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << MediaDatabaseXmlText(outside);
+            typeTemperature(aDialog, wxS("25"));
+            PressButton(aDialog, wxID_OK);
+        },
+        [] { programtest::RunCommand(32845); });  // "Databáze ochlazovacích médií"
+    EXPECT_TRUE(script.ShownIds().empty());
+    MediumEntries expected = entries;
+    expected[0].temperature = 25.0;
+    expected.push_back({"externí médium", CString(), SHtcTable{{0.0, 800.0}, {500.0, 400.0}}, 20.0});
+    EXPECT_TRUE(ReadEntries(folder) == expected) << Changes(expected, ReadEntries(folder));
+
+    std::string later = FileBytes(file);
+    later.replace(later.find("version=\"1.0\">"), 14,
+                  "version=\"1.1\"><medium><name>z další verze</name><notice><line/></notice><points/>"
+                  "<initTemp>20</initTemp><colour>#ff0000</colour></medium>");
+    DriveOnce<CDlgDatabaseMediumGlobal>(
+        [&](CDlgDatabaseMediumGlobal& aDialog) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << later;
+            typeTemperature(aDialog, wxS("30"));
+            PressButton(aDialog, wxID_OK);
+            EXPECT_TRUE(aDialog.IsModal());
+            ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{kMediaMsgCannotOpen});
+            const std::string reason = script.m_shown.back().reason.ToUtf8();
+            EXPECT_EQ(reason.rfind(file.string() + ": ", 0), 0u) << reason;
+            EXPECT_NE(reason.find("verze databáze 1.1"), std::string::npos) << reason;
+            EXPECT_TRUE(aDialog.Database().IsChanged());
+            EXPECT_EQ(dynamic_cast<wxTextCtrl*>(aDialog.Page()->FindWindow(1065))->GetValue(), wxS("30"));
+            programtest::SaveWindowPicture(aDialog, "media-database-of-a-later-version");
+            PressButton(aDialog, wxID_CANCEL);
+        },
+        [] { programtest::RunCommand(32845); });
+    EXPECT_TRUE(FileBytes(file) == later);
+}
+
+// On a side's sheet the database page is left, and so written, while another program added a
+// medium to the file: both pages list it from then on, and OK leaves it in the file beside the
+// page's own change.
+TEST_F(MediaOfANewRod, TheSheetsPagesShowWhatAnotherProgramWroteOnceTheDatabaseIsWritten)
+{
+    const fs::path&      folder = shipped->folder;
+    const MediumEntries& entries = shipped->entries;
+    CScriptedPrompt      script;
+    CPromptScope         scope(script);
+    OnSheet(*shown.page, upravit, [&](CDlgCoolingCondition& aSheet) {
+        ShowTab(aSheet, 1);
+        std::vector<SMediaDatabaseEntry> outside;
+        ASSERT_TRUE(ReadMediaDatabaseEntries(folder, outside));
+        SMediaDatabaseEntry added;
+        added.name = L"externí médium";
+        added.temperatures = {0.0, 800.0};
+        added.coefficients = {500.0, 400.0};
+        outside.push_back(added);
+        std::ofstream(shipped->file, std::ios::binary | std::ios::trunc) << MediaDatabaseXmlText(outside);
+        auto* temperature = dynamic_cast<wxTextCtrl*>(aSheet.DatabasePage()->FindWindow(1065));
+        ASSERT_NE(temperature, nullptr);
+        temperature->SetValue(wxS("25"));  // typed
+        ShowTab(aSheet, 0);
+        EXPECT_EQ(aSheet.EditorPage()->DatabaseBox()->GetCount(), entries.size() + 1);
+        EXPECT_EQ(aSheet.EditorPage()->DatabaseBox()->GetString(static_cast<unsigned>(entries.size())),
+                  wxS("externí médium"));
+        ShowTab(aSheet, 1);
+        EXPECT_EQ(aSheet.DatabasePage()->NameBox()->GetCount(), entries.size() + 1);
+        EXPECT_EQ(aSheet.DatabasePage()->NameBox()->GetValue(), wxString::FromUTF8(entries[0].name));
+        PressButton(aSheet, wxID_OK);
+    });
+    EXPECT_TRUE(script.ShownIds().empty());
+    MediumEntries expected = entries;
+    expected[0].temperature = 25.0;
+    expected.push_back({"externí médium", CString(), SHtcTable{{0.0, 800.0}, {500.0, 400.0}}, 20.0});
+    EXPECT_TRUE(ReadEntries(folder) == expected) << Changes(expected, ReadEntries(folder));
+}
+
 // The medium page's database list keeps the medium the user chose while the database page is
 // shown and left, so "<< Vložit" takes that medium; and a medium of an air model is added to
 // the database with the curve the page draws, not with the table it greys out.

@@ -10,9 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/blockedsave.h"
+#include "tests/support/forkedprograms.h"
+
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +38,17 @@ std::string ReadFile(const fs::path& aPath)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// The names of the media in the XML file of aFolder, in order.
+std::vector<std::string> ReadEntryNames(const fs::path& aFolder)
+{
+    std::vector<SMediaDatabaseEntry> entries;
+    EXPECT_TRUE(ReadMediaDatabaseEntries(aFolder, entries));
+    std::vector<std::string> names;
+    for (const SMediaDatabaseEntry& e : entries)
+        names.push_back(e.name.ToUtf8());
+    return names;
 }
 
 class CoolingMedia : public InputPageTest
@@ -273,7 +291,11 @@ TEST_F(MediaFolder, UnchangedListIsNotWrittenAndAChangedOneIs)
     fs::permissions(m_folder / "media_cz.xmed", fs::perms::owner_read);
     EXPECT_FALSE(state.Save());
     ASSERT_EQ(shownCount(3016), 1);
-    EXPECT_EQ(m_prompt.m_shown.back().reason.ToUtf8(), (m_folder / "media_cz.xmed").string() + ": Permission denied");
+    // The file, then why: the file's permission, or (another user than root) the lock file
+    // that the folder does not let be made.
+    const std::string reason = m_prompt.m_shown.back().reason.ToUtf8();
+    EXPECT_EQ(reason.rfind((m_folder / "media_cz.xmed").string() + ": ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("Permission denied"), std::string::npos) << reason;
     EXPECT_TRUE(state.IsChanged());  // the dialog keeps the edited list for the next try
     EXPECT_FALSE(fs::exists(m_folder / "media.med"));
     fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
@@ -286,16 +308,20 @@ TEST_F(MediaFolder, UnchangedListIsNotWrittenAndAChangedOneIs)
     EXPECT_EQ(again.GetShown()->name.ToUtf8(), "přejmenované");
 }
 
+// A file that does not read is named with why at the load and never written over: what the
+// dialog changes meanwhile is refused at the write, said, and kept, never put into the text
+// file beside it that a later write would drop unread. Once the file reads again, the media
+// added go into what it holds.
 TEST_F(MediaFolder, DamagedDatabaseIsReportedAndNeverWrittenOver)
 {
-    {
-        std::ofstream out(m_folder / "media_cz.xmed");
-        out << "<mediumDatabase><medium><name>";
-    }
-    const std::string damaged = ReadFile(m_folder / "media_cz.xmed");
+    const fs::path xml = m_folder / "media_cz.xmed";
+    std::ofstream(xml) << "<mediumDatabase><medium><name>";
+    const std::string damaged = ReadFile(xml);
     CMediaDatabaseState state(m_folder);
     EXPECT_FALSE(state.Load());
-    EXPECT_EQ(shownCount(3179), 1);
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3179});
+    EXPECT_EQ(m_prompt.m_shown.back().reason.ToUtf8().rfind(xml.string() + ": Soubor není platné XML", 0), 0u)
+        << m_prompt.m_shown.back().reason.ToUtf8();
     EXPECT_EQ(state.GetShownIndex(), -1);
     EXPECT_FALSE(state.CanDelete());
     // "Nové" twice on the empty list: two media, each with the two default points.
@@ -306,9 +332,226 @@ TEST_F(MediaFolder, DamagedDatabaseIsReportedAndNeverWrittenOver)
         EXPECT_EQ(m->name.ToUtf8(), "nové médium");
         EXPECT_EQ(HtcTableOf(*m), Table({0, 1000}, {1000, 1000}));
     }
+    state.Rename(1, L"druhé");
+    EXPECT_FALSE(state.Save());
+    EXPECT_EQ(shownCount(3016), 1);
+    EXPECT_NE(m_prompt.m_shown.back().reason.ToUtf8().find("není platné XML"), std::string::npos);
+    EXPECT_EQ(ReadFile(xml), damaged);
+    EXPECT_FALSE(fs::exists(m_folder / "media.med"));
+    EXPECT_TRUE(state.IsChanged());
+
+    fs::remove(xml);
+    shipped();
+    const int shippedCount = static_cast<int>(ReadEntryNames(m_folder).size());
     EXPECT_TRUE(state.Save());
-    EXPECT_EQ(ReadFile(m_folder / "media_cz.xmed"), damaged);
-    EXPECT_TRUE(fs::exists(m_folder / "media.med"));
+    const std::vector<std::string> names = ReadEntryNames(m_folder);
+    ASSERT_EQ(static_cast<int>(names.size()), shippedCount + 2);
+    EXPECT_EQ(names[static_cast<std::size_t>(shippedCount)], "nové médium");
+    EXPECT_EQ(names.back(), "druhé");
+    EXPECT_EQ(state.GetCount(), shippedCount + 2);
+}
+
+// While the dialog is open another program adds a medium to the file: the dialog's OK writes
+// its own change into what the file holds, and the outside medium stays; a medium changed on
+// both sides keeps the dialog's change, the other version beside it, and that is said. A file
+// of a later version is not written back as this version's: the write says which and why, and
+// the dialog keeps its change.
+TEST_F(MediaFolder, AMediumAddedOutsideStaysBesideTheDialogsChange)
+{
+    shipped();
+    const fs::path      xml = m_folder / "media_cz.xmed";
+    CMediaDatabaseState state(m_folder);
+    ASSERT_TRUE(state.Load());
+    const std::vector<std::string> shippedNames = ReadEntryNames(m_folder);
+    const auto                     outside = [&](const std::function<void(std::vector<SMediaDatabaseEntry>&)>& aChange) {
+        std::vector<SMediaDatabaseEntry> entries;
+        ASSERT_TRUE(ReadMediaDatabaseEntries(m_folder, entries));
+        aChange(entries);
+        std::ofstream(xml, std::ios::binary | std::ios::trunc) << MediaDatabaseXmlText(entries);
+    };
+    outside([](std::vector<SMediaDatabaseEntry>& aEntries) {
+        SMediaDatabaseEntry added;
+        added.name = L"externí médium";
+        added.temperatures = {0.0, 800.0};
+        added.coefficients = {500.0, 400.0};
+        aEntries.push_back(added);
+    });
+    state.NoteTemperatureTyped();
+    state.TakeTypedTemperature(25.0);
+    EXPECT_TRUE(state.MayLeave(false));
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+    std::vector<std::string> expected = shippedNames;
+    expected.push_back("externí médium");
+    EXPECT_EQ(ReadEntryNames(m_folder), expected);
+    std::vector<SMediaDatabaseEntry> entries;
+    ASSERT_TRUE(ReadMediaDatabaseEntries(m_folder, entries));
+    EXPECT_DOUBLE_EQ(entries[0].temperature, 25.0);
+    // The dialog shows what it wrote, on the medium it showed.
+    EXPECT_EQ(state.GetCount(), static_cast<int>(expected.size()));
+    EXPECT_EQ(state.GetShownIndex(), 0);
+    EXPECT_FALSE(state.IsChanged());
+
+    outside([](std::vector<SMediaDatabaseEntry>& aEntries) { aEntries[1].note = L"změněno jinde"; });
+    state.SetNotice(1, L"změněno zde");
+    EXPECT_TRUE(state.Save());
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kDatabaseChangedOutside});
+    ASSERT_TRUE(ReadMediaDatabaseEntries(m_folder, entries));
+    ASSERT_EQ(entries.size(), expected.size() + 1);
+    EXPECT_EQ(entries[1].note.ToUtf8(), "změněno zde");
+    EXPECT_EQ(entries[2].name.ToUtf8(), shippedNames[1] + " (jinde)");
+    EXPECT_EQ(entries[2].note.ToUtf8(), "změněno jinde");
+
+    std::string later = ReadFile(xml);
+    later.replace(later.find("version=\"1.0\">"), 14,
+                  "version=\"1.1\"><medium><name>z další verze</name><notice><line/></notice><points/>"
+                  "<initTemp>20</initTemp><colour>#ff0000</colour></medium>");
+    std::ofstream(xml, std::ios::binary | std::ios::trunc) << later;
+    m_prompt.m_shown.clear();
+    state.Rename(0, L"voda");
+    EXPECT_FALSE(state.Save());
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3016});
+    const std::string reason = m_prompt.m_shown.back().reason.ToUtf8();
+    EXPECT_EQ(reason.rfind(xml.string() + ": ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("verze databáze 1.1"), std::string::npos) << reason;
+    EXPECT_EQ(ReadFile(xml), later);
+    EXPECT_TRUE(state.IsChanged());
+    EXPECT_EQ(state.GetEntry(0)->name.ToUtf8(), "voda");
+}
+
+// Without either file the dialog starts empty and says so; a list that cannot be written says
+// which file and why, and stays.
+TEST_F(MediaFolder, NeitherFileGivesAnEmptyListAndItsMessage)
+{
+    CMediaDatabaseState state(m_folder);
+    EXPECT_FALSE(state.Load());
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kMediaMsgNotFound});
+    EXPECT_TRUE(m_prompt.m_shown.back().reason.IsEmpty());
+    EXPECT_EQ(state.GetCount(), 0);
+
+    CMediaDatabaseState nowhere(m_folder / "missing" / "folder");
+    nowhere.Load();
+    nowhere.AddNew();
+    m_prompt.m_shown.clear();
+    EXPECT_FALSE(nowhere.Save());
+    ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kMediaMsgCannotOpen});
+    EXPECT_EQ(m_prompt.m_shown.back().reason.ToUtf8().rfind((m_folder / "missing" / "folder" / "media_cz.xmed").string(), 0),
+              0u);
+    EXPECT_EQ(nowhere.GetCount(), 1);
+    EXPECT_TRUE(nowhere.IsChanged());
+}
+
+TEST_F(MediaFolder, SaveSucceedsOnlyWhenTheNextLoadShowsTheChange)
+{
+    // The XML file cannot be replaced while the text file could still be written: a success
+    // would be a lie, since the next load reads the old XML file.
+    using namespace blockedsave;
+    const fs::path xml = m_folder / "media_cz.xmed";
+    for (Block block : kAll)
+    {
+        SCOPED_TRACE(Name(block));
+        fs::remove(m_folder / "media.med");
+        CMediaList start;
+        auto       water = std::make_unique<CCoolingMedium22>(1);
+        water->name = L"voda";
+        SetHtcTable(*water, Table({0, 1000}, {500, 300}));
+        start.Add(std::move(water));
+        ASSERT_EQ(SaveMediaDatabase(m_folder, start), 1);
+        CMediaDatabaseState state(m_folder);
+        ASSERT_TRUE(state.Load());
+        const int added = state.AddNew();
+        SHtcTable many;
+        for (int i = 0; i < 100; ++i)
+        {
+            many.temperatures.push_back(10.0 * i);
+            many.coefficients.push_back(1000.0 - i);
+        }
+        state.EditTable(added, many);
+        state.Rename(added, L"nové");
+        // The file-size limit lets the text file through but not the XML file.
+        const std::size_t textSize = MediaText(state.GetMedia()).size();
+        const std::size_t xmlSize = MediaDatabaseXmlText(state.GetMedia()).size();
+        ASSERT_LT(2 * textSize, xmlSize);
+
+        std::string answer;
+        {
+            const CBlockedFile blocked(block, m_folder, xml);
+            answer = blocked.Run(
+                [&] {
+                    if (state.Save())
+                        return std::string("saved");
+                    return std::to_string(m_prompt.m_shown.back().id) + "\n" + m_prompt.m_shown.back().reason.ToUtf8();
+                },
+                static_cast<off_t>((textSize + xmlSize) / 2));
+        }
+        if (answer == kCannotBlock)
+        {
+            std::printf("skipped: %s cannot be set up here\n", Name(block));
+            continue;
+        }
+        const std::vector<std::string> names = ReadEntryNames(m_folder);
+        const bool                     shown = names.size() == 2 && names[1] == "nové";
+        if (answer == "saved")
+            EXPECT_TRUE(shown) << "the save reported success, the next load does not show the change";
+        else
+        {
+            EXPECT_FALSE(shown);
+            // The message names no file, so the reason does.
+            EXPECT_EQ(answer.rfind("3016\n" + xml.string() + ": ", 0), 0u) << answer;
+            EXPECT_GT(answer.size(), xml.string().size() + 7) << "no reason";
+        }
+    }
+}
+
+// Two programs add 40 media each to one database, writing after each: the file ends with every
+// medium of both, and neither program takes the other's media for removed.
+TEST_F(MediaFolder, TwoProgramsWritingOneDatabaseLoseNothing)
+{
+    shipped();
+    const std::size_t shippedCount = ReadEntryNames(m_folder).size();
+    constexpr int     kEach = 40;
+    const auto        name = [](int aProgram, int aMedium) {
+        return "program " + std::to_string(aProgram) + ", médium " + std::to_string(aMedium);
+    };
+    forkedprograms::RunProgramsAtOnce(
+        2,
+        [&](int p) {
+            CMediaDatabaseState state(m_folder);
+            if (!state.Load())
+                return 1;
+            for (int i = 0; i < kEach; ++i)
+            {
+                const int added = state.AddNew();
+                state.Rename(added, CString::FromUtf8(name(p, i)));
+                state.EditTable(added, Table({0.0, 100.0 + i}, {1000.0 + p, 500.0}));
+                if (!state.Save())
+                    return 2;
+            }
+            for (int i = 0; i < kEach; ++i)
+                if (std::none_of(state.GetMedia().begin(), state.GetMedia().end(),
+                                 [&](const auto& aMedium) { return aMedium->name.ToUtf8() == name(p, i); }))
+                    return 3;
+            return 0;
+        },
+        std::chrono::minutes(1));
+    const std::vector<std::string> names = ReadEntryNames(m_folder);
+    EXPECT_EQ(names.size(), shippedCount + 2 * kEach);
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(std::count(names.begin(), names.end(), name(p, i)), 1) << name(p, i);
+}
+
+// A name typed for a medium or brought in from the medium page loses every white space at its
+// ends, the no-break and wide spaces too.
+TEST_F(MediaFolder, NamesLoseEveryWhiteSpaceAtTheirEnds)
+{
+    CMediaDatabaseState state(m_folder);
+    state.Load();
+    state.Rename(state.AddNew(), L"\u00A0olej\u2003\u3000 ");
+    CCoolingMedium22 bath;
+    bath.name = L"\tlázeň\u00A0";
+    const int added = state.AddCopy(bath);
+    EXPECT_EQ(state.GetEntry(0)->name, CString(L"olej"));
+    EXPECT_EQ(state.GetEntry(added)->name, CString(L"lázeň"));
 }
 
 TEST_F(MediaFolder, DeletingShowsTheNeighbourAndKeepsTheLast)

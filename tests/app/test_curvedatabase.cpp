@@ -2,15 +2,18 @@
 // between them and the files that must never be written over; one database for every project
 // window; what a closing window, the program's end and a change of the databases folder do
 // with changes that cannot be written.
+#include "app/core/coolingmedia.h"
 #include "app/core/curvedatabase.h"
 #include "app/core/curvedatabaselist.h"
 #include "apptestsupport.h"
 #include "project/records/coolingcurve.h"
 #include "project/records/temperingcurve.h"
 #include "tests/support/blockedsave.h"
+#include "tests/support/forkedprograms.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,20 +207,6 @@ TEST_F(CurveDatabaseFiles, FirstXmlSaveRemovesTheLegacyFile)
     EXPECT_FALSE(std::filesystem::exists(dxc()));
     ASSERT_TRUE(state.Load(m_root, list));
     EXPECT_EQ(list.GetSize(), 2);
-}
-
-TEST_F(CurveDatabaseFiles, FileThatFailedToLoadIsNeverWrittenOver)
-{
-    const std::string damaged = "<curveDatabase version='1.0'><curve><name>moje jediná kopie";
-    std::ofstream(xml(), std::ios::binary) << damaged;
-    CTypedPtrArray<CCoolingCurve25> list;
-    CCurveDatabaseState             state(kCoolingCurveFiles);
-    EXPECT_FALSE(state.Load(m_root, list));
-    list.Add(makeCurve(L"nová", L"", {{0, 900}}));
-    state.SetChanged();
-    EXPECT_TRUE(state.Save(list));  // goes to the legacy file
-    EXPECT_EQ(readFile(xml()), damaged);
-    EXPECT_TRUE(std::filesystem::exists(dxc()));
 }
 
 TEST_F(CurveDatabaseFiles, UnchangedCopyIsNotWrittenAndChangedOneGoesToItsOwnFolder)
@@ -1147,93 +1136,425 @@ TEST_F(CurveDatabaseFiles, TheProgramsDatabaseTellsOfChangesThatMetOutside)
 
 namespace
 {
-/// The base entries' file with an entry "externí křivka" of a later version of the program,
-/// which knows an element more; aVersion: the version it says it is.
-std::string laterVersionsFile(const char* aVersion)
+/// One database of the program in a folder of its own, written as its windows write it: a
+/// curve database through its list (CCurveDatabaseList::Flush), the media database through the
+/// media dialogs' state (CMediaDatabaseState::Save), their messages to the test's prompt.
+/// Entries are known by their names, each name with content of its own.
+class CDatabaseAtHand
 {
-    std::string text = CurveDatabaseXmlText(kCoolingCurveFiles, baseEntries());
-    const std::string root = "version=\"1.0\">";
-    text.replace(text.find(root), root.size(),
-                 std::string("version=\"") + aVersion +
-                     "\"><curve><name>externí křivka</name><notice><line/></notice><points/>"
-                     "<colour>#ff0000</colour></curve>");
-    return text;
+public:
+    virtual ~CDatabaseAtHand() = default;
+    virtual std::filesystem::path Xml() const = 0;
+    virtual std::filesystem::path Legacy() const = 0;
+    /// The XML file of entries aNames as this version writes it; the legacy file of them.
+    virtual std::string XmlText(const std::vector<const wchar_t*>& aNames) const = 0;
+    virtual std::string LegacyText(const std::vector<const wchar_t*>& aNames) const = 0;
+    /// An entry element of a later version, which knows an element more.
+    virtual std::string LaterEntry() const = 0;
+    /// The file of the other database of this layout; none without one.
+    virtual std::optional<std::string> OtherDatabase() const { return std::nullopt; }
+    virtual std::uint32_t WriteFailed() const = 0;
+    virtual std::uint32_t NotFound() const = 0;
+    virtual bool          Load() = 0;
+    virtual void          Rename(int aIndex, const wchar_t* aName) = 0;
+    virtual bool          Write() = 0;
+    virtual bool          IsChanged() const = 0;
+    /// The names of the program's list, and of the file ("?" where it does not read).
+    virtual std::string Names() const = 0;
+    virtual std::string NamesInFile() const = 0;
+    /// The message of a failed write names the file in its text (else in its reason).
+    virtual bool NamesTheFileInItsText() const = 0;
+
+protected:
+    static std::string joined(const std::vector<CString>& aNames)
+    {
+        std::string text;
+        for (const CString& name : aNames)
+            text += (text.empty() ? "" : " ") + name.ToUtf8();
+        return text;
+    }
+    static double contentOf(const wchar_t* aName) { return static_cast<double>(std::wstring(aName).size() * 7 + aName[0]); }
+};
+
+template <class TCurve>
+class CCurveDatabaseAtHand : public CDatabaseAtHand
+{
+public:
+    CCurveDatabaseAtHand(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                         const SCurveDatabaseMessages& aMessages, const SCurveDatabaseFiles& aOther)
+        : m_folder(aFolder), m_files(aFiles), m_other(aOther), m_list(aFiles, aMessages)
+    {
+    }
+    std::filesystem::path Xml() const override { return m_folder / m_files.xmlFile; }
+    std::filesystem::path Legacy() const override { return m_folder / m_files.legacyFile; }
+    std::string XmlText(const std::vector<const wchar_t*>& aNames) const override
+    {
+        return CurveDatabaseXmlText(m_files, entries(aNames));
+    }
+    std::string LegacyText(const std::vector<const wchar_t*>& aNames) const override
+    {
+        return CurveDatabaseLegacyEntriesText(entries(aNames));
+    }
+    std::string LaterEntry() const override
+    {
+        return "<curve><name>externí křivka</name><notice><line/></notice><points/><colour>#ff0000</colour></curve>";
+    }
+    std::optional<std::string> OtherDatabase() const override
+    {
+        return CurveDatabaseXmlText(m_other, entries({L"A", L"B", L"C"}));
+    }
+    std::uint32_t WriteFailed() const override { return kCurveDatabaseWriteFailed; }
+    std::uint32_t NotFound() const override { return static_cast<std::uint32_t>(m_files.notFoundMessage); }
+    bool          Load() override { return m_list.Load(m_folder); }
+    void          Rename(int aIndex, const wchar_t* aName) override { m_list.Rename(aIndex, aName); }
+    bool          Write() override { return m_list.Flush(); }
+    bool          IsChanged() const override { return m_list.GetState().IsChanged(); }
+    bool          NamesTheFileInItsText() const override { return true; }
+    std::string   Names() const override
+    {
+        std::vector<CString> names;
+        for (int i = 0; i < m_list.GetSize(); ++i)
+            names.push_back(m_list.GetName(i));
+        return joined(names);
+    }
+    std::string NamesInFile() const override
+    {
+        std::vector<SCurveDatabaseEntry> read;
+        if (!ReadCurveDatabaseXmlEntries(m_folder, m_files, read))
+            return "?";
+        std::vector<CString> names;
+        for (const SCurveDatabaseEntry& e : read)
+            names.push_back(e.name);
+        return joined(names);
+    }
+
+private:
+    static std::vector<SCurveDatabaseEntry> entries(const std::vector<const wchar_t*>& aNames)
+    {
+        std::vector<SCurveDatabaseEntry> list;
+        for (const wchar_t* name : aNames)
+            list.push_back(entry(name, L"", {{0, 900}, {contentOf(name), 20}}));
+        return list;
+    }
+
+    std::filesystem::path m_folder;
+    SCurveDatabaseFiles   m_files;
+    SCurveDatabaseFiles   m_other;
+    mutable CCurveDatabaseList<TCurve> m_list;
+};
+
+class CMediaDatabaseAtHand : public CDatabaseAtHand
+{
+public:
+    explicit CMediaDatabaseAtHand(const std::filesystem::path& aFolder) : m_folder(aFolder), m_state(aFolder) {}
+    std::filesystem::path Xml() const override { return m_folder / kMediaDatabaseFile; }
+    std::filesystem::path Legacy() const override { return m_folder / kMediaTextFile; }
+    std::string XmlText(const std::vector<const wchar_t*>& aNames) const override
+    {
+        return MediaDatabaseXmlText(entries(aNames));
+    }
+    std::string LegacyText(const std::vector<const wchar_t*>& aNames) const override
+    {
+        return MediaTextOfEntries(entries(aNames));
+    }
+    std::string LaterEntry() const override
+    {
+        return "<medium><name>externí médium</name><notice><line/></notice><points/><initTemp>20</initTemp>"
+               "<colour>#ff0000</colour></medium>";
+    }
+    std::uint32_t WriteFailed() const override { return kMediaMsgCannotOpen; }
+    std::uint32_t NotFound() const override { return kMediaMsgNotFound; }
+    bool          Load() override { return m_state.Load(); }
+    void          Rename(int aIndex, const wchar_t* aName) override { m_state.Rename(aIndex, aName); }
+    bool          Write() override { return m_state.Save(); }
+    bool          IsChanged() const override { return m_state.IsChanged(); }
+    bool          NamesTheFileInItsText() const override { return false; }
+    std::string   Names() const override
+    {
+        std::vector<CString> names;
+        for (const auto& m : m_state.GetMedia())
+            names.push_back(m->name);
+        return joined(names);
+    }
+    std::string NamesInFile() const override
+    {
+        std::vector<SMediaDatabaseEntry> read;
+        if (!ReadMediaDatabaseEntries(m_folder, read))
+            return "?";
+        std::vector<CString> names;
+        for (const SMediaDatabaseEntry& e : read)
+            names.push_back(e.name);
+        return joined(names);
+    }
+
+private:
+    static std::vector<SMediaDatabaseEntry> entries(const std::vector<const wchar_t*>& aNames)
+    {
+        std::vector<SMediaDatabaseEntry> list;
+        for (const wchar_t* name : aNames)
+        {
+            SMediaDatabaseEntry e;
+            e.name = name;
+            e.temperatures = {0.0, contentOf(name)};
+            e.coefficients = {1000.0, 500.0};
+            list.push_back(e);
+        }
+        return list;
+    }
+
+    std::filesystem::path m_folder;
+    CMediaDatabaseState   m_state;
+};
+
+/// The three databases of the program, each in folder aRoot/<its name>-aCase with the schemas.
+std::vector<std::pair<std::string, std::unique_ptr<CDatabaseAtHand>>> everyDatabase(const std::filesystem::path& aRoot,
+                                                                                   const std::string& aCase)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<CDatabaseAtHand>>> all;
+    for (const char* name : {"curves", "regimes", "media"})
+    {
+        const std::filesystem::path folder = aRoot / (std::string(name) + "-" + aCase);
+        std::filesystem::create_directories(folder);
+        for (const char* schema : {"curve.xsd", "media.xsd"})
+            std::filesystem::copy_file(kShippedData / "Database" / schema, folder / schema,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::unique_ptr<CDatabaseAtHand> database;
+        if (std::string(name) == "curves")
+            database = std::make_unique<CCurveDatabaseAtHand<CCoolingCurve25>>(folder, kCoolingCurveFiles,
+                                                                              kCoolingCurveMessages, kRegimeCurveFiles);
+        else if (std::string(name) == "regimes")
+            database = std::make_unique<CCurveDatabaseAtHand<CTemperingCurve20>>(folder, kRegimeCurveFiles,
+                                                                                kRegimeCurveMessages, kCoolingCurveFiles);
+        else
+            database = std::make_unique<CMediaDatabaseAtHand>(folder);
+        all.emplace_back(name, std::move(database));
+    }
+    return all;
+}
+
+/// aText with aElement as the first child of its root element.
+std::string withFirstChild(std::string aText, const std::string& aElement)
+{
+    const std::size_t root = aText.find("version=\"1.0\">");
+    return root == std::string::npos ? aText : aText.insert(root + 14, aElement);
 }
 } // namespace
 
-// The program read the database, renamed an entry; what stands in the file's place when it
-// writes decides. A file that does not read as this version's database is never written over,
-// nor is the legacy file beside it taken for it: the write says which file and why, and the
-// list keeps its change, as with a file that cannot be written. A file gone is written anew.
+// The program read a database, renamed an entry; what stands in the file's place when it writes
+// decides, for each database alike. A file that does not read as this version's database is
+// never written over, nor is the legacy file beside it taken for it, nor is anything written
+// without the database's lock: the write says which file and why, and the program keeps its
+// change, as with a file that cannot be written. A file gone is written anew.
 TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenOver)
 {
-    const std::string written = CurveDatabaseXmlText(kCoolingCurveFiles, baseEntries());
+    namespace fs = std::filesystem;
+    enum class EPlace
+    {
+        File,     ///< a file of the case's text
+        Deleted,  ///< nothing
+        Fifo,
+        Folder,
+        LinkToNowhere,
+        NoLock,   ///< the file as written, and a link to nowhere in the lock file's place
+        LockFifo, ///< the file as written, and a named pipe in the lock file's place
+    };
+    using Text = std::function<std::optional<std::string>(const CDatabaseAtHand&)>;
+    const auto written = [](const CDatabaseAtHand& aDatabase) { return aDatabase.XmlText({L"A", L"B", L"C"}); };
     const struct
     {
-        const char*                what;
-        std::optional<std::string> file;    ///< none: deleted
-        bool                       legacy;  ///< the legacy file, with the base entries, beside it
-        const char*                why;     ///< in the reason given; nullptr: the write goes
+        const char* what;
+        EPlace      place;
+        Text        text;    ///< none: the case does not apply to the database
+        bool        legacy;  ///< the legacy file, of A and B, beside it
+        const char* why;     ///< in the reason given; nullptr: the write goes
     } cases[] = {
-        {"truncated", written.substr(0, written.size() / 2), false, "není platné XML"},
-        {"malformed", "<curveDatabase version='1.0'><curve><name>x</curve></curveDatabase>", false,
+        {"truncated", EPlace::File, [&](auto& d) { return written(d).substr(0, written(d).size() / 2); }, false,
          "není platné XML"},
-        {"empty", "", false, "prázdný"},
-        {"junk", std::string("\x01\x02 nic \xff", 8), false, "není platné XML"},
-        {"of a later version", laterVersionsFile("1.1"), false, "verze databáze 1.1"},
-        {"with a later version's element", laterVersionsFile("1.0"), false, "neodpovídá schématu"},
-        {"of the other database", CurveDatabaseXmlText(kRegimeCurveFiles, baseEntries()), false, "RegimeCurves"},
-        {"broken, beside the legacy file", written.substr(0, written.size() - 20), true, "není platné XML"},
-        {"deleted", std::nullopt, false, nullptr},
-        {"deleted, beside the legacy file", std::nullopt, true, nullptr},
+        {"malformed", EPlace::File, [](auto&) { return "<x version='1.0'><y>z</x>"; }, false, "není platné XML"},
+        {"empty", EPlace::File, [](auto&) { return ""; }, false, "prázdný"},
+        {"blanks only", EPlace::File, [](auto&) { return " \n\t\r\n"; }, false, "prázdný"},
+        {"junk", EPlace::File, [](auto&) { return std::string("\x01\x02 nic \xff", 8); }, false, "není platné XML"},
+        {"of another kind", EPlace::File, [](auto&) { return "<?xml version='1.0'?><seznam version='1.0'/>"; }, false,
+         "Soubor není databáze"},
+        {"of a later version", EPlace::File,
+         [&](auto& d) {
+             std::string text = withFirstChild(written(d), d.LaterEntry());
+             return text.replace(text.find("version=\"1.0\">"), 14, "version=\"1.1\">");
+         },
+         false, "verze databáze 1.1"},
+        {"with a later version's element", EPlace::File, [&](auto& d) { return withFirstChild(written(d), d.LaterEntry()); },
+         false, "neodpovídá schématu"},
+        {"of the other database", EPlace::File, [](auto& d) { return d.OtherDatabase(); }, false, "obsahuje jinou databázi"},
+        {"broken, beside the legacy file", EPlace::File, [&](auto& d) { return written(d).substr(0, 40); }, true,
+         "není platné XML"},
+        {"a link to nowhere", EPlace::LinkToNowhere, [](auto&) { return ""; }, false, "No such file"},
+        {"a named pipe", EPlace::Fifo, [](auto&) { return ""; }, false, "not a regular file"},
+        {"a folder", EPlace::Folder, [](auto&) { return ""; }, false, "Is a directory"},
+        {"a lock that cannot be had", EPlace::NoLock, [&](auto& d) { return written(d); }, false, "Zámek databáze"},
+        {"a named pipe for a lock", EPlace::LockFifo, [&](auto& d) { return written(d); }, false,
+         "není obyčejný soubor"},
+        {"deleted", EPlace::Deleted, [](auto&) { return ""; }, false, nullptr},
+        {"deleted, beside the legacy file", EPlace::Deleted, [](auto&) { return ""; }, true, nullptr},
     };
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    int             number = 0;
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(dxc());
-        writeOutside(m_root, baseEntries());
-        CTypedPtrArray<CCoolingCurve25> list;
-        CCurveDatabaseState             state(kCoolingCurveFiles);
-        ASSERT_TRUE(state.Load(m_root, list));
-        list[1]->name = L"B zde";
-        state.SetChanged();
-        if (c.legacy)
+        for (auto& [name, database] : everyDatabase(m_root, std::to_string(number++)))
         {
-            // An older installation's file, one entry short of what the XML file held.
-            CTypedPtrArray<CCoolingCurve25> legacy;
-            legacy.Add(makeCurve(L"A", L"a", kPointsA));
-            legacy.Add(makeCurve(L"B", L"b", kPointsB));
-            ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, legacy));
-        }
-        std::filesystem::remove(xml());
-        if (c.file)
-            std::ofstream(xml(), std::ios::binary) << *c.file;
-        const std::string legacyBefore = c.legacy ? readFile(dxc()) : std::string();
+            const std::optional<std::string> text = c.text(*database);
+            if (!text)
+                continue;
+            SCOPED_TRACE(name + ", " + c.what);
+            CDatabaseAtHand& d = *database;
+            std::ofstream(d.Xml(), std::ios::binary) << written(d);
+            script.m_shown.clear();
+            ASSERT_TRUE(d.Load());
+            ASSERT_TRUE(script.ShownIds().empty());
+            d.Rename(1, L"B zde");
+            if (c.legacy)
+                std::ofstream(d.Legacy(), std::ios::binary) << d.LegacyText({L"A", L"B"});
+            fs::remove(d.Xml());
+            switch (c.place)
+            {
+            case EPlace::File: std::ofstream(d.Xml(), std::ios::binary) << *text; break;
+            case EPlace::NoLock:
+                std::ofstream(d.Xml(), std::ios::binary) << *text;
+                fs::create_symlink("nikde", CDatabaseWriteLock::PathOf(d.Xml()));
+                break;
+            case EPlace::LockFifo:
+                std::ofstream(d.Xml(), std::ios::binary) << *text;
+                ASSERT_EQ(::mkfifo(CDatabaseWriteLock::PathOf(d.Xml()).c_str(), 0600), 0);
+                break;
+            case EPlace::Fifo: ASSERT_EQ(::mkfifo(d.Xml().c_str(), 0600), 0); break;
+            case EPlace::Folder: fs::create_directories(d.Xml() / "x"); break;
+            case EPlace::LinkToNowhere: fs::create_symlink("nikde", d.Xml()); break;
+            case EPlace::Deleted: break;
+            }
+            const std::string legacyBefore = c.legacy ? readFile(d.Legacy()) : std::string();
 
-        int                       message = 0;
-        CString                   path, reason;
-        SCurveDatabaseWriteReport report;
-        const bool                flushed = state.Flush(list, &message, &path, &reason, &report);
-        if (!c.why)
-        {
-            // Nothing stood there that the list would write over: the file is the list, whole.
-            EXPECT_TRUE(flushed);
-            EXPECT_EQ(describeEntries(entriesInFile(m_root)), "A/a/a B zde/b/b C/c/c");
-            EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(list)), "A/a/a B zde/b/b C/c/c");
-            EXPECT_FALSE(std::filesystem::exists(dxc()));
-            continue;
+            const bool flushed = d.Write();
+            if (!c.why)
+            {
+                // Nothing stood there that the list would write over: the file is the list, whole.
+                EXPECT_TRUE(flushed);
+                EXPECT_TRUE(script.ShownIds().empty());
+                EXPECT_EQ(d.NamesInFile(), "A B zde C");
+                EXPECT_FALSE(fs::exists(d.Legacy()));
+                EXPECT_FALSE(d.IsChanged());
+                continue;
+            }
+            EXPECT_FALSE(flushed);
+            ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+            const SPromptRequest& told = script.m_shown.back();
+            const std::string     reason = told.reason.ToUtf8();
+            if (d.NamesTheFileInItsText())
+                EXPECT_EQ(told.args, std::vector<CString>{CString::FromUtf8(d.Xml().string())});
+            else
+                EXPECT_EQ(reason.rfind(d.Xml().string() + ": ", 0), 0u) << reason;
+            EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+            switch (c.place)
+            {
+            case EPlace::File:
+            case EPlace::NoLock:
+            case EPlace::LockFifo: EXPECT_EQ(readFile(d.Xml()), *text); break;
+            case EPlace::Fifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d.Xml()))); break;
+            case EPlace::Folder: EXPECT_TRUE(fs::is_directory(fs::symlink_status(d.Xml()))); break;
+            case EPlace::LinkToNowhere:
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.Xml())));
+                EXPECT_FALSE(fs::exists(d.Xml().parent_path() / "nikde.lock"));  // nothing made where it points
+                break;
+            case EPlace::Deleted: break;
+            }
+            if (c.place == EPlace::NoLock || c.place == EPlace::LockFifo)
+                EXPECT_NE(reason.find(CDatabaseWriteLock::PathOf(d.Xml()).string()), std::string::npos) << reason;
+            EXPECT_EQ(fs::exists(d.Legacy()), c.legacy);
+            EXPECT_EQ(c.legacy ? readFile(d.Legacy()) : std::string(), legacyBefore);
+            EXPECT_TRUE(d.IsChanged());
+            EXPECT_EQ(d.Names(), "A B zde C");
         }
-        EXPECT_FALSE(flushed);
-        EXPECT_EQ(message, kCurveDatabaseWriteFailed);
-        EXPECT_EQ(path.ToUtf8(), xml().string());
-        EXPECT_NE(reason.ToUtf8().find(c.why), std::string::npos) << reason.ToUtf8();
-        EXPECT_FALSE(report.merged);
-        EXPECT_EQ(readFile(xml()), *c.file);
-        EXPECT_EQ(std::filesystem::exists(dxc()), c.legacy);
-        EXPECT_EQ(c.legacy ? readFile(dxc()) : std::string(), legacyBefore);
-        EXPECT_TRUE(state.IsChanged());
-        EXPECT_EQ(describeEntries(ToCurveDatabaseEntries(list)), "A/a/a B zde/b/b C/c/c");
-    }
+}
+
+// The load of each database names a file that exists but does not read, and why: with nothing
+// read, in the not-found message; where the older file was read in its place, on its own.
+TEST_F(CurveDatabaseFiles, TheLoadNamesTheFileThatDidNotReadAndWhy)
+{
+    namespace fs = std::filesystem;
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    const struct
+    {
+        const char* what;
+        bool        brokenXml;
+        int         legacy;  ///< 0 none, 1 one that reads (A, B), 2 a folder in its place
+        bool        read;
+        const char* file;    ///< "xml", "legacy" or "": the file named
+        const char* why;
+    } cases[] = {
+        {"a broken file", true, 0, false, "xml", "není platné XML"},
+        {"a broken file beside the older one", true, 1, true, "xml", "není platné XML"},
+        {"no file, a folder for the older one", false, 2, false, "legacy", "Is a directory"},
+        {"no file at all", false, 0, false, "", ""},
+    };
+    int number = 0;
+    for (const auto& c : cases)
+        for (auto& [name, database] : everyDatabase(m_root, "load" + std::to_string(number++)))
+        {
+            SCOPED_TRACE(name + ", " + c.what);
+            CDatabaseAtHand& d = *database;
+            if (c.brokenXml)
+                std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"}).substr(0, 50);
+            if (c.legacy == 1)
+                std::ofstream(d.Legacy(), std::ios::binary) << d.LegacyText({L"A", L"B"});
+            if (c.legacy == 2)
+                fs::create_directories(d.Legacy() / "x");
+            script.m_shown.clear();
+            EXPECT_EQ(d.Load(), c.read);
+            ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{c.read ? kDatabaseFileNotRead : d.NotFound()});
+            const SPromptRequest& told = script.m_shown.back();
+            const std::string     file = std::string(c.file) == "xml" ? d.Xml().string() : d.Legacy().string();
+            if (c.read)
+            {
+                EXPECT_EQ(told.args, std::vector<CString>{CString::FromUtf8(file)});
+                EXPECT_NE(told.reason.ToUtf8().find(c.why), std::string::npos) << told.reason.ToUtf8();
+                EXPECT_EQ(d.Names(), "A B");
+            }
+            else if (*c.file)
+                EXPECT_EQ(told.reason.ToUtf8().rfind(file + ": ", 0), 0u) << told.reason.ToUtf8();
+            else
+                EXPECT_TRUE(told.reason.IsEmpty());
+            EXPECT_NE(told.reason.ToUtf8().find(c.why), std::string::npos) << told.reason.ToUtf8();
+        }
+}
+
+// An entry added while the XML file does not read stays with the program, never in a legacy
+// file beside it that a later write would drop unread: the write says which file and why. Once
+// the file reads again, the entry goes into what it holds.
+TEST_F(CurveDatabaseFiles, FileThatFailedToLoadIsNeverWrittenOver)
+{
+    const std::string damaged = "<curveDatabase version='1.0'><curve><name>moje jediná kopie";
+    std::ofstream(xml(), std::ios::binary) << damaged;
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    SDatabaseFailure                unread;
+    EXPECT_FALSE(state.Load(m_root, list, nullptr, &unread));
+    EXPECT_EQ(unread.file, xml());
+    EXPECT_NE(unread.why.ToUtf8().find("není platné XML"), std::string::npos) << unread.why.ToUtf8();
+    list.Add(makeCurve(L"nová", L"", {{0, 900}}));
+    state.SetChanged();
+    int     message = 0;
+    CString path, reason;
+    EXPECT_FALSE(state.Save(list, &message, &path, &reason));
+    EXPECT_EQ(message, kCurveDatabaseWriteFailed);
+    EXPECT_EQ(path.ToUtf8(), xml().string());
+    EXPECT_NE(reason.ToUtf8().find("není platné XML"), std::string::npos) << reason.ToUtf8();
+    EXPECT_EQ(readFile(xml()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(dxc()));
+    EXPECT_TRUE(state.IsChanged());
+
+    writeOutside(m_root, baseEntries());
+    EXPECT_TRUE(state.Save(list));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "A/a/a B/b/b C/c/c nová//?");
 }
 
 // Both databases have one layout: the file says which it holds, and a file of the other one
@@ -1253,39 +1574,190 @@ TEST_F(CurveDatabaseFiles, AFileOfTheOtherDatabaseDoesNotRead)
     EXPECT_EQ(message, 3497);
     EXPECT_TRUE(state.IsXmlBlocked());
 
-    std::string unmarked = CurveDatabaseXmlText(kRegimeCurveFiles, baseEntries());
-    unmarked.erase(unmarked.find("<?kalorix-database"), std::string("<?kalorix-database RegimeCurves?>\n").size());
-    std::ofstream(xml(), std::ios::binary | std::ios::trunc) << unmarked;
+    // The mark as XML reads it: any white space after its target; one inside a comment, or
+    // after the root element, is no mark.
+    const std::string file = CurveDatabaseXmlText(kRegimeCurveFiles, baseEntries());
+    const std::string mark = "<?kalorix-database RegimeCurves?>\n";
+    const struct
+    {
+        const char* what;
+        const char* instead;  ///< in the mark's place
+        bool        reads;    ///< as a cooling-curve database
+    } marks[] = {
+        {"a tab", "<?kalorix-database\tRegimeCurves?>", false},
+        {"a line break and blanks", "<?kalorix-database\r\n   RegimeCurves  ?>", false},
+        {"two blanks", "<?kalorix-database  RegimeCurves?>", false},
+        {"its own mark", "<?kalorix-database\tCoolingCurves?>", true},
+        {"no mark", "", true},
+        {"a mark in a comment", "<!-- <?kalorix-database RegimeCurves?> -->", true},
+        {"another target", "<?kalorix-databases RegimeCurves?>", true},
+    };
+    for (const auto& m : marks)
+    {
+        SCOPED_TRACE(m.what);
+        std::string text = file;
+        text.replace(text.find(mark), mark.size(), m.instead);
+        std::ofstream(xml(), std::ios::binary | std::ios::trunc) << text;
+        entries.clear();
+        EXPECT_EQ(ReadCurveDatabaseXmlEntries(m_root, kCoolingCurveFiles, entries, &why), m.reads) << why.ToUtf8();
+        EXPECT_EQ(describeEntries(entries), m.reads ? "A/a/a B/b/b C/c/c" : "");
+    }
+    std::string after = file;
+    after.erase(after.find(mark), mark.size());
+    after += "<?kalorix-database RegimeCurves?>\n";
+    std::ofstream(xml(), std::ios::binary | std::ios::trunc) << after;
     EXPECT_TRUE(ReadCurveDatabaseXmlEntries(m_root, kCoolingCurveFiles, entries));
-    EXPECT_EQ(describeEntries(entries), "A/a/a B/b/b C/c/c");
 }
 
-// Written to the legacy file (the XML file failed to load), the points keep six significant
-// digits: what the program remembers of the file is what it reads back as, so the next write
-// finds nothing changed outside, and a removal there is one.
+// An older installation has only the legacy file, and the XML file cannot be made (here: no
+// file may grow as large as it would be): the legacy file takes the list, its points with six
+// significant digits. What the program remembers of the file is what it reads back as, so the
+// next write finds nothing changed outside, and a removal there is one.
 TEST_F(CurveDatabaseFiles, TheLegacyFileIsRememberedAsItReadsBack)
 {
-    std::ofstream(xml(), std::ios::binary) << "<curveDatabase version='1.0'><curve>";
+    using namespace blockedsave;
     ASSERT_TRUE(WriteCurveDatabaseLegacy(m_root, kCoolingCurveFiles, twoCurves()));
     CTypedPtrArray<CCoolingCurve25> list;
     CCurveDatabaseState             state(kCoolingCurveFiles);
     ASSERT_TRUE(state.Load(m_root, list));
     list.Add(makeCurve(L"přesná", L"", {{0, 851.234567}, {1234.5678, 20.123456}}));
     state.SetChanged();
-    SCurveDatabaseWriteReport report;
-    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
-    EXPECT_FALSE(report.merged);
-    ASSERT_NE(readFile(dxc()).find("1234.57\t20.1235\r\n"), std::string::npos);
+    const std::size_t legacySize = CurveDatabaseLegacyText(list).size();
+    const std::size_t xmlSize = CurveDatabaseXmlText(kCoolingCurveFiles, ToCurveDatabaseEntries(list)).size();
+    ASSERT_LT(legacySize + 100, xmlSize);
 
-    list.RemoveAt(2);
-    state.SetChanged();
-    ASSERT_TRUE(state.Flush(list, nullptr, nullptr, nullptr, &report));
-    EXPECT_FALSE(report.merged);
-    EXPECT_TRUE(report.conflicts.empty());
-    CTypedPtrArray<CCoolingCurve25> read;
-    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
-    EXPECT_EQ(read.GetSize(), 2);
-    EXPECT_EQ(list.GetSize(), 2);
+    const CBlockedFile blocked(Block::FileSizeLimit, m_root, dxc());
+    const std::string  answer = blocked.Run(
+        [&] {
+            std::string               steps;
+            SCurveDatabaseWriteReport report;
+            steps += state.Flush(list, nullptr, nullptr, nullptr, &report) ? "written" : "not written";
+            steps += report.merged ? " merged" : "";
+            steps += readFile(dxc()).find("1234.57\t20.1235\r\n") != std::string::npos ? ", six digits" : "";
+            list.RemoveAt(2);
+            state.SetChanged();
+            steps += state.Flush(list, nullptr, nullptr, nullptr, &report) ? "; written" : "; not written";
+            steps += report.merged || !report.conflicts.empty() ? " merged" : "";
+            CTypedPtrArray<CCoolingCurve25> read;
+            steps += ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read)
+                         ? ", " + std::to_string(read.GetSize()) + " entries in the file"
+                         : ", no file";
+            return steps;
+        },
+        static_cast<off_t>((legacySize + xmlSize) / 2));
+    if (answer == kCannotBlock)
+        GTEST_SKIP() << "no file-size limit here";
+    EXPECT_EQ(answer, "written, six digits; written, 2 entries in the file");
+    EXPECT_FALSE(std::filesystem::exists(xml()));
+}
+
+// A writer ended in the middle of its write leaves its temporary file beside the database. The
+// next write of each database, holding the database's lock, removes what unfinished writes of
+// the database and of its older form left, and nothing else: not another file's, not a
+// name that is none of them, not what is no regular file, not one made after it took the lock.
+TEST_F(CurveDatabaseFiles, AWriteRemovesWhatUnfinishedWritesOfItsDatabaseLeft)
+{
+    namespace fs = std::filesystem;
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    const auto      hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (auto& [name, database] : everyDatabase(m_root, "temporaries"))
+    {
+        SCOPED_TRACE(name);
+        CDatabaseAtHand& d = *database;
+        std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
+        ASSERT_TRUE(d.Load());
+        d.Rename(1, L"B zde");
+        const fs::path folder = d.Xml().parent_path();
+        const auto     at = [&](const fs::path& aFile, const char* aSuffix) {
+            fs::path path = aFile;
+            path += aSuffix;
+            return path;
+        };
+        const std::vector<fs::path> left = {at(d.Xml(), ".kxtmp-abcdefghij"), at(d.Legacy(), ".kxtmp-0123456789")};
+        const std::vector<fs::path> kept = {at(d.Xml(), ".kxtmp-abc"), at(d.Xml(), ".kxtmp-ABCDEFGHIJ"),
+                                            folder / "jiný.soubor.kxtmp-abcdefghij", at(d.Xml(), ".kxtmp-novynovyno"),
+                                            at(d.Xml(), ".kxtmp-odkazodkaz"), at(d.Xml(), ".kxtmp-slozkaslo1")};
+        for (const fs::path& file : left)
+        {
+            std::ofstream(file) << "<?xml version=\"1.0\"?><zač";
+            fs::last_write_time(file, hourAgo);
+        }
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            std::ofstream(kept[i]) << "x";
+            fs::last_write_time(kept[i], hourAgo);
+        }
+        // Made after the lock was taken: a writer this one cannot know ended.
+        std::ofstream(kept[3]) << "x";
+        fs::last_write_time(kept[3], fs::file_time_type::clock::now() + std::chrono::hours(1));
+        std::ofstream(m_root / "cíl odkazu") << "x";
+        fs::create_symlink(m_root / "cíl odkazu", kept[4]);
+        fs::create_directory(kept[5]);
+
+        EXPECT_TRUE(d.Write());
+        EXPECT_EQ(d.NamesInFile(), "A B zde C");
+        for (const fs::path& file : left)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+        for (const fs::path& file : kept)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << file;
+        EXPECT_TRUE(fs::exists(m_root / "cíl odkazu"));
+        fs::remove(m_root / "cíl odkazu");
+    }
+}
+
+namespace
+{
+/// aWork run by a user other than the owner of the files the test made: root's child becomes
+/// "nobody"; another user runs it as it is. kCannotBlock when the child cannot become that
+/// user or reach aFolder.
+std::string runAsAnotherUser(const std::filesystem::path& aFolder, const std::function<std::string()>& aWork)
+{
+    if (::geteuid() != 0)
+        return aWork();
+    return forkedprograms::RunInChild(
+        [&] {
+            constexpr uid_t kNobody = 65534;
+            return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+                   ::access(aFolder.c_str(), R_OK | W_OK | X_OK) == 0;
+        },
+        aWork);
+}
+} // namespace
+
+// Another user made the lock file unreadable: the write cannot take the lock, and does not
+// write without it, where another writer's entries could be lost; it names the lock file, and
+// the change stays for the next try.
+TEST_F(CurveDatabaseFiles, ALockFileThatCannotBeOpenedStopsTheWrite)
+{
+    namespace fs = std::filesystem;
+    writeOutside(m_root, baseEntries());
+    const fs::path lock = CDatabaseWriteLock::PathOf(xml());
+    std::ofstream(lock) << "";
+    fs::permissions(m_root, fs::perms::all);
+    fs::permissions(xml(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(lock, fs::perms::none);
+    const std::string before = readFile(xml());
+    const std::string answer = runAsAnotherUser(m_root, [&] {
+        CTypedPtrArray<CCoolingCurve25> list;
+        CCurveDatabaseState             state(kCoolingCurveFiles);
+        if (!state.Load(m_root, list))
+            return std::string("not loaded");
+        list.RemoveAt(0);
+        state.SetChanged();
+        int     message = 0;
+        CString path, reason;
+        if (state.Flush(list, &message, &path, &reason))
+            return std::string("written");
+        return std::to_string(message) + (state.IsChanged() ? " changed\n" : "\n") + reason.ToUtf8();
+    });
+    fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+    if (answer == blockedsave::kCannotBlock)
+        GTEST_SKIP() << "no other user here";
+    EXPECT_EQ(answer.rfind("40141 changed\n", 0), 0u) << answer;
+    EXPECT_NE(answer.find(lock.string()), std::string::npos) << answer;
+    EXPECT_EQ(readFile(xml()), before);
 }
 
 // --- two programs writing one database ----------------------------------------------------------
@@ -1303,12 +1775,13 @@ TEST_F(CurveDatabaseFiles, AWriteWaitsForAnotherWritersLock)
     list.RemoveAt(0);
     state.SetChanged();
 
-    const std::filesystem::path lockPath = CCurveDatabaseWriteLock::PathOf(m_root, kCoolingCurveFiles);
+    const std::filesystem::path lockPath = CDatabaseWriteLock::PathOf(xml());
     EXPECT_EQ(lockPath, m_root / "CoolingCurves_cz.xdxc.lock");
     {
-        CCurveDatabaseWriteLock other;
-        CString                 why;
-        ASSERT_TRUE(other.Take(m_root, kCoolingCurveFiles, std::chrono::milliseconds(0), why));
+        CDatabaseWriteLock other;
+        CString            why;
+        ASSERT_TRUE(other.Take(xml(), std::chrono::milliseconds(0), why));
+        EXPECT_TRUE(other.IsHeld());
         int     message = 0;
         CString path, reason;
         EXPECT_FALSE(state.Flush(list, &message, &path, &reason));
@@ -1326,6 +1799,36 @@ TEST_F(CurveDatabaseFiles, AWriteWaitsForAnotherWritersLock)
               std::filesystem::perms::others_write);
 }
 
+// A database that is a link to a file elsewhere (one database for several folders) is locked
+// beside that file: a write through the link waits for a writer of the file itself.
+TEST_F(CurveDatabaseFiles, ALinkedDatabaseIsLockedBesideTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    writeOutside(m_root, baseEntries());
+    const fs::path linked = m_root / "odkaz";
+    fs::create_directories(linked);
+    fs::copy_file(m_root / "curve.xsd", linked / "curve.xsd");
+    fs::create_symlink(xml(), linked / kCoolingCurveFiles.xmlFile);
+    CTypedPtrArray<CCoolingCurve25> list;
+    CCurveDatabaseState             state(kCoolingCurveFiles);
+    ASSERT_TRUE(state.Load(linked, list));
+    state.SetLockWait(std::chrono::milliseconds(50));
+    list.RemoveAt(0);
+    state.SetChanged();
+    {
+        CDatabaseWriteLock other;
+        CString            why;
+        ASSERT_TRUE(other.Take(xml(), std::chrono::milliseconds(0), why));
+        CString reason;
+        EXPECT_FALSE(state.Flush(list, nullptr, nullptr, &reason));
+        EXPECT_NE(reason.ToUtf8().find(CDatabaseWriteLock::PathOf(xml()).string()), std::string::npos) << reason.ToUtf8();
+    }
+    EXPECT_TRUE(state.Flush(list));
+    EXPECT_EQ(describeEntries(entriesInFile(m_root)), "B/b/b C/c/c");
+    EXPECT_TRUE(fs::is_symlink(linked / kCoolingCurveFiles.xmlFile));
+    EXPECT_FALSE(fs::exists(CDatabaseWriteLock::PathOf(linked / kCoolingCurveFiles.xmlFile)));
+}
+
 // Two programs add 40 entries each to one database, writing after each: the file ends with
 // every entry of both, and neither program takes the other's entries for removed.
 TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
@@ -1335,51 +1838,29 @@ TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
     const auto    name = [](int aProgram, int aEntry) {
         return CString::FromUtf8("program " + std::to_string(aProgram) + ", záznam " + std::to_string(aEntry));
     };
-    pid_t programs[2] = {-1, -1};
-    for (int p = 0; p < 2; ++p)
-    {
-        programs[p] = ::fork();
-        ASSERT_GE(programs[p], 0);
-        if (programs[p] != 0)
-            continue;
-        // The program: no test macros here, the exit code says how it went.
-        CTypedPtrArray<CCoolingCurve25> list;
-        CCurveDatabaseState             state(kCoolingCurveFiles);
-        int                             failed = state.Load(m_root, list) ? 0 : 1;
-        for (int i = 0; i < kEach && !failed; ++i)
-        {
-            auto curve = makeCurve(L"", L"", {{0, 900.0 + p}, {i + 1.0, 100.0}});
-            curve->name = name(p, i);
-            list.Add(std::move(curve));
-            state.SetChanged();
-            if (!state.Flush(list))
-                failed = 2;
-        }
-        // Its own entries are all in its list still.
-        for (int i = 0; i < kEach && !failed; ++i)
-            if (std::none_of(list.begin(), list.end(), [&](const auto& aCurve) { return aCurve->name == name(p, i); }))
-                failed = 3;
-        std::fflush(nullptr);
-        ::_exit(failed);
-    }
-    // A hang would be a fault of its own: the programs get minutes, then are ended.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    for (int p = 0; p < 2; ++p)
-    {
-        int status = 0;
-        while (::waitpid(programs[p], &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > until)
+    forkedprograms::RunProgramsAtOnce(
+        2,
+        [&](int p) {
+            CTypedPtrArray<CCoolingCurve25> list;
+            CCurveDatabaseState             state(kCoolingCurveFiles);
+            if (!state.Load(m_root, list))
+                return 1;
+            for (int i = 0; i < kEach; ++i)
             {
-                ::kill(programs[p], SIGKILL);
-                ::waitpid(programs[p], &status, 0);
-                ADD_FAILURE() << "program " << p << " did not end";
-                break;
+                auto curve = makeCurve(L"", L"", {{0, 900.0 + p}, {i + 1.0, 100.0}});
+                curve->name = name(p, i);
+                list.Add(std::move(curve));
+                state.SetChanged();
+                if (!state.Flush(list))
+                    return 2;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << p << ": " << status;
-    }
+            // Its own entries are all in its list still.
+            for (int i = 0; i < kEach; ++i)
+                if (std::none_of(list.begin(), list.end(), [&](const auto& aCurve) { return aCurve->name == name(p, i); }))
+                    return 3;
+            return 0;
+        },
+        std::chrono::minutes(5));
     const std::vector<SCurveDatabaseEntry> entries = entriesInFile(m_root);
     EXPECT_EQ(entries.size(), 3u + 2 * kEach);
     for (int p = 0; p < 2; ++p)
@@ -1449,12 +1930,16 @@ TEST_F(CurveDatabaseFiles, ANameTypedOrInsertedLosesTheBlanksAtItsEnds)
     EXPECT_EQ(database.GetName(0), CString(L"voda X"));
     EXPECT_EQ(window.m_heard, (std::vector<SCurveDatabaseChange>{{EKind::Edited, 0}, {EKind::Edited, 0}}));
 
+    // Every white space: no-break, em and ideographic spaces too.
+    database.Rename(0, L"\u00A0voda X\u2003\u3000");
+    EXPECT_EQ(database.GetName(0), CString(L"voda X"));
     const struct
     {
         int            index;
         const wchar_t* name;
         bool           may;
     } names[] = {{1, L"voda X ", false}, {1, L"\tvoda X", false}, {0, L" voda X ", true},
+                 {1, L"voda X\u00A0", false}, {1, L"\u3000voda X", false}, {1, L"voda X\u2003", false},
                  {1, L"C", false},       {2, L" C", true},        {1, L"voda", true}};
     for (const auto& n : names)
     {
@@ -1477,8 +1962,10 @@ TEST_F(CurveDatabaseFiles, ANameTypedOrInsertedLosesTheBlanksAtItsEnds)
     EXPECT_EQ(database.GetName(3), CString(L"Olej 60 °C"));
     curve->name = L"Olej 60 °C";
     EXPECT_EQ(database.InsertCopy(*curve), -1);
+    curve->name = L"\u3000Olej 60 °C\u00A0";
+    EXPECT_EQ(database.InsertCopy(*curve), -1);
     EXPECT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{kCoolingCurveMessages.duplicateName, kDatabaseNameTaken,
-                                                             kDatabaseNameTaken}));
+                                                             kDatabaseNameTaken, kDatabaseNameTaken}));
 
     FlushDatabases({&database});
     const std::vector<SCurveDatabaseEntry> written = entriesInFile(m_root);

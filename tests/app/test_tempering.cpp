@@ -494,21 +494,26 @@ TEST(RegimeDatabaseShipped, ShippedRegimesLoadAndAFirstStartWorkspaceIsAccepted)
 TEST_F(RegimeDatabase, AnUnreadableFileIsKeptAndAnUnchangedCopyIsNotWritten)
 {
     // A regime file that does not pass the schema: the page works without it and never
-    // writes over it; what it changed goes to the legacy file.
+    // writes over it; what it changed stays with the program, never in a legacy file that a
+    // later write would drop unread, until the file can be written.
     const std::string damaged = "<curveDatabase version=\"1.0\"><curve><name>x</name></curve></curveDatabase>";
     std::ofstream(m_root / "RegimeCurves_cz.xdxc") << damaged;
     EXPECT_FALSE(m_page.LoadRegimeDatabase(m_root));
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3498});
     add({{0, 400}, {60, 500}}, L"nový");
     ASSERT_EQ(m_page.OnInsertToDatabase(), 0);
-    EXPECT_TRUE(m_page.SaveRegimeDatabase());
+    EXPECT_FALSE(m_page.SaveRegimeDatabase());
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{3498, kCurveDatabaseWriteFailed}));
     std::ifstream      in(m_root / "RegimeCurves_cz.xdxc");
     const std::string  kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, damaged);
-    CTypedPtrArray<CTemperingCurve20> legacy;
-    ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kRegimeCurveFiles, legacy));
-    ASSERT_EQ(legacy.GetSize(), 1);
-    EXPECT_EQ(legacy[0]->name, CString(L"nový"));
+    EXPECT_FALSE(fs::exists(m_root / "RegimeCurves.dxc"));
+    fs::remove(m_root / "RegimeCurves_cz.xdxc");
+    EXPECT_TRUE(m_page.SaveRegimeDatabase());
+    CTypedPtrArray<CTemperingCurve20> written;
+    ASSERT_TRUE(ReadCurveDatabaseXml(m_root, kRegimeCurveFiles, written));
+    ASSERT_EQ(written.GetSize(), 1);
+    EXPECT_EQ(written[0]->name, CString(L"nový"));
 
     // A page that only looked at the database writes nothing.
     fs::remove(m_root / "RegimeCurves_cz.xdxc");

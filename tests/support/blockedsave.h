@@ -7,6 +7,8 @@
 // root process becomes "nobody" before it saves.
 #pragma once
 
+#include "tests/support/forkedprograms.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -43,7 +45,7 @@ inline const char* Name(Block aBlock)
 inline constexpr Block kAll[] = {Block::ReadOnlyFile, Block::LinkIntoLockedFolder, Block::FileSizeLimit};
 
 /// The child's answer when it could not set up its condition: the test is skipped.
-inline const std::string kCannotBlock = "cannot block";
+inline const std::string kCannotBlock = forkedprograms::kCannotTakeOn;
 
 /// Sets up aBlock for aFile (an existing file in aFolder, which the child may then write:
 /// it is opened to everybody) and undoes it at the end of the scope, so that the folder can be
@@ -99,30 +101,7 @@ public:
     /// the condition on; "child failed" when it did not end normally.
     std::string Run(const std::function<std::string()>& aSave, off_t aFileSizeLimit = 0) const
     {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return "child failed";
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0)
-            return "child failed";
-        if (child == 0)
-        {
-            ::close(pipeFds[0]);
-            const std::string answer = takeOn(aFileSizeLimit) ? aSave() : kCannotBlock;
-            const ssize_t written = ::write(pipeFds[1], answer.data(), answer.size());
-            ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-        }
-        ::close(pipeFds[1]);
-        std::string answer;
-        char        buffer[512];
-        ssize_t     n;
-        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            answer.append(buffer, static_cast<std::size_t>(n));
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "child failed";
+        return forkedprograms::RunInChild([&] { return takeOn(aFileSizeLimit); }, aSave);
     }
 
 private:

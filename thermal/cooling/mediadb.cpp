@@ -4,204 +4,239 @@
 #include "femfiles/xml/xmldocument.h"
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
-#include "platform/fallbacksave.h"
 #include "platform/file.h"
 
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 namespace
 {
-constexpr const char* kDataFile = "media_cz.xmed";
-constexpr const char* kSchemaFile = "media.xsd";
-constexpr const char* kTextFile = "media.med";
-
-CString FormatNumber(double aValue)
+std::vector<SMediaDatabaseEntry> EntriesOf(const CMediaList& aList)
 {
-    return FileLib::_bstr_t_ex(aValue).GetText();
+    std::vector<SMediaDatabaseEntry> entries;
+    for (const auto& m : aList)
+        entries.push_back(MediaDatabaseEntry(*m));
+    return entries;
 }
-} // namespace
 
-int LoadMediaDatabase(const std::filesystem::path& aFolder, CMediaList& aList)
+CMediaList ListOf(const std::vector<SMediaDatabaseEntry>& aEntries)
+{
+    CMediaList list;
+    for (const SMediaDatabaseEntry& e : aEntries)
+        list.Add(MediumOfDatabaseEntry(e));
+    return list;
+}
+
+/// Replaces aPath by aText through a temporary file; 0 when it cannot be written.
+int WriteText(const std::filesystem::path& aPath, const std::string& aText)
 {
     try
     {
-        CXmlSchema schema;
-        if (!schema.Load(aFolder / kSchemaFile))
-            return 0;
-        CXmlDocument document;
-        if (!document.Load(aFolder / kDataFile) || !schema.Validate(document))
-            return 0;
-        const CXmlNode root = document.GetDocumentElement();
-        if (!root || root.GetName() != CString(L"mediumDatabase"))
-            return 0;
-
-        CMediaList media;
-        for (const CXmlNode& node : root.SelectNodes("medium"))
-        {
-            auto m = std::make_unique<CCoolingMedium22>(1);
-            m->name = FirstChildText(node.SelectSingleNode("name"));
-            CString note;
-            const std::vector<CXmlNode> lines = node.SelectSingleNode("notice").SelectNodes("line");
-            for (size_t k = 0; k < lines.size(); ++k)
-            {
-                note += FirstChildText(lines[k]);
-                if (k + 1 < lines.size())
-                    note += L"\r\n";
-            }
-            m->note = note;
-            m->alphas.RemoveAll();
-            m->alphaTemperatures.RemoveAll();
-            for (const CXmlNode& point : node.SelectSingleNode("points").SelectNodes("point"))
-            {
-                m->alphaTemperatures.Add(FileLib::_bstr_t_ex(point.GetAttribute("temperature")).ToDouble());
-                m->alphas.Add(FileLib::_bstr_t_ex(point.GetAttribute("alpha")).ToDouble());
-            }
-            const CString init = FirstChildText(node.SelectSingleNode("initTemp"));
-            m->startTemperature = m->endTemperature = init.IsEmpty() ? 20.0 : FileLib::_bstr_t_ex(init).ToDouble();
-            media.Add(std::move(m));
-        }
-        aList = std::move(media);
-        return 1;
+        WriteFileReplacing(aPath, std::span(reinterpret_cast<const std::uint8_t*>(aText.data()), aText.size()));
     }
     catch (const CException&)
     {
         return 0;
     }
+    return 1;
+}
+} // namespace
+
+SMediaDatabaseEntry MediaDatabaseEntry(const CCoolingMedium22& aMedium)
+{
+    SMediaDatabaseEntry entry;
+    entry.name = aMedium.name;
+    entry.note = aMedium.note;
+    for (int k = 0; k < aMedium.alphas.GetSize() && k < aMedium.alphaTemperatures.GetSize(); ++k)
+    {
+        entry.temperatures.push_back(aMedium.alphaTemperatures[k]);
+        entry.coefficients.push_back(aMedium.alphas[k]);
+    }
+    entry.temperature = aMedium.startTemperature;
+    return entry;
 }
 
-std::string MediaDatabaseXmlText(const CMediaList& aList)
+void AssignMediaDatabaseEntry(CCoolingMedium22& aMedium, const SMediaDatabaseEntry& aEntry)
+{
+    aMedium.name = aEntry.name;
+    aMedium.note = aEntry.note;
+    aMedium.alphas.RemoveAll();
+    aMedium.alphaTemperatures.RemoveAll();
+    for (std::size_t k = 0; k < aEntry.temperatures.size() && k < aEntry.coefficients.size(); ++k)
+    {
+        aMedium.alphaTemperatures.Add(aEntry.temperatures[k]);
+        aMedium.alphas.Add(aEntry.coefficients[k]);
+    }
+    aMedium.startTemperature = aMedium.endTemperature = aEntry.temperature;
+}
+
+std::unique_ptr<CCoolingMedium22> MediumOfDatabaseEntry(const SMediaDatabaseEntry& aEntry)
+{
+    auto medium = std::make_unique<CCoolingMedium22>(1);
+    AssignMediaDatabaseEntry(*medium, aEntry);
+    return medium;
+}
+
+CString FormatMediaNumber(double aValue)
+{
+    return FileLib::_bstr_t_ex(aValue).GetText();
+}
+
+bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
+                              CString* aWhy)
+{
+    const auto refused = [aWhy](const std::string& aReason) {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(aReason);
+        return false;
+    };
+    try
+    {
+        CXmlDocument document;
+        std::string  why;
+        if (!ReadDatabaseDocument(aFolder / kMediaDatabaseFile, aFolder / kMediaSchemaFile, "mediumDatabase",
+                                  kMediaDatabaseVersion, "databáze ochlazovacích médií", document, why))
+            return refused(why);
+        std::vector<SMediaDatabaseEntry> entries;
+        for (const CXmlNode& node : document.GetDocumentElement().SelectNodes("medium"))
+        {
+            // Names and note lines read back as written, blanks at their ends too: the
+            // program compares what it wrote with what the file holds before each write.
+            SMediaDatabaseEntry e;
+            e.name = node.SelectSingleNode("name").GetTextAsWritten();
+            const std::vector<CXmlNode> lines = node.SelectSingleNode("notice").SelectNodes("line");
+            for (std::size_t k = 0; k < lines.size(); ++k)
+            {
+                e.note += lines[k].GetTextAsWritten();
+                if (k + 1 < lines.size())
+                    e.note += L"\r\n";
+            }
+            for (const CXmlNode& point : node.SelectSingleNode("points").SelectNodes("point"))
+            {
+                e.temperatures.push_back(FileLib::_bstr_t_ex(point.GetAttribute("temperature")).ToDouble());
+                e.coefficients.push_back(FileLib::_bstr_t_ex(point.GetAttribute("alpha")).ToDouble());
+            }
+            const CString init = FirstChildText(node.SelectSingleNode("initTemp"));
+            e.temperature = init.IsEmpty() ? 20.0 : FileLib::_bstr_t_ex(init).ToDouble();
+            entries.push_back(std::move(e));
+        }
+        aEntries = std::move(entries);
+        return true;
+    }
+    catch (const CException& e)
+    {
+        return refused(FailureReason(e));
+    }
+}
+
+std::string MediaDatabaseXmlText(const std::vector<SMediaDatabaseEntry>& aEntries)
 {
     CXmlDocument document;
     CXmlNode     root = document.CreateDocumentElement("mediumDatabase");
     root.SetAttribute("xmlns:xsi", L"http://www.w3.org/2001/XMLSchema-instance");
     root.SetAttribute("xsi:noNamespaceSchemaLocation", L"media.xsd");
-    root.SetAttribute("version", L"1.0");
-    for (const auto& m : aList)
+    root.SetAttribute("version", CString::FromUtf8(kMediaDatabaseVersion));
+    for (const SMediaDatabaseEntry& e : aEntries)
     {
         CXmlNode medium = root.AppendElement("medium");
-        medium.AppendElement("name").SetText(m->name);
+        medium.AppendElement("name").SetText(e.name);
         CXmlNode notice = medium.AppendElement("notice");
-        for (const CString& line : SplitNoteLines(m->note))
+        for (const CString& line : SplitNoteLines(e.note))
             notice.AppendElement("line").SetText(line);
         CXmlNode points = medium.AppendElement("points");
-        for (int k = 0; k < m->alphas.GetSize() && k < m->alphaTemperatures.GetSize(); ++k)
+        for (std::size_t k = 0; k < e.temperatures.size() && k < e.coefficients.size(); ++k)
         {
             CXmlNode point = points.AppendElement("point");
-            point.SetAttribute("temperature", FormatNumber(m->alphaTemperatures[k]));
-            point.SetAttribute("alpha", FormatNumber(m->alphas[k]));
+            point.SetAttribute("temperature", FormatMediaNumber(e.temperatures[k]));
+            point.SetAttribute("alpha", FormatMediaNumber(e.coefficients[k]));
         }
-        medium.AppendElement("initTemp").SetText(FormatNumber(m->startTemperature));
+        medium.AppendElement("initTemp").SetText(FormatMediaNumber(e.temperature));
     }
     return document.SaveXml(true);
 }
 
-int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aList)
+bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
+                          CString* aWhy)
 {
+    std::vector<std::uint8_t> bytes;
     try
     {
-        const std::string text = MediaDatabaseXmlText(aList);
-        WriteFileReplacing(aFolder / kDataFile,
-                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        bytes = ReadFileBytes(aFolder / kMediaTextFile);
+    }
+    catch (const CException& e)
+    {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(FailureReason(e));
+        return false;
+    }
+    std::istringstream               in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    std::vector<SMediaDatabaseEntry> entries;
+    for (;;)
+    {
+        CCoolingMedium22 medium(1);
+        if (!medium.ReadText(in))
+            break;
+        entries.push_back(MediaDatabaseEntry(medium));
+    }
+    aEntries = std::move(entries);
+    return true;
+}
+
+std::string MediaTextOfEntries(const std::vector<SMediaDatabaseEntry>& aEntries)
+{
+    std::ostringstream out(std::ios::binary);
+    for (const SMediaDatabaseEntry& e : aEntries)
+        MediumOfDatabaseEntry(e)->WriteText(out);
+    return out.str();
+}
+
+int LoadMediaDatabase(const std::filesystem::path& aFolder, CMediaList& aList)
+{
+    std::vector<SMediaDatabaseEntry> entries;
+    if (!ReadMediaDatabaseEntries(aFolder, entries))
+        return 0;
+    aList = ListOf(entries);
+    return 1;
+}
+
+std::string MediaDatabaseXmlText(const CMediaList& aList)
+{
+    return MediaDatabaseXmlText(EntriesOf(aList));
+}
+
+int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aList)
+{
+    std::string text;
+    try
+    {
+        text = MediaDatabaseXmlText(aList);
     }
     catch (const CException&)
     {
         return 0;
     }
+    if (!WriteText(aFolder / kMediaDatabaseFile, text))
+        return 0;
     std::error_code ec;
-    std::filesystem::remove(aFolder / kTextFile, ec);
+    std::filesystem::remove(aFolder / kMediaTextFile, ec);
     return 1;
 }
 
 int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList)
 {
-    std::ifstream in(aFolder / kTextFile, std::ios::binary);
-    if (!in)
+    std::vector<SMediaDatabaseEntry> entries;
+    if (!ReadMediaTextEntries(aFolder, entries))
         return 0;
-    CMediaList media;
-    for (;;)
-    {
-        auto m = std::make_unique<CCoolingMedium22>(1);
-        if (!m->ReadText(in))
-            break;
-        media.Add(std::move(m));
-    }
-    aList = std::move(media);
+    aList = ListOf(entries);
     return 1;
 }
 
 std::string MediaText(const CMediaList& aList)
 {
-    std::ostringstream out(std::ios::binary);
-    for (const auto& m : aList)
-        m->WriteText(out);
-    return out.str();
+    return MediaTextOfEntries(EntriesOf(aList));
 }
 
 int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList)
 {
-    const std::string text = MediaText(aList);
-    try
-    {
-        WriteFileReplacing(aFolder / kTextFile,
-                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    }
-    catch (const CFileException&)
-    {
-        return 0;
-    }
-    return 1;
-}
-
-int CMediaDatabase::Load(int* aMessageId)
-{
-    if (aMessageId)
-        *aMessageId = 0;
-    std::error_code ec;
-    m_xmlBlocked = false;
-    m_textBlocked = false;
-    if (LoadMediaDatabase(m_folder, m_media))
-        return 1;
-    m_xmlBlocked = std::filesystem::exists(m_folder / kDataFile, ec);
-    if (LoadMediaText(m_folder, m_media))
-        return 1;
-    m_textBlocked = std::filesystem::exists(m_folder / kTextFile, ec);
-    m_media.RemoveAll();
-    if (aMessageId)
-        *aMessageId = kMediaMsgNotFound;
-    return 0;
-}
-
-int CMediaDatabase::Save(int* aMessageId, CString* aReason)
-{
-    if (aMessageId)
-        *aMessageId = 0;
-    SFallbackSave save;
-    save.mainPath = m_folder / kDataFile;
-    save.mainText = [this] { return MediaDatabaseXmlText(m_media); };
-    save.mainReads = [this] {
-        CMediaList read;
-        return LoadMediaDatabase(m_folder, read) != 0;
-    };
-    save.mainBlocked = m_xmlBlocked;
-    save.fallbackPath = m_folder / kTextFile;
-    save.fallbackText = [this] { return MediaText(m_media); };
-    save.fallbackBlocked = m_textBlocked;
-    const SFallbackSaveResult result = SaveWithFallback(save);
-    if (result.ok)
-    {
-        m_textBlocked = false;  // gone, or just written
-        return 1;
-    }
-    if (aMessageId)
-        *aMessageId = kMediaMsgCannotOpen;
-    if (aReason)
-    {
-        // The message names no file: the reason does.
-        *aReason = CString::FromUtf8(result.failedPath.string());
-        if (!result.reason.IsEmpty())
-            *aReason += L": " + result.reason;
-    }
-    return 0;
+    return WriteText(aFolder / kMediaTextFile, MediaText(aList));
 }

@@ -1,12 +1,12 @@
-// The cooling-media database: the XML file and its schema, the text fallback, and that a file
-// which failed to load is never written over.
+// The cooling-media database's files: the XML file and its schema, the text form, and the files
+// that do not read, with why. How the program writes them: test_coolingmedia.
 #include "coolingtest.h"
 
-#include "tests/support/blockedsave.h"
 #include "thermal/cooling/mediadb.h"
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace coolingtest;
@@ -140,111 +140,48 @@ TEST_F(MediaDbTest, UnreadableFilesAreNotRead)
     EXPECT_EQ(LoadMediaDatabase(m_folder, list), 0);
 }
 
-TEST_F(MediaDbTest, FileThatFailedToLoadIsNeverSavedOver)
+// A file that does not read as this version's database says why; a later version's is not
+// read, so that it is never written back as this version's.
+TEST_F(MediaDbTest, AFileThatDoesNotReadSaysWhy)
 {
-    // A damaged XML file beside a text file: the text is read, and saving goes to the text
-    // file, leaving the damaged XML file as it was.
-    const std::string damaged = "<?xml version=\"1.0\"?><mediumDatabase version=\"1.0\"><medium>";
-    Write("media_cz.xmed", damaged);
-    CMediaList media;
-    media.Add(Medium(L"z textu", L"řádek", 30.0, {{0.0, 500.0}, {1000.0, 300.0}}));
-    ASSERT_EQ(SaveMediaText(m_folder, media), 1);
-
-    CMediaDatabase db(m_folder);
-    int            message = -1;
-    ASSERT_EQ(db.Load(&message), 1);
-    EXPECT_EQ(message, 0);
-    EXPECT_TRUE(db.IsXmlBlocked());
-    ASSERT_EQ(db.GetMedia().GetSize(), 1);
-    EXPECT_EQ(db.GetMedia()[0]->name.ToUtf8(), "z textu");
-    EXPECT_EQ(db.GetMedia()[0]->alphas.GetSize(), 2);
-
-    db.GetMedia().Add(Medium(L"nové", L"", 20.0, {{0.0, 100.0}}));
-    ASSERT_EQ(db.Save(&message), 1);
-    EXPECT_EQ(Read("media_cz.xmed"), damaged);
-    CMediaList text;
-    ASSERT_EQ(LoadMediaText(m_folder, text), 1);
-    EXPECT_EQ(text.GetSize(), 2);
-
-    // A readable XML file is saved over as usual, and the text file goes.
-    std::filesystem::remove(m_folder / "media_cz.xmed");
-    CMediaDatabase fresh(m_folder);
-    ASSERT_EQ(fresh.Load(), 1);
-    ASSERT_EQ(fresh.Save(), 1);
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "media.med"));
-    CMediaList xml;
-    ASSERT_EQ(LoadMediaDatabase(m_folder, xml), 1);
-    EXPECT_EQ(xml.GetSize(), 2);
-}
-
-TEST_F(MediaDbTest, NeitherFileGivesAnEmptyListAndItsMessage)
-{
-    CMediaDatabase db(m_folder);
-    int            message = 0;
-    EXPECT_EQ(db.Load(&message), 0);
-    EXPECT_EQ(message, kMediaMsgNotFound);
-    EXPECT_EQ(db.GetMedia().GetSize(), 0);
-
-    CMediaDatabase nowhere(m_folder / "missing" / "folder");
-    nowhere.GetMedia().Add(Medium(L"m", L"", 20.0, {}));
-    EXPECT_EQ(nowhere.Save(&message), 0);
-    EXPECT_EQ(message, kMediaMsgCannotOpen);
-    EXPECT_EQ(nowhere.GetMedia().GetSize(), 1);
-}
-
-TEST_F(MediaDbTest, SaveSucceedsOnlyWhenTheNextLoadShowsTheChange)
-{
-    // The XML file cannot be replaced while the text file could still be written: a success
-    // would be a lie, since the next load reads the old XML file.
-    using namespace blockedsave;
-    const std::filesystem::path xml = m_folder / "media_cz.xmed";
-    for (Block block : kAll)
+    CMediaList list;
+    list.Add(Medium(L"voda", L"", 20.0, {{0.0, 500.0}, {1000.0, 300.0}}));
+    const std::string written = MediaDatabaseXmlText(list);
+    std::string       later = written;
+    later.replace(later.find("version=\"1.0\">"), 14, "version=\"1.1\">");
+    const struct
     {
-        SCOPED_TRACE(Name(block));
-        std::filesystem::remove(m_folder / "media.med");
-        CMediaList start;
-        start.Add(Medium(L"voda", L"", 20.0, {{0.0, 500.0}, {1000.0, 300.0}}));
-        ASSERT_EQ(SaveMediaDatabase(m_folder, start), 1);
-        CMediaDatabase db(m_folder);
-        ASSERT_EQ(db.Load(), 1);
-        std::vector<std::pair<double, double>> points;
-        for (int i = 0; i < 100; ++i)
-            points.emplace_back(10.0 * i, 1000.0 - i);
-        db.GetMedia().Add(Medium(L"nové", L"", 40.0, points));
-        // The file-size limit lets the text file through but not the XML file.
-        const std::size_t textSize = MediaText(db.GetMedia()).size();
-        const std::size_t xmlSize = MediaDatabaseXmlText(db.GetMedia()).size();
-        ASSERT_LT(2 * textSize, xmlSize);
-
-        std::string answer;
-        {
-            const CBlockedFile blocked(block, m_folder, xml);
-            answer = blocked.Run(
-                [&] {
-                    int     message = 0;
-                    CString reason;
-                    if (db.Save(&message, &reason))
-                        return std::string("saved");
-                    return std::to_string(message) + "\n" + reason.ToUtf8();
-                },
-                static_cast<off_t>((textSize + xmlSize) / 2));
-        }
-        if (answer == kCannotBlock)
-        {
-            std::printf("skipped: %s cannot be set up here\n", Name(block));
-            continue;
-        }
-        CMediaDatabase fresh(m_folder);
-        ASSERT_EQ(fresh.Load(), 1);
-        const bool shown = fresh.GetMedia().GetSize() == 2 && fresh.GetMedia()[1]->name == CString(L"nové");
-        if (answer == "saved")
-            EXPECT_TRUE(shown) << "the save reported success, the next load does not show the change";
-        else
-        {
-            EXPECT_FALSE(shown);
-            // The message names no file, so the reason does.
-            EXPECT_EQ(answer.rfind("3016\n" + xml.string() + ": ", 0), 0u) << answer;
-            EXPECT_GT(answer.size(), xml.string().size() + 7) << "no reason";
-        }
+        const char* what;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"empty", " \n", "prázdný"},
+        {"truncated", written.substr(0, written.size() / 2), "není platné XML"},
+        {"another root", "<?xml version=\"1.0\"?><mediaDatabase version=\"1.0\"/>", "není databáze ochlazovacích médií"},
+        {"a later version", later, "verze databáze 1.1"},
+        {"not valid", "<?xml version=\"1.0\"?><mediumDatabase version=\"1.0\"><medium/></mediumDatabase>",
+         "neodpovídá schématu media.xsd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Write("media_cz.xmed", c.text);
+        std::vector<SMediaDatabaseEntry> entries(1);
+        CString                          why;
+        EXPECT_FALSE(ReadMediaDatabaseEntries(m_folder, entries, &why));
+        EXPECT_NE(why.ToUtf8().find(c.why), std::string::npos) << why.ToUtf8();
+        EXPECT_EQ(entries.size(), 1u);
     }
+    // Neither the XML file nor the text file is waited on or read when it is no regular file.
+    std::filesystem::remove(m_folder / "media_cz.xmed");
+    ASSERT_EQ(::mkfifo((m_folder / "media_cz.xmed").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((m_folder / "media.med").c_str(), 0600), 0);
+    std::vector<SMediaDatabaseEntry> entries;
+    CString                          why;
+    EXPECT_FALSE(ReadMediaDatabaseEntries(m_folder, entries, &why));
+    EXPECT_FALSE(why.IsEmpty());
+    EXPECT_FALSE(ReadMediaTextEntries(m_folder, entries, &why));
+    EXPECT_NE(why.ToUtf8().find("not a regular file"), std::string::npos) << why.ToUtf8();
+    CMediaList media;
+    EXPECT_EQ(LoadMediaText(m_folder, media), 0);
 }
