@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -693,9 +694,12 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
     const double carbon = data.steels[data.config.currentSteel]->C;
     CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(*rootOf(*doc), ProjectPage::Steel)->CompositionTable();
     const CString shown = table.GetItemText(0, 2);
-    for (const int key : {int('S'), int('N'), int('O'), int('W'), int(WXK_F4)})
+    const std::pair<int, const char*> keys[] = {{'S', "Ctrl+S"},   {'N', "Ctrl+N"},        {'O', "Ctrl+O"},
+                                                {'W', "Ctrl+W"},   {WXK_F4, "Ctrl+F4"},    {WXK_TAB, "Ctrl+Tab"},
+                                                {WXK_PAGEDOWN, "Ctrl+PageDown"}};
+    for (const auto& [key, name] : keys)
     {
-        SCOPED_TRACE(key == WXK_F4 ? std::string("Ctrl+F4") : std::string("Ctrl+") + char(key));
+        SCOPED_TRACE(name);
         script.m_shown.clear();
         script.m_answers = {PromptAnswer::Yes};
         script.m_files = {s_fixture};
@@ -711,12 +715,92 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
         EXPECT_EQ(text ? text->GetValue() : wxString(), wxS("9"));
         EXPECT_EQ(table.GetItemText(0, 2), shown);
         EXPECT_EQ(data.steels[data.config.currentSteel]->C, carbon);
-        editor->Reset();  // Esc
+        EXPECT_EQ(rootOf(*doc)->GetCurrentPage(), ProjectPage::Steel);
         editor->DecRef();
-        table.DisableCellEditControl();
+        // Esc gives the entry up: the cell shows its value again.
+        wxUIActionSimulator esc;
+        esc.Char(WXK_ESCAPE);
         programtest::Settle();
+        EXPECT_FALSE(table.IsCellEditControlShown());
+        EXPECT_EQ(table.GetItemText(0, 2), shown);
+        EXPECT_TRUE(script.ShownIds().size() == 1u);
     }
     EXPECT_EQ(fs::last_write_time(g_home / "refusedcell.DXS"), before);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go through the project window's pages as Ctrl+PageDown and
+// Ctrl+PageUp do, from a cell being typed too, which they take first.
+TEST_F(TypedInput, CtrlTabGoesThroughThePagesTakingTheCellBeingTyped)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openCopy("ctrltab.DXS", ProjectPage::Steel);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&  data = *doc->Document();
+    CRootView&    root = *rootOf(*doc);
+    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(root, ProjectPage::Steel)->CompositionTable();
+    frame().Raise();
+    typeIntoCell(table, 0, 2, wxS("0.43"));
+    pressCtrl(WXK_TAB);
+    EXPECT_EQ(root.GetCurrentPage(), ProjectPage::CoolingCurves);
+    EXPECT_EQ(data.steels[data.config.currentSteel]->C, 0.43);
+    wxUIActionSimulator keys;
+    for (const ProjectPage expected : {ProjectPage::Steel, ProjectPage::Tempering})
+    {
+        keys.Char(WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT);
+        programtest::Settle();
+        EXPECT_EQ(root.GetCurrentPage(), expected);
+    }
+    pressCtrl(WXK_TAB);
+    EXPECT_EQ(root.GetCurrentPage(), ProjectPage::Steel);  // after the last the first
+    EXPECT_TRUE(script.ShownIds().empty());
+}
+
+// Shift+F1 while a cell is being typed, then Esc: Esc ends the help pointer, not the edit; the
+// click that follows is a click, no help; the entry typed is taken as typed.
+TEST_F(TypedInput, EscEndsTheHelpPointerBeforeTheCellBeingTyped)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openCopy("helppointer.DXS", ProjectPage::Steel);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&  data = *doc->Document();
+    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(*rootOf(*doc), ProjectPage::Steel)->CompositionTable();
+    frame().Raise();
+    typeIntoCell(table, 0, 2, wxS("0.55"));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F1, wxMOD_SHIFT);
+    programtest::Settle();
+    ASSERT_TRUE(frame().HasCapture()) << "no help pointer";
+    keys.Char(WXK_ESCAPE);
+    programtest::Settle();
+    const bool pointerOn = frame().HasCapture();
+    EXPECT_FALSE(pointerOn);
+    if (pointerOn)
+    {
+        // The pointer ended as the main window's own Esc ends it, so that the suite goes on.
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&frame());
+        frame().ProcessWindowEvent(escape);
+    }
+    ASSERT_TRUE(table.IsCellEditControlShown());
+    wxGridCellEditor* editor = table.GetCellEditor(0, 2);
+    const auto*       text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    EXPECT_EQ(text ? text->GetValue() : wxString(), wxS("0.55"));
+    editor->DecRef();
+    // A click on the row's name is a click, no help: it ends the edit, which takes 0.55.
+    const wxRect  name = table.CellClientRect(0, 0);
+    const wxPoint at = table.ClientToScreen(name.GetPosition() + wxPoint(name.width / 2, name.height / 2));
+    keys.MouseMove(at);
+    programtest::Settle(2);
+    keys.MouseClick();
+    programtest::Settle();
+    EXPECT_FALSE(App()->HelpController() && App()->HelpController()->GetFrame() &&
+                 App()->HelpController()->GetFrame()->IsShown());
+    EXPECT_FALSE(table.IsCellEditControlShown());
+    EXPECT_EQ(data.steels[data.config.currentSteel]->C, 0.55);
+    EXPECT_TRUE(script.ShownIds().empty());
 }
 
 // The database box refuses the name of another entry as the rename dialog does, and keeps the
