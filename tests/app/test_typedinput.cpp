@@ -7,6 +7,7 @@
 // acting on a value other than the one shown. A name that another database entry has is
 // refused by the box as by the rename dialog, the typed text kept.
 #include "app/bodypage.h"
+#include "app/core/appsettings.h"
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "app/core/curvedatabases.h"
@@ -22,6 +23,7 @@
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "results/resultwindows.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
@@ -43,9 +45,11 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -754,6 +758,94 @@ TEST_F(TypedInput, CtrlTabGoesThroughThePagesTakingTheCellBeingTyped)
     pressCtrl(WXK_TAB);
     EXPECT_EQ(root.GetCurrentPage(), ProjectPage::Steel);  // after the last the first
     EXPECT_TRUE(script.ShownIds().empty());
+}
+
+namespace
+{
+std::string fileBytes(const fs::path& aFile)
+{
+    std::ifstream      in(aFile, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// The temperature unit aUnit (0 °C, 1 °F) chosen in the settings, which a project window
+/// offers: one made for the choice goes after it.
+void chooseTemperatureUnit(int aUnit)
+{
+    const bool none = frame().GetDocumentManager()->GetDocumentsVector().empty();
+    if (none)
+    {
+        frame().GetDocumentManager()->CreateNewDocument();
+        programtest::Settle();
+    }
+    programtest::ChooseDisplayUnits(aUnit, App()->Settings().m_stressUnit);
+    if (none)
+        closeEveryProject();
+}
+
+/// °F for as long as the object lives; °C after.
+struct SFahrenheitScope
+{
+    SFahrenheitScope() { chooseTemperatureUnit(1); }
+    ~SFahrenheitScope() { chooseTemperatureUnit(0); }
+};
+} // namespace
+
+// In °F, austenitizing temperatures that the unit's conversion there and back does not give
+// again to the last digit (700.2 °C shows as 1292.36 °F, which reads back as 700.2000000000002
+// °C): opening the project, choosing each steel, visiting every page and Ctrl+S store nothing,
+// mark nothing changed and leave every byte of the file; a temperature typed into the cell is
+// stored.
+TEST_F(TypedInput, InFahrenheitOnlyATypedCellIsStored)
+{
+    CScriptedPrompt       script;
+    CPromptScope          scope(script);
+    SFahrenheitScope      fahrenheit;
+    ASSERT_EQ(CurrentTemperatureUnit(), 1);
+    for (const double celsius : {700.2, 1000.7})
+    {
+        SCOPED_TRACE(celsius);
+        const fs::path file = g_home / "fahrenheit.DXS";
+        {
+            const std::unique_ptr<CDurenoxDoc> fixture = readProject(s_fixture);
+            for (int i = 0; i < fixture->steels.GetSize(); ++i)
+                fixture->steels[i]->austenitizingTemperature = celsius;
+            ASSERT_TRUE(fixture->OnSaveDocument(file).ok);
+        }
+        const std::string saved = fileBytes(file);
+        CDurenoxWxDoc*    doc = openProject(file);
+        ASSERT_NE(doc, nullptr);
+        CDurenoxDoc&          data = *doc->Document();
+        CRootView&            root = *rootOf(*doc);
+        CSteelPropertiesPage& steel = *pageOf<CSteelPropertiesPage>(root, ProjectPage::Steel);
+        frame().Raise();
+        auto* list = wxDynamicCast(steel.FindWindow(CSteelPropertiesPage::kSteelList), wxChoice);
+        ASSERT_NE(list, nullptr);
+        const int current = data.config.currentSteel;
+        for (int i = 0; i < static_cast<int>(list->GetCount()); ++i)
+            ChooseItem(*list, i);
+        ChooseItem(*list, current);
+        for (const ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::CoolingCalc, ProjectPage::Bodies,
+                                       ProjectPage::Tempering, ProjectPage::Steel})
+            clickTab(root, page);
+        pressCtrl('S');
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(data.steels[current]->austenitizingTemperature, celsius);
+        EXPECT_TRUE(fileBytes(file) == saved) << "the file was written";
+
+        // Typed, it is stored.
+        const std::vector<int> rows = steel.Logic().ShownAustenitRows();
+        const auto             row = std::find(rows.begin(), rows.end(), kRowAusteniteTemperature);
+        ASSERT_NE(row, rows.end());
+        typeIntoCell(*steel.AustenitTable(), static_cast<int>(row - rows.begin()), 2, wxS("1300"));
+        pressCtrl('S');
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(readProject(file)->steels[current]->austenitizingTemperature, ConvertTemperature(1300.0, false));
+        closeEveryProject();
+    }
 }
 
 // Shift+F1 while a cell is being typed, then Esc: Esc ends the help pointer, not the edit; the
