@@ -492,14 +492,11 @@ bool CSteelPropertiesDlg::storeComposition()
 {
     CChem25& s = steel();
     bool     changed = false;
-    // Only a cell the user typed into is stored (IsTypedOverShown, as for a field): one that
-    // shows the stored value would come back through the unit's conversion, which need not
-    // give it again to the last digit (700.2 °C shows as 1292.36 °F, which reads back as
-    // 700.2000000000002 °C).
+    // Only a cell the user typed into is stored, as for a field: one that shows the stored
+    // value would come back through the unit's conversion, which need not give it again to the
+    // last digit (700.2 °C shows as 1292.36 °F, which reads back as 700.2000000000002 °C).
     auto store = [&](double* aField, double aCell, bool aTemperature) {
-        if (!IsTypedOverShown(aCell, aTemperature ? ConvertTemperature(*aField, true) : *aField))
-            return;
-        const double value = aTemperature ? ConvertTemperature(aCell, false) : aCell;
+        const double value = aTemperature ? TypedTemperature(aCell, *aField) : IsTypedOverShown(aCell, *aField) ? aCell : *aField;
         changed = changed || *aField != value;
         *aField = value;
     };
