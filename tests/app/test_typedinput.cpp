@@ -160,6 +160,12 @@ template <class TPage> TPage* pageOf(CRootView& aRoot, ProjectPage aPage)
     return dynamic_cast<TPage*>(aRoot.GetPage(aPage));
 }
 
+/// The steel page's composition table of aDoc's window.
+CTableCtrlEx& compositionTable(CDurenoxWxDoc& aDoc)
+{
+    return *pageOf<CSteelPropertiesPage>(*rootOf(aDoc), ProjectPage::Steel)->CompositionTable();
+}
+
 /// Types aText into a cell of aGrid, shown on the screen; the edit stays open.
 void typeIntoCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
 {
@@ -684,9 +690,11 @@ TEST_F(TypedInput, ARefusedValueStopsTheCommandWithThePagesMessage)
 }
 
 // A cell refused at a key stops its command; the editor stays open on the text typed, for
-// correction, as a refused field keeps its text, while the cell keeps its value. Each key of
-// both windows that takes what was typed: the project window's Ctrl+S, Ctrl+N and Ctrl+O, the
-// main window's Ctrl+N, Ctrl+O (which the key table sends), Ctrl+W and Ctrl+F4.
+// correction, as a refused field keeps its text, while the cell keeps its value; Esc then gives
+// the entry up. Each key of both windows that takes what was typed: the project window's
+// Ctrl+S, Ctrl+N and Ctrl+O, the main window's Ctrl+N, Ctrl+O (which the key table sends),
+// Ctrl+W and Ctrl+F4, and the page keys Ctrl+Tab and Ctrl+PageDown, which keep the user on the
+// page.
 TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
 {
     CScriptedPrompt script;
@@ -696,7 +704,7 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
     const auto   before = fs::last_write_time(g_home / "refusedcell.DXS");
     CDurenoxDoc& data = *doc->Document();
     const double carbon = data.steels[data.config.currentSteel]->C;
-    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(*rootOf(*doc), ProjectPage::Steel)->CompositionTable();
+    CTableCtrlEx& table = compositionTable(*doc);
     const CString shown = table.GetItemText(0, 2);
     const std::pair<int, const char*> keys[] = {{'S', "Ctrl+S"},   {'N', "Ctrl+N"},        {'O', "Ctrl+O"},
                                                 {'W', "Ctrl+W"},   {WXK_F4, "Ctrl+F4"},    {WXK_TAB, "Ctrl+Tab"},
@@ -720,6 +728,7 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
         EXPECT_EQ(table.GetItemText(0, 2), shown);
         EXPECT_EQ(data.steels[data.config.currentSteel]->C, carbon);
         EXPECT_EQ(rootOf(*doc)->GetCurrentPage(), ProjectPage::Steel);
+        EXPECT_EQ(rootOf(*doc)->GetTabCtrl()->GetSelection(), static_cast<int>(ProjectPage::Steel));
         editor->DecRef();
         // Esc gives the entry up: the cell shows its value again.
         wxUIActionSimulator esc;
@@ -727,9 +736,36 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
         programtest::Settle();
         EXPECT_FALSE(table.IsCellEditControlShown());
         EXPECT_EQ(table.GetItemText(0, 2), shown);
-        EXPECT_TRUE(script.ShownIds().size() == 1u);
+        EXPECT_EQ(script.ShownIds().size(), 1u) << "Esc asked something";
     }
     EXPECT_EQ(fs::last_write_time(g_home / "refusedcell.DXS"), before);
+
+    // A click on another page's tab likewise; the tabs show the steel page still.
+    CTabCtrlEx& tabs = *rootOf(*doc)->GetTabCtrl();
+    wxPoint     onTab;
+    for (int x = 0; x < tabs.GetSize().x && onTab == wxPoint(); x += 4)
+        if (tabs.HitTest(wxPoint(x, 12)) == static_cast<int>(ProjectPage::CoolingCurves))
+            onTab = tabs.ClientToScreen(wxPoint(x + 8, 12));
+    ASSERT_NE(onTab, wxPoint()) << "no tab of the curves page";
+    script.m_shown.clear();
+    typeIntoCell(table, 0, 2, wxS("9"));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(onTab);
+    programtest::Settle(2);
+    mouse.MouseClick();
+    programtest::Settle();
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
+    EXPECT_EQ(rootOf(*doc)->GetCurrentPage(), ProjectPage::Steel);
+    EXPECT_EQ(tabs.GetSelection(), static_cast<int>(ProjectPage::Steel));
+    ASSERT_TRUE(WaitFor([&] { return table.IsCellEditControlShown(); }));
+    wxGridCellEditor* editor = table.GetCellEditor(0, 2);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*editor->GetControl()).GetValue(), wxS("9"));
+    // As the user sees it.
+    programtest::SaveWindowPicture(frame(), "steel-cell-refused-at-a-page-change");
+    editor->Reset();
+    editor->DecRef();
+    table.DisableCellEditControl();
+    programtest::Settle();
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab go through the project window's pages as Ctrl+PageDown and
@@ -742,7 +778,7 @@ TEST_F(TypedInput, CtrlTabGoesThroughThePagesTakingTheCellBeingTyped)
     ASSERT_NE(doc, nullptr);
     CDurenoxDoc&  data = *doc->Document();
     CRootView&    root = *rootOf(*doc);
-    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(root, ProjectPage::Steel)->CompositionTable();
+    CTableCtrlEx& table = compositionTable(*doc);
     frame().Raise();
     typeIntoCell(table, 0, 2, wxS("0.43"));
     pressCtrl(WXK_TAB);
@@ -857,7 +893,7 @@ TEST_F(TypedInput, EscEndsTheHelpPointerBeforeTheCellBeingTyped)
     CDurenoxWxDoc*  doc = openCopy("helppointer.DXS", ProjectPage::Steel);
     ASSERT_NE(doc, nullptr);
     CDurenoxDoc&  data = *doc->Document();
-    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(*rootOf(*doc), ProjectPage::Steel)->CompositionTable();
+    CTableCtrlEx& table = compositionTable(*doc);
     frame().Raise();
     typeIntoCell(table, 0, 2, wxS("0.55"));
     wxUIActionSimulator keys;
