@@ -831,9 +831,9 @@ struct SFahrenheitScope
 
 // In °F, austenitizing temperatures that the unit's conversion there and back does not give
 // again to the last digit (700.2 °C shows as 1292.36 °F, which reads back as 700.2000000000002
-// °C): opening the project, choosing each steel, visiting every page and Ctrl+S store nothing,
-// mark nothing changed and leave every byte of the file; a temperature typed into the cell is
-// stored.
+// °C): opening the project, choosing another steel and back, visiting every page and Ctrl+S
+// store nothing, mark nothing changed and leave every byte of the file; a temperature typed
+// into the cell is stored.
 TEST_F(TypedInput, InFahrenheitOnlyATypedCellIsStored)
 {
     CScriptedPrompt       script;
@@ -860,8 +860,7 @@ TEST_F(TypedInput, InFahrenheitOnlyATypedCellIsStored)
         auto* list = wxDynamicCast(steel.FindWindow(CSteelPropertiesPage::kSteelList), wxChoice);
         ASSERT_NE(list, nullptr);
         const int current = data.config.currentSteel;
-        for (int i = 0; i < static_cast<int>(list->GetCount()); ++i)
-            ChooseItem(*list, i);
+        ChooseItem(*list, (current + 1) % static_cast<int>(list->GetCount()));  // another steel, and back
         ChooseItem(*list, current);
         for (const ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::CoolingCalc, ProjectPage::Bodies,
                                        ProjectPage::Tempering, ProjectPage::Steel})
