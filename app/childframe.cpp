@@ -8,6 +8,7 @@
 #include "app/core/shellrules.h"
 #include "ui/draw/wxtext.h"
 #include "app/rootview.h"
+#include "app/tabpage.h"
 
 #include <wx/menu.h>
 
@@ -48,6 +49,7 @@ CChildFrame::CChildFrame(wxDocument* aDoc, wxView* aView, wxMDIParentFrame* aPar
     SetMenuBar(menus);
     CatchMenuHelpKey(*menus);
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
+    Bind(wxEVT_CHAR_HOOK, &CChildFrame::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     OnUpdateFrameTitle(true);
 }
@@ -135,4 +137,17 @@ void CChildFrame::onActivate(wxActivateEvent& aEvent)
     frame->FillCoolingCurveCombo(&doc->Project());
     frame->FillHardnessScaleCombo(&doc->Project());
     view->RefreshStatusText();
+}
+
+void CChildFrame::onCharHook(wxKeyEvent& aEvent)
+{
+    auto*       view = wxDynamicCast(GetView(), CRootView);
+    CTabCtrlEx* tabs = view ? view->GetTabCtrl() : nullptr;
+    const int   target = tabs ? TabKeyTarget(aEvent, tabs->GetSelection(), static_cast<int>(tabs->GetPageCount())) : -1;
+    if (target < 0)
+    {
+        aEvent.Skip();
+        return;
+    }
+    tabs->SetSelection(static_cast<size_t>(target));
 }

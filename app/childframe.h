@@ -31,6 +31,11 @@ protected:
 
 private:
     void onActivate(wxActivateEvent& aEvent);
+    /// In the input frame, Ctrl+Tab and Ctrl+PageDown go to the next page and Ctrl+Shift+Tab and
+    /// Ctrl+PageUp to the previous, wherever the keyboard is (a table takes no Ctrl+Tab for its
+    /// own Tab): through the tab control's change, which takes an open cell's entry first or
+    /// refuses it with its text kept.
+    void onCharHook(wxKeyEvent& aEvent);
     /// CloseProjectWindow.
     void onClose(wxCloseEvent& aEvent);
 

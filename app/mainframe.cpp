@@ -15,6 +15,7 @@
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -22,6 +23,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace
@@ -246,6 +248,36 @@ int CStatusBarProgress::GetRange() const
 
 // ---------------------------------------------------------------------------------------------
 
+/// Esc for as long as this object lives: it runs aOnEscape before any window hears the key.
+/// The help pointer needs it so: the window with the keyboard (a cell being typed, whose editor
+/// takes Esc as giving its entry up) would otherwise have the key first, or alone.
+class CHelpPointerKeys : public wxEventFilter
+{
+public:
+    explicit CHelpPointerKeys(std::function<void()> aOnEscape) : m_onEscape(std::move(aOnEscape))
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~CHelpPointerKeys() override { wxEvtHandler::RemoveFilter(this); }
+    CHelpPointerKeys(const CHelpPointerKeys&) = delete;
+    CHelpPointerKeys& operator=(const CHelpPointerKeys&) = delete;
+
+    int FilterEvent(wxEvent& aEvent) override
+    {
+        const wxEventType type = aEvent.GetEventType();
+        if ((type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN) ||
+            static_cast<const wxKeyEvent&>(aEvent).GetKeyCode() != WXK_ESCAPE)
+            return Event_Skip;
+        // A copy: the call may end this object.
+        const std::function<void()> onEscape = m_onEscape;
+        onEscape();
+        return Event_Processed;
+    }
+
+private:
+    std::function<void()> m_onEscape;
+};
+
 CMainFrame::CMainFrame(wxDocManager* aManager)
     : wxDocMDIParentFrame(aManager, nullptr, wxID_ANY, CatalogueText(kTitle), wxDefaultPosition, wxSize(1100, 760)),
       m_indicatorTimer(this)
@@ -281,7 +313,6 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
     Bind(wxEVT_MENU, &CMainFrame::onHelp, this, CommandId(57670));
     Bind(wxEVT_MENU, &CMainFrame::onContextHelp, this, CommandId(57669));
     Bind(wxEVT_LEFT_DOWN, &CMainFrame::onHelpPointerClick, this);
-    Bind(wxEVT_CHAR_HOOK, &CMainFrame::onHelpPointerKey, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { endHelpPointer(); });
     Bind(wxEVT_MENU, &CMainFrame::onAbout, this, CommandId(57664));
     Bind(wxEVT_CHOICE, &CMainFrame::onCurveChosen, this, CommandId(kCurveCombo));
@@ -312,6 +343,7 @@ CMainFrame::CMainFrame(wxDocManager* aManager)
 
 CMainFrame::~CMainFrame()
 {
+    endHelpPointer();
     m_indicatorTimer.Stop();
     SetStatusProgress(nullptr);
     // The program's end goes on without this window (its timers ask for it).
@@ -660,16 +692,16 @@ void CMainFrame::onContextHelp(wxCommandEvent&)
 {
     // The toolkit's own help mode waits for the click in a busy loop of its own that never
     // sees the click on GTK: the frame takes the mouse instead, and the click names the window.
-    if (m_helpPointer)
+    if (m_helpPointerKeys)
         return;
-    m_helpPointer = true;
+    m_helpPointerKeys = std::make_unique<CHelpPointerKeys>([this] { endHelpPointer(); });
     wxSetCursor(wxCursor(wxCURSOR_QUESTION_ARROW));
     CaptureMouse();
 }
 
 void CMainFrame::onHelpPointerClick(wxMouseEvent& aEvent)
 {
-    if (!m_helpPointer)
+    if (!m_helpPointerKeys)
     {
         aEvent.Skip();
         return;
@@ -680,19 +712,11 @@ void CMainFrame::onHelpPointerClick(wxMouseEvent& aEvent)
     showHelpFor(shownWindowAt(*this, at));
 }
 
-void CMainFrame::onHelpPointerKey(wxKeyEvent& aEvent)
-{
-    if (m_helpPointer && aEvent.GetKeyCode() == WXK_ESCAPE)
-        endHelpPointer();
-    else
-        aEvent.Skip();
-}
-
 void CMainFrame::endHelpPointer()
 {
-    if (!m_helpPointer)
+    if (!m_helpPointerKeys)
         return;
-    m_helpPointer = false;
+    m_helpPointerKeys.reset();
     if (HasCapture())
         ReleaseMouse();
     wxSetCursor(wxNullCursor);

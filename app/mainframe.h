@@ -9,8 +9,10 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CHelpPointerKeys;
 class ICurveDatabase;
 class IProjectDocument;
 class CDurenoxWxDoc;
@@ -122,7 +124,6 @@ private:
     /// 57669: the pointer asks for help; the next click names the window it is wanted for.
     void onContextHelp(wxCommandEvent&);
     void onHelpPointerClick(wxMouseEvent& aEvent);
-    void onHelpPointerKey(wxKeyEvent& aEvent);
     void endHelpPointer();
     /// The help of the project window that holds aWindow: its shown page in the input frame,
     /// else the contents.
@@ -144,5 +145,6 @@ private:
     wxChoice*          m_hardnessCombo = nullptr;  ///< Not owned (toolbar control 32829)
     CStatusBarProgress m_progress;
     wxTimer            m_indicatorTimer;           ///< CAP / NUM / SCRL panes
-    bool               m_helpPointer = false;      ///< 57669 waits for the click
+    /// While 57669 waits for the click: Esc ends the wait before any window hears the key.
+    std::unique_ptr<CHelpPointerKeys> m_helpPointerKeys;
 };

@@ -229,24 +229,28 @@ void CTabSheet::onPageChanged(wxBookCtrlEvent& aEvent)
     GetActivePage()->OnActivatePage();
 }
 
+int TabKeyTarget(const wxKeyEvent& aKey, int aActive, int aCount)
+{
+    if (!aKey.ControlDown() || aKey.AltDown())
+        return -1;
+    TabKey key = TabKey::Other;
+    switch (aKey.GetKeyCode())
+    {
+    case WXK_TAB: key = TabKey::Tab; break;
+    case WXK_PAGEDOWN: key = TabKey::PageDown; break;
+    case WXK_PAGEUP: key = TabKey::PageUp; break;
+    default: break;
+    }
+    return TabNavigationTarget(key, aKey.ShiftDown(), aActive, aCount);
+}
+
 void CTabSheet::onCharHook(wxKeyEvent& aEvent)
 {
-    if (aEvent.ControlDown() && !aEvent.AltDown())
+    const int target = TabKeyTarget(aEvent, m_active, GetPageCount());
+    if (target >= 0)
     {
-        TabKey key = TabKey::Other;
-        switch (aEvent.GetKeyCode())
-        {
-        case WXK_TAB: key = TabKey::Tab; break;
-        case WXK_PAGEDOWN: key = TabKey::PageDown; break;
-        case WXK_PAGEUP: key = TabKey::PageUp; break;
-        default: break;
-        }
-        const int target = TabNavigationTarget(key, aEvent.ShiftDown(), m_active, GetPageCount());
-        if (target >= 0)
-        {
-            SetActivePage(target);
-            return;  // consumed
-        }
+        SetActivePage(target);
+        return;  // consumed
     }
     aEvent.Skip();
 }

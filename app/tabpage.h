@@ -11,6 +11,12 @@
 #include <vector>
 
 class CTabSheet;
+class wxKeyEvent;
+
+/// The page that aKey moves to among aCount pages from page aActive, wrapping round:
+/// Ctrl+Tab and Ctrl+PageDown the next, Ctrl+Shift+Tab and Ctrl+PageUp the previous; -1 for
+/// any other key.
+int TabKeyTarget(const wxKeyEvent& aKey, int aActive, int aCount);
 
 /// Notebook of the tab pages; shows the hand cursor over its tabs.
 class CTabCtrlEx : public wxNotebook

@@ -98,12 +98,12 @@ void FillHtcTableCtrl(CGridCtrlEx& aControl, const SHtcTable& aTable, int aUnit)
     aControl.Redraw();
 }
 
-SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit)
+SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit, const SHtcTable& aShown)
 {
     std::vector<HtcRowTexts> rows;
     for (int row = 1; row < aControl.GetRowCount(); ++row)
         rows.emplace_back(aControl.GetItemEntryText(row, 0), aControl.GetItemEntryText(row, 1));
-    return ReadHtcRows(rows, aUnit);
+    return ReadHtcRows(rows, aUnit, aShown);
 }
 
 // --- editor page ----------------------------------------------------------------------------
@@ -316,7 +316,7 @@ bool CDlgCoolMedium::TakeMedium(bool aValidate)
             box->SetFocus();
         return false;
     }
-    SHtcTable table = ReadHtcTableCtrl(*m_table, m_unit);
+    SHtcTable table = ReadHtcTableCtrl(*m_table, m_unit, HtcTableOf(m_editor.GetMedium()));
     if (SortHtcTable(table))
         FillHtcTableCtrl(*m_table, table, m_unit);
     SetHtcTable(m_editor.GetMedium(), table);
@@ -424,7 +424,7 @@ void CDlgCoolMedium::OnTableEndEdit(int, int, int)
 
 void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
 {
-    SHtcTable table = ReadHtcTableCtrl(*m_table, m_unit);
+    SHtcTable table = ReadHtcTableCtrl(*m_table, m_unit, HtcTableOf(m_editor.GetMedium()));
     int       focus = FocusedRow(*m_table);
     switch (aMessage)
     {
@@ -614,7 +614,9 @@ void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
 void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
 {
     // The table shows the shown medium: the grid hands the edit on before another medium is.
-    m_database.EditTable(m_database.GetShownIndex(), ReadHtcTableCtrl(*m_table, m_unit));
+    const CCoolingMedium22* shown = m_database.GetShown();
+    m_database.EditTable(m_database.GetShownIndex(),
+                         ReadHtcTableCtrl(*m_table, m_unit, shown ? HtcTableOf(*shown) : SHtcTable{}));
     TakeTypedTemperature(false);
     ShowSelected();
 }

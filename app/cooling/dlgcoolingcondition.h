@@ -28,8 +28,8 @@ class wxTextCtrl;
 
 /// Fills a coefficient table control from a table (header row included).
 void FillHtcTableCtrl(CGridCtrlEx& aControl, const SHtcTable& aTable, int aUnit);
-/// Reads the data rows of a coefficient table control.
-SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit);
+/// Reads the data rows of a coefficient table control filled from aShown (ReadHtcRows).
+SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit, const SHtcTable& aShown);
 
 class CDlgDatabaseMedium;
 

@@ -255,6 +255,17 @@ double ConvertTemperature(double aValue, bool aToDisplay)
     return ConvertTemperature(aValue, aToDisplay, CurrentTemperatureUnit());
 }
 
+double TypedTemperature(double aEntered, double aStoredC, int aUnit)
+{
+    return IsTypedOverShown(aEntered, ConvertTemperature(aStoredC, true, aUnit)) ? ConvertTemperature(aEntered, false, aUnit)
+                                                                                : aStoredC;
+}
+
+double TypedTemperature(double aEntered, double aStoredC)
+{
+    return TypedTemperature(aEntered, aStoredC, CurrentTemperatureUnit());
+}
+
 double ConvertStressToDisplay(double aMPa, int aUnit)
 {
     return aUnit == 1 ? MPaToKpsi(aMPa) : aMPa;

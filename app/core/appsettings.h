@@ -124,6 +124,12 @@ int     CurrentTemperatureUnit();
 /// °C to the display unit (aToDisplay) or back; unit 1 is °F, anything else leaves the value.
 double  ConvertTemperature(double aValue, bool aToDisplay, int aUnit);
 double  ConvertTemperature(double aValue, bool aToDisplay);
+/// What a temperature stored as aStoredC becomes when the cell or field that showed it in the
+/// display unit reads back aEntered (in that unit): aStoredC itself unless the user typed over
+/// it (IsTypedOverShown), since the conversion there and back need not give it again to the
+/// last digit; else aEntered in °C.
+double  TypedTemperature(double aEntered, double aStoredC, int aUnit);
+double  TypedTemperature(double aEntered, double aStoredC);
 /// MPa to the display unit (unit 1 kpsi). Stresses are only shown, never entered, in it.
 double  ConvertStressToDisplay(double aMPa, int aUnit);
 double  ConvertStressToDisplay(double aMPa);

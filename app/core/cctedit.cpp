@@ -2,6 +2,7 @@
 
 #include "app/core/appsettings.h"
 #include "app/core/steeldiagram.h"
+#include "ui/text/numbertext.h"
 #include "platform/prompt.h"
 
 #include <cfloat>
@@ -68,11 +69,6 @@ std::unique_ptr<CUndoRedoCurves> snapshot(SMetContext& aContext)
 double toDisplay(double aCelsius)
 {
     return ConvertTemperature(aCelsius, true);
-}
-
-double toCelsius(double aDisplay)
-{
-    return ConvertTemperature(aDisplay, false);
 }
 
 double alloySum(const SMetContext& c)
@@ -320,15 +316,19 @@ void CDlgEdit::storeBlock(int aBlock)
     const SBlockCells& cells = m_cells[static_cast<std::size_t>(aBlock)];
     auto               step = std::make_unique<CUndoRedoCurves>(currentStep());
     SDiagramLine       line = stepLine(*step, aBlock);
-    if (aBlock == kCctMS)
-        line.T0 = toCelsius(cells.upperTemperature);
-    else
+    // Only the cells the user typed into change the line: the others would come back through
+    // the logarithm and the unit's conversion, which need not give their values again to the
+    // last digit.
+    const auto time = [](double aCell, double aStoredLog) {
+        return IsTypedOverShown(aCell, std::exp(aStoredLog)) ? std::log(aCell) : aStoredLog;
+    };
+    line.T0 = TypedTemperature(cells.upperTemperature, line.T0);
+    if (aBlock != kCctMS)
     {
-        line.S0 = std::log(cells.upperTime);
-        line.T0 = toCelsius(cells.upperTemperature);
-        line.Sn = std::log(cells.noseTime);
-        line.Tn = toCelsius(cells.noseTemperature);
-        line.S0B = std::log(cells.lowerTime);
+        line.S0 = time(cells.upperTime, line.S0);
+        line.Sn = time(cells.noseTime, line.Sn);
+        line.Tn = TypedTemperature(cells.noseTemperature, line.Tn);
+        line.S0B = time(cells.lowerTime, line.S0B);
         if (HasCheckBox(aBlock))
             line.isExist = m_checked[static_cast<std::size_t>(aBlock)] ? 1 : 0;
     }

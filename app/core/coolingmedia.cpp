@@ -91,12 +91,15 @@ void SetHtcTable(CCoolingMedium22& aMedium, const SHtcTable& aTable)
     }
 }
 
-SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit)
+SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit, const SHtcTable& aShown)
 {
     SHtcTable table;
     for (const HtcRowTexts& row : aRows)
     {
-        table.temperatures.push_back(ConvertTemperature(ParseUserNumber(row.first).value_or(0.0), false, aUnit));
+        const double T = ParseUserNumber(row.first).value_or(0.0);
+        const size_t i = table.temperatures.size();
+        table.temperatures.push_back(i < aShown.temperatures.size() ? TypedTemperature(T, aShown.temperatures[i], aUnit)
+                                                                    : ConvertTemperature(T, false, aUnit));
         table.coefficients.push_back(ParseUserNumber(row.second).value_or(0.0));
     }
     return table;

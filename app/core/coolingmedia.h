@@ -39,8 +39,9 @@ SHtcTable HtcTableOf(const CCoolingMedium22& aMedium);
 void      SetHtcTable(CCoolingMedium22& aMedium, const SHtcTable& aTable);
 
 /// Reads the data rows: temperatures from the display unit aUnit to °C; a text that is no
-/// number reads as 0.
-SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit);
+/// number reads as 0. A row that shows its temperature in aShown (°C, the table the rows were
+/// filled from, row for row) keeps it unless the user typed over it (TypedTemperature).
+SHtcTable ReadHtcRows(const std::vector<HtcRowTexts>& aRows, int aUnit, const SHtcTable& aShown = {});
 /// Sorts by temperature, each coefficient staying with its temperature and equal temperatures
 /// keeping their order. With at least two points out of order, message 3182 is shown once.
 /// True when the table was out of order.

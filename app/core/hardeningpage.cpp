@@ -313,10 +313,9 @@ bool CHardeningPage::ReadPointsTable(const std::vector<SPointRow>& aRows)
             break;
         }
         c->times[i] = *t;
-        // A temperature read as the table showed it keeps the stored one: the unit's
-        // conversion there and back need not give it again to the last digit.
-        if (*T != ConvertTemperature(c->temperatures[i], true))
-            c->temperatures[i] = ConvertTemperature(*T, false);
+        // Only a temperature the user typed is stored: the unit's conversion there and back
+        // need not give the stored one again to the last digit.
+        c->temperatures[i] = TypedTemperature(*T, c->temperatures[i]);
     }
     if (ok && c->CheckTimes())
         return true;

@@ -108,9 +108,12 @@ std::pair<double, double> CInitTempDistribution::TemperatureBounds() const
 bool CInitTempDistribution::ReadTable(double aSurface, const std::vector<SIsothermRow>& aIsotherms)
 {
     CNonuniformInitTemp read = Record();
-    read.surfaceTemperature = ConvertTemperature(aSurface, false);
+    // Only a temperature the user typed is stored: the unit's conversion there and back need
+    // not give the stored one again to the last digit.
+    read.surfaceTemperature = TypedTemperature(aSurface, read.surfaceTemperature);
     for (std::size_t i = 0; i < aIsotherms.size() && i < read.isotherms.size(); ++i)
-        read.isotherms[i] = CISOTemperatureLine(aIsotherms[i].depth, ConvertTemperature(aIsotherms[i].temperature, false));
+        read.isotherms[i] = CISOTemperatureLine(aIsotherms[i].depth,
+                                                TypedTemperature(aIsotherms[i].temperature, read.isotherms[i].temperature));
     // The check runs on what was typed: a refused depth never reaches the record.
     std::swap(Record().isotherms, read.isotherms);
     const bool inside = CheckDepths();

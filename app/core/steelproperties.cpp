@@ -492,22 +492,18 @@ bool CSteelPropertiesDlg::storeComposition()
 {
     CChem25& s = steel();
     bool     changed = false;
-    auto     store = [&](double* aField, double aValue) {
-        if (*aField != aValue)
-        {
-            *aField = aValue;
-            changed = true;
-        }
+    // Only a cell the user typed into is stored, as for a field: one that shows the stored
+    // value would come back through the unit's conversion, which need not give it again to the
+    // last digit (700.2 °C shows as 1292.36 °F, which reads back as 700.2000000000002 °C).
+    auto store = [&](double* aField, double aCell, bool aTemperature) {
+        const double value = aTemperature ? TypedTemperature(aCell, *aField) : IsTypedOverShown(aCell, *aField) ? aCell : *aField;
+        changed = changed || *aField != value;
+        *aField = value;
     };
     for (int row = 0; row < kCompositionRowCount; ++row)
-        store(compositionField(s, row), readRowValue(true, row));
+        store(compositionField(s, row), readRowValue(true, row), false);
     for (int row : ShownAustenitRows())
-    {
-        double value = readRowValue(false, row);
-        if (row == kRowAusteniteTemperature)
-            value = ConvertTemperature(value, false);
-        store(austenitField(s, row), value);
-    }
+        store(austenitField(s, row), readRowValue(false, row), row == kRowAusteniteTemperature);
     if (changed)
         m_doc.SetModifiedFlag();
     return changed;

@@ -171,7 +171,7 @@ void CTempCurveDlg::ReadCurveTable(const std::vector<SCurvePointText>& aRows)
     for (std::size_t j = 0; j < points.size() && j < aRows.size(); ++j)
     {
         if (const std::optional<double> T = ParseUserNumber(aRows[j].temperature))
-            points[j].temperature = ConvertTemperature(*T, false);
+            points[j].temperature = TypedTemperature(*T, points[j].temperature);
         if (const std::optional<double> H = ParseUserNumber(aRows[j].hardness))
             points[j].hardness = *H;
     }

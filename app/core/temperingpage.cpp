@@ -317,12 +317,11 @@ bool CTemperAnnealDlg::ReadPointTable(const std::vector<SRegimePointText>& aRows
         ok = minutes && T;
         if (ok)
         {
-            // A value read as the table showed it keeps the stored one: minutes and the
-            // unit's conversion there and back need not give it again to the last digit.
-            if (*minutes != r->times[i] / 60.0)
+            // Only a value the user typed is stored: minutes and the unit's conversion there
+            // and back need not give the stored one again to the last digit.
+            if (IsTypedOverShown(*minutes, r->times[i] / 60.0))
                 r->times[i] = *minutes * 60.0;
-            if (*T != ConvertTemperature(r->temperatures[i], true))
-                r->temperatures[i] = ConvertTemperature(*T, false);
+            r->temperatures[i] = TypedTemperature(*T, r->temperatures[i]);
         }
     }
     if (ok && r->CheckTimes())

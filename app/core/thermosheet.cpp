@@ -182,7 +182,7 @@ void CDlgThermoMechanicalPropertiesPage::OnEndEdit(int aRow, int aColumn, double
     CThermoMechanicalPropertiesItem* item = m_rows[static_cast<std::size_t>(index)].item;
     if (aColumn == 0)
     {
-        item->temperature = ConvertTemperature(aValue, false);
+        item->temperature = TypedTemperature(aValue, item->temperature);
         m_rows[static_cast<std::size_t>(index)].temperature = aValue;
         drawGraph();
     }

@@ -414,6 +414,39 @@ TEST_F(SteelPage, AusteniteValuesComeFromTheFirstGroup17Steel)
     EXPECT_NEAR(m_doc.steels[i17]->austenitizingTemperature, 900.0, 1e-9);
 }
 
+// Only a cell the user typed into is stored: in °F the austenitizing temperature shown as the
+// table holds it reads back a hair off the stored °C (700.2 → 1292.36 → 700.2000000000002), and
+// leaving the page, storing or another steel keep it exact and the project unchanged. A typed
+// cell is stored against the value stored now, so typing the first value back stores it.
+TEST_F(SteelPage, OnlyTypedCellsAreStored)
+{
+    useFahrenheit();
+    const int i17 = steelOf(17);
+    for (const double celsius : {700.2, 1000.7})
+    {
+        SCOPED_TRACE(celsius);
+        for (int i = 0; i < m_doc.steels.GetSize(); ++i)
+            m_doc.steels[i]->austenitizingTemperature = celsius;
+        m_doc.SetModifiedFlag(false);
+        CSteelPropertiesDlg& page = open(17);
+        const double         carbon = m_doc.steels[i17]->C;
+        EXPECT_TRUE(page.MayLeave());
+        EXPECT_TRUE(page.StoreToDocument());
+        page.OnSteelChanged(steelOf(31));
+        page.OnSteelChanged(i17);
+        EXPECT_EQ(m_doc.steels[i17]->austenitizingTemperature, celsius);
+        EXPECT_FALSE(m_doc.IsModified());
+
+        page.OnAustenitEdited(1, 1300.0);
+        EXPECT_EQ(m_doc.steels[i17]->austenitizingTemperature, FahrenheitToCelsius(1300.0));
+        EXPECT_TRUE(m_doc.IsModified());
+        page.OnCompositionEdited(tableRowOf(kRowC), 0.45);
+        page.OnCompositionEdited(tableRowOf(kRowC), carbon);
+        EXPECT_EQ(m_doc.steels[i17]->C, carbon);
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+    }
+}
+
 TEST_F(SteelPage, ImportTakesTheOtherSteelAndKeepsTheAustenite)
 {
     namespace fs = std::filesystem;

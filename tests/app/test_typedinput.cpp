@@ -7,6 +7,7 @@
 // acting on a value other than the one shown. A name that another database entry has is
 // refused by the box as by the rename dialog, the typed text kept.
 #include "app/bodypage.h"
+#include "app/core/appsettings.h"
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "app/core/curvedatabases.h"
@@ -22,6 +23,7 @@
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "results/resultwindows.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -42,9 +45,11 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -153,6 +158,12 @@ wxString number(double aValue)
 template <class TPage> TPage* pageOf(CRootView& aRoot, ProjectPage aPage)
 {
     return dynamic_cast<TPage*>(aRoot.GetPage(aPage));
+}
+
+/// The steel page's composition table of aDoc's window.
+CTableCtrlEx& compositionTable(CDurenoxWxDoc& aDoc)
+{
+    return *pageOf<CSteelPropertiesPage>(*rootOf(aDoc), ProjectPage::Steel)->CompositionTable();
 }
 
 /// Types aText into a cell of aGrid, shown on the screen; the edit stays open.
@@ -679,9 +690,11 @@ TEST_F(TypedInput, ARefusedValueStopsTheCommandWithThePagesMessage)
 }
 
 // A cell refused at a key stops its command; the editor stays open on the text typed, for
-// correction, as a refused field keeps its text, while the cell keeps its value. Each key of
-// both windows that takes what was typed: the project window's Ctrl+S, Ctrl+N and Ctrl+O, the
-// main window's Ctrl+N, Ctrl+O (which the key table sends), Ctrl+W and Ctrl+F4.
+// correction, as a refused field keeps its text, while the cell keeps its value; Esc then gives
+// the entry up. Each key of both windows that takes what was typed: the project window's
+// Ctrl+S, Ctrl+N and Ctrl+O, the main window's Ctrl+N, Ctrl+O (which the key table sends),
+// Ctrl+W and Ctrl+F4, and the page keys Ctrl+Tab and Ctrl+PageDown, which keep the user on the
+// page.
 TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
 {
     CScriptedPrompt script;
@@ -691,11 +704,14 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
     const auto   before = fs::last_write_time(g_home / "refusedcell.DXS");
     CDurenoxDoc& data = *doc->Document();
     const double carbon = data.steels[data.config.currentSteel]->C;
-    CTableCtrlEx& table = *pageOf<CSteelPropertiesPage>(*rootOf(*doc), ProjectPage::Steel)->CompositionTable();
+    CTableCtrlEx& table = compositionTable(*doc);
     const CString shown = table.GetItemText(0, 2);
-    for (const int key : {int('S'), int('N'), int('O'), int('W'), int(WXK_F4)})
+    const std::pair<int, const char*> keys[] = {{'S', "Ctrl+S"},   {'N', "Ctrl+N"},        {'O', "Ctrl+O"},
+                                                {'W', "Ctrl+W"},   {WXK_F4, "Ctrl+F4"},    {WXK_TAB, "Ctrl+Tab"},
+                                                {WXK_PAGEDOWN, "Ctrl+PageDown"}};
+    for (const auto& [key, name] : keys)
     {
-        SCOPED_TRACE(key == WXK_F4 ? std::string("Ctrl+F4") : std::string("Ctrl+") + char(key));
+        SCOPED_TRACE(name);
         script.m_shown.clear();
         script.m_answers = {PromptAnswer::Yes};
         script.m_files = {s_fixture};
@@ -711,12 +727,207 @@ TEST_F(TypedInput, ACellRefusedAtAKeyKeepsItsTextForCorrection)
         EXPECT_EQ(text ? text->GetValue() : wxString(), wxS("9"));
         EXPECT_EQ(table.GetItemText(0, 2), shown);
         EXPECT_EQ(data.steels[data.config.currentSteel]->C, carbon);
-        editor->Reset();  // Esc
+        EXPECT_EQ(rootOf(*doc)->GetCurrentPage(), ProjectPage::Steel);
+        EXPECT_EQ(rootOf(*doc)->GetTabCtrl()->GetSelection(), static_cast<int>(ProjectPage::Steel));
         editor->DecRef();
-        table.DisableCellEditControl();
+        // Esc gives the entry up: the cell shows its value again.
+        wxUIActionSimulator esc;
+        esc.Char(WXK_ESCAPE);
         programtest::Settle();
+        EXPECT_FALSE(table.IsCellEditControlShown());
+        EXPECT_EQ(table.GetItemText(0, 2), shown);
+        EXPECT_EQ(script.ShownIds().size(), 1u) << "Esc asked something";
     }
     EXPECT_EQ(fs::last_write_time(g_home / "refusedcell.DXS"), before);
+
+    // A click on another page's tab likewise; the tabs show the steel page still.
+    CTabCtrlEx& tabs = *rootOf(*doc)->GetTabCtrl();
+    wxPoint     onTab;
+    for (int x = 0; x < tabs.GetSize().x && onTab == wxPoint(); x += 4)
+        if (tabs.HitTest(wxPoint(x, 12)) == static_cast<int>(ProjectPage::CoolingCurves))
+            onTab = tabs.ClientToScreen(wxPoint(x + 8, 12));
+    ASSERT_NE(onTab, wxPoint()) << "no tab of the curves page";
+    script.m_shown.clear();
+    typeIntoCell(table, 0, 2, wxS("9"));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(onTab);
+    programtest::Settle(2);
+    mouse.MouseClick();
+    programtest::Settle();
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{MSG_CELL_REAL_RANGE});
+    EXPECT_EQ(rootOf(*doc)->GetCurrentPage(), ProjectPage::Steel);
+    EXPECT_EQ(tabs.GetSelection(), static_cast<int>(ProjectPage::Steel));
+    ASSERT_TRUE(WaitFor([&] { return table.IsCellEditControlShown(); }));
+    wxGridCellEditor* editor = table.GetCellEditor(0, 2);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl&>(*editor->GetControl()).GetValue(), wxS("9"));
+    // As the user sees it.
+    programtest::SaveWindowPicture(frame(), "steel-cell-refused-at-a-page-change");
+    editor->Reset();
+    editor->DecRef();
+    table.DisableCellEditControl();
+    programtest::Settle();
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go through the project window's pages as Ctrl+PageDown and
+// Ctrl+PageUp do, from a cell being typed too, which they take first.
+TEST_F(TypedInput, CtrlTabGoesThroughThePagesTakingTheCellBeingTyped)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openCopy("ctrltab.DXS", ProjectPage::Steel);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&  data = *doc->Document();
+    CRootView&    root = *rootOf(*doc);
+    CTableCtrlEx& table = compositionTable(*doc);
+    frame().Raise();
+    typeIntoCell(table, 0, 2, wxS("0.43"));
+    pressCtrl(WXK_TAB);
+    EXPECT_EQ(root.GetCurrentPage(), ProjectPage::CoolingCurves);
+    EXPECT_EQ(data.steels[data.config.currentSteel]->C, 0.43);
+    wxUIActionSimulator keys;
+    for (const ProjectPage expected : {ProjectPage::Steel, ProjectPage::Tempering})
+    {
+        keys.Char(WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT);
+        programtest::Settle();
+        EXPECT_EQ(root.GetCurrentPage(), expected);
+    }
+    pressCtrl(WXK_TAB);
+    EXPECT_EQ(root.GetCurrentPage(), ProjectPage::Steel);  // after the last the first
+    EXPECT_TRUE(script.ShownIds().empty());
+}
+
+namespace
+{
+std::string fileBytes(const fs::path& aFile)
+{
+    std::ifstream      in(aFile, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// The temperature unit aUnit (0 °C, 1 °F) chosen in the settings, which a project window
+/// offers: one made for the choice goes after it.
+void chooseTemperatureUnit(int aUnit)
+{
+    const bool none = frame().GetDocumentManager()->GetDocumentsVector().empty();
+    if (none)
+    {
+        frame().GetDocumentManager()->CreateNewDocument();
+        programtest::Settle();
+    }
+    programtest::ChooseDisplayUnits(aUnit, App()->Settings().m_stressUnit);
+    if (none)
+        closeEveryProject();
+}
+
+/// °F for as long as the object lives; °C after.
+struct SFahrenheitScope
+{
+    SFahrenheitScope() { chooseTemperatureUnit(1); }
+    ~SFahrenheitScope() { chooseTemperatureUnit(0); }
+};
+} // namespace
+
+// In °F, austenitizing temperatures that the unit's conversion there and back does not give
+// again to the last digit (700.2 °C shows as 1292.36 °F, which reads back as 700.2000000000002
+// °C): opening the project, choosing another steel and back, visiting every page and Ctrl+S
+// store nothing, mark nothing changed and leave every byte of the file; a temperature typed
+// into the cell is stored.
+TEST_F(TypedInput, InFahrenheitOnlyATypedCellIsStored)
+{
+    CScriptedPrompt       script;
+    CPromptScope          scope(script);
+    SFahrenheitScope      fahrenheit;
+    ASSERT_EQ(CurrentTemperatureUnit(), 1);
+    for (const double celsius : {700.2, 1000.7})
+    {
+        SCOPED_TRACE(celsius);
+        const fs::path file = g_home / "fahrenheit.DXS";
+        {
+            const std::unique_ptr<CDurenoxDoc> fixture = readProject(s_fixture);
+            for (int i = 0; i < fixture->steels.GetSize(); ++i)
+                fixture->steels[i]->austenitizingTemperature = celsius;
+            ASSERT_TRUE(fixture->OnSaveDocument(file).ok);
+        }
+        const std::string saved = fileBytes(file);
+        CDurenoxWxDoc*    doc = openProject(file);
+        ASSERT_NE(doc, nullptr);
+        CDurenoxDoc&          data = *doc->Document();
+        CRootView&            root = *rootOf(*doc);
+        CSteelPropertiesPage& steel = *pageOf<CSteelPropertiesPage>(root, ProjectPage::Steel);
+        frame().Raise();
+        auto* list = wxDynamicCast(steel.FindWindow(CSteelPropertiesPage::kSteelList), wxChoice);
+        ASSERT_NE(list, nullptr);
+        const int current = data.config.currentSteel;
+        ChooseItem(*list, (current + 1) % static_cast<int>(list->GetCount()));  // another steel, and back
+        ChooseItem(*list, current);
+        for (const ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::CoolingCalc, ProjectPage::Bodies,
+                                       ProjectPage::Tempering, ProjectPage::Steel})
+            clickTab(root, page);
+        pressCtrl('S');
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(data.steels[current]->austenitizingTemperature, celsius);
+        EXPECT_TRUE(fileBytes(file) == saved) << "the file was written";
+
+        // Typed, it is stored.
+        const std::vector<int> rows = steel.Logic().ShownAustenitRows();
+        const auto             row = std::find(rows.begin(), rows.end(), kRowAusteniteTemperature);
+        ASSERT_NE(row, rows.end());
+        typeIntoCell(*steel.AustenitTable(), static_cast<int>(row - rows.begin()), 2, wxS("1300"));
+        pressCtrl('S');
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(readProject(file)->steels[current]->austenitizingTemperature, ConvertTemperature(1300.0, false));
+        closeEveryProject();
+    }
+}
+
+// Shift+F1 while a cell is being typed, then Esc: Esc ends the help pointer, not the edit; the
+// click that follows is a click, no help; the entry typed is taken as typed.
+TEST_F(TypedInput, EscEndsTheHelpPointerBeforeTheCellBeingTyped)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openCopy("helppointer.DXS", ProjectPage::Steel);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&  data = *doc->Document();
+    CTableCtrlEx& table = compositionTable(*doc);
+    frame().Raise();
+    typeIntoCell(table, 0, 2, wxS("0.55"));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F1, wxMOD_SHIFT);
+    programtest::Settle();
+    ASSERT_TRUE(frame().HasCapture()) << "no help pointer";
+    keys.Char(WXK_ESCAPE);
+    programtest::Settle();
+    const bool pointerOn = frame().HasCapture();
+    EXPECT_FALSE(pointerOn);
+    if (pointerOn)
+    {
+        // The pointer ended as the main window's own Esc ends it, so that the suite goes on.
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&frame());
+        frame().ProcessWindowEvent(escape);
+    }
+    ASSERT_TRUE(table.IsCellEditControlShown());
+    wxGridCellEditor* editor = table.GetCellEditor(0, 2);
+    const auto*       text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    EXPECT_EQ(text ? text->GetValue() : wxString(), wxS("0.55"));
+    editor->DecRef();
+    // A click on the row's name is a click, no help: it ends the edit, which takes 0.55.
+    const wxRect  name = table.CellClientRect(0, 0);
+    const wxPoint at = table.ClientToScreen(name.GetPosition() + wxPoint(name.width / 2, name.height / 2));
+    keys.MouseMove(at);
+    programtest::Settle(2);
+    keys.MouseClick();
+    programtest::Settle();
+    EXPECT_FALSE(App()->HelpController() && App()->HelpController()->GetFrame() &&
+                 App()->HelpController()->GetFrame()->IsShown());
+    EXPECT_FALSE(table.IsCellEditControlShown());
+    EXPECT_EQ(data.steels[data.config.currentSteel]->C, 0.55);
+    EXPECT_TRUE(script.ShownIds().empty());
 }
 
 // The database box refuses the name of another entry as the rename dialog does, and keeps the

@@ -54,8 +54,21 @@ public:
             return Event_Skip;
         const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(control));
         const bool      endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
+        // GTK may show the other page already (a click, Ctrl+PageDown) when the change is
+        // refused: the tabs go back to the page that keeps the entry, before the entry's editor
+        // opens again there (a later switch would take the keyboard from it).
+        const auto refused = std::make_shared<bool>(false);
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(aEvent.GetEventObject()); book && type == wxEVT_NOTEBOOK_PAGE_CHANGING)
+        {
+            const int kept = static_cast<const wxBookCtrlEvent&>(aEvent).GetOldSelection();
+            book->CallAfter([book, kept, refused] {
+                if (*refused && kept >= 0 && kept < static_cast<int>(book->GetPageCount()) && book->GetSelection() != kept)
+                    book->ChangeSelection(static_cast<size_t>(kept));
+            });
+        }
         if (!top || TakeTableEdits(*top, endOpen))
             return Event_Skip;
+        *refused = true;
         if (auto* notify = dynamic_cast<wxNotifyEvent*>(&aEvent))
             notify->Veto();
         return Event_Processed;
