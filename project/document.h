@@ -534,8 +534,10 @@ public:
                    const CTemperingCurve20* aRegime, double aXF, double aXP, double aXB, double aXM,
                    int aShowMessages, int* aErrorOut = nullptr, SCurveCalcMessage* aMessage = nullptr);
     /// The structure and property run of the current 2D calculation (nothing when there is
-    /// none). For a record of the own calculation or an import whose results belong to the
-    /// current steel and tempering, asks 3402 whether to repeat it. The run gets the current
+    /// none). A stored tempering time or temperature that the curve runs refuse
+    /// (temperingCurveOf: 3529, 3530) is refused before anything else. For a record of the own
+    /// calculation or an import whose results belong to the current steel and tempering, asks
+    /// 3402 whether to repeat it. The run gets the current
     /// steel data (imports keep their corrections) and aHost executes it; a run the host
     /// accepts is taken back (the record keeps its time steps), stamped with the time, and the
     /// document is marked modified. Returns 1 when the results were taken, else 0.
@@ -699,6 +701,16 @@ private:
     /// which is not shown here.
     const CTemperingCurve20* temperingCurveOf(const CCoolingCurve25& aCurve, CTemperingCurve20& aGeneric,
                                               int& aRefusal, SCurveCalcMessage& aMessage) const;
+    /// The same for the structure run of aRecord (a tempering mode 1 or 2), whose temperature
+    /// is capped by the Ac1 of aSteel, the steel the run calculates with.
+    const CTemperingCurve20* temperingCurveOf(const C2DFEMProject25& aRecord, const CMetalurg& aSteel,
+                                              CTemperingCurve20& aGeneric, int& aRefusal,
+                                              SCurveCalcMessage& aMessage) const;
+    /// The one check of both: aChoice as TemperingOf reads the record, its time and temperature,
+    /// and the Ac1 (°C) of the steel the run calculates with.
+    const CTemperingCurve20* temperingCurveOf(const STemperingChoice& aChoice, double aHours, double aTemperatureC,
+                                              double aAc1C, CTemperingCurve20& aGeneric, int& aRefusal,
+                                              SCurveCalcMessage& aMessage) const;
     /// The display unit of temperatures for messages: 0 °C, 1 °F.
     int temperatureUnit() const { return m_temperatureUnit ? m_temperatureUnit() : 0; }
     /// Shows a single-curve result or closes its window.
