@@ -666,7 +666,8 @@ private:
     /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
     /// stays as it was, and this project's report stays under its name. A report that could
     /// not be carried whole stays under its name too (30039 says so). With aReplacesProject the
-    /// save replaced a file there, whose identity was aReplaced.
+    /// save replaced a file there, whose identity the save ended was aReplaced (none when that
+    /// file lives on under another name).
     void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
                      const std::optional<SFileIdentity>& aReplaced);
     /// Whether this project may write its report where it goes: its own or none lies there

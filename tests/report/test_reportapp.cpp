@@ -918,6 +918,69 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolder
     fs::remove_all(g_home / u8"přesuny");
 }
 
+// A project file linked under a second name lives on when another project is saved over its first
+// name ("již existuje … nahradit?" Ano): its report is not the replaced file's. The program asks
+// (30024) and the answer that Enter gives keeps it byte for byte, its owner as it was; the maker
+// opened under the name it lives on finds the report its own and adds to it, asked nothing.
+TEST(ReportInTheProgram, SaveAsOverAProjectLinkedUnderAnotherNameKeepsItsReport)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const fs::path  links = g_home / u8"odkazy";
+    const fs::path  first = links / "d1" / u8"hřídel.DXS";
+    const fs::path  second = links / "d1m" / u8"hřídel.DXS";
+    fs::remove_all(links);
+    fs::create_directories(first.parent_path());
+    fs::create_directories(second.parent_path());
+    {
+        CDurenoxWxDoc* maker = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(maker, nullptr);
+        prompt.m_files = {first};
+        ASSERT_TRUE(maker->SaveAs());
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        ASSERT_TRUE(maker->Document()->HasOwnReportPage());
+        closeUnchanged(maker);
+    }
+    const fs::path    folder = reportsFolder() / u8"hřídel";
+    const auto        report = reportFilesIn(folder);
+    const std::string record = ownerRecordIn(folder);
+    ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
+    fs::create_hard_link(first, second);
+
+    // Another project with an entry of its own saved over the first name.
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    programtest::RunCommand(32819);
+    prompt.m_shown.clear();
+    prompt.m_files = {first};
+    prompt.m_answers = {PromptAnswer::Yes, PromptAnswer::No};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::Settle();
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{ID_REPLACE_FILE, 30024}));
+    EXPECT_EQ(reportFilesIn(folder), report);
+    EXPECT_EQ(ownerRecordIn(folder).substr(0, record.find('\n') + 1), record.substr(0, record.find('\n') + 1));
+    closeUnchanged(doc);
+
+    // The maker under the name it lives on.
+    doc = openProject(second);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    prompt.m_shown.clear();
+    viewer.opened.clear();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{folder / u8"hřídel.html"});
+    closeUnchanged(doc);
+    fs::remove_all(links);
+}
+
 // Another project's report kept at Save As stays kept: the saves of the file the project then
 // has (Ctrl+S, "Ano" at the question on closing, Save As onto that file) write the project only,
 // ask nothing about a report, and leave that report byte for byte, its record saying only that
