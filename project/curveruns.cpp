@@ -210,8 +210,10 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     const int              keepLines = metalurg.GetUseEditedDiagram();
     if (aNoTemper)
         *aNoTemper = {};
-    // The run's own tempering, taken now: the curve and the regimes may change after it.
+    // The run's own tempering and the curve's name, taken now: the curve, the selection and the
+    // regimes may change after it.
     curveRunTempering = {};
+    curveRunTitle = {curve->name, curve->note};
     const int mode = TemperingOf(*curve, regimes).mode;
     if (mode == CCoolingCurve20::kNoTempering)
     {

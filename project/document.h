@@ -514,6 +514,8 @@ public:
     /// time and temperature and the regime's name and note as the run took them; mode -1 when
     /// the last run gave no result. A report entry keeps it with the result's numbers.
     SResultTempering curveRunTempering;
+    /// The name and note of the curve that result was computed for, as the run took them.
+    SCurveTitle curveRunTitle;
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a
