@@ -371,9 +371,16 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesItsOwnCurve)
     // An entry that keeps no name: "-", without a note.
     m_doc.config.currentCoolingCurve = 1;
     settings().curveTitle.reset();
-    const CReportData data = fill();
+    CReportData data = fill();
     EXPECT_EQ(value(data, L"ID_CURVE_NAME"), CString(L"-"));
     EXPECT_FALSE(data.IsVisible(L"ID_NOTICE"));
+    // Nor its tempering, with no curve selected: no tempering is named.
+    settings().curveTempering = SResultTempering();
+    m_doc.config.currentCoolingCurve = -1;
+    data = fill();
+    EXPECT_TRUE(data.IsVisible(L"ID_MECH_SINGLE_CURVE"));
+    for (const wchar_t* id : {L"ID_TXT_POP1_BODY", L"ID_TXT_POP2_BODY", L"ID_TXT_POP3_BODY"})
+        EXPECT_FALSE(data.IsVisible(id)) << CString(id);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
