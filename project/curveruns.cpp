@@ -20,22 +20,37 @@ bool countsAsShown(int aCode)
 const CTemperingCurve20* CDurenoxDoc::temperingCurveOf(const CCoolingCurve25& aCurve, CTemperingCurve20& aGeneric,
                                                        int& aRefusal, SCurveCalcMessage& aMessage) const
 {
+    return temperingCurveOf(TemperingOf(aCurve, regimes), aCurve.temperTime, aCurve.temperTemperature,
+                            metalurg.GetContext()->Ac1, aGeneric, aRefusal, aMessage);
+}
+
+const CTemperingCurve20* CDurenoxDoc::temperingCurveOf(const C2DFEMProject25& aRecord, const CMetalurg& aSteel,
+                                                       CTemperingCurve20& aGeneric, int& aRefusal,
+                                                       SCurveCalcMessage& aMessage) const
+{
+    return temperingCurveOf(TemperingOf(aRecord, regimes), aRecord.temperTime, aRecord.temperTemperature,
+                            aSteel.GetContext()->Ac1, aGeneric, aRefusal, aMessage);
+}
+
+const CTemperingCurve20* CDurenoxDoc::temperingCurveOf(const STemperingChoice& aChoice, double aHours,
+                                                       double aTemperatureC, double aAc1C,
+                                                       CTemperingCurve20& aGeneric, int& aRefusal,
+                                                       SCurveCalcMessage& aMessage) const
+{
     aRefusal = kCurveCalcOk;
     aMessage = {};
-    const STemperingChoice tempering = TemperingOf(aCurve, regimes);
-    if (tempering.mode == CCoolingCurve20::kSimpleTempering)
+    if (aChoice.mode == CCoolingCurve20::kSimpleTempering)
     {
         // The pages check what is typed; a stored value they would refuse is refused here,
         // where every run passes.
-        aRefusal = CheckTemperingByTime(aCurve.temperTime, aCurve.temperTemperature, metalurg.GetContext()->Ac1,
-                                        temperatureUnit(), aMessage);
+        aRefusal = CheckTemperingByTime(aHours, aTemperatureC, aAc1C, temperatureUnit(), aMessage);
         if (aRefusal != kCurveCalcOk)
             return nullptr;
-        aCurve.MakeGenericTemperingCurve(aGeneric);
+        CCoolingCurve25::MakeGenericTemperingCurve(aHours, aTemperatureC, aGeneric);
         return &aGeneric;
     }
-    if (tempering.regimeIndex >= 0 && regimes[tempering.regimeIndex])
-        return regimes[tempering.regimeIndex];
+    if (aChoice.regimeIndex >= 0 && regimes[aChoice.regimeIndex])
+        return regimes[aChoice.regimeIndex];
     // A regime deleted after the curve chose it, or an index past the list: no tempering curve.
     aRefusal = kCurveCalcNoRegime;
     aMessage.id = kNoRegime;
@@ -195,8 +210,10 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     const int              keepLines = metalurg.GetUseEditedDiagram();
     if (aNoTemper)
         *aNoTemper = {};
-    // The run's own tempering, taken now: the curve and the regimes may change after it.
+    // The run's own tempering and the curve's name, taken now: the curve, the selection and the
+    // regimes may change after it.
     curveRunTempering = {};
+    curveRunTitle = {curve->name, curve->note};
     const int mode = TemperingOf(*curve, regimes).mode;
     if (mode == CCoolingCurve20::kNoTempering)
     {

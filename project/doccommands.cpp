@@ -203,6 +203,7 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     const std::vector<SReportPicture> pictures = settings.pictures;
     const SResultTempering            tempering = settings.curveTempering;
     const std::optional<SCurveResultNumbers> numbers = settings.curveNumbers;
+    const std::optional<SCurveTitle>  title = settings.curveTitle;
     report->CreateFilesFolder();
     switch (*entry)
     {
@@ -219,7 +220,7 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     // The entry is kept in the report at once: it is there at the next opening of the project,
     // shown or not.
     if (settings.sections != sections || settings.pictures != pictures || settings.curveTempering != tempering ||
-        settings.curveNumbers != numbers)
+        settings.curveNumbers != numbers || settings.curveTitle != title)
         report->StoreEntries();
 }
 

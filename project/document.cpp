@@ -528,6 +528,9 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     const bool sameFile = NameOneFile(aPath, m_pathName);
     // The file is replaced by a new one: a report's word that it is not this file's follows it.
     const std::optional<SFileIdentity> earlier = FileIdentity(aPath);
+    // The project file replaced is gone with the save only where this was its one name; a hard
+    // link elsewhere keeps it, and its report stays its own.
+    const std::optional<SFileIdentity> ended = IdentityEndedBySave(aPath);
     try
     {
         if (const std::string fault = findUnstorable(); !fault.empty())
@@ -544,7 +547,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     m_report.FollowSavedProject(aPath, earlier, sameFile);
     tellFullOwnerRecord();
     if (!sameFile)
-        carryReport(aPath, replacesProject, earlier);
+        carryReport(aPath, replacesProject, ended);
     m_pathName = aPath;
     m_title = PathText(aPath.filename());
     m_modified = false;

@@ -514,6 +514,8 @@ public:
     /// time and temperature and the regime's name and note as the run took them; mode -1 when
     /// the last run gave no result. A report entry keeps it with the result's numbers.
     SResultTempering curveRunTempering;
+    /// The name and note of the curve that result was computed for, as the run took them.
+    SCurveTitle curveRunTitle;
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a
@@ -534,8 +536,10 @@ public:
                    const CTemperingCurve20* aRegime, double aXF, double aXP, double aXB, double aXM,
                    int aShowMessages, int* aErrorOut = nullptr, SCurveCalcMessage* aMessage = nullptr);
     /// The structure and property run of the current 2D calculation (nothing when there is
-    /// none). For a record of the own calculation or an import whose results belong to the
-    /// current steel and tempering, asks 3402 whether to repeat it. The run gets the current
+    /// none). A stored tempering time or temperature that the curve runs refuse
+    /// (temperingCurveOf: 3529, 3530) is refused before anything else. For a record of the own
+    /// calculation or an import whose results belong to the current steel and tempering, asks
+    /// 3402 whether to repeat it. The run gets the current
     /// steel data (imports keep their corrections) and aHost executes it; a run the host
     /// accepts is taken back (the record keeps its time steps), stamped with the time, and the
     /// document is marked modified. Returns 1 when the results were taken, else 0.
@@ -664,7 +668,8 @@ private:
     /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
     /// stays as it was, and this project's report stays under its name. A report that could
     /// not be carried whole stays under its name too (30039 says so). With aReplacesProject the
-    /// save replaced a file there, whose identity was aReplaced.
+    /// save replaced a file there, whose identity the save ended was aReplaced (none when that
+    /// file lives on under another name).
     void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
                      const std::optional<SFileIdentity>& aReplaced);
     /// Whether this project may write its report where it goes: its own or none lies there
@@ -699,6 +704,16 @@ private:
     /// which is not shown here.
     const CTemperingCurve20* temperingCurveOf(const CCoolingCurve25& aCurve, CTemperingCurve20& aGeneric,
                                               int& aRefusal, SCurveCalcMessage& aMessage) const;
+    /// The same for the structure run of aRecord (a tempering mode 1 or 2), whose temperature
+    /// is capped by the Ac1 of aSteel, the steel the run calculates with.
+    const CTemperingCurve20* temperingCurveOf(const C2DFEMProject25& aRecord, const CMetalurg& aSteel,
+                                              CTemperingCurve20& aGeneric, int& aRefusal,
+                                              SCurveCalcMessage& aMessage) const;
+    /// The one check of both: aChoice as TemperingOf reads the record, its time and temperature,
+    /// and the Ac1 (°C) of the steel the run calculates with.
+    const CTemperingCurve20* temperingCurveOf(const STemperingChoice& aChoice, double aHours, double aTemperatureC,
+                                              double aAc1C, CTemperingCurve20& aGeneric, int& aRefusal,
+                                              SCurveCalcMessage& aMessage) const;
     /// The display unit of temperatures for messages: 0 °C, 1 °F.
     int temperatureUnit() const { return m_temperatureUnit ? m_temperatureUnit() : 0; }
     /// Shows a single-curve result or closes its window.

@@ -80,8 +80,6 @@ int CDurenoxDoc::RunStructureCalculation(IStructureRunHost& aHost)
     // without regimes is none.
     const STemperingChoice   tempering = TemperingOf(record, regimes);
     const CTemperingCurve20* regime = nullptr;
-    if (tempering.mode == C2DFEMProject25::kRegimeTempering && tempering.regimeIndex >= 0)
-        regime = regimes[tempering.regimeIndex];
 
     // The current steel's data go with the run unless the record's results are still theirs
     // and the user does not want them again; records of other sources keep their own.
@@ -89,6 +87,22 @@ int CDurenoxDoc::RunStructureCalculation(IStructureRunHost& aHost)
     const bool          takesSteel = own || record.source == C2DFEMProject25::kFluxImport ||
                              record.source == C2DFEMProject25::kFormingImport;
     const CCorrections& steelCorrections = *corrections.GetAt(config.currentSteel);
+    if (tempering.mode == C2DFEMProject25::kSimpleTempering || tempering.mode == C2DFEMProject25::kRegimeTempering)
+    {
+        // A stored tempering the curve runs refuse is refused here too, before anything is
+        // computed; a regime that is gone is the run's to report in its log.
+        CTemperingCurve20 generic;
+        int               refusal = kCurveCalcOk;
+        SCurveCalcMessage message;
+        regime = temperingCurveOf(record, takesSteel ? metalurg : record.metalurg, generic, refusal, message);
+        if (refusal == kCurveCalcBadRegime)
+        {
+            showCalcMessage(message, 1);
+            return 0;
+        }
+        if (tempering.mode != C2DFEMProject25::kRegimeTempering)
+            regime = nullptr;  // the run makes its own curve of the time and temperature
+    }
     if (takesSteel)
     {
         const bool steelChanged = !record.hasQuenchResults || record.metalurg.DiffersFrom(metalurg) ||

@@ -50,6 +50,14 @@ struct SCurveResultNumbers
     bool operator==(const SCurveResultNumbers&) const = default;
 };
 
+/// The name and note of the cooling curve whose result a single-curve entry shows.
+struct SCurveTitle
+{
+    CString name;
+    CString note;
+    bool    operator==(const SCurveTitle&) const = default;
+};
+
 /// The report settings: which sections and pictures the report holds, whether they changed since
 /// the project opened, whether a report page exists, where it goes and in which picture format.
 class CReportSettings
@@ -67,6 +75,7 @@ public:
         entriesUnknown = false;
         curveTempering = {};
         curveNumbers.reset();
+        curveTitle.reset();
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -109,11 +118,15 @@ public:
     /// The tempering the single curve's result was computed with when its entry was added (the
     /// document's curveRunTempering then). The page names it so whatever became of the curve
     /// and of the project's regimes since. Mode -1: not known (an entry stored before it was
-    /// kept), the curve's settings now are named.
+    /// kept), the current curve's settings are named, and none without a current curve.
     SResultTempering            curveTempering;
     /// The single curve's numbers when its entry was added, beside its graph taken then; none
-    /// for an entry stored before they were kept: the page shows the context's now.
+    /// for an entry stored before they were kept: the page shows "-" for each.
     std::optional<SCurveResultNumbers> curveNumbers;
+    /// The name and note of the curve the single curve's result was computed for, kept with
+    /// its tempering and numbers; none for an entry stored before they were kept, which names
+    /// no curve rather than the one selected now.
+    std::optional<SCurveTitle>  curveTitle;
     bool                        reportExists = false;
     std::filesystem::path       outputPath;
     CString                     imageFormat = L"png";

@@ -14,17 +14,21 @@
 
 namespace
 {
-constexpr std::string_view kHeader = "Kalorix report entries 3";
+constexpr std::string_view kHeader = "Kalorix report entries 4";
 /// The first version: written only with a page, which holds its entries; no "page" line.
 constexpr std::string_view kFirstHeader = "Kalorix report entries 1";
 /// The second: no lines of the single curve's tempering.
 constexpr std::string_view kSecondHeader = "Kalorix report entries 2";
+/// The third: no lines of the single curve's name and note.
+constexpr std::string_view kThirdHeader = "Kalorix report entries 3";
 constexpr std::string_view kSectionsKey = "sections";
 constexpr std::string_view kPageKey = "page";
 constexpr std::string_view kTemperingKey = "tempering";
 constexpr std::string_view kRegimeKey = "regime";
 constexpr std::string_view kNoteKey = "note";
 constexpr std::string_view kNumbersKey = "numbers";
+constexpr std::string_view kCurveKey = "curve";
+constexpr std::string_view kCurveNoteKey = "curvenote";
 constexpr std::string_view kPicturesKey = "pictures";
 /// A regime's name or note longer than this is no text of ours.
 constexpr std::size_t kMaxTextBytes = 4096;
@@ -204,6 +208,22 @@ std::optional<std::optional<SCurveResultNumbers>> parseNumbers(std::string_view 
     return std::optional<SCurveResultNumbers>(numbers);
 }
 
+/// The single curve's name of the line after its key: "0" for none kept, "1 " and the name;
+/// aNote (its note's line after its key) must be empty with none.
+std::optional<std::optional<SCurveTitle>> parseTitle(std::string_view aCurve, std::string_view aNote)
+{
+    if (aCurve == "0")
+        return aNote.empty() ? std::optional<std::optional<SCurveTitle>>(std::optional<SCurveTitle>())
+                             : std::nullopt;
+    if (!aCurve.starts_with("1 "))
+        return std::nullopt;
+    const std::optional<CString> name = unescapedText(aCurve.substr(2));
+    const std::optional<CString> note = unescapedText(aNote);
+    if (!name || !note)
+        return std::nullopt;
+    return std::optional<SCurveTitle>(SCurveTitle{*name, *note});
+}
+
 std::optional<std::size_t> parseCount(std::string_view aText)
 {
     std::size_t count = 0;
@@ -259,6 +279,9 @@ void WriteReportEntries(const std::filesystem::path& aFile, const CReportSetting
     }
     else
         text += " -";
+    const std::optional<SCurveTitle>& title = aEntries.curveTitle;
+    text += "\n" + std::string(kCurveKey) + (title ? " 1 " + escapedText(title->name) : std::string(" 0"));
+    text += "\n" + std::string(kCurveNoteKey) + " " + (title ? escapedText(title->note) : std::string());
     text += "\n" + std::string(kPicturesKey) + " " + std::to_string(stored.size()) + "\n";
     for (const SReportPicture* picture : stored)
         text += picture->id.ToUtf8() + " " + picture->name.ToUtf8() + "\n";
@@ -281,10 +304,12 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
         linesOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), whole);
     const bool first = !lines.empty() && lines[0] == kFirstHeader;
     const bool second = !lines.empty() && lines[0] == kSecondHeader;
+    const bool third = !lines.empty() && lines[0] == kThirdHeader;
     // The lines before the pictures': header, sections, the page's line (not in the first
-    // version), the single curve's tempering and numbers (since the third) and the count.
-    const std::size_t head = first ? 3 : second ? 4 : 8;
-    if (!whole || lines.size() < head || (lines[0] != kHeader && !first && !second))
+    // version), the single curve's tempering and numbers (since the third), its name and note
+    // (since the fourth) and the count.
+    const std::size_t head = first ? 3 : second ? 4 : third ? 8 : 10;
+    if (!whole || lines.size() < head || (lines[0] != kHeader && !first && !second && !third))
         return false;
     const std::optional<std::string_view> flagsText = afterKey(lines[1], kSectionsKey);
     const std::optional<std::string_view> pageText = first ? std::string_view("1") : afterKey(lines[2], kPageKey);
@@ -293,6 +318,16 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
         return false;
     SResultTempering                   tempering;
     std::optional<SCurveResultNumbers> numbers;
+    std::optional<SCurveTitle>         title;
+    if (!first && !second && !third)
+    {
+        const std::optional<std::string_view> curveText = afterKey(lines[7], kCurveKey);
+        const std::optional<std::string_view> curveNoteText = afterKey(lines[8], kCurveNoteKey);
+        const auto kept = curveText && curveNoteText ? parseTitle(*curveText, *curveNoteText) : std::nullopt;
+        if (!kept)
+            return false;
+        title = *kept;
+    }
     if (!first && !second)
     {
         const std::optional<std::string_view> temperingText = afterKey(lines[3], kTemperingKey);
@@ -336,6 +371,7 @@ bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEnt
     aEntries.pictures = std::move(pictures);
     aEntries.curveTempering = std::move(tempering);
     aEntries.curveNumbers = numbers;
+    aEntries.curveTitle = std::move(title);
     aEntries.changed = *pageText == "0";
     return true;
 }

@@ -5,13 +5,15 @@
 // it when the report's own project opens, so that a report is added to from one opening of the
 // project to the next, shown or not. The file is UTF-8 text:
 //
-//     Kalorix report entries 3
+//     Kalorix report entries 4
 //     sections 1 1 0 0 0 0 0 1
 //     page 0
 //     tempering 2 0 0
 //     regime Šachtová pec
 //     note 2 h na 550 °C\nvzduch
 //     numbers 1 0 0 12.5 85.5 2 845 727 0 0 412 390 42 -1 1210 1450 310 295 31 -1 880 1010 64
+//     curve 1 KruhTyč - střed
+//     curvenote jádro tyče
 //     pictures 3
 //     ID_COOLING_CURVES_GRAPH CoolingCurves
 //     ID_MECH_SINGLE_CURVE_GRAPH MechSingleCurve
@@ -22,9 +24,11 @@
 // computed with when its entry was added (mode, hours, temperature in °C, -1 for none known),
 // its regime's name and note ("\\", "\n", "\r" for a backslash and line ends) and its
 // numbers then (whether tempered, then SCurveResultNumbers in order, each read back exactly;
-// "-" for none known); then each picture's placeholder id and the name of its file in the
-// pictures folder (without extension). The files of the second version have no tempering or
-// numbers lines; those of the first, written only with a page, no "page" line either: their
+// "-" for none known); the name and note of the curve the result was computed for ("curve 0"
+// and an empty note when none is known, escaped as the regime's); then each picture's
+// placeholder id and the name of its file in the pictures folder (without extension). The
+// files of the third version have no curve lines; those of the second no tempering or numbers
+// lines either; those of the first, written only with a page, no "page" line either: their
 // page holds them. A ".rep" of another program, or one damaged, is no entries of ours: the
 // report then behaves as one without the file.
 #pragma once

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -449,6 +451,14 @@ bool HasReportFiles(const fs::path& aFolder, const CString& aName)
         if (fs::exists(fs::symlink_status(aFolder / TextPath(aName + CString(ending)), error)))
             return true;
     return fs::exists(fs::symlink_status(aFolder / TextPath(aName + CString(L"_files")), error));
+}
+
+std::optional<SFileIdentity> IdentityEndedBySave(const fs::path& aPath)
+{
+    struct stat st;
+    if (aPath.empty() || ::stat(aPath.c_str(), &st) != 0 || st.st_nlink > 1)
+        return std::nullopt;
+    return SFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 fs::path OwnerRecordPath(const fs::path& aFolder)

@@ -37,6 +37,10 @@ bool HasReportFiles(const std::filesystem::path& aFolder, const CString& aName);
 /// not the report's: both stay. True only when every deletion attempted succeeded; nothing to
 /// delete is success.
 bool RemoveReportFiles(const std::filesystem::path& aFolder, const CString& aName);
+/// The identity of the project file aPath that a save in its place ends: none when the file has
+/// another name too (a hard link elsewhere keeps it, and so the owner of its report), or cannot
+/// be looked at.
+std::optional<SFileIdentity> IdentityEndedBySave(const std::filesystem::path& aPath);
 /// The file of the owner record in the report folder aFolder.
 std::filesystem::path OwnerRecordPath(const std::filesystem::path& aFolder);
 /// Removes the folders that an interrupted Save As left in aReportsFolder while it built a
@@ -122,9 +126,11 @@ public:
     bool Remove();
 
     /// What Save As of the project aOldProject (empty: never saved) to aNewProject finds. With
-    /// aReplacesProject the save replaced the file aNewProject (aReplaced: the identity it had):
-    /// a report under the new name that is that file's (by its record, also once the file was
-    /// moved, or without one) goes without a question.
+    /// aReplacesProject the save replaced the file aNewProject (aReplaced: the identity the save
+    /// ended, IdentityEndedBySave; none when that file lives on under another name): a report
+    /// under the new name that is that file's (by its record, also once the file was moved, or
+    /// without one) goes without a question. A report whose owner lives on is another
+    /// project's.
     SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
                              bool aReplacesProject, const std::optional<SFileIdentity>& aReplaced = std::nullopt) const;
     /// The user kept the other project's report under the new name of aPlan: this project's

@@ -550,12 +550,7 @@ void CStructureRun::setResultFlags(int aNodes)
                              ? 1
                              : 0;
     if (r.temperMode == C2DFEMProject25::kSimpleTempering)
-    {
-        CCoolingCurve25 simple;
-        simple.temperTime = r.temperTime;
-        simple.temperTemperature = r.temperTemperature;
-        simple.MakeGenericTemperingCurve(r.temperRegime);
-    }
+        CCoolingCurve25::MakeGenericTemperingCurve(r.temperTime, r.temperTemperature, r.temperRegime);
     else if (r.temperMode == C2DFEMProject25::kRegimeTempering && m_regime)
     {
         r.regimeName = m_regime->name;

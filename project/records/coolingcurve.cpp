@@ -89,13 +89,18 @@ void CCoolingCurve25::Assign(const CCoolingCurve& aSource)
 
 void CCoolingCurve25::MakeGenericTemperingCurve(CTemperingCurve20& aRegime) const
 {
+    MakeGenericTemperingCurve(temperTime, temperTemperature, aRegime);
+}
+
+void CCoolingCurve25::MakeGenericTemperingCurve(double aHours, double aTemperatureC, CTemperingCurve20& aRegime)
+{
     aRegime.times.RemoveAll();
     aRegime.temperatures.RemoveAll();
     aRegime.pointFlags.RemoveAll();
     aRegime.times.Add(0.0);
-    aRegime.temperatures.Add(temperTemperature);
-    aRegime.times.Add(temperTime * kSecondsPerHour);
-    aRegime.temperatures.Add(temperTemperature);
+    aRegime.temperatures.Add(aTemperatureC);
+    aRegime.times.Add(aHours * kSecondsPerHour);
+    aRegime.temperatures.Add(aTemperatureC);
     SetActiveFlags(aRegime.pointFlags, 2);
     aRegime.name = L"Generic regime";
 }

@@ -85,6 +85,8 @@ public:
     /// two active points (0 s, temperTemperature) and (temperTime in s, temperTemperature), and
     /// its name "Generic regime"; its other fields stay.
     void MakeGenericTemperingCurve(CTemperingCurve20& aRegime) const;
+    /// The same for a tempering of aHours at aTemperatureC held anywhere else.
+    static void MakeGenericTemperingCurve(double aHours, double aTemperatureC, CTemperingCurve20& aRegime);
 
     /// As CCoolingCurve20's layout, with temperTime and temperTemperature between the flag
     /// count and the flags; every file version.

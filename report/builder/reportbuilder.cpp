@@ -292,12 +292,16 @@ void CReportBuilder::AddMechSingleCurveGraph()
     // numbers. A regime deleted, a curve changed or another run later does not change the page.
     m_settings->curveNumbers = curveNumbersOf(*m_document.metalurg.GetContext());
     m_settings->curveTempering = m_document.curveRunTempering;
-    const int curve = m_document.config.currentCoolingCurve;
-    bool      known = false;
-    if (m_settings->curveTempering.mode < 0 && curve >= 0 && curve < m_document.curves.GetSize())
+    m_settings->curveTitle.reset();
+    if (m_settings->curveTempering.mode >= 0)
+        m_settings->curveTitle = m_document.curveRunTitle;
+    const CCoolingCurve25* curve = currentCurve();
+    bool                   known = false;
+    if (m_settings->curveTempering.mode < 0 && curve)
     {
-        // No run on record (none since the project opened): the curve's settings.
-        const CCoolingCurve25& c = *m_document.curves[curve];
+        // No run on record (none since the project opened): the curve's name and settings.
+        const CCoolingCurve25& c = *curve;
+        m_settings->curveTitle = SCurveTitle{c.name, c.note};
         m_settings->curveTempering = plannedTempering(c.temperMode, c.temperTime, c.temperTemperature, c.regimeIndex, known);
         // A regime that was not there is kept as the page names it.
         if (!known && m_settings->curveTempering.mode == 2)
@@ -436,6 +440,7 @@ void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
     {
         m_settings->curveTempering = SResultTempering();
         m_settings->curveNumbers.reset();
+        m_settings->curveTitle.reset();
     }
     std::vector<std::filesystem::path> removed;
     std::erase_if(m_settings->pictures, [&](const SReportPicture& aPicture) {
@@ -538,6 +543,12 @@ void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, c
     }
 }
 
+const CCoolingCurve25* CReportBuilder::currentCurve() const
+{
+    const int curve = m_document.config.currentCoolingCurve;
+    return curve >= 0 && curve < m_document.curves.GetSize() ? m_document.curves[curve] : nullptr;
+}
+
 SResultTempering CReportBuilder::plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
                                                   bool& aRegimeKnown) const
 {
@@ -555,45 +566,76 @@ SResultTempering CReportBuilder::plannedTempering(int aMode, double aHours, doub
 
 void CReportBuilder::fillCurveSection(CReportData& aData)
 {
-    const CCoolingCurve25& curve = *m_document.curves[m_document.config.currentCoolingCurve];
-    setText(aData, L"ID_CURVE_NAME", curve.name);
-    setNote(aData, L"ID_CURVE_NOTICE", L"ID_NOTICE", curve.note);
+    // The entry names the curve it was added for, whichever is selected now; an entry stored
+    // before the name was kept names none.
+    const std::optional<SCurveTitle>& title = m_settings->curveTitle;
+    if (title)
+    {
+        setText(aData, L"ID_CURVE_NAME", title->name);
+        setNote(aData, L"ID_CURVE_NOTICE", L"ID_NOTICE", title->note);
+    }
+    else
+    {
+        aData.SetText(L"ID_CURVE_NAME", L"-");
+        aData.HideId(L"ID_NOTICE");
+    }
     // The tempering kept when the entry was added; an entry stored before it was kept names the
-    // curve's settings now.
+    // current curve's settings now, and with no current curve none.
+    const CCoolingCurve25* curve = currentCurve();
     bool                   known = true;
-    const SResultTempering tempering =
-        m_settings->curveTempering.mode >= 0
-            ? m_settings->curveTempering
-            : plannedTempering(curve.temperMode, curve.temperTime, curve.temperTemperature, curve.regimeIndex, known);
+    SResultTempering       tempering = m_settings->curveTempering;
+    if (tempering.mode < 0 && curve)
+        tempering = plannedTempering(curve->temperMode, curve->temperTime, curve->temperTemperature,
+                                     curve->regimeIndex, known);
+    if (tempering.mode < 0)
+        for (const wchar_t* id : {L"ID_TXT_POP1_BODY", L"ID_TXT_POP2_BODY", L"ID_TXT_POP3_BODY"})
+            aData.HideId(id);
     fillTempering(aData, L"", tempering, known);
 
-    // The numbers kept with the entry; an entry stored before they were kept shows the context's.
-    const SCurveResultNumbers n =
-        m_settings->curveNumbers ? *m_settings->curveNumbers : curveNumbersOf(*m_document.metalurg.GetContext());
+    // The numbers kept with the entry. An entry stored before they were kept holds none: each
+    // shows "-", never a number of another run.
+    const std::optional<SCurveResultNumbers>& kept = m_settings->curveNumbers;
+    const auto number = [&aData, &kept](const CString& aId, double aValue, int aDigits, int aDecimals) {
+        if (kept)
+            aData.SetNumber(aId, aValue, aDigits, aDecimals);
+        else
+            aData.SetText(aId, L"-");
+    };
+    const auto hardness = [&aData, &kept](const CString& aId, double aValue) {
+        if (kept)
+            setHardness(aData, aId.GetString(), aValue);
+        else
+            aData.SetText(aId, L"-");
+    };
+    const SCurveResultNumbers n = kept.value_or(SCurveResultNumbers{});
     const wchar_t* const shares[] = {L"ID_RES_FERRITE", L"ID_RES_PEARLITE", L"ID_RES_BAINITE", L"ID_RES_MARTENSITE",
                                      L"ID_RES_AUSTENITE"};
     for (std::size_t i = 0; i < n.shares.size(); ++i)
-        aData.SetNumber(shares[i], n.shares[i], 0, 1);
+        number(shares[i], n.shares[i], 0, 1);
     const wchar_t* const temperatures[] = {L"ID_RES_HARD_AC3", L"ID_RES_HARD_AC1", L"ID_RES_HARD_AR3",
                                            L"ID_RES_HARD_AR1"};
     for (std::size_t i = 0; i < n.temperatures.size(); ++i)
-        aData.SetNumber(temperatures[i], ConvertTemperature(n.temperatures[i], true), 2, 0);
+        number(temperatures[i], ConvertTemperature(n.temperatures[i], true), 2, 0);
 
     // HV, HB, HRC, HSH, Re, Rm: the order of SCurveResultNumbers.
-    const auto fillProperties = [&aData](const double* aProps, const wchar_t* aPrefix) {
+    const auto fillProperties = [&](const double* aProps, const wchar_t* aPrefix) {
         const CString prefix = aPrefix;
-        setHardness(aData, (prefix + L"HV").GetString(), aProps[0]);
-        setHardness(aData, (prefix + L"HB").GetString(), aProps[1]);
-        setHardness(aData, (prefix + L"HRC").GetString(), aProps[2]);
-        setHardness(aData, (prefix + L"HSH").GetString(), aProps[3]);
-        aData.SetNumber(prefix + L"RE", ConvertStressToDisplay(aProps[4]), 2, 0);
-        aData.SetNumber(prefix + L"RM", ConvertStressToDisplay(aProps[5]), 2, 0);
+        hardness(prefix + L"HV", aProps[0]);
+        hardness(prefix + L"HB", aProps[1]);
+        hardness(prefix + L"HRC", aProps[2]);
+        hardness(prefix + L"HSH", aProps[3]);
+        number(prefix + L"RE", ConvertStressToDisplay(aProps[4]), 2, 0);
+        number(prefix + L"RM", ConvertStressToDisplay(aProps[5]), 2, 0);
     };
     fillProperties(n.quenched.data(), L"ID_RES_HARD_");
-    if (n.hasTempering)
+    // Without numbers the table follows the tempering the entry names.
+    const bool tempered = kept ? n.hasTempering
+                               : tempering.mode == C2DFEMProject25::kSimpleTempering ||
+                                     tempering.mode == C2DFEMProject25::kRegimeTempering;
+    if (tempered)
     {
         fillProperties(n.tempered.data(), L"ID_RES_TEMP_");
-        aData.SetNumber(L"ID_RES_TEMP_KCV", n.tempered[6], 2, 0);
+        number(L"ID_RES_TEMP_KCV", n.tempered[6], 2, 0);
         aData.HideId(L"ID_RESULT_QUENCHING");
     }
     else
@@ -700,13 +742,12 @@ void CReportBuilder::FillData(CReportData& aData)
     if (steel >= 0 && steel < m_document.steels.GetSize())
         fillChemistry(aData, *m_document.steels[steel]);
 
-    const int  curve = m_document.config.currentCoolingCurve;
-    const bool hasCurve = curve >= 0 && curve < m_document.curves.GetSize();
-    if (hasCurve && hasSection(ReportSection::SingleCurveGraph))
+    // The single curve's entry holds what it shows: it needs no curve selected now.
+    if (hasSection(ReportSection::SingleCurveGraph))
         fillCurveSection(aData);
     else
         aData.HideId(L"ID_MECH_SINGLE_CURVE");
-    if (!hasCurve || !hasSection(ReportSection::AllCurvesGraph))
+    if (!currentCurve() || !hasSection(ReportSection::AllCurvesGraph))
         aData.HideId(L"ID_MECH_ALL_CURVES");
     if (!hasSection(ReportSection::CoolingCurves))
         aData.HideId(L"ID_COOLING_CURVES");

@@ -4,9 +4,11 @@
 #include "app/bodypage.h"
 #include "app/dlgprogress.h"
 #include "app/hardeningpage.h"
+#include "app/steelpage.h"
 #include "app/temperingpage.h"
 #include "platform/prompt.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/tablectrlex.h"
 #include "ui/table/tablevariants.h"
 #include "project/document.h"
 #include "tests/app/coolingprogram.h"
@@ -260,6 +262,102 @@ TEST(TemperingInTheProgram, BodyPageWithItsRegimeDeleted)
     EXPECT_EQ(body.resultTemperMode, C2DFEMProject25::kNoTempering);
     EXPECT_EQ(body.hasTemperResults, 0);
     EXPECT_EQ(body.temperMode, 2) << "the stored choice stays";
+}
+
+// A body's stored tempering that the page would refuse is refused by the tool bar's structure
+// run with the curve runs' message, before anything is computed: 720 °C typed while the steel
+// allowed it, then Ni raised on the steel page so that Ac1 fell below it; and, as an older file
+// holds them, 900 °C above Ac1 and 2 min. No progress dialog shows, and the body's results and
+// the project stay as they were.
+TEST(TemperingInTheProgram, TheBodysRunRefusesAStoredTemperingThePageWouldRefuse)
+{
+    // No message box waits for an answer: every one is told here.
+    CScriptedPrompt quiet;
+    CPromptScope    quietScope(quiet);
+    programtest::SCoolingPageShown shown;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(shown));
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*shown.page, wxS("Kruhová tyč")));
+    programtest::RunCoolingCalculation(*shown.page);
+    CDurenoxDoc& data = *shown.data;
+    ASSERT_GE(data.projects.GetSize(), 1);
+    ASSERT_EQ(data.config.currentBody, 0);  // the new body, first
+    SProject project{shown.view, shown.data};
+    C2DFEMProject25& body = *data.projects[0];
+
+    // A carbon and low-alloy steel picked on the steel page and computed there: its Ac1 lies
+    // above 720 °C.
+    ASSERT_TRUE(Activate(*project.view, ProjectPage::Steel));
+    auto* steel = dynamic_cast<CSteelPropertiesPage*>(project.view->GetPage(ProjectPage::Steel));
+    ASSERT_NE(steel, nullptr);
+    auto* group = wxDynamicCast(steel->FindWindow(CSteelPropertiesPage::kSteelList), wxChoice);
+    ASSERT_NE(group, nullptr);
+    const int carbonSteels = group->FindString(wxString::FromUTF8("uhlíkové a legované oceli"));
+    ASSERT_NE(carbonSteels, wxNOT_FOUND);
+    const int steelBefore = group->GetSelection();
+    Pick(*group, carbonSteels);
+    CTableCtrlEx& composition = *steel->CompositionTable();
+    int           nickel = -1;
+    for (int row = 1; row < composition.GetRowCount(); ++row)
+        if (composition.GetItemText(row, 0).Trim() == L"Ni")
+            nickel = row;
+    ASSERT_GT(nickel, 0);
+    ASSERT_TRUE(WaitUntilDrawn(*composition.GetGridWindow()));
+    TypeIntoCell(composition, nickel, 2, wxS("0.1"));
+    ASSERT_GT(data.metalurg.GetContext()->Ac1, 725.0);
+
+    // 720 °C typed on the body page, Enter: stored; the run tempers with it.
+    ASSERT_TRUE(Activate(*project.view, ProjectPage::Bodies));
+    auto* bodies = dynamic_cast<CImportDlg*>(project.view->GetPage(ProjectPage::Bodies));
+    ASSERT_NE(bodies, nullptr);
+    Click(*bodies->ModeButton(1));
+    auto* temperature = wxDynamicCast(bodies->FindWindow(CImportDlg::kTemperature), wxTextCtrl);
+    ASSERT_NE(temperature, nullptr);
+    temperature->ChangeValue(wxS("720"));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, CImportDlg::kTemperature);
+    enter.SetEventObject(temperature);
+    temperature->GetEventHandler()->ProcessEvent(enter);
+    programtest::Settle();
+    ASSERT_EQ(body.temperTemperature, 720.0);
+    ASSERT_FALSE(RunStructure().empty());
+    ASSERT_EQ(body.hasQuenchResults, 1);
+    ASSERT_EQ(body.resultTemperTemperature, 720.0);
+
+    // Ni raised until Ac1 lies below 720 °C.
+    ASSERT_TRUE(Activate(*project.view, ProjectPage::Steel));
+    TypeIntoCell(composition, nickel, 2, wxS("2"));
+    ASSERT_LT(data.metalurg.GetContext()->Ac1, 720.0);
+    ASSERT_TRUE(Activate(*project.view, ProjectPage::Bodies));
+
+    const struct
+    {
+        const char*   what;
+        double        hours, temperatureC;
+        std::uint32_t message;
+    } cases[] = {
+        {"720 °C above Ac1 fallen", 1.0, 720.0, 3530},
+        {"900 °C", 1.0, 900.0, 3530},
+        {"2 min", 2.0 / 60.0, 500.0, 3529},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        body.temperTime = c.hours;
+        body.temperTemperature = c.temperatureC;
+        data.SetModifiedFlag(false);
+        const std::int64_t stamp = body.timeStamp;
+        const double       hv = body.nodes[0]->quench.HV;
+        std::vector<std::uint32_t> refused;
+        EXPECT_TRUE(RunStructure(&refused).empty()) << "no progress dialog";
+        ASSERT_EQ(refused, std::vector<std::uint32_t>{c.message});
+        EXPECT_EQ(body.timeStamp, stamp);
+        EXPECT_EQ(body.resultTemperTemperature, 720.0);
+        EXPECT_EQ(body.nodes[0]->quench.HV, hv);
+        EXPECT_FALSE(data.IsModified());
+    }
+    EXPECT_TRUE(quiet.ShownIds().empty());
+    // The project's steel as it was for the tests after this one.
+    ASSERT_TRUE(Activate(*project.view, ProjectPage::Steel));
+    Pick(*group, steelBefore);
 }
 
 // Values with more decimals than their fields show survive the pages' refresh (as on opening

@@ -50,13 +50,15 @@ protected:
     fs::path m_file;
 };
 
-const std::string kTwoPictures = "Kalorix report entries 3\n"
+const std::string kTwoPictures = "Kalorix report entries 4\n"
                                  "sections 1 0 0 0 0 0 0 1\n"
                                  "page 1\n"
                                  "tempering -1 0 0\n"
                                  "regime \n"
                                  "note \n"
                                  "numbers -\n"
+                                 "curve 0\n"
+                                 "curvenote \n"
                                  "pictures 2\n"
                                  "ID_COOLING_CURVES_GRAPH CoolingCurves\n"
                                  "ID_2D_BODY_BMP Válec s osazením\n";
@@ -150,6 +152,43 @@ TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
     EXPECT_EQ(entries.curveTempering.mode, -1);
     EXPECT_TRUE(entries.curveTempering.regimeName.IsEmpty());
     EXPECT_FALSE(entries.curveNumbers);
+    EXPECT_FALSE(entries.curveTitle);
+}
+
+// The name and note of the curve the result was computed for are kept with its entry, whatever
+// characters they hold, empty ones too; an entry that names none stays without; a file of the
+// third version, which holds the tempering and numbers, names none.
+TEST_F(ReportEntries, TheSingleCurvesNameAndNoteAreKeptWithItsEntry)
+{
+    const SCurveTitle titles[] = {{L"KruhTyč - střed", L"jádro \\ osa\nřádek 2\r"}, {L"-", L""}, {L"", L"jen poznámka"}};
+    for (const SCurveTitle& title : titles)
+    {
+        SCOPED_TRACE(title.name.ToUtf8());
+        CReportSettings written;
+        written.SetSection(ReportSection::SingleCurveGraph, true);
+        written.curveTitle = title;
+        WriteReportEntries(m_file, written, false);
+        CReportSettings entries;
+        ASSERT_TRUE(ReadReportEntries(m_file, entries)) << read();
+        EXPECT_EQ(entries.curveTitle, written.curveTitle);
+    }
+    EXPECT_NE(read().find("\ncurve 1 \ncurvenote jen poznámka\n"), std::string::npos) << read();
+
+    CReportSettings none;
+    none.SetSection(ReportSection::SingleCurveGraph, true);
+    WriteReportEntries(m_file, none, false);
+    CReportSettings entries;
+    entries.curveTitle = SCurveTitle{L"stará", L""};
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    EXPECT_FALSE(entries.curveTitle);
+
+    const std::string third = "Kalorix report entries 3\nsections 0 1 0 0 0 0 0 0\npage 1\n"
+                              "tempering 1 2 550\nregime \nnote \nnumbers -\npictures 0\n";
+    write(third);
+    entries.curveTitle = SCurveTitle{L"stará", L""};
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    EXPECT_EQ(entries.curveTempering.mode, 1);
+    EXPECT_FALSE(entries.curveTitle);
 }
 
 TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
@@ -158,6 +197,8 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     const std::string flags = "sections 1 0 0 0 0 0 0 1\npage 1\n";
     const std::string third = "Kalorix report entries 3\nsections 0 1 0 0 0 0 0 0\npage 1\n";
     const std::string numbers = third + "tempering 2 0 0\nregime \nnote \nnumbers ";
+    const std::string fourth = "Kalorix report entries 4\nsections 0 1 0 0 0 0 0 0\npage 1\n"
+                               "tempering 2 0 0\nregime \nnote \nnumbers -\n";
     const auto        ones = [](int aCount) {
         std::string values;
         for (int i = 0; i < aCount; ++i)
@@ -171,7 +212,15 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     } cases[] = {
         {"empty", ""},
         {"another program's", std::string("\x01\x02\x00\x00PK", 6)},
-        {"a later version", "Kalorix report entries 4\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"a later version", "Kalorix report entries 5\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"no curve lines in the fourth version", fourth + "pictures 0\n"},
+        {"a curve line of 2", fourth + "curve 2 a\ncurvenote \npictures 0\n"},
+        {"a curve without its space", fourth + "curve 1a\ncurvenote \npictures 0\n"},
+        {"a note without a curve", fourth + "curve 0\ncurvenote b\npictures 0\n"},
+        {"the note before the curve", fourth + "curvenote \ncurve 1 a\npictures 0\n"},
+        {"a curve name that is no UTF-8", fourth + "curve 1 \xC3\x28\ncurvenote \npictures 0\n"},
+        {"a curve note of an escape never written", fourth + "curve 1 a\ncurvenote a\\tb\npictures 0\n"},
+        {"the curve lines in the third version", numbers + "-\ncurve 0\ncurvenote \npictures 0\n"},
         {"no tempering lines in the third version", third + "pictures 0\n"},
         {"a tempering of mode 3", third + "tempering 3 0 0\nregime \nnote \nnumbers -\npictures 0\n"},
         {"a tempering without its temperature", third + "tempering 2 1\nregime \nnote \nnumbers -\npictures 0\n"},

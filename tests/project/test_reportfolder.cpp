@@ -790,6 +790,77 @@ TEST_F(ReportOwnership, TheMakerIsKnownByItsIdentityWhereverItsFileIs)
     fs::remove_all(movedLab);
 }
 
+// A project file replaced at Save As is gone only where the save took its one name: the maker
+// linked under another name lives on, so its report is another project's to the file saved
+// there, which goes only after the question (30024 with a report to carry, 30025 without), and
+// the answer No keeps it byte for byte, still its maker's. Replaced while it had no other name,
+// the maker's report is the replaced file's and goes without a question.
+TEST_F(ReportOwnership, AReplacedMakerThatLivesOnUnderAnotherNameKeepsItsReport)
+{
+    const fs::path linked = m_root / u8"zkušebna kopie" / u8"hřídel.DXS";
+    const fs::path tyc = m_root / u8"dílna" / u8"tyč.DXS";
+    const struct
+    {
+        const char*   what;
+        bool          withReport;  ///< the project saved over the maker has a report to carry
+        bool          link;        ///< the maker is linked under another name
+        std::uint32_t question;    ///< 0: none
+    } cases[] = {
+        {"linked, a report to carry", true, true, 30024},
+        {"linked, none to carry", false, true, 30025},
+        {"its one name, a report to carry", true, false, 0},
+        {"its one name, none to carry", false, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_reports);
+        fs::remove_all(linked.parent_path());
+        fs::remove(tyc);
+        {
+            CDurenoxDoc maker;
+            saveWithReport(maker, m_own);
+        }
+        ASSERT_EQ(record(), ownerOf(m_own));
+        const auto files = reportFiles();
+        const std::string made = record();
+        if (c.link)
+        {
+            fs::create_directories(linked.parent_path());
+            fs::create_hard_link(m_own, linked);
+        }
+
+        CDurenoxDoc other;
+        other.SetPrompt(&m_prompt);
+        other.SetReportsFolder(m_reports);
+        if (c.withReport)
+            saveWithReport(other, tyc);
+        m_prompt.m_shown.clear();
+        m_prompt.m_answers = {PromptAnswer::No};
+        ASSERT_TRUE(other.OnSaveDocument(m_own).ok);
+        m_prompt.m_answers.clear();
+        if (!c.question)
+        {
+            EXPECT_TRUE(m_prompt.ShownIds().empty());
+            // The replaced maker's report goes: this project's is put there, or none is.
+            EXPECT_NE(reportFiles(), files);
+            if (c.withReport)
+                EXPECT_EQ(record(), ownerOf(m_own));
+            else
+                EXPECT_FALSE(fs::exists(folder()));
+            continue;
+        }
+        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{c.question});
+        EXPECT_EQ(reportFiles(), files);
+        EXPECT_EQ(record(), made + notLine(m_own));
+        // The maker, under the name it lives on, finds the report its own.
+        CDurenoxDoc maker;
+        open(maker, linked);
+        EXPECT_TRUE(maker.reportExists);
+        EXPECT_EQ(maker.Report().Owner(linked), ReportOwner::Own);
+    }
+}
+
 // The record's reader takes at most 16 KiB: the writer never writes more. Lines of excluded
 // files that are gone make room; where none are, the report stays as it was and the user is told
 // (30042), also when he gave the report over.

@@ -541,3 +541,60 @@ TEST_F(StructureCommand, SteelDataByTheRecordsSource)
     }
     EXPECT_TRUE(prompt.ShownIds().empty());
 }
+
+// A stored tempering the curve runs refuse (an older file, or the steel's Ac1 fallen below it)
+// is refused by the body's run as well, with the curve runs' message, before anything is
+// computed: the results stay as they were and the project unchanged. The temperature is capped
+// by the Ac1 of the steel the run calculates with.
+TEST_F(StructureCommand, RefusesATemperingTheCurveRunsRefuse)
+{
+    doc.metalurg.GetContext()->Ac1 = 739.1;  // as the steel page leaves it
+    ASSERT_EQ(doc.RunStructureCalculation(host), 1);
+    record().timeStamp = 7;
+    doc.SetModifiedFlag(false);
+    const Bytes before = storedBytes(record());
+    const struct
+    {
+        const char*   what;
+        std::int32_t  source;
+        double        hours, temperatureC, recordAc1C;
+        std::uint32_t message;
+    } cases[] = {
+        {"2 min", C2DFEMProject25::kOwnCalculation, 2.0 / 60.0, 550.0, 0.0, 3529},
+        {"121 h", C2DFEMProject25::kOwnCalculation, 121.0, 550.0, 0.0, 3529},
+        {"900 °C above Ac1", C2DFEMProject25::kOwnCalculation, 2.0, 900.0, 0.0, 3530},
+        {"99 °C", C2DFEMProject25::kOwnCalculation, 2.0, 99.0, 0.0, 3530},
+        {"720 °C above the Ac1 of the record's own steel", 5, 2.0, 720.0, 687.0, 3530},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const C2DFEMProject25 kept = record();
+        record().source = c.source;
+        record().temperTime = c.hours;
+        record().temperTemperature = c.temperatureC;
+        record().metalurg.GetContext()->Ac1 = c.recordAc1C;
+        const Bytes stored = storedBytes(record());
+        prompt.m_shown.clear();
+        EXPECT_EQ(doc.RunStructureCalculation(host), 0);
+        ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{c.message});
+        EXPECT_EQ(host.executed, 1) << "nothing computed";
+        EXPECT_EQ(storedBytes(record()), stored);
+        EXPECT_FALSE(doc.IsModified());
+        if (c.message == 3530)
+            EXPECT_EQ(prompt.m_shown[0].args,
+                      (std::vector<CString>{L"100", c.recordAc1C > 0.0 ? L"687" : L"739", L"°C"}));
+        record() = kept;
+    }
+    EXPECT_EQ(storedBytes(record()), before);
+
+    // Within the limits of its own steel the record of another source runs.
+    record().source = 5;
+    record().temperTemperature = 720.0;
+    record().metalurg.GetContext()->Ac1 = 739.1;
+    doc.metalurg.GetContext()->Ac1 = 687.0;
+    prompt.m_shown.clear();
+    EXPECT_EQ(doc.RunStructureCalculation(host), 1);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_EQ(record().resultTemperTemperature, 720.0);
+}

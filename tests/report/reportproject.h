@@ -1,6 +1,7 @@
 // The small project that the report's suite and benchmark build their reports from: "tyč" with
 // steel 31, its default cooling curve and regime, and one 2D calculation "Hřídel" of a
-// cylinder; its report goes to aReports, its pictures come from aPictures.
+// cylinder; its report goes to aReports, its pictures come from aPictures. Two curves of one
+// bar for the suites that tell one curve's entry from another's.
 #pragma once
 
 #include "platform/prompt.h"
@@ -28,4 +29,20 @@ inline void SetUpReportProject(CDurenoxDoc& aDoc, IReportPictures& aPictures, co
     record->shape.BuildDefault(kShapeCylinder, 1);
     aDoc.projects.Add(std::move(record));
     aDoc.config.currentBody = 0;
+}
+
+/// aDoc's first cooling curve named "KruhTyč - střed" with the note "jádro tyče", and after it a
+/// copy "KruhTyč - povrch" without a note that cools four times as fast: two curves of one bar
+/// with results of their own.
+inline void MakeCentreAndSurfaceCurves(CDurenoxDoc& aDoc)
+{
+    CCoolingCurve25& centre = *aDoc.curves[0];
+    centre.name = L"KruhTyč - střed";
+    centre.note = L"jádro tyče";
+    auto surface = std::make_unique<CCoolingCurve25>(centre);
+    surface->name = L"KruhTyč - povrch";
+    surface->note = L"";
+    for (int i = 1; i < surface->GetPointCount(); ++i)
+        surface->times[i] /= 4.0;
+    aDoc.curves.Add(std::move(surface));
 }

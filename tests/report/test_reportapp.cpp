@@ -23,6 +23,7 @@
 #include "project/reportfolder.h"
 #include "report/builder/reportbuilder.h"
 #include "pdftest.h"
+#include "reportproject.h"
 #include "reporttest.h"
 #include "results/contourdialogs.h"
 #include "results/contourframes.h"
@@ -36,13 +37,17 @@
 #include "tests/app/programtest.h"
 #include "tests/results/resultsapptest.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -260,6 +265,71 @@ fs::path reportsFolder()
 {
     return fs::path(CurrentSettings()->GetReportsPath().ToUtf8());
 }
+
+/// A new project saved as aFile (aPrompt picks it) whose report has two entries, its cooling
+/// curves and a curve's result, and is shown; its window closed.
+void saveWithTwoEntries(CScriptedPrompt& aPrompt, const fs::path& aFile)
+{
+    fs::remove(aFile);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    aPrompt.m_files = {aFile};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    ASSERT_TRUE(aPrompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+
+/// The texts of the table cells of aHtml, in order, without the blanks around them.
+std::vector<std::string> cellTexts(const std::string& aHtml)
+{
+    static const std::regex  cell("<td[^>]*>([^<]*)</td>");
+    std::vector<std::string> texts;
+    for (auto it = std::sregex_iterator(aHtml.begin(), aHtml.end(), cell); it != std::sregex_iterator(); ++it)
+    {
+        std::string text = (*it)[1].str();
+        const std::size_t from = text.find_first_not_of(" \r\n\t");
+        text = from == std::string::npos ? std::string() : text.substr(from, text.find_last_not_of(" \r\n\t") + 1 - from);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+/// The aCount cells of aHtml after the first whose text is aHead.
+std::vector<std::string> cellsAfter(const std::string& aHtml, const std::string& aHead, std::size_t aCount)
+{
+    const std::vector<std::string> texts = cellTexts(aHtml);
+    const auto head = std::find(texts.begin(), texts.end(), aHead);
+    if (head == texts.end() || static_cast<std::size_t>(texts.end() - head) <= aCount)
+        return {};
+    return {head + 1, head + 1 + static_cast<std::ptrdiff_t>(aCount)};
+}
+
+/// The single curve's numbers as the page shows them: the five shares after the head
+/// "austenit" and HV, HB, HRC, HSh, Re, Rm after "po kalení".
+std::vector<std::string> curveNumbersOf(const std::string& aHtml)
+{
+    std::vector<std::string> numbers = cellsAfter(aHtml, "austenit", 5);
+    const std::vector<std::string> quenched = cellsAfter(aHtml, "po kalení", 6);
+    numbers.insert(numbers.end(), quenched.begin(), quenched.end());
+    return numbers;
+}
+
+/// aValue as the page writes a number with no decimals (hardness, strength) or one (shares).
+std::string pageNumber(double aValue, int aDecimals)
+{
+    return wxString::Format("%.*f", aDecimals, aValue).ToStdString();
+}
+
+/// A hardness as the page writes it: "-" where the conversion gave none (a negative code).
+std::string pageHardness(double aValue)
+{
+    return aValue < 0.0 ? "-" : pageNumber(aValue, 0);
+}
 } // namespace
 
 TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
@@ -410,6 +480,141 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     EXPECT_NE(after.find("CoolingCurves.png"), std::string::npos);
     EXPECT_EQ(opened.size(), 2u);
 
+    closeUnchanged(doc);
+}
+
+// The single curve's entry names the curve its result was computed for, with that curve's note
+// and numbers: "KruhTyč - střed" run and added, then "KruhTyč - povrch" clicked in the curve
+// list and run, the report shown reads střed's; with no curve left in the list the section is
+// there all the same; and the project opened again with povrch selected writes střed's again.
+TEST(ReportInTheProgram, TheSingleCurvesEntryNamesTheCurveItWasAddedFor)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const fs::path  file = g_home / u8"křivky" / u8"tyč.DXS";
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    CDurenoxWxDoc*  doc = resultsapp::NewProjectOnItsCoolingCurves(MakeCentreAndSurfaceCurves);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    auto*        hardening = dynamic_cast<CHardeningDlg*>(root->GetPage(ProjectPage::CoolingCurves));
+    ASSERT_NE(hardening, nullptr);
+    prompt.m_files = {file};
+    ASSERT_TRUE(doc->SaveAs());
+
+    // střed run, its result window's entry added.
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    const SMetContext              centre = *data.metalurg.GetContext();
+    const std::vector<std::string> centreNumbers = {
+        pageNumber(centre.XF, 1), pageNumber(centre.XP, 1), pageNumber(centre.XB, 1), pageNumber(centre.XM, 1),
+        pageNumber(centre.XA, 1), pageHardness(centre.MechQuench.HV), pageHardness(centre.MechQuench.HB),
+        pageHardness(centre.MechQuench.HRC), pageHardness(centre.MechQuench.HSH),
+        pageNumber(centre.MechQuench.Re, 0), pageNumber(centre.MechQuench.Rm, 0)};
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+
+    // povrch clicked in the curve list of the input window, and run.
+    doc->ShowInputFrame();
+    programtest::Settle();
+    CTableEx&     list = *hardening->CurveList();
+    ASSERT_TRUE(WaitUntilDrawn(*list.GetGridWindow()));
+    const wxRect  cell = list.CellClientRect(2, 0);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(list.ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
+    programtest::Settle(3);
+    mouse.MouseClick();
+    programtest::Settle(12);
+    ASSERT_EQ(data.config.currentCoolingCurve, 1);
+    programtest::RunCommand(32827);
+    ASSERT_GT(std::abs(data.metalurg.GetContext()->MechQuench.HV - centre.MechQuench.HV), 1.0)
+        << "povrch's own result differs";
+    programtest::RunCommand(57603);  // Ctrl+S: the project keeps povrch selected
+
+    // Shown: střed's name, note and numbers.
+    doc->ShowInputFrame();
+    programtest::Settle();
+    programtest::RunCommand(32820);
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    std::string html = ReadUtf16File(report.page);
+    EXPECT_NE(html.find("KruhTyč - střed"), std::string::npos);
+    EXPECT_NE(html.find("jádro tyče"), std::string::npos);
+    EXPECT_EQ(html.find("KruhTyč - povrch"), std::string::npos);
+    EXPECT_EQ(curveNumbersOf(html), centreNumbers);
+
+    // Every curve deleted from the list: the entry is still shown, whole.
+    data.curves.RemoveAll();
+    data.config.currentCoolingCurve = -1;
+    programtest::RunCommand(32820);
+    html = ReadUtf16File(report.page);
+    EXPECT_NE(html.find("KruhTyč - střed"), std::string::npos);
+    EXPECT_NE(html.find(report.Src("MechSingleCurve.png")), std::string::npos);
+    EXPECT_EQ(curveNumbersOf(html), centreNumbers);
+    closeUnchanged(doc);
+
+    // Opened again, povrch selected: the cooling curves added, the page written anew from the
+    // stored entries.
+    doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->Document()->config.currentCoolingCurve, 1);
+    root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    html = ReadUtf16File(report.page);
+    EXPECT_NE(html.find(report.Src("CoolingCurves.png")), std::string::npos);
+    EXPECT_NE(html.find("KruhTyč - střed"), std::string::npos);
+    EXPECT_NE(html.find("jádro tyče"), std::string::npos);
+    EXPECT_EQ(html.find("KruhTyč - povrch"), std::string::npos);
+    EXPECT_EQ(curveNumbersOf(html), centreNumbers);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+
+// An entry read from the ".rep" of the program's previous version, which kept no numbers with
+// it, shows "-" for each number once the page is written again (nothing having run since the
+// project opened), never 0, and no curve's name it does not hold.
+TEST(ReportInTheProgram, AnEntryOfThePreviousVersionShowsNoNumberItDoesNotHold)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const fs::path  file = g_home / u8"předchozí" / u8"kolo.DXS";
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveWithTwoEntries(prompt, file));
+    const fs::path folder = reportsFolder() / u8"kolo";
+    ASSERT_EQ(curveNumbersOf(ReadUtf16File(folder / u8"kolo.html")).size(), 11u);
+    // Its entries as the previous version stored them beside its page.
+    std::ofstream(folder / u8"kolo.rep", std::ios::binary | std::ios::trunc)
+        << "Kalorix report entries 2\nsections 1 1 0 0 0 0 0 0\npage 1\npictures 2\n"
+           "ID_COOLING_CURVES_GRAPH CoolingCurves\nID_MECH_SINGLE_CURVE_GRAPH MechSingleCurve\n";
+
+    // Opened again, the cooling curves added and the report shown: the page is written anew.
+    CDurenoxWxDoc* doc = openProject(file);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    viewer.opened.clear();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    const std::string html = ReadUtf16File(report.page);
+    EXPECT_NE(html.find(report.Src("MechSingleCurve.png")), std::string::npos);
+    EXPECT_NE(html.find(report.Src("CoolingCurves.png")), std::string::npos);
+    EXPECT_EQ(curveNumbersOf(html), std::vector<std::string>(11, "-"));
+    EXPECT_EQ(html.find("nová křivka"), std::string::npos) << "the curve selected now is not named";
+    EXPECT_TRUE(prompt.ShownIds().empty());
     closeUnchanged(doc);
 }
 
@@ -918,6 +1123,60 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolder
     fs::remove_all(g_home / u8"přesuny");
 }
 
+// A project file linked under a second name lives on when another project is saved over its first
+// name ("již existuje … nahradit?" Ano): its report is not the replaced file's. The program asks
+// (30024) and the answer that Enter gives keeps it byte for byte, its owner as it was; the maker
+// opened under the name it lives on finds the report its own and adds to it, asked nothing.
+TEST(ReportInTheProgram, SaveAsOverAProjectLinkedUnderAnotherNameKeepsItsReport)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const fs::path  links = g_home / u8"odkazy";
+    const fs::path  first = links / "d1" / u8"hřídel.DXS";
+    const fs::path  second = links / "d1m" / u8"hřídel.DXS";
+    fs::remove_all(links);
+    fs::create_directories(first.parent_path());
+    fs::create_directories(second.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveWithTwoEntries(prompt, first));
+    const fs::path    folder = reportsFolder() / u8"hřídel";
+    const auto        report = reportFilesIn(folder);
+    const std::string record = ownerRecordIn(folder);
+    ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
+    fs::create_hard_link(first, second);
+
+    // Another project with an entry of its own saved over the first name.
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+    ASSERT_NE(doc, nullptr);
+    programtest::RunCommand(32819);
+    prompt.m_shown.clear();
+    prompt.m_files = {first};
+    prompt.m_answers = {PromptAnswer::Yes, PromptAnswer::No};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::Settle();
+    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{ID_REPLACE_FILE, 30024}));
+    EXPECT_EQ(reportFilesIn(folder), report);
+    EXPECT_EQ(ownerRecordIn(folder).substr(0, record.find('\n') + 1), record.substr(0, record.find('\n') + 1));
+    closeUnchanged(doc);
+
+    // The maker under the name it lives on.
+    doc = openProject(second);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+    programtest::Settle();
+    prompt.m_shown.clear();
+    viewer.opened.clear();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    EXPECT_EQ(viewer.opened, std::vector<fs::path>{folder / u8"hřídel.html"});
+    closeUnchanged(doc);
+    fs::remove_all(links);
+}
+
 // Another project's report kept at Save As stays kept: the saves of the file the project then
 // has (Ctrl+S, "Ano" at the question on closing, Save As onto that file) write the project only,
 // ask nothing about a report, and leave that report byte for byte, its record saying only that
@@ -1003,27 +1262,6 @@ TEST(ReportInTheProgram, ASaveOfTheProjectsOwnFileLeavesAReportKeptAtSaveAs)
         EXPECT_DOUBLE_EQ(saved.steels[saved.config.currentSteel]->Mn, 1.3);
     }
 }
-
-namespace
-{
-/// A new project saved as aFile (aPrompt picks it) whose report has two entries, its cooling
-/// curves and a curve's result, and is shown; its window closed.
-void saveWithTwoEntries(CScriptedPrompt& aPrompt, const fs::path& aFile)
-{
-    fs::remove(aFile);
-    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
-    ASSERT_NE(doc, nullptr);
-    aPrompt.m_files = {aFile};
-    ASSERT_TRUE(doc->SaveAs());
-    programtest::RunCommand(32819);
-    programtest::RunCommand(32827);
-    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
-    programtest::RunCommand(32819);
-    programtest::RunCommand(32820);
-    ASSERT_TRUE(aPrompt.ShownIds().empty());
-    closeUnchanged(doc);
-}
-} // namespace
 
 // Removing an entry of a report made before the project was opened again: a page that gives no
 // entry says so and changes nothing; an entry of the report goes; removing the last entry asks

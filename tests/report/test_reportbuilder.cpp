@@ -168,10 +168,11 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     settings().SetSection(ReportSection::SingleCurveGraph, true);
     m_doc.steels[2]->grainSize = 7.4;
     m_doc.steels[2]->residualStrain = -1.0;
-    context().MechQuench.HV = -1.0;
-    context().MechQuench.HB = 312.4;
-    context().TAPO = 0.0;  // no tempering: the tempering results stay out
-    context().TPO = 550.0;
+    // The entry's numbers: no tempering, so the tempering results stay out.
+    SCurveResultNumbers numbers;
+    numbers.quenched = {-1.0, 312.4, 0.0, 0.0, 0.0, 0.0};
+    numbers.hasTempering = false;
+    settings().curveNumbers = numbers;
     CCoolingCurve25& curve = *m_doc.curves[0];
     curve.temperMode = 1;
     curve.temperTime = 1.5;
@@ -193,9 +194,9 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP2_BODY"));
     EXPECT_FALSE(data.IsVisible(L"ID_NOTICE"));
 
-    // Both tempering parameters: the tempering results replace the quenching ones.
-    context().TAPO = 2.0;
-    context().MechTemper.KCV = 41.0;
+    // Tempered: the tempering results replace the quenching ones.
+    settings().curveNumbers->tempered[6] = 41.0;
+    settings().curveNumbers->hasTempering = true;
     curve.temperMode = 2;
     curve.regimeIndex = 0;
     m_doc.regimes[0]->note = L"pec 3";
@@ -288,20 +289,99 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
     EXPECT_EQ(stored.curveNumbers, settings().curveNumbers);
     EXPECT_EQ(stored.curveTempering.mode, 1);
 
-    // An entry stored before: the curve's settings (no regime left: no tempering) and the
-    // context now.
+    // An entry stored before: the curve's settings (no regime left: no tempering) and none of
+    // the numbers, whatever the context holds now.
     settings().curveTempering = SResultTempering();
     settings().curveNumbers.reset();
+    settings().curveTitle.reset();
     curve.temperMode = 2;
     context().MechTemper.HV = 123.0;
     settings().changed = true;
     const std::vector<CString> older = shown();
     EXPECT_NE(older[0], first[0]);
-    EXPECT_EQ(older[10], CString(L"123"));
+    for (std::size_t i = 4; i < 10; ++i)
+        EXPECT_EQ(older[i], CString(L"-")) << i;
+    EXPECT_EQ(older.back(), CString(L"quenched"));
     m_doc.OnShowReport();
     html = page();
     EXPECT_EQ(html.find("Šachtová pec"), std::string::npos);
     EXPECT_EQ(html.find("ID_TEMP_"), std::string::npos);
+    EXPECT_EQ(html.find("ID_RES_"), std::string::npos);
+}
+
+// The single curve's entry names the curve it was added for, with that curve's note, beside its
+// tempering and numbers: another curve selected (and run) since, or none selected, changes
+// nothing, and the project opened again shows the same. An entry stored before the name was kept
+// names no curve ("-") rather than the one selected now.
+TEST_F(ReportBuilder, TheSingleCurvesEntryNamesItsOwnCurve)
+{
+    MakeCentreAndSurfaceCurves(m_doc);
+    const fs::path file = m_root / u8path("tyč.dxs");
+    ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+
+    ASSERT_EQ(m_doc.RecalcTemperingCondition(false, 0), 0);
+    m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
+    ASSERT_TRUE(settings().HasSection(ReportSection::SingleCurveGraph));
+    const CString centreHV = value(fill(), L"ID_RES_HARD_HV");
+    const auto shows = [this](const CReportData& aData, const CString& aHV) {
+        EXPECT_TRUE(aData.IsVisible(L"ID_MECH_SINGLE_CURVE"));
+        EXPECT_EQ(value(aData, L"ID_CURVE_NAME"), CString(L"KruhTyč - střed"));
+        EXPECT_TRUE(aData.IsVisible(L"ID_NOTICE"));
+        EXPECT_EQ(value(aData, L"ID_CURVE_NOTICE"), CString(L"jádro tyče"));
+        EXPECT_EQ(value(aData, L"ID_RES_HARD_HV"), aHV);
+    };
+
+    // The surface selected and run: still the centre's entry.
+    m_doc.config.currentCoolingCurve = 1;
+    ASSERT_EQ(m_doc.RecalcTemperingCondition(false, 1), 0);
+    ASSERT_TRUE(settings().curveNumbers);
+    ASSERT_GT(std::abs(context().MechQuench.HV - settings().curveNumbers->quenched[0]), 1.0)
+        << "the surface's own result differs";
+    {
+        SCOPED_TRACE("another curve selected");
+        shows(fill(), centreHV);
+    }
+    // No curve selected: the entry is still there, whole.
+    m_doc.config.currentCoolingCurve = -1;
+    {
+        SCOPED_TRACE("no curve selected");
+        shows(fill(), centreHV);
+    }
+    m_doc.OnShowReport();
+    std::string html = page();
+    EXPECT_NE(html.find("KruhTyč - střed"), std::string::npos);
+    EXPECT_EQ(html.find("KruhTyč - povrch"), std::string::npos);
+
+    // Opened again with the surface selected: the same.
+    {
+        CDurenoxDoc         next;
+        CFakeReportPictures pictures;
+        next.SetPrompt(&m_prompt);
+        next.SetReportsFolder(m_root / "Reports");
+        next.SetReportPictures(&pictures);
+        ASSERT_TRUE(next.OnOpenDocument(file).ok);
+        next.config.currentCoolingCurve = 1;
+        CReportData data;
+        std::unique_ptr<IProjectReport> builder = next.CreateReportBuilder();
+        static_cast<CReportBuilder&>(*builder).FillData(data);
+        SCOPED_TRACE("opened again");
+        shows(data, centreHV);
+    }
+
+    // An entry that keeps no name: "-", without a note.
+    m_doc.config.currentCoolingCurve = 1;
+    settings().curveTitle.reset();
+    CReportData data = fill();
+    EXPECT_EQ(value(data, L"ID_CURVE_NAME"), CString(L"-"));
+    EXPECT_FALSE(data.IsVisible(L"ID_NOTICE"));
+    // Nor its tempering, with no curve selected: no tempering is named.
+    settings().curveTempering = SResultTempering();
+    m_doc.config.currentCoolingCurve = -1;
+    data = fill();
+    EXPECT_TRUE(data.IsVisible(L"ID_MECH_SINGLE_CURVE"));
+    for (const wchar_t* id : {L"ID_TXT_POP1_BODY", L"ID_TXT_POP2_BODY", L"ID_TXT_POP3_BODY"})
+        EXPECT_FALSE(data.IsVisible(id)) << CString(id);
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
 TEST_F(ReportBuilder, TheBodySectionWithThreeSides)
