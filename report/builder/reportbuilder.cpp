@@ -579,18 +579,13 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
         aData.SetText(L"ID_CURVE_NAME", L"-");
         aData.HideId(L"ID_NOTICE");
     }
-    // The tempering kept when the entry was added; an entry stored before it was kept names the
-    // current curve's settings now, and with no current curve none.
-    const CCoolingCurve25* curve = currentCurve();
-    bool                   known = true;
-    SResultTempering       tempering = m_settings->curveTempering;
-    if (tempering.mode < 0 && curve)
-        tempering = plannedTempering(curve->temperMode, curve->temperTime, curve->temperTemperature,
-                                     curve->regimeIndex, known);
+    // The tempering kept when the entry was added. An entry stored before it was kept names
+    // none: the settings of whichever curve is selected now need not be the ones it was run with.
+    const SResultTempering& tempering = m_settings->curveTempering;
     if (tempering.mode < 0)
         for (const wchar_t* id : {L"ID_TXT_POP1_BODY", L"ID_TXT_POP2_BODY", L"ID_TXT_POP3_BODY"})
             aData.HideId(id);
-    fillTempering(aData, L"", tempering, known);
+    fillTempering(aData, L"", tempering, true);
 
     // The numbers kept with the entry. An entry stored before they were kept holds none: each
     // shows "-", never a number of another run.

@@ -173,10 +173,9 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     numbers.quenched = {-1.0, 312.4, 0.0, 0.0, 0.0, 0.0};
     numbers.hasTempering = false;
     settings().curveNumbers = numbers;
-    CCoolingCurve25& curve = *m_doc.curves[0];
-    curve.temperMode = 1;
-    curve.temperTime = 1.5;
-    curve.temperTemperature = 550.0;
+    // The entry's tempering, whatever the selected curve holds now.
+    settings().curveTempering = {1, 1.5, 550.0, {}, {}};
+    m_doc.curves[0]->temperMode = 0;
     m_settings.m_temperatureUnit = 1;
 
     CReportData data = fill();
@@ -197,17 +196,15 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     // Tempered: the tempering results replace the quenching ones.
     settings().curveNumbers->tempered[6] = 41.0;
     settings().curveNumbers->hasTempering = true;
-    curve.temperMode = 2;
-    curve.regimeIndex = 0;
-    m_doc.regimes[0]->note = L"pec 3";
+    settings().curveTempering = {2, 0.0, 0.0, m_doc.regimes[0]->name, L"pec 3"};
     data = fill();
     EXPECT_FALSE(data.IsVisible(L"ID_RESULT_QUENCHING"));
     EXPECT_EQ(value(data, L"ID_RES_TEMP_KCV"), CString(L" 41"));
     EXPECT_EQ(value(data, L"ID_TEMP_NAME"), m_doc.regimes[0]->name);
     EXPECT_EQ(value(data, L"ID_TEMP_NOTICE"), CString(L"pec 3"));
 
-    // A regime index outside the project's regimes is named "-", without a note.
-    curve.regimeIndex = 5;
+    // A regime that was gone when the entry was added is named "-", without a note.
+    settings().curveTempering = {2, 0.0, 0.0, L"-", L""};
     data = fill();
     EXPECT_EQ(value(data, L"ID_TEMP_NAME"), CString(L"-"));
     EXPECT_FALSE(data.IsVisible(L"ID_TEMPERING_NOTICE"));
