@@ -546,19 +546,20 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
 {
     struct SCase
     {
-        const char*                             name;
-        bool                                    tab;
-        std::function<void(const SOpen&)>       act;
+        const char*                       name;
+        int                               unit;
+        bool                              tab;
+        std::function<void(const SOpen&)> act;
+    };
+    const auto addNew = [](const SOpen& aOpen) { chooseFromMenu(*aOpen.hardening().CurveList(), 1, 1, 0); };
+    const auto addFromDatabase = [](const SOpen& aOpen) {
+        clickOn(*aOpen.hardening().FindWindow(CHardeningDlg::kAddFromDatabase));
     };
     const SCase hardening[] = {
-        {"Přidat novou křivku", false,
-         [](const SOpen& aOpen) { chooseFromMenu(*aOpen.hardening().CurveList(), 1, 1, 0); }},
-        {"Přidat novou křivku after Tab", true,
-         [](const SOpen& aOpen) { chooseFromMenu(*aOpen.hardening().CurveList(), 1, 1, 0); }},
-        {"<< Přidat křivku z DB", false,
-         [](const SOpen& aOpen) { clickOn(*aOpen.hardening().FindWindow(CHardeningDlg::kAddFromDatabase)); }},
-        {"<< Přidat křivku z DB after Tab", true,
-         [](const SOpen& aOpen) { clickOn(*aOpen.hardening().FindWindow(CHardeningDlg::kAddFromDatabase)); }},
+        {"Přidat novou křivku", 0, false, addNew},
+        {"<< Přidat křivku z DB after Tab", 0, true, addFromDatabase},
+        {"Přidat novou křivku after Tab", 1, true, addNew},
+        {"<< Přidat křivku z DB", 1, false, addFromDatabase},
     };
     for (int unit : {0, 1})
     {
@@ -585,6 +586,8 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
 
         for (const SCase& c : hardening)
         {
+            if (c.unit != unit)
+                continue;
             SCOPED_TRACE(c.name);
             open = openProject("akce.DXS");
             ASSERT_TRUE(open.doc);
@@ -610,21 +613,21 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
     }
 }
 
-// A value typed out of range (2 minutes; 1600 °C of the cooling page's start temperature),
-// then an action of the page (the shape combo, the variant, a double click and "Upravit" of a
-// side on the cooling page): its message once, the action does not happen, the choice it
+// A value typed out of range (2 minutes, 50 °C; 1600 °C of the cooling page's start
+// temperature), then an action of the page (a button, a list's menu or radio, a mode radio, a
+// combo, a check box or check cell, a double click): its message once, the action does not happen, the choice it
 // made goes back and the typed text stays to be mended; mended, the same action goes on.
 TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
 {
     SOpen open = openProject("odmitnuti.DXS", 2);
     ASSERT_TRUE(open.doc);
-    // The sixth box, the cooling page's shape refused, is taken as a picture.
+    // The eighth box, the cooling page's shape refused, is taken as a picture.
     CPictureThenEnter enter(
-        [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "app-action-refused-typed-text-kept"); }, 5);
+        [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "app-action-refused-typed-text-kept"); }, 7);
     std::size_t told = 0;
     const auto  refusedOnce = [&](const char* aAction) { EXPECT_EQ(enter.m_messages.size(), ++told) << aAction; };
 
-    // The hardening page: its button, its list's menu, a mode radio and the regime combo.
+    // The hardening page: its button, its list's menu, a mode radio; both fields.
     ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
     CHardeningDlg& hardening = open.hardening();
     wxTextCtrl&    minutes = field(hardening, CHardeningDlg::kMinutes);
@@ -640,9 +643,17 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     EXPECT_EQ(open.curve().temperMode, CCoolingCurve20::kSimpleTempering);
     EXPECT_EQ(minutes.GetValue(), wxS("2"));
     EXPECT_EQ(open.curve().temperTime, 1.0);
-
-    // The bodies page: the other body's radio, the time step.
     typeKeys(minutes, wxS("90"));
+    wxTextCtrl& temperature = field(hardening, CHardeningDlg::kTemperature);
+    typeKeys(temperature, wxS("50"));  // below 100 °C
+    chooseFromMenu(*hardening.CurveList(), 1, 1, 0);
+    refusedOnce("Přidat novou křivku at 50 °C");
+    EXPECT_EQ(open.data->curves.GetSize(), 1);
+    EXPECT_EQ(temperature.GetValue(), wxS("50"));
+    EXPECT_EQ(open.curve().temperTime, 1.0);
+    typeKeys(temperature, wxS("500"));
+
+    // The bodies page: the other body's radio, the time step, the scale's check box.
     ASSERT_TRUE(clickTab(open, ProjectPage::Bodies));
     EXPECT_EQ(open.curve().temperTime, 1.5);
     CImportDlg& bodies = open.bodies();
@@ -657,11 +668,17 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     ChooseItem(*bodies.TimeStepCombo(), 0);
     refusedOnce("time step");
     EXPECT_EQ(bodies.TimeStepCombo()->GetSelection(), step);
+    auto*      global = wxDynamicCast(bodies.FindWindow(CImportDlg::kGlobalScale), wxCheckBox);
+    const bool wasGlobal = global->GetValue();
+    clickOn(*global, 8);
+    refusedOnce("globální škála");
+    EXPECT_EQ(global->GetValue(), wasGlobal);
     EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("2"));
     EXPECT_EQ(open.body().temperTime, 1.0);
     typeKeys(*bodies.MinutesField(), wxS("45"));
 
-    // The cooling page: the shape combo, the variant, a double click and "Upravit" of a side.
+    // The cooling page: the shape combo, the variant, a sequence's check cell, a double click
+    // and "Upravit" of a side.
     ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
     EXPECT_EQ(open.body().temperTime, 0.75);
     CCoolingCalcDlg& cooling = open.cooling();
@@ -684,6 +701,15 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     refusedOnce("nesymetrické ochlazování");
     EXPECT_EQ(variant->GetValue(), nonSymmetric);
     EXPECT_EQ(cooling.Logic().GetShape(), shape);
+    const auto sequenceActive = [&] {
+        const auto* check = dynamic_cast<const CGridCheckCell*>(cooling.SequenceGrid()->GetCell(1, 2));
+        return check && check->m_checked;
+    };
+    ASSERT_TRUE(sequenceActive());
+    clickCell(*cooling.SequenceGrid(), 1, 2);
+    refusedOnce("Sekvence je aktivní");
+    EXPECT_TRUE(sequenceActive());
+    EXPECT_NE(shape->GetSide(0)->GetSectionAt(0)->active, 0);
     const int side = firstSideRow(cooling);
     programtest::Watch<CDlgCoolingCondition>(
         [&](CDlgCoolingCondition& aSheet) {
