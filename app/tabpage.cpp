@@ -8,11 +8,8 @@
 #include "ui/table/gridctrl.h"
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
-#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 
@@ -125,6 +122,11 @@ bool CTabPage::IsSheetCancelling() const
     return m_sheet && m_sheet->IsCancelling();
 }
 
+bool CTabPage::MayValidate() const
+{
+    return m_sheet && m_sheet->IsWindowActive() && !m_sheet->IsCancelling();
+}
+
 void CPageTableListener::OnTableEndEdit(int aTableId, int aRow, int aCol)
 {
     m_target.OnTableEndEdit(aTableId, aRow, aCol);
@@ -193,7 +195,17 @@ void CTabSheet::build(const wxString& aCaption)
     Bind(wxEVT_CHAR_HOOK, &CTabSheet::onCharHook, this);
     Bind(wxEVT_BUTTON, &CTabSheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CTabSheet::onCancel, this, wxID_CANCEL);
+    Bind(wxEVT_ACTIVATE, &CTabSheet::onActivate, this);
     Bind(wxEVT_HELP, &CTabSheet::onHelp, this);
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+    {
+        // Before the button's own handling, so that the page losing the focus to it does not
+        // validate its input.
+        cancel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& aEvent) {
+            m_cancelling = true;
+            aEvent.Skip();
+        });
+    }
 }
 
 void CTabSheet::SetCancelText(const wxString& aText)
@@ -367,6 +379,12 @@ void CTabSheet::onOk(wxCommandEvent& aEvent)
 void CTabSheet::onCancel(wxCommandEvent& aEvent)
 {
     m_cancelling = true;
+    aEvent.Skip();
+}
+
+void CTabSheet::onActivate(wxActivateEvent& aEvent)
+{
+    m_activation = aEvent.GetActive();
     aEvent.Skip();
 }
 

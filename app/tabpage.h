@@ -31,7 +31,9 @@ public:
 /// radio button of the page, a choice of one of its lists, a step of a spin button (an event
 /// filter puts MayAct before their handlers), and a click on a radio, check box, tree box or
 /// button cell of one of its tables, a command of a table's menu or a table's own key action
-/// (through CPageTableListener). A page's fields are taken there, not when they lose the focus.
+/// (a page with typed fields gives its tables a CPageTableListener). What was typed is refused
+/// there, when the page is left, and in a sheet's page also when a field loses the focus
+/// (MayValidate).
 class CTabPage : public wxPanel
 {
 public:
@@ -63,6 +65,11 @@ public:
 
     /// The owning sheet is closing with Cancel.
     bool IsSheetCancelling() const;
+    /// A page of a sheet consults this before it checks an input that loses the focus: not
+    /// while the sheet is cancelling, nor while its window is not the active one. False for a
+    /// page of no sheet (the project window's pages check what was typed only at their actions,
+    /// when they are left and before a command).
+    bool MayValidate() const;
 
     std::uint32_t GetTemplateId() const { return m_templateId; }
     std::uint32_t GetCaptionId() const { return m_captionId; }
@@ -145,6 +152,7 @@ public:
     int  ShowModal() override;
 
     bool IsCancelling() const { return m_cancelling; }
+    bool IsWindowActive() const { return m_activation; }
     CTabCtrlEx* GetTabCtrl() const { return m_tabs; }
 
 protected:
@@ -158,10 +166,12 @@ private:
     void onCharHook(wxKeyEvent& aEvent);
     void onOk(wxCommandEvent& aEvent);
     void onCancel(wxCommandEvent& aEvent);
+    void onActivate(wxActivateEvent& aEvent);
     void onHelp(wxHelpEvent& aEvent);
 
     CTabCtrlEx*            m_tabs = nullptr;      ///< Not owned (child window)
     bool                   m_cancelling = false;  ///< Cancel was pressed
+    bool                   m_activation = true;   ///< the sheet is the active window
     bool                   m_started = false;     ///< the start page was activated
     std::vector<CTabPage*> m_pages;               ///< in tab order; windows owned by the tabs
     int                    m_active;              ///< index of the active page

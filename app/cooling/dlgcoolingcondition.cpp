@@ -183,15 +183,14 @@ void CDlgCoolMedium::BuildControls()
     all->Add(m_graph, 1, wxEXPAND | wxALL, 6);
     SetSizer(all);
 
-    // A number is taken when its box is left and it passes its check (the name and the graph
-    // follow it); one that does not stays as typed, for the next action or OK to refuse with
-    // its message. The notice as it is typed.
+    // Numbers are taken when their box is left, with their checks, as before an action (the
+    // name and the graph follow them); the name and notice as they are typed.
     for (wxTextCtrl* box : {m_emissivity, m_speed, m_start, m_end, m_adaptive, m_activeLength})
         box->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
             aEvent.Skip();
-            if (!m_filling)
+            if (!m_filling && MayValidate())
                 CallAfter([this] {
-                    if (TakeMedium(false))
+                    if (MayAct())
                     {
                         m_editor.RegenerateName();
                         showFields(m_editor.GetFields());
@@ -444,7 +443,8 @@ bool CDlgCoolMedium::OnActivatePage()
 
 bool CDlgCoolMedium::MayLeave()
 {
-    return IsSheetCancelling() || TakeMedium(true);
+    // As before an action: a box left for OK is not refused twice.
+    return IsSheetCancelling() || MayAct();
 }
 
 void CDlgCoolMedium::OnTableEndEdit(int, int, int)

@@ -741,8 +741,9 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
 
 // The condition sheet of a side, a medium of the database taken: 2000 °C (3632 °F) typed into
 // its start temperature, then "speciální závislosti", the adaptive coefficient's spin button or
-// another model: each refused with its message, the choice back, the text kept; 30 °C (86 °F)
-// typed, the spin button takes it first, and OK gives the side what was typed and nothing else.
+// another model: each refused with its message, the choice back, the text kept; the box left
+// and OK clicked: refused once each; 30 °C (86 °F) typed, the spin button takes it first, and
+// OK gives the side what was typed and nothing else.
 TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
 {
     SOpen open = openProject("strana.DXS");
@@ -792,10 +793,17 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
                 EXPECT_FALSE(air->GetValue());
                 EXPECT_EQ(working.heatTransferModel, CCoolingMedium::kCoefficients);
                 EXPECT_EQ(start.GetValue(), unit ? wxS("3632") : wxS("2000"));
+                // Leaving the box checks it; OK clicked, which the box loses the focus to as
+                // well, refuses it once.
+                typeInto(start, unit ? wxS("3632") : wxS("2000"));
+                EXPECT_EQ(enter.m_messages.size(), 4u) << "the box left";
+                clickOn(*aSheet.FindWindow(wxID_OK));
+                EXPECT_EQ(enter.m_messages.size(), 5u) << "OK";
+                EXPECT_TRUE(aSheet.IsModal());
 
                 typeKeys(start, unit ? wxS("86") : wxS("30"));
                 clickAt(up);
-                EXPECT_EQ(enter.m_messages.size(), 3u);
+                EXPECT_EQ(enter.m_messages.size(), 5u);
                 EXPECT_DOUBLE_EQ(working.startTemperature, 30.0);
                 EXPECT_NE(working.adaptiveCoefficient, adaptive);
                 taken = working;
@@ -808,7 +816,7 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
         EXPECT_DOUBLE_EQ(medium.startTemperature, 30.0);
         EXPECT_EQ(medium.endTemperature, taken.endTemperature);
         EXPECT_EQ(medium.adaptiveCoefficient, taken.adaptiveCoefficient);
-        EXPECT_EQ(enter.m_messages.size(), 3u);
+        EXPECT_EQ(enter.m_messages.size(), 5u);
     }
 }
 
