@@ -50,7 +50,7 @@ std::optional<double> fieldNumber(const wxTextCtrl* aField)
 }
 } // namespace
 
-CImportDlg::CImportDlg(CDurenoxDoc& aDoc) : CTabPage(131, 3292), m_doc(aDoc), m_logic(aDoc) {}
+CImportDlg::CImportDlg(CDurenoxDoc& aDoc) : CTabPage(131, 3292), m_doc(aDoc), m_logic(aDoc), m_tables(*this, *this) {}
 
 CImportDlg::~CImportDlg() = default;
 
@@ -73,7 +73,7 @@ void CImportDlg::build()
     wxWindow* bodies = bodyBox->GetStaticBox();
     m_list = new CTableEx(1, 4, 1, 0);
     m_list->Create(bodies, kBodyList, wxDefaultPosition, wxSize(380, 130), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_list->SetTableListener(this);
+    m_list->SetTableListener(&m_tables);
     m_list->EnableCellSelection(false);
     m_list->EnableDragGridSize(false);
     m_list->SetGridLineColour(wxColour(128, 128, 128));
@@ -170,15 +170,9 @@ void CImportDlg::build()
         m_modes[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { takeChoice(i); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickBalance(); }, kBalance);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickProfile(); }, kProfile);
-    // Enter stores the tempering fields, as leaving them does.
+    // Enter stores the tempering fields, as leaving the page does.
     for (wxTextCtrl* field : {m_minutes, m_temperature})
         field->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { storeTemperingTime(); });
-    for (wxTextCtrl* field : {m_minutes, m_temperature, m_length})
-        field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
-            aEvent.Skip();
-            if (!m_filling && MayValidate())
-                CallAfter([this] { storeTemperingTime(); });
-        });
 }
 
 // --- refreshing ---------------------------------------------------------------------------------
@@ -325,6 +319,8 @@ void CImportDlg::updateButtons()
 
 bool CImportDlg::BuildPreview(int aStep)
 {
+    m_previewStep = aStep;
+    m_previewGlobalScale = m_globalScale->GetValue();
     ContourSpace::CContourManager* plot = m_preview->GetManager();
     SBodyPreview preview = m_logic.BuildPreview(aStep, m_globalScale->GetValue());
     if (!preview.model)
@@ -442,24 +438,48 @@ void CImportDlg::ClickProfile()
 void CImportDlg::takeChoice(int aMode)
 {
     const int regime = m_regimes->GetSelection();
-    if (storeTemperingTime())
-        m_logic.SetTempering(aMode, regime);
+    if (!storeTemperingTime())
+    {
+        ShowStoredChoices();
+        return;
+    }
+    m_logic.SetTempering(aMode, regime);
     m_modes[std::clamp(m_logic.GetTemperingMode(), 0, 2)]->SetValue(true);
     updateTemperingControls();
 }
 
-bool CImportDlg::storeTemperingTime()
+STemperingFields CImportDlg::typedTempering() const
 {
-    // A text that is no number counts as outside its field's range.
     STemperingFields fields;
     fields.minutes = fieldNumber(m_minutes).value_or(-1.0);
     fields.temperature = fieldNumber(m_temperature).value_or(-1e300);
     fields.length = fieldNumber(m_length).value_or(-1.0);
-    if (!m_logic.StoreTemperingTime(fields))
+    return fields;
+}
+
+bool CImportDlg::storeTemperingTime()
+{
+    if (!m_logic.StoreTemperingTime(typedTempering()))
         return false;
     loadTempering();
     updateTemperingControls();
     return true;
+}
+
+bool CImportDlg::TakeTypedFields()
+{
+    // The fields are not shown anew: the choice the action made stays for its handler.
+    return m_logic.StoreTemperingTime(typedTempering());
+}
+
+void CImportDlg::ShowStoredChoices()
+{
+    fillBodyList();
+    m_modes[std::clamp(m_logic.GetTemperingMode(), 0, 2)]->SetValue(true);
+    if (m_previewStep >= 0 && m_previewStep < static_cast<int>(m_steps->GetCount()))
+        m_steps->SetSelection(m_previewStep);
+    m_globalScale->SetValue(m_previewGlobalScale);
+    updateTemperingControls();
 }
 
 // --- page switching ---------------------------------------------------------------------------------

@@ -88,11 +88,18 @@ public:
     wxTextCtrl*                MinutesField() const { return m_minutes; }
     wxRadioButton*             ModeButton(int aMode) const { return m_modes[aMode]; }
 
-    // ITableListener
+    // ITableListener (through the page's CPageTableListener)
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
+
+protected:
+    /// The minutes and the temperature typed, into the body they show.
+    bool TakeTypedFields() override;
+    /// The list's radio on the current body, its tempering mode and regime, the preview's step
+    /// and scale as the preview shows them.
+    void ShowStoredChoices() override;
 
 private:
     void build();
@@ -108,10 +115,13 @@ private:
     /// Mode aMode or the regime combo chosen: the typed fields, then the choice, are taken.
     void takeChoice(int aMode);
     bool storeTemperingTime();
+    /// The tempering fields as typed; a text that is no number counts as outside its range.
+    STemperingFields typedTempering() const;
     int  selectedStep() const;
 
     CDurenoxDoc&               m_doc;  ///< Not owned
     CBodyPage                  m_logic;
+    CPageTableListener         m_tables;  ///< what the list tells the page, its actions after MayAct
     std::function<void()>      m_closeResultFrames;
     int                        m_importFileType = 2;  ///< the kind last chosen in the import dialog
     CTableEx*                  m_list = nullptr;      ///< child windows, owned by the page
@@ -131,4 +141,6 @@ private:
     wxButton*                  m_profile = nullptr;
     wxMenu                     m_menu;
     bool                       m_filling = false;
+    int                        m_previewStep = -1;        ///< the step the preview shows
+    bool                       m_previewGlobalScale = false;  ///< the preview's scale is global
 };

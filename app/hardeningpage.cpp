@@ -57,7 +57,8 @@ CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, CCurveDatabaseList<CCoolingCurve
                      CDlgEditDBCoolingCurve dialog(this, m_logic, aIndex);
                      return dialog.ShowModal() == wxID_OK;
                  },
-                 [this] { refreshAll(); })
+                 [this] { refreshAll(); }),
+      m_tables(*this, *this)
 {
 }
 
@@ -71,7 +72,7 @@ bool CHardeningDlg::Create(wxWindow* aParent)
 
     // Left column: the curve list and the active curve.
     const SCurveColumn left = CreateCurveColumn(
-        this, this,
+        this, &m_tables,
         {wxS("Seznam ochlazovacích křivek "), kCurveList, wxS("Aktivní ochlazovací křivka "), kDescription,
          kPointsTable, kInsertToDatabase, wxS("Vložit křivku do DB >>")});
     m_curveList = left.list;
@@ -150,19 +151,6 @@ bool CHardeningDlg::Create(wxWindow* aParent)
     for (int id : {kModeNone, kModeMinutes, kModeRegime})
         Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { takeChoice(); }, id);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { takeChoice(); }, kRegimeCombo);
-    for (wxTextCtrl* edit : {m_minutes, m_temperature})
-    {
-        // Only what the user types is stored, into the curve the fields show.
-        edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
-            aEvent.Skip();
-            if (!MayValidate() || m_filling)
-                return;
-            CallAfter([this] {
-                m_logic.StoreTemperingTime(readTempering());
-                showTempering();
-            });
-        });
-    }
 
     // The graph's fonts, then the data.
     if (C2DGraphSet* set = m_graph->GetGraphSet())
@@ -276,17 +264,30 @@ void CHardeningDlg::enableTempering(int aMode)
 void CHardeningDlg::takeChoice()
 {
     if (m_logic.TakeTempering(readTempering()))
-    {
         showTempering();
-        return;
-    }
-    // A typed value was refused: the choice goes back, the typed text stays to be mended.
+    else
+        ShowStoredChoices();
+}
+
+bool CHardeningDlg::TakeTypedFields()
+{
+    return m_logic.StoreTemperingTime(readTempering());
+}
+
+void CHardeningDlg::ShowStoredChoices()
+{
+    // The typed text stays to be mended.
     m_filling = true;
     const SHardeningTempering stored = m_logic.LoadTempering();
     for (int m = 0; m < 3; ++m)
         m_modes[m]->SetValue(stored.mode == m);
     m_regimes->SetSelection(stored.regimeIndex);
     enableTempering(stored.mode);
+    const int active = m_logic.GetActiveIndex();
+    for (int i = 0; i < m_logic.GetCurveCount(); ++i)
+        if (auto* radio = dynamic_cast<CGridRadioCell*>(m_curveList->GetCell(i + 1, 0)))
+            radio->m_checked = i == active;
+    m_curveList->Redraw();
     m_filling = false;
 }
 
@@ -419,6 +420,8 @@ void CHardeningDlg::OnTableButtonClick(int aTableId, int aRow, int)
 {
     if (aTableId != kCurveList)
         return;
-    m_logic.ClickCurveRadio(aRow, readTempering());
-    refreshAll();
+    if (m_logic.ClickCurveRadio(aRow, readTempering()))
+        refreshAll();
+    else
+        ShowStoredChoices();
 }

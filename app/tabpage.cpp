@@ -8,9 +8,62 @@
 #include "ui/table/gridctrl.h"
 
 #include <wx/button.h>
+#include <wx/eventfilter.h>
+#include <wx/grid.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
 
 #include <string>
+
+namespace
+{
+/// The page aWindow lies on, none when a table or a top-level window comes first (a table's
+/// own controls, its cell editors, act through the page's table listener).
+CTabPage* pageOfControl(wxWindow* aWindow)
+{
+    for (; aWindow; aWindow = aWindow->GetParent())
+    {
+        if (auto* page = dynamic_cast<CTabPage*>(aWindow))
+            return page;
+        if (dynamic_cast<wxGrid*>(aWindow) || aWindow->IsTopLevel())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+/// Whether aEvent is an action of a control: a button, check box or radio button clicked, a
+/// list's choice, a spin button's step (before it moves, so that a veto keeps its position).
+/// A database box's choice only shows another entry of the program's database and is not.
+bool isControlAction(const wxEvent& aEvent)
+{
+    const wxEventType type = aEvent.GetEventType();
+    if (type == wxEVT_SPIN_UP || type == wxEVT_SPIN_DOWN)
+        return dynamic_cast<wxSpinButton*>(aEvent.GetEventObject()) != nullptr;
+    return type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_CHOICE;
+}
+
+/// Puts the page's MayAct before the handlers of every action of a control on a page; a
+/// refused action is vetoed where it can be and goes no further.
+class CPageActionFilter : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& aEvent) override
+    {
+        if (!aEvent.IsCommandEvent() || !isControlAction(aEvent) || !wxIsMainThread())
+            return Event_Skip;
+        CTabPage* page = pageOfControl(dynamic_cast<wxWindow*>(aEvent.GetEventObject()));
+        if (!page || page->MayAct())
+            return Event_Skip;
+        if (auto* notify = dynamic_cast<wxNotifyEvent*>(&aEvent))
+            notify->Veto();
+        return Event_Processed;
+    }
+};
+
+/// Put in place while pages exist. Never deleted: wx keeps filters in a list of its own.
+CPageActionFilter* g_actionFilter = nullptr;
+int                g_livePages = 0;
+} // namespace
 
 CTabCtrlEx::CTabCtrlEx(wxWindow* aParent, wxWindowID aId) : wxNotebook(aParent, aId)
 {
@@ -20,6 +73,18 @@ CTabCtrlEx::CTabCtrlEx(wxWindow* aParent, wxWindowID aId) : wxNotebook(aParent, 
 CTabPage::CTabPage(std::uint32_t aTemplateId, std::uint32_t aCaptionId)
     : m_templateId(aTemplateId), m_captionId(aCaptionId ? aCaptionId : aTemplateId)
 {
+    if (g_livePages++ == 0)
+    {
+        if (!g_actionFilter)
+            g_actionFilter = new CPageActionFilter;
+        wxEvtHandler::AddFilter(g_actionFilter);
+    }
+}
+
+CTabPage::~CTabPage()
+{
+    if (--g_livePages == 0)
+        wxEvtHandler::RemoveFilter(g_actionFilter);
 }
 
 bool CTabPage::Create(wxWindow* aParent)
@@ -36,6 +101,22 @@ bool CTabPage::MayLeave()
     return Validate() && TransferDataFromWindow();
 }
 
+bool CTabPage::MayAct()
+{
+    // An action that comes while the refusal of another is being told does not happen either.
+    if (m_acting)
+    {
+        ShowStoredChoices();
+        return false;
+    }
+    m_acting = true;
+    const bool taken = TakeTypedFields();
+    m_acting = false;
+    if (!taken)
+        ShowStoredChoices();
+    return taken;
+}
+
 bool CTabPage::IsSheetCancelling() const
 {
     return m_sheet && m_sheet->IsCancelling();
@@ -44,6 +125,42 @@ bool CTabPage::IsSheetCancelling() const
 bool CTabPage::MayValidate() const
 {
     return m_sheet && m_sheet->IsWindowActive() && !m_sheet->IsCancelling();
+}
+
+void CPageTableListener::OnTableEndEdit(int aTableId, int aRow, int aCol)
+{
+    m_target.OnTableEndEdit(aTableId, aRow, aCol);
+}
+
+void CPageTableListener::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)
+{
+    // A right click prepares the menu, whose command asks in its turn.
+    if (aCode == TN_RIGHT_CLICK || m_page.MayAct())
+        m_target.OnTableNotify(aTableId, aCode, aRow, aCol);
+}
+
+void CPageTableListener::OnTableMessage(int aTableId, int aMessage, int aTag)
+{
+    if (m_page.MayAct())
+        m_target.OnTableMessage(aTableId, aMessage, aTag);
+}
+
+void CPageTableListener::OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol)
+{
+    if (m_page.MayAct())
+        m_target.OnTableCommand(aTableId, aCommandId, aRow, aCol);
+}
+
+void CPageTableListener::OnTableButtonClick(int aTableId, int aRow, int aCol)
+{
+    if (m_page.MayAct())
+        m_target.OnTableButtonClick(aTableId, aRow, aCol);
+}
+
+void CPageTableListener::OnTableContextMenu(int aTableId, const STableContext& aContext)
+{
+    if (m_page.MayAct())
+        m_target.OnTableContextMenu(aTableId, aContext);
 }
 
 wxString CTabPage::GetCaption() const

@@ -1,7 +1,10 @@
 // Tab pages and the tabbed dialog: the frame of the project window's input pages and of every
 // tabbed dialog. A page is left only when it accepts (MayLeave), so invalid input keeps the
-// user on it.
+// user on it; no action of a page happens before the page has taken what was typed into its
+// fields (MayAct).
 #pragma once
+
+#include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
@@ -29,11 +32,20 @@ public:
 
 /// One page of a CTabSheet or of the project window. Built empty, then Create makes its
 /// window; from then on the window's parent owns it, as for every wx window.
+///
+/// Every action of a page passes MayAct before it happens: a click on a button, check box or
+/// radio button of the page, a choice of one of its lists, a step of a spin button (an event
+/// filter puts MayAct before their handlers), and a click on a radio, check box, tree box or
+/// button cell of one of its tables, a command of a table's menu or a table's own key action
+/// (a page with typed fields gives its tables a CPageTableListener). What was typed is refused
+/// there, when the page is left, and in a sheet's page also when a field loses the focus
+/// (MayValidate).
 class CTabPage : public wxPanel
 {
 public:
     /// aCaptionId 0 takes the template id as the caption id.
     explicit CTabPage(std::uint32_t aTemplateId, std::uint32_t aCaptionId = 0);
+    ~CTabPage() override;
 
     /// Creates the page's window (white background) as a child of aParent.
     bool Create(wxWindow* aParent);
@@ -51,10 +63,18 @@ public:
     /// and stores nothing. By default it is shown anew as after a switch.
     virtual void ShowStoredValues() { OnActivatePage(); }
 
+    /// Before an action of the page: what was typed into its fields is taken (TakeTypedFields).
+    /// False when it was refused: its message was shown, the typed text stays, the choices the
+    /// action may have moved already show what the page holds again (ShowStoredChoices), and the
+    /// action must not happen.
+    bool MayAct();
+
     /// The owning sheet is closing with Cancel.
     bool IsSheetCancelling() const;
-    /// Pages consult this before validating an input that loses the focus: not while the
-    /// sheet is cancelling, nor while its window is not the active one.
+    /// A page of a sheet consults this before it checks an input that loses the focus: not
+    /// while the sheet is cancelling, nor while its window is not the active one. False for a
+    /// page of no sheet (the project window's pages check what was typed only at their actions,
+    /// when they are left and before a command).
     bool MayValidate() const;
 
     std::uint32_t GetTemplateId() const { return m_templateId; }
@@ -64,9 +84,41 @@ public:
 
     CTabSheet* m_sheet = nullptr;  ///< Not owned; the sheet the page was added to, if any
 
+protected:
+    /// What was typed into the page's own fields, taken as leaving the page takes it, without
+    /// the choices (a radio, a list, a check box: those are the actions' own). False when
+    /// refused, with the message shown and the text left as typed. True by default: a page
+    /// without such fields.
+    virtual bool TakeTypedFields() { return true; }
+    /// After a refused action: the radios, check boxes, lists and table cells that the action
+    /// moved already show the choices the page holds again; the typed text stays.
+    virtual void ShowStoredChoices() {}
+
 private:
     std::uint32_t m_templateId;
     std::uint32_t m_captionId;
+    bool          m_acting = false;  ///< MayAct is taking the fields (its message may be up)
+};
+
+/// The listener a page gives its tables: their edits and notices of a right click reach the
+/// page as they come, their actions (a click on a radio, check box, tree box or button cell, a
+/// command of their menus, a key action, a context request) only when the page's MayAct allows.
+class CPageTableListener : public ITableListener
+{
+public:
+    /// aPage and aTarget (the page as the tables' listener) must outlive this listener.
+    CPageTableListener(CTabPage& aPage, ITableListener& aTarget) : m_page(aPage), m_target(aTarget) {}
+
+    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
+    void OnTableMessage(int aTableId, int aMessage, int aTag) override;
+    void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
+    void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
+    void OnTableContextMenu(int aTableId, const STableContext& aContext) override;
+
+private:
+    CTabPage&       m_page;    ///< Not owned
+    ITableListener& m_target;  ///< Not owned
 };
 
 /// A dialog with a tab control over its pages and OK / Cancel. Ctrl+Tab and Ctrl+PageDown go

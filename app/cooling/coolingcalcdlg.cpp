@@ -78,7 +78,7 @@ void SetCell(CTableCtrlEx& aGrid, int aRow, int aCol, const SSequenceCell& aCell
 } // namespace
 
 CCoolingCalcDlg::CCoolingCalcDlg(CDurenoxDoc& aDoc)
-    : CTabPage(114, 3504), m_doc(aDoc), m_logic(aDoc, AppCoolingCopySlots())
+    : CTabPage(114, 3504), m_doc(aDoc), m_logic(aDoc, AppCoolingCopySlots()), m_tables(*this, *this)
 {
 }
 
@@ -95,7 +95,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     left->Add(m_shapePicture, 0, wxALIGN_CENTER | wxBOTTOM, 6);
     m_dimensions = new CTableCtrlEx(1, 2, 1, 0);
     m_dimensions->Create(this, kDimensionGrid, wxDefaultPosition, wxSize(240, 110), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_dimensions->SetTableListener(this);
+    m_dimensions->SetTableListener(&m_tables);
     m_dimensions->EnableCellSelection(false);
     left->Add(m_dimensions, 0, wxEXPAND | wxBOTTOM, 8);
     auto* temperatureLine = new wxBoxSizer(wxHORIZONTAL);
@@ -122,7 +122,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     auto* right = new wxBoxSizer(wxVERTICAL);
     m_sequences = new CTableHardCalc(0, 4, 0, 0);
     m_sequences->Create(this, kSequenceGrid, wxDefaultPosition, wxSize(420, 360), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_sequences->SetTableListener(this);
+    m_sequences->SetTableListener(&m_tables);
     m_sequences->EnableCellSelection(false);
     m_sequences->SetGridLineColour(wxColour(192, 192, 192));
     right->Add(m_sequences, 1, wxEXPAND | wxBOTTOM, 6);
@@ -141,16 +141,15 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     all->Add(right, 1, wxEXPAND | wxALL, 8);
     SetSizer(all);
 
+    // Each choice takes what was typed first; refused, the choice goes back.
     m_shapeCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent& aEvent) {
-        takeFields(false);
-        m_logic.SelectSlot(aEvent.GetSelection());
+        if (!takeFields(true) || !m_logic.SelectSlot(aEvent.GetSelection()))
+        {
+            ShowStoredChoices();
+            return;
+        }
         m_blocks.Clear();
         Rebuild();
-    });
-    m_temperature->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
-        aEvent.Skip();
-        if (!m_filling && MayValidate())
-            CallAfter([this] { takeFields(true); });
     });
     // Enter: save, load and show the page again.
     m_temperature->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
@@ -158,26 +157,36 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
             Rebuild();
     });
     m_nonSymmetric->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        takeFields(false);
-        m_logic.SwitchVariant(m_nonSymmetric->GetValue());
+        if (!takeTyped(true) || !m_logic.SwitchVariant(m_nonSymmetric->GetValue()))
+        {
+            ShowStoredChoices();
+            return;
+        }
         Rebuild();
     });
     m_nonUniform->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        takeFields(false);
-        updateEnabling();
+        if (takeFields(true))
+            updateEnabling();
+        else
+            ShowStoredChoices();
     });
     m_automaticSteps->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        takeFields(false);
-        fillSequences();
+        if (takeFields(true))
+            fillSequences();
+        else
+            ShowStoredChoices();
     });
-    m_deleteCurves->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { takeFields(false); });
+    m_deleteCurves->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        if (!takeFields(true))
+            ShowStoredChoices();
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalcCoolingCurves(); }, kRun);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInitTempDistribution(); }, kTemperatureDialog);
-    // A side row's name and medium (a double click) open its sheet, as its "Upravit" does.
+    // A side row's name and medium (a double click) press its "Upravit", with all it asks first.
     m_sequences->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& aEvent) {
         aEvent.Skip();
         if ((aEvent.GetCol() == 1 || aEvent.GetCol() == 3) && m_logic.Locate(aEvent.GetRow()).side >= 0)
-            CallAfter([this, row = aEvent.GetRow()] { OpenCondition(row); });
+            CallAfter([this, row = aEvent.GetRow()] { m_tables.OnTableButtonClick(kSequenceGrid, row, 2); });
     });
     for (wxWindow* grid : {static_cast<wxWindow*>(m_dimensions), static_cast<wxWindow*>(m_sequences)})
         grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
@@ -211,16 +220,36 @@ bool CCoolingCalcDlg::UpdatePage()
 void CCoolingCalcDlg::showFields()
 {
     m_filling = true;
+    m_temperature->ChangeValue(ToWx(m_logic.Fields().initialTemperature));
+    m_filling = false;
+    showChecks();
+}
+
+void CCoolingCalcDlg::showChecks()
+{
     const SCoolingPageFields& f = m_logic.Fields();
-    m_temperature->ChangeValue(ToWx(f.initialTemperature));
     m_nonSymmetric->SetValue(f.nonSymmetric);
     m_nonUniform->SetValue(f.nonUniform);
     m_deleteCurves->SetValue(f.deleteCurves);
     m_automaticSteps->SetValue(f.automaticSteps);
-    m_filling = false;
 }
 
-bool CCoolingCalcDlg::takeFields(bool aValidate)
+void CCoolingCalcDlg::ShowStoredChoices()
+{
+    showChecks();
+    if (m_logic.GetSlot() < static_cast<int>(m_shapeCombo->GetCount()))
+        m_shapeCombo->SetSelection(m_logic.GetSlot());
+    if (m_pointPage)
+        m_pointPage->ShowTicks();
+    fillSequences();
+}
+
+bool CCoolingCalcDlg::TakeTypedFields()
+{
+    return takeTyped(true);
+}
+
+bool CCoolingCalcDlg::takeTyped(bool aValidate)
 {
     // After a new or opened project the page shows the new body list before anything is taken.
     if (!m_logic.HoldsCurrentShape())
@@ -229,22 +258,29 @@ bool CCoolingCalcDlg::takeFields(bool aValidate)
         return true;
     }
     // The point page first, as the page's own fields follow it.
-    const bool points = !m_pointPage || m_pointPage->Save(aValidate);
-    if (!points && aValidate)
+    if (m_pointPage && !m_pointPage->Save(aValidate))
         return false;
-    SCoolingPageFields& f = m_logic.Fields();
-    f.initialTemperature = FromWx(m_temperature->GetValue());
-    f.nonSymmetric = m_nonSymmetric->GetValue();
-    f.nonUniform = m_nonUniform->GetValue();
-    f.deleteCurves = m_deleteCurves->GetValue();
-    f.automaticSteps = m_automaticSteps->GetValue();
-    const bool ok = m_logic.Save(aValidate);
-    if (!ok && aValidate)
+    m_logic.Fields().initialTemperature = FromWx(m_temperature->GetValue());
+    if (m_logic.Save(aValidate))
+        return true;
+    if (aValidate)
     {
         m_temperature->SetFocus();
         m_temperature->SelectAll();
     }
-    return ok || !aValidate;
+    return false;
+}
+
+bool CCoolingCalcDlg::takeFields(bool aValidate)
+{
+    if (!takeTyped(aValidate))
+        return false;
+    SCoolingPageFields& f = m_logic.Fields();
+    f.nonSymmetric = m_nonSymmetric->GetValue();
+    f.nonUniform = m_nonUniform->GetValue();
+    f.deleteCurves = m_deleteCurves->GetValue();
+    f.automaticSteps = m_automaticSteps->GetValue();
+    return m_logic.Save(aValidate);
 }
 
 void CCoolingCalcDlg::Rebuild()

@@ -83,14 +83,28 @@ public:
     /// The run is done (on the GUI thread, the progress dialog still open): stores its results.
     void OnCalcFinished(CCoolingCalc& aCalc);
 
-    // ITableListener
+    // ITableListener (through the page's CPageTableListener)
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
 
+protected:
+    /// The monitoring points' depths and the initial temperature typed, into the shape.
+    bool TakeTypedFields() override;
+    /// The shape combo, the check boxes, the sequence grid's check cells and the point page's
+    /// tick boxes as the page holds them.
+    void ShowStoredChoices() override;
+
 private:
     void showFields();
+    /// The check boxes as the fields hold them.
+    void showChecks();
+    /// What was typed (the point page's depths, the initial temperature) into the shape; with
+    /// aValidate a refused value shows its message and keeps the focus in its field. False when
+    /// refused: nothing of the fields is stored.
+    bool takeTyped(bool aValidate);
+    /// takeTyped, then the choices of the check boxes.
     bool takeFields(bool aValidate);
     void fillDimensions();
     void fillSequences();
@@ -103,6 +117,7 @@ private:
 
     CDurenoxDoc&                m_doc;
     CCoolingPage                m_logic;
+    CPageTableListener          m_tables;  ///< what the grids tell the page, their actions after MayAct
     CSequenceBlocks             m_blocks;  ///< closed blocks of the sequence grid
     std::function<void()>       m_beforeStore;
     std::function<void()>       m_afterRun;

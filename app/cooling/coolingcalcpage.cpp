@@ -66,10 +66,7 @@ CCoolingCalcPage::CCoolingCalcPage(wxWindow* aParent, CShape3153& aShape, std::f
             box->Bind(wxEVT_CHECKBOX, [this, box](wxCommandEvent&) { Tick(box->GetId(), box->GetValue()); });
     }
     SetSizer(column);
-    m_filling = true;
-    for (wxCheckBox* box : m_ticks)
-        box->SetValue(m_state.IsTicked(box->GetId()));
-    m_filling = false;
+    ShowTicks();
     showDepths();
     enableDepths();
     drawPicture();
@@ -191,6 +188,16 @@ void CCoolingCalcPage::Tick(int aControl, bool aTicked)
         m_changed();
     enableDepths();
     drawPicture();
+}
+
+void CCoolingCalcPage::ShowTicks()
+{
+    if (!alive())
+        return;
+    m_filling = true;
+    for (wxCheckBox* box : m_ticks)
+        box->SetValue(m_state.IsTicked(box->GetId()));
+    m_filling = false;
 }
 
 void CCoolingCalcPage::Spin(size_t aRow, int aDelta)

@@ -37,6 +37,8 @@ public:
     wxTextCtrl*            DepthEdit(size_t aRow) const { return aRow < m_depths.size() ? m_depths[aRow] : nullptr; }
     /// A tick box as a click changes it.
     void Tick(int aControl, bool aTicked);
+    /// The tick boxes as the selection holds them (a click the page refused).
+    void ShowTicks();
     /// A step of row aRow's spin button.
     void Spin(size_t aRow, int aDelta);
     /// The picture with the marks of the ticked points; null where the shape has none.

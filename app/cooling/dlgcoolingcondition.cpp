@@ -109,7 +109,7 @@ SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit, const SHtcTab
 // --- editor page ----------------------------------------------------------------------------
 
 CDlgCoolMedium::CDlgCoolMedium(CMediumEditor& aEditor, CMediaDatabaseState& aDatabase, int aUnit)
-    : CTabPage(125), m_editor(aEditor), m_database(aDatabase), m_unit(aUnit)
+    : CTabPage(125), m_editor(aEditor), m_database(aDatabase), m_tables(*this, *this), m_unit(aUnit)
 {
 }
 
@@ -166,7 +166,7 @@ void CDlgCoolMedium::BuildControls()
     left->Add(m_notice, 0, wxEXPAND);
 
     auto* middle = new wxBoxSizer(wxVERTICAL);
-    m_table = MakeTable(this, this, MENU_GRID_ROWS);
+    m_table = MakeTable(this, &m_tables, MENU_GRID_ROWS);
     middle->Add(m_table, 1, wxEXPAND | wxBOTTOM, 6);
     middle->Add(new wxButton(this, 1072, wxS("<< Vložit ochlazovací médium z DB")), 0, wxEXPAND | wxBOTTOM, 4);
     middle->Add(new wxButton(this, 1071, wxS("Přidat ochlazovací médium do DB >>")), 0, wxEXPAND | wxBOTTOM, 4);
@@ -183,13 +183,14 @@ void CDlgCoolMedium::BuildControls()
     all->Add(m_graph, 1, wxEXPAND | wxALL, 6);
     SetSizer(all);
 
-    // Numbers are taken when their box is left; the name and notice as they are typed.
+    // Numbers are taken when their box is left, with their checks, as before an action (the
+    // name and the graph follow them); the name and notice as they are typed.
     for (wxTextCtrl* box : {m_emissivity, m_speed, m_start, m_end, m_adaptive, m_activeLength})
         box->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
             aEvent.Skip();
             if (!m_filling && MayValidate())
                 CallAfter([this] {
-                    if (TakeMedium(true))
+                    if (MayAct())
                     {
                         m_editor.RegenerateName();
                         showFields(m_editor.GetFields());
@@ -201,8 +202,9 @@ void CDlgCoolMedium::BuildControls()
         if (!m_filling)
             m_editor.GetMedium().note = FromWx(m_notice->GetValue());
     });
+    // What was typed is taken before each action of the page (MayAct), the spin button's steps
+    // and the check box's click as well.
     m_adaptiveSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& aEvent) {
-        TakeMedium(false);
         CCoolingMedium22& m = m_editor.GetMedium();
         m.adaptiveCoefficient = StepAdaptiveCoefficient(m.adaptiveCoefficient, aEvent.GetPosition() > 0 ? 1 : -1);
         m_adaptiveSpin->SetValue(0);
@@ -218,7 +220,6 @@ void CDlgCoolMedium::BuildControls()
         drawGraph();
     });
     m_special->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        TakeMedium(false);
         m_editor.GetMedium().specialDependence = m_special->GetValue() ? 1 : 0;
         updateEnabling();
     });
@@ -309,7 +310,36 @@ void CDlgCoolMedium::ShowMedium()
 
 bool CDlgCoolMedium::TakeMedium(bool aValidate)
 {
-    const std::optional<int> refused = m_editor.TakeFields(fields(), aValidate);
+    return take(fields(), aValidate);
+}
+
+bool CDlgCoolMedium::TakeTypedFields()
+{
+    // The model is its radios' own action.
+    SMediumEditorFields typed = fields();
+    typed.model = m_editor.GetMedium().heatTransferModel;
+    return take(typed, true);
+}
+
+void CDlgCoolMedium::ShowStoredChoices()
+{
+    // The typed text stays to be mended.
+    const CCoolingMedium22& medium = m_editor.GetMedium();
+    m_filling = true;
+    for (int m = 0; m < 4; ++m)
+        m_models[m]->SetValue(m == medium.heatTransferModel);
+    m_special->SetValue(medium.specialDependence != 0);
+    m_flowDirection->SetSelection(std::min<int>(medium.flowDirection, m_flowDirection->GetCount() - 1));
+    m_bodyPosition->SetSelection(std::clamp(medium.bodyPosition, 0, 1));
+    if (m_database.GetChosenIndex() >= 0)
+        m_databaseBox->SetSelection(m_database.GetChosenIndex());
+    m_filling = false;
+    updateEnabling();
+}
+
+bool CDlgCoolMedium::take(const SMediumEditorFields& aFields, bool aValidate)
+{
+    const std::optional<int> refused = m_editor.TakeFields(aFields, aValidate);
     if (refused && aValidate)
     {
         if (wxWindow* box = FindWindow(*refused))
@@ -327,7 +357,7 @@ void CDlgCoolMedium::SelectModel(int aModel)
 {
     if (m_editor.ChangeModel(fields(), aModel))
     {
-        showFields(m_editor.GetFields());  // the refused box keeps the old model
+        ShowStoredChoices();  // the refused box keeps the old model and its text
         return;
     }
     TakeMedium(false);
@@ -360,7 +390,8 @@ void CDlgCoolMedium::AddToDatabase()
 
 bool CDlgCoolMedium::EditMediumTemperature()
 {
-    TakeMedium(false);
+    if (!TakeMedium(true))
+        return false;
     CCoolingMedium22& m = m_editor.GetMedium();
     CDlgMediumTemp    dialog(this, MediumTempValuesOf(m, m_editor.IsFirstSequence(), m_unit), m_unit);
     if (dialog.ShowModal() != wxID_OK)
@@ -412,11 +443,13 @@ bool CDlgCoolMedium::OnActivatePage()
 
 bool CDlgCoolMedium::MayLeave()
 {
-    return IsSheetCancelling() || TakeMedium(true);
+    // As before an action: a box left for OK is not refused twice.
+    return IsSheetCancelling() || MayAct();
 }
 
 void CDlgCoolMedium::OnTableEndEdit(int, int, int)
 {
+    // The table with the boxes that pass their checks; a refused one stays as typed.
     TakeMedium(false);
     FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
     drawGraph();

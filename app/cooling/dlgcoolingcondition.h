@@ -46,7 +46,9 @@ public:
 
     /// Fields, table, graph and enabling from the working copy.
     void ShowMedium();
-    /// Takes the fields (with checks when aValidate) and the table into the working copy.
+    /// Takes the fields and the table into the working copy. A box that fails its check is not
+    /// taken (false), its text left as typed; with aValidate its message is shown and it takes
+    /// the focus.
     bool TakeMedium(bool aValidate);
 
     CGridCtrlEx* Table() const { return m_table; }
@@ -55,14 +57,26 @@ public:
     void         SelectModel(int aModel);
     void         TakeFromDatabase();
     void         AddToDatabase();
-    /// "Teplota média": the medium-temperature dialog over the working copy; true after OK.
+    /// "Teplota média": the fields taken (false when refused), then the medium-temperature
+    /// dialog over the working copy; true after OK.
     bool         EditMediumTemperature();
 
+    // ITableListener (through the page's CPageTableListener)
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
 
+protected:
+    /// The numbers, names and table typed, into the working copy (its model stays).
+    bool TakeTypedFields() override;
+    /// The model, the special dependence, the flow direction, the body position and the
+    /// database medium chosen, as the working copy and the database hold them.
+    void ShowStoredChoices() override;
+
 private:
     SMediumEditorFields fields() const;
+    /// aFields and the table into the working copy; with aValidate a refused box shows its
+    /// message and takes the focus. False when a box was refused.
+    bool                take(const SMediumEditorFields& aFields, bool aValidate);
     void                showFields(const SMediumEditorFields& aFields);
     void                fillDatabaseBox();
     void                drawGraph();
@@ -70,6 +84,7 @@ private:
 
     CMediumEditor&       m_editor;
     CMediaDatabaseState& m_database;
+    CPageTableListener   m_tables;  ///< what the table tells the page, its actions after MayAct
     int                  m_unit;
     bool                 m_filling = false;
     wxRadioButton*       m_models[4] = {};

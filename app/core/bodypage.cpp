@@ -525,6 +525,9 @@ bool CBodyPage::StoreTemperingTime(const STemperingFields& aFields)
         current->heatTreatedLength = aFields.length;
     if (minutesTyped || temperatureTyped || lengthTyped)
         m_doc.SetModifiedFlag(true);
+    // Taken: the fields loaded for the body show its values now.
+    if (m_fieldsBody)
+        m_shownFields = aFields;
     return true;
 }
 

@@ -382,10 +382,11 @@ std::optional<int> CMediumEditor::TakeFields(const SMediumEditorFields& aFields,
         }
         f.value = *v;
         const bool inside = f.lowExcluded ? CheckDoubleAboveMin(*v, f.low, f.high) : CheckDoubleInRange(*v, f.low, f.high);
-        if (aValidate && !inside)
+        if (!inside)
         {
-            Prompts().Prompt(3464, PromptButtons::Ok, PromptIcon::Warning, {FormatUserNumber(*v, 2)});
-            return f.control;
+            if (aValidate)
+                Prompts().Prompt(3464, PromptButtons::Ok, PromptIcon::Warning, {FormatUserNumber(*v, 2)});
+            return f.control;  // taken unchecked, it would pass as shown at the next check
         }
     }
     // A table medium's name box holds its table name; the air models' names are made anew.

@@ -143,9 +143,10 @@ public:
 
     /// The working copy as the controls show it.
     SMediumEditorFields GetFields() const;
-    /// Takes the fields into the working copy. With aValidate every number is checked first
-    /// (38132 for no number, 3464 for a value outside its range) and the first refused control
-    /// is returned with nothing taken. A table medium's name box is its table name.
+    /// Takes the fields into the working copy. Every number typed is checked first: the first
+    /// refused control is returned with nothing taken, its message shown with aValidate (38132
+    /// for no number, 3464 for a value outside its range). A table medium's name box is its
+    /// table name.
     std::optional<int> TakeFields(const SMediumEditorFields& aFields, bool aValidate);
     /// A radio of the model clicked: the fields are taken with their checks, the model changes
     /// (no heat transfer clears the special dependence) and the air models' name is made anew.

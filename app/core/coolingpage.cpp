@@ -174,6 +174,28 @@ bool CCoolingPage::Save(bool aValidate)
     // Fields of a shape the document no longer holds are not stored anywhere.
     if (!HoldsCurrentShape())
         return true;
+    // A typed temperature is checked first: refused, nothing of the fields is stored. One the
+    // user did not type stays as stored, unrounded by its text.
+    std::optional<double> typed;
+    if (IsTypedOverShown(m_fields.initialTemperature, m_shownInitialTemperature))
+    {
+        typed = ParseUserNumber(m_fields.initialTemperature);
+        if (!typed)
+        {
+            if (aValidate)
+                Prompts().Prompt(38132);
+            return false;
+        }
+        const double low = ConvertTemperature(kLowestInitialC, true);
+        const double high = ConvertTemperature(kHighestInitialC, true);
+        if (!CheckDoubleAboveMin(*typed, low, high))
+        {
+            if (aValidate)
+                Prompts().Prompt(kInitialOutOfRange, PromptButtons::Ok, PromptIcon::Warning, InitialRangeArgs());
+            // The old page stored the refused value all the same; the last valid one stays.
+            return false;
+        }
+    }
     const int slot = GetSlot();
     const int symmetric = m_fields.nonSymmetric && nonSymmetricOf(slot) ? 0 : 1;
     if (m_doc.shapes.variantFlags[slot] != symmetric)
@@ -187,32 +209,16 @@ bool CCoolingPage::Save(bool aValidate)
         m_shape->nonuniformInitTemp->enabled = m_fields.nonUniform ? 1 : 0;
         modified();
     }
-
-    // A temperature the user did not type stays as stored, unrounded by its text.
-    if (!IsTypedOverShown(m_fields.initialTemperature, m_shownInitialTemperature))
+    if (!typed)
         return true;
-    const std::optional<double> value = ParseUserNumber(m_fields.initialTemperature);
-    const double                low = ConvertTemperature(kLowestInitialC, true);
-    const double                high = ConvertTemperature(kHighestInitialC, true);
-    if (!value)
-    {
-        if (aValidate)
-            Prompts().Prompt(38132);
-        return false;
-    }
-    if (!CheckDoubleAboveMin(*value, low, high))
-    {
-        if (aValidate)
-            Prompts().Prompt(kInitialOutOfRange, PromptButtons::Ok, PromptIcon::Warning, InitialRangeArgs());
-        // The old page stored the refused value all the same; the last valid one stays.
-        return false;
-    }
-    const double celsius = ConvertTemperature(*value, false);
+    const double celsius = ConvertTemperature(*typed, false);
     if (celsius != m_shape->initialTemperature)
     {
         m_shape->initialTemperature = celsius;
         modified();
     }
+    // Taken: the field shows the shape's value now.
+    m_shownInitialTemperature = *typed;
     return true;
 }
 
@@ -229,23 +235,30 @@ std::vector<CString> CCoolingPage::GetSlotNames() const
     return names;
 }
 
-void CCoolingPage::SelectSlot(int aSlot)
+bool CCoolingPage::SelectSlot(int aSlot)
 {
-    if (aSlot < 0 || aSlot >= m_doc.shapes.GetCount())
-        return;
-    Save(true);
+    if (aSlot < 0 || aSlot >= m_doc.shapes.GetCount() || !Save(true))
+        return false;
     m_doc.config.currentShape = aSlot;
     m_selected = -1;
     modified();
     Load();
+    return true;
 }
 
-void CCoolingPage::SwitchVariant(bool aNonSymmetric)
+bool CCoolingPage::SwitchVariant(bool aNonSymmetric)
 {
+    // The variant flag is stored with the fields.
+    const bool before = m_fields.nonSymmetric;
     m_fields.nonSymmetric = aNonSymmetric;
-    Save(true);
+    if (!Save(true))
+    {
+        m_fields.nonSymmetric = before;
+        return false;
+    }
     modified();
     Load();
+    return true;
 }
 
 CString CCoolingPage::InitialTemperatureLabel()

@@ -198,18 +198,20 @@ public:
     SCoolingPageFields&       Fields() { return m_fields; }
     const SCoolingPageFields& Fields() const { return m_fields; }
     /// Stores the fields into the document: the variant flag, the use of the non-uniform
-    /// temperature and, when it passes its check, the initial temperature (each marking the
-    /// document modified when it changes). With aValidate a number that is no number (38132)
-    /// or lies outside (0, 1500] °C in the display unit (3221) is shown and false returned; the
-    /// stored temperature then keeps its last valid value. Without aValidate nothing is shown.
+    /// temperature and the initial temperature the user typed (each marking the document
+    /// modified when it changes). A typed temperature that is no number (38132) or lies outside
+    /// (0, 1500] °C in the display unit (3221) is refused: false, with its message when
+    /// aValidate, and nothing of the fields stored.
     bool Save(bool aValidate = true);
 
     /// Combo 1244: the names of the entries' shown shapes.
     std::vector<CString> GetSlotNames() const;
-    /// Combo 1244 changed: saves (result ignored), makes aSlot current, marks modified, loads.
-    void SelectSlot(int aSlot);
-    /// Check box 1249 clicked: saves, loads the other record of the entry, marks modified.
-    void SwitchVariant(bool aNonSymmetric);
+    /// Combo 1244 changed: saves, makes aSlot current, marks modified, loads. False (nothing
+    /// switched) for a slot outside the list or when the save refused the fields.
+    bool SelectSlot(int aSlot);
+    /// Check box 1249 clicked: saves with the variant, loads the other record of the entry,
+    /// marks modified. False (the fields' variant as before) when the save refused the fields.
+    bool SwitchVariant(bool aNonSymmetric);
     /// Label 1254: "Počáteční teplota [°C]".
     static CString InitialTemperatureLabel();
     /// Enabling; aTemperatureDialog tells whether the non-uniform temperature dialog exists.

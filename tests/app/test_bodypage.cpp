@@ -415,6 +415,12 @@ TEST_F(BodyPageTest, TemperingFieldsInFahrenheitAreStoredOnce)
     EXPECT_NEAR(m_doc.projects[0]->temperTemperature, 600.0, 1e-9);
     EXPECT_EQ(m_doc.projects[0]->temperTime, 1.5);
     EXPECT_TRUE(m_doc.IsModified());
+
+    // Taken once: the fields, not shown anew, show the body's values (an action of the page
+    // takes them before its handler fills them again).
+    m_doc.SetModifiedFlag(false);
+    ASSERT_TRUE(page.StoreTemperingTime(fields));
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(BodyPageTest, TemperingFieldsGoOnlyIntoTheBodyTheyShow)

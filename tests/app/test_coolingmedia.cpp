@@ -714,7 +714,7 @@ TEST_F(CoolingMedia, EditorKeepsATableNameApartFromTheAirNames)
     EXPECT_EQ(section.tableName.ToUtf8(), "Voda 40");
 }
 
-TEST_F(CoolingMedia, EditorChecksItsNumbers)
+TEST_F(CoolingMedia, EditorChecksItsNumbersAskedOrNot)
 {
     useFahrenheit();
     CShape3153 cylinder;
@@ -743,6 +743,18 @@ TEST_F(CoolingMedia, EditorChecksItsNumbers)
         SMediumEditorFields f = editor.GetFields();
         CString* texts[] = {&f.startTemperature, &f.endTemperature, &f.speed, &f.emissivity, &f.activeLength, &f.adaptive};
         *texts[c.field] = CString::FromUtf8(c.text);
+        // Unasked, the same box is refused without a word, and nothing is taken.
+        const CCoolingMedium22 before = editor.GetMedium();
+        EXPECT_EQ(editor.TakeFields(f, false), c.refused);
+        EXPECT_TRUE(m_prompt.ShownIds().empty());
+        if (c.refused)
+        {
+            const CCoolingMedium22& after = editor.GetMedium();
+            EXPECT_EQ(std::vector<double>({after.startTemperature, after.endTemperature, after.flowSpeed,
+                                           after.emissivity, after.activeLength, after.adaptiveCoefficient}),
+                      std::vector<double>({before.startTemperature, before.endTemperature, before.flowSpeed,
+                                           before.emissivity, before.activeLength, before.adaptiveCoefficient}));
+        }
         EXPECT_EQ(editor.TakeFields(f, true), c.refused);
         if (c.refused)
         {

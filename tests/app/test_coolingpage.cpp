@@ -405,6 +405,36 @@ TEST_F(CoolingPage, VariantsAndEnabling)
     EXPECT_EQ(m_page.GetSlotNames().size(), 5u);
 }
 
+// A start temperature typed out of range: the save, the other variant and another body are
+// refused with its message each, and nothing of the fields is stored; mended, the variant
+// changes and the typed temperature is the record's it was typed for.
+TEST_F(CoolingPage, ATypedTemperatureRefusedStoresAndSwitchesNothing)
+{
+    show(kBarSlot);
+    CShape3153* symmetric = m_page.GetShape();
+    const double start = symmetric->initialTemperature;
+    m_doc.SetModifiedFlag(false);
+    m_page.Fields().initialTemperature = L"1600";
+    m_page.Fields().nonSymmetric = true;
+    EXPECT_FALSE(m_page.Save());
+    m_page.Fields().nonSymmetric = false;
+    EXPECT_FALSE(m_page.SwitchVariant(true));
+    EXPECT_FALSE(m_page.Fields().nonSymmetric);
+    EXPECT_FALSE(m_page.SelectSlot(kCylinderSlot));
+    EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{3221, 3221, 3221}));
+    EXPECT_EQ(m_doc.shapes.variantFlags[kBarSlot], 1);
+    EXPECT_EQ(m_doc.config.currentShape, kBarSlot);
+    EXPECT_EQ(m_page.GetShape(), symmetric);
+    EXPECT_EQ(symmetric->initialTemperature, start);
+    EXPECT_FALSE(m_doc.IsModified());
+
+    m_page.Fields().initialTemperature = L"900";
+    EXPECT_TRUE(m_page.SwitchVariant(true));
+    EXPECT_NE(m_page.GetShape(), symmetric);
+    EXPECT_EQ(m_doc.shapes.variantFlags[kBarSlot], 0);
+    EXPECT_EQ(symmetric->initialTemperature, 900.0);
+}
+
 TEST_F(CoolingPage, RunIsAskedForOnlyWithPointsAndTakesTheCheckBoxes)
 {
     show(kBarSlot);

@@ -1,8 +1,10 @@
 // The input pages in the whole program, driven by keys, clicks and the program's own message
 // boxes: a switch of the temperature unit shows every page of every open project anew from the
-// stored values and stores nothing; a radio takes what was typed before it; a stored tempering
-// out of range keeps nobody on a page, which checks only what was typed; the condition sheet's
-// OK with nothing changed leaves the project unchanged.
+// stored values and stores nothing; a radio takes what was typed before it; every other action
+// of a page (its buttons, a list's radio, a pop-up menu, a combo, a check box, a double click)
+// takes what was typed first, or refuses it, the choice put back and the text kept; a stored
+// tempering out of range keeps nobody on a page, which checks only what was typed; the
+// condition sheet's OK with nothing changed leaves the project unchanged.
 #include "app/bodypage.h"
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/dlgcoolingcondition.h"
@@ -19,13 +21,19 @@
 #include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/buttoncells.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
+#include <wx/spinbutt.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -42,8 +50,9 @@ namespace
 fs::path g_home;
 
 /// A 60 mm bar of 42CrMo4 quenched in the shipped still water, with its body tempered 60 min
-/// at 500 °C; the active cooling curve tempered 60 min at 500 °C; the default regime.
-void saveProject(const fs::path& aFile)
+/// at 500 °C (aBodies copies of it, the first current); the active cooling curve tempered 60 min
+/// at 500 °C; the default regime.
+void saveProject(const fs::path& aFile, int aBodies = 1)
 {
     using namespace coolingtest;
     CDurenoxDoc data;
@@ -65,6 +74,13 @@ void saveProject(const fs::path& aFile)
     data.projects[0]->temperMode = C2DFEMProject25::kSimpleTempering;
     data.projects[0]->temperTime = 1.0;
     data.projects[0]->temperTemperature = 500.0;
+    for (int i = 1; i < aBodies; ++i)
+    {
+        auto copy = std::make_unique<C2DFEMProject25>(*data.projects[0]);
+        copy->name.Format(L"kopie %d", i);
+        data.projects.Add(std::move(copy));
+    }
+    data.config.currentBody = 0;
     if (data.regimes.IsEmpty())
         data.CreateDefaultRegime();
     ASSERT_TRUE(data.OnSaveDocument(aFile).ok);
@@ -94,13 +110,13 @@ struct SOpen
     C2DFEMProject25&   body() const { return *data->projects[0]; }
 };
 
-/// The project of a fresh copy of the fixture, opened as the user opens it.
-SOpen openProject(const char* aName)
+/// The project of a fresh copy of the fixture (with aBodies bodies), opened as the user opens it.
+SOpen openProject(const char* aName, int aBodies = 1)
 {
     SOpen open;
     open.file = g_home / aName;
     fs::remove(open.file);
-    saveProject(open.file);
+    saveProject(open.file, aBodies);
     open.doc = wxDynamicCast(
         MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(open.file), wxDOC_SILENT), CDurenoxWxDoc);
     programtest::Settle();
@@ -178,6 +194,101 @@ void typeInto(wxTextCtrl& aField, const wxString& aText)
     keys.Char(WXK_TAB);
     programtest::Settle();
     EXPECT_EQ(aField.GetValue(), aText);
+}
+
+/// aText typed over the whole text of aField, which keeps the focus.
+void typeKeys(wxTextCtrl& aField, const wxString& aText)
+{
+    aField.SetFocus();
+    programtest::Settle();
+    aField.SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text(aText.utf8_str());
+    programtest::Settle();
+    EXPECT_EQ(aField.GetValue(), aText);
+}
+
+/// A click of the mouse at aPoint (screen).
+void clickAt(const wxPoint& aPoint)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(aPoint);
+    programtest::Settle(2);
+    mouse.MouseClick();
+    programtest::Settle();
+}
+
+/// A click of the mouse on aWindow (a button, a check box), aDx pixels from its left edge.
+void clickOn(wxWindow& aWindow, int aDx = -1)
+{
+    programtest::Settle();
+    const wxRect rect = aWindow.GetScreenRect();
+    clickAt(wxPoint(rect.GetLeft() + (aDx < 0 ? rect.GetWidth() / 2 : aDx), rect.GetTop() + rect.GetHeight() / 2));
+}
+
+/// The middle of cell (aRow, aCol) of aGrid on the screen.
+wxPoint cellOnScreen(CGridCtrl& aGrid, int aRow, int aCol)
+{
+    const wxRect cell = aGrid.CellClientRect(aRow, aCol);
+    return aGrid.ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+}
+
+/// A click of the mouse on cell (aRow, aCol) of aGrid (a radio of a list, a check box).
+void clickCell(CGridCtrl& aGrid, int aRow, int aCol)
+{
+    EXPECT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
+    aGrid.MakeCellVisible(aRow, aCol);
+    programtest::Settle();
+    clickAt(cellOnScreen(aGrid, aRow, aCol));
+}
+
+/// A double click of the mouse on cell (aRow, aCol) of aGrid.
+void doubleClickCell(CGridCtrl& aGrid, int aRow, int aCol)
+{
+    EXPECT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
+    aGrid.MakeCellVisible(aRow, aCol);
+    programtest::Settle();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(cellOnScreen(aGrid, aRow, aCol));
+    programtest::Settle(2);
+    mouse.MouseDblClick();
+    programtest::Settle();
+}
+
+/// A right click on cell (aRow, aCol) of aGrid, then entry aEntry (0 the first) of the pop-up
+/// menu chosen with the keys.
+void chooseFromMenu(CGridCtrl& aGrid, int aRow, int aCol, int aEntry)
+{
+    EXPECT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
+    wxUIActionSimulator keys;
+    CWhenMenuOpens      inside([&] {
+        programtest::Settle(3);
+        for (int i = 0; i <= aEntry; ++i)
+            keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    keys.MouseMove(cellOnScreen(aGrid, aRow, aCol));
+    programtest::Settle(2);
+    keys.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return inside.Done(); })) << "the menu did not open or did not close";
+    programtest::Settle();
+}
+
+/// Whether the radio cell of row aRow, column 0, of aList is checked.
+bool radioChecked(CGridCtrl& aList, int aRow)
+{
+    const auto* radio = dynamic_cast<const CGridRadioCell*>(aList.GetCell(aRow, 0));
+    return radio && radio->m_checked;
+}
+
+/// The first row of the cooling page's sequence grid that shows a side (its "Upravit").
+int firstSideRow(CCoolingCalcDlg& aPage)
+{
+    int row = 0;
+    while (row < 100 && aPage.Logic().Locate(row).side < 0)
+        ++row;
+    EXPECT_LT(row, 100) << "no side row";
+    return row;
 }
 
 /// A mouse click on aRadio.
@@ -408,10 +519,7 @@ TEST_F(Pages, ConditionSheetOkWithNothingChangedChangesNothing)
         ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
         ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
         open.doc->Modify(false);
-        int row = 1;
-        while (row < 100 && open.cooling().Logic().Locate(row).side < 0)
-            ++row;
-        ASSERT_LT(row, 100);
+        const int row = firstSideRow(open.cooling());
         bool pressed = false;
         programtest::Watch<CDlgCoolingCondition>(
             [&](CDlgCoolingCondition& aSheet) {
@@ -427,6 +535,288 @@ TEST_F(Pages, ConditionSheetOkWithNothingChangedChangesNothing)
             [&] { EXPECT_FALSE(open.cooling().OpenCondition(row)); });
         EXPECT_TRUE(pressed);
         EXPECT_FALSE(open.doc->IsModified());
+    }
+}
+
+// 150 typed into the minutes of the hardening page, with Tab or without, then the curve list's
+// "Přidat novou křivku" or "<< Přidat křivku z DB"; 150 typed on the bodies page, the other
+// body's radio in the list and back: each action takes the minutes first, Ctrl+S writes them,
+// and the temperature nobody typed stays as stored, in °C and in °F.
+TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
+{
+    struct SCase
+    {
+        const char*                       name;
+        int                               unit;
+        bool                              tab;
+        std::function<void(const SOpen&)> act;
+    };
+    const auto addNew = [](const SOpen& aOpen) { chooseFromMenu(*aOpen.hardening().CurveList(), 1, 1, 0); };
+    const auto addFromDatabase = [](const SOpen& aOpen) {
+        clickOn(*aOpen.hardening().FindWindow(CHardeningDlg::kAddFromDatabase));
+    };
+    const SCase hardening[] = {
+        {"Přidat novou křivku", 0, false, addNew},
+        {"<< Přidat křivku z DB after Tab", 0, true, addFromDatabase},
+        {"Přidat novou křivku after Tab", 1, true, addNew},
+        {"<< Přidat křivku z DB", 1, false, addFromDatabase},
+    };
+    for (int unit : {0, 1})
+    {
+        SCOPED_TRACE(unit);
+        CEnterInMessageBoxes enter;
+        SOpen open = openProject("dve.DXS", 2);
+        ASSERT_TRUE(open.doc);
+        ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
+        ASSERT_TRUE(clickTab(open, ProjectPage::Bodies));
+        CImportDlg& bodies = open.bodies();
+        typeKeys(*bodies.MinutesField(), wxS("150"));
+        clickCell(*bodies.BodyList(), 2, 0);
+        EXPECT_EQ(open.data->config.currentBody, 1);
+        EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("60"));
+        clickCell(*bodies.BodyList(), 1, 0);
+        EXPECT_EQ(open.data->config.currentBody, 0);
+        EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("150"));
+        pressCtrl(open, 'S');
+        const std::unique_ptr<CDurenoxDoc> saved = readProject(open.file);
+        EXPECT_EQ(saved->projects[0]->temperTime, 2.5);
+        EXPECT_EQ(saved->projects[0]->temperTemperature, 500.0);
+        EXPECT_EQ(saved->projects[1]->temperTime, 1.0);
+        closeEveryProject();
+
+        for (const SCase& c : hardening)
+        {
+            if (c.unit != unit)
+                continue;
+            SCOPED_TRACE(c.name);
+            open = openProject("akce.DXS");
+            ASSERT_TRUE(open.doc);
+            ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+            wxTextCtrl& minutes = field(open.hardening(), CHardeningDlg::kMinutes);
+            ASSERT_TRUE(minutes.IsEnabled());
+            if (c.tab)
+                typeInto(minutes, wxS("150"));
+            else
+                typeKeys(minutes, wxS("150"));
+            c.act(open);
+            EXPECT_EQ(open.data->curves.GetSize(), 2);
+            EXPECT_EQ(open.curve().temperTime, 2.5);
+            pressCtrl(open, 'S');
+            EXPECT_FALSE(open.doc->IsModified());
+            const std::unique_ptr<CDurenoxDoc> written = readProject(open.file);
+            ASSERT_EQ(written->curves.GetSize(), 2);
+            EXPECT_EQ(written->curves[0]->temperTime, 2.5);
+            EXPECT_EQ(written->curves[0]->temperTemperature, 500.0);
+            closeEveryProject();
+        }
+        EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+    }
+}
+
+// A value typed out of range (2 minutes, 50 °C; 1600 °C of the cooling page's start
+// temperature), then an action of the page (a button, a list's menu or radio, a mode radio, a
+// combo, a check box or check cell, a double click): its message once, the action does not happen, the choice it
+// made goes back and the typed text stays to be mended; mended, the same action goes on.
+TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
+{
+    SOpen open = openProject("odmitnuti.DXS", 2);
+    ASSERT_TRUE(open.doc);
+    // The eighth box, the cooling page's shape refused, is taken as a picture.
+    CPictureThenEnter enter(
+        [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "app-action-refused-typed-text-kept"); }, 7);
+    std::size_t told = 0;
+    const auto  refusedOnce = [&](const char* aAction) { EXPECT_EQ(enter.m_messages.size(), ++told) << aAction; };
+
+    // The hardening page: its button, its list's menu, a mode radio; both fields.
+    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+    CHardeningDlg& hardening = open.hardening();
+    wxTextCtrl&    minutes = field(hardening, CHardeningDlg::kMinutes);
+    typeKeys(minutes, wxS("2"));
+    clickOn(*hardening.FindWindow(CHardeningDlg::kAddFromDatabase));
+    refusedOnce("<< Přidat křivku z DB");
+    chooseFromMenu(*hardening.CurveList(), 1, 1, 0);
+    refusedOnce("Přidat novou křivku");
+    EXPECT_EQ(open.data->curves.GetSize(), 1);
+    clickOn(*hardening.FindWindow(CHardeningDlg::kModeRegime), 8);
+    refusedOnce("popouštění ze seznamu");
+    EXPECT_TRUE(wxDynamicCast(hardening.FindWindow(CHardeningDlg::kModeMinutes), wxRadioButton)->GetValue());
+    EXPECT_EQ(open.curve().temperMode, CCoolingCurve20::kSimpleTempering);
+    EXPECT_EQ(minutes.GetValue(), wxS("2"));
+    EXPECT_EQ(open.curve().temperTime, 1.0);
+    typeKeys(minutes, wxS("90"));
+    wxTextCtrl& temperature = field(hardening, CHardeningDlg::kTemperature);
+    typeKeys(temperature, wxS("50"));  // below 100 °C
+    chooseFromMenu(*hardening.CurveList(), 1, 1, 0);
+    refusedOnce("Přidat novou křivku at 50 °C");
+    EXPECT_EQ(open.data->curves.GetSize(), 1);
+    EXPECT_EQ(temperature.GetValue(), wxS("50"));
+    EXPECT_EQ(open.curve().temperTime, 1.0);
+    typeKeys(temperature, wxS("500"));
+
+    // The bodies page: the other body's radio, the time step, the scale's check box.
+    ASSERT_TRUE(clickTab(open, ProjectPage::Bodies));
+    EXPECT_EQ(open.curve().temperTime, 1.5);
+    CImportDlg& bodies = open.bodies();
+    typeKeys(*bodies.MinutesField(), wxS("2"));
+    clickCell(*bodies.BodyList(), 2, 0);
+    refusedOnce("the other body");
+    EXPECT_EQ(open.data->config.currentBody, 0);
+    EXPECT_TRUE(radioChecked(*bodies.BodyList(), 1));
+    EXPECT_FALSE(radioChecked(*bodies.BodyList(), 2));
+    const int step = bodies.TimeStepCombo()->GetSelection();
+    ASSERT_GT(step, 0);
+    ChooseItem(*bodies.TimeStepCombo(), 0);
+    refusedOnce("time step");
+    EXPECT_EQ(bodies.TimeStepCombo()->GetSelection(), step);
+    auto*      global = wxDynamicCast(bodies.FindWindow(CImportDlg::kGlobalScale), wxCheckBox);
+    const bool wasGlobal = global->GetValue();
+    clickOn(*global, 8);
+    refusedOnce("globální škála");
+    EXPECT_EQ(global->GetValue(), wasGlobal);
+    EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("2"));
+    EXPECT_EQ(open.body().temperTime, 1.0);
+    typeKeys(*bodies.MinutesField(), wxS("45"));
+
+    // The cooling page: the shape combo, the variant, a sequence's check cell, a double click
+    // and "Upravit" of a side.
+    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+    EXPECT_EQ(open.body().temperTime, 0.75);
+    CCoolingCalcDlg& cooling = open.cooling();
+    wxTextCtrl&      start = *cooling.InitialTemperatureBox();
+    const CShape3153* shape = cooling.Logic().GetShape();
+    ASSERT_NE(shape, nullptr);
+    const double startC = shape->initialTemperature;
+    const int    slot = open.data->config.currentShape;
+    const int    other = slot == 0 ? 1 : 0;
+    ASSERT_GT(static_cast<int>(cooling.ShapeCombo()->GetCount()), other);
+    typeKeys(start, wxS("1600"));
+    ChooseItem(*cooling.ShapeCombo(), other);
+    refusedOnce("the shape");
+    EXPECT_EQ(cooling.ShapeCombo()->GetSelection(), slot);
+    EXPECT_EQ(open.data->config.currentShape, slot);
+    auto* variant = wxDynamicCast(cooling.FindWindow(CCoolingCalcDlg::kNonSymmetric), wxCheckBox);
+    ASSERT_TRUE(variant->IsEnabled());
+    const bool nonSymmetric = variant->GetValue();
+    clickOn(*variant, 8);
+    refusedOnce("nesymetrické ochlazování");
+    EXPECT_EQ(variant->GetValue(), nonSymmetric);
+    EXPECT_EQ(cooling.Logic().GetShape(), shape);
+    const auto sequenceActive = [&] {
+        const auto* check = dynamic_cast<const CGridCheckCell*>(cooling.SequenceGrid()->GetCell(1, 2));
+        return check && check->m_checked;
+    };
+    ASSERT_TRUE(sequenceActive());
+    clickCell(*cooling.SequenceGrid(), 1, 2);
+    refusedOnce("Sekvence je aktivní");
+    EXPECT_TRUE(sequenceActive());
+    EXPECT_NE(shape->GetSide(0)->GetSectionAt(0)->active, 0);
+    const int side = firstSideRow(cooling);
+    programtest::Watch<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            ADD_FAILURE() << "the sheet opened";
+            aSheet.EndModal(wxID_CANCEL);
+        },
+        [&] {
+            doubleClickCell(*cooling.SequenceGrid(), side, 1);
+            refusedOnce("a double click on a side");
+            clickCell(*cooling.SequenceGrid(), side, 2);
+            refusedOnce("Upravit");
+        });
+    EXPECT_EQ(start.GetValue(), wxS("1600"));
+    EXPECT_EQ(shape->initialTemperature, startC);
+
+    // Mended: the same choice goes on and the typed temperature is the first shape's.
+    typeKeys(start, wxS("900"));
+    ChooseItem(*cooling.ShapeCombo(), other);
+    EXPECT_EQ(open.data->config.currentShape, other);
+    EXPECT_EQ(shape->initialTemperature, 900.0);
+    pressCtrl(open, 'S');
+    EXPECT_FALSE(open.doc->IsModified());
+    const std::unique_ptr<CDurenoxDoc> saved = readProject(open.file);
+    EXPECT_EQ(saved->curves[0]->temperTime, 1.5);
+    EXPECT_EQ(saved->projects[0]->temperTime, 0.75);
+    EXPECT_EQ(saved->shapes.symmetricShapes[slot]->initialTemperature, 900.0);
+    EXPECT_EQ(enter.m_messages.size(), told);
+}
+
+// The condition sheet of a side, a medium of the database taken: 2000 °C (3632 °F) typed into
+// its start temperature, then "speciální závislosti", the adaptive coefficient's spin button or
+// another model: each refused with its message, the choice back, the text kept; the box left
+// and OK clicked: refused once each; 30 °C (86 °F) typed, the spin button takes it first, and
+// OK gives the side what was typed and nothing else.
+TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
+{
+    SOpen open = openProject("strana.DXS");
+    ASSERT_TRUE(open.doc);
+    for (int unit : {0, 1})
+    {
+        SCOPED_TRACE(unit);
+        ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
+        ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+        CCoolingCalcDlg& cooling = open.cooling();
+        const int        row = firstSideRow(cooling);
+        CEnterInMessageBoxes enter;
+        bool                 driven = false;
+        CCoolingMedium22     taken;
+        programtest::Watch<CDlgCoolingCondition>(
+            [&](CDlgCoolingCondition& aSheet) {
+                if (driven)
+                    return;
+                driven = true;
+                ASSERT_TRUE(WaitUntilDrawn(aSheet));
+                CDlgCoolMedium& page = *aSheet.EditorPage();
+                clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
+                const CCoolingMedium22& working = aSheet.Editor().GetMedium();
+                ASSERT_EQ(working.heatTransferModel, CCoolingMedium::kCoefficients);
+                const double adaptive = working.adaptiveCoefficient;
+                wxTextCtrl& start = field(page, kMediumStartTemperature);
+                auto*       special = wxDynamicCast(page.FindWindow(1241), wxCheckBox);
+                auto*       spin = wxDynamicCast(page.FindWindow(1184), wxSpinButton);
+                auto*       air = wxDynamicCast(page.FindWindow(1125), wxRadioButton);
+                auto*       table = wxDynamicCast(page.FindWindow(1122), wxRadioButton);
+                ASSERT_TRUE(special && spin && air && table);
+                ASSERT_TRUE(table->GetValue());
+                ASSERT_TRUE(spin->IsEnabled());
+                const wxRect arrows = spin->GetScreenRect();
+                const wxPoint up(arrows.GetLeft() + arrows.GetWidth() / 2, arrows.GetTop() + arrows.GetHeight() / 4);
+
+                typeKeys(start, unit ? wxS("3632") : wxS("2000"));
+                clickOn(*special, 8);
+                EXPECT_EQ(enter.m_messages.size(), 1u) << "speciální závislosti";
+                EXPECT_FALSE(special->GetValue());
+                clickAt(up);
+                EXPECT_EQ(enter.m_messages.size(), 2u) << "the spin button";
+                EXPECT_EQ(working.adaptiveCoefficient, adaptive);
+                clickOn(*air, 8);
+                EXPECT_EQ(enter.m_messages.size(), 3u) << "another model";
+                EXPECT_TRUE(table->GetValue());
+                EXPECT_FALSE(air->GetValue());
+                EXPECT_EQ(working.heatTransferModel, CCoolingMedium::kCoefficients);
+                EXPECT_EQ(start.GetValue(), unit ? wxS("3632") : wxS("2000"));
+                // Leaving the box checks it; OK clicked, which the box loses the focus to as
+                // well, refuses it once.
+                typeInto(start, unit ? wxS("3632") : wxS("2000"));
+                EXPECT_EQ(enter.m_messages.size(), 4u) << "the box left";
+                clickOn(*aSheet.FindWindow(wxID_OK));
+                EXPECT_EQ(enter.m_messages.size(), 5u) << "OK";
+                EXPECT_TRUE(aSheet.IsModal());
+
+                typeKeys(start, unit ? wxS("86") : wxS("30"));
+                clickAt(up);
+                EXPECT_EQ(enter.m_messages.size(), 5u);
+                EXPECT_DOUBLE_EQ(working.startTemperature, 30.0);
+                EXPECT_NE(working.adaptiveCoefficient, adaptive);
+                taken = working;
+                PressButton(aSheet, wxID_OK);
+            },
+            [&] { clickCell(*cooling.SequenceGrid(), row, 2); });
+        EXPECT_TRUE(driven);
+        const CCoolingMedium22& medium = cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
+        EXPECT_EQ(medium.heatTransferModel, CCoolingMedium::kCoefficients);
+        EXPECT_DOUBLE_EQ(medium.startTemperature, 30.0);
+        EXPECT_EQ(medium.endTemperature, taken.endTemperature);
+        EXPECT_EQ(medium.adaptiveCoefficient, taken.adaptiveCoefficient);
+        EXPECT_EQ(enter.m_messages.size(), 5u);
     }
 }
 
