@@ -199,10 +199,17 @@ void CTabSheet::build(const wxString& aCaption)
     Bind(wxEVT_HELP, &CTabSheet::onHelp, this);
     if (wxWindow* cancel = FindWindow(wxID_CANCEL))
     {
-        // Before the button's own handling, so that the page losing the focus to it does not
-        // validate its input.
+        // From the press, before the button's own handling, so that the page losing the focus
+        // to it does not validate its input: the press may be the click that cancels. A press
+        // that ends without a click cancels nothing. GTK gives the button the release wherever
+        // it happens, before the click it may make (onCancel); a window that comes up meanwhile
+        // ends the press with no release at all (onActivate).
         cancel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& aEvent) {
-            m_cancelling = true;
+            m_cancelPressed = true;
+            aEvent.Skip();
+        });
+        cancel->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& aEvent) {
+            m_cancelPressed = false;
             aEvent.Skip();
         });
     }
@@ -382,13 +389,15 @@ void CTabSheet::onOk(wxCommandEvent& aEvent)
 
 void CTabSheet::onCancel(wxCommandEvent& aEvent)
 {
-    m_cancelling = true;
+    m_cancelled = true;
     aEvent.Skip();
 }
 
 void CTabSheet::onActivate(wxActivateEvent& aEvent)
 {
     m_activation = aEvent.GetActive();
+    if (!m_activation)
+        m_cancelPressed = false;
     aEvent.Skip();
 }
 

@@ -69,7 +69,7 @@ public:
     /// action must not happen.
     bool MayAct();
 
-    /// The owning sheet is closing with Cancel.
+    /// The owning sheet is cancelling (CTabSheet::IsCancelling).
     bool IsSheetCancelling() const;
     /// A page of a sheet consults this before it checks an input that loses the focus: not
     /// while the sheet is cancelling, nor while its window is not the active one. False for a
@@ -157,7 +157,9 @@ public:
     bool Show(bool aShow = true) override;
     int  ShowModal() override;
 
-    bool IsCancelling() const { return m_cancelling; }
+    /// Cancel was clicked (or Esc pressed), or the left button is pressed on Cancel: a page
+    /// losing the focus to it checks nothing. Over when that press ends without a click.
+    bool IsCancelling() const { return m_cancelled || m_cancelPressed; }
     bool IsWindowActive() const { return m_activation; }
     CTabCtrlEx* GetTabCtrl() const { return m_tabs; }
 
@@ -175,10 +177,11 @@ private:
     void onActivate(wxActivateEvent& aEvent);
     void onHelp(wxHelpEvent& aEvent);
 
-    CTabCtrlEx*            m_tabs = nullptr;      ///< Not owned (child window)
-    bool                   m_cancelling = false;  ///< Cancel was pressed
-    bool                   m_activation = true;   ///< the sheet is the active window
-    bool                   m_started = false;     ///< the start page was activated
-    std::vector<CTabPage*> m_pages;               ///< in tab order; windows owned by the tabs
-    int                    m_active;              ///< index of the active page
+    CTabCtrlEx*            m_tabs = nullptr;         ///< Not owned (child window)
+    bool                   m_cancelPressed = false;  ///< the left button is down on Cancel
+    bool                   m_cancelled = false;      ///< Cancel was clicked: the sheet is closing
+    bool                   m_activation = true;      ///< the sheet is the active window
+    bool                   m_started = false;        ///< the start page was activated
+    std::vector<CTabPage*> m_pages;                  ///< in tab order; windows owned by the tabs
+    int                    m_active;                 ///< index of the active page
 };

@@ -4,7 +4,8 @@
 // of a page (its buttons, a list's radio, a pop-up menu, a combo, a check box, a double click)
 // takes what was typed first, or refuses it, the choice put back and the text kept; a stored
 // tempering out of range keeps nobody on a page, which checks only what was typed; the
-// condition sheet's OK with nothing changed leaves the project unchanged.
+// condition sheet's OK with nothing changed leaves the project unchanged, and a press on its
+// "Storno" that ends without a click leaves it checking what was typed.
 #include "app/bodypage.h"
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/dlgcoolingcondition.h"
@@ -17,6 +18,7 @@
 #include "app/mainframe.h"
 #include "app/rootview.h"
 #include "app/steelpage.h"
+#include "platform/prompt.h"
 #include "project/document.h"
 #include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
@@ -818,6 +820,115 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
         EXPECT_EQ(medium.adaptiveCoefficient, taken.adaptiveCoefficient);
         EXPECT_EQ(enter.m_messages.size(), 5u);
     }
+}
+
+// 2000 °C typed into the start temperature of a side's condition sheet, then the left button
+// pressed on "Storno" and the press ended without a click (released beside the button, or a
+// message box coming up while it lasts): the sheet stays open and checks as before, so OK
+// refuses 2000 with its message, the text kept, and then takes the valid number typed. A real
+// click on "Storno" closes the sheet with no message and nothing taken.
+TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
+{
+    SOpen open = openProject("storno.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+    CCoolingCalcDlg&     cooling = open.cooling();
+    const int            row = firstSideRow(cooling);
+    CEnterInMessageBoxes enter;
+    wxUIActionSimulator  mouse;
+    // The start temperature the side holds, °C.
+    const auto storedStart = [&] {
+        return cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium.startTemperature;
+    };
+    // The sheet opened by "Upravit", a medium of the database taken, then aDrive; a sheet that
+    // aDrive leaves open is cancelled.
+    const auto inSheet = [&](const std::function<void(CDlgCoolingCondition&, wxTextCtrl&)>& aDrive) {
+        bool driven = false;
+        programtest::Watch<CDlgCoolingCondition>(
+            [&](CDlgCoolingCondition& aSheet) {
+                if (driven)
+                    return;
+                driven = true;
+                if (WaitUntilDrawn(aSheet))
+                {
+                    CDlgCoolMedium& page = *aSheet.EditorPage();
+                    clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
+                    aDrive(aSheet, field(page, kMediumStartTemperature));
+                }
+                else
+                    ADD_FAILURE() << "the sheet was not shown";
+                if (aSheet.IsModal())
+                    PressButton(aSheet, wxID_CANCEL);
+            },
+            [&] { clickCell(*cooling.SequenceGrid(), row, 2); });
+        EXPECT_TRUE(driven);
+    };
+
+    // The ways a press on the button at aButton ends without a click.
+    struct SEnd
+    {
+        const char*                                        how;
+        int                                                boxes;  ///< message boxes it shows
+        std::function<void(CDlgCoolingCondition&, wxRect)> end;
+        double                                             valid;  ///< °C typed at last
+    };
+    const SEnd ends[] = {
+        {"released beside the button", 0,
+         [&](CDlgCoolingCondition&, wxRect aButton) {
+             mouse.MouseMove(aButton.GetLeft() + aButton.GetWidth() / 2, aButton.GetTop() - 40);
+             programtest::Settle(2);
+             mouse.MouseUp();
+         },
+         30.0},
+        // The box takes the press from the button: the release reaches no button. With no window
+        // manager here, the sheet is given the keyboard back as a window manager would.
+        {"a message box coming up while it lasts", 1,
+         [&](CDlgCoolingCondition& aSheet, wxRect) {
+             Prompts().Prompt(38132);
+             mouse.MouseUp();
+             programtest::Settle();
+             aSheet.Raise();
+         },
+         40.0},
+    };
+    for (const SEnd& e : ends)
+    {
+        SCOPED_TRACE(e.how);
+        const std::size_t before = enter.m_messages.size();
+        inSheet([&](CDlgCoolingCondition& aSheet, wxTextCtrl& aStart) {
+            typeKeys(aStart, wxS("2000"));
+            const wxRect storno = aSheet.FindWindow(wxID_CANCEL)->GetScreenRect();
+            mouse.MouseMove(storno.GetLeft() + storno.GetWidth() / 2, storno.GetTop() + storno.GetHeight() / 2);
+            programtest::Settle(2);
+            mouse.MouseDown();
+            programtest::Settle();
+            e.end(aSheet, storno);
+            programtest::Settle();
+            ASSERT_TRUE(aSheet.IsModal()) << "no click, yet the sheet closed";
+            EXPECT_EQ(enter.m_messages.size(), before + e.boxes);
+
+            clickOn(*aSheet.FindWindow(wxID_OK));
+            EXPECT_EQ(enter.m_messages.size(), before + e.boxes + 1) << "OK refuses 2000";
+            ASSERT_TRUE(aSheet.IsModal()) << "OK took the sheet without 2000";
+            EXPECT_EQ(aStart.GetValue(), wxS("2000"));
+
+            typeKeys(aStart, wxString::Format(wxS("%g"), e.valid));
+            clickOn(*aSheet.FindWindow(wxID_OK));
+            EXPECT_FALSE(aSheet.IsModal()) << "OK refused a valid number";
+        });
+        EXPECT_EQ(enter.m_messages.size(), before + e.boxes + 1);
+        EXPECT_DOUBLE_EQ(storedStart(), e.valid);
+    }
+
+    const std::size_t before = enter.m_messages.size();
+    const double      kept = storedStart();
+    inSheet([&](CDlgCoolingCondition& aSheet, wxTextCtrl& aStart) {
+        typeKeys(aStart, wxS("2000"));
+        clickOn(*aSheet.FindWindow(wxID_CANCEL));
+        EXPECT_FALSE(aSheet.IsModal()) << "Storno clicked";
+    });
+    EXPECT_EQ(enter.m_messages.size(), before) << "Storno clicked";
+    EXPECT_DOUBLE_EQ(storedStart(), kept);
 }
 
 int main(int argc, char** argv)
