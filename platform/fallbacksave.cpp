@@ -33,7 +33,7 @@ bool writeText(const std::filesystem::path& aPath, const std::function<std::stri
 SFallbackSaveResult SaveWithFallback(const SFallbackSave& aSave)
 {
     SFallbackSaveResult result;
-    const bool          mainWritten = !aSave.mainBlocked && writeText(aSave.mainPath, aSave.mainText, result);
+    const bool          mainWritten = writeText(aSave.mainPath, aSave.mainText, result);
     if (aSave.mainReads())
     {
         if (mainWritten)
@@ -45,12 +45,6 @@ SFallbackSaveResult SaveWithFallback(const SFallbackSave& aSave)
         // The old main file is what the next load reads: the fallback form would never be seen.
         if (result.failedPath.empty())
             result.failedPath = aSave.mainPath;
-        return result;
-    }
-    if (aSave.fallbackBlocked)
-    {
-        if (result.failedPath.empty())
-            result.failedPath = aSave.fallbackPath;
         return result;
     }
     if (writeText(aSave.fallbackPath, aSave.fallbackText, result))

@@ -18,10 +18,8 @@ struct SFallbackSave
     std::filesystem::path        mainPath;
     std::function<std::string()> mainText;     ///< may raise CException
     std::function<bool()>        mainReads;    ///< true when loading would read the main file as it now is
-    bool                         mainBlocked = false;  ///< the main file failed to load: never written over
     std::filesystem::path        fallbackPath;
     std::function<std::string()> fallbackText;  ///< may raise CException
-    bool                         fallbackBlocked = false;  ///< the fallback file failed to load: never written over
 };
 
 /// How a save went.
@@ -33,8 +31,8 @@ struct SFallbackSaveResult
 };
 
 /// Replaces the main file (WriteFileReplacing); when it then reads, the fallback file is removed
-/// and the save succeeds. When the main file does not read (it failed to load, or it does not
-/// read even as written), the fallback file is written instead, and the next load reads that.
+/// and the save succeeds. When the main file does not read even as written (it cannot be
+/// written, or its schema is missing, say), the fallback file is written instead, and the next load reads that.
 /// Any other outcome fails, naming the first file that could not be written: the main file
 /// could not be replaced while its old content still reads, or the fallback file could not be
 /// written. A file that could not be written is left as it was.

@@ -118,7 +118,7 @@ public:
     /// The tempering the single curve's result was computed with when its entry was added (the
     /// document's curveRunTempering then). The page names it so whatever became of the curve
     /// and of the project's regimes since. Mode -1: not known (an entry stored before it was
-    /// kept), the current curve's settings are named, and none without a current curve.
+    /// kept): the page names no tempering rather than the selected curve's settings.
     SResultTempering            curveTempering;
     /// The single curve's numbers when its entry was added, beside its graph taken then; none
     /// for an entry stored before they were kept: the page shows "-" for each.

@@ -325,7 +325,6 @@ public:
     void KeepChanges() { m_givenUp = false; }
     bool IsChanged() const { return m_changed; }
     bool IsGivenUpAtClose() const { return m_givenUp; }
-    bool IsXmlBlocked() const { return m_file.IsXmlBlocked(); }
     /// How long a write waits for another's lock (tests shorten it).
     void SetLockWait(std::chrono::milliseconds aWait) { m_file.SetLockWait(aWait); }
     const std::filesystem::path& GetFolder() const { return m_file.GetFolder(); }

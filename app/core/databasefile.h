@@ -115,8 +115,6 @@ public:
     const std::filesystem::path& GetFolder() const { return m_folder; }
     std::filesystem::path        XmlPath() const { return m_folder / m_file.XmlFile(); }
     std::filesystem::path        LegacyPath() const { return m_folder / m_file.LegacyFile(); }
-    /// The XML file exists but did not read at the last load or write.
-    bool IsXmlBlocked() const { return m_xmlBlocked; }
     /// How long a write waits for another's lock (tests shorten it).
     void SetLockWait(std::chrono::milliseconds aWait) { m_lockWait = aWait; }
     /// The entries were let go: nothing is known of the files until the next load.
@@ -133,7 +131,6 @@ public:
         SDatabaseFailure unread;
         const EFile      read = readAsLoad(aEntries, unread);
         m_fromXml = read == EFile::Xml;
-        m_xmlBlocked = !m_fromXml && present(XmlPath());
         m_base = aEntries;
         if (aUnread)
             *aUnread = std::move(unread);
@@ -194,7 +191,6 @@ public:
         SDatabaseFailure   unread;
         const EFile        from = readAsLoad(readBack, unread);
         m_fromXml = from == EFile::Xml;
-        m_xmlBlocked = !m_fromXml && present(XmlPath());
         m_base = std::move(readBack);
         if (merge)
         {
@@ -275,7 +271,6 @@ private:
     TFile                     m_file;
     std::filesystem::path     m_folder;
     bool                      m_loaded = false;
-    bool                      m_xmlBlocked = false;
     bool                      m_fromXml = false;  ///< the last load or write read the XML file
     std::vector<Entry>        m_base;             ///< the file's entries as it read when last read or written
     std::chrono::milliseconds m_lockWait = kDatabaseLockWait;

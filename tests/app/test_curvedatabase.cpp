@@ -1570,9 +1570,10 @@ TEST_F(CurveDatabaseFiles, AFileOfTheOtherDatabaseDoesNotRead)
     CTypedPtrArray<CCoolingCurve25> list;
     CCurveDatabaseState             state(kCoolingCurveFiles);
     int                             message = 0;
-    EXPECT_FALSE(state.Load(m_root, list, &message));
+    SDatabaseFailure                unread;
+    EXPECT_FALSE(state.Load(m_root, list, &message, &unread));
     EXPECT_EQ(message, 3497);
-    EXPECT_TRUE(state.IsXmlBlocked());
+    EXPECT_EQ(unread.file, xml());
 
     // The mark as XML reads it: any white space after its target; one inside a comment, or
     // after the root element, is no mark.

@@ -41,16 +41,14 @@ protected:
         return text.str();
     }
     /// Saves "new" to both forms; the loader reads the main file while aMainReads says so.
-    SFallbackSaveResult save(const bool& aMainReads, bool aMainBlocked = false, bool aFallbackBlocked = false) const
+    SFallbackSaveResult save(const bool& aMainReads) const
     {
         SFallbackSave s;
         s.mainPath = main();
         s.mainText = [] { return std::string("new"); };
         s.mainReads = [&aMainReads] { return aMainReads; };
-        s.mainBlocked = aMainBlocked;
         s.fallbackPath = fallback();
         s.fallbackText = [] { return std::string("new"); };
-        s.fallbackBlocked = aFallbackBlocked;
         return SaveWithFallback(s);
     }
     void makeMainReadOnly() const { fs::permissions(main(), fs::perms::owner_read); }
@@ -84,12 +82,7 @@ TEST_F(FallbackSave, MainFileThatStillReadsFailsTheSave)
 TEST_F(FallbackSave, FallbackIsWrittenWhenTheMainFileDoesNotRead)
 {
     const bool reads = false;
-    // The main file failed to load: it is kept as it is.
-    EXPECT_TRUE(save(reads, true).ok);
-    EXPECT_EQ(get(main()), "old");
-    EXPECT_EQ(get(fallback()), "new");
     // The main file cannot be written and does not read.
-    fs::remove(fallback());
     makeMainReadOnly();
     EXPECT_TRUE(save(reads).ok);
     EXPECT_EQ(get(fallback()), "new");
@@ -111,12 +104,4 @@ TEST_F(FallbackSave, NeitherFileWrittenNamesTheFirst)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failedPath, main());
     EXPECT_EQ(result.reason.ToUtf8(), "Permission denied");
-
-    // A fallback file that failed to load is not written over either.
-    fs::remove_all(fallback());
-    put(fallback(), "unreadable");
-    result = save(reads, true, true);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failedPath, fallback());
-    EXPECT_EQ(get(fallback()), "unreadable");
 }

@@ -235,8 +235,3 @@ std::string MediaText(const CMediaList& aList)
 {
     return MediaTextOfEntries(EntriesOf(aList));
 }
-
-int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList)
-{
-    return WriteText(aFolder / kMediaTextFile, MediaText(aList));
-}

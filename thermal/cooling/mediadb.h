@@ -86,5 +86,3 @@ int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aL
 int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList);
 /// The text form of aList, as "media.med" holds it.
 std::string MediaText(const CMediaList& aList);
-/// Writes aList in the text form to "media.med" of aFolder. 1, or 0 when it cannot be written.
-int SaveMediaText(const std::filesystem::path& aFolder, const CMediaList& aList);
