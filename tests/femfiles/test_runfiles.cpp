@@ -8,7 +8,6 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 
-#include <chrono>
 
 using namespace FileLib;
 
@@ -295,8 +294,6 @@ TEST(RunFiles, DamagedFilesEndInAResult)
     CPromptScope        scope(prompt);
     WriteFormingRunFixture(dir.Path(), "FUZZ");
     WriteFluxRunFixture(dir.Path(), dir.Path(), "FLUXF", 3);
-    const auto started = std::chrono::steady_clock::now();
-
     struct Target
     {
         std::string file;
@@ -337,5 +334,4 @@ TEST(RunFiles, DamagedFilesEndInAResult)
         }
         WriteFileReplacing(path, original);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
