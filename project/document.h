@@ -516,6 +516,9 @@ public:
     SResultTempering curveRunTempering;
     /// The name and note of the curve that result was computed for, as the run took them.
     SCurveTitle curveRunTitle;
+    /// That result's numbers as the run left them, meaningful with curveRunTempering: the
+    /// context is the steel page's working data, which the page replaces when it is shown.
+    SCurveResultNumbers curveRunNumbers;
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a
