@@ -35,8 +35,6 @@ constexpr std::uint32_t kAboveAc = 3522;           // "Ochlazovací křivka lež
 constexpr std::uint32_t kNoRegime = 3344;          // "Nezadaná popouštěcí křivka!"
 constexpr std::uint32_t kTemperTimeOutside = 3529;         // "Čas popouštění leží mimo povolený interval …"
 constexpr std::uint32_t kTemperTemperatureOutside = 3530;  // "Teplota popouštění leží mimo … <%d - %d %s>!"
-/// The upper bound a message names for a steel without Ac1: the highest temperature of the points tables.
-constexpr double kHighestTemperatureC = 1600.0;
 
 constexpr std::array<int, 6> kGroupOrder = {21, 17, 31, 61, 41, 51};
 

@@ -53,6 +53,9 @@ struct SCurveCalcMessage
 constexpr double kShortestTemperingMinutes = 3.0;
 constexpr double kLongestTemperingMinutes = 7200.0;
 constexpr double kLowestTemperingC = 100.0;
+/// The highest temperature of the points tables: the upper bound a message names for a steel
+/// without Ac1, and the highest temperature the program takes.
+constexpr double kHighestTemperatureC = 1600.0;
 
 /// The whole bounds of a tempering temperature in a unit (0 °C, 1 °F), as the pages show them
 /// and the runs check them: from 100 °C up to the steel's Ac1, each taken down to a whole

@@ -15,6 +15,20 @@ bool countsAsShown(int aCode)
 {
     return aCode == kCurveCalcOk || aCode == kCurveCalcSomeAustenite || aCode == kCurveCalcMuchAustenite;
 }
+
+/// The numbers a single-curve run left in aContext, as its report entry shows them.
+SCurveResultNumbers curveNumbersOf(const SMetContext& aContext)
+{
+    const SMechProperties& q = aContext.MechQuench;
+    const SMechProperties& t = aContext.MechTemper;
+    SCurveResultNumbers    numbers;
+    numbers.shares = {aContext.XF, aContext.XP, aContext.XB, aContext.XM, aContext.XA};
+    numbers.temperatures = {aContext.Ac3, aContext.Ac1, aContext.Ar3, aContext.Ar1};
+    numbers.quenched = {q.HV, q.HB, q.HRC, q.HSH, q.Re, q.Rm};
+    numbers.tempered = {t.HV, t.HB, t.HRC, t.HSH, t.Re, t.Rm, t.KCV};
+    numbers.hasTempering = aContext.TAPO != 0.0 && aContext.TPO != 0.0;
+    return numbers;
+}
 } // namespace
 
 const CTemperingCurve20* CDurenoxDoc::temperingCurveOf(const CCoolingCurve25& aCurve, CTemperingCurve20& aGeneric,
@@ -210,16 +224,20 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     const int              keepLines = metalurg.GetUseEditedDiagram();
     if (aNoTemper)
         *aNoTemper = {};
-    // The run's own tempering and the curve's name, taken now: the curve, the selection and the
-    // regimes may change after it.
+    // The run's own tempering, the curve's name and the result's numbers, taken now: the curve,
+    // the selection, the regimes and the working steel data may change after it.
     curveRunTempering = {};
     curveRunTitle = {curve->name, curve->note};
+    curveRunNumbers = {};
     const int mode = TemperingOf(*curve, regimes).mode;
     if (mode == CCoolingCurve20::kNoTempering)
     {
         const int code = QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
         if (quenchResult)
+        {
             curveRunTempering.mode = mode;
+            curveRunNumbers = curveNumbersOf(*metalurg.GetContext());
+        }
         return code;
     }
     if (mode != CCoolingCurve20::kSimpleTempering && mode != CCoolingCurve20::kRegimeTempering)
@@ -234,12 +252,20 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
         QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, regime, keepLines, aNoTemper);
         if (quenchResult)
         {
-            curveRunTempering = {mode, curve->temperTime, curve->temperTemperature, {}, {}};
-            if (mode == CCoolingCurve20::kRegimeTempering)
+            // The time and temperature are the run's only when it tempered by them; a regime
+            // is named by its name and note.
+            curveRunTempering.mode = mode;
+            if (mode == CCoolingCurve20::kSimpleTempering)
+            {
+                curveRunTempering.hours = curve->temperTime;
+                curveRunTempering.temperatureC = curve->temperTemperature;
+            }
+            else
             {
                 curveRunTempering.regimeName = regime->name;
                 curveRunTempering.regimeNote = regime->note;
             }
+            curveRunNumbers = curveNumbersOf(*metalurg.GetContext());
         }
         return 0;
     }

@@ -519,17 +519,14 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
 
 SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPath)
 {
-    // A file already under the new name is a project that this one replaces: the user
-    // confirmed that when choosing the name.
-    std::error_code existsError;
-    const bool      replacesProject = std::filesystem::exists(std::filesystem::symlink_status(aPath, existsError));
     // A save of the file the project already has (Save, or Save As onto it) writes the project
     // only: what the user answered about reports at the Save As that gave it the file stands.
     const bool sameFile = NameOneFile(aPath, m_pathName);
     // The file is replaced by a new one: a report's word that it is not this file's follows it.
     const std::optional<SFileIdentity> earlier = FileIdentity(aPath);
-    // The project file replaced is gone with the save only where this was its one name; a hard
-    // link elsewhere keeps it, and its report stays its own.
+    // A file already under the new name is a project that this one replaces: the user
+    // confirmed that when choosing the name. It is gone with the save only where this was its
+    // one name; a hard link elsewhere keeps it, and its report stays its own.
     const std::optional<SFileIdentity> ended = IdentityEndedBySave(aPath);
     try
     {
@@ -547,7 +544,7 @@ SProjectFileResult CDurenoxDoc::OnSaveDocument(const std::filesystem::path& aPat
     m_report.FollowSavedProject(aPath, earlier, sameFile);
     tellFullOwnerRecord();
     if (!sameFile)
-        carryReport(aPath, replacesProject, ended);
+        carryReport(aPath, ended);
     m_pathName = aPath;
     m_title = PathText(aPath.filename());
     m_modified = false;
@@ -572,10 +569,9 @@ void CDurenoxDoc::pointBuilderAtReport()
     reportBuilder->SetReportFolder(GetReportsFolder() / TextPath(m_report.Name()));
 }
 
-void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
-                              const std::optional<SFileIdentity>& aReplaced)
+void CDurenoxDoc::carryReport(const std::filesystem::path& aNewPath, const std::optional<SFileIdentity>& aReplaced)
 {
-    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplacesProject, aReplaced);
+    const SReportSaveAs plan = m_report.PlanSaveAs(m_pathName, aNewPath, aReplaced);
     // Another project's report under the new name is replaced or deleted only when the user
     // says so. Kept, it stays as it is, and this project's report stays under its name, where
     // the builder goes on writing it.

@@ -516,6 +516,9 @@ public:
     SResultTempering curveRunTempering;
     /// The name and note of the curve that result was computed for, as the run took them.
     SCurveTitle curveRunTitle;
+    /// That result's numbers as the run left them, meaningful with curveRunTempering: the
+    /// context is the steel page's working data, which the page replaces when it is shown.
+    SCurveResultNumbers curveRunNumbers;
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a
@@ -667,11 +670,10 @@ private:
     /// (CProjectReportFolder::PlanSaveAs): a report under the new name that is another
     /// project's is replaced or deleted only when the user says so (30024, 30025); kept, it
     /// stays as it was, and this project's report stays under its name. A report that could
-    /// not be carried whole stays under its name too (30039 says so). With aReplacesProject the
-    /// save replaced a file there, whose identity the save ended was aReplaced (none when that
-    /// file lives on under another name).
-    void carryReport(const std::filesystem::path& aNewPath, bool aReplacesProject,
-                     const std::optional<SFileIdentity>& aReplaced);
+    /// not be carried whole stays under its name too (30039 says so). aReplaced is the identity
+    /// of the file there that the save ended (none when there was none, or that file lives on
+    /// under another name).
+    void carryReport(const std::filesystem::path& aNewPath, const std::optional<SFileIdentity>& aReplaced);
     /// Whether this project may write its report where it goes: its own or none lies there
     /// (the owner record is written), or another project's that the user gives over to it
     /// (30031, the default keeps it; that report's files go and it becomes this project's).

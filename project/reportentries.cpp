@@ -1,11 +1,13 @@
 #include "project/reportentries.h"
 
 #include "platform/file.h"
+#include "project/curvecalc.h"
 #include "project/projectreport.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -148,14 +150,41 @@ std::string numberText(double aValue)
     return std::string(buffer, end);
 }
 
-/// Reads one number of a line's fields into aValue from aAt on: the last one ends the line,
-/// any other is followed by one space, which is passed.
-template <class T>
-bool readField(const char*& aAt, const char* aEnd, T& aValue, bool aLast)
+/// The values a number of the entries can take: what the program's runs give and the page
+/// shows. A number outside its range, or one not finite, is none this program wrote.
+struct SNumberRange
 {
-    const auto [next, error] = std::from_chars(aAt, aEnd, aValue);
-    if (error != std::errc() || next == aAt || (aLast ? next != aEnd : next == aEnd || *next != ' '))
+    double low;
+    double high;
+    bool   Holds(double aValue) const { return std::isfinite(aValue) && aValue >= low && aValue <= high; }
+};
+constexpr SNumberRange kModeRange{-1, 2};          ///< no tempering known, 0, 1, 2
+constexpr SNumberRange kFlagRange{0, 1};
+/// The tempering time, h: 0 where the tempering has none, else what a run allows.
+constexpr SNumberRange kHoursRange{0, kLongestTemperingMinutes / 60.0};
+/// Temperatures, °C: the tempering's (0 where it has none) and the transformations' (0 where
+/// one did not form), up to the highest the program takes.
+constexpr SNumberRange kTemperatureRange{0, kHighestTemperatureC};
+/// Shares, %: the page shows one decimal, so a share off by a rounding error still reads.
+constexpr SNumberRange kShareRange{-0.05, 100.05};
+/// Hardness: -1 and -2 are the conversion's "no value" and "out of its table".
+constexpr SNumberRange kHardnessRange{-2, 10000};
+constexpr SNumberRange kStressRange{0, 100000};     ///< MPa
+constexpr SNumberRange kToughnessRange{0, 10000};   ///< KCV, J/cm²
+constexpr SNumberRange kCountRange{0, kMaxPictures};
+
+/// Reads one number of a line's fields into aValue from aAt on: the last one ends the line,
+/// any other is followed by one space, which is passed. Every number of the file is read here:
+/// one that is not finite or lies outside aRange is refused.
+template <class T>
+bool readField(const char*& aAt, const char* aEnd, T& aValue, bool aLast, const SNumberRange& aRange)
+{
+    T value{};
+    const auto [next, error] = std::from_chars(aAt, aEnd, value);
+    if (error != std::errc() || next == aAt || (aLast ? next != aEnd : next == aEnd || *next != ' ') ||
+        !aRange.Holds(static_cast<double>(value)))
         return false;
+    aValue = value;
     aAt = aLast ? next : next + 1;
     return true;
 }
@@ -166,26 +195,47 @@ std::optional<SResultTempering> parseTempering(std::string_view aText)
     SResultTempering tempering;
     const char*      at = aText.data();
     const char*      end = aText.data() + aText.size();
-    if (!readField(at, end, tempering.mode, false) || !readField(at, end, tempering.hours, false) ||
-        !readField(at, end, tempering.temperatureC, true) || tempering.mode < -1 || tempering.mode > 2)
+    if (!readField(at, end, tempering.mode, false, kModeRange) ||
+        !readField(at, end, tempering.hours, false, kHoursRange) ||
+        !readField(at, end, tempering.temperatureC, true, kTemperatureRange))
         return std::nullopt;
     return tempering;
 }
 
-/// The single curve's numbers in the order they are written: whether tempered, then the
-/// shares, the temperatures, the quenched and the tempered properties.
-std::vector<double*> numberFields(SCurveResultNumbers& aNumbers)
+/// A number of the single curve's and the range it lies in.
+struct SNumberField
 {
-    std::vector<double*> fields;
+    double*      value;
+    SNumberRange range;
+};
+
+/// The single curve's numbers in the order they are written after whether it was tempered:
+/// the shares, the temperatures, the quenched and the tempered properties (HV, HB, HRC, HSH,
+/// Re, Rm, then KCV).
+std::vector<SNumberField> numberFields(SCurveResultNumbers& aNumbers)
+{
+    std::vector<SNumberField> fields;
     for (double& v : aNumbers.shares)
-        fields.push_back(&v);
+        fields.push_back({&v, kShareRange});
     for (double& v : aNumbers.temperatures)
-        fields.push_back(&v);
-    for (double& v : aNumbers.quenched)
-        fields.push_back(&v);
-    for (double& v : aNumbers.tempered)
-        fields.push_back(&v);
+        fields.push_back({&v, kTemperatureRange});
+    for (auto* properties : {aNumbers.quenched.data(), aNumbers.tempered.data()})
+    {
+        for (int i = 0; i < 4; ++i)
+            fields.push_back({&properties[i], kHardnessRange});
+        fields.push_back({&properties[4], kStressRange});
+        fields.push_back({&properties[5], kStressRange});
+    }
+    fields.push_back({&aNumbers.tempered[6], kToughnessRange});
     return fields;
+}
+
+/// Whether every one of aNumbers lies in its range, as the reader takes them.
+bool numbersInRange(SCurveResultNumbers aNumbers)
+{
+    const std::vector<SNumberField> fields = numberFields(aNumbers);
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const SNumberField& aField) { return aField.range.Holds(*aField.value); });
 }
 
 /// The line of the single curve's numbers after its key: "-" for none kept, otherwise 0 or 1
@@ -197,12 +247,12 @@ std::optional<std::optional<SCurveResultNumbers>> parseNumbers(std::string_view 
     SCurveResultNumbers        numbers;
     const char*                at = aText.data();
     const char*                end = aText.data() + aText.size();
-    int                        tempered = 0;
-    const std::vector<double*> fields = numberFields(numbers);
-    if (!readField(at, end, tempered, false) || (tempered != 0 && tempered != 1))
+    int                             tempered = 0;
+    const std::vector<SNumberField> fields = numberFields(numbers);
+    if (!readField(at, end, tempered, false, kFlagRange))
         return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!readField(at, end, *fields[i], i + 1 == fields.size()))
+        if (!readField(at, end, *fields[i].value, i + 1 == fields.size(), fields[i].range))
             return std::nullopt;
     numbers.hasTempering = tempered == 1;
     return std::optional<SCurveResultNumbers>(numbers);
@@ -227,8 +277,8 @@ std::optional<std::optional<SCurveTitle>> parseTitle(std::string_view aCurve, st
 std::optional<std::size_t> parseCount(std::string_view aText)
 {
     std::size_t count = 0;
-    const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), count);
-    if (error != std::errc() || end != aText.data() + aText.size() || aText.empty() || aText[0] == '+')
+    const char* at = aText.data();
+    if (!readField(at, aText.data() + aText.size(), count, true, kCountRange))
         return std::nullopt;
     return count;
 }
@@ -270,12 +320,13 @@ void WriteReportEntries(const std::filesystem::path& aFile, const CReportSetting
     text += "\n" + std::string(kRegimeKey) + " " + escapedText(tempering.regimeName);
     text += "\n" + std::string(kNoteKey) + " " + escapedText(tempering.regimeNote);
     text += "\n" + std::string(kNumbersKey);
-    if (aEntries.curveNumbers)
+    // Numbers that the reader would refuse are none that a run gives: they are kept as none.
+    if (aEntries.curveNumbers && numbersInRange(*aEntries.curveNumbers))
     {
         SCurveResultNumbers numbers = *aEntries.curveNumbers;
         text += numbers.hasTempering ? " 1" : " 0";
-        for (const double* value : numberFields(numbers))
-            text += " " + numberText(*value);
+        for (const SNumberField& field : numberFields(numbers))
+            text += " " + numberText(*field.value);
     }
     else
         text += " -";

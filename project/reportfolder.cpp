@@ -23,6 +23,8 @@ namespace
 /// The files of a report beside its pictures folder (<name>_files): its page, its stored
 /// entries and its PDF, each <name> and the ending.
 constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
+/// Those that Save As copies to the new name byte for byte (the page is written for it).
+constexpr const wchar_t* kCarriedAsTheyAre[] = {L".rep", L".pdf"};
 /// The owner record: the project file as "[<device>:<inode>] <absolute path>" (the path alone in
 /// records written before), the mark of a project never saved, or an empty line (no owner
 /// known); then a line "not [<device>:<inode>] <absolute path>" for each project file whose
@@ -227,6 +229,17 @@ bool recordNames(const SOwnerRecord& aRecord, const fs::path& aProject,
     return owner && namesOwner(*owner, SProjectFile(aProject), aEarlier);
 }
 
+/// Whether aRecord's owner is the project file that a save in its place ended (aReplaced, none
+/// when no file was there or the one there lives on under another name): by the identity it
+/// was recorded with. An owner line of the path alone that named the file there took the
+/// file's identity when the save was followed (FollowSavedProject); one still of the path alone
+/// names a file that was not there when the save came.
+bool namesReplaced(const SOwnerRecord& aRecord, const std::optional<SFileIdentity>& aReplaced)
+{
+    const std::optional<SRecordedFile> owner = recordedProject(aRecord.owner);
+    return owner && owner->identity && aReplaced && *owner->identity == *aReplaced;
+}
+
 /// Whether aRecord's owner line names aProject by the identity it was recorded with: that file
 /// made or took the report, wherever it went since, and a line that excludes its path (another
 /// file's, once there) or its identity (one the disk gave it after the excluded file was
@@ -369,11 +382,15 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
             if (fs::is_regular_file(entry, error) && !fs::copy_file(entry, stagedFiles / entry.filename(), error))
                 whole = false;
     }
-    // The stored entries go along as they are; a page written anew writes them anew.
-    const fs::path oldEntries = oldFolder / TextPath(aOldName + CString(L".rep"));
-    if (whole && fs::is_regular_file(fs::symlink_status(oldEntries, error)) &&
-        !fs::copy_file(oldEntries, staging / TextPath(aNewName + CString(L".rep")), error))
-        whole = false;
+    // The stored entries and the PDF saved from the page go along as they are, under the new
+    // name; a page written anew writes the entries anew.
+    for (const wchar_t* ending : kCarriedAsTheyAre)
+    {
+        const fs::path old = oldFolder / TextPath(aOldName + CString(ending));
+        if (whole && fs::is_regular_file(fs::symlink_status(old, error)) &&
+            !fs::copy_file(old, staging / TextPath(aNewName + CString(ending)), error))
+            whole = false;
+    }
     if (whole && fs::is_regular_file(oldPage, error))
     {
         if (aBuilder)
@@ -400,8 +417,8 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
             if (moveError)
                 whole = false;
         }
-        // Without a page or entries of the old name there are none to move.
-        for (const wchar_t* ending : {L".rep", L".html"})
+        // Without a page, entries or PDF of the old name there are none to move.
+        for (const wchar_t* ending : {L".rep", L".pdf", L".html"})
         {
             const fs::path staged = staging / TextPath(aNewName + CString(ending));
             if (!whole || !fs::exists(fs::symlink_status(staged, error)))
@@ -654,7 +671,6 @@ bool CProjectReportFolder::Remove()
 // --- Save As ----------------------------------------------------------------------------------------
 
 SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, const fs::path& aNewProject,
-                                               bool aReplacesProject,
                                                const std::optional<SFileIdentity>& aReplaced) const
 {
     SReportSaveAs plan;
@@ -687,9 +703,10 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     plan.touchesNew = true;
     if (!HasReportFiles(newFolder, plan.newName))
         return plan;
-    // The report under the new name goes without a question when it is the replaced file's
-    // (by its record, or without one) or this very project's; any other project's is kept
-    // unless the user says otherwise.
+    // The report under the new name goes without a question when it is the file's that the
+    // save ended (by its record, or without one) or this very project's; any other project's,
+    // the replaced file's too where that lives on under another name, is kept unless the user
+    // says otherwise, whatever form its record has.
     // A record that cannot be read is another project's; one of a project file that is gone
     // counts as none; one that excludes the replaced file is not that file's.
     const std::optional<std::string> record = readRecordIn(newFolder);
@@ -697,9 +714,8 @@ SReportSaveAs CProjectReportFolder::PlanSaveAs(const fs::path& aOldProject, cons
     if (record)
     {
         const SOwnerRecord parsed = parseRecord(*record);
-        replacedOrOwn = namesNoOwner(parsed) ? aReplacesProject && !excludes(parsed, aNewProject)
-                                             : recordNames(parsed, aNewProject, aReplaced) ||
-                                                   recordNames(parsed, aOldProject);
+        replacedOrOwn = namesNoOwner(parsed) ? aReplaced && !excludes(parsed, aNewProject)
+                                             : namesReplaced(parsed, aReplaced) || recordNames(parsed, aOldProject);
     }
     plan.asks = !replacedOrOwn;
     return plan;
@@ -732,6 +748,19 @@ void CProjectReportFolder::FollowSavedProject(const fs::path& aProject, const st
     SOwnerRecord parsed = parseRecord(*record);
     if (!aSameProject || !recordNames(parsed, aProject, aEarlier))
     {
+        // Another project saved over the file that an owner line of the path alone names (the
+        // form the first records had): the line takes the identity that file had, so that it
+        // names it wherever it lives on (under another name of a hard link), and never the file
+        // saved now.
+        const std::optional<SRecordedFile> owner = recordedProject(parsed.owner);
+        if (!aSameProject && owner && !owner->identity && aEarlier && namesFile(*owner, SProjectFile(aProject)))
+        {
+            const std::string stamped = fileLineText({owner->path, aEarlier});
+            const bool        held = m_held && *m_held == parsed.owner;
+            parsed.owner = stamped;
+            if (writeRecordIn(folder, parsed, m_fullRecord) && held)
+                m_held = stamped;
+        }
         excludeIn(folder, aProject, aEarlier, true);
         return;
     }

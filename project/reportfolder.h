@@ -125,14 +125,15 @@ public:
     /// RemoveReportFiles.
     bool Remove();
 
-    /// What Save As of the project aOldProject (empty: never saved) to aNewProject finds. With
-    /// aReplacesProject the save replaced the file aNewProject (aReplaced: the identity the save
-    /// ended, IdentityEndedBySave; none when that file lives on under another name): a report
-    /// under the new name that is that file's (by its record, also once the file was moved, or
+    /// What Save As of the project aOldProject (empty: never saved) to aNewProject finds, once
+    /// the save was followed (FollowSavedProject). aReplaced is the identity of the file at
+    /// aNewProject that the save ended (IdentityEndedBySave); none when no file was there or
+    /// the one there lives on under another name. A report under the new name that is that
+    /// ended file's (by its record, in any of its forms, also once the file was moved, or
     /// without one) goes without a question. A report whose owner lives on is another
     /// project's.
     SReportSaveAs PlanSaveAs(const std::filesystem::path& aOldProject, const std::filesystem::path& aNewProject,
-                             bool aReplacesProject, const std::optional<SFileIdentity>& aReplaced = std::nullopt) const;
+                             const std::optional<SFileIdentity>& aReplaced) const;
     /// The user kept the other project's report under the new name of aPlan: this project's
     /// report stays under its name and stays its own (aOldProject as for PlanSaveAs). The kept
     /// report's record is made to exclude aNewProject, so that the project saved there finds the
@@ -141,9 +142,10 @@ public:
     /// are. Build folders of an interrupted earlier Save As go.
     void KeepAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aOldProject,
                       const std::filesystem::path& aNewProject);
-    /// Carries out aPlan once the project is saved as aNewProject: this project's report
-    /// replaces the report under the new name (aBuilder, may be null, writes the page for the
-    /// new name and is left pointing at a folder of its own), or that report goes when this
+    /// Carries out aPlan once the project is saved as aNewProject: this project's report (its
+    /// page, entries, pictures and PDF, each under the new name) replaces the report under the
+    /// new name (aBuilder, may be null, writes the page for the new name and is left pointing
+    /// at a folder of its own), or that report goes when this
     /// project has none; the new name's report records aNewProject as its owner. The report of a
     /// project never saved leaves its old folder once it is whole in the new one. Build folders
     /// of an interrupted earlier Save As go. The report goes by the new name afterwards. False
@@ -152,7 +154,9 @@ public:
     bool CarryAtSaveAs(const SReportSaveAs& aPlan, const std::filesystem::path& aNewProject, IProjectReport* aBuilder);
     /// The project file aProject was written anew, which gives it another identity (aEarlier:
     /// the one it had; none for a new file): a record under its name that excludes it, by its
-    /// path or that identity, names it again by its path and identity now. With aSameProject
+    /// path or that identity, names it again by its path and identity now. Written over by
+    /// another project, the file that an owner line of the path alone names is named by the
+    /// identity aEarlier from now on. With aSameProject
     /// (the project saved its own file, not another one in its place) a record whose owner it
     /// is (by either) names it so as its owner, and excludes no file of its identity now.
     void FollowSavedProject(const std::filesystem::path& aProject, const std::optional<SFileIdentity>& aEarlier,

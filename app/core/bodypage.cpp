@@ -179,13 +179,16 @@ CString BuildBodyDescription(const C2DFEMProject25& aBody)
     const SMetContext& steel = *aBody.metalurg.GetContext();
     if (const CString group = steelGroupText(steel.MetalurgType); !group.IsEmpty())
         appendLine(description, group);
-    const std::pair<std::uint32_t, double> elements[] = {
-        {3360, steel.C},  {3362, steel.Mn}, {3367, steel.Si}, {3361, steel.Cr}, {3366, steel.Ni},
-        {3363, steel.Mo}, {3369, steel.V},  {3370, steel.W},  {3368, steel.Ti}, {3365, steel.Nb},
-        {3358, steel.Al}, {3364, steel.N},  {3359, steel.B}};
+    // The model's nickel counts the copper in: its line says so.
+    const CString                     nickel = text(3366) + L" + " + text(3518);
+    const std::pair<CString, double> elements[] = {
+        {text(3360), steel.C},  {text(3362), steel.Mn}, {text(3367), steel.Si}, {text(3361), steel.Cr},
+        {nickel, steel.Ni},     {text(3363), steel.Mo}, {text(3369), steel.V},  {text(3370), steel.W},
+        {text(3368), steel.Ti}, {text(3365), steel.Nb}, {text(3358), steel.Al}, {text(3364), steel.N},
+        {text(3359), steel.B}};
     for (const auto& [symbol, content] : elements)
         if (content != 0.0)
-            appendLine(description, text(symbol) + formatted(L" = %.2lf", content));
+            appendLine(description, symbol + formatted(L" = %.2lf", content));
     appendLine(description, text(3371) + formatted(L" = %.2lf", steel.Grain));
 
     if (aBody.source == C2DFEMProject25::kOwnCalculation)

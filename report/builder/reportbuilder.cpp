@@ -158,19 +158,6 @@ const SPictureName* structurePicture(int aCode)
     return pictureOfCode(kStructurePictures, aCode);
 }
 
-/// The numbers a single-curve run left in aContext, as its entry shows them.
-SCurveResultNumbers curveNumbersOf(const SMetContext& aContext)
-{
-    const SMechProperties& q = aContext.MechQuench;
-    const SMechProperties& t = aContext.MechTemper;
-    SCurveResultNumbers    numbers;
-    numbers.shares = {aContext.XF, aContext.XP, aContext.XB, aContext.XM, aContext.XA};
-    numbers.temperatures = {aContext.Ac3, aContext.Ac1, aContext.Ar3, aContext.Ar1};
-    numbers.quenched = {q.HV, q.HB, q.HRC, q.HSH, q.Re, q.Rm};
-    numbers.tempered = {t.HV, t.HB, t.HRC, t.HSH, t.Re, t.Rm, t.KCV};
-    numbers.hasTempering = aContext.TAPO != 0.0 && aContext.TPO != 0.0;
-    return numbers;
-}
 } // namespace
 
 void SetReportOpener(ReportOpener aOpener)
@@ -288,24 +275,18 @@ void CReportBuilder::AddMechSingleCurveGraph()
                   [this](const std::filesystem::path& aPath) { return m_pictures->SaveSingleCurveGraph(aPath); }))
         return;
     setSection(ReportSection::SingleCurveGraph);
-    // The entry keeps the result beside its graph: the tempering the run computed with and its
-    // numbers. A regime deleted, a curve changed or another run later does not change the page.
-    m_settings->curveNumbers = curveNumbersOf(*m_document.metalurg.GetContext());
+    // The entry keeps the result beside its graph, all of it as the run took it: the curve's
+    // name and note, the tempering it computed with and its numbers. A curve changed, a regime
+    // deleted, another run or the steel page's working data shown since does not change the
+    // page. Without a run on record the entry holds none of them, and the page shows "-".
+    const bool run = m_document.curveRunTempering.mode >= 0;
     m_settings->curveTempering = m_document.curveRunTempering;
     m_settings->curveTitle.reset();
-    if (m_settings->curveTempering.mode >= 0)
-        m_settings->curveTitle = m_document.curveRunTitle;
-    const CCoolingCurve25* curve = currentCurve();
-    bool                   known = false;
-    if (m_settings->curveTempering.mode < 0 && curve)
+    m_settings->curveNumbers.reset();
+    if (run)
     {
-        // No run on record (none since the project opened): the curve's name and settings.
-        const CCoolingCurve25& c = *curve;
-        m_settings->curveTitle = SCurveTitle{c.name, c.note};
-        m_settings->curveTempering = plannedTempering(c.temperMode, c.temperTime, c.temperTemperature, c.regimeIndex, known);
-        // A regime that was not there is kept as the page names it.
-        if (!known && m_settings->curveTempering.mode == 2)
-            m_settings->curveTempering.regimeName = L"-";
+        m_settings->curveTitle = m_document.curveRunTitle;
+        m_settings->curveNumbers = m_document.curveRunNumbers;
     }
 }
 
@@ -502,12 +483,20 @@ void CReportBuilder::fillChemistry(CReportData& aData, const CChem25& aSteel)
 
 void CReportBuilder::fillChemistry2D(CReportData& aData, const SMetContext& aContext)
 {
-    // The model block has no tin, copper, sulphur or phosphorus: those are written as 0.
-    const double values[] = {aContext.C,  aContext.W,  aContext.Mo, aContext.Mn, aContext.V,  aContext.N,
-                             aContext.Si, aContext.Ti, aContext.B,  aContext.Cr, aContext.Nb, aContext.Ni,
-                             aContext.Al, 0.0,         0.0,         0.0,         0.0};
+    // The model block holds no tin, copper, sulphur or phosphorus: those show "-". Its nickel
+    // counts the copper in, and the template heads that cell so.
+    const std::optional<double> values[] = {aContext.C,  aContext.W,  aContext.Mo, aContext.Mn, aContext.V,
+                                            aContext.N,  aContext.Si, aContext.Ti, aContext.B,  aContext.Cr,
+                                            aContext.Nb, aContext.Ni, aContext.Al, std::nullopt, std::nullopt,
+                                            std::nullopt, std::nullopt};
     for (std::size_t i = 0; i < std::size(values); ++i)
-        aData.SetNumber(CString(L"ID_2D_") + ReportIds::kChemistryKeys[i], values[i], 0, 3);
+    {
+        const CString id = CString(L"ID_2D_") + ReportIds::kChemistryKeys[i];
+        if (values[i])
+            aData.SetNumber(id, *values[i], 0, 3);
+        else
+            aData.SetText(id, L"-");
+    }
     setOptional(aData, L"ID_2D_STEEL_GRSIZE", aContext.Grain);
     setOptional(aData, L"ID_2D_STEEL_AUST_TEMP", aContext.AustTemp);
     setOptional(aData, L"ID_2D_STEEL_SOAK_TIME", aContext.SoakTime);
@@ -541,12 +530,6 @@ void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, c
         else
             aData.SetText(id(L"TEMP_NOTICE"), EscapeHtml(aTempering.regimeNote));
     }
-}
-
-const CCoolingCurve25* CReportBuilder::currentCurve() const
-{
-    const int curve = m_document.config.currentCoolingCurve;
-    return curve >= 0 && curve < m_document.curves.GetSize() ? m_document.curves[curve] : nullptr;
 }
 
 SResultTempering CReportBuilder::plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
@@ -610,7 +593,15 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
     const wchar_t* const temperatures[] = {L"ID_RES_HARD_AC3", L"ID_RES_HARD_AC1", L"ID_RES_HARD_AR3",
                                            L"ID_RES_HARD_AR1"};
     for (std::size_t i = 0; i < n.temperatures.size(); ++i)
-        number(temperatures[i], ConvertTemperature(n.temperatures[i], true), 2, 0);
+    {
+        // Ar3 and Ar1 are where ferrite and pearlite began to form on the curve; the model
+        // leaves 0 where they did not form.
+        const bool cooling = i >= 2;
+        if (kept && cooling && n.temperatures[i] == 0.0)
+            aData.SetText(temperatures[i], L"-");
+        else
+            number(temperatures[i], ConvertTemperature(n.temperatures[i], true), 2, 0);
+    }
 
     // HV, HB, HRC, HSH, Re, Rm: the order of SCurveResultNumbers.
     const auto fillProperties = [&](const double* aProps, const wchar_t* aPrefix) {
@@ -742,7 +733,8 @@ void CReportBuilder::FillData(CReportData& aData)
         fillCurveSection(aData);
     else
         aData.HideId(L"ID_MECH_SINGLE_CURVE");
-    if (!currentCurve() || !hasSection(ReportSection::AllCurvesGraph))
+    // The all-curves entry is its picture: it is shown whether a curve is selected now or not.
+    if (!hasSection(ReportSection::AllCurvesGraph))
         aData.HideId(L"ID_MECH_ALL_CURVES");
     if (!hasSection(ReportSection::CoolingCurves))
         aData.HideId(L"ID_COOLING_CURVES");

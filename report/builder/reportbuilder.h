@@ -25,7 +25,6 @@ namespace ZEBReports::XmlParser
 class CReportData;
 }
 class C2DFEMProject25;
-class CCoolingCurve25;
 struct SResultTempering;
 class CChem25;
 struct SMetContext;
@@ -125,8 +124,6 @@ private:
     SResultTempering plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
                                       bool& aRegimeKnown) const;
     void addBodyPicture(const C2DFEMProject25& aRecord);
-    /// The document's current cooling curve; null when none is selected.
-    const CCoolingCurve25* currentCurve() const;
 
     CDurenoxDoc&          m_document;        ///< Not owned
     CReportSettings*      m_settings;        ///< Not owned: the document's

@@ -62,9 +62,41 @@ void CHtmlReader::Load(const std::filesystem::path& aPath)
 
 void CHtmlReader::SetHtml(std::string aHtml)
 {
-    // The lines are joined without separators, as the page's text reads.
-    std::erase_if(aHtml, [](char c) { return c == '\n' || c == '\r'; });
-    m_html = std::move(aHtml);
+    // The lines are joined without separators, as the page's text reads, but for the line
+    // breaks in a span's text: those are the text's own (a note's lines), which the page shows
+    // in its "<pre>".
+    std::string joined;
+    joined.reserve(aHtml.size());
+    bool inSpanText = false;
+    for (std::size_t i = 0; i < aHtml.size(); ++i)
+    {
+        const char c = aHtml[i];
+        if (c == '<')
+            inSpanText = false;
+        if (c == '\r' || (c == '\n' && !inSpanText))
+            continue;
+        joined += c;
+        if (c == '<' && aHtml.compare(i, 5, "<span") == 0)
+        {
+            // The span's tag, to its end (a ">" in a quoted value does not end it).
+            bool quoted = false;
+            for (++i; i < aHtml.size(); ++i)
+            {
+                const char t = aHtml[i];
+                if (t == '\n' || t == '\r')
+                    continue;
+                joined += t;
+                if (t == '"')
+                    quoted = !quoted;
+                else if (t == '>' && !quoted)
+                {
+                    inSpanText = true;
+                    break;
+                }
+            }
+        }
+    }
+    m_html = std::move(joined);
     m_kind = kTagHtml;
     m_position = 0;
     m_kindStarted = false;
@@ -164,7 +196,8 @@ int CHtmlReader::FindNextTag()
         }
         const std::size_t next = m_html.find('<', end + 1);
         const std::string raw = m_html.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
-        m_current.hasText = hasVisibleText(raw);
+        // A line break of a span's text is text too: the page shows it.
+        m_current.hasText = hasVisibleText(raw) || (m_kind == kTagSpan && raw.find('\n') != std::string::npos);
         if (m_current.hasText)
             m_current.text = DecodeEntities(raw);
     }
@@ -226,6 +259,8 @@ void CHtmlReader::ReadElements(const std::filesystem::path& aFilesFolder)
         const int kind = FindNextTag();
         if (kind == kNoMoreTags)
             NextTagKind();
+        else if (kind == kTagSpan)
+            appendLines(m_current);
         else if (kind >= 0)
         {
             CHtmlElement element = m_current;
@@ -235,6 +270,31 @@ void CHtmlReader::ReadElements(const std::filesystem::path& aFilesFolder)
         }
     }
     SortElements();
+}
+
+void CHtmlReader::appendLines(const CHtmlElement& aSpan)
+{
+    if (aSpan.text.find('\n') == std::string::npos)
+    {
+        m_elements.push_back(aSpan);
+        return;
+    }
+    // Each line is a run of the span's own, and each line break one between them: the writer
+    // starts the next line at a run that holds a line break. All stand at the span's place, in
+    // order (the sort keeps it).
+    CHtmlElement run = aSpan;
+    for (std::size_t from = 0;;)
+    {
+        const std::size_t lineBreak = aSpan.text.find('\n', from);
+        run.text = aSpan.text.substr(from, lineBreak == std::string::npos ? std::string::npos : lineBreak - from);
+        if (hasVisibleText(run.text))
+            m_elements.push_back(run);
+        if (lineBreak == std::string::npos)
+            break;
+        run.text = "\n";
+        m_elements.push_back(run);
+        from = lineBreak + 1;
+    }
 }
 
 void CHtmlReader::SortElements()

@@ -6,7 +6,8 @@
 // The page on disk is untrusted (an old report, or one edited by hand): every search stays inside
 // the text, a tag or attribute value that is not closed raises CHtmlParseError, a missing style
 // block CHtmlStyleError. Texts are UTF-8; "&lt;", "&gt;", "&amp;", "&quot;", "&#32;", "&#09;"
-// (both a space) and "&#10;&#13;" (a line break, "\n") are decoded in one pass.
+// (both a space) and "&#10;&#13;" (a line break, "\n") are decoded in one pass. The page's
+// lines are joined, but for the line breaks of a span's text (a note's), which stay lines.
 #pragma once
 
 #include <cstddef>
@@ -87,7 +88,8 @@ public:
     CHtmlReader(const CHtmlReader&) = delete;
     CHtmlReader& operator=(const CHtmlReader&) = delete;
 
-    /// Reads the UTF-16LE page (with or without its byte-order mark) and joins its lines. A file
+    /// Reads the UTF-16LE page (with or without its byte-order mark) and joins its lines (a
+    /// span's text keeps its line breaks). A file
     /// that cannot be read leaves the page empty. Raises CHtmlParseError for data that is no
     /// UTF-16 text (an odd number of bytes).
     void Load(const std::filesystem::path& aPath);
@@ -121,6 +123,9 @@ public:
 private:
     /// The end of the tag that starts at aStart: the index of its ">".
     std::size_t tagEnd(std::size_t aStart) const;
+    /// Appends the span aSpan: a text of several lines as a run per line with a line break's
+    /// run ("\n") between each two, so that they stay lines.
+    void        appendLines(const CHtmlElement& aSpan);
     void        readTable(std::size_t aStart, std::size_t aEnd);
 
     std::string                              m_html;

@@ -122,6 +122,7 @@ TEST_F(BodyPageTest, DescriptionOfABarOfTheOwnCalculation)
     steel.Mn = 0.75;
     steel.Cr = 1.05;
     steel.Mo = 0.2;
+    steel.Ni = 0.25;  // the model's nickel: 0.10 and the copper's 0.15
     steel.Grain = 0.0;
     body->shape.name = L"tyč obdélníková";
     body->resultsValid = 1;
@@ -134,7 +135,7 @@ TEST_F(BodyPageTest, DescriptionOfABarOfTheOwnCalculation)
     const CString expected = CString(L"14.11.2023 22:13\r\n"
                                      L"Vlastnosti oceli:\r\n"
                                      L"uhlíkové a legované oceli\r\n"
-                                     L"C = 0.42\r\nMn = 0.75\r\nCr = 1.05\r\nMo = 0.20\r\n"
+                                     L"C = 0.42\r\nMn = 0.75\r\nCr = 1.05\r\nNi + Cu = 0.25\r\nMo = 0.20\r\n"
                                      L"Velikost zrna = 0.00\r\n"
                                      L"Tepelně zpracovávané těleso:\r\n"
                                      L"tyč obdélníková, 850.0 °C\r\n"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +146,19 @@ TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
     WriteReportEntries(m_file, written, true);
     ASSERT_TRUE(ReadReportEntries(m_file, entries));
     EXPECT_EQ(entries.curveNumbers, written.curveNumbers);
+    // Numbers that no run gives (not finite, or outside their range) are kept as none, so that
+    // the file reads back with its entries.
+    for (const double wrong : {std::nan(""), 1e308, -5.0})
+    {
+        SCOPED_TRACE(wrong);
+        SCurveResultNumbers odd = numbers;
+        odd.quenched[4] = wrong;
+        written.curveNumbers = odd;
+        WriteReportEntries(m_file, written, true);
+        ASSERT_TRUE(ReadReportEntries(m_file, entries)) << read();
+        EXPECT_FALSE(entries.curveNumbers);
+        EXPECT_TRUE(entries.HasSection(ReportSection::SingleCurveGraph));
+    }
 
     // A file of the second version knows no tempering: none is known.
     write("Kalorix report entries 2\nsections 0 1 0 0 0 0 0 0\npage 1\npictures 0\n");
@@ -225,6 +240,20 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
         {"a tempering of mode 3", third + "tempering 3 0 0\nregime \nnote \nnumbers -\npictures 0\n"},
         {"a tempering without its temperature", third + "tempering 2 1\nregime \nnote \nnumbers -\npictures 0\n"},
         {"a tempering hour that is no number", third + "tempering 1 x 500\nregime \nnote \nnumbers -\npictures 0\n"},
+        // Numbers that are not finite, or lie outside the range of their kind, are none this
+        // program wrote.
+        {"a tempering hour that is nan", third + "tempering 1 nan 500\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a tempering temperature that is inf", third + "tempering 1 1 inf\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a tempering hour of 1e308", third + "tempering 1 1e308 500\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a tempering hour below 0", third + "tempering 1 -2 500\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a tempering above the highest temperature", third + "tempering 1 1 1e5\nregime \nnote \nnumbers -\npictures 0\n"},
+        {"a share that is nan", numbers + "1 nan" + ones(21) + "\npictures 0\n"},
+        {"a share below 0", numbers + "1 -7" + ones(21) + "\npictures 0\n"},
+        {"a share above 100 %", numbers + "1 250" + ones(21) + "\npictures 0\n"},
+        {"a transformation temperature that is -inf", numbers + "1" + ones(5) + " -inf" + ones(16) + "\npictures 0\n"},
+        {"a hardness of 1e308", numbers + "1" + ones(9) + " 1e308" + ones(12) + "\npictures 0\n"},
+        {"a strength below 0", numbers + "1" + ones(13) + " -5" + ones(8) + "\npictures 0\n"},
+        {"a toughness that is infinity", numbers + "1" + ones(21) + " infinity\npictures 0\n"},
         {"no numbers line", third + "tempering 2 0 0\nregime \nnote \npictures 0\n"},
         {"a number short", numbers + "1" + ones(21) + "\npictures 0\n"},
         {"a number more", numbers + "1" + ones(23) + "\npictures 0\n"},

@@ -123,7 +123,17 @@ TEST(HtmlReaderRules, ScanningCases)
     } cases[] = {
         {"a paragraph without attributes is no paragraph; its end is, with the text after it",
          "<p>x</p>y", {{"</p>", "y", ""}}},
-        {"blank text is no text", "<span class=\"f\"> \n </span>", {{"<span", "", "f"}}},
+        {"blank text is no text", "<span class=\"f\">  </span>", {{"<span", "", "f"}}},
+        // The page's line breaks are joined away, a span's own are its text's lines: a run
+        // each, with a line break's run between them.
+        {"a note's lines stay lines",
+         "<p align=\"left\">\n<pre><span class=\"f\">2 h na 550 °C\r\nvzduch</span>\n</pre></p>\n",
+         {{"<p ", "", ""}, {"<span", "2 h na 550 °C", "f"}, {"<span", "\n", "f"}, {"<span", "vzduch", "f"},
+          {"</p>", "", ""}}},
+        {"a blank line of a note, and a line break alone", "<span class=\"f\">a\n\nb</span><span>\n</span>",
+         {{"<span", "a", "f"}, {"<span", "\n", "f"}, {"<span", "\n", "f"}, {"<span", "b", "f"}, {"<span", "\n", ""}}},
+        {"a line break among blanks is a line break", "<span class=\"f\"> \n </span>", {{"<span", "\n", "f"}}},
+        {"a span's tag over two lines", "<span\n class=\"f\">x</span>", {{"<span", "x", "f"}}},
         {"Czech letters alone are text", "<span class=\"f\">č</span>", {{"<span", "č", "f"}}},
         {"a class far from the tag's start is not the span's", "<span id=\"abcdef\" class=\"f\">x</span>",
          {{"<span", "x", ""}}},

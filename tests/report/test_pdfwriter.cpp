@@ -61,10 +61,13 @@ protected:
 TEST_F(PdfWriter, CzechTextComesBackWhole)
 {
     convert(paragraph(span("h", "Kalení")) + paragraph(span("t", "Ocel ") + span("k", "nástrojové Cr oceli")) +
-            paragraph(span("u", "Zbytkový austenit") + span("t", "&#32;") + span("t", "860 °C")));
+            paragraph(span("u", "Zbytkový austenit") + span("t", "&#32;") + span("t", "860 °C")) +
+            paragraph(span("t", "Poznámka: ") + span("k", "2 h na 550 °C\nvzduch")));
     const std::string text = CommandOutput("pdftotext -layout " + Quoted(pdf()) + " -");
     for (const char* expected : {"Kalení", "nástrojové Cr oceli", "Zbytkový austenit", "860 °C"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("Poznámka: 2 h na 550 °C *\n+ *vzduch")))
+        << "a note's lines stay lines:\n" << text;
     EXPECT_NE(text.find("Ocel nástrojové"), std::string::npos) << "runs follow one another on their line:\n" << text;
     EXPECT_NE(text.find("austenit 860"), std::string::npos) << "the space entity is a space:\n" << text;
 }

@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/prompt.h"
 #include "project/document.h"
+#include "project/reportentries.h"
 #include "project/reportfolder.h"
 #include "report/builder/reportbuilder.h"
 #include "pdftest.h"
@@ -43,6 +44,7 @@
 
 #include <wx/image.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -54,6 +56,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -484,9 +487,11 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
 }
 
 // The single curve's entry names the curve its result was computed for, with that curve's note
-// and numbers: "KruhTyč - střed" run and added, then "KruhTyč - povrch" clicked in the curve
-// list and run, the report shown reads střed's; with no curve left in the list the section is
-// there all the same; and the project opened again with povrch selected writes střed's again.
+// and numbers: "KruhTyč - střed" run, the steel page looked at, then the result window's entry
+// added (the page and ".rep" hold the run's numbers, not those of the working steel data the
+// steel page put in their place); then "KruhTyč - povrch" clicked in the curve list and run,
+// the report shown reads střed's; with no curve left in the list the section is there all the
+// same; and the project opened again with povrch selected writes střed's again.
 TEST(ReportInTheProgram, TheSingleCurvesEntryNamesTheCurveItWasAddedFor)
 {
     clearReports();
@@ -514,11 +519,31 @@ TEST(ReportInTheProgram, TheSingleCurvesEntryNamesTheCurveItWasAddedFor)
         pageNumber(centre.XA, 1), pageHardness(centre.MechQuench.HV), pageHardness(centre.MechQuench.HB),
         pageHardness(centre.MechQuench.HRC), pageHardness(centre.MechQuench.HSH),
         pageNumber(centre.MechQuench.Re, 0), pageNumber(centre.MechQuench.Rm, 0)};
+    // The input window's steel page looked at, nothing changed there; back to the result window.
+    auto* result = firstView<CResultView>(*doc);
+    ASSERT_NE(result, nullptr);
+    doc->ShowInputFrame();
+    root->GetTabCtrl()->SetSelection(static_cast<std::size_t>(ProjectPage::Steel));
+    programtest::Settle();
+    ASSERT_NE(data.metalurg.GetContext()->MechQuench.HV, centre.MechQuench.HV)
+        << "the steel page puts its working data in the run's place";
+    result->GetFrame()->Raise();
+    result->Activate(true);
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     programtest::RunCommand(32819);
     ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+    {
+        CReportSettings stored;
+        ASSERT_TRUE(ReadReportEntries(reportsFolder() / u8"tyč" / u8"tyč.rep", stored));
+        ASSERT_TRUE(stored.curveNumbers);
+        EXPECT_EQ(stored.curveNumbers->quenched[0], centre.MechQuench.HV);
+        EXPECT_EQ(stored.curveNumbers->shares[3], centre.XM);
+    }
 
     // povrch clicked in the curve list of the input window, and run.
     doc->ShowInputFrame();
+    root->GetTabCtrl()->SetSelection(static_cast<std::size_t>(ProjectPage::CoolingCurves));
     programtest::Settle();
     CTableEx&     list = *hardening->CurveList();
     ASSERT_TRUE(WaitUntilDrawn(*list.GetGridWindow()));
@@ -614,6 +639,182 @@ TEST(ReportInTheProgram, AnEntryOfThePreviousVersionShowsNoNumberItDoesNotHold)
     EXPECT_NE(html.find(report.Src("CoolingCurves.png")), std::string::npos);
     EXPECT_EQ(curveNumbersOf(html), std::vector<std::string>(11, "-"));
     EXPECT_EQ(html.find("nová křivka"), std::string::npos) << "the curve selected now is not named";
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+
+// A PDF saved from the report goes where its report goes: a new project's report with its PDF
+// saved under the name the command offers (Reports/Nový/Nový.pdf), then Ctrl+S as "novy1": the
+// PDF is novy1's, byte for byte, and nothing of the report stays behind under Nový; Save As
+// "novy2" carries it again, and novy1 keeps its own. The PDF shows the curve's note of two
+// lines as two lines, as the page does.
+TEST(ReportInTheProgram, APdfSavedFromTheReportGoesWhereTheReportGoes)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const fs::path  home = g_home / u8"pdf";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves(
+        [](CDurenoxDoc& aData) { aData.curves[0]->note = L"2 h na 550 °C\nvzduch"; });
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
+
+    // "Uložení technické zprávy" answered with the name it offers.
+    const fs::path unsaved = reportsFolder() / u8"Nový";
+    const fs::path offered = unsaved / u8"Nový.pdf";
+    prompt.m_files = {offered};
+    programtest::RunCommand(32844);
+    ASSERT_EQ(prompt.m_fileRequests.size(), 1u);
+    EXPECT_EQ(prompt.m_fileRequests[0].folder / TextPath(prompt.m_fileRequests[0].fileName), offered);
+    ASSERT_TRUE(fs::is_regular_file(offered));
+    const std::vector<unsigned char> pdf = ReadBytes(offered);
+    const std::string text = CommandOutput("pdftotext " + Quoted(offered) + " -");
+    EXPECT_TRUE(std::regex_search(text, std::regex("2 h na 550 °C *\n+ *vzduch"))) << text;
+    EXPECT_EQ(text.find("°Cvzduch"), std::string::npos) << text;
+
+    // Ctrl+S: the project's first save, as novy1.
+    prompt.m_files = {home / "novy1.DXS"};
+    programtest::RunCommand(57603);
+    ASSERT_EQ(data.GetPathName(), home / "novy1.DXS");
+    const fs::path first = reportsFolder() / "novy1";
+    EXPECT_EQ(ReadBytes(first / "novy1.pdf"), pdf);
+    EXPECT_TRUE(fs::is_regular_file(first / "novy1.html"));
+    EXPECT_FALSE(fs::exists(unsaved)) << "the report of the project never saved moves whole";
+
+    // Save As novy2: carried again; novy1's report keeps its PDF.
+    prompt.m_files = {home / "novy2.DXS"};
+    ASSERT_TRUE(doc->SaveAs());
+    programtest::Settle();
+    EXPECT_EQ(ReadBytes(reportsFolder() / "novy2" / "novy2.pdf"), pdf);
+    EXPECT_EQ(ReadBytes(first / "novy1.pdf"), pdf);
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
+    fs::remove_all(home);
+}
+
+// What exists is shown, and what a record does not hold or what did not form is "-". A quenched
+// 42CrMo4 bar (Ni 0.10, Cu 0.15) with the body page's entry, a quick curve's entry, on which
+// neither ferrite nor pearlite forms, and the cycle over all curves; every curve deleted, the
+// report shown and saved as PDF: the all-curves section is there; the body's section gives the
+// model's nickel under "Ni + Cu" and "-" for Sn, Cu, S and P, beside the steel's own
+// composition, and the body page's description names its nickel so; Ar3 and Ar1 are "-", in
+// °F too.
+TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const auto steel = [](CChem25& aSteel) {
+        aSteel.Cu = 0.15;
+        aSteel.Nb = aSteel.Ti = 0.0;
+    };
+    CDurenoxWxDoc* doc = resultsapp::CooledProject(coolingtest::QuenchedRod(), steel);
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    // The steel page shows the steel the bar was run with (the project's data was set behind it).
+    coolingtest::Use42CrMo4(data);
+    steel(*data.steels[data.config.currentSteel]);
+    root->GetPage(ProjectPage::Steel)->ShowStoredValues();
+    auto* bodies = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies));
+    ASSERT_NE(bodies, nullptr);
+    const wxString description = bodies->DescriptionText()->GetValue();
+    EXPECT_TRUE(description.Contains("Ni + Cu = 0.25")) << description;
+    EXPECT_FALSE(description.Contains("Ni = ")) << description;
+    waitForSize(*bodies->PreviewWindow());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::Root);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
+
+    // A quick curve, 1000 °C to 20 °C in 3 minutes, on the hardening page (the steel page passed
+    // on the way): the single curve's entry, then the cycle's.
+    data.CreateDefaultCurve();
+    data.config.currentCoolingCurve = 0;
+    for (int i = 1; i < data.curves[0]->GetPointCount(); ++i)
+        data.curves[0]->times[i] /= 20.0;
+    for (const ProjectPage page : {ProjectPage::Steel, ProjectPage::CoolingCurves})
+    {
+        root->GetTabCtrl()->SetSelection(static_cast<std::size_t>(page));
+        programtest::Settle();
+    }
+    programtest::RunCommand(32827);
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    ASSERT_EQ(data.curveRunNumbers.temperatures[2], 0.0) << "no ferrite formed";
+    ASSERT_EQ(data.curveRunNumbers.temperatures[3], 0.0) << "no pearlite formed";
+    programtest::RunCommand(32819);
+    doc->ShowInputFrame();
+    programtest::Settle();
+    programtest::RunCommand(32823);
+    auto* cycle = firstView<CCycleResultView>(*doc);
+    ASSERT_NE(cycle, nullptr);
+    waitForSize(*cycle->GetCanvas());
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CycleResult);
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::AllCurvesGraph));
+
+    // Every curve deleted; shown.
+    data.curves.RemoveAll();
+    data.config.currentCoolingCurve = -1;
+    programtest::RunCommand(32820);
+    const SReportFiles report(data);
+    ASSERT_EQ(viewer.opened, std::vector<fs::path>{report.page});
+    auto checkPage = [&](const char* aUnit) {
+        SCOPED_TRACE(aUnit);
+        const std::string html = ReadUtf16File(report.page);
+        EXPECT_NE(html.find("Výsledky pro všechny ochlazovací křivky"), std::string::npos);
+        EXPECT_NE(html.find(report.Src("MechAllCurves.png")), std::string::npos);
+        // The steel's table first: "Ni" and its row; the body's after: "Ni + Cu".
+        const std::vector<std::string> steel = cellsAfter(html, "Ni", 15);
+        ASSERT_EQ(steel.size(), 15u);
+        EXPECT_EQ(steel[8], "0.100");
+        EXPECT_EQ(steel[11], "0.150");
+        const std::vector<std::string> body = cellsAfter(html, "Ni + Cu", 15);
+        ASSERT_EQ(body.size(), 15u);
+        EXPECT_EQ(body[8], "0.250");
+        EXPECT_EQ(std::vector<std::string>(body.begin() + 10, body.begin() + 14),
+                  (std::vector<std::string>{"-", "-", "-", "-"}));
+        const std::vector<std::string> temperatures = cellsAfter(html, "Ar1", 4);
+        ASSERT_EQ(temperatures.size(), 4u);
+        EXPECT_NE(temperatures[0], "-");
+        EXPECT_EQ(temperatures[2], "-");
+        EXPECT_EQ(temperatures[3], "-");
+    };
+    checkPage("°C");
+    CReportSettings stored;
+    ASSERT_TRUE(ReadReportEntries(report.page.parent_path() / (data.ReportProjectName() + L".rep").ToUtf8(), stored));
+    EXPECT_TRUE(stored.HasSection(ReportSection::AllCurvesGraph));
+
+    // In °F: the body's entry added again, shown and saved as PDF.
+    CAppSettings& settings = *CurrentSettings();
+    const int     unit = settings.m_temperatureUnit;
+    settings.m_temperatureUnit = 1;
+    doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    checkPage("°F");
+    const fs::path pdf = report.page.parent_path() / "zpráva.pdf";
+    prompt.m_files = {pdf};
+    programtest::RunCommand(32844);
+    settings.m_temperatureUnit = unit;
+    ASSERT_TRUE(fs::is_regular_file(pdf));
+    const std::string text = CommandOutput("pdftotext " + Quoted(pdf) + " -");
+    EXPECT_NE(text.find("Výsledky pro všechny ochlazovací křivky"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ni + Cu"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" 32\n"), std::string::npos) << text;
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 80 -l 2 -png " + Quoted(pdf) + " " +
+                      Quoted(fs::path(folder) / "report-every-entry-pdf"));
     EXPECT_TRUE(prompt.ShownIds().empty());
     closeUnchanged(doc);
 }
@@ -1127,54 +1328,74 @@ TEST(ReportInTheProgram, AReportKeptAtSaveAsStaysAnotherProjectsWhenEitherFolder
 // name ("již existuje … nahradit?" Ano): its report is not the replaced file's. The program asks
 // (30024) and the answer that Enter gives keeps it byte for byte, its owner as it was; the maker
 // opened under the name it lives on finds the report its own and adds to it, asked nothing.
+// Save As over a project file that lives on under another name (a hard link) asks before that
+// file's report goes, whatever form its owner record has: as written now (the file's identity
+// and path), as the first version that wrote records wrote it (the path alone), or none (a report
+// of a program that kept no records). Answered "Ne", the report stays as it was, and the maker
+// opened under the name it lives on adds to it unasked.
 TEST(ReportInTheProgram, SaveAsOverAProjectLinkedUnderAnotherNameKeepsItsReport)
 {
-    clearReports();
-    CScriptedPrompt prompt;
-    CPromptScope    scope(prompt);
-    SRecordedOpener viewer;
-    const fs::path  links = g_home / u8"odkazy";
-    const fs::path  first = links / "d1" / u8"hřídel.DXS";
-    const fs::path  second = links / "d1m" / u8"hřídel.DXS";
-    fs::remove_all(links);
-    fs::create_directories(first.parent_path());
-    fs::create_directories(second.parent_path());
-    ASSERT_NO_FATAL_FAILURE(saveWithTwoEntries(prompt, first));
-    const fs::path    folder = reportsFolder() / u8"hřídel";
-    const auto        report = reportFilesIn(folder);
-    const std::string record = ownerRecordIn(folder);
-    ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
-    fs::create_hard_link(first, second);
+    for (const auto& [form, withReport] : {std::pair{"identity", true}, std::pair{"path only", true},
+                                           std::pair{"none", true}, std::pair{"identity", false},
+                                           std::pair{"path only", false}, std::pair{"none", false}})
+    {
+        SCOPED_TRACE(std::string(form) + (withReport ? ", replaced by a report" : ", deleted"));
+        clearReports();
+        CScriptedPrompt prompt;
+        CPromptScope    scope(prompt);
+        SRecordedOpener viewer;
+        const fs::path  links = g_home / u8"odkazy";
+        const fs::path  first = links / "d1" / u8"hřídel.DXS";
+        const fs::path  second = links / "d1m" / u8"hřídel.DXS";
+        fs::remove_all(links);
+        fs::create_directories(first.parent_path());
+        fs::create_directories(second.parent_path());
+        ASSERT_NO_FATAL_FAILURE(saveWithTwoEntries(prompt, first));
+        const fs::path folder = reportsFolder() / u8"hřídel";
+        if (std::string(form) == "path only")
+            std::ofstream(OwnerRecordPath(folder), std::ios::binary | std::ios::trunc)
+                << fs::absolute(first).lexically_normal().string() << "\n";
+        else if (std::string(form) == "none")
+            fs::remove(OwnerRecordPath(folder));
+        const auto        report = reportFilesIn(folder);
+        const std::string record = ownerRecordIn(folder);
+        ASSERT_GE(report.size(), 3u);  // its page, entries and the graph's picture
+        fs::create_hard_link(first, second);
 
-    // Another project with an entry of its own saved over the first name.
-    CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
-    ASSERT_NE(doc, nullptr);
-    programtest::RunCommand(32819);
-    prompt.m_shown.clear();
-    prompt.m_files = {first};
-    prompt.m_answers = {PromptAnswer::Yes, PromptAnswer::No};
-    ASSERT_TRUE(doc->SaveAs());
-    programtest::Settle();
-    EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{ID_REPLACE_FILE, 30024}));
-    EXPECT_EQ(reportFilesIn(folder), report);
-    EXPECT_EQ(ownerRecordIn(folder).substr(0, record.find('\n') + 1), record.substr(0, record.find('\n') + 1));
-    closeUnchanged(doc);
+        // Another project, with an entry of its own or none, saved over the first name.
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves();
+        ASSERT_NE(doc, nullptr);
+        if (withReport)
+            programtest::RunCommand(32819);
+        prompt.m_shown.clear();
+        prompt.m_files = {first};
+        prompt.m_answers = {PromptAnswer::Yes, PromptAnswer::No};
+        ASSERT_TRUE(doc->SaveAs());
+        programtest::Settle();
+        EXPECT_EQ(prompt.ShownIds(), (std::vector<std::uint32_t>{ID_REPLACE_FILE, withReport ? 30024u : 30025u}));
+        EXPECT_EQ(reportFilesIn(folder), report);
+        if (std::string(form) == "identity")
+        {
+            EXPECT_EQ(ownerRecordIn(folder).substr(0, record.find('\n') + 1), record.substr(0, record.find('\n') + 1));
+        }
+        closeUnchanged(doc);
 
-    // The maker under the name it lives on.
-    doc = openProject(second);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->Document()->HasOwnReportPage());
-    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
-    ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
-    programtest::Settle();
-    prompt.m_shown.clear();
-    viewer.opened.clear();
-    programtest::RunCommand(32819);
-    programtest::RunCommand(32820);
-    EXPECT_TRUE(prompt.ShownIds().empty());
-    EXPECT_EQ(viewer.opened, std::vector<fs::path>{folder / u8"hřídel.html"});
-    closeUnchanged(doc);
-    fs::remove_all(links);
+        // The maker under the name it lives on.
+        doc = openProject(second);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->Document()->HasOwnReportPage());
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        prompt.m_shown.clear();
+        viewer.opened.clear();
+        programtest::RunCommand(32819);
+        programtest::RunCommand(32820);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        EXPECT_EQ(viewer.opened, std::vector<fs::path>{folder / u8"hřídel.html"});
+        closeUnchanged(doc);
+        fs::remove_all(links);
+    }
 }
 
 // Another project's report kept at Save As stays kept: the saves of the file the project then
@@ -1404,6 +1625,75 @@ TEST(ReportInTheProgram, ADamagedEntriesFileAsksBeforeThePageLosesItsEntries)
     }
     EXPECT_EQ(picturesIn(report), std::set<std::string>{"CoolingCurves.png"});
     closeUnchanged(doc);
+}
+
+// A ".rep" whose numbers are not finite or lie outside their range ("Popouštění po dobu nan min
+// při teplotě inf °C") is one this program did not write: the next entry asks before the page
+// loses the entries it holds (30041), and the keeping answer leaves every file as it was.
+TEST(ReportInTheProgram, EntriesWithNumbersNoRunGivesAreAskedAbout)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    const fs::path  file = g_home / u8"čísla" / u8"kolo.DXS";
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    ASSERT_NO_FATAL_FAILURE(saveWithTwoEntries(prompt, file));
+    const fs::path                   folder = reportsFolder() / u8"kolo";
+    const fs::path                   entries = folder / u8"kolo.rep";
+    const std::vector<unsigned char> bytes = ReadBytes(entries);
+    const std::string                written(bytes.begin(), bytes.end());
+    /// The stored entries with the line of key aKey (and what follows it) replaced by aLine.
+    const auto with = [&written](const std::string& aKey, const std::string& aLine) {
+        const std::size_t at = written.find("\n" + aKey + " ") + 1;
+        return written.substr(0, at) + aLine + written.substr(written.find('\n', at));
+    };
+    const std::size_t numbers = written.find("\nnumbers ");
+    ASSERT_NE(numbers, std::string::npos);
+    const std::string numbersLine = written.substr(numbers + 1, written.find('\n', numbers + 1) - numbers - 1);
+    ASSERT_FALSE(numbersLine.ends_with(" -")) << "the entry holds its run's numbers";
+    // The numbers' line with its field aField (0: whether tempered) replaced by aValue.
+    const auto withNumber = [&](int aField, const std::string& aValue) {
+        std::vector<std::string> fields;
+        std::istringstream       in(numbersLine.substr(std::strlen("numbers ")));
+        for (std::string field; in >> field;)
+            fields.push_back(field);
+        fields.at(static_cast<std::size_t>(aField)) = aValue;
+        std::string line = "numbers";
+        for (const std::string& field : fields)
+            line += " " + field;
+        return with("numbers", line);
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a tempering of nan minutes at inf °C", with("tempering", "tempering 1 nan inf")},
+        {"a tempering of 1e308 hours", with("tempering", "tempering 1 1e308 550")},
+        {"a share that is nan", withNumber(1, "nan")},
+        {"a hardness of 1e308", withNumber(10, "1e308")},
+        {"a strength of -inf", withNumber(14, "-inf")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(entries, std::ios::binary | std::ios::trunc) << c.text;
+        const auto before = FilesUnder(folder);
+        CDurenoxWxDoc* doc = openProject(file);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->Document()->ReportSettings().IsEmpty()) << "no entries read";
+        auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+        ASSERT_TRUE(root && root->SwitchToPage(ProjectPage::CoolingCurves));
+        programtest::Settle();
+        prompt.m_shown.clear();
+        programtest::RunCommand(32819);
+        EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{30041});
+        EXPECT_EQ(FilesUnder(folder), before);
+        closeUnchanged(doc);
+    }
+    fs::remove_all(file.parent_path());
 }
 
 // Links placed in a report's folder, where its page, its entries and a picture go, lead to the

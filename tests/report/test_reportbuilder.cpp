@@ -408,7 +408,8 @@ TEST_F(ReportBuilder, TheBodySectionWithThreeSides)
     EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_COND_3", 1), CString(L"voda"));
     EXPECT_EQ(value(data, L"ID_2D_BODY_INIT_TEMP"), CString(L"1000.00"));
     EXPECT_GT(data.GetValueCount(kCzech, L"ID_2D_BODY_DIM_NAME"), 0);
-    EXPECT_EQ(value(data, L"ID_2D_STEEL_CHEM_COMP_SN"), CString(L"0.000"));
+    // The model block holds no tin: "-", not a number.
+    EXPECT_EQ(value(data, L"ID_2D_STEEL_CHEM_COMP_SN"), CString(L"-"));
     // The shape's picture was taken for the body section.
     EXPECT_EQ(m_pictures.calls, std::vector<std::string>{"shape"});
     EXPECT_FALSE(data.GetImage(kCzech, L"ID_2D_BODY_BMP").IsEmpty());
@@ -619,6 +620,7 @@ TEST_F(ReportBuilder, UserTextsShowAsTextInThePage)
     m_doc.SetTitle(L"R&D <1>.dxs");
     m_doc.curves[0]->note = L"<b> & Co";
     m_doc.curves[0]->name = L"Křivka \"A\"";
+    ASSERT_EQ(m_doc.RecalcTemperingCondition(false, 0), 0);
     m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
     m_doc.OnShowReport();
     const std::string html = page("R&D <1>");

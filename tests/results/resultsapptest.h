@@ -87,9 +87,10 @@ inline CDurenoxWxDoc* NewProjectOnItsCoolingCurves(const std::function<void(CDur
     return shown ? doc : nullptr;
 }
 
-/// A new project of 42CrMo4 whose body aShape is cooled and run through the structure
-/// calculation with tempering at 600 °C for 2 h, shown on the body page.
-inline CDurenoxWxDoc* CooledProject(const CShape3153& aShape)
+/// A new project of 42CrMo4 (aSteel, when given, changes it first) whose body aShape is cooled
+/// and run through the structure calculation with tempering at 600 °C for 2 h, shown on the
+/// body page.
+inline CDurenoxWxDoc* CooledProject(const CShape3153& aShape, const std::function<void(CChem25&)>& aSteel = {})
 {
     auto* doc = wxDynamicCast(Frame().GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
     if (!doc)
@@ -97,6 +98,11 @@ inline CDurenoxWxDoc* CooledProject(const CShape3153& aShape)
     programtest::Settle();
     CDurenoxDoc& data = *doc->Document();
     coolingtest::Use42CrMo4(data);
+    if (aSteel)
+    {
+        aSteel(*data.steels[data.config.currentSteel]);
+        MakeSteelCurrent(data, data.config.currentSteel);
+    }
     CCoolingCalc                   calc(data, aShape, coolingtest::Settings());
     coolingtest::RecordingProgress progress;
     const std::atomic<bool>        cancel{false};
