@@ -243,27 +243,21 @@ private:
     /// The entries of a file as the program takes them: names without the white space at their
     /// ends, as a name typed loses it, so that no entry differs from another by what no list
     /// shows. False, aEntries untouched, where the file does not read.
-    bool readXml(std::vector<Entry>& aEntries, CString* aWhy) const
-    {
-        std::vector<Entry> read;
-        if (!m_file.ReadXml(m_folder, read, aWhy))
-            return false;
-        aEntries = withNamesTrimmed(std::move(read));
-        return true;
-    }
+    bool readXml(std::vector<Entry>& aEntries, CString* aWhy) const { return readTaken(&TFile::ReadXml, aEntries, aWhy); }
     bool readLegacy(std::vector<Entry>& aEntries, CString* aWhy) const
     {
-        std::vector<Entry> read;
-        if (!m_file.ReadLegacy(m_folder, read, aWhy))
-            return false;
-        aEntries = withNamesTrimmed(std::move(read));
-        return true;
+        return readTaken(&TFile::ReadLegacy, aEntries, aWhy);
     }
-    static std::vector<Entry> withNamesTrimmed(std::vector<Entry> aEntries)
+    template <class TRead>
+    bool readTaken(TRead aRead, std::vector<Entry>& aEntries, CString* aWhy) const
     {
-        for (Entry& e : aEntries)
+        std::vector<Entry> read;
+        if (!(m_file.*aRead)(m_folder, read, aWhy))
+            return false;
+        for (Entry& e : read)
             e.name = CurveDatabaseEntryName(e.name);
-        return aEntries;
+        aEntries = std::move(read);
+        return true;
     }
 
     /// Whether the legacy file may go (be removed, or written over): only where all it holds is

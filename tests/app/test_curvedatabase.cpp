@@ -1384,6 +1384,16 @@ std::vector<std::pair<std::string, std::unique_ptr<CDatabaseAtHand>>> everyDatab
     return all;
 }
 
+/// A failed write's message names aFile: in its text where it has a place for it, else before
+/// the reason.
+void expectNamed(const CDatabaseAtHand& aDatabase, const SPromptRequest& aTold, const std::filesystem::path& aFile)
+{
+    if (aDatabase.NamesTheFileInItsText())
+        EXPECT_EQ(aTold.args, std::vector<CString>{CString::FromUtf8(aFile.string())});
+    else
+        EXPECT_EQ(aTold.reason.ToUtf8().rfind(aFile.string() + ": ", 0), 0u) << aTold.reason.ToUtf8();
+}
+
 /// aText with aElement as the first child of its root element.
 std::string withFirstChild(std::string aText, const std::string& aElement)
 {
@@ -1511,10 +1521,7 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
             ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
             const SPromptRequest& told = script.m_shown.back();
             const std::string     reason = told.reason.ToUtf8();
-            if (d.NamesTheFileInItsText())
-                EXPECT_EQ(told.args, std::vector<CString>{CString::FromUtf8(d.Xml().string())});
-            else
-                EXPECT_EQ(reason.rfind(d.Xml().string() + ": ", 0), 0u) << reason;
+            expectNamed(d, told, d.Xml());
             EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
             switch (c.place)
             {
@@ -1668,27 +1675,22 @@ TEST_F(CurveDatabaseFiles, ALegacyFileThatDoesNotReadWholeIsNeitherTakenInPartNo
             d.Add(L"nové");
             EXPECT_FALSE(d.Write());
             ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
-            const SPromptRequest& told = script.m_shown.back();
-            reason = told.reason.ToUtf8();
-            if (d.NamesTheFileInItsText())
-                EXPECT_EQ(told.args, std::vector<CString>{CString::FromUtf8(d.Legacy().string())});
-            else
-                EXPECT_EQ(reason.rfind(d.Legacy().string() + ": ", 0), 0u) << reason;
+            expectNamed(d, script.m_shown.back(), d.Legacy());
+            reason = script.m_shown.back().reason.ToUtf8();
             EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
             EXPECT_TRUE(readFile(d.Legacy()) == legacy);
             EXPECT_FALSE(fs::exists(fs::symlink_status(d.Xml())));
             EXPECT_TRUE(d.IsChanged());
             EXPECT_EQ(d.Names(), "nové");
         }
-    // Beside an XML file that reads, the program's writes leave it as it is.
+    // Beside an XML file that reads, the program's writes leave it as it is, also one that
+    // reads whole: its entries are none the program had.
     for (const auto& c : cases)
         for (auto& [name, database] : everyDatabase(m_root, "legacy" + std::to_string(number++)))
         {
             SCOPED_TRACE(name + ", beside the XML file, " + c.what);
             CDatabaseAtHand&  d = *database;
             const std::string legacy = c.text(d);
-            if (!c.why)
-                continue;
             std::ofstream(d.Legacy(), std::ios::binary) << legacy;
             std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
             script.m_shown.clear();
@@ -1701,10 +1703,10 @@ TEST_F(CurveDatabaseFiles, ALegacyFileThatDoesNotReadWholeIsNeitherTakenInPartNo
         }
 }
 
-// A legacy file that reads whole beside the XML file goes only where the program had all it
-// holds: one holding an entry the program never read stays when the XML file is written, and
-// is not written over where the XML file cannot be made to read (its schema gone).
-TEST_F(CurveDatabaseFiles, ALegacyFileWithEntriesTheProgramNeverHadStays)
+// The program read the XML file; then the XML file went, and its schema with it, so that the
+// list can go only into the legacy file beside it: that file holds an entry the program never
+// had, and is not written over. The write says which file and why, and the change stays.
+TEST_F(CurveDatabaseFiles, ALegacyFileWithEntriesTheProgramNeverHadIsNotWrittenOver)
 {
     namespace fs = std::filesystem;
     CScriptedPrompt script;
@@ -1717,20 +1719,14 @@ TEST_F(CurveDatabaseFiles, ALegacyFileWithEntriesTheProgramNeverHadStays)
         std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
         std::ofstream(d.Legacy(), std::ios::binary) << legacy;
         ASSERT_TRUE(d.Load());
-        d.Rename(1, L"B zde");
-        EXPECT_TRUE(d.Write());
-        EXPECT_EQ(d.NamesInFile(), "A B zde C");
-        EXPECT_TRUE(readFile(d.Legacy()) == legacy);
-
-        // The XML file gone and its schema with it: the legacy file would take the list, but
-        // holds what the program never had.
         fs::remove(d.Xml());
         for (const char* schema : {"curve.xsd", "media.xsd"})
             fs::remove(d.Xml().parent_path() / schema);
         script.m_shown.clear();
         d.Rename(1, L"B jinak");
         EXPECT_FALSE(d.Write());
-        ASSERT_EQ(script.ShownIds().size(), 1u);
+        ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+        expectNamed(d, script.m_shown.back(), d.Legacy());
         EXPECT_NE(script.m_shown.back().reason.ToUtf8().find("obsahuje záznam „jen tady“, který program nenačetl"),
                   std::string::npos)
             << script.m_shown.back().reason.ToUtf8();
