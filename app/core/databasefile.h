@@ -146,7 +146,7 @@ public:
 
     /// Writes aEntries, under the database's lock, so that the next load reads them: the XML
     /// file (the legacy file only where the XML file is missing and cannot be written as one
-    /// that reads); the legacy file then goes where all it held is kept (legacyKeptBy). What
+    /// that reads); the legacy file then goes where all it held is kept (legacyMayGo). What
     /// stands in the file's place is read first, as a load reads it: a file
     /// that exists but does not read is not written over, nor is a legacy file that does not
     /// read while there is no XML file; where what it holds is no longer what the program last
@@ -189,7 +189,7 @@ public:
         };
         save.fallbackPath = LegacyPath();
         save.fallbackText = [&] { return m_file.LegacyText(written); };
-        save.fallbackMayGo = [&](CString& aWhy) { return legacyKeptBy(written, aWhy); };
+        save.fallbackMayGo = [&](CString& aWhy) { return legacyMayGo(written, aWhy); };
         const SFallbackSaveResult result = SaveWithFallback(save);
         if (!result.ok)
             return failed(result.failedPath, result.reason);
@@ -264,7 +264,7 @@ private:
     /// kept, in aWritten or among the entries the program last read or wrote (which the user
     /// may since have changed or removed). One that does not read whole, or holds an entry the
     /// program never had, stays; aWhy says why.
-    bool legacyKeptBy(const std::vector<Entry>& aWritten, CString& aWhy) const
+    bool legacyMayGo(const std::vector<Entry>& aWritten, CString& aWhy) const
     {
         if (!present(LegacyPath()))
             return true;

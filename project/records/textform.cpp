@@ -39,7 +39,6 @@ void WriteTextFormLine(std::ostream& aOut, const CString& aText)
     aOut << WideToAnsi(ToSingleLine(aText)) << '\n';
 }
 
-
 namespace
 {
 /// How much of a line there was to read.
