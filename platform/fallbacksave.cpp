@@ -34,17 +34,26 @@ SFallbackSaveResult SaveWithFallback(const SFallbackSave& aSave)
 {
     SFallbackSaveResult result;
     const bool          mainWritten = writeText(aSave.mainPath, aSave.mainText, result);
+    CString    why;
+    const auto fallbackMayGo = [&] { return !aSave.fallbackMayGo || aSave.fallbackMayGo(why); };
     if (aSave.mainReads())
     {
         if (mainWritten)
         {
             std::error_code ec;
-            std::filesystem::remove(aSave.fallbackPath, ec);
+            if (fallbackMayGo())
+                std::filesystem::remove(aSave.fallbackPath, ec);
             return {true, {}, {}};
         }
         // The old main file is what the next load reads: the fallback form would never be seen.
         if (result.failedPath.empty())
             result.failedPath = aSave.mainPath;
+        return result;
+    }
+    if (!fallbackMayGo())
+    {
+        if (result.failedPath.empty())
+            result = {false, aSave.fallbackPath, why};
         return result;
     }
     if (writeText(aSave.fallbackPath, aSave.fallbackText, result))

@@ -20,6 +20,9 @@ struct SFallbackSave
     std::function<bool()>        mainReads;    ///< true when loading would read the main file as it now is
     std::filesystem::path        fallbackPath;
     std::function<std::string()> fallbackText;  ///< may raise CException
+    /// Whether the fallback file may be removed or written over: false, with why, where that
+    /// would lose something it holds. Empty: it may.
+    std::function<bool(CString& aWhy)> fallbackMayGo;
 };
 
 /// How a save went.
@@ -30,10 +33,12 @@ struct SFallbackSaveResult
     CString               reason;      ///< on failure: the system's reason (may be empty)
 };
 
-/// Replaces the main file (WriteFileReplacing); when it then reads, the fallback file is removed
-/// and the save succeeds. When the main file does not read even as written (it cannot be
-/// written, or its schema is missing, say), the fallback file is written instead, and the next load reads that.
+/// Replaces the main file (WriteFileReplacing); when it then reads, the save succeeds and the
+/// fallback file is removed, unless fallbackMayGo says it holds what would be lost: then it
+/// stays. When the main file does not read even as written (it cannot be written, or its
+/// schema is missing, say), the fallback file is written instead, and the next load reads that.
 /// Any other outcome fails, naming the first file that could not be written: the main file
 /// could not be replaced while its old content still reads, or the fallback file could not be
-/// written. A file that could not be written is left as it was.
+/// written or may not be written over (with fallbackMayGo's reason). A file that could not be
+/// written is left as it was.
 SFallbackSaveResult SaveWithFallback(const SFallbackSave& aSave);

@@ -7,27 +7,6 @@
 namespace
 {
 constexpr std::size_t kMaxArchiveLineBytes = 128;
-
-/// Reads one whole line as a text-mode stream delivers it (CR LF counts as one line feed); the
-/// line feed is kept out of it. Returns false at the end of the stream when nothing was read.
-bool readLine(std::istream& aIn, std::string& aLine)
-{
-    aLine.clear();
-    bool any = false;
-    for (;;)
-    {
-        int c = aIn.get();
-        if (c == std::char_traits<char>::eof())
-            break;
-        any = true;
-        if (c == '\r' && aIn.peek() == '\n')
-            c = aIn.get();
-        if (c == '\n')
-            break;
-        aLine += static_cast<char>(c);
-    }
-    return any;
-}
 } // namespace
 
 CString ReadArchiveTextLine(CArchive& ar)
@@ -72,33 +51,4 @@ void WriteMultilineText(std::ostream& aOut, const CString& aText)
             break;
         start = lf + 1;
     }
-}
-
-bool ReadMultilineText(std::istream& aIn, CString& aText)
-{
-    aText.Empty();
-    std::string countLine;
-    if (!std::getline(aIn, countLine))
-        return false;
-    long count = 0;
-    try
-    {
-        count = std::stol(countLine);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-    std::wstring joined;
-    std::string  piece;
-    for (long i = 0; i < count; ++i)
-    {
-        if (!readLine(aIn, piece))
-            break;
-        if (i > 0)
-            joined += L"\r\n";
-        joined += AnsiToWide(piece).str();
-    }
-    aText = CString(std::move(joined));
-    return true;
 }

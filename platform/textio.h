@@ -5,7 +5,6 @@
 #include "platform/archive.h"
 #include "platform/cstr.h"
 
-#include <istream>
 #include <ostream>
 
 /// Reads one line of 8-bit code-page text from an archive, byte by byte. LF ends the line and
@@ -15,11 +14,6 @@
 CString ReadArchiveTextLine(CArchive& ar);
 
 /// Writes the number of lines of aText (line feeds plus one) on a line of its own, then each
-/// line on a line of its own in the code page. The CR of a CR LF pair is not written.
+/// line on a line of its own in the code page. The CR of a CR LF pair is not written. The
+/// database text forms read it back whole.
 void WriteMultilineText(std::ostream& aOut, const CString& aText);
-
-/// Reads a line count with the rest of its line, then that many whole lines (CR LF or LF), and
-/// joins them with CR LF into aText. Lines are read whole whatever their length, so a text reads
-/// back exactly what WriteMultilineText wrote. Returns false when no count could be read (aText
-/// is then empty); a file that ends early gives the lines that were there.
-bool ReadMultilineText(std::istream& aIn, CString& aText);

@@ -4,6 +4,7 @@
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "project/records/textform.h"
 
 #include <charconv>
 #include <cmath>
@@ -139,8 +140,8 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
         std::vector<SCurveDatabaseEntry> entries;
         for (const CXmlNode& node : root.SelectNodes("curve"))
         {
-            // Names and note lines read back as written, blanks at their ends too: the
-            // program compares what it wrote with what the file holds before each write.
+            // Note lines read back as written, blanks at their ends too; names as well, which
+            // the program takes without those blanks (the database's state trims them).
             SCurveDatabaseEntry e;
             e.name = node.SelectSingleNode("name").GetTextAsWritten();
             const std::vector<CXmlNode> lines = node.SelectSingleNode("notice").SelectNodes("line");
@@ -216,14 +217,23 @@ bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const 
             *aWhy = CString::FromUtf8(FailureReason(e));
         return false;
     }
-    std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    std::istringstream               in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    CTextFormReader                  reader(in);
     std::vector<SCurveDatabaseEntry> entries;
-    while (in.good())
+    try
     {
-        CPointCurve curve;
-        if (!curve.ReadText(in))
-            break;
-        entries.push_back(ToCurveDatabaseEntry(curve));
+        while (!reader.AtEnd())
+        {
+            CPointCurve curve;
+            curve.ReadText(reader);
+            entries.push_back(ToCurveDatabaseEntry(curve));
+        }
+    }
+    catch (const CTextFormError& e)
+    {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(e.what());
+        return false;
     }
     aEntries = std::move(entries);
     return true;

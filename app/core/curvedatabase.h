@@ -69,9 +69,10 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
                                   const std::vector<SCurveDatabaseEntry>& aEntries);
 /// Replaces aPath's content by aText through a temporary file. False when it cannot be written.
 bool WriteCurveDatabaseBytes(const std::filesystem::path& aPath, const std::string& aText);
-/// The entries of the legacy file aFolder/aFiles.legacyFile, up to the first that cannot be read
-/// (a count or number that cannot be read ends reading too). False, with aWhy (may be null),
-/// when the file cannot be read (no regular file among them).
+/// The entries of the legacy file aFolder/aFiles.legacyFile, read whole. False, with aEntries
+/// unchanged and aWhy (may be null) saying why, when the file cannot be read (no regular file
+/// among them) or does not read whole as curves of the text form (cut short, or something else
+/// in its place).
 bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                     std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy = nullptr);
 /// aEntries in the legacy form (records "#CURVE i" from 0).
@@ -173,8 +174,8 @@ bool WriteCurveDatabaseXml(const std::filesystem::path& aFolder, const SCurveDat
     return WriteCurveDatabaseXmlEntries(aFolder, aFiles, ToCurveDatabaseEntries(aList));
 }
 
-/// Appends the records of the legacy file to aList, up to the first that cannot be read (a
-/// count or number that cannot be read ends reading too). False when the file cannot be read.
+/// Appends the records of the legacy file to aList. False, with aList unchanged, when the file
+/// does not read whole (ReadCurveDatabaseLegacyEntries).
 template <class TCurve>
 bool ReadCurveDatabaseLegacy(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                              CTypedPtrArray<TCurve>& aList)

@@ -274,12 +274,12 @@ public:
     CCurveDatabaseState& GetState() { return m_state; }
 
 private:
-    /// Whether an entry other than aExcept is named aName, blanks at its ends aside (a file
-    /// written before names lost them may hold some).
+    /// Whether an entry other than aExcept is named aName (names are read as they are typed,
+    /// without the white space at their ends).
     bool nameTaken(int aExcept, const CString& aName) const
     {
         for (int i = 0; i < m_list.GetSize(); ++i)
-            if (i != aExcept && CurveDatabaseEntryName(m_list[i]->name) == aName)
+            if (i != aExcept && m_list[i]->name == aName)
                 return true;
         return false;
     }

@@ -29,9 +29,9 @@ struct SCurveDatabaseEntry
     std::vector<double> temperatures;  ///< °C
 };
 
-/// A name as an entry of a database takes it wherever it is typed or brought in: without the
-/// white space at its ends (blanks, tabs, no-break and other Unicode spaces), which no list
-/// shows and which would let two entries look alike.
+/// A name as an entry of a database takes it wherever it is typed, brought in or read from a
+/// file: without the white space at its ends (blanks, tabs, no-break and other Unicode spaces),
+/// which no list shows and which would let two entries look alike.
 CString CurveDatabaseEntryName(const CString& aName);
 
 /// An entry's fields as its database file holds them, each a text that compares as the file

@@ -12,6 +12,12 @@
 // write left half done (its temporary file) goes. Changes that cannot be written stay with the
 // program, as for a read-only file; the load and the write say which file did not do and why.
 //
+// Either file is read whole or not at all (a legacy file cut short, or something else in its
+// place, does not read, as a damaged XML file does not), and the names of what is read lose the
+// white space at their ends, as typed names do. The legacy file goes once the XML file that
+// the next load reads is written, but only where all it held is kept: a legacy file that does
+// not read whole, or holds an entry the program never had, is neither removed nor written over.
+//
 // The database itself (its entry type, files and formats) comes as TFile of CDatabaseFileState:
 //
 //   using Entry = ...;                          an entry as the files hold it (StoredForm, TakeContent)
@@ -30,6 +36,7 @@
 #include "platform/cstr.h"
 #include "platform/fallbacksave.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -139,7 +146,8 @@ public:
 
     /// Writes aEntries, under the database's lock, so that the next load reads them: the XML
     /// file (the legacy file only where the XML file is missing and cannot be written as one
-    /// that reads). What stands in the file's place is read first, as a load reads it: a file
+    /// that reads); the legacy file then goes where all it held is kept (legacyMayGo). What
+    /// stands in the file's place is read first, as a load reads it: a file
     /// that exists but does not read is not written over, nor is a legacy file that does not
     /// read while there is no XML file; where what it holds is no longer what the program last
     /// read or wrote, aEntries' changes are applied to it, that is written, and aEntries become
@@ -181,6 +189,7 @@ public:
         };
         save.fallbackPath = LegacyPath();
         save.fallbackText = [&] { return m_file.LegacyText(written); };
+        save.fallbackMayGo = [&](CString& aWhy) { return legacyMayGo(written, aWhy); };
         const SFallbackSaveResult result = SaveWithFallback(save);
         if (!result.ok)
             return failed(result.failedPath, result.reason);
@@ -231,17 +240,64 @@ private:
         return std::filesystem::symlink_status(aPath, ec).type() != std::filesystem::file_type::not_found;
     }
 
+    /// The entries of a file as the program takes them: names without the white space at their
+    /// ends, as a name typed loses it, so that no entry differs from another by what no list
+    /// shows. False, aEntries untouched, where the file does not read.
+    bool readXml(std::vector<Entry>& aEntries, CString* aWhy) const { return readTaken(&TFile::ReadXml, aEntries, aWhy); }
+    bool readLegacy(std::vector<Entry>& aEntries, CString* aWhy) const
+    {
+        return readTaken(&TFile::ReadLegacy, aEntries, aWhy);
+    }
+    template <class TRead>
+    bool readTaken(TRead aRead, std::vector<Entry>& aEntries, CString* aWhy) const
+    {
+        std::vector<Entry> read;
+        if (!(m_file.*aRead)(m_folder, read, aWhy))
+            return false;
+        for (Entry& e : read)
+            e.name = CurveDatabaseEntryName(e.name);
+        aEntries = std::move(read);
+        return true;
+    }
+
+    /// Whether the legacy file may go (be removed, or written over): only where all it holds is
+    /// kept, in aWritten or among the entries the program last read or wrote (which the user
+    /// may since have changed or removed). One that does not read whole, or holds an entry the
+    /// program never had, stays; aWhy says why.
+    bool legacyMayGo(const std::vector<Entry>& aWritten, CString& aWhy) const
+    {
+        if (!present(LegacyPath()))
+            return true;
+        std::vector<Entry> legacy;
+        CString            why;
+        if (!readLegacy(legacy, &why))
+        {
+            aWhy = CString(L"Soubor se nepřepíše, protože ho nelze přečíst celý: ") + why;
+            return false;
+        }
+        const auto kept = [](const std::vector<Entry>& aIn, const Entry& aEntry) {
+            return std::any_of(aIn.begin(), aIn.end(), [&](const Entry& e) { return SameStoredEntry(e, aEntry); });
+        };
+        for (const Entry& e : legacy)
+            if (!kept(aWritten, e) && !kept(m_base, e))
+            {
+                aWhy = CString(L"Soubor se nepřepíše: obsahuje záznam „") + e.name + L"“, který program nenačetl.";
+                return false;
+            }
+        return true;
+    }
+
     /// As a load reads the folder: the XML file, else the legacy file, into aEntries; aUnread:
     /// the first that exists and does not read.
     EFile readAsLoad(std::vector<Entry>& aEntries, SDatabaseFailure& aUnread) const
     {
         CString why;
-        if (m_file.ReadXml(m_folder, aEntries, &why))
+        if (readXml(aEntries, &why))
             return EFile::Xml;
         if (present(XmlPath()))
             aUnread = {XmlPath(), why};
         CString legacyWhy;
-        if (m_file.ReadLegacy(m_folder, aEntries, &legacyWhy))
+        if (readLegacy(aEntries, &legacyWhy))
             return EFile::Legacy;
         if (aUnread.file.empty() && present(LegacyPath()))
             aUnread = {LegacyPath(), legacyWhy};
@@ -256,7 +312,7 @@ private:
     EFileNow readNow(std::vector<Entry>& aEntries, std::filesystem::path& aFile, CString& aWhy) const
     {
         aFile = XmlPath();
-        if (m_file.ReadXml(m_folder, aEntries, &aWhy))
+        if (readXml(aEntries, &aWhy))
             return EFileNow::Read;
         if (present(aFile))
             return EFileNow::Unreadable;
@@ -265,7 +321,7 @@ private:
         aFile = LegacyPath();
         if (!present(aFile))
             return EFileNow::Missing;
-        return m_file.ReadLegacy(m_folder, aEntries, &aWhy) ? EFileNow::Read : EFileNow::Unreadable;
+        return readLegacy(aEntries, &aWhy) ? EFileNow::Read : EFileNow::Unreadable;
     }
 
     TFile                     m_file;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 KX_IMPLEMENT_SERIAL(CTransferedHeatEnergy, CObject, "CTransferedHeatEnergy", 8)
 KX_IMPLEMENT_SERIAL_VERSIONABLE(CCoolingMedium, CObject, "CCoolingMedium", 0xFFFF)
@@ -237,39 +238,35 @@ void CCoolingMedium22::WriteText(std::ostream& aOut) const
     WriteCrLf(aOut, buffer.str());
 }
 
-bool CCoolingMedium22::ReadText(std::istream& aIn)
+void CCoolingMedium22::ReadText(CTextFormReader& aIn)
 {
-    std::string header, nameLine;
-    if (!ReadTextFormLine(aIn, header) || !aIn.good())
-        return false;
-    ReadTextFormLine(aIn, nameLine);
-    name = AnsiToWide(nameLine);
-    ReadMultilineText(aIn, note);
-    double start = 0;
-    if (aIn >> start)
-        startTemperature = start;
+    aIn.StartRecord();
+    constexpr std::string_view kHeader = "#HEAT TRANSFER COEFFICIENT";
+    const std::string          header = aIn.Line("„#HEAT TRANSFER COEFFICIENT“");
+    if (std::string_view(header).substr(0, kHeader.size()) != kHeader ||
+        header.find_first_not_of(" \t", kHeader.size()) != std::string::npos)
+        aIn.Refuse(header, "„#HEAT TRANSFER COEFFICIENT“");
+    const CString readName = AnsiToWide(aIn.Line("název média"));
+    aIn.NameRecord(readName);
+    const CString readNote = aIn.Note();
+    const double  start = aIn.Number("teplota média");
 
-    CArray<double> readTemperatures, readAlphas;
-    int            rows = 0;
-    if (aIn >> rows)
+    const std::size_t rows = aIn.Count("počet řádků tabulky");
+    CArray<double>    readTemperatures, readAlphas;
+    for (std::size_t i = 0; i < rows; ++i)
     {
-        // Rows are appended as they are read: the count itself is not trusted.
-        for (int i = 0; i < rows; ++i)
-        {
-            double T = 0, alpha = 0;
-            if (!(aIn >> T >> alpha))
-                break;
-            readTemperatures.Add(T);
-            readAlphas.Add(alpha);
-        }
+        const auto [T, alpha] = aIn.Pair(std::to_string(i + 1) + ". řádek tabulky, teplota a součinitel (počet řádků: " +
+                                         std::to_string(rows) + ")");
+        readTemperatures.Add(T);
+        readAlphas.Add(alpha);
     }
-    SkipRestOfLine(aIn);
+    name = readName;
+    note = readNote;
+    startTemperature = endTemperature = start;
     alphaTemperatures = readTemperatures;
     alphas = readAlphas;
-    endTemperature = startTemperature;
     heatTransferModel = kFreeAir;
     adaptiveCoefficient = 1.0;
-    return true;
 }
 
 void CCoolingMedium22::Serialize(CArchive& ar)

@@ -13,11 +13,11 @@
 #include "platform/object.h"
 
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <ostream>
 
 class CArchive;
+class CTextFormReader;
 
 /// What a heat balance of aQuantity (a mass in kg, or with aFlow a mass flow in kg/s) and
 /// aSpecificHeat (J kg-1 K-1) lacks to give the medium a temperature: the catalogue id of the
@@ -200,12 +200,13 @@ public:
     /// line per row, each line ended by CR LF, texts in the code page.
     virtual void WriteText(std::ostream& aOut) const;
 
-    /// Reads one medium of the text form. False, with the medium unchanged, when the stream
-    /// fails or ends at the first line (not interpreted). Otherwise it replaces the name, note,
-    /// start temperature and both tables by what was read, skips the rest of the last line,
-    /// makes the medium a model-1 medium whose end temperature is its start temperature and
-    /// whose adaptive coefficient is 1.0, and returns true.
-    virtual bool ReadText(std::istream& aIn);
+    /// Reads one medium of the text form, whole: it replaces the name, note, start temperature
+    /// and both tables by what was read and makes the medium a model-1 medium whose end
+    /// temperature is its start temperature and whose adaptive coefficient is 1.0. Raises
+    /// CTextFormError, with the medium unchanged, where a line is not what the form has there
+    /// (the header, a count, a finite number, a row of two) or the text ends before the medium
+    /// does.
+    virtual void ReadText(CTextFormReader& aIn);
 
     /// The layout rows: name, note, tableName, model and reserved value, five float64 (end
     /// temperature last); then, by the file version, flowDirection (from "Kalorix 3.1.5.4"),

@@ -7,8 +7,11 @@
 #include "project/records/recordio.h"
 #include "project/records/textform.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 KX_IMPLEMENT_ABSTRACT(CPointCurve, CObject)
@@ -53,35 +56,35 @@ void CPointCurve::WriteText(std::ostream& aOut, int aNumber) const
     WriteCrLf(aOut, buffer.str());
 }
 
-bool CPointCurve::ReadText(std::istream& aIn)
+void CPointCurve::ReadText(CTextFormReader& aIn)
 {
-    std::string header, nameLine;
-    if (!ReadTextFormLine(aIn, header) || !aIn.good())
-        return false;
-    if (!ReadTextFormLine(aIn, nameLine) || !aIn.good())
-        return false;
-    name = AnsiToWide(nameLine);
-    ReadMultilineText(aIn, note);
+    aIn.StartRecord();
+    constexpr std::string_view kHeader = "#CURVE ";
+    const std::string          header = aIn.Line("„#CURVE“ s číslem záznamu");
+    long                       number = 0;
+    const char*                end = header.data() + header.size();
+    const auto                 digits = std::from_chars(header.data() + std::min(header.size(), kHeader.size()), end, number);
+    if (header.compare(0, kHeader.size(), kHeader) != 0 || digits.ec != std::errc() ||
+        std::string_view(digits.ptr, end).find_first_not_of(" \t") != std::string_view::npos)
+        aIn.Refuse(header, "„#CURVE“ s číslem záznamu");
+    const CString readName = AnsiToWide(aIn.Line("název křivky"));
+    aIn.NameRecord(readName);
+    const CString readNote = aIn.Note();
 
-    CArray<double> readTimes, readTemperatures;
-    int            count = 0;
-    if (aIn >> count)
+    const std::size_t count = aIn.Count("počet bodů");
+    CArray<double>    readTimes, readTemperatures;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        // Points are appended as they are read: the count itself is not trusted.
-        for (int i = 0; i < count; ++i)
-        {
-            double t = 0, T = 0;
-            if (!(aIn >> t >> T))
-                break;
-            readTimes.Add(t);
-            readTemperatures.Add(T);
-        }
+        const auto [t, T] =
+            aIn.Pair(std::to_string(i + 1) + ". bod, čas a teplota (počet bodů: " + std::to_string(count) + ")");
+        readTimes.Add(t);
+        readTemperatures.Add(T);
     }
-    SkipRestOfLine(aIn);
+    name = readName;
+    note = readNote;
     times = readTimes;
     temperatures = readTemperatures;
     OnPointsRead();
-    return true;
 }
 
 bool CPointCurve::CheckTimes() const

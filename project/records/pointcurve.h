@@ -11,10 +11,10 @@
 #include "platform/cstr.h"
 #include "platform/object.h"
 
-#include <istream>
 #include <ostream>
 
 class CArchive;
+class CTextFormReader;
 
 class CPointCurve : public CObject
 {
@@ -40,12 +40,11 @@ public:
     /// ended by CR LF, texts in the code page.
     virtual void WriteText(std::ostream& aOut, int aNumber) const;
 
-    /// Reads one curve of the text form. False, with the record unchanged, when the stream
-    /// fails or ends at the "#CURVE" line (not interpreted) or at the name line. Otherwise the
-    /// name, the note and the points are replaced by what was read, the rest of the last line
-    /// is skipped, and the result is true; a malformed number leaves the stream failed and the
-    /// points read up to it.
-    virtual bool ReadText(std::istream& aIn);
+    /// Reads one curve of the text form, whole: the name, the note and the points are replaced
+    /// by what was read. Raises CTextFormError, with the record unchanged, where a line is not
+    /// what the form has there ("#CURVE" and a number, a count, a point of two finite numbers)
+    /// or the text ends before the record does.
+    virtual void ReadText(CTextFormReader& aIn);
 
     /// True when the times of the active points strictly increase (always for fewer than two).
     virtual bool CheckTimes() const;

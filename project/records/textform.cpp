@@ -3,10 +3,13 @@
 #include "platform/codepage.h"
 #include "project/records/recordio.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <locale>
+#include <optional>
+#include <vector>
 
 std::ostringstream NewTextFormBuffer()
 {
@@ -36,16 +39,155 @@ void WriteTextFormLine(std::ostream& aOut, const CString& aText)
     aOut << WideToAnsi(ToSingleLine(aText)) << '\n';
 }
 
-bool ReadTextFormLine(std::istream& aIn, std::string& aLine)
+namespace
+{
+/// How much of a line there was to read.
+enum class ELine
+{
+    Whole,   ///< the line with its line end
+    Cut,     ///< the text ends inside the line
+    None,    ///< the text has ended
+};
+
+/// Reads one whole line; drops its LF and one CR before it.
+ELine readLine(std::istream& aIn, std::string& aLine)
 {
     if (!std::getline(aIn, aLine))
-        return false;
+        return ELine::None;
+    if (aIn.eof())
+        return ELine::Cut;
     if (!aLine.empty() && aLine.back() == '\r')
         aLine.pop_back();
-    return true;
+    return ELine::Whole;
 }
 
-void SkipRestOfLine(std::istream& aIn)
+/// A line as a message quotes it: at most 40 bytes, control characters as '?'.
+std::string excerpt(const std::string& aLine)
 {
-    aIn.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    constexpr std::size_t kShown = 40;
+    std::string           shown = aLine.substr(0, kShown);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return AnsiToWide(shown).ToUtf8() + (aLine.size() > kShown ? "…" : "");
+}
+
+/// The white-space separated words of aLine.
+std::vector<std::string_view> words(std::string_view aLine)
+{
+    std::vector<std::string_view> found;
+    std::size_t                   at = 0;
+    for (;;)
+    {
+        at = aLine.find_first_not_of(" \t\v\f\r", at);
+        if (at == std::string_view::npos)
+            return found;
+        const std::size_t end = std::min(aLine.find_first_of(" \t\v\f\r", at), aLine.size());
+        found.push_back(aLine.substr(at, end - at));
+        at = end;
+    }
+}
+
+/// aWord as a whole finite number in the "C" format (a leading '+' allowed).
+std::optional<double> finiteNumber(std::string_view aWord)
+{
+    if (!aWord.empty() && aWord.front() == '+')
+        aWord.remove_prefix(1);
+    double     value = 0.0;
+    const auto result = std::from_chars(aWord.data(), aWord.data() + aWord.size(), value);
+    if (aWord.empty() || result.ec != std::errc() || result.ptr != aWord.data() + aWord.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+bool CTextFormReader::AtEnd()
+{
+    return m_in.peek() == std::char_traits<char>::eof();
+}
+
+void CTextFormReader::StartRecord()
+{
+    ++m_record;
+    m_recordName.Empty();
+}
+
+std::string CTextFormReader::record() const
+{
+    return std::to_string(m_record) + ". záznamu" + (m_recordName.IsEmpty() ? "" : " („" + m_recordName.ToUtf8() + "“)");
+}
+
+std::string CTextFormReader::Line(std::string_view aWhat)
+{
+    // Every line of the form ends with its line end: a file cut inside its last number would
+    // otherwise read as another number.
+    std::string line;
+    switch (readLine(m_in, line))
+    {
+    case ELine::None:
+        throw CTextFormError("Soubor končí po řádku " + std::to_string(m_line) + ", uprostřed " + record() + ": chybí " +
+                             std::string(aWhat) + ".");
+    case ELine::Cut:
+        throw CTextFormError("Soubor končí uprostřed řádku " + std::to_string(m_line + 1) + ", v " + record() +
+                             ": na řádku má být " + std::string(aWhat) + ", je tam jen „" + excerpt(line) + "“.");
+    case ELine::Whole: break;
+    }
+    ++m_line;
+    return line;
+}
+
+void CTextFormReader::Refuse(const std::string& aLine, std::string_view aWhat) const
+{
+    if (m_line == 1)
+        throw CTextFormError("Soubor není databáze staršího formátu: na řádku 1 má být " + std::string(aWhat) +
+                             ", je tam „" + excerpt(aLine) + "“.");
+    throw CTextFormError("Na řádku " + std::to_string(m_line) + ", v " + record() + ", má být " + std::string(aWhat) +
+                         ", je tam „" + excerpt(aLine) + "“.");
+}
+
+std::size_t CTextFormReader::Count(std::string_view aWhat)
+{
+    const std::string                   line = Line(aWhat);
+    const std::vector<std::string_view> found = words(line);
+    std::size_t                         count = 0;
+    if (found.size() != 1 ||
+        std::from_chars(found[0].data(), found[0].data() + found[0].size(), count).ptr != found[0].data() + found[0].size())
+        Refuse(line, aWhat);
+    return count;
+}
+
+double CTextFormReader::Number(std::string_view aWhat)
+{
+    const std::string                   line = Line(aWhat);
+    const std::vector<std::string_view> found = words(line);
+    const std::optional<double>         value = found.size() == 1 ? finiteNumber(found[0]) : std::nullopt;
+    if (!value)
+        Refuse(line, aWhat);
+    return *value;
+}
+
+std::pair<double, double> CTextFormReader::Pair(std::string_view aWhat)
+{
+    const std::string                   line = Line(aWhat);
+    const std::vector<std::string_view> found = words(line);
+    const std::optional<double>         first = found.size() == 2 ? finiteNumber(found[0]) : std::nullopt;
+    const std::optional<double>         second = found.size() == 2 ? finiteNumber(found[1]) : std::nullopt;
+    if (!first || !second)
+        Refuse(line, aWhat);
+    return {*first, *second};
+}
+
+CString CTextFormReader::Note()
+{
+    const std::size_t count = Count("počet řádků poznámky");
+    std::wstring      joined;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::string line =
+            Line(std::to_string(i + 1) + ". řádek poznámky (počet řádků: " + std::to_string(count) + ")");
+        if (i > 0)
+            joined += L"\r\n";
+        joined += AnsiToWide(line).str();
+    }
+    return CString(std::move(joined));
 }

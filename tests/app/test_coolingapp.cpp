@@ -753,6 +753,65 @@ TEST_F(MediaOfANewRod, TheMediaDatabaseKeepsWhatAnotherProgramWroteWhileItWasOpe
     EXPECT_TRUE(FileBytes(file) == later);
 }
 
+// An older installation's media database: no "media_cz.xmed", and "media.med" holding the six
+// shipped media cut short at 70 %. The tool bar's media database lists none of them and says
+// which file did not read and why; a medium added there is not written, neither over that file
+// nor into a new XML file that the next start would read in its place: OK names the file and why
+// and the dialog stays open; Storno leaves "media.med" as it was, the two media cut short in it
+// included. The dialog listed four media and wrote them into "media_cz.xmed", deleting the file.
+TEST_F(MediaOfANewRod, AnOlderMediaFileCutShortIsNeitherReadInPartNorDeleted)
+{
+    const fs::path& folder = shipped->folder;
+    const fs::path  older = folder / kMediaTextFile;
+    struct SRemoved
+    {
+        fs::path file;
+        ~SRemoved() { fs::remove(file); }
+    } const removed{older};
+    std::vector<SMediaDatabaseEntry> six;
+    ASSERT_TRUE(ReadMediaDatabaseEntries(folder, six));
+    ASSERT_EQ(six.size(), 6u);
+    const std::string whole = MediaTextOfEntries(six);
+    const std::string cut = whole.substr(0, whole.size() * 7 / 10);
+    // The medium the cut falls into.
+    int cutRecord = 0;
+    for (std::size_t at = cut.find("#HEAT"); at != std::string::npos; at = cut.find("#HEAT", at + 1))
+        ++cutRecord;
+    fs::remove(shipped->file);
+    std::ofstream(older, std::ios::binary) << cut;
+
+    IPrompt&                 program = Prompts();
+    CMessagesOnScreen        onScreen(program);
+    CPromptScope             scope(onScreen);
+    CPictureThenEnterInBoxes boxes(
+        [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "media-database-older-file-cut-short"); });
+    DriveOnce<CDlgDatabaseMediumGlobal>(
+        [&](CDlgDatabaseMediumGlobal& aDialog) {
+            EXPECT_EQ(aDialog.Page()->NameBox()->GetCount(), 0u);
+            PressButton(*aDialog.Page(), 1070);  // "Nové"
+            auto* temperature = dynamic_cast<wxTextCtrl*>(aDialog.Page()->FindWindow(1065));
+            ASSERT_NE(temperature, nullptr);
+            temperature->SetValue(wxS("25"));  // typed
+            PressButton(aDialog, wxID_OK);
+            programtest::Settle();
+            EXPECT_TRUE(aDialog.IsModal());
+            EXPECT_TRUE(aDialog.Database().IsChanged());
+            PressButton(aDialog, wxID_CANCEL);
+        },
+        [] { programtest::RunCommand(32845); });  // "Databáze ochlazovacích médií"
+    EXPECT_FALSE(boxes.m_neverReady);
+    ASSERT_EQ(onScreen.ShownIds(), (std::vector<std::uint32_t>{kMediaMsgNotFound, kMediaMsgCannotOpen}));
+    for (const SPromptRequest& told : onScreen.m_shown)
+    {
+        const std::string reason = told.reason.ToUtf8();
+        EXPECT_EQ(reason.rfind(older.string() + ": ", 0), 0u) << reason;
+        EXPECT_NE(reason.find("Soubor končí"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(", uprostřed " + std::to_string(cutRecord) + ". záznamu („"), std::string::npos) << reason;
+    }
+    EXPECT_TRUE(FileBytes(older) == cut);
+    EXPECT_FALSE(fs::exists(shipped->file));
+}
+
 // On a side's sheet the database page is left, and so written, while another program added a
 // medium to the file: both pages list it from then on, and OK leaves it in the file beside the
 // page's own change.

@@ -9,17 +9,21 @@
 #include "project/records/coolingcurve.h"
 #include "project/records/temperingcurve.h"
 #include "tests/support/blockedsave.h"
+#include "tests/support/fifoguard.h"
 #include "tests/support/forkedprograms.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -148,18 +152,26 @@ TEST_F(CurveDatabaseFiles, LegacyRoundTrip)
     EXPECT_EQ(read[2]->name, CString(L"třetí"));
 }
 
-TEST_F(CurveDatabaseFiles, LegacyReadingStopsAtWhatCannotBeRead)
+// The legacy file reads whole, however long its lines, or not at all: a record that does not
+// read (here a point count that is no number) leaves nothing read, and says where.
+TEST_F(CurveDatabaseFiles, LegacyReadingTakesTheWholeFileOrNothing)
 {
-    // A huge line, then a record whose count is no number: the records before it stay.
-    std::string text = "#CURVE 0\r\nA\r\n1\r\n" + std::string(100000, 'x') + "\r\n2\r\n0\t900\r\n10\t300\r\n" +
-                       "#CURVE 1\r\nB\r\n1\r\npopis\r\nhodně\r\n0\t900\r\n";
-    std::ofstream(dxc(), std::ios::binary) << text;
+    const std::string first = "#CURVE 0\r\nA\r\n1\r\n" + std::string(100000, 'x') + "\r\n2\r\n0\t900\r\n10\t300\r\n";
+    std::ofstream(dxc(), std::ios::binary) << first;
     CTypedPtrArray<CCoolingCurve25> read;
     ASSERT_TRUE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
-    ASSERT_EQ(read.GetSize(), 2);
+    ASSERT_EQ(read.GetSize(), 1);
     EXPECT_EQ(read[0]->GetPointCount(), 2);
     EXPECT_EQ(read[0]->note.GetLength(), 100000);
-    EXPECT_EQ(read[1]->GetPointCount(), 0);
+
+    std::ofstream(dxc(), std::ios::binary | std::ios::app) << "#CURVE 1\r\nB\r\n1\r\npopis\r\nmnoho\r\n0\t900\r\n";
+    read.RemoveAll();
+    EXPECT_FALSE(ReadCurveDatabaseLegacy(m_root, kCoolingCurveFiles, read));
+    EXPECT_EQ(read.GetSize(), 0);
+    std::vector<SCurveDatabaseEntry> entries;
+    CString                          why;
+    EXPECT_FALSE(ReadCurveDatabaseLegacyEntries(m_root, kCoolingCurveFiles, entries, &why));
+    EXPECT_EQ(why, CString(L"Na řádku 12, v 2. záznamu („B“), má být počet bodů, je tam „mnoho“."));
 }
 
 TEST_F(CurveDatabaseFiles, RefusedXmlFallsBackToTheLegacyFile)
@@ -1136,6 +1148,35 @@ TEST_F(CurveDatabaseFiles, TheProgramsDatabaseTellsOfChangesThatMetOutside)
 
 namespace
 {
+double contentOf(const wchar_t* aName)
+{
+    return static_cast<double>(std::wstring(aName).size() * 7 + aName[0]);
+}
+
+/// Curve entries named aNames, each with points of its own.
+std::vector<SCurveDatabaseEntry> curveEntries(const std::vector<const wchar_t*>& aNames)
+{
+    std::vector<SCurveDatabaseEntry> list;
+    for (const wchar_t* name : aNames)
+        list.push_back(entry(name, L"", {{0, 900}, {contentOf(name), 20}}));
+    return list;
+}
+
+/// Media named aNames, each with a table of its own.
+std::vector<SMediaDatabaseEntry> mediaEntries(const std::vector<const wchar_t*>& aNames)
+{
+    std::vector<SMediaDatabaseEntry> list;
+    for (const wchar_t* name : aNames)
+    {
+        SMediaDatabaseEntry e;
+        e.name = name;
+        e.temperatures = {0.0, contentOf(name)};
+        e.coefficients = {1000.0, 500.0};
+        list.push_back(e);
+    }
+    return list;
+}
+
 /// One database of the program in a folder of its own, written as its windows write it: a
 /// curve database through its list (CCurveDatabaseList::Flush), the media database through the
 /// media dialogs' state (CMediaDatabaseState::Save), their messages to the test's prompt.
@@ -1153,10 +1194,14 @@ public:
     virtual std::string LaterEntry() const = 0;
     /// The file of the other database of this layout; none without one.
     virtual std::optional<std::string> OtherDatabase() const { return std::nullopt; }
+    /// A legacy file of another kind of database, of entries aNames.
+    virtual std::string OtherLegacyText(const std::vector<const wchar_t*>& aNames) const = 0;
     virtual std::uint32_t WriteFailed() const = 0;
     virtual std::uint32_t NotFound() const = 0;
     virtual bool          Load() = 0;
     virtual void          Rename(int aIndex, const wchar_t* aName) = 0;
+    /// A new entry aName, with content of its own, as the user adds one.
+    virtual void          Add(const wchar_t* aName) = 0;
     virtual bool          Write() = 0;
     virtual bool          IsChanged() const = 0;
     /// The names of the program's list, and of the file ("?" where it does not read).
@@ -1173,7 +1218,6 @@ protected:
             text += (text.empty() ? "" : " ") + name.ToUtf8();
         return text;
     }
-    static double contentOf(const wchar_t* aName) { return static_cast<double>(std::wstring(aName).size() * 7 + aName[0]); }
 };
 
 template <class TCurve>
@@ -1203,10 +1247,20 @@ public:
     {
         return CurveDatabaseXmlText(m_other, entries({L"A", L"B", L"C"}));
     }
+    std::string OtherLegacyText(const std::vector<const wchar_t*>& aNames) const override
+    {
+        return MediaTextOfEntries(mediaEntries(aNames));
+    }
     std::uint32_t WriteFailed() const override { return kCurveDatabaseWriteFailed; }
     std::uint32_t NotFound() const override { return static_cast<std::uint32_t>(m_files.notFoundMessage); }
     bool          Load() override { return m_list.Load(m_folder); }
     void          Rename(int aIndex, const wchar_t* aName) override { m_list.Rename(aIndex, aName); }
+    void          Add(const wchar_t* aName) override
+    {
+        TCurve curve;
+        AssignCurveDatabaseEntry(curve, entries({aName}).front());
+        m_list.InsertCopy(curve);
+    }
     bool          Write() override { return m_list.Flush(); }
     bool          IsChanged() const override { return m_list.GetState().IsChanged(); }
     bool          NamesTheFileInItsText() const override { return true; }
@@ -1231,10 +1285,7 @@ public:
 private:
     static std::vector<SCurveDatabaseEntry> entries(const std::vector<const wchar_t*>& aNames)
     {
-        std::vector<SCurveDatabaseEntry> list;
-        for (const wchar_t* name : aNames)
-            list.push_back(entry(name, L"", {{0, 900}, {contentOf(name), 20}}));
-        return list;
+        return curveEntries(aNames);
     }
 
     std::filesystem::path m_folder;
@@ -1257,6 +1308,10 @@ public:
     {
         return MediaTextOfEntries(entries(aNames));
     }
+    std::string OtherLegacyText(const std::vector<const wchar_t*>& aNames) const override
+    {
+        return CurveDatabaseLegacyEntriesText(curveEntries(aNames));
+    }
     std::string LaterEntry() const override
     {
         return "<medium><name>externí médium</name><notice><line/></notice><points/><initTemp>20</initTemp>"
@@ -1266,6 +1321,12 @@ public:
     std::uint32_t NotFound() const override { return kMediaMsgNotFound; }
     bool          Load() override { return m_state.Load(); }
     void          Rename(int aIndex, const wchar_t* aName) override { m_state.Rename(aIndex, aName); }
+    void          Add(const wchar_t* aName) override
+    {
+        CCoolingMedium22 medium(1);
+        AssignMediaDatabaseEntry(medium, entries({aName}).front());
+        m_state.AddCopy(medium);
+    }
     bool          Write() override { return m_state.Save(); }
     bool          IsChanged() const override { return m_state.IsChanged(); }
     bool          NamesTheFileInItsText() const override { return false; }
@@ -1290,16 +1351,7 @@ public:
 private:
     static std::vector<SMediaDatabaseEntry> entries(const std::vector<const wchar_t*>& aNames)
     {
-        std::vector<SMediaDatabaseEntry> list;
-        for (const wchar_t* name : aNames)
-        {
-            SMediaDatabaseEntry e;
-            e.name = name;
-            e.temperatures = {0.0, contentOf(name)};
-            e.coefficients = {1000.0, 500.0};
-            list.push_back(e);
-        }
-        return list;
+        return mediaEntries(aNames);
     }
 
     std::filesystem::path m_folder;
@@ -1330,6 +1382,16 @@ std::vector<std::pair<std::string, std::unique_ptr<CDatabaseAtHand>>> everyDatab
         all.emplace_back(name, std::move(database));
     }
     return all;
+}
+
+/// A failed write's message names aFile: in its text where it has a place for it, else before
+/// the reason.
+void expectNamed(const CDatabaseAtHand& aDatabase, const SPromptRequest& aTold, const std::filesystem::path& aFile)
+{
+    if (aDatabase.NamesTheFileInItsText())
+        EXPECT_EQ(aTold.args, std::vector<CString>{CString::FromUtf8(aFile.string())});
+    else
+        EXPECT_EQ(aTold.reason.ToUtf8().rfind(aFile.string() + ": ", 0), 0u) << aTold.reason.ToUtf8();
 }
 
 /// aText with aElement as the first child of its root element.
@@ -1415,6 +1477,8 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
             if (c.legacy)
                 std::ofstream(d.Legacy(), std::ios::binary) << d.LegacyText({L"A", L"B"});
             fs::remove(d.Xml());
+            // A FIFO under the watchdog: a write that waits on it fails instead of hanging.
+            std::unique_ptr<CFifoGuard> fifo;
             switch (c.place)
             {
             case EPlace::File: std::ofstream(d.Xml(), std::ios::binary) << *text; break;
@@ -1424,9 +1488,13 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
                 break;
             case EPlace::LockFifo:
                 std::ofstream(d.Xml(), std::ios::binary) << *text;
-                ASSERT_EQ(::mkfifo(CDatabaseWriteLock::PathOf(d.Xml()).c_str(), 0600), 0);
+                fifo = std::make_unique<CFifoGuard>(CDatabaseWriteLock::PathOf(d.Xml()), std::chrono::seconds(2));
+                ASSERT_TRUE(fifo->Made());
                 break;
-            case EPlace::Fifo: ASSERT_EQ(::mkfifo(d.Xml().c_str(), 0600), 0); break;
+            case EPlace::Fifo:
+                fifo = std::make_unique<CFifoGuard>(d.Xml(), std::chrono::seconds(2));
+                ASSERT_TRUE(fifo->Made());
+                break;
             case EPlace::Folder: fs::create_directories(d.Xml() / "x"); break;
             case EPlace::LinkToNowhere: fs::create_symlink("nikde", d.Xml()); break;
             case EPlace::Deleted: break;
@@ -1434,6 +1502,11 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
             const std::string legacyBefore = c.legacy ? readFile(d.Legacy()) : std::string();
 
             const bool flushed = d.Write();
+            if (fifo)
+            {
+                fifo->Stop();
+                EXPECT_FALSE(fifo->ReaderWaited()) << "the write waited on the FIFO";
+            }
             if (!c.why)
             {
                 // Nothing stood there that the list would write over: the file is the list, whole.
@@ -1448,10 +1521,7 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
             ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
             const SPromptRequest& told = script.m_shown.back();
             const std::string     reason = told.reason.ToUtf8();
-            if (d.NamesTheFileInItsText())
-                EXPECT_EQ(told.args, std::vector<CString>{CString::FromUtf8(d.Xml().string())});
-            else
-                EXPECT_EQ(reason.rfind(d.Xml().string() + ": ", 0), 0u) << reason;
+            expectNamed(d, told, d.Xml());
             EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
             switch (c.place)
             {
@@ -1525,6 +1595,190 @@ TEST_F(CurveDatabaseFiles, TheLoadNamesTheFileThatDidNotReadAndWhy)
                 EXPECT_TRUE(told.reason.IsEmpty());
             EXPECT_NE(told.reason.ToUtf8().find(c.why), std::string::npos) << told.reason.ToUtf8();
         }
+}
+
+// An older installation's legacy file, no XML file beside it, that does not read whole (cut
+// short, junk, another kind of file in its place) is not taken in part: the load names it and
+// says why, as for a damaged XML file, and the list starts empty. An entry added then is not
+// written, neither over it nor into an XML file that the next load would read in its place: the
+// write names the file and why, and the program keeps its change. Beside an XML file that reads,
+// it is neither read, nor removed, nor written over by the program's writes. One that reads whole
+// is taken, and goes once the XML file holds it.
+TEST_F(CurveDatabaseFiles, ALegacyFileThatDoesNotReadWholeIsNeitherTakenInPartNorLost)
+{
+    namespace fs = std::filesystem;
+    const std::vector<const wchar_t*> six = {L"voda", L"olej A", L"olej B", L"solná lázeň", L"vzduch", L"polymer"};
+    using Text = std::function<std::string(const CDatabaseAtHand&)>;
+    const auto whole = [&](const CDatabaseAtHand& aDatabase) { return aDatabase.LegacyText(six); };
+    const auto cut = [&](const CDatabaseAtHand& aDatabase) { return whole(aDatabase).substr(0, whole(aDatabase).size() * 7 / 10); };
+    const struct
+    {
+        const char* what;
+        Text        text;
+        const char* why;  ///< nullptr: it reads whole
+    } cases[] = {
+        {"whole", whole, nullptr},
+        {"cut at 70 %", cut, "Soubor končí"},
+        {"without its last line",
+         [&](auto& d) {
+             const std::string text = whole(d);
+             return text.substr(0, text.rfind("\r\n", text.size() - 3) + 2);
+         },
+         "Soubor končí po řádku"},
+        {"cut inside its last number", [&](auto& d) { return whole(d).substr(0, whole(d).size() - 3); },
+         "Soubor končí uprostřed řádku"},
+        {"random bytes", [](auto&) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\x01", 18); },
+         "Soubor není databáze staršího formátu"},
+        {"two lines of text", [](auto&) { return "Ahoj,\r\njak se máš?\r\n"; }, "Soubor není databáze staršího formátu"},
+        {"blanks only", [](auto&) { return " \r\n\t\r\n"; }, "Soubor není databáze staršího formátu"},
+        {"its XML file", [&](auto& d) { return d.XmlText(six); }, "na řádku 1 má být „#"},
+        {"the legacy file of another kind", [&](auto& d) { return d.OtherLegacyText(six); },
+         "Soubor není databáze staršího formátu"},
+        {"a note line more than its count", [&](auto& d) {
+             std::string text = whole(d);
+             return text.replace(text.find("\r\n1\r\n\r\n"), 7, "\r\n1\r\n\r\nnavic\r\n");
+         },
+         "je tam „navic“"},
+    };
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    int             number = 0;
+    for (const auto& c : cases)
+        for (auto& [name, database] : everyDatabase(m_root, "legacy" + std::to_string(number++)))
+        {
+            SCOPED_TRACE(name + ", " + c.what);
+            CDatabaseAtHand&  d = *database;
+            const std::string legacy = c.text(d);
+            std::ofstream(d.Legacy(), std::ios::binary) << legacy;
+            script.m_shown.clear();
+            if (!c.why)
+            {
+                EXPECT_TRUE(d.Load());
+                EXPECT_TRUE(script.ShownIds().empty());
+                EXPECT_EQ(d.Names(), "voda olej A olej B solná lázeň vzduch polymer");
+                d.Add(L"nové");
+                EXPECT_TRUE(d.Write());
+                EXPECT_EQ(d.NamesInFile(), "voda olej A olej B solná lázeň vzduch polymer nové");
+                EXPECT_FALSE(fs::exists(d.Legacy()));
+                continue;
+            }
+            // The load: nothing read, the file and why said.
+            EXPECT_FALSE(d.Load());
+            ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.NotFound()});
+            std::string reason = script.m_shown.back().reason.ToUtf8();
+            EXPECT_EQ(reason.rfind(d.Legacy().string() + ": ", 0), 0u) << reason;
+            EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+            EXPECT_EQ(d.Names(), "");
+
+            // The write: refused with the file and why; nothing written anywhere.
+            script.m_shown.clear();
+            d.Add(L"nové");
+            EXPECT_FALSE(d.Write());
+            ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+            expectNamed(d, script.m_shown.back(), d.Legacy());
+            reason = script.m_shown.back().reason.ToUtf8();
+            EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+            EXPECT_TRUE(readFile(d.Legacy()) == legacy);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(d.Xml())));
+            EXPECT_TRUE(d.IsChanged());
+            EXPECT_EQ(d.Names(), "nové");
+        }
+    // Beside an XML file that reads, the program's writes leave it as it is, also one that
+    // reads whole: its entries are none the program had.
+    for (const auto& c : cases)
+        for (auto& [name, database] : everyDatabase(m_root, "legacy" + std::to_string(number++)))
+        {
+            SCOPED_TRACE(name + ", beside the XML file, " + c.what);
+            CDatabaseAtHand&  d = *database;
+            const std::string legacy = c.text(d);
+            std::ofstream(d.Legacy(), std::ios::binary) << legacy;
+            std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
+            script.m_shown.clear();
+            ASSERT_TRUE(d.Load());
+            d.Rename(1, L"B zde");
+            EXPECT_TRUE(d.Write());
+            EXPECT_TRUE(script.ShownIds().empty());
+            EXPECT_EQ(d.NamesInFile(), "A B zde C");
+            EXPECT_TRUE(readFile(d.Legacy()) == legacy);
+        }
+}
+
+// The program read the XML file; then the XML file went, and its schema with it, so that the
+// list can go only into the legacy file beside it: that file holds an entry the program never
+// had, and is not written over. The write says which file and why, and the change stays.
+TEST_F(CurveDatabaseFiles, ALegacyFileWithEntriesTheProgramNeverHadIsNotWrittenOver)
+{
+    namespace fs = std::filesystem;
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    for (auto& [name, database] : everyDatabase(m_root, "unread"))
+    {
+        SCOPED_TRACE(name);
+        CDatabaseAtHand&  d = *database;
+        const std::string legacy = d.LegacyText({L"A", L"jen tady"});
+        std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
+        std::ofstream(d.Legacy(), std::ios::binary) << legacy;
+        ASSERT_TRUE(d.Load());
+        fs::remove(d.Xml());
+        for (const char* schema : {"curve.xsd", "media.xsd"})
+            fs::remove(d.Xml().parent_path() / schema);
+        script.m_shown.clear();
+        d.Rename(1, L"B jinak");
+        EXPECT_FALSE(d.Write());
+        ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+        expectNamed(d, script.m_shown.back(), d.Legacy());
+        EXPECT_NE(script.m_shown.back().reason.ToUtf8().find("obsahuje záznam „jen tady“, který program nenačetl"),
+                  std::string::npos)
+            << script.m_shown.back().reason.ToUtf8();
+        EXPECT_TRUE(readFile(d.Legacy()) == legacy);
+        EXPECT_TRUE(d.IsChanged());
+    }
+}
+
+// Names another program wrote with white space at their ends (blanks, a tab, no-break, em and
+// ideographic spaces) are read as the same names typed: without it, in either file. A name
+// added outside that differs from one added here only by such space is the same name, told as
+// two entries of one name that came together; with the same content it is one entry.
+TEST_F(CurveDatabaseFiles, NamesAreReadWithoutTheWhiteSpaceAtTheirEnds)
+{
+    namespace fs = std::filesystem;
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    for (auto& [name, database] : everyDatabase(m_root, "blanks"))
+    {
+        SCOPED_TRACE(name);
+        CDatabaseAtHand& d = *database;
+        // The legacy file's code page has no em or ideographic space.
+        std::ofstream(d.Legacy(), std::ios::binary) << d.LegacyText({L" A\t", L"B\u00A0", L"\tC "});
+        ASSERT_TRUE(d.Load());
+        EXPECT_EQ(d.Names(), "A B C");
+        fs::remove(d.Legacy());
+        std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A\u3000", L"\u2003B", L" C\u00A0\t"});
+        ASSERT_TRUE(d.Load());
+        EXPECT_EQ(d.Names(), "A B C");
+
+        // Added here and, meanwhile, outside with a no-break space after it: one entry.
+        const std::string here = d.XmlText({L"A", L"B", L"C", L"nové médium"});
+        std::string       outside = here;
+        const std::string name = ">nové médium<";
+        outside.replace(outside.find(name), name.size(), ">nové médium\u00A0<");
+        d.Add(L"nové médium");
+        std::ofstream(d.Xml(), std::ios::binary | std::ios::trunc) << outside;
+        script.m_shown.clear();
+        EXPECT_TRUE(d.Write());
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_TRUE(readFile(d.Xml()) == here);
+
+        // With content of its own: two entries of one name, which the write tells.
+        d.Add(L"D");
+        std::ofstream(d.Xml(), std::ios::binary | std::ios::trunc) << d.XmlText({L"A", L"B", L"C", L"nové médium", L"D\u3000"});
+        script.m_shown.clear();
+        EXPECT_TRUE(d.Write());
+        ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{kDatabaseChangedOutside});
+        EXPECT_EQ(script.m_shown.back().args.at(1),
+                  CurveDatabaseConflictText({{SCurveDatabaseConflict::EKind::NameTwice, L"D", {}}}));
+        EXPECT_EQ(d.NamesInFile(), "A B C nové médium D D");
+    }
 }
 
 // An entry added while the XML file does not read stays with the program, never in a legacy
@@ -1709,20 +1963,89 @@ TEST_F(CurveDatabaseFiles, AWriteRemovesWhatUnfinishedWritesOfItsDatabaseLeft)
 
 namespace
 {
+constexpr uid_t kNobody = 65534;
+
+/// The calling process becomes user "nobody".
+bool becomeNobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+/// Why user "nobody" may not read, write and enter aFolder; empty where it may.
+std::string whyNobodyCannotReach(const std::filesystem::path& aFolder)
+{
+    const std::string answer = forkedprograms::RunInChild(becomeNobody, [&] {
+        return ::access(aFolder.c_str(), R_OK | W_OK | X_OK) == 0 ? std::string() : std::string(std::strerror(errno));
+    });
+    return answer == forkedprograms::kCannotTakeOn ? "the test cannot become user nobody" : answer;
+}
+
+/// A folder for files that another user works on: where the test runs as root, the user is
+/// "nobody", who may reach aRoot only where no folder above it is private (a TMPDIR in a home
+/// of 0700): then a folder of its own under the first of the system's temporary folders that
+/// "nobody" may reach, removed with this. Empty, with why, where there is none.
+class CFolderForAnotherUser
+{
+public:
+    explicit CFolderForAnotherUser(const std::filesystem::path& aRoot)
+    {
+        namespace fs = std::filesystem;
+        if (::geteuid() != 0)
+        {
+            m_folder = aRoot;
+            return;
+        }
+        fs::permissions(aRoot, fs::perms::all);
+        std::string why = whyNobodyCannotReach(aRoot);
+        if (why.empty())
+        {
+            m_folder = aRoot;
+            return;
+        }
+        m_whyNot = aRoot.string() + ": " + why;
+        for (const char* base : {"/tmp", "/var/tmp", "/dev/shm"})
+        {
+            std::string made = std::string(base) + "/kx-other-XXXXXX";
+            if (!::mkdtemp(made.data()))
+            {
+                m_whyNot += "; " + std::string(base) + ": " + std::strerror(errno);
+                continue;
+            }
+            fs::permissions(made, fs::perms::all);
+            why = whyNobodyCannotReach(made);
+            if (why.empty())
+            {
+                m_folder = m_made = made;
+                return;
+            }
+            m_whyNot += "; " + made + ": " + why;
+            fs::remove_all(made);
+        }
+    }
+    ~CFolderForAnotherUser()
+    {
+        if (!m_made.empty())
+            std::filesystem::remove_all(m_made);
+    }
+    CFolderForAnotherUser(const CFolderForAnotherUser&) = delete;
+    CFolderForAnotherUser& operator=(const CFolderForAnotherUser&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::string&           WhyNot() const { return m_whyNot; }
+
+private:
+    std::filesystem::path m_folder;  ///< empty: none
+    std::filesystem::path m_made;    ///< made here, to be removed
+    std::string           m_whyNot;
+};
+
 /// aWork run by a user other than the owner of the files the test made: root's child becomes
-/// "nobody"; another user runs it as it is. kCannotBlock when the child cannot become that
-/// user or reach aFolder.
-std::string runAsAnotherUser(const std::filesystem::path& aFolder, const std::function<std::string()>& aWork)
+/// "nobody"; another user runs it as it is. kCannotBlock when the child cannot become that user.
+std::string runAsAnotherUser(const std::function<std::string()>& aWork)
 {
     if (::geteuid() != 0)
         return aWork();
-    return forkedprograms::RunInChild(
-        [&] {
-            constexpr uid_t kNobody = 65534;
-            return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
-                   ::access(aFolder.c_str(), R_OK | W_OK | X_OK) == 0;
-        },
-        aWork);
+    return forkedprograms::RunInChild(becomeNobody, aWork);
 }
 } // namespace
 
@@ -1732,18 +2055,24 @@ std::string runAsAnotherUser(const std::filesystem::path& aFolder, const std::fu
 TEST_F(CurveDatabaseFiles, ALockFileThatCannotBeOpenedStopsTheWrite)
 {
     namespace fs = std::filesystem;
-    writeOutside(m_root, baseEntries());
-    const fs::path lock = CDatabaseWriteLock::PathOf(xml());
+    const CFolderForAnotherUser place(m_root);
+    if (place.Folder().empty())
+        GTEST_SKIP() << "no folder that user nobody may reach: " << place.WhyNot();
+    const fs::path& folder = place.Folder();
+    if (folder != m_root)
+        fs::copy_file(m_root / "curve.xsd", folder / "curve.xsd");
+    const fs::path xml = folder / kCoolingCurveFiles.xmlFile;
+    writeOutside(folder, baseEntries());
+    const fs::path lock = CDatabaseWriteLock::PathOf(xml);
     std::ofstream(lock) << "";
-    fs::permissions(m_root, fs::perms::all);
-    fs::permissions(xml(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(xml, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
     fs::permissions(lock, fs::perms::none);
-    const std::string before = readFile(xml());
-    const std::string answer = runAsAnotherUser(m_root, [&] {
+    const std::string before = readFile(xml);
+    const std::string answer = runAsAnotherUser([&] {
         CTypedPtrArray<CCoolingCurve25> list;
         CCurveDatabaseState             state(kCoolingCurveFiles);
-        if (!state.Load(m_root, list))
+        if (!state.Load(folder, list))
             return std::string("not loaded");
         list.RemoveAt(0);
         state.SetChanged();
@@ -1755,10 +2084,10 @@ TEST_F(CurveDatabaseFiles, ALockFileThatCannotBeOpenedStopsTheWrite)
     });
     fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
     if (answer == blockedsave::kCannotBlock)
-        GTEST_SKIP() << "no other user here";
+        GTEST_SKIP() << "the test cannot become user nobody";
     EXPECT_EQ(answer.rfind("40141 changed\n", 0), 0u) << answer;
     EXPECT_NE(answer.find(lock.string()), std::string::npos) << answer;
-    EXPECT_EQ(readFile(xml()), before);
+    EXPECT_EQ(readFile(xml), before);
 }
 
 // --- two programs writing one database ----------------------------------------------------------
@@ -1872,26 +2201,25 @@ TEST_F(CurveDatabaseFiles, TwoProgramsWritingOneDatabaseLoseNothing)
                 << name(p, i).ToUtf8();
 }
 
-// Blanks at the ends of a name or of a note's lines read back as written, so that the next
-// write finds the file as the program left it: renamed to "voda X ", another entry deleted,
-// renamed to "voda Y ", nothing met a change made outside.
-TEST_F(CurveDatabaseFiles, BlanksAtTheEndsOfNamesAndNoteLinesReadBackAsWritten)
+// Blanks at the ends of a note's lines read back as written, and a name another program wrote
+// with blanks at its ends reads as the name typed, so that the next write finds the file as the
+// program left it: renamed to "voda X", another entry deleted, renamed to "voda Y", nothing met a
+// change made outside, and the note stays as it was written.
+TEST_F(CurveDatabaseFiles, NoteLinesReadBackAsWrittenAndNamesAsTyped)
 {
     std::vector<SCurveDatabaseEntry> entries = baseEntries();
     entries[0] = entry(L" A ", L"  první řádek \r\n \r\n\tdruhý\t\r\n", kPointsA);
     writeOutside(m_root, entries);
-    const std::vector<SCurveDatabaseEntry> read = entriesInFile(m_root);
-    ASSERT_EQ(read.size(), entries.size());
-    EXPECT_EQ(read[0].name, entries[0].name);
-    EXPECT_EQ(read[0].note, entries[0].note);
 
     CTypedPtrArray<CCoolingCurve25> list;
     CCurveDatabaseState             state(kCoolingCurveFiles);
     ASSERT_TRUE(state.Load(m_root, list));
+    EXPECT_EQ(list[0]->name, CString(L"A"));
+    EXPECT_EQ(list[0]->note, entries[0].note);
     const std::function<void(CTypedPtrArray<CCoolingCurve25>&)> steps[] = {
-        [](auto& aList) { aList[1]->name = L"voda X "; },
+        [](auto& aList) { aList[1]->name = L"voda X"; },
         [](auto& aList) { aList.RemoveAt(2); },
-        [](auto& aList) { aList[1]->name = L"voda Y "; },
+        [](auto& aList) { aList[1]->name = L"voda Y"; },
     };
     for (const auto& step : steps)
     {
@@ -1905,7 +2233,8 @@ TEST_F(CurveDatabaseFiles, BlanksAtTheEndsOfNamesAndNoteLinesReadBackAsWritten)
     const std::vector<SCurveDatabaseEntry> written = entriesInFile(m_root);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0].note, entries[0].note);
-    EXPECT_EQ(describeEntries(written), describeEntries({entries[0], entry(L"voda Y ", L"b", kPointsB)}));
+    EXPECT_EQ(describeEntries(written),
+              describeEntries({entry(L"A", L"  první řádek \r\n \r\n\tdruhý\t\r\n", kPointsA), entry(L"voda Y", L"b", kPointsB)}));
 }
 
 // A name typed in the database box or the entry dialog, or brought in from a project's curve,
@@ -1915,13 +2244,14 @@ TEST_F(CurveDatabaseFiles, ANameTypedOrInsertedLosesTheBlanksAtItsEnds)
 {
     using EKind = SCurveDatabaseChange::EKind;
     std::vector<SCurveDatabaseEntry> start = baseEntries();
-    start[2].name = L"C ";  // from a file written before names lost them
+    start[2].name = L"C ";  // another program's: read as "C"
     writeOutside(m_root, start);
     CScriptedPrompt                     script;
     CPromptScope                        scope(script);
     CCurveDatabaseList<CCoolingCurve25> database(kCoolingCurveFiles, kCoolingCurveMessages);
     CRecordingView                      window;
     database.Open(window, m_root);
+    EXPECT_EQ(database.GetName(2), CString(L"C"));
 
     window.m_heard.clear();
     database.Rename(0, L" voda X ");
@@ -1974,7 +2304,7 @@ TEST_F(CurveDatabaseFiles, ANameTypedOrInsertedLosesTheBlanksAtItsEnds)
     EXPECT_EQ(written[0].name, CString(L"voda X"));
     EXPECT_EQ(written[1].name, CString(L"voda Y"));
     EXPECT_EQ(written[1].note, CString(L" popis \r\n  druhý řádek  "));
-    EXPECT_EQ(written[2].name, CString(L"C "));
+    EXPECT_EQ(written[2].name, CString(L"C"));
     EXPECT_EQ(written[3].name, CString(L"Olej 60 °C"));
     database.Close(window);
 }
@@ -1991,8 +2321,9 @@ struct SRandomSide
     std::vector<int>                origin;
 };
 
-/// Draws entries and changes whose names and note lines now and then have blanks at their
-/// ends; every name, note and set of points drawn is new.
+/// Draws entries and changes whose note lines now and then have blanks at their ends, as do the
+/// names of the entries another program wrote first (a program's own names, typed, have none);
+/// every name, note and set of points drawn is new.
 class CRandomEntries
 {
 public:
@@ -2001,7 +2332,7 @@ public:
     int  draw(int aCount) { return static_cast<int>(m_random() % static_cast<unsigned>(aCount)); }
     bool chance(int aInCount) { return draw(aInCount) == 0; }
 
-    CString name(const char* aStem) { return blanked(CString::FromUtf8(aStem + std::to_string(++m_count))); }
+    CString name(const char* aStem) { return CString::FromUtf8(aStem + std::to_string(++m_count)); }
     CString note()
     {
         CString text = blanked(CString::FromUtf8("popis " + std::to_string(++m_count)));
@@ -2014,10 +2345,11 @@ public:
         const double k = ++m_count;
         return {{0, 700 + k}, {10 + k, 20 + k / 2}};
     }
-    std::unique_ptr<CCoolingCurve25> curve(const char* aStem)
+    /// A new entry; its name with blanks at its ends now and then where aWrittenElsewhere.
+    std::unique_ptr<CCoolingCurve25> curve(const char* aStem, bool aWrittenElsewhere = false)
     {
         auto c = makeCurve(L"", L"", points());
-        c->name = name(aStem);
+        c->name = aWrittenElsewhere ? blanked(name(aStem)) : name(aStem);
         c->note = note();
         return c;
     }
@@ -2102,8 +2434,9 @@ bool holdsChanges(const std::vector<SCurveDatabaseEntry>& aEntries, const SCurve
 } // namespace
 
 // Random changes of the program's and of another program's to one database, with blanks at
-// the ends of names and note lines and entries replaced (removed, then added under the same
-// name): after the program's write the file holds every change saved on either side -- each
+// the ends of note lines and of the names of the file they start from (read without them), and
+// entries replaced (removed, then added under the same name): after the program's write the
+// file holds every change saved on either side -- each
 // entry of either side that is new or changed is found in it with its note and points as that
 // side had them (with its name too, for the program's own) -- holds what neither side changed
 // and not what one side removed and the other left as it was; the program's list is the file.
@@ -2117,9 +2450,11 @@ TEST_F(CurveDatabaseFiles, RandomChangesOnTwoSidesLoseNoVersionSavedOnEither)
         SCOPED_TRACE(log);
         CTypedPtrArray<CCoolingCurve25> start;
         for (int n = 1 + random.draw(5); n > 0; --n)
-            start.Add(random.curve("název "));
+            start.Add(random.curve("název ", true));
         ASSERT_TRUE(WriteCurveDatabaseXml(m_root, kCoolingCurveFiles, start));
-        const std::vector<SCurveDatabaseEntry> base = ToCurveDatabaseEntries(start);
+        std::vector<SCurveDatabaseEntry> base = ToCurveDatabaseEntries(start);
+        for (SCurveDatabaseEntry& e : base)
+            e.name = CurveDatabaseEntryName(e.name);
 
         // The other program changes the file first; then the program writes its own changes.
         SRandomSide         here, there;

@@ -357,7 +357,8 @@ TEST_F(FileReplacing, TheReaderTakesRegularFilesOnlyAndNeverWaits)
 {
     put(m_dir / "file", "data");
     fs::create_symlink("file", m_dir / "link");
-    ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+    CFifoGuard fifo(m_dir / "fifo", std::chrono::seconds(2));
+    ASSERT_TRUE(fifo.Made());
     fs::create_directory(m_dir / "folder");
     fs::create_symlink("fifo", m_dir / "linkToFifo");
     put(m_dir / "large", std::string(5000, 'x'));
@@ -399,6 +400,8 @@ TEST_F(FileReplacing, TheReaderTakesRegularFilesOnlyAndNeverWaits)
             EXPECT_NE(e.m_detail.find(c.reason), std::string::npos) << c.path << ": " << e.m_detail;
         }
     }
+    fifo.Stop();
+    EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 // The readers of files read piece by piece, the lock's opener and the file object follow the

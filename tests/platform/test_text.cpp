@@ -71,19 +71,11 @@ TEST(ArchiveTextLine, LongLinesComeInPiecesOf128Bytes)
     EXPECT_EQ(ReadArchiveTextLine(ld), L"next");
 }
 
-TEST(MultilineText, WriteAndReadBack)
+TEST(MultilineText, WritesTheLineCountThenTheLines)
 {
     std::ostringstream out;
     WriteMultilineText(out, L"Olej 60 °C\r\nmíchaný\r\nřádek 3");
     EXPECT_EQ(out.str(), "3\nOlej 60 \xB0" "C\nm\xED" "chan\xFD\n\xF8\xE1" "dek 3\n");
-
-    std::istringstream in(out.str() + "next");
-    CString            text;
-    ASSERT_TRUE(ReadMultilineText(in, text));
-    EXPECT_EQ(text, L"Olej 60 °C\r\nmíchaný\r\nřádek 3");
-    std::string rest;
-    std::getline(in, rest);
-    EXPECT_EQ(rest, "next");
 }
 
 TEST(MultilineText, BareLineFeedsKeepEveryCharacter)
@@ -91,31 +83,6 @@ TEST(MultilineText, BareLineFeedsKeepEveryCharacter)
     std::ostringstream out;
     WriteMultilineText(out, L"ab\ncd");
     EXPECT_EQ(out.str(), "2\nab\ncd\n");
-}
-
-TEST(MultilineText, ReadingEdgeCases)
-{
-    CString text;
-    {
-        std::istringstream in("2\r\nfirst\r\nsecond\r\n");  // Windows line ends
-        ASSERT_TRUE(ReadMultilineText(in, text));
-        EXPECT_EQ(text, L"first\r\nsecond");
-    }
-    {
-        std::istringstream in("2\n" + std::string(100, 'y') + "\nz\n");  // long lines stay whole
-        ASSERT_TRUE(ReadMultilineText(in, text));
-        EXPECT_EQ(text, CString(L'y', 100) + L"\r\nz");
-    }
-    {
-        std::istringstream in("5\nonly\n");  // ends early
-        ASSERT_TRUE(ReadMultilineText(in, text));
-        EXPECT_EQ(text, L"only");
-    }
-    {
-        std::istringstream in("abc\n");
-        EXPECT_FALSE(ReadMultilineText(in, text));
-        EXPECT_TRUE(text.IsEmpty());
-    }
 }
 
 TEST(CStringText, PartsSearchAndEdit)

@@ -2,6 +2,7 @@
 // the drawn points, and the 8-bit text form.
 #include "project/records/coolingcurve.h"
 #include "project/records/temperingcurve.h"
+#include "project/records/textform.h"
 #include "recordbytes.h"
 
 #include <gtest/gtest.h>
@@ -385,62 +386,94 @@ TEST(CoolingCurveText, ReadsWhatItWrites)
         }
     }
 
-    CCoolingCurve25 a, b, c;
-    ASSERT_TRUE(a.ReadText(stream));
+    CTextFormReader reader(stream);
+    CCoolingCurve25 a, b;
+    a.ReadText(reader);
     EXPECT_EQ(a.name, first.name);
     EXPECT_EQ(a.note, first.note);
     EXPECT_EQ(a.times, first.times);
     EXPECT_EQ(a.temperatures, first.temperatures);
     EXPECT_EQ(a.GetActivePointCount(), 3);
-    ASSERT_TRUE(b.ReadText(stream));
+    b.ReadText(reader);
     EXPECT_EQ(b.name, L"druhá");
     EXPECT_EQ(b.note, L"");
     EXPECT_EQ(b.GetPointCount(), 1);
     EXPECT_EQ(b.GetFlagCount(), 1);
-    EXPECT_FALSE(c.ReadText(stream));
+    EXPECT_TRUE(reader.AtEnd());
 
     // A tempering regime shares the form; its reader too sets one active flag per point.
     std::istringstream again(text);
-    CTemperingCurve20 regime;
-    ASSERT_TRUE(regime.ReadText(again));
+    CTextFormReader    againReader(again);
+    CTemperingCurve20  regime;
+    regime.ReadText(againReader);
     EXPECT_EQ(regime.note, first.note);
     EXPECT_EQ(regime.GetActivePointCount(), 3);
 }
 
-TEST(CoolingCurveText, ReadingStopsAtEndsAndBadNumbers)
+// A curve reads whole or not at all: a text that ends inside it, or a line that is not what the
+// form has there, leaves the curve as it was and says which line, what belongs there and what
+// is there instead. Line ends CR LF or LF, numbers apart by any white space.
+TEST(CoolingCurveText, ACurveReadsWholeOrNotAtAll)
 {
     struct Case
     {
         const char* what;
         const char* text;
-        bool        result;
-        int         points;
-    };
-    const Case cases[] = {
-        {"empty stream", "", false, -1},
-        {"header only", "#CURVE 1\r\n", false, -1},
-        {"name at the end", "#CURVE 1\r\nK", false, -1},
-        {"LF line ends", "#CURVE 1\nK\n1\nn\n2\n0 800\n1 700\n", true, 2},
-        {"malformed number", "#CURVE 1\r\nK\r\n1\r\nn\r\n3\r\n0\t800\r\n1\tbad\r\n2\t600\r\n", true, 1},
-        {"count beyond the points", "#CURVE 1\r\nK\r\n1\r\nn\r\n1000000000\r\n0\t800\r\n", true, 1},
-        {"no note count", "#CURVE 1\r\nK\r\nx\r\n", true, 0},
+        const char* refusal;  ///< nullptr: it reads, with two points
+    } const cases[] = {
+        {"LF line ends, blanks between numbers", "#CURVE 1\nK\n1\nn\n2\n0  800\n1\t \t700\n", nullptr},
+        {"a header's number, a plus sign and an exponent", "#CURVE 7\r\nK\r\n1\r\nn\r\n2\r\n0\t800\r\n+1\t7e2\r\n",
+         nullptr},
+        {"no line end at the last line", "#CURVE 1\r\nK\r\n1\r\nn\r\n2\r\n0\t800\r\n1\t70",
+         "Soubor končí uprostřed řádku 7, v 1. záznamu („K“): na řádku má být 2. bod, čas a teplota (počet bodů: 2), "
+         "je tam jen „1?70“."},
+        {"empty text", "", "Soubor končí po řádku 0, uprostřed 1. záznamu: chybí „#CURVE“ s číslem záznamu."},
+        {"header only", "#CURVE 1\r\n", "Soubor končí po řádku 1, uprostřed 1. záznamu: chybí název křivky."},
+        {"points cut short", "#CURVE 1\r\nK\r\n1\r\nn\r\n3\r\n0\t800\r\n1\t700\r\n",
+         "Soubor končí po řádku 7, uprostřed 1. záznamu („K“): chybí 3. bod, čas a teplota (počet bodů: 3)."},
+        {"a point without its temperature", "#CURVE 1\r\nK\r\n1\r\nn\r\n2\r\n0\t800\r\n1\t\r\n",
+         "Na řádku 7, v 1. záznamu („K“), má být 2. bod, čas a teplota (počet bodů: 2), je tam „1?“."},
+        {"note cut short", "#CURVE 1\r\nK\r\n3\r\nn\r\n",
+         "Soubor končí po řádku 4, uprostřed 1. záznamu („K“): chybí 2. řádek poznámky (počet řádků: 3)."},
+        {"malformed number", "#CURVE 1\r\nK\r\n1\r\nn\r\n2\r\n0\t800\r\n1\tbad\r\n",
+         "Na řádku 7, v 1. záznamu („K“), má být 2. bod, čas a teplota (počet bodů: 2), je tam „1?bad“."},
+        {"not finite", "#CURVE 1\r\nK\r\n1\r\nn\r\n2\r\n0\t800\r\n1\tinf\r\n", "je tam „1?inf“"},
+        {"a third number", "#CURVE 1\r\nK\r\n1\r\nn\r\n2\r\n0\t800\r\n1\t700\t5\r\n", "je tam „1?700?5“"},
+        {"no note count", "#CURVE 1\r\nK\r\nx\r\n",
+         "Na řádku 3, v 1. záznamu („K“), má být počet řádků poznámky, je tam „x“."},
+        {"a negative count", "#CURVE 1\r\nK\r\n1\r\nn\r\n-2\r\n", "má být počet bodů, je tam „-2“"},
+        {"another header", "#HEAT TRANSFER COEFFICIENT\r\nK\r\n",
+         "Soubor není databáze staršího formátu: na řádku 1 má být „#CURVE“ s číslem záznamu, je tam „#HEAT TRANSFER "
+         "COEFFICIENT“."},
+        {"a header without its number", "#CURVE\r\nK\r\n", "je tam „#CURVE“"},
+        {"text", "Ahoj,\r\njak se máš?\r\n", "na řádku 1 má být „#CURVE“ s číslem záznamu, je tam „Ahoj,“"},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.what);
         CCoolingCurve25 curve;
         curve.name = L"before";
         setPoints(curve, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
         curve.pointFlags.SetSize(4);
         std::istringstream in(c.text);
-        EXPECT_EQ(curve.ReadText(in), c.result) << c.what;
-        if (!c.result)
+        CTextFormReader    reader(in);
+        try
         {
-            EXPECT_EQ(curve.name, L"before") << c.what;
-            EXPECT_EQ(curve.GetPointCount(), 4) << c.what;
-            continue;
+            curve.ReadText(reader);
+            EXPECT_EQ(c.refusal, nullptr) << "read";
+            EXPECT_EQ(curve.name, L"K");
+            EXPECT_EQ(curve.note, L"n");
+            EXPECT_EQ(curve.GetPointCount(), 2);
+            EXPECT_EQ(curve.temperatures[1], 700.0);
+            EXPECT_EQ(curve.GetFlagCount(), 2);
+            EXPECT_TRUE(reader.AtEnd());
         }
-        EXPECT_EQ(curve.name, L"K") << c.what;
-        EXPECT_EQ(curve.GetPointCount(), c.points) << c.what;
-        EXPECT_EQ(curve.GetFlagCount(), c.points) << c.what;
+        catch (const CTextFormError& e)
+        {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+            EXPECT_EQ(curve.name, L"before");
+            EXPECT_EQ(curve.GetPointCount(), 4);
+        }
     }
 }

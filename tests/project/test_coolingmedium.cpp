@@ -3,6 +3,7 @@
 // generated names and the 8-bit text form.
 #include "project/records/coolingmedium.h"
 #include "project/records/coolingsection.h"
+#include "project/records/textform.h"
 #include "recordbytes.h"
 
 #include <gtest/gtest.h>
@@ -368,11 +369,12 @@ TEST(CoolingMediumText, WritesAndReadsTheTable)
     m.WriteText(stream);
     second.WriteText(stream);
 
-    CCoolingMedium22 a, b, c;
+    CTextFormReader  reader(stream);
+    CCoolingMedium22 a, b;
     a.heatTransferModel = 3;
     a.endTemperature = 99.0;
     a.adaptiveCoefficient = 2.0;
-    ASSERT_TRUE(a.ReadText(stream));
+    a.ReadText(reader);
     EXPECT_EQ(a.name, m.name);
     EXPECT_EQ(a.note, L"pozn");
     EXPECT_EQ(a.alphaTemperatures, m.alphaTemperatures);
@@ -380,20 +382,58 @@ TEST(CoolingMediumText, WritesAndReadsTheTable)
     EXPECT_EQ(a.heatTransferModel, 1);
     EXPECT_EQ(a.endTemperature, 40.0);
     EXPECT_EQ(a.adaptiveCoefficient, 1.0);
-    ASSERT_TRUE(b.ReadText(stream));
+    b.ReadText(reader);
     EXPECT_EQ(b.name, second.name);
     EXPECT_EQ(b.note, second.note);
     EXPECT_EQ(b.startTemperature, 25.5);
     EXPECT_EQ(b.alphas.GetSize(), 0);
-    EXPECT_FALSE(c.ReadText(stream));
+    EXPECT_TRUE(reader.AtEnd());
+}
 
-    for (const char* text : {"", "#HEAT TRANSFER COEFFICIENT"})
+// A medium reads whole or not at all: cut anywhere, or another text in its place, it stays as
+// it was and the refusal says which line holds what instead of what.
+TEST(CoolingMediumText, AMediumReadsWholeOrNotAtAll)
+{
+    const std::string whole = "#HEAT TRANSFER COEFFICIENT\r\nolej\r\n1\r\npozn\r\n40\r\n2\r\n100 1000\r\n500.5 3000\r\n";
+    // Cut after any byte: each cut is refused, also one inside the last number.
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
     {
-        std::istringstream in(text);
-        CCoolingMedium22 unchanged;
+        std::istringstream in(whole.substr(0, cut));
+        CTextFormReader    reader(in);
+        CCoolingMedium22   unchanged;
         unchanged.startTemperature = 55.0;
-        EXPECT_FALSE(unchanged.ReadText(in));
+        EXPECT_THROW(unchanged.ReadText(reader), CTextFormError) << cut;
         EXPECT_EQ(unchanged.startTemperature, 55.0);
         EXPECT_EQ(unchanged.name, L"vzduch 20°C klid");
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"#HEAT TRANSFER COEFFICIENT\r\nolej\r\n1\r\npozn\r\n40\r\n2\r\n100 1000\r\n",
+         "Soubor končí po řádku 7, uprostřed 1. záznamu („olej“): chybí 2. řádek tabulky, teplota a součinitel "
+         "(počet řádků: 2)."},
+        {"#HEAT TRANSFER COEFFICIENT\r\nolej\r\n1\r\npozn\r\n40\r\n2\r\n100 1000\r\n500.5 300",
+         "Soubor končí uprostřed řádku 8, v 1. záznamu („olej“): na řádku má být 2. řádek tabulky, teplota a "
+         "součinitel (počet řádků: 2), je tam jen „500.5 300“."},
+        {"#HEAT TRANSFER COEFFICIENT\r\nolej\r\n1\r\npozn\r\ntepla\r\n",
+         "Na řádku 5, v 1. záznamu („olej“), má být teplota média, je tam „tepla“."},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?kalorix-database CoolingCurves?>\n",
+         "Soubor není databáze staršího formátu: na řádku 1 má být „#HEAT TRANSFER COEFFICIENT“, je tam „<?xml "
+         "version=\"1.0\" encoding=\"UTF-8\"?>“."},
+        {"#CURVE 0\r\nA\r\n", "na řádku 1 má být „#HEAT TRANSFER COEFFICIENT“, je tam „#CURVE 0“"},
+        {"\x01\x02\xff\xfe junk\n", "je tam „??˙ţ junk“"},
+    };
+    for (const auto& [text, refusal] : refused)
+    {
+        std::istringstream in(text);
+        CTextFormReader    reader(in);
+        CCoolingMedium22   medium;
+        try
+        {
+            medium.ReadText(reader);
+            ADD_FAILURE() << "read: " << text;
+        }
+        catch (const CTextFormError& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
+        }
     }
 }

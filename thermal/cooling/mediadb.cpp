@@ -5,6 +5,7 @@
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "project/records/textform.h"
 
 #include <sstream>
 #include <system_error>
@@ -100,8 +101,8 @@ bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<
         std::vector<SMediaDatabaseEntry> entries;
         for (const CXmlNode& node : document.GetDocumentElement().SelectNodes("medium"))
         {
-            // Names and note lines read back as written, blanks at their ends too: the
-            // program compares what it wrote with what the file holds before each write.
+            // Note lines read back as written, blanks at their ends too; names as well, which
+            // the program takes without those blanks (the database's state trims them).
             SMediaDatabaseEntry e;
             e.name = node.SelectSingleNode("name").GetTextAsWritten();
             const std::vector<CXmlNode> lines = node.SelectSingleNode("notice").SelectNodes("line");
@@ -170,13 +171,22 @@ bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMed
         return false;
     }
     std::istringstream               in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    CTextFormReader                  reader(in);
     std::vector<SMediaDatabaseEntry> entries;
-    for (;;)
+    try
     {
-        CCoolingMedium22 medium(1);
-        if (!medium.ReadText(in))
-            break;
-        entries.push_back(MediaDatabaseEntry(medium));
+        while (!reader.AtEnd())
+        {
+            CCoolingMedium22 medium(1);
+            medium.ReadText(reader);
+            entries.push_back(MediaDatabaseEntry(medium));
+        }
+    }
+    catch (const CTextFormError& e)
+    {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(e.what());
+        return false;
     }
     aEntries = std::move(entries);
     return true;

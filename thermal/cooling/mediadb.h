@@ -63,8 +63,9 @@ bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<
                               CString* aWhy = nullptr);
 /// The text of "media_cz.xmed" holding aEntries. Raises CException when it cannot be made.
 std::string MediaDatabaseXmlText(const std::vector<SMediaDatabaseEntry>& aEntries);
-/// The entries of "media.med" of aFolder, media up to the first that cannot be read. False,
-/// with aWhy (may be null), when the file cannot be read (no regular file among them).
+/// The entries of "media.med" of aFolder, read whole. False, with aEntries unchanged and aWhy
+/// (may be null) saying why, when the file cannot be read (no regular file among them) or does
+/// not read whole as media of the text form (cut short, or something else in its place).
 bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                           CString* aWhy = nullptr);
 /// The text form of aEntries, as "media.med" holds it.
@@ -81,8 +82,8 @@ std::string MediaDatabaseXmlText(const CMediaList& aList);
 /// "media.med" is deleted. 1 on success, 0 when the file cannot be written. Takes no lock and
 /// reads nothing first: for files of no running program (tests, tools).
 int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aList);
-/// Reads the text form "media.med" of aFolder into aList (replacing it), media up to the first
-/// that cannot be read. 0 with aList unchanged when the file cannot be read.
+/// Reads the text form "media.med" of aFolder into aList (replacing it). 0 with aList unchanged
+/// when it does not read whole (ReadMediaTextEntries).
 int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList);
 /// The text form of aList, as "media.med" holds it.
 std::string MediaText(const CMediaList& aList);

@@ -2,6 +2,7 @@
 // that do not read, with why. How the program writes them: test_coolingmedia.
 #include "coolingtest.h"
 
+#include "tests/support/fifoguard.h"
 #include "thermal/cooling/mediadb.h"
 
 #include <fstream>
@@ -174,8 +175,9 @@ TEST_F(MediaDbTest, AFileThatDoesNotReadSaysWhy)
     }
     // Neither the XML file nor the text file is waited on or read when it is no regular file.
     std::filesystem::remove(m_folder / "media_cz.xmed");
-    ASSERT_EQ(::mkfifo((m_folder / "media_cz.xmed").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((m_folder / "media.med").c_str(), 0600), 0);
+    CFifoGuard xml(m_folder / "media_cz.xmed", std::chrono::seconds(2));
+    CFifoGuard text(m_folder / "media.med", std::chrono::seconds(2));
+    ASSERT_TRUE(xml.Made() && text.Made());
     std::vector<SMediaDatabaseEntry> entries;
     CString                          why;
     EXPECT_FALSE(ReadMediaDatabaseEntries(m_folder, entries, &why));
@@ -184,4 +186,8 @@ TEST_F(MediaDbTest, AFileThatDoesNotReadSaysWhy)
     EXPECT_NE(why.ToUtf8().find("not a regular file"), std::string::npos) << why.ToUtf8();
     CMediaList media;
     EXPECT_EQ(LoadMediaText(m_folder, media), 0);
+    xml.Stop();
+    text.Stop();
+    EXPECT_FALSE(xml.ReaderWaited());
+    EXPECT_FALSE(text.ReaderWaited());
 }
