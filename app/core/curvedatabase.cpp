@@ -196,11 +196,7 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
     {
         return false;
     }
-    if (!WriteCurveDatabaseBytes(aFolder / aFiles.xmlFile, text))
-        return false;
-    std::error_code ec;
-    std::filesystem::remove(aFolder / aFiles.legacyFile, ec);
-    return true;
+    return WriteCurveDatabaseBytes(aFolder / aFiles.xmlFile, text);
 }
 
 bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,

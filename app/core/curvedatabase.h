@@ -63,8 +63,9 @@ std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::v
 /// number that is not finite.
 bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                  std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy = nullptr);
-/// Writes the XML file through a temporary file; then deletes the legacy file. False when the
-/// file could not be written (the old file is then untouched).
+/// Writes the XML file through a temporary file; the legacy file beside it is left as it is
+/// (only a database's own write, which reads it first, may take it away). False when the file
+/// could not be written (the old file is then untouched).
 bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                   const std::vector<SCurveDatabaseEntry>& aEntries);
 /// Replaces aPath's content by aText through a temporary file. False when it cannot be written.

@@ -225,11 +225,7 @@ int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aL
     {
         return 0;
     }
-    if (!WriteText(aFolder / kMediaDatabaseFile, text))
-        return 0;
-    std::error_code ec;
-    std::filesystem::remove(aFolder / kMediaTextFile, ec);
-    return 1;
+    return WriteText(aFolder / kMediaDatabaseFile, text) ? 1 : 0;
 }
 
 int LoadMediaText(const std::filesystem::path& aFolder, CMediaList& aList)

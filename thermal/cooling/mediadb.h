@@ -78,9 +78,9 @@ std::string MediaTextOfEntries(const std::vector<SMediaDatabaseEntry>& aEntries)
 int LoadMediaDatabase(const std::filesystem::path& aFolder, CMediaList& aList);
 /// The text of "media_cz.xmed" holding aList. Raises CException when it cannot be made.
 std::string MediaDatabaseXmlText(const CMediaList& aList);
-/// Writes aList to "media_cz.xmed" of aFolder (through a temporary file); after a success
-/// "media.med" is deleted. 1 on success, 0 when the file cannot be written. Takes no lock and
-/// reads nothing first: for files of no running program (tests, tools).
+/// Writes aList to "media_cz.xmed" of aFolder (through a temporary file); "media.med" beside it
+/// is left as it is. 1 on success, 0 when the file cannot be written. Takes no lock and reads
+/// nothing first: for files of no running program (tests, tools).
 int SaveMediaDatabase(const std::filesystem::path& aFolder, const CMediaList& aList);
 /// Reads the text form "media.med" of aFolder into aList (replacing it). 0 with aList unchanged
 /// when it does not read whole (ReadMediaTextEntries).

@@ -63,7 +63,7 @@ TEST_F(MediaDbTest, MediaRoundTripThroughTheXmlFile)
     list.Add(Medium(L"konec", L"x\r\n", 25.5, {{0.0, 1.0}}));
     Write("media.med", "old");
     ASSERT_EQ(SaveMediaDatabase(m_folder, list), 1);
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "media.med"));  // the fallback goes once XML is written
+    EXPECT_EQ(Read("media.med"), "old");  // what no write read is never taken away
 
     const std::string text = Read("media_cz.xmed");
     EXPECT_NE(text.find("xsi:noNamespaceSchemaLocation=\"media.xsd\""), std::string::npos);
