@@ -32,6 +32,7 @@ public:
 
     std::vector<wxString> m_messages;  ///< the text of each box, in order
     std::vector<wxString> m_details;   ///< the extended text below each box's text, in order
+    std::vector<wxString> m_captions;  ///< each box's caption, in order
 
 protected:
     /// The toolkit's calls on its dialogs; null where it has none such.
@@ -53,6 +54,7 @@ protected:
         {
             m_messages.push_back(box->GetMessage());
             m_details.push_back(box->GetExtendedMessage());
+            m_captions.push_back(box->GetCaption());
         }
         m_dialog = aDialog;
         m_timer.Start(50);
