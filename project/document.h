@@ -71,6 +71,10 @@ struct SProjectFileResult
     std::string          detail;         ///< English description of a failure
 };
 
+/// Why project file aPath did not read, as message 3394 gives it (the message has no place for
+/// the file): the file, then aWhy.
+CString ProjectReadFailure(const std::filesystem::path& aPath, const CString& aWhy);
+
 /// The header of a project file: a text tag line, or an int32 version index.
 struct SProjectFileHeader
 {
