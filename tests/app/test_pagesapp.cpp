@@ -283,6 +283,33 @@ bool radioChecked(CGridCtrl& aList, int aRow)
     return radio && radio->m_checked;
 }
 
+/// The condition sheet of side row aRow of aCooling opened by "Upravit", a medium of the
+/// database taken, then aDrive with its start temperature; a sheet that aDrive leaves open is
+/// cancelled.
+void inConditionSheet(CCoolingCalcDlg& aCooling, int aRow,
+                      const std::function<void(CDlgCoolingCondition&, wxTextCtrl&)>& aDrive)
+{
+    bool driven = false;
+    programtest::Watch<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            if (driven)
+                return;
+            driven = true;
+            if (WaitUntilDrawn(aSheet))
+            {
+                CDlgCoolMedium& page = *aSheet.EditorPage();
+                clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
+                aDrive(aSheet, *wxDynamicCast(page.FindWindow(kMediumStartTemperature), wxTextCtrl));
+            }
+            else
+                ADD_FAILURE() << "the sheet was not shown";
+            if (aSheet.IsModal())
+                PressButton(aSheet, wxID_CANCEL);
+        },
+        [&] { clickCell(*aCooling.SequenceGrid(), aRow, 2); });
+    EXPECT_TRUE(driven);
+}
+
 /// The first row of the cooling page's sequence grid that shows a side (its "Upravit").
 int firstSideRow(CCoolingCalcDlg& aPage)
 {
@@ -840,28 +867,8 @@ TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
     const auto storedStart = [&] {
         return cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium.startTemperature;
     };
-    // The sheet opened by "Upravit", a medium of the database taken, then aDrive; a sheet that
-    // aDrive leaves open is cancelled.
     const auto inSheet = [&](const std::function<void(CDlgCoolingCondition&, wxTextCtrl&)>& aDrive) {
-        bool driven = false;
-        programtest::Watch<CDlgCoolingCondition>(
-            [&](CDlgCoolingCondition& aSheet) {
-                if (driven)
-                    return;
-                driven = true;
-                if (WaitUntilDrawn(aSheet))
-                {
-                    CDlgCoolMedium& page = *aSheet.EditorPage();
-                    clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
-                    aDrive(aSheet, field(page, kMediumStartTemperature));
-                }
-                else
-                    ADD_FAILURE() << "the sheet was not shown";
-                if (aSheet.IsModal())
-                    PressButton(aSheet, wxID_CANCEL);
-            },
-            [&] { clickCell(*cooling.SequenceGrid(), row, 2); });
-        EXPECT_TRUE(driven);
+        inConditionSheet(cooling, row, aDrive);
     };
 
     // The ways a press on the button at aButton ends without a click.
@@ -944,40 +951,27 @@ TEST_F(Pages, EnterInTheConditionSheetConfirmsItThroughItsChecks)
     const int            row = firstSideRow(cooling);
     CEnterInMessageBoxes enter;
     wxUIActionSimulator  keys;
-    bool                 driven = false;
-    programtest::Watch<CDlgCoolingCondition>(
-        [&](CDlgCoolingCondition& aSheet) {
-            if (driven)
-                return;
-            driven = true;
-            ASSERT_TRUE(WaitUntilDrawn(aSheet));
-            CDlgCoolMedium& page = *aSheet.EditorPage();
-            clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
-            // Enter in a cell of the table ends the cell's edit only.
-            CGridCtrlEx& table = *page.Table();
-            ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(table, 1, 1, table.GetCellValue(1, 1)));
-            keys.Char(WXK_RETURN);
-            programtest::Settle();
-            ASSERT_TRUE(aSheet.IsModal()) << "Enter in a cell closed the sheet";
-            EXPECT_FALSE(table.IsCellEditControlShown());
+    inConditionSheet(cooling, row, [&](CDlgCoolingCondition& aSheet, wxTextCtrl& aStart) {
+        // Enter in a cell of the table ends the cell's edit only.
+        CGridCtrlEx& table = *aSheet.EditorPage()->Table();
+        ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(table, 1, 1, table.GetCellValue(1, 1)));
+        keys.Char(WXK_RETURN);
+        programtest::Settle();
+        ASSERT_TRUE(aSheet.IsModal()) << "Enter in a cell closed the sheet";
+        EXPECT_FALSE(table.IsCellEditControlShown());
 
-            wxTextCtrl& start = field(page, kMediumStartTemperature);
-            typeKeys(start, wxS("2000"));
-            keys.Char(WXK_RETURN);
-            programtest::Settle();
-            EXPECT_EQ(enter.m_messages.size(), 1u) << "2000 °C";
-            ASSERT_TRUE(aSheet.IsModal()) << "Enter took the sheet without 2000";
-            EXPECT_EQ(start.GetValue(), wxS("2000"));
+        typeKeys(aStart, wxS("2000"));
+        keys.Char(WXK_RETURN);
+        programtest::Settle();
+        EXPECT_EQ(enter.m_messages.size(), 1u) << "2000 °C";
+        ASSERT_TRUE(aSheet.IsModal()) << "Enter took the sheet without 2000";
+        EXPECT_EQ(aStart.GetValue(), wxS("2000"));
 
-            typeKeys(start, wxS("35"));
-            keys.Char(WXK_RETURN);
-            programtest::Settle();
-            EXPECT_FALSE(aSheet.IsModal()) << "Enter did not confirm the sheet";
-            if (aSheet.IsModal())
-                PressButton(aSheet, wxID_CANCEL);
-        },
-        [&] { clickCell(*cooling.SequenceGrid(), row, 2); });
-    EXPECT_TRUE(driven);
+        typeKeys(aStart, wxS("35"));
+        keys.Char(WXK_RETURN);
+        programtest::Settle();
+        EXPECT_FALSE(aSheet.IsModal()) << "Enter did not confirm the sheet";
+    });
     EXPECT_EQ(enter.m_messages.size(), 1u);
     const CCoolingMedium22& medium = cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
     EXPECT_DOUBLE_EQ(medium.startTemperature, 35.0);

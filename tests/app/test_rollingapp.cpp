@@ -80,6 +80,21 @@ void enter(CSchedulePage& aPage, int aTableId, int aRow, int aCol, double aValue
     settle();
 }
 
+/// A flat entry stock of 250 × 600 mm, 5 m long, given in the rolling page's dialog.
+void giveFlatEntryStock(CRoll& aRoll)
+{
+    programtest::Watch<CFlatDlg>(
+        [&](CFlatDlg& aStock) {
+            if (!aStock.IsModal())
+                return;
+            type(aStock, CFlatDlg::kThickness, L"250");
+            type(aStock, CFlatDlg::kWidth, L"600");
+            type(aStock, CFlatDlg::kLength, L"5");
+            press(aStock, wxID_OK);
+        },
+        [&] { aRoll.OnEntryStock(); });
+}
+
 std::vector<std::uint8_t> stored(CMicrostructure& aRecord)
 {
     CArchive archive;
@@ -142,16 +157,7 @@ TEST(RollingInTheProgram, PlateScheduleCalculatedTakenOverAndSaved)
         ASSERT_TRUE(sheet.SwitchToPage(CMicrostructureSheet::kRollingPage));
         CRoll& roll = *sheet.Roll();
         roll.OnSelectionChanged(kFlat, kContinuous);
-        programtest::Watch<CFlatDlg>(
-            [&](CFlatDlg& aStock) {
-                if (!aStock.IsModal())
-                    return;
-                type(aStock, CFlatDlg::kThickness, L"250");
-                type(aStock, CFlatDlg::kWidth, L"600");
-                type(aStock, CFlatDlg::kLength, L"5");
-                press(aStock, wxID_OK);
-            },
-            [&] { roll.OnEntryStock(); });
+        giveFlatEntryStock(roll);
         EXPECT_DOUBLE_EQ(sheet.Logic().block.entryThicknessFlat, 0.25);
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(roll.RunRowCommand(CRoll::kAppend));
@@ -284,16 +290,7 @@ TEST(RollingInTheProgram, AnEntryStockLeftEmptyIsNamed)
                   "Pass 1: invalid input (entry stock thickness [mm] = 0).");
         EXPECT_TRUE(sheet.Logic().Results().empty());
 
-        programtest::Watch<CFlatDlg>(
-            [&](CFlatDlg& aStock) {
-                if (!aStock.IsModal())
-                    return;
-                type(aStock, CFlatDlg::kThickness, L"250");
-                type(aStock, CFlatDlg::kWidth, L"600");
-                type(aStock, CFlatDlg::kLength, L"5");
-                press(aStock, wxID_OK);
-            },
-            [&] { roll.OnEntryStock(); });
+        giveFlatEntryStock(roll);
         prompt.m_shown.clear();
         press(sheet, CMic::kCalculate);
         EXPECT_TRUE(prompt.ShownIds().empty());

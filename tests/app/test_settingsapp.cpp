@@ -30,22 +30,17 @@ std::string g_state;
 class CPictureThenOk : public CYesInMessageBoxes
 {
 protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        m_shown = aDialog;
-        return CYesInMessageBoxes::Enter(aDialog);
-    }
     void Poll(void* aBox) override
     {
         const SToolkit& t = Toolkit();
-        if (!m_taken && m_shown && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
+        if (!m_taken && t.mapped && t.focus && t.mapped(aBox) && t.focus(aBox))
         {
             m_taken = true;
             // The toolkit's own box: its place and size are the toolkit's.
             const auto position = ToolkitCall<void (*)(void*, int*, int*)>("gtk_window_get_position");
             const auto width = ToolkitCall<int (*)(void*)>("gtk_widget_get_allocated_width");
             const auto height = ToolkitCall<int (*)(void*)>("gtk_widget_get_allocated_height");
-            wxRect where = m_shown->GetScreenRect();
+            wxRect where = wxGetClientDisplayRect();
             if (position && width && height)
             {
                 position(aBox, &where.x, &where.y);
@@ -58,8 +53,7 @@ protected:
     }
 
 private:
-    bool      m_taken = false;
-    wxDialog* m_shown = nullptr;  ///< Not owned: the box shown
+    bool m_taken = false;
 };
 } // namespace
 
