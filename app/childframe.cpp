@@ -51,6 +51,9 @@ CChildFrame::CChildFrame(wxDocument* aDoc, wxView* aView, wxMDIParentFrame* aPar
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
     Bind(wxEVT_CHAR_HOOK, &CChildFrame::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
+    // The frame holds windows and takes no keyboard itself: GTK would move Tab from a page's
+    // field to the frame, before the field beside it.
+    SetCanFocus(false);
     OnUpdateFrameTitle(true);
 }
 

@@ -272,9 +272,9 @@ void CRoll::BuildControls()
     auto* values = new wxFlexGridSizer(6, wxSize(8, 4));
     m_finalTemperature = addEdit(this, values, kFinalTemperature, "Final temperature [°C]", m_sheet.page.finalTemperature);
     m_distanceAfterLast =
-        addEdit(this, values, kDistanceAfterLast, "Distance after the last stand [m]", m_sheet.page.distanceAfterLast);
+        addEdit(this, values, kDistanceAfterLast, kDistanceAfterLastLabel, m_sheet.page.distanceAfterLast);
     m_lastStandSpeed =
-        addEdit(this, values, kLastStandSpeed, "Exit speed of the last stand [m/s]", m_sheet.page.lastStandSpeed);
+        addEdit(this, values, kLastStandSpeed, kLastStandSpeedLabel, m_sheet.page.lastStandSpeed);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(top, 0, wxALL, 6);

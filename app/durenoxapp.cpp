@@ -48,8 +48,8 @@ CString homeFolder()
     return CString::FromUtf8(home && *home ? home : "/tmp");
 }
 
-/// The settings could not be read or made: the program does not start. aReason, when given,
-/// names the file and why.
+/// The settings could not be read or made: the program does not start. aReason names the file
+/// or folder and why.
 void settingsError(const CString& aReason)
 {
     SPromptRequest request;
@@ -262,13 +262,16 @@ bool CDurenoxApp::loadSettings()
         m_settings.m_reportsFolder = m_settings.m_workspace + L"Reports/";
     if (m_settings.m_importsFolder.IsEmpty())
         m_settings.m_importsFolder = m_settings.m_workspace + L"Imports/";
-    const bool made = PrepareWorkspace(m_settings.m_workspace, m_settings.GetDataFolder() + L"Database");
-    m_settings.Save(*m_store);
-    if (!made || !m_settings.Load(*m_store))
+    CString failure;
+    if (!PrepareWorkspace(m_settings.m_workspace, m_settings.GetDataFolder() + L"Database", &failure))
     {
-        settingsError(CString());
+        // No settings name a workspace that is not there: the next start tries again.
+        logLine(("the workspace was not made: " + failure.ToUtf8()).c_str());
+        settingsError(failure);
         return false;
     }
+    m_settings.Save(*m_store);
+    m_settings.Load(*m_store);  // the folders that follow from the workspace
     logLine("first start: workspace created");
     return true;
 }

@@ -197,6 +197,14 @@ public:
     const AXIS_NUMBER_TEXT& GetNumberTextItem(int aIndex) const;
     void                    SetNumberTextsOn(bool aOn) { m_numberTextsOn = aOn; }
     bool                    GetNumberTextsOn() const { return m_numberTextsOn; }
+    /// Gives each number text of an x axis the room between two of its ticks, for the
+    /// labelled span of aSpan logical units on aDC (the graph's layout, before the label height
+    /// is asked): on a linear scale with a fixed step every tick's text is drawn, broken into
+    /// lines at its spaces where it is wider than that, a line still wider cut to fit ("…").
+    /// Otherwise, and for a y axis, texts stand as they are and crowded ones are left out.
+    void                    FitNumberTexts(CDC* aDC, int aSpan);
+    /// The label of x as drawn: FormatLabel, fitted into the room FitNumberTexts gave.
+    CString                 FittedLabel(CDC* aDC, double x);
 
     // --- Mapping ---
     /// Maps the range onto device coordinates aFrom (minimum) to aTo (maximum); returns the
@@ -293,6 +301,9 @@ private:
     void drawTick(DrawContext& aContext, int aPos, int aStyle);
     void drawAcross(DrawContext& aContext, int aPos, CPen* aPen);
     void drawLabel(DrawContext& aContext, double aValue, int aPos);
+    /// The tick length on aDC along the other direction, logical units: also the gap that
+    /// labels along a horizontal axis keep.
+    static int tickLength(CDC* aDC, bool aHorizontal);
 
     double m_min = 0.0;
     double m_max = 0.0;
@@ -323,6 +334,7 @@ private:
     int      m_deviceFrom = 0;
     int      m_deviceTo = 0;
     double   m_factor = 0.0;
+    int      m_labelRoom = 0;  ///< width of a number text from the last layout; 0: as it stands
 };
 
 /// The axis of the graph model: knows the set or subset whose axis it is and draws in its

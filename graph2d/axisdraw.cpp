@@ -48,6 +48,23 @@ std::vector<CString> Lines(CString aText)
     }
 }
 
+/// The words of a line, without the spaces between them.
+std::vector<CString> Words(const CString& aLine)
+{
+    std::vector<CString> words;
+    int                  start = 0;
+    while (start < aLine.GetLength())
+    {
+        int end = aLine.Find(L' ', start);
+        if (end < 0)
+            end = aLine.GetLength();
+        if (end > start)
+            words.push_back(aLine.Mid(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 int LetterHeight(CDC* aDC)
 {
     return std::abs(aDC->GetTextExtent(CString(L"A")).cy);
@@ -121,6 +138,75 @@ void CAxis::DrawText(CDC* aDC, const CString& aText, int x, int y, int aFlags)
     ReleaseFont(aDC);
 }
 
+void CAxis::FitNumberTexts(CDC* aDC, int aSpan)
+{
+    m_labelRoom = 0;
+    if (!m_numberTextsOn || !m_fixedStep || m_scale != Linear || !(m_step > 0.0) || !(m_max > m_min))
+        return;
+    const double spacing = aSpan * m_step / (m_max - m_min);
+    if (!std::isfinite(spacing) || spacing <= 0.0 || spacing >= kMaxTextExtent)
+        return;
+    // Neighbours keep the tick's gap, and a pixel of rounding either side.
+    m_labelRoom = std::max(1, static_cast<int>(spacing) - tickLength(aDC, true) - 2);
+}
+
+CString CAxis::FittedLabel(CDC* aDC, double x)
+{
+    const CString text = FormatLabel(x);
+    if (!m_numberTextsOn || m_labelRoom <= 0)
+        return text;
+    SelectFont(aDC);
+    const auto width = [&](const CString& aLine) { return std::abs(aDC->GetTextExtent(aLine).cx); };
+    // A line that no break makes fit loses its end.
+    const auto cut = [&](CString aLine) {
+        if (width(aLine) <= m_labelRoom)
+            return aLine;
+        while (!aLine.IsEmpty() && width(aLine + L"…") > m_labelRoom)
+            aLine = aLine.Left(aLine.GetLength() - 1).TrimRight();
+        return aLine + L"…";
+    };
+    // The words in lines of at most aWidth, as long as a word allows.
+    const auto wrap = [&](const std::vector<CString>& aWords, int aWidth) {
+        std::vector<CString> lines;
+        for (const CString& word : aWords)
+            if (lines.empty() || width(lines.back() + L" " + word) > aWidth)
+                lines.push_back(word);
+            else
+                lines.back() += L" " + word;
+        return lines;
+    };
+    CString fitted;
+    for (const CString& given : Lines(text))
+    {
+        const std::vector<CString> words = Words(given);
+        std::vector<CString>       lines = wrap(words, m_labelRoom);
+        if (lines.size() > 1)
+        {
+            // As many lines, as even as they come: the narrowest width that needs no more.
+            int narrow = 1, wide = m_labelRoom;
+            while (narrow < wide)
+            {
+                const int middle = narrow + (wide - narrow) / 2;
+                if (wrap(words, middle).size() <= lines.size())
+                    wide = middle;
+                else
+                    narrow = middle + 1;
+            }
+            lines = wrap(words, wide);
+        }
+        if (lines.empty())
+            lines.push_back(given);
+        for (const CString& line : lines)
+        {
+            if (!fitted.IsEmpty())
+                fitted += L"\n";
+            fitted += cut(line);
+        }
+    }
+    ReleaseFont(aDC);
+    return fitted;
+}
+
 int CAxis::GetLabelHeight(CDC* aDC)
 {
     SelectFont(aDC);
@@ -128,7 +214,7 @@ int CAxis::GetLabelHeight(CDC* aDC)
     if (m_numberTextsOn)
     {
         for (double v : NumberTextValues(false))
-            height = std::max(height, GetTextHeight(aDC, FormatLabel(v)));
+            height = std::max(height, GetTextHeight(aDC, FittedLabel(aDC, v)));
     }
     else
         height = LetterHeight(aDC);
@@ -257,7 +343,7 @@ void CAxis::drawTick(DrawContext& c, int aPos, int aStyle)
 void CAxis::drawLabel(DrawContext& c, double aValue, int aPos)
 {
     const COLORREF oldColour = c.dc->SetTextColor(RGB(0, 0, 0));
-    const CString  text = FormatLabel(aValue);
+    const CString  text = FittedLabel(c.dc, aValue);
     if (c.horizontal)
     {
         const int up = UpSign(c.dc);
@@ -309,11 +395,14 @@ void CAxis::drawRange(DrawContext& c, double a, double b)
 
     // Labels never overlap. Each takes its text's extent along the axis, at least what the
     // slot allows for, and keeps the gap the slot keeps (the tick length on the x axis).
-    const int gap = c.horizontal ? c.tick : 0;
-    auto      extent = [&](double aValue) {
-        const CString text = FormatLabel(aValue);
+    // Number texts fitted between their ticks take their own extent: a tick without a text
+    // takes none.
+    const bool fitted = c.horizontal && m_numberTextsOn && m_labelRoom > 0;
+    const int  gap = c.horizontal ? c.tick : 0;
+    auto       extent = [&](double aValue) {
+        const CString text = FittedLabel(c.dc, aValue);
         const int     own = c.horizontal ? GetTextWidth(c.dc, text) : GetTextHeight(c.dc, text);
-        return static_cast<double>(std::max(own, c.slot - gap));
+        return static_cast<double>(fitted ? own : std::max(own, c.slot - gap));
     };
     // Labels one above the other keep a quarter of a line apart: text boxes that meet read as
     // one number (9886.0 over 9600.0).
@@ -325,9 +414,10 @@ void CAxis::drawRange(DrawContext& c, double a, double b)
     const std::vector<double> ticks = TickValues(a, b, m_step);
     const double              startExtent = extent(ticks.front()), endExtent = extent(ticks.back());
     // A fixed step whose labels would crowd one another (a short axis) labels every stride-th
-    // tick, the same stride all along, so the labels keep a regular step.
+    // tick, the same stride all along, so the labels keep a regular step. Number texts name
+    // what stands at their ticks: each is drawn, fitted between its neighbours.
     std::size_t stride = 1;
-    if (linear && m_fixedStep && m_step > 0 && ticks.size() > 2)
+    if (linear && m_fixedStep && m_step > 0 && ticks.size() > 2 && !fitted)
     {
         double widest = 0.0;
         for (const double t : ticks)
@@ -395,9 +485,7 @@ bool CAxis::drawAxis(CDC* aDC, bool aHorizontal, int aPlotLeft, int aAxisPos, in
     c.labelsAbove = aLabelsAbove;
     c.dir = dir;
     SelectFont(aDC);
-    CSize tick(250, 250);
-    aDC->HIMETRICtoLP(&tick);
-    c.tick = std::abs(aHorizontal ? tick.cy : tick.cx);
+    c.tick = tickLength(aDC, aHorizontal);
     c.letterHeight = LetterHeight(aDC);
     const int oldMode = aDC->SetBkMode(TRANSPARENT);
 
@@ -437,6 +525,13 @@ bool CAxis::drawAxis(CDC* aDC, bool aHorizontal, int aPlotLeft, int aAxisPos, in
     aDC->SetBkMode(oldMode);
     ReleaseFont(aDC);
     return drawn;
+}
+
+int CAxis::tickLength(CDC* aDC, bool aHorizontal)
+{
+    CSize tick(250, 250);
+    aDC->HIMETRICtoLP(&tick);
+    return std::abs(aHorizontal ? tick.cy : tick.cx);
 }
 
 bool CAxis::DrawVertical(CDC* aDC, int aPlotLeft, int aAxisX, int aPlotRight, int aStartInset, int aEndInset,

@@ -261,14 +261,16 @@ bool C2DGraphSet::layout(CDC* aDC, const CRect& aRect)
     for (int place : {1, 3})
         if (m_placeActive[place])
             Rw = std::max(Rw, m_places[place]->GetYAxis()->GetLabelWidth(aDC));
+    plot.left += std::max(Lw, W / 2) + 3 * m;
+    plot.right -= 3 * m + std::max(Rw, W / 2);
+    // The x labels' height follows from the room the plot's width leaves each of them.
+    m_xAxis->FitNumberTexts(aDC, plot.right - plot.left);
     const int    H = m_xAxis->GetLabelHeight(aDC);
     const double z = current.ratio;
     if (m_lowerUsed && z != DBL_MAX)
         plot.bottom += (5 * e) / 2;
     else
         plot.bottom += (5 * e) / 2 + H;
-    plot.left += std::max(Lw, W / 2) + 3 * m;
-    plot.right -= 3 * m + std::max(Rw, W / 2);
     if (plot.left > plot.right || plot.bottom > plot.top)
         return false;
     m_upperRect = m_lowerRect = plot;

@@ -427,16 +427,6 @@ void CDurenoxDoc::OnCalcStructure()
     if (!IsBodyPageShown() || !currentRecord())
         return;
 
-    // Every window of the old results goes before the run replaces them.
-    constexpr ResultViewKind kOldResults[] = {ResultViewKind::BodyCut,   ResultViewKind::BodyTempCut,
-                                              ResultViewKind::BodyPoint, ResultViewKind::Mechanical,
-                                              ResultViewKind::Structure, ResultViewKind::CurveResult,
-                                              ResultViewKind::CycleResult, ResultViewKind::CycleResultTable};
-    if (m_resultWindows)
-        for (ResultViewKind kind : kOldResults)
-            if (m_resultWindows->IsOpen(kind))
-                m_resultWindows->Close(kind);
-
     CInlineStructureRunHost inlineHost;
     ++busy;
     int taken = 0;
@@ -464,6 +454,18 @@ void CDurenoxDoc::OnCalcStructure()
     updateAllViews();
     if (m_views)
         m_views->ShowInputFrame();
+}
+
+void CDurenoxDoc::closeOldResultWindows()
+{
+    constexpr ResultViewKind kOldResults[] = {ResultViewKind::BodyCut,   ResultViewKind::BodyTempCut,
+                                              ResultViewKind::BodyPoint, ResultViewKind::Mechanical,
+                                              ResultViewKind::Structure, ResultViewKind::CurveResult,
+                                              ResultViewKind::CycleResult, ResultViewKind::CycleResultTable};
+    if (m_resultWindows)
+        for (ResultViewKind kind : kOldResults)
+            if (m_resultWindows->IsOpen(kind))
+                m_resultWindows->Close(kind);
 }
 
 bool CDurenoxDoc::ShowRunError(int aCode)

@@ -80,6 +80,12 @@ SProjectFileResult failure(std::uint32_t aMessage, const std::string& aDetail, s
 }
 } // namespace
 
+CString ProjectReadFailure(const std::filesystem::path& aPath, const CString& aWhy)
+{
+    const CString file = CString::FromUtf8(aPath.string());
+    return aWhy.IsEmpty() ? file : file + L": " + aWhy;
+}
+
 CDurenoxDoc::CDurenoxDoc()
 {
     makeNewProject();
@@ -485,11 +491,11 @@ SProjectFileResult CDurenoxDoc::OnOpenDocument(const std::filesystem::path& aPat
     catch (const CArchiveException& e)
     {
         // Neither a header nor the start of the oldest layout.
-        return failure(kReadError, e.what(), {}, CStringEx(kNotAProject));
+        return failure(kReadError, e.what(), {}, ProjectReadFailure(aPath, CStringEx(kNotAProject)));
     }
     catch (const std::exception& e)
     {
-        return failure(kReadError, e.what(), {}, CString::FromUtf8(FailureReason(e)));
+        return failure(kReadError, e.what(), {}, ProjectReadFailure(aPath, CString::FromUtf8(FailureReason(e))));
     }
     adoptProject(*loaded);
     loaded.reset();

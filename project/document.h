@@ -71,6 +71,10 @@ struct SProjectFileResult
     std::string          detail;         ///< English description of a failure
 };
 
+/// Why project file aPath did not read, as message 3394 gives it (the message has no place for
+/// the file): the file, then aWhy.
+CString ProjectReadFailure(const std::filesystem::path& aPath, const CString& aWhy);
+
 /// The header of a project file: a text tag line, or an int32 version index.
 struct SProjectFileHeader
 {
@@ -542,10 +546,11 @@ public:
     /// none). A stored tempering time or temperature that the curve runs refuse
     /// (temperingCurveOf: 3529, 3530) is refused before anything else. For a record of the own
     /// calculation or an import whose results belong to the current steel and tempering, asks
-    /// 3402 whether to repeat it. The run gets the current
-    /// steel data (imports keep their corrections) and aHost executes it; a run the host
-    /// accepts is taken back (the record keeps its time steps), stamped with the time, and the
-    /// document is marked modified. Returns 1 when the results were taken, else 0.
+    /// 3402 whether to repeat it. The run gets the current steel data (imports keep their
+    /// corrections) and, once nothing refused it, the windows of the old results close and
+    /// aHost executes it; a run the host accepts is taken back (the record keeps its time
+    /// steps), stamped with the time, and the document is marked modified. Returns 1 when the
+    /// results were taken, else 0.
     int RunStructureCalculation(IStructureRunHost& aHost);
 
     /// Means of HV, HB, HRC, HSH, Rm and Re over the record's cross-section (GetBodyMeanProperty).
@@ -720,6 +725,8 @@ private:
     int temperatureUnit() const { return m_temperatureUnit ? m_temperatureUnit() : 0; }
     /// Shows a single-curve result or closes its window.
     void showCurveResult(bool aShown);
+    /// Closes every window that shows results of a structure run: before a run that goes ahead.
+    void closeOldResultWindows();
     void updateAllViews();
     /// The current 2D calculation; null when the index is outside the list.
     C2DFEMProject25* currentRecord() const;

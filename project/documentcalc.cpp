@@ -124,6 +124,9 @@ int CDurenoxDoc::RunStructureCalculation(IStructureRunHost& aHost)
     if (takesSteel)
         run.UseSteel(metalurg, own ? &steelCorrections : nullptr);  // imports keep their corrections
 
+    // Every window of the old results goes before the run replaces them; a run refused above
+    // leaves them open.
+    closeOldResultWindows();
     if (!aHost.Execute(run) || run.GetOutcome() != CStructureRun::Outcome::kFinished)
         return 0;
     const std::int32_t storedMode = record.temperMode;

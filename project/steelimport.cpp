@@ -4,10 +4,13 @@
 #include "platform/archive.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "platform/stringtable.h"
 
 namespace
 {
 constexpr std::uint32_t kReadError = 3394;    // "Nastala chyba během čtení souboru!"
+constexpr std::uint32_t kDamaged = 3418;      // "Projektový soubor Kalorix je poškozen!"
+constexpr std::uint32_t kNotAProject = 30020; // "Soubor není projektovým souborem Kalorix."
 constexpr std::uint32_t kNoSuchSteel = 3395;  // "Projektový soubor neobsahuje vybranou ocel!"
 constexpr std::uint32_t kNoCurves = 3543;     // "Ve vybraném projektu nejsou k dispozci žádné popouštěcí křivky!"
 } // namespace
@@ -19,7 +22,7 @@ bool CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, SOtherPro
     auto other = std::make_unique<CDurenoxDoc>();
     other->SetPrompt(&aOther.quiet);
     other->SetProgress(m_progress);
-    CString reason;
+    CString why;
     try
     {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
@@ -35,18 +38,20 @@ bool CDurenoxDoc::readOtherProject(const std::filesystem::path& aPath, SOtherPro
         }
         // Damaged: what was read before the damage is made consistent with defaults, which
         // must not pass for that project's data.
+        why = CStringEx(kDamaged);
     }
-    catch (const CFileException& e)
+    catch (const CArchiveException&)
+    {
+        why = CStringEx(kNotAProject);
+    }
+    catch (const std::exception& e)
     {
         // A file the reader refuses (no regular file, too large) is told with why.
-        reason = CString::FromUtf8(FailureReason(e));
-    }
-    catch (const std::exception&)
-    {
+        why = CString::FromUtf8(FailureReason(e));
     }
     SPromptRequest request;
     request.id = kReadError;
-    request.reason = reason;
+    request.reason = ProjectReadFailure(aPath, why);
     (m_prompt ? *m_prompt : Prompts()).Prompt(request);
     return false;
 }

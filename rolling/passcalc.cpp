@@ -1,6 +1,7 @@
 #include "rolling/passcalc.h"
 
 #include "rolling/laminore.h"
+#include "rolling/schedulegrid.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,34 +17,123 @@ double equivalentDiameter(double aArea)
     return 2.0 * std::sqrt(aArea / 3.1415926535897);
 }
 
-/// What is wrong with a pass's inputs ("strain = 0"); none when they can be calculated.
+/// "aName = aValue".
+CString namedValue(const CString& aName, double aValue)
+{
+    char value[32];
+    std::snprintf(value, sizeof value, " = %g", aValue);
+    return aName + CString::FromUtf8(value);
+}
+
+bool refused(const SPassField& aField)
+{
+    return !std::isfinite(aField.value) || (aField.strict ? aField.value <= aField.above : aField.value < aField.above);
+}
+
+/// What is wrong with a pass's inputs: a field the user entered ("entry stock thickness [mm] =
+/// 0"), else a value of the model made of them ("strain = 0"); none when they can be calculated.
 std::optional<CString> invalidInput(const SPassInput& p, const SAusteniteState& s)
 {
-    struct Check
-    {
-        const char* name;
-        double      value;
-        double      above;   ///< the value must exceed this…
-        bool        strict;  ///< …or, when false, at least equal it
+    const SPassField model[] = {
+        {CString(L"start temperature"), s.startTemperature, -INFINITY, false},
+        {CString(L"grain size"), s.grainSize, 0, true},
+        {CString(L"residual strain"), s.residualStrain, -INFINITY, false},
+        {CString(L"deformation temperature"), p.deformationTemperature, -INFINITY, false},
+        {CString(L"temperature after the pass"), p.temperatureAfter, -INFINITY, false},
+        {CString(L"interpass time"), p.interpassTime, 0, false},
+        {CString(L"strain"), p.strain, 0, true},
+        {CString(L"strain rate"), p.strainRate, 0, true},
     };
-    const Check checks[] = {
-        {"start temperature", s.startTemperature, -INFINITY, false},
-        {"grain size", s.grainSize, 0, true},
-        {"residual strain", s.residualStrain, -INFINITY, false},
-        {"deformation temperature", p.deformationTemperature, -INFINITY, false},
-        {"temperature after the pass", p.temperatureAfter, -INFINITY, false},
-        {"interpass time", p.interpassTime, 0, false},
-        {"strain", p.strain, 0, true},
-        {"strain rate", p.strainRate, 0, true},
-    };
-    for (const Check& c : checks)
-        if (!std::isfinite(c.value) || (c.strict ? c.value <= c.above : c.value < c.above))
-        {
-            char text[96];
-            std::snprintf(text, sizeof text, "%s = %g", c.name, c.value);
-            return CString::FromUtf8(text);
-        }
+    for (const SPassField& field : p.fields)
+        if (refused(field))
+            return namedValue(field.name, field.value);
+    for (const SPassField& field : model)
+        if (refused(field))
+            return namedValue(field.name, field.value);
     return std::nullopt;
+}
+
+/// The header of a table column on one line, as a field's name: "Roll diameter [mm]".
+CString columnName(const SRollingColumn& aColumn)
+{
+    CString name = aColumn.header;
+    name.Replace(L'\n', L' ');
+    while (name.Replace(CString(L"  "), CString(L" ")) > 0)
+    {
+    }
+    return name;
+}
+
+/// The fields the user entered that pass aK of the block's current table is made of.
+std::vector<SPassField> passFields(const SRollingBlock& aBlock, const SRollingPageValues& aPage, std::size_t aK)
+{
+    const SPassTable&                 rows = aBlock.CurrentTable();
+    const std::vector<SRollingColumn> columns = RollingColumns(aBlock.product, aBlock.mill);
+    const bool                        flat = aBlock.product == kFlat;
+    const bool                        last = aK + 1 == rows.size();
+    std::vector<SPassField>           fields;
+    // Cell aField of row aRow, in the unit its column shows; aOf names another pass's cell.
+    auto cell = [&](std::size_t aRow, EPassField aField, bool aStrict, const char* aOf = nullptr) {
+        const int column = RollingColumnOf(columns, aField);
+        if (column < 0)
+            return;
+        const SRollingColumn& c = columns[static_cast<std::size_t>(column)];
+        CString               name = columnName(c);
+        if (aOf)
+        {
+            char pass[32];
+            std::snprintf(pass, sizeof pass, " %s %zu", aOf, aRow + 1);
+            name += CString::FromUtf8(pass);
+        }
+        fields.push_back({name, rows[aRow][aField] / c.toSI, 0.0, aStrict});
+    };
+    auto page = [&](const char* aName, double aValue, bool aStrict) {
+        fields.push_back({CString::FromUtf8(aName), aValue, 0.0, aStrict});
+    };
+
+    // The cross-section before the pass (the entry stock for the first) and after it.
+    if (aK == 0)
+    {
+        if (flat)
+        {
+            page("entry stock thickness [mm]", aBlock.entryThicknessFlat * 1000.0, true);
+            page("entry stock width [mm]", aBlock.entryWidthFlat * 1000.0, true);
+        }
+        else
+            page("entry stock cross-section area [mm²]", aBlock.entryAreaLong * 1e6, true);
+    }
+    if (flat)
+    {
+        cell(aK, kThickness, true);
+        cell(aK, kWidth, true);
+    }
+    else
+        cell(aK, kArea, true);
+    cell(aK, kRollDiameter, true);
+    // The speeds and what the interpass time is made of.
+    switch (aBlock.mill)
+    {
+    case kReversingHead:
+        cell(aK, kExitSpeed, true);
+        cell(aK, kReversingTime, false);
+        if (!last)
+            cell(aK + 1, kEntrySpeed, true, "of pass");
+        break;
+    case kReversingTail:
+        cell(aK, kExitSpeed, true);
+        cell(aK, kReversingTime, false);
+        break;
+    default:
+        // A continuous mill's exit speeds follow from the last stand's.
+        page(kLastStandSpeedLabel, aPage.lastStandSpeed, true);
+        cell(aK, kExitSpeed, true);
+        if (last)
+            page(kDistanceAfterLastLabel, aPage.distanceAfterLast, false);
+        else
+            cell(aK, kDistance, false);
+        break;
+    }
+    return fields;
 }
 
 SPassRun failure(std::uint32_t aId, int aPass, std::optional<CString> aDetail)
@@ -113,6 +203,7 @@ std::vector<SPassInput> RollingPasses(const SRollingBlock& aBlock, const SRollin
             break;
         }
         p.historyTime = p.interpassTime;
+        p.fields = passFields(aBlock, aPage, k);
         passes.push_back(p);
         previousArea = area;
         previousThickness = row[kThickness];

@@ -2,9 +2,11 @@
 // model, which runs once per pass with the grain size and residual strain of each pass fed into
 // the next. The schedules come as the pages' plain copies (rolling/schedule.h).
 //
-// Each pass's inputs are checked before the model runs (finite; grain size, strain and strain
-// rate above 0; times not negative) and so is its result: a failing pass stops the run with the
-// message that names it, and the run then carries no result at all.
+// Each pass's inputs are checked before the model runs: first the values the user entered that
+// the pass is made of (sizes, speeds and roll diameters above 0, named as the sheet shows them),
+// then the model's inputs made of them (finite; grain size, strain and strain rate above 0; times
+// not negative); and so is its result. A failing pass stops the run with the message that names
+// it and what is wrong, and the run then carries no result at all.
 #pragma once
 
 #include "platform/cstr.h"
@@ -12,6 +14,21 @@
 
 #include <cstdint>
 #include <vector>
+
+/// A value the user entered that a pass is made of, named as the sheet shows it (its unit too),
+/// and what it must be to be calculated.
+struct SPassField
+{
+    CString name;
+    double  value = 0;
+    double  above = 0;     ///< the value must exceed this…
+    bool    strict = true; ///< …or, when false, at least equal it
+};
+
+/// The rolling page's own fields beside its table that a pass is made of, as the page labels
+/// them.
+inline constexpr const char* kDistanceAfterLastLabel = "Distance after the last stand [m]";
+inline constexpr const char* kLastStandSpeedLabel = "Exit speed of the last stand [m/s]";
 
 /// The inputs of one pass before they become the model's.
 struct SPassInput
@@ -22,6 +39,10 @@ struct SPassInput
     double historyTime = 0;             ///< s
     double strain = 0;
     double strainRate = 0;              ///< 1/s
+    /// What the user entered for this pass, checked before the values above that are made of
+    /// it, so that a refusal names the field to fill in; none for the deformation schedule,
+    /// whose values are the user's own.
+    std::vector<SPassField> fields;
 };
 
 /// What the rolling page holds beside its block.

@@ -692,6 +692,10 @@ CDlgCoolingCondition::CDlgCoolingCondition(wxWindow* aParent, const wxString& aC
     m_databasePage = new CDlgDatabaseMedium(*m_database, unit);
     AddPage(m_databasePage);
     m_databasePage->BuildControls();
+    // Enter in a field confirms the sheet as OK does, through the pages' checks of what was
+    // typed; a note keeps Enter for its lines, a table's cell for the end of its edit.
+    if (auto* ok = wxDynamicCast(FindWindow(wxID_OK), wxButton))
+        PressDefaultOnEnter(*this, *ok);
     SetSize(FromDIP(wxSize(1000, 600)));
 }
 

@@ -626,6 +626,9 @@ std::optional<std::uint32_t> CCoolingPage::GetRunQuestion() const
 {
     if (!m_shape || !m_shape->pointsData || !m_shape->pointsData->HasSelection())
         return std::nullopt;
+    // Both questions speak of the project's curves: with none there is nothing to ask about.
+    if (m_doc.curves.IsEmpty())
+        return std::nullopt;
     return m_fields.deleteCurves ? 3245u : 3244u;
 }
 

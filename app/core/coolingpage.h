@@ -254,7 +254,7 @@ public:
 
     // --- the calculation ------------------------------------------------------------------------
     /// The question before a run (3245 replacing, 3244 adding curves); none when the shape
-    /// has no point chosen.
+    /// has no point chosen or the project has no curves yet.
     std::optional<std::uint32_t> GetRunQuestion() const;
     /// The calculation of the current shape with the page's check boxes; null without a shape.
     std::unique_ptr<CCoolingCalc> CreateCalculation(SCoolingCalcSettings aSettings) const;

@@ -171,14 +171,25 @@ bool CheckDataFiles(const CString& aFolder)
     return true;
 }
 
-bool PrepareWorkspace(const CString& aWorkspace, const CString& aShippedDatabases)
+bool PrepareWorkspace(const CString& aWorkspace, const CString& aShippedDatabases, CString* aFailure)
 {
     CString workspace = aWorkspace;
     if (!workspace.IsEmpty() && workspace[workspace.GetLength() - 1] != L'/')
         workspace += L'/';
     bool ok = true;
     for (const wchar_t* sub : {L"Projects", L"Database", L"Reports", L"Imports"})
-        ok = EnsureDirectoryExists(workspace + sub) && ok;
+    {
+        if (EnsureDirectoryExists(workspace + sub))
+            continue;
+        if (ok && aFailure)
+        {
+            // The system's reason, asked once more of the folder that could not be made.
+            std::error_code ec;
+            fs::create_directories(pathOf(workspace + sub), ec);
+            *aFailure = workspace + sub + L": " + CString::FromUtf8(ec ? ec.message() : "no folder");
+        }
+        ok = false;
+    }
     if (!ok || aShippedDatabases.IsEmpty())
         return ok;
 

@@ -40,5 +40,6 @@ bool CheckDataFiles(const CString& aFolder);
 
 /// Prepares the workspace of a first start: aWorkspace with Projects, Database, Reports and
 /// Imports, the shipped databases of aShippedDatabases copied into Database (existing files
-/// are kept). True when the four folders exist at the end.
-bool PrepareWorkspace(const CString& aWorkspace, const CString& aShippedDatabases);
+/// are kept). True when the four folders exist at the end; else aFailure, when given, names the
+/// first folder that could not be made and why.
+bool PrepareWorkspace(const CString& aWorkspace, const CString& aShippedDatabases, CString* aFailure = nullptr);

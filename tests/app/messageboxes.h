@@ -31,6 +31,8 @@ public:
     ~CToolkitDialogWatch() override { Unregister(); }
 
     std::vector<wxString> m_messages;  ///< the text of each box, in order
+    std::vector<wxString> m_details;   ///< the extended text below each box's text, in order
+    std::vector<wxString> m_captions;  ///< each box's caption, in order
 
 protected:
     /// The toolkit's calls on its dialogs; null where it has none such.
@@ -49,7 +51,11 @@ protected:
     int Enter(wxDialog* aDialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialog*>(aDialog))
+        {
             m_messages.push_back(box->GetMessage());
+            m_details.push_back(box->GetExtendedMessage());
+            m_captions.push_back(box->GetCaption());
+        }
         m_dialog = aDialog;
         m_timer.Start(50);
         return wxID_NONE;
@@ -81,6 +87,10 @@ public:
 protected:
     int Enter(wxDialog* aDialog) override
     {
+        // Only message boxes: a dialog of the program's own (a sheet) is the test's to drive,
+        // and Enter there would press its default button.
+        if (!dynamic_cast<wxMessageDialog*>(aDialog))
+            return wxID_NONE;
         m_ticks = 0;
         return CToolkitDialogWatch::Enter(aDialog);
     }

@@ -82,8 +82,10 @@ enum class Session
 
 /// Makes aHome (empty; with aKeepHome as an earlier start left it), points HOME and the XDG
 /// folders at it and starts the program; false (with a line on stderr) when it did not start.
+/// aStarting, when given, is called once the toolkit is up, before the program's own start (a
+/// watch of the dialogs it shows).
 inline bool Start(const std::filesystem::path& aHome, Session aSession = Session::WithRuntimeFolder,
-                  bool aKeepHome = false)
+                  bool aKeepHome = false, const std::function<void()>& aStarting = {})
 {
     namespace fs = std::filesystem;
     if (!aKeepHome)
@@ -110,7 +112,14 @@ inline bool Start(const std::filesystem::path& aHome, Session aSession = Session
     static int   wxArgc = 1;
     static char  name[] = "kalorix";
     static char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(wxArgc, wxArgv))
+    {
+        std::fprintf(stderr, "the application did not start\n");
+        return false;
+    }
+    if (aStarting)
+        aStarting();
+    if (!wxTheApp->CallOnInit())
     {
         std::fprintf(stderr, "the application did not start\n");
         return false;

@@ -837,6 +837,41 @@ TEST(ProjectDocument, UnreadableFileLeavesTheOpenProjectsAsTheyWere)
     settle();
 }
 
+// A .DXS that is a FIFO or a folder, picked in the open dialog: the program's message box says
+// which file did not read and why, at once, and the open projects stay as they were.
+TEST(ProjectDocument, AFifoOrAFolderOpenedIsNamedInTheMessageWithTheReason)
+{
+    wxDocManager* manager = frame().GetDocumentManager();
+    const size_t  before = manager->GetDocumentsVector().size();
+    CFifoGuard    fifo(g_home / "roura.DXS", std::chrono::seconds(5));
+    ASSERT_TRUE(fifo.Made());
+    const fs::path folder = g_home / "složka.DXS";
+    fs::create_directories(folder);
+    CMessagesOnScreen    onScreen(Prompts());
+    CPromptScope         scope(onScreen);
+    CEnterInMessageBoxes enter;
+    const std::pair<fs::path, wxString> cases[] = {{g_home / "roura.DXS", wxS("not a regular file")},
+                                                   {folder, wxS("Is a directory")}};
+    for (const auto& [file, reason] : cases)
+    {
+        onScreen.m_files = {file};
+        sendCommand(57601);
+        settle();
+    }
+    EXPECT_EQ(onScreen.ShownIds(), (std::vector<std::uint32_t>{3394, 3394}));
+    ASSERT_EQ(enter.m_details.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(enter.m_messages[i], CatalogueText(3394));
+        EXPECT_EQ(enter.m_details[i], PathToWx(cases[i].first) + wxS(": ") + cases[i].second);
+    }
+    EXPECT_FALSE(enter.m_neverReady);
+    EXPECT_EQ(manager->GetDocumentsVector().size(), before);
+    fifo.Stop();
+    EXPECT_FALSE(fifo.ReaderWaited());
+    fs::remove(folder);
+}
+
 TEST(ProjectDocument, OpenAndSaveFailuresShowTheSystemsReason)
 {
     wxDocManager*   manager = frame().GetDocumentManager();
@@ -848,8 +883,8 @@ TEST(ProjectDocument, OpenAndSaveFailuresShowTheSystemsReason)
     EXPECT_EQ(manager->CreateDocument(PathToWx(bad), wxDOC_SILENT), nullptr);
     settle();
     ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{3394, 3394}));
-    EXPECT_EQ(script.m_shown[0].reason, CString(L"No such file or directory"));
-    EXPECT_EQ(script.m_shown[1].reason, CStringEx(30020));
+    EXPECT_EQ(script.m_shown[0].reason, CString::FromUtf8((g_home / "chybí.DXS").string()) + L": No such file or directory");
+    EXPECT_EQ(script.m_shown[1].reason, CString::FromUtf8(bad.string()) + L": " + CStringEx(30020));
 
     // A file the user may not write is refused, with the system's reason.
     const fs::path locked = g_home / "zamčený.DXS";

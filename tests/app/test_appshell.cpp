@@ -11,6 +11,7 @@
 // database name stays whole when shown and touched.
 // Dialogs keep their group labels whole; file dialogs start in the workspace's folders.
 #include "app/bodypage.h"
+#include "app/dlgprogress.h"
 #include "app/dlgprojectdelete.h"
 #include "app/dlghardconvert.h"
 #include "app/durenoxapp.h"
@@ -62,6 +63,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -2670,6 +2672,63 @@ TEST_F(ProjectWithResults, ACoolingRunClosesTheProjectsResultWindowsAndShowsItsI
     other->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(other));
     programtest::Settle();
+    doc->Modify(false);
+    EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
+    programtest::Settle();
+}
+
+// The structure run of the body page refused before it starts (its repeat question answered
+// No, a stored tempering temperature out of range) leaves every result window open; the run
+// that goes ahead closes them.
+TEST_F(ProjectWithResults, ARefusedStructureRunKeepsTheResultWindows)
+{
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    CDurenoxWxDoc*  doc = openWithResults();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    programtest::RunCommand(32816);
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    const std::multiset<ResultViewKind> open = resultKinds(*doc);
+    ASSERT_FALSE(open.empty());
+
+    script.m_shown.clear();
+    script.m_answers = {PromptAnswer::No};
+    programtest::RunCommand(32827);
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3402});
+    EXPECT_EQ(resultKinds(*doc), open) << "the run was not repeated";
+
+    C2DFEMProject25& record = *data.projects[0];
+    const double     stored = record.temperTemperature;
+    record.temperMode = C2DFEMProject25::kSimpleTempering;
+    record.temperTemperature = 5000.0;
+    script.m_shown.clear();
+    programtest::RunCommand(32827);
+    EXPECT_EQ(script.ShownIds(), std::vector<std::uint32_t>{3530});
+    EXPECT_EQ(resultKinds(*doc), open) << "the tempering was refused";
+
+    record.temperTemperature = stored;
+    record.temperTime = record.temperTime + 1.0;  // another tempering: the run goes ahead
+    script.m_shown.clear();
+    // Its progress window is answered by OK once the run has ended.
+    programtest::Watch<CDlgProgress>(
+        [](CDlgProgress& aDialog) {
+            if (aDialog.IsModal() && !aDialog.IsRunning() && aDialog.Button()->GetLabel() == wxS("OK"))
+            {
+                wxCommandEvent click(wxEVT_BUTTON, CDlgProgress::kButtonId);
+                click.SetEventObject(aDialog.Button());
+                aDialog.Button()->GetEventHandler()->ProcessEvent(click);
+            }
+        },
+        [] { programtest::RunCommand(32827); });
+    EXPECT_TRUE(WaitFor([&] { return data.busy == 0; }));
+    programtest::Settle();
+    EXPECT_TRUE(script.ShownIds().empty());
+    EXPECT_EQ(resultKinds(*doc).count(ResultViewKind::Mechanical), 0u);
+
     doc->Modify(false);
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();

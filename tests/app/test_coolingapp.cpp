@@ -110,11 +110,12 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     ASSERT_NE(page->PointPage(), nullptr);
     page->PointPage()->Tick(1299, true);
     page->PointPage()->Tick(1300, true);
+    // The new project has no curves the run would delete: nothing is asked.
     CScriptedPrompt prompt;
     CPromptScope    scope(prompt);
-    prompt.m_answers.push_back(PromptAnswer::Ok);
+    ASSERT_TRUE(data.curves.IsEmpty());
     programtest::RunCoolingCalculation(*page);
-    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3245});
+    EXPECT_TRUE(prompt.ShownIds().empty());
     ASSERT_EQ(data.projects.GetSize(), 1);
     ASSERT_EQ(data.curves.GetSize(), 2);
     EXPECT_EQ(frame().GetCurveCombo()->GetCount(), 2u);
@@ -145,7 +146,8 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     EXPECT_TRUE(frame().GetDocumentManager()->CloseDocument(second));
     settle();
 
-    // Again, stopped with "Storno": the project stays as it was.
+    // Again, stopped with "Storno": the project stays as it was. Its curves are asked about
+    // first.
     doc->Modify(false);
     page->AutomaticStepsBox()->SetValue(false);
     ASSERT_TRUE(page->MayLeave());
@@ -153,6 +155,7 @@ TEST(CoolingInTheProgram, RodQuenchedWithADatabaseMediumSavedAndOpenedAgain)
     data.SetModifiedFlag(false);
     prompt.m_answers.push_back(PromptAnswer::Ok);
     programtest::RunCoolingCalculation(*page, true);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{3245});
     EXPECT_EQ(data.projects.GetSize(), 1);
     EXPECT_EQ(data.curves.GetSize(), 2);
     EXPECT_FALSE(data.IsModified());
@@ -981,9 +984,8 @@ TEST(CoolingInTheProgram, AFlowOfOilLeavesBetweenItsInflowAndTheBarAndCoolsItAsT
     page.PointPage()->Tick(1300, true);
     CScriptedPrompt prompt;
     CPromptScope    scope(prompt);
-    prompt.m_answers.push_back(PromptAnswer::Ok);
     programtest::RunCoolingCalculation(page);
-    ASSERT_EQ(prompt.ShownIds().size(), 1u) << "only the question before the run";
+    ASSERT_TRUE(prompt.ShownIds().empty()) << "no curves to ask about, and no message of the run";
     ASSERT_EQ(data.projects.GetSize(), 1);
     ASSERT_EQ(data.curves.GetSize(), 2);
 

@@ -560,6 +560,7 @@ TEST_F(CoolingPageWindow, RunFromThePageStoresItsCurves)
     open();
     m_page->PointPage()->Tick(1257, true);
     m_page->PointPage()->Tick(1258, true);
+    m_doc.CreateDefaultCurve();                      // which the run replaces
     m_prompt.m_answers.push_back(PromptAnswer::Ok);  // "Stávající ochlazovací křivky budou ... smazány"
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {

@@ -435,13 +435,18 @@ TEST_F(CoolingPage, ATypedTemperatureRefusedStoresAndSwitchesNothing)
     EXPECT_EQ(symmetric->initialTemperature, 900.0);
 }
 
-TEST_F(CoolingPage, RunIsAskedForOnlyWithPointsAndTakesTheCheckBoxes)
+TEST_F(CoolingPage, RunIsAskedForOnlyWithPointsAndCurvesAndTakesTheCheckBoxes)
 {
     show(kBarSlot);
+    m_doc.CreateDefaultCurve();
     EXPECT_FALSE(m_page.GetRunQuestion());
     auto& points = dynamic_cast<CShapePointsBarData&>(*m_page.GetShape()->pointsData);
     points.flags[0] = 1;
     EXPECT_EQ(m_page.GetRunQuestion(), 3245u);
+    // A project without curves has none to delete or add to: nothing to ask.
+    m_doc.curves.RemoveAll();
+    EXPECT_FALSE(m_page.GetRunQuestion());
+    m_doc.CreateDefaultCurve();
     m_page.Fields().deleteCurves = false;
     EXPECT_EQ(m_page.GetRunQuestion(), 3244u);
     // The calculation copies the shape: later edits of the page do not reach a running worker.

@@ -283,6 +283,33 @@ bool radioChecked(CGridCtrl& aList, int aRow)
     return radio && radio->m_checked;
 }
 
+/// The condition sheet of side row aRow of aCooling opened by "Upravit", a medium of the
+/// database taken, then aDrive with its start temperature; a sheet that aDrive leaves open is
+/// cancelled.
+void inConditionSheet(CCoolingCalcDlg& aCooling, int aRow,
+                      const std::function<void(CDlgCoolingCondition&, wxTextCtrl&)>& aDrive)
+{
+    bool driven = false;
+    programtest::Watch<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            if (driven)
+                return;
+            driven = true;
+            if (WaitUntilDrawn(aSheet))
+            {
+                CDlgCoolMedium& page = *aSheet.EditorPage();
+                clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
+                aDrive(aSheet, *wxDynamicCast(page.FindWindow(kMediumStartTemperature), wxTextCtrl));
+            }
+            else
+                ADD_FAILURE() << "the sheet was not shown";
+            if (aSheet.IsModal())
+                PressButton(aSheet, wxID_CANCEL);
+        },
+        [&] { clickCell(*aCooling.SequenceGrid(), aRow, 2); });
+    EXPECT_TRUE(driven);
+}
+
 /// The first row of the cooling page's sequence grid that shows a side (its "Upravit").
 int firstSideRow(CCoolingCalcDlg& aPage)
 {
@@ -840,28 +867,8 @@ TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
     const auto storedStart = [&] {
         return cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium.startTemperature;
     };
-    // The sheet opened by "Upravit", a medium of the database taken, then aDrive; a sheet that
-    // aDrive leaves open is cancelled.
     const auto inSheet = [&](const std::function<void(CDlgCoolingCondition&, wxTextCtrl&)>& aDrive) {
-        bool driven = false;
-        programtest::Watch<CDlgCoolingCondition>(
-            [&](CDlgCoolingCondition& aSheet) {
-                if (driven)
-                    return;
-                driven = true;
-                if (WaitUntilDrawn(aSheet))
-                {
-                    CDlgCoolMedium& page = *aSheet.EditorPage();
-                    clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
-                    aDrive(aSheet, field(page, kMediumStartTemperature));
-                }
-                else
-                    ADD_FAILURE() << "the sheet was not shown";
-                if (aSheet.IsModal())
-                    PressButton(aSheet, wxID_CANCEL);
-            },
-            [&] { clickCell(*cooling.SequenceGrid(), row, 2); });
-        EXPECT_TRUE(driven);
+        inConditionSheet(cooling, row, aDrive);
     };
 
     // The ways a press on the button at aButton ends without a click.
@@ -929,6 +936,79 @@ TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
     });
     EXPECT_EQ(enter.m_messages.size(), before) << "Storno clicked";
     EXPECT_DOUBLE_EQ(storedStart(), kept);
+}
+
+// Enter in a field of a side's condition sheet confirms the sheet as OK does: 2000 °C typed
+// into the start temperature is refused with its message, the sheet stays open with the text
+// kept; 35 typed then, Enter takes it and closes the sheet. Enter in a table's cell ends the
+// cell's edit only.
+TEST_F(Pages, EnterInTheConditionSheetConfirmsItThroughItsChecks)
+{
+    SOpen open = openProject("enter.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+    CCoolingCalcDlg&     cooling = open.cooling();
+    const int            row = firstSideRow(cooling);
+    CEnterInMessageBoxes enter;
+    wxUIActionSimulator  keys;
+    inConditionSheet(cooling, row, [&](CDlgCoolingCondition& aSheet, wxTextCtrl& aStart) {
+        // Enter in a cell of the table ends the cell's edit only.
+        CGridCtrlEx& table = *aSheet.EditorPage()->Table();
+        ASSERT_NO_FATAL_FAILURE(TypeIntoOpenCell(table, 1, 1, table.GetCellValue(1, 1)));
+        keys.Char(WXK_RETURN);
+        programtest::Settle();
+        ASSERT_TRUE(aSheet.IsModal()) << "Enter in a cell closed the sheet";
+        EXPECT_FALSE(table.IsCellEditControlShown());
+
+        typeKeys(aStart, wxS("2000"));
+        keys.Char(WXK_RETURN);
+        programtest::Settle();
+        EXPECT_EQ(enter.m_messages.size(), 1u) << "2000 °C";
+        ASSERT_TRUE(aSheet.IsModal()) << "Enter took the sheet without 2000";
+        EXPECT_EQ(aStart.GetValue(), wxS("2000"));
+
+        typeKeys(aStart, wxS("35"));
+        keys.Char(WXK_RETURN);
+        programtest::Settle();
+        EXPECT_FALSE(aSheet.IsModal()) << "Enter did not confirm the sheet";
+    });
+    EXPECT_EQ(enter.m_messages.size(), 1u);
+    const CCoolingMedium22& medium = cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
+    EXPECT_DOUBLE_EQ(medium.startTemperature, 35.0);
+}
+
+// Tab from the minutes of a page's tempering goes to the temperature beside them, and Shift+Tab
+// back: the hardening page and the bodies page of a project window.
+TEST_F(Pages, TabFromTheMinutesGoesToTheTemperatureBesideThem)
+{
+    SOpen open = openProject("tabulator.DXS");
+    ASSERT_TRUE(open.doc);
+    const struct
+    {
+        ProjectPage page;
+        int         minutes, temperature;
+    } pages[] = {{ProjectPage::CoolingCurves, CHardeningDlg::kMinutes, CHardeningDlg::kTemperature},
+                 {ProjectPage::Bodies, CImportDlg::kMinutes, CImportDlg::kTemperature}};
+    for (const auto& p : pages)
+    {
+        SCOPED_TRACE(static_cast<int>(p.page));
+        ASSERT_TRUE(clickTab(open, p.page));
+        wxWindow&   page = *open.root->GetPage(p.page);
+        wxTextCtrl& minutes = field(page, p.minutes);
+        wxTextCtrl& temperature = field(page, p.temperature);
+        ASSERT_TRUE(minutes.IsEnabled() && temperature.IsEnabled());
+        minutes.SetFocus();
+        programtest::Settle();
+        ASSERT_EQ(wxWindow::FindFocus(), &minutes);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_TAB);
+        programtest::Settle();
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_EQ(focus, &temperature) << "Tab went to " << (focus ? focus->GetClassInfo()->GetClassName() : wxS("nothing"));
+        keys.Char(WXK_TAB, wxMOD_SHIFT);
+        programtest::Settle();
+        EXPECT_EQ(wxWindow::FindFocus(), &minutes);
+    }
 }
 
 int main(int argc, char** argv)

@@ -80,6 +80,21 @@ void enter(CSchedulePage& aPage, int aTableId, int aRow, int aCol, double aValue
     settle();
 }
 
+/// A flat entry stock of 250 × 600 mm, 5 m long, given in the rolling page's dialog.
+void giveFlatEntryStock(CRoll& aRoll)
+{
+    programtest::Watch<CFlatDlg>(
+        [&](CFlatDlg& aStock) {
+            if (!aStock.IsModal())
+                return;
+            type(aStock, CFlatDlg::kThickness, L"250");
+            type(aStock, CFlatDlg::kWidth, L"600");
+            type(aStock, CFlatDlg::kLength, L"5");
+            press(aStock, wxID_OK);
+        },
+        [&] { aRoll.OnEntryStock(); });
+}
+
 std::vector<std::uint8_t> stored(CMicrostructure& aRecord)
 {
     CArchive archive;
@@ -142,16 +157,7 @@ TEST(RollingInTheProgram, PlateScheduleCalculatedTakenOverAndSaved)
         ASSERT_TRUE(sheet.SwitchToPage(CMicrostructureSheet::kRollingPage));
         CRoll& roll = *sheet.Roll();
         roll.OnSelectionChanged(kFlat, kContinuous);
-        programtest::Watch<CFlatDlg>(
-            [&](CFlatDlg& aStock) {
-                if (!aStock.IsModal())
-                    return;
-                type(aStock, CFlatDlg::kThickness, L"250");
-                type(aStock, CFlatDlg::kWidth, L"600");
-                type(aStock, CFlatDlg::kLength, L"5");
-                press(aStock, wxID_OK);
-            },
-            [&] { roll.OnEntryStock(); });
+        giveFlatEntryStock(roll);
         EXPECT_DOUBLE_EQ(sheet.Logic().block.entryThicknessFlat, 0.25);
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(roll.RunRowCommand(CRoll::kAppend));
@@ -252,6 +258,45 @@ TEST(RollingInTheProgram, PlateScheduleCalculatedTakenOverAndSaved)
         press(sheet, wxID_CANCEL);
     });
     EXPECT_EQ(stored(record), before);
+    p.doc->Modify(false);
+    EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(p.doc));
+    settle();
+}
+
+// A plate schedule of a new project calculated before its entry stock was given: the refusal
+// names the entry stock's thickness the user has to fill in; given it, the run goes.
+TEST(RollingInTheProgram, AnEntryStockLeftEmptyIsNamed)
+{
+    Project p = newProject();
+    ASSERT_TRUE(p.doc && p.steel);
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    openSheet(*p.steel, [&](CMic& sheet) {
+        ASSERT_TRUE(sheet.SwitchToPage(CMicrostructureSheet::kRollingPage));
+        CRoll& roll = *sheet.Roll();
+        roll.OnSelectionChanged(kFlat, kContinuous);
+        EXPECT_EQ(sheet.Logic().block.entryThicknessFlat, 0);  // as a new project has it
+        ASSERT_TRUE(roll.RunRowCommand(CRoll::kAppend));
+        // Rolling temperature 2, thickness 5, width 6, roll 8.
+        enter(roll, CRoll::kTable, 1, 2, 1100);
+        enter(roll, CRoll::kTable, 1, 5, 200);
+        enter(roll, CRoll::kTable, 1, 6, 600);
+        enter(roll, CRoll::kTable, 1, 8, 800);
+        type(sheet, CMic::kInitialGrainSize, L"150");
+        prompt.m_shown.clear();
+        press(sheet, CMic::kCalculate);
+        ASSERT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{kPassInvalidInput});
+        EXPECT_EQ(FormatPromptText(prompt.m_shown[0].id, prompt.m_shown[0].args).ToUtf8(),
+                  "Pass 1: invalid input (entry stock thickness [mm] = 0).");
+        EXPECT_TRUE(sheet.Logic().Results().empty());
+
+        giveFlatEntryStock(roll);
+        prompt.m_shown.clear();
+        press(sheet, CMic::kCalculate);
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        EXPECT_EQ(sheet.Logic().Results().size(), 1u);
+        press(sheet, wxID_CANCEL);
+    });
     p.doc->Modify(false);
     EXPECT_TRUE(MainFrame()->GetDocumentManager()->CloseDocument(p.doc));
     settle();

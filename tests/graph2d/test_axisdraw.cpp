@@ -226,12 +226,20 @@ struct SDrawnAxis
     CDC              dc{device};
     CFont            font;
     CAxis            axis;
+    int              labelHeight = 0;  ///< logical units, with number texts
 
+    /// aNumberTexts: the axis is labelled by these texts ("value|text|…"), fitted to its
+    /// length as a graph's layout fits them.
     SDrawnAxis(double aMin, double aMax, int aScale, bool aHorizontal, int aLength, int aFontHeight = 0,
-               double aFixedStep = 0.0)
+               double aFixedStep = 0.0, const wchar_t* aNumberTexts = nullptr)
     {
         if (aFixedStep > 0.0)
             axis.SetStep(aFixedStep);
+        if (aNumberTexts)
+        {
+            axis.SetNumberTexts(aNumberTexts);
+            axis.SetNumberTextsOn(true);
+        }
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(2000, -2000);
         dc.SetViewportExt(1000, 800);
@@ -248,6 +256,11 @@ struct SDrawnAxis
         axis.SetMainGridColor(RGB(0, 0, 255));
         const int from = aHorizontal ? -1500 : -1800;
         axis.SetDeviceRange(from, from + aLength);
+        if (aNumberTexts)
+        {
+            axis.FitNumberTexts(&dc, aLength);
+            labelHeight = axis.GetLabelHeight(&dc);
+        }
         if (aHorizontal)
             axis.DrawHorizontal(&dc, 1900, -1800, -1900, -1950, 0, 0, false);
         else
@@ -402,4 +415,65 @@ TEST(AxisLabels, GridLinesOnlyWhereTheLabelsAre)
     for (const auto& [text, box] : wide.LabelBoxes())
         labels.push_back(text);
     EXPECT_EQ(labels, (std::vector<std::wstring>{L"0.10", L"1.00", L"10.00", L"100.0", L"1000.0", L"10000", L"100000"}));
+}
+
+TEST(AxisLabels, NumberTextsOnAFixedStepNameEveryTickFittedBetweenTheTicks)
+{
+    // The all-curves window's x axis: a bar per curve at 1 … n on 0 … n + 1 by 1, named by its
+    // curve. However short the axis, every name is drawn at its tick, broken at its spaces into
+    // lines that fit between the ticks (a word too long for them loses its end, "…"), within
+    // the height the axis asks for, no two labels meet, and every named tick has its grid line.
+    const std::vector<std::wstring> names = {L"voda 20°C, tyč 50 mm", L"KruhTyč - střed", L"olej 60°C, tyč 50 mm",
+                                             L"vzduch 20°C, tyč 50 mm", L"Kruhovátyčbezmezerdlouhá"};
+    for (std::size_t count : {3u, 4u, 5u})
+        for (int length : {400, 700, 1000, 1800})
+        {
+            SCOPED_TRACE(testing::Message() << count << " names, length " << length);
+            std::wstring texts;
+            for (std::size_t i = 0; i < count; ++i)
+                texts += (i ? L"|" : L"") + std::to_wstring(i + 1) + L"|" + names[i];
+            SDrawnAxis drawn(0.0, static_cast<double>(count + 1), CAxis::Linear, true, length, 0, 1.0, texts.c_str());
+            // The lines of one label share its centre.
+            std::vector<std::pair<double, std::vector<std::wstring>>> labels;
+            double                                                    lowest = DBL_MAX, highest = -DBL_MAX;
+            for (const auto& [text, box] : drawn.LabelBoxes())
+            {
+                if (text.empty())
+                    continue;
+                const double centre = (box.left + box.right) / 2;
+                if (labels.empty() || std::fabs(labels.back().first - centre) > 1.0)
+                    labels.push_back({centre, {}});
+                labels.back().second.push_back(text);
+                lowest = std::min(lowest, box.top);
+                highest = std::max(highest, box.bottom);
+            }
+            ASSERT_EQ(labels.size(), count);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                std::wstring whole;
+                for (const std::wstring& line : labels[i].second)
+                    whole += (whole.empty() ? L"" : L" ") + line;
+                const std::size_t cut = whole.find(L'…');
+                if (cut == std::wstring::npos)
+                    EXPECT_EQ(Narrow(whole), Narrow(names[i]));
+                else
+                    EXPECT_EQ(Narrow(names[i].substr(0, cut)), Narrow(whole.substr(0, cut)));
+                if (length == 1800 && i < 4)
+                    EXPECT_EQ(cut, std::wstring::npos) << Narrow(whole) << ": cut where the axis has room";
+            }
+            // The label height asked for, in pixels (1000 × 800 pixels for 2000 × 2000 units).
+            EXPECT_LE(highest - lowest, drawn.labelHeight * 800.0 / 2000.0 + 1.0);
+            const auto boxes = drawn.LabelBoxes();
+            for (std::size_t a = 0; a < boxes.size(); ++a)
+                for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                {
+                    const SBox &p = boxes[a].second, &q = boxes[b].second;
+                    EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)
+                        << Narrow(boxes[a].first) << " and " << Narrow(boxes[b].first);
+                }
+            const std::vector<double> lines = drawn.GridLines(true);
+            for (const auto& [centre, text] : labels)
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](double x) { return std::fabs(x - centre) <= 1.0; }))
+                    << "no grid line at " << Narrow(text.front());
+        }
 }

@@ -558,7 +558,8 @@ TEST_F(CommandFixture, StructureRunTwiceAndCancelled)
     EXPECT_EQ(views.log.back(), "input");
     EXPECT_EQ(doc.busy, 0);
 
-    // Several windows of the old results are open: every one goes, not only the first.
+    // Several windows of the old results are open. The repeat question answered No: the run
+    // does not go ahead, and they stay.
     windows.open[ResultViewKind::Mechanical] = 2;
     windows.open[ResultViewKind::Structure] = 2;
     windows.open[ResultViewKind::BodyCut] = 1;
@@ -570,12 +571,15 @@ TEST_F(CommandFixture, StructureRunTwiceAndCancelled)
     EXPECT_EQ(record().timeStamp, 7) << "No keeps the stamp";
     EXPECT_FALSE(doc.IsModified());
     for (ResultViewKind kind : {ResultViewKind::Mechanical, ResultViewKind::Structure, ResultViewKind::BodyCut})
-        EXPECT_FALSE(windows.IsOpen(kind));
+        EXPECT_TRUE(windows.IsOpen(kind));
 
-    // A cancelled run changes nothing.
+    // A cancelled run changes nothing; as it went ahead, every window of the old results went
+    // before it, not only the first of a kind.
     record().temperMode = C2DFEMProject25::kSimpleTempering;
     host.cancel = true;
     doc.OnCalcStructure();
+    for (ResultViewKind kind : {ResultViewKind::Mechanical, ResultViewKind::Structure, ResultViewKind::BodyCut})
+        EXPECT_FALSE(windows.IsOpen(kind));
     EXPECT_EQ(host.executed, 2);
     EXPECT_EQ(record().timeStamp, 7);
     EXPECT_EQ(record().resultTemperMode, C2DFEMProject25::kNoTempering);

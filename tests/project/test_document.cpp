@@ -230,8 +230,8 @@ TEST(Document, OpenAndSaveFiles)
     EXPECT_EQ(other.curves.GetSize(), 1);
     EXPECT_EQ(other.GetTitle(), CString(L"projekt.DXS"));
 
-    // A file that cannot be read leaves the document as it was; the message carries the
-    // system's reason, or says that the file is no project.
+    // A file that cannot be read leaves the document as it was; the message names the file
+    // and carries the system's reason, or says that the file is no project.
     const fs::path older = folder.path() / "older.DXS";
     writeText(older, "Durenox 9.9\r\nrest");
     const std::pair<fs::path, CString> unreadable[] = {
@@ -244,7 +244,7 @@ TEST(Document, OpenAndSaveFiles)
         const SProjectFileResult failed = other.OnOpenDocument(bad);
         EXPECT_FALSE(failed.ok);
         EXPECT_EQ(failed.messageId, 3394u);
-        EXPECT_EQ(failed.reason, reason) << bad;
+        EXPECT_EQ(failed.reason, CString::FromUtf8(bad.string()) + L": " + reason) << bad;
         EXPECT_EQ(other.curves.GetSize(), 1);
         EXPECT_EQ(other.GetPathName(), path);
     }

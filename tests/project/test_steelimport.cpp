@@ -147,13 +147,16 @@ TEST_F(SteelImport, DamagedForeignAndMissingFilesShow3394)
         m_prompt.m_shown.clear();
         m_steel.C = 0.33;
         EXPECT_FALSE(m_doc.ImportSteelFromProject(path, 17, m_computed, m_edited, m_steel, m_corrections));
-        EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3394});
+        ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3394});
+        EXPECT_EQ(m_prompt.m_shown[0].reason.Find(CString::FromUtf8(path.string() + ": ")), 0)
+            << m_prompt.m_shown[0].reason.ToUtf8() << ": the file is not named";
         EXPECT_DOUBLE_EQ(m_steel.C, 0.33);
     }
 }
 
-// A FIFO or a folder picked as the other project is refused at once, and the message says why.
-TEST_F(SteelImport, AFifoOrAFolderPickedShows3394WithTheReason)
+// A FIFO or a folder picked as the other project is refused at once, and the message names it
+// and says why.
+TEST_F(SteelImport, AFifoOrAFolderPickedShows3394WithTheFileAndTheReason)
 {
     CFifoGuard fifo(m_folder / "fifo.DXS", std::chrono::seconds(2));
     ASSERT_TRUE(fifo.Made());
@@ -168,7 +171,7 @@ TEST_F(SteelImport, AFifoOrAFolderPickedShows3394WithTheReason)
         m_prompt.m_shown.clear();
         EXPECT_FALSE(m_doc.ImportSteelFromProject(path, 17, m_computed, m_edited, m_steel, m_corrections));
         ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3394});
-        EXPECT_EQ(m_prompt.m_shown[0].reason, CString::FromUtf8(reason));
+        EXPECT_EQ(m_prompt.m_shown[0].reason, CString::FromUtf8(path.string() + ": " + reason));
     }
     fifo.Stop();
     EXPECT_FALSE(fifo.ReaderWaited());

@@ -25,12 +25,15 @@
 #include "tests/app/programtest.h"
 #include "tests/results/resultsapptest.h"
 #include "tests/thermal/cooling/coolingtest.h"
+#include "ui/draw/dc.h"
+#include "ui/draw/wxdraw.h"
 #include "ui/draw/wxtext.h"
 #include "ui/table/gridctrl.h"
 #include "ui/text/numbertext.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/mdi.h>
 #include <wx/radiobut.h>
@@ -94,6 +97,70 @@ void choose(wxRadioButton& aButton)
     click.SetEventObject(&aButton);
     click.SetInt(1);
     aButton.ProcessWindowEvent(click);
+}
+
+/// A drawing device that draws through another one, as the window does, and keeps each text.
+class CTextTap : public IDrawDevice
+{
+public:
+    explicit CTextTap(IDrawDevice& aDevice) : m_device(aDevice) {}
+
+    SDeviceCaps GetCaps() const override { return m_device.GetCaps(); }
+    void        SetClip(const CRgn* aRegion) override { m_device.SetClip(aRegion); }
+    void StrokePolyline(const SDevPoint* aPoints, int aCount, bool aClosed, const SDeviceStroke& aStroke) override
+    {
+        m_device.StrokePolyline(aPoints, aCount, aClosed, aStroke);
+    }
+    void FillPolygons(const SDevPoint* aPoints, const int* aCounts, int aPolygonCount, bool aOddEven,
+                      const SDeviceFill& aFill) override
+    {
+        m_device.FillPolygons(aPoints, aCounts, aPolygonCount, aOddEven, aFill);
+    }
+    SFontMetrics GetFontMetrics(const SDeviceFont& aFont) override { return m_device.GetFontMetrics(aFont); }
+    double GetTextWidth(const std::wstring& aText, const SDeviceFont& aFont) override
+    {
+        return m_device.GetTextWidth(aText, aFont);
+    }
+    void DrawText(SDevPoint aTopLeft, double aAngleDeg, const std::wstring& aText, const SDeviceFont& aFont,
+                  COLORREF aColour) override
+    {
+        m_texts.push_back(aText);
+        m_device.DrawText(aTopLeft, aAngleDeg, aText, aFont, aColour);
+    }
+
+    std::vector<std::wstring> m_texts;  ///< in drawing order
+
+private:
+    IDrawDevice& m_device;
+};
+
+/// The texts aView's page draws at the size of its window, with the window's fonts.
+std::vector<std::wstring> drawnTexts(CLabelView& aView)
+{
+    const wxSize size = aView.GetCanvas()->GetClientSize();
+    wxBitmap     bitmap(size.x, size.y, 24);
+    wxMemoryDC   memory(bitmap);
+    CWindowCanvas canvas(memory);
+    CTextTap     tap(canvas.DC().GetDevice());
+    CDC          dc(tap);
+    aView.GetManager()->Invalidate(true);
+    aView.GetManager()->Draw(&dc);
+    return tap.m_texts;
+}
+
+/// How often aName is drawn whole: as one text, or as texts one after the other that make it
+/// up line by line.
+int timesDrawn(const std::vector<std::wstring>& aTexts, const std::wstring& aName)
+{
+    int times = 0;
+    for (std::size_t i = 0; i < aTexts.size(); ++i)
+    {
+        std::wstring joined = aTexts[i];
+        for (std::size_t j = i + 1; joined.size() < aName.size() && j < aTexts.size(); ++j)
+            joined += L" " + aTexts[j];
+        times += joined == aName;
+    }
+    return times;
 }
 
 CString axisTitle(CLabelView& aView, int aGraph)
@@ -354,6 +421,44 @@ TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocu
     doc->Modify(false);
     EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
     programtest::Settle();
+}
+
+// The all-curves window of three and of four curves with the names the shipped curves and the
+// cooling runs give: every bar of each of the three graphs is named, whole.
+TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
+{
+    const std::vector<std::vector<const wchar_t*>> projects = {
+        {L"voda 20°C, tyč 50 mm", L"olej 60°C, tyč 50 mm", L"vzduch 20°C, tyč 50 mm"},
+        {L"KruhTyč - střed", L"KruhTyč - povrch", L"KruhTyč - 1/2 poloměru", L"olej 60°C, tyč 50 mm"},
+    };
+    for (const auto& names : projects)
+    {
+        SCOPED_TRACE(names.size());
+        CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves([&](CDurenoxDoc& aData) {
+            Use42CrMo4(aData);
+            aData.curves[0]->name = names[0];
+            for (std::size_t i = 1; i < names.size(); ++i)
+            {
+                aData.curves.Add(std::make_unique<CCoolingCurve25>(*aData.curves[0]));
+                aData.curves[static_cast<int>(i)]->name = names[i];
+            }
+        });
+        ASSERT_NE(doc, nullptr);
+        programtest::RunCommand(32823);
+        const auto graphs = viewsOf<CCycleResultView>(*doc);
+        ASSERT_EQ(graphs.size(), 1u);
+        CCycleResultFrame* cycle = CCycleResultFrame::GetOwnerFrame(graphs[0]->GetFrame());
+        ASSERT_NE(cycle, nullptr);
+        ASSERT_TRUE(WaitUntilDrawn(*graphs[0]->GetCanvas()));
+        const std::vector<std::wstring> texts = drawnTexts(*graphs[0]);
+        for (const wchar_t* name : names)
+            EXPECT_EQ(timesDrawn(texts, name), 3) << CString(name).ToUtf8();
+        if (names.size() == 3)
+            programtest::SaveWindowPicture(*cycle, "results-cycle-three-curves", true);
+        doc->Modify(false);
+        EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
+        programtest::Settle();
+    }
 }
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -157,6 +158,48 @@ TEST(PassRun, InvalidPassStopsTheRunAndNamesIt)
     }
     const SPassRun zero = CalculatePasses({good, zeroStrain}, ok);
     EXPECT_EQ(FormatPromptText(zero.messageId, zero.messageArgs), CString::FromUtf8("Pass 2: invalid input (strain = 0)."));
+}
+
+TEST(PassRun, AFieldLeftEmptyIsNamedAsThePageShowsIt)
+{
+    // A field of the rolling page left at 0 (a new project's entry stock, an empty cell) is
+    // named in the refusal with its unit, not as the model's value it would make (strain =
+    // -inf).
+    struct Case
+    {
+        const char*                                            what;
+        int                                                    product, mill;
+        std::function<void(SRollingBlock&, SRollingPageValues&)> leave;
+        const char*                                            message;
+    };
+    const Case cases[] = {
+        {"entry thickness", kFlat, kContinuous, [](SRollingBlock& b, SRollingPageValues&) { b.entryThicknessFlat = 0; },
+         "Pass 1: invalid input (entry stock thickness [mm] = 0)."},
+        {"entry width", kFlat, kReversingTail, [](SRollingBlock& b, SRollingPageValues&) { b.entryWidthFlat = 0; },
+         "Pass 1: invalid input (entry stock width [mm] = 0)."},
+        {"entry area", kLong, kReversingHead, [](SRollingBlock& b, SRollingPageValues&) { b.entryAreaLong = 0; },
+         "Pass 1: invalid input (entry stock cross-section area [mm²] = 0)."},
+        {"a pass's thickness", kFlat, kReversingTail,
+         [](SRollingBlock& b, SRollingPageValues&) { b.CurrentTable()[1][kThickness] = 0; },
+         "Pass 2: invalid input (Thickness [mm] = 0)."},
+        {"a roll", kLong, kContinuous, [](SRollingBlock& b, SRollingPageValues&) { b.CurrentTable()[2][kRollDiameter] = 0; },
+         "Pass 3: invalid input (Roll diameter [mm] = 0)."},
+        {"the next entry speed", kFlat, kReversingHead,
+         [](SRollingBlock& b, SRollingPageValues&) { b.CurrentTable()[1][kEntrySpeed] = 0; },
+         "Pass 1: invalid input (Entry speed [m/s] of pass 2 = 0)."},
+        {"the last stand's speed", kFlat, kContinuous, [](SRollingBlock&, SRollingPageValues& p) { p.lastStandSpeed = 0; },
+         "Pass 1: invalid input (Exit speed of the last stand [m/s] = 0)."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SRollingBlock      block = threePasses(c.product, c.mill);
+        SRollingPageValues page;
+        c.leave(block, page);
+        const SPassRun run = CalculatePasses(RollingPasses(block, page), {1180, 400, 0});
+        EXPECT_TRUE(run.results.empty());
+        EXPECT_EQ(FormatPromptText(run.messageId, run.messageArgs).ToUtf8(), c.message);
+    }
 }
 
 TEST(MicrostructureSheet, FailedRunLeavesTheRecordAsItWas)

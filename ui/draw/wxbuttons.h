@@ -7,7 +7,9 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/grid.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <cstdint>
 
@@ -31,31 +33,45 @@ inline wxStdDialogButtonSizer* CreateOkCancelButtons(wxWindow* aParent, const wx
     return buttons;
 }
 
+/// Makes aButton aDialog's default button, which Enter presses from any control of the dialog
+/// but those that keep Enter for themselves: a button (it answers for itself), a text of several
+/// lines (a new line) and a table's cell editor (the end of the edit). GTK's own default button
+/// is not pressed from a text field here, nor would a check box take Enter as anything but a
+/// toggle.
+inline void PressDefaultOnEnter(wxDialog& aDialog, wxButton& aButton)
+{
+    aButton.SetDefault();
+    aDialog.Bind(wxEVT_CHAR_HOOK, [&aButton](wxKeyEvent& aEvent) {
+        const int       key = aEvent.GetKeyCode();
+        const wxWindow* focus = wxWindow::FindFocus();
+        const auto*     text = wxDynamicCast(focus, wxTextCtrl);
+        bool            inTable = false;
+        for (const wxWindow* w = focus; w && !w->IsTopLevel(); w = w->GetParent())
+            inTable = inTable || wxDynamicCast(w, wxGrid) != nullptr;
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || aEvent.HasAnyModifiers() ||
+            wxDynamicCast(focus, wxButton) || (text && text->IsMultiLine()) || inTable)
+        {
+            aEvent.Skip();
+            return;
+        }
+        wxCommandEvent press(wxEVT_BUTTON, aButton.GetId());
+        press.SetEventObject(&aButton);
+        aButton.ProcessWindowEvent(press);
+    });
+}
+
 /// Enter in aDialog, the program's dialog aTemplate, answers as DialogEnterAnswer decides: that
 /// button is the default one and has the keyboard when the dialog opens, and Enter on a control
-/// that is no button (a check box would toggle) presses it. A button the user moved the keyboard
-/// to answers for itself. Call once the dialog's buttons are made.
+/// that is no button presses it (PressDefaultOnEnter). Call once the dialog's buttons are made.
 inline void BindEnterAnswer(wxDialog& aDialog, std::uint32_t aTemplate)
 {
     const int id = DialogEnterAnswer(aTemplate) == PromptAnswer::Cancel ? wxID_CANCEL : wxID_OK;
     auto*     button = wxDynamicCast(aDialog.FindWindow(id), wxButton);
     if (!button)
         return;
-    button->SetDefault();
     aDialog.Bind(wxEVT_INIT_DIALOG, [button](wxInitDialogEvent& aEvent) {
         aEvent.Skip();
         button->SetFocus();
     });
-    aDialog.Bind(wxEVT_CHAR_HOOK, [button](wxKeyEvent& aEvent) {
-        const int key = aEvent.GetKeyCode();
-        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || aEvent.HasAnyModifiers() ||
-            wxDynamicCast(wxWindow::FindFocus(), wxButton))
-        {
-            aEvent.Skip();
-            return;
-        }
-        wxCommandEvent press(wxEVT_BUTTON, button->GetId());
-        press.SetEventObject(button);
-        button->ProcessWindowEvent(press);
-    });
+    PressDefaultOnEnter(aDialog, *button);
 }
