@@ -5,7 +5,9 @@
 // choice put back and the typed text left in the open editor. The media database page takes or
 // refuses its typed temperature before "Nové" and another medium. An editor confirmed without
 // typing leaves the project unchanged and its file byte for byte.
+#include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlginittempdistribution.h"
 #include "app/dlgcctedit.h"
 #include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
@@ -19,6 +21,7 @@
 #include "app/sxcombo.h"
 #include "app/temperingpage.h"
 #include "project/document.h"
+#include "tests/app/coolingprogram.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/mouseclicks.h"
 #include "tests/app/programtest.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
@@ -564,10 +568,11 @@ TEST_F(ActionGate, TheMediaDatabaseTakesOrRefusesTheTypedTemperature)
     EXPECT_EQ(enter.m_messages.size(), 4u);
 }
 
-// The steel page's editors opened and confirmed with OK without typing: the property sheet
+// The editors of the pages opened and confirmed with OK without typing: the property sheet
 // with every tab visited (the density table empty, the others with no upper temperature, as
-// an older file holds them), the tempering-curve editor and the CCT diagram editor. The
-// project is not marked changed, and saved it is the file it was, byte for byte.
+// an older file holds them), the tempering-curve editor and the CCT diagram editor of the
+// steel page, the initial temperature of the cooling page. The project is not marked changed,
+// and saved it is the file it was, byte for byte.
 TEST_F(ActionGate, AnEditorConfirmedWithoutTypingChangesNothing)
 {
     SOpen open = openProject("editory.DXS");
@@ -628,6 +633,34 @@ TEST_F(ActionGate, AnEditorConfirmedWithoutTypingChangesNothing)
         programtest::Settle();
         EXPECT_TRUE(fileBytes(open.file) == before) << "OK changed the project";
     }
+
+    // The cooling page's "Rozložení počáteční teploty" of the round rod: its mode radio as it
+    // stands (which OK waits for), OK.
+    programtest::SCoolingPageShown cooling;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(cooling));
+    ASSERT_EQ(cooling.doc, open.doc);
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*cooling.page, wxS("Kruhová tyč")));
+    if (!cooling.page->NonUniformBox()->GetValue())
+        ClickOn(*cooling.page->NonUniformBox(), 8);
+    ASSERT_TRUE(cooling.page->TemperatureDialogButton()->IsEnabled());
+    open.doc->Modify(true);
+    EXPECT_TRUE(open.doc->Save());
+    programtest::Settle();
+    const std::string before = fileBytes(open.file);
+    programtest::DriveOnce<CDlgInitTempDistribution>(
+        [&](CDlgInitTempDistribution& aDialog) {
+            ASSERT_TRUE(WaitUntilDrawn(aDialog));
+            auto* isotherms = wxDynamicCast(aDialog.FindWindow(CDlgInitTempDistribution::kUserIsotherms), wxRadioButton);
+            ClickOn(*isotherms, 8);
+            ASSERT_TRUE(aDialog.OkButton()->IsEnabled());
+            ClickOn(*aDialog.OkButton());
+        },
+        [&] { ClickOn(*cooling.page->TemperatureDialogButton()); });
+    EXPECT_FALSE(open.doc->IsModified()) << "OK of the initial temperature marked the project changed";
+    open.doc->Modify(true);
+    EXPECT_TRUE(open.doc->Save());
+    programtest::Settle();
+    EXPECT_TRUE(fileBytes(open.file) == before) << "OK of the initial temperature changed the project";
     EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
 }
 
