@@ -11,6 +11,7 @@
 #include "app/dlgcctedit.h"
 #include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
+#include "app/core/appsettings.h"
 #include "app/durenoxapp.h"
 #include "app/durenoxproject.h"
 #include "app/durenoxwxdoc.h"
@@ -22,6 +23,7 @@
 #include "app/temperingpage.h"
 #include "project/document.h"
 #include "tests/app/coolingprogram.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/mouseclicks.h"
 #include "tests/app/programtest.h"
@@ -62,15 +64,23 @@ constexpr int kMediaDatabaseCommand = 32845;  ///< "Databáze ochlazovacích mé
 constexpr int kMediaTemperature = 1065;       ///< the database page's "Teplota"
 constexpr int kMediaNew = 1070;               ///< "Nové"
 
-/// 42CrMo4 with two cooling curves, "KruhTyč - střed" (850 °C at 0 s, active) and
+/// 42CrMo4 (with aBody a 60 mm bar quenched in still water, its body and its sequences), with
+/// two cooling curves, "KruhTyč - střed" (850 °C at 0 s, active) and
 /// "KruhTyč - povrch" (900 °C), and two regimes, the second active; the steel's property
 /// tables as an older file holds them (upper temperature 0), the density table empty; its
 /// martensite tempering curve in use, tempered 1.234567 h.
-void saveProject(const fs::path& aFile)
+void saveProject(const fs::path& aFile, bool aBody = false)
 {
     CDurenoxDoc data;
     data.OnNewDocument();
     coolingtest::Use42CrMo4(data);
+    if (aBody)
+    {
+        CCoolingCalc                   calc(data, coolingtest::QuenchedRod(60.0), coolingtest::Settings());
+        coolingtest::RecordingProgress progress;
+        const std::atomic<bool>        cancel{false};
+        ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    }
     data.curves.RemoveAll();
     for (auto [name, first] : {std::pair{L"KruhTyč - střed", 850.0}, std::pair{L"KruhTyč - povrch", 900.0}})
     {
@@ -133,12 +143,12 @@ struct SOpen
     CTemperAnnealPage&    tempering() const { return page<CTemperAnnealPage>(ProjectPage::Tempering); }
 };
 
-SOpen openProject(const char* aName)
+SOpen openProject(const char* aName, bool aBody = false)
 {
     SOpen open;
     open.file = g_home / aName;
     fs::remove(open.file);
-    saveProject(open.file);
+    saveProject(open.file, aBody);
     open.doc = wxDynamicCast(
         MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(open.file), wxDOC_SILENT), CDurenoxWxDoc);
     programtest::Settle();
@@ -516,56 +526,112 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsDialog)
     EXPECT_EQ(enter.m_messages.size(), 3u);
 }
 
-// "Databáze ochlazovacích médií" from the tool bar: 5000 (and 1500) typed into "Teplota", then
-// "Nové" or another medium in the names box: refused once each, nothing added or shown
-// instead, the text kept; 25 typed, "Nové": the first medium takes 25 and OK writes it.
+// "Databáze ochlazovacích médií" from the tool bar: 5000 (and 1500; in °F 5000) typed into
+// "Teplota", then "Nové" or another medium in the names box: refused once each, nothing added
+// or shown instead, the text kept; 25 typed, "Nové": the first medium takes 25 and OK writes it.
 TEST_F(ActionGate, TheMediaDatabaseTakesOrRefusesTheTypedTemperature)
 {
     SOpen open = openProject("media.DXS");
     ASSERT_TRUE(open.doc);
     CEnterInBoxes enter;
-    double        firstTemperature = 0.0;
-    programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
-        [&](CDlgDatabaseMediumGlobal& aDialog) {
-            ASSERT_TRUE(WaitUntilDrawn(aDialog));
-            CDlgDatabaseMedium&  page = *aDialog.Page();
-            CMediaDatabaseState& database = aDialog.Database();
+    struct SUnit
+    {
+        int                   unit;
+        std::vector<wxString> refused;
+        double                taken;  ///< °C of the 25 typed
+    };
+    for (const SUnit& u : {SUnit{0, {wxS("5000"), wxS("1500")}, 25.0}, SUnit{1, {wxS("5000")}, FahrenheitToCelsius(25.0)}})
+    {
+        SCOPED_TRACE(u.unit);
+        ASSERT_NO_FATAL_FAILURE(programtest::ChooseDisplayUnits(u.unit, App()->Settings().m_stressUnit));
+        const std::size_t before = enter.m_messages.size();
+        double            firstTemperature = 0.0;
+        programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
+            [&](CDlgDatabaseMediumGlobal& aDialog) {
+                ASSERT_TRUE(WaitUntilDrawn(aDialog));
+                CDlgDatabaseMedium&  page = *aDialog.Page();
+                CMediaDatabaseState& database = aDialog.Database();
+                auto*                temperature = wxDynamicCast(page.FindWindow(kMediaTemperature), wxTextCtrl);
+                ASSERT_NE(temperature, nullptr);
+                ASSERT_GE(database.GetCount(), 2);
+                const int  count = database.GetCount();
+                const auto type = [&](const wxString& aText) {
+                    temperature->SetFocus();
+                    temperature->SelectAll();
+                    wxUIActionSimulator keys;
+                    keys.Text(aText.utf8_str());
+                    programtest::Settle();
+                };
+                for (const wxString& typed : u.refused)
+                {
+                    SCOPED_TRACE(typed.ToStdString());
+                    const std::size_t told = enter.m_messages.size();
+                    type(typed);
+                    ClickOn(*page.FindWindow(kMediaNew));
+                    EXPECT_EQ(enter.m_messages.size(), told + 1) << "Nové";
+                    EXPECT_EQ(database.GetCount(), count);
+                    EXPECT_EQ(temperature->GetValue(), typed);
+                    chooseInBox(*page.NameBox(), 1);
+                    EXPECT_EQ(enter.m_messages.size(), told + 2) << "another medium";
+                    EXPECT_EQ(database.GetShownIndex(), 0);
+                    EXPECT_EQ(page.NameBox()->wxComboBox::GetSelection(), 0);
+                    EXPECT_EQ(temperature->GetValue(), typed);
+                }
+                type(wxS("25"));
+                ClickOn(*page.FindWindow(kMediaNew));
+                EXPECT_EQ(database.GetCount(), count + 1);
+                firstTemperature = database.GetEntry(0)->startTemperature;
+                PressButton(aDialog, wxID_OK);
+            },
+            [] { programtest::RunCommand(kMediaDatabaseCommand); });
+        EXPECT_DOUBLE_EQ(firstTemperature, u.taken);
+        EXPECT_EQ(enter.m_messages.size(), before + 2 * u.refused.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseDisplayUnits(0, App()->Settings().m_stressUnit));
+}
+
+// The same on the database page of a side's condition sheet (the cooling page's "Upravit"):
+// 5000 typed, "Nové": refused once, nothing added, the text kept; 25 typed, "Nové": taken with
+// no word, and the medium added.
+TEST_F(ActionGate, TheSheetsMediaDatabasePageTakesOrRefusesTheTypedTemperature)
+{
+    SOpen open = openProject("strana.DXS", true);
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes                  enter;
+    programtest::SCoolingPageShown cooling;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(cooling));
+    int row = 0;
+    while (row < 100 && cooling.page->Logic().Locate(row).side < 0)
+        ++row;
+    ASSERT_LT(row, 100) << "no side row";
+    programtest::DriveOnce<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            ASSERT_TRUE(WaitUntilDrawn(aSheet));
+            aSheet.GetTabCtrl()->SetSelection(1);
+            programtest::Settle();
+            ASSERT_EQ(aSheet.GetActiveIndex(), 1);
+            CDlgDatabaseMedium&  page = *aSheet.DatabasePage();
             auto*                temperature = wxDynamicCast(page.FindWindow(kMediaTemperature), wxTextCtrl);
-            ASSERT_NE(temperature, nullptr);
-            ASSERT_GE(database.GetCount(), 2);
-            const int count = database.GetCount();
-            for (const wxString typed : {wxS("5000"), wxS("1500")})
-            {
-                SCOPED_TRACE(typed.ToStdString());
-                const std::size_t told = enter.m_messages.size();
+            const int            count = page.NameBox()->GetCount();
+            const auto           type = [&](const char* aText) {
                 temperature->SetFocus();
                 temperature->SelectAll();
                 wxUIActionSimulator keys;
-                keys.Text(typed.utf8_str());
+                keys.Text(aText);
                 programtest::Settle();
-                ClickOn(*page.FindWindow(kMediaNew));
-                EXPECT_EQ(enter.m_messages.size(), told + 1) << "Nové";
-                EXPECT_EQ(database.GetCount(), count);
-                EXPECT_EQ(temperature->GetValue(), typed);
-                chooseInBox(*page.NameBox(), 1);
-                EXPECT_EQ(enter.m_messages.size(), told + 2) << "another medium";
-                EXPECT_EQ(database.GetShownIndex(), 0);
-                EXPECT_EQ(page.NameBox()->wxComboBox::GetSelection(), 0);
-                EXPECT_EQ(temperature->GetValue(), typed);
-            }
-            temperature->SetFocus();
-            temperature->SelectAll();
-            wxUIActionSimulator keys;
-            keys.Text("25");
-            programtest::Settle();
+            };
+            type("5000");
             ClickOn(*page.FindWindow(kMediaNew));
-            EXPECT_EQ(database.GetCount(), count + 1);
-            firstTemperature = database.GetEntry(0)->startTemperature;
-            PressButton(aDialog, wxID_OK);
+            EXPECT_EQ(enter.m_messages.size(), 1u);
+            EXPECT_EQ(static_cast<int>(page.NameBox()->GetCount()), count);
+            EXPECT_EQ(temperature->GetValue(), wxS("5000"));
+            type("25");
+            ClickOn(*page.FindWindow(kMediaNew));
+            EXPECT_EQ(static_cast<int>(page.NameBox()->GetCount()), count + 1);
+            EXPECT_EQ(enter.m_messages.size(), 1u);
+            PressButton(aSheet, wxID_CANCEL);
         },
-        [] { programtest::RunCommand(kMediaDatabaseCommand); });
-    EXPECT_EQ(firstTemperature, 25.0);
-    EXPECT_EQ(enter.m_messages.size(), 4u);
+        [&] { ClickCell(*cooling.page->SequenceGrid(), row, 2); });
 }
 
 // The editors of the pages opened and confirmed with OK without typing: the property sheet
