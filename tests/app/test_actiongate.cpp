@@ -353,7 +353,7 @@ TEST_F(ActionGate, ACellIsStoredForTheCurveItWasTypedIn)
 // valid entry before the same action is stored for its row, and the action happens.
 TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
 {
-    SOpen open = openProject("odmitnute.DXS");
+    SOpen open = openProject("odmitnute.DXS", true);
     ASSERT_TRUE(open.doc);
     struct SCase
     {
@@ -369,6 +369,9 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
     const auto            carbon = [&] { return data.steels[steelIndex]->C; };
     const auto            curvePoint = [&] { return data.curves[0]->temperatures[1]; };
     const auto            regimePoint = [&] { return data.regimes[1]->temperatures[1]; };
+    auto&                 cooling = open.page<CCoolingCalcDlg>(ProjectPage::CoolingCalc);
+    const int             slot = data.config.currentShape;
+    const auto            diameter = [&] { return data.shapes.symmetricShapes[slot]->GetSide(0)->value; };
     const SCase cases[] = {
         {"steel: použít upravený ARA-diagram", ProjectPage::Steel,
          {[&]() -> CGridCtrl& { return *steel.CompositionTable(); }, 0, 2, "9", "0.43",
@@ -410,6 +413,11 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
                     std::to_string(RadioChecked(*tempering.RegimeTable(), 2));
          },
          regimePoint}},
+        {"cooling: another shape in the list", ProjectPage::CoolingCalc,
+         {[&]() -> CGridCtrl& { return *cooling.DimensionGrid(); }, 1, 1, "100000", "70",
+          [&] { ChooseItem(*cooling.ShapeCombo(), slot == 0 ? 1 : 0); },
+          [&] { return std::to_string(data.config.currentShape) + std::to_string(cooling.ShapeCombo()->GetSelection()); },
+          diameter}},
         // Last: another steel is shown from then on.
         {"steel: a slow click on použít upravený ARA-diagram", ProjectPage::Steel,
          {[&]() -> CGridCtrl& { return *steel.CompositionTable(); }, 0, 2, "8", "0.45",
