@@ -405,6 +405,14 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
                     std::to_string(hardening.DatabaseCombo()->wxComboBox::GetSelection());
          },
          curvePoint}},
+        {"the tool bar's curve list", ProjectPage::CoolingCurves,
+         {[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 1, "5000", "640",
+          [&] { ChooseItem(*MainFrame()->GetCurveCombo(), 1); },
+          [&] {
+              return std::to_string(data.config.currentCoolingCurve) +
+                     std::to_string(MainFrame()->GetCurveCombo()->GetSelection());
+          },
+          curvePoint}},
         {"tempering: the other regime's radio", ProjectPage::Tempering,
          {[&]() -> CGridCtrl& { return *tempering.PointTable(); }, 2, 1, "5", "180",
          [&] { ClickCell(*tempering.RegimeTable(), 1, 0); },

@@ -4,7 +4,6 @@
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablerules.h"
 
-#include <wx/checkbox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/eventfilter.h>
@@ -66,8 +65,8 @@ ITableActionGate* gateOf(wxWindow* aControl)
 }
 
 /// Before a control acts on a command, the tables of its window hand their ended edits on; an
-/// action (and a change of tab) passes its gate first, or ends the window's open edits, and a
-/// refused entry stops it (a tab change is vetoed).
+/// action of a control under a gate passes the gate first, a button or a change of tab under
+/// none ends the window's open edits, and a refused entry stops it (a tab change is vetoed).
 class CTableEditFilter : public wxEventFilter
 {
 public:
@@ -92,7 +91,10 @@ public:
             }
             return refuse(aEvent);
         }
-        const bool endOpen = action || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
+        // A button or a change of tab ends an open edit; another control under no gate acts on
+        // its own terms (the tool bar's lists take what was typed themselves, and put their
+        // choice back when it is refused).
+        const bool endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
         // GTK may show the other page already (a click, Ctrl+PageDown) when the change is
         // refused: the tabs go back to the page that keeps the entry, before the entry's editor
         // opens again there (a later switch would take the keyboard from it).
@@ -108,10 +110,6 @@ public:
         if (!top || TakeTableEdits(*top, endOpen))
             return Event_Skip;
         *refused = true;
-        // A check box under no gate shows its state again; a window whose radios or lists act
-        // on what its tables hold has a gate of its own.
-        if (auto* check = dynamic_cast<wxCheckBox*>(control); check && type == wxEVT_CHECKBOX)
-            check->SetValue(!static_cast<wxCommandEvent&>(aEvent).IsChecked());
         return refuse(aEvent);
     }
 

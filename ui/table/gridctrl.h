@@ -9,11 +9,11 @@
 // An accepted edit reaches the owner (ITableListener::OnTableEndEdit) once the grid has finished
 // ending it, so the owner may refill the table then; and it reaches the owner before any other
 // control of the same window acts: a command of another control first hands the table's ended
-// edits on, and an action (a button other than Cancel, a check box, a radio button, a list's or
-// a box's choice, a spin button's step, a change of tab) first ends an edit still open
-// (TakeOpenEdit), through the gate of the page or dialog the control lies in where there is one
-// (ITableActionGate). An entry refused there stops the action, so nothing goes on without the
-// cell the user was typing, nor with it stored for another row. An entry refused as the focus
+// edits on, and an action first ends an edit still open (TakeOpenEdit): every action (a button
+// other than Cancel, a check box, a radio button, a list's or a box's choice, a spin button's
+// step) of a control in a page or dialog that has a gate (ITableActionGate), through that gate,
+// and a button or a change of tab anywhere. An entry refused there stops the action, so nothing
+// goes on without the cell the user was typing, nor with it stored for another row. An entry refused as the focus
 // left the table counts as refused until its message has been shown: an action that comes
 // meanwhile (the click that took the focus) is refused too, without a message of its own.
 #pragma once
@@ -217,8 +217,7 @@ bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits);
 /// dialog): its MayAct is the one gate of those actions. The tables' event filter asks the
 /// gate nearest to a control before the control acts (a table's own cells ask their owner's
 /// gate through its listener); the gate takes its tables' open edits (TakeTableEdits) and its
-/// fields, and on a refusal shows its choices again. An action of a control under no gate
-/// takes its window's tables only, a check box being put back when they refuse.
+/// fields, and on a refusal shows its choices again.
 class ITableActionGate
 {
 public:
