@@ -3,6 +3,7 @@
 #include "ui/commandids.h"
 #include "ui/draw/wxtext.h"
 #include "platform/stringtable.h"
+#include "ui/table/buttoncells.h"
 #include "ui/table/tablevariants.h"
 
 #include <wx/button.h>
@@ -57,4 +58,12 @@ void EnableMenuCommands(wxMenu& aMenu, const std::function<bool(int aCommand)>& 
 {
     for (const wxMenuItem* item : aMenu.GetMenuItems())
         aMenu.Enable(item->GetId(), aOffered(CommandOfHighId(item->GetId())));
+}
+
+void ShowListRadio(CTableEx& aList, int aCount, int aActive)
+{
+    for (int i = 0; i < aCount; ++i)
+        if (auto* radio = dynamic_cast<CGridRadioCell*>(aList.GetCell(i + 1, 0)))
+            radio->m_checked = i == aActive;
+    aList.Redraw();
 }

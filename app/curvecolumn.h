@@ -42,6 +42,9 @@ struct SCurveColumn
 /// edits, clicks and menu commands.
 SCurveColumn CreateCurveColumn(wxWindow* aPage, ITableListener* aListener, const SCurveColumnLayout& aLayout);
 
+/// The list's radio cells (column 0 of rows 1 to aCount) show entry aActive checked, alone.
+void ShowListRadio(CTableEx& aList, int aCount, int aActive);
+
 /// Appends one item per command to a table's menu, in order, each with its catalogue text.
 void AppendMenuCommands(wxMenu& aMenu, std::initializer_list<std::pair<int, std::uint32_t>> aItems);
 /// Before a table's menu shows: each item enabled exactly when aOffered says so for its command.

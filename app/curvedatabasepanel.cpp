@@ -139,6 +139,12 @@ bool CCurveDatabasePanel::TakeTypedName()
     return !m_combo || m_combo->EndEdit();
 }
 
+void CCurveDatabasePanel::ShowChosenEntry()
+{
+    if (m_combo)
+        m_combo->ShowChosen();
+}
+
 void CCurveDatabasePanel::OnDatabaseChanged(const SCurveDatabaseChange& aChange)
 {
     if (m_combo)

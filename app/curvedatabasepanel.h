@@ -78,6 +78,8 @@ public:
     /// A name still being typed in the combo taken as leaving the combo takes it; false when
     /// it was refused (another entry's name), the text left in the combo.
     bool TakeTypedName();
+    /// After a refused choice: the combo shows the entry it holds again (CSXCombo::ShowChosen).
+    void ShowChosenEntry();
 
     // ISXComboListener: an edit of the selected entry's text renames it (what is typed is
     // limited to 20 characters; the combo keeps to that); another entry's name is refused as

@@ -28,7 +28,8 @@ constexpr int      kHardnessLabel = 1200;
 CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
     : wxDialog(aParent, wxID_ANY, wxS("Úprava popouštěcích křivek"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_logic(aDoc)
+      m_logic(aDoc),
+      m_tables(*this, *this)
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_inUse = new wxCheckBox(this, kInUse, wxS("použít upravenou křivku pro"));
@@ -50,7 +51,7 @@ CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_table = new CTemperingTableCtrlEx();
     m_table->Create(this, kTable, wxDefaultPosition, wxSize(240, 280), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_table->SetTableListener(this);
+    m_table->SetTableListener(&m_tables);
     m_table->EnableCellSelection(false);
     m_table->EnableDragGridSize(false);
     m_table->SetGridLineColour(wxColour(128, 128, 128));
@@ -89,16 +90,15 @@ CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
         fillCurveTable();
         updateGraph();
     }, kInUse);
+    // The time is taken when its field is left, as before an action: a refusal that an action
+    // told already is not told again.
     m_time->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
         aEvent.Skip();
         if (!IsShown())
             return;
         CallAfter([this] {
-            if (const std::optional<double> hours = readTime())
-            {
-                m_logic.SetTemperTime(*hours);
+            if (TakeLeftFields())
                 updateGraph();
-            }
         });
     });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
@@ -118,8 +118,9 @@ CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
         }
         m_scale->SetSelection(m_logic.Current().hardnessScale);
     }, kScale);
+    for (int source : {0, 1})
+        m_sources[source]->Bind(wxEVT_RADIOBUTTON, [this, source](wxCommandEvent&) { m_logic.SetSource(source); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_logic.SetSource(m_sources[1]->GetValue() ? 1 : 0);
         m_logic.OnInsertCurves();
         showCurrentCurve();
     }, kInsert);
@@ -209,13 +210,36 @@ std::vector<SCurvePointText> CTempCurveDialog::tableTexts() const
 
 std::optional<double> CTempCurveDialog::readTime()
 {
-    const std::optional<double> hours = ParseUserNumber(FromWx(m_time->GetValue()));
+    // The field as it was filled gives back its rounded text, never to be stored.
+    const CString text = FromWx(m_time->GetValue());
+    if (!IsTypedOverShown(text, m_logic.Current().temperTime))
+        return m_logic.Current().temperTime;
+    const std::optional<double> hours = ParseUserNumber(text);
     if (!CTempCurveDlg::CheckTemperTime(hours.value_or(0.0)))
     {
-        m_time->ChangeValue(ToWx(FormatNumberShort(m_logic.Current().temperTime)));
+        // The text stays to be mended, as in every field refused before an action.
+        m_time->SetFocus();
         return std::nullopt;
     }
     return hours;
+}
+
+bool CTempCurveDialog::TakeTypedFields()
+{
+    const std::optional<double> hours = readTime();
+    if (!hours)
+        return false;
+    m_logic.SetTemperTime(*hours);
+    return true;
+}
+
+void CTempCurveDialog::ShowStoredChoices()
+{
+    const STemperCurve& c = m_logic.Current();
+    m_curve->SetSelection(m_logic.GetCurrentCurve());
+    m_inUse->SetValue(c.defined != 0);
+    m_scale->SetSelection(c.hardnessScale >= 0 && c.hardnessScale < 4 ? c.hardnessScale : 0);
+    m_sources[m_logic.GetSource()]->SetValue(true);
 }
 
 void CTempCurveDialog::afterPointChange(int aFocusRow)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/tempcurveedit.h"
+#include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
@@ -15,7 +16,10 @@ class wxChoice;
 class wxRadioButton;
 class wxTextCtrl;
 
-class CTempCurveDialog : public wxDialog, public ITableListener
+/// Every action of the dialog (its check box, lists, radios and buttons, the table's keys and
+/// row menu) passes its gate (CActionGate): the cell being typed and the time typed are taken
+/// first, or refused with the text kept and the choice put back.
+class CTempCurveDialog : public wxDialog, public CActionGate, public ITableListener
 {
 public:
     static constexpr int kInUse = 1195;
@@ -43,17 +47,26 @@ public:
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
 
+protected:
+    wxWindow& GateWindow() override { return *this; }
+    /// The time typed, into the current curve: refused (3464) outside 0 to 1000 h.
+    bool TakeTypedFields() override;
+    /// The check box, the lists and the source radios as the curves hold them.
+    void ShowStoredChoices() override;
+
 private:
     void fillCurveTable();
     void showCurrentCurve();
     void enableCurveControls();
     void updateGraph(bool aKeepZoom = true);
     std::vector<SCurvePointText> tableTexts() const;
-    /// The time edit's value after its check; nullopt (message shown) when it is refused.
+    /// The time edit's value after its check (the stored time while the field shows it);
+    /// nullopt (message shown, the text kept) when it is refused.
     std::optional<double> readTime();
     void afterPointChange(int aFocusRow);
 
     CTempCurveDlg          m_logic;
+    CPageTableListener     m_tables;  ///< what the table tells the dialog, its actions after MayAct
     wxCheckBox*            m_inUse = nullptr;  ///< child windows, owned by the dialog
     wxChoice*              m_curve = nullptr;
     wxTextCtrl*            m_time = nullptr;

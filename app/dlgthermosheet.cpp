@@ -26,7 +26,7 @@ constexpr unsigned kCentred = DT_CENTER | DT_VCENTER;
 
 CThermoPropertiesPageWnd::CThermoPropertiesPageWnd(CDlgThermoMechanicalPropertiesPage& aLogic,
                                                    std::uint32_t aCaptionId)
-    : CTabPage(339, aCaptionId), m_logic(aLogic)
+    : CTabPage(339, aCaptionId), m_logic(aLogic), m_tables(*this, *this)
 {
 }
 
@@ -36,7 +36,7 @@ void CThermoPropertiesPageWnd::BuildControls()
 
     m_table = new CZEBTableCtrl(1, 2, 1, 0);
     m_table->Create(this, kTable, wxDefaultPosition, wxSize(260, 300), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_table->SetTableListener(this);
+    m_table->SetTableListener(&m_tables);
     m_table->EnableDragGridSize(false);
     m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
         aEvent.Skip();
@@ -87,6 +87,12 @@ bool CThermoPropertiesPageWnd::MayLeave()
 {
     m_logic.SetConstantText(FromWx(m_value->GetValue()));
     return m_logic.MayLeave();
+}
+
+bool CThermoPropertiesPageWnd::TakeTypedFields()
+{
+    m_logic.SetConstantText(FromWx(m_value->GetValue()));
+    return m_logic.TakeConstant();
 }
 
 void CThermoPropertiesPageWnd::fillTable()
@@ -232,6 +238,14 @@ CThermoPropertiesSheetWnd::CThermoPropertiesSheetWnd(wxWindow* aParent, CThermoM
     }, wxID_OK);
     Fit();
     CentreOnParent();
+}
+
+bool CThermoPropertiesSheetWnd::TransferDataFromWindow()
+{
+    if (!CTabSheet::TransferDataFromWindow())
+        return false;
+    m_logic.KeepOnlyWhatWasEdited();
+    return true;
 }
 
 CThermoPropertiesSheetWnd::~CThermoPropertiesSheetWnd()

@@ -47,12 +47,19 @@ public:
     /// Shows what the logic holds.
     void Refresh();
 
+protected:
+    /// The constant typed: refused when it is no number.
+    bool TakeTypedFields() override;
+    /// The mode radios as the table holds them.
+    void ShowStoredChoices() override { Refresh(); }
+
 private:
     void fillTable();
     /// After each rebuild the graph label alone covers the whole page.
     void placeGraphLabel();
 
     CDlgThermoMechanicalPropertiesPage& m_logic;  ///< Not owned
+    CPageTableListener m_tables;                  ///< what the table tells the page, its menu after MayAct
     CZEBTableCtrl* m_table = nullptr;             ///< child windows, owned by the page
     wxRadioButton* m_dependent = nullptr;
     wxRadioButton* m_constant = nullptr;
@@ -77,6 +84,9 @@ public:
     CDlgThermoMechanicalPropertiesSheet& Logic() { return m_logic; }
     CThermoPropertiesPageWnd*            PageWnd(int aIndex) const { return m_pageWnds.at(static_cast<std::size_t>(aIndex)); }
     wxTextCtrl*                          Field(int aField) const { return m_fields.at(static_cast<std::size_t>(aField)); }
+
+    /// OK: the tables keep only what was edited in them.
+    bool TransferDataFromWindow() override;
 
 protected:
     bool SheetDataExchange() override { return true; }

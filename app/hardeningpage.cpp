@@ -271,7 +271,7 @@ void CHardeningDlg::takeChoice()
 
 bool CHardeningDlg::TakeTypedFields()
 {
-    return m_logic.StoreTemperingTime(readTempering());
+    return m_database.TakeTypedName() && m_logic.StoreTemperingTime(readTempering());
 }
 
 void CHardeningDlg::ShowStoredChoices()
@@ -283,11 +283,8 @@ void CHardeningDlg::ShowStoredChoices()
         m_modes[m]->SetValue(stored.mode == m);
     m_regimes->SetSelection(stored.regimeIndex);
     enableTempering(stored.mode);
-    const int active = m_logic.GetActiveIndex();
-    for (int i = 0; i < m_logic.GetCurveCount(); ++i)
-        if (auto* radio = dynamic_cast<CGridRadioCell*>(m_curveList->GetCell(i + 1, 0)))
-            radio->m_checked = i == active;
-    m_curveList->Redraw();
+    ShowListRadio(*m_curveList, m_logic.GetCurveCount(), m_logic.GetActiveIndex());
+    m_database.ShowChosenEntry();
     m_filling = false;
 }
 

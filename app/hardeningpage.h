@@ -78,9 +78,11 @@ public:
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
 
 protected:
-    /// The minutes and the temperature typed, into the curve they show.
+    /// A name typed into the database box; the minutes and the temperature typed, into the
+    /// curve they show.
     bool TakeTypedFields() override;
-    /// The tempering mode and regime of the active curve, and the list's radio on it.
+    /// The tempering mode and regime of the active curve, the list's radio on it, the
+    /// database box on its entry.
     void ShowStoredChoices() override;
 
 private:

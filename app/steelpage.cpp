@@ -3,6 +3,7 @@
 #include "app/core/appsettings.h"
 #include "app/dlgcctedit.h"
 #include "app/dlgmic.h"
+#include "platform/archive.h"
 #include "project/document.h"
 #include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
@@ -119,7 +120,10 @@ wxBitmapBundle PictureBundle(const char* aName)
     return wxBitmapBundle();
 }
 
-CSteelPropertiesPage::CSteelPropertiesPage(CDurenoxDoc& aDoc) : CTabPage(112, 3044), m_doc(aDoc), m_logic(aDoc) {}
+CSteelPropertiesPage::CSteelPropertiesPage(CDurenoxDoc& aDoc)
+    : CTabPage(112, 3044), m_doc(aDoc), m_logic(aDoc), m_tables(*this, *this)
+{
+}
 
 CSteelPropertiesPage::~CSteelPropertiesPage()
 {
@@ -144,13 +148,13 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
     left->Add(groupBox, 0, wxEXPAND | wxBOTTOM, 6);
 
     auto* chemistryBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS(" Chemické složení [%] "));
-    m_composition = makeTable(new CTableCtrlEx(1, 3, 0, 0), chemistryBox->GetStaticBox(), kCompositionTable, this);
+    m_composition = makeTable(new CTableCtrlEx(1, 3, 0, 0), chemistryBox->GetStaticBox(), kCompositionTable, &m_tables);
     chemistryBox->Add(m_composition, 1, wxEXPAND | wxALL, 4);
     left->Add(chemistryBox, 1, wxEXPAND | wxBOTTOM, 6);
 
     auto* austeniteBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Vlastnosti počáteční austenitické struktury "));
     m_austenit = static_cast<CInitAustenitTable*>(
-        makeTable(new CInitAustenitTable(1, 3, 0, 0), austeniteBox->GetStaticBox(), kAustenitTable, this));
+        makeTable(new CInitAustenitTable(1, 3, 0, 0), austeniteBox->GetStaticBox(), kAustenitTable, &m_tables));
     m_austenit->SetMinSize(wxSize(-1, 3 * (GetCharHeight() + 8) + 6));
     m_austenit->SetRowMenu({{kCalculateMicrostructure, CString(L"Calculate microstructure")}});
     austeniteBox->Add(m_austenit, 0, wxEXPAND | wxALL, 4);
@@ -184,8 +188,9 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
     all->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
     SetSizer(all);
 
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_logic.OnSteelChanged(m_steelList->GetSelection());
+    // The choice as the event gives it: the cell the gate took first refreshes the list.
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent& aEvent) {
+        m_logic.OnSteelChanged(aEvent.GetSelection());
         Refresh();
     }, kSteelList);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
@@ -304,8 +309,10 @@ int CSteelPropertiesPage::OpenMicrostructureSheet()
     sheet.Logic().LoadFromRecord(m_doc.microstructure);
     if (sheet.ShowModal() != wxID_OK)
         return 0;
+    const std::vector<std::uint8_t> before = StoredBytes(m_doc.microstructure);
     sheet.Logic().StoreToRecord(m_doc.microstructure);
-    m_doc.SetModifiedFlag();
+    if (StoredBytes(m_doc.microstructure) != before)
+        m_doc.SetModifiedFlag();
     if (sheet.Logic().takeOver)
     {
         m_logic.TakeOverMicrostructure(sheet.Logic().resultGrainSize, sheet.Logic().resultResidualStrain);

@@ -76,12 +76,17 @@ public:
     /// Shows what the page's logic holds: list, tables, check boxes, buttons, diagram.
     void Refresh();
 
+protected:
+    /// The steel list and the check boxes as the logic holds them.
+    void ShowStoredChoices() override { Refresh(); }
+
 private:
     void fillComposition();
     void fillAustenit();
 
     CDurenoxDoc&        m_doc;  ///< Not owned
     CSteelPropertiesDlg m_logic;
+    CPageTableListener  m_tables;  ///< what the tables tell the page, their menu after MayAct
     wxChoice*           m_steelList = nullptr;  ///< child windows, owned by the page
     CTableCtrlEx*       m_composition = nullptr;
     CInitAustenitTable* m_austenit = nullptr;

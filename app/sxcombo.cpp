@@ -42,6 +42,21 @@ void CSXCombo::SetSelection(int aIndex)
     --m_quiet;
 }
 
+void CSXCombo::ShowChosen()
+{
+    ++m_quiet;
+    const int entry = m_logic.GetCurSel();
+    if (entry >= 0 && entry < static_cast<int>(GetCount()))
+        wxComboBox::SetSelection(entry);
+    if (m_logic.IsEditing())
+    {
+        CString text;
+        GetLBText(entry, text);
+        ChangeValue(ToWx(text));
+    }
+    --m_quiet;
+}
+
 void CSXCombo::onText(wxCommandEvent& aEvent)
 {
     aEvent.Skip();

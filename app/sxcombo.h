@@ -26,6 +26,9 @@ public:
     /// Selecting by the program tells nobody.
     void SetSelection(int aIndex) override;
     using wxComboBox::SetSelection;
+    /// The list's selection back on the entry the combo holds (GetCurSel), after a choice that
+    /// was refused before the combo heard of it; a pending edit keeps its text.
+    void ShowChosen();
     /// Puts a pending edit into the list and tells the owner, as leaving the combo does (for
     /// a dialog confirmed while the combo still has the focus, a command that takes what was
     /// typed). False when the owner refused the text: the edit stays pending, the text shown.

@@ -8,62 +8,9 @@
 #include "ui/table/gridctrl.h"
 
 #include <wx/button.h>
-#include <wx/eventfilter.h>
-#include <wx/grid.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 
 #include <string>
-
-namespace
-{
-/// The page aWindow lies on, none when a table or a top-level window comes first (a table's
-/// own controls, its cell editors, act through the page's table listener).
-CTabPage* pageOfControl(wxWindow* aWindow)
-{
-    for (; aWindow; aWindow = aWindow->GetParent())
-    {
-        if (auto* page = dynamic_cast<CTabPage*>(aWindow))
-            return page;
-        if (dynamic_cast<wxGrid*>(aWindow) || aWindow->IsTopLevel())
-            return nullptr;
-    }
-    return nullptr;
-}
-
-/// Whether aEvent is an action of a control: a button, check box or radio button clicked, a
-/// list's choice, a spin button's step (before it moves, so that a veto keeps its position).
-/// A database box's choice only shows another entry of the program's database and is not.
-bool isControlAction(const wxEvent& aEvent)
-{
-    const wxEventType type = aEvent.GetEventType();
-    if (type == wxEVT_SPIN_UP || type == wxEVT_SPIN_DOWN)
-        return dynamic_cast<wxSpinButton*>(aEvent.GetEventObject()) != nullptr;
-    return type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_CHOICE;
-}
-
-/// Puts the page's MayAct before the handlers of every action of a control on a page; a
-/// refused action is vetoed where it can be and goes no further.
-class CPageActionFilter : public wxEventFilter
-{
-public:
-    int FilterEvent(wxEvent& aEvent) override
-    {
-        if (!aEvent.IsCommandEvent() || !isControlAction(aEvent) || !wxIsMainThread())
-            return Event_Skip;
-        CTabPage* page = pageOfControl(dynamic_cast<wxWindow*>(aEvent.GetEventObject()));
-        if (!page || page->MayAct())
-            return Event_Skip;
-        if (auto* notify = dynamic_cast<wxNotifyEvent*>(&aEvent))
-            notify->Veto();
-        return Event_Processed;
-    }
-};
-
-/// Put in place while pages exist. Never deleted: wx keeps filters in a list of its own.
-CPageActionFilter* g_actionFilter = nullptr;
-int                g_livePages = 0;
-} // namespace
 
 CTabCtrlEx::CTabCtrlEx(wxWindow* aParent, wxWindowID aId) : wxNotebook(aParent, aId)
 {
@@ -73,18 +20,6 @@ CTabCtrlEx::CTabCtrlEx(wxWindow* aParent, wxWindowID aId) : wxNotebook(aParent, 
 CTabPage::CTabPage(std::uint32_t aTemplateId, std::uint32_t aCaptionId)
     : m_templateId(aTemplateId), m_captionId(aCaptionId ? aCaptionId : aTemplateId)
 {
-    if (g_livePages++ == 0)
-    {
-        if (!g_actionFilter)
-            g_actionFilter = new CPageActionFilter;
-        wxEvtHandler::AddFilter(g_actionFilter);
-    }
-}
-
-CTabPage::~CTabPage()
-{
-    if (--g_livePages == 0)
-        wxEvtHandler::RemoveFilter(g_actionFilter);
 }
 
 bool CTabPage::Create(wxWindow* aParent)
@@ -101,7 +36,7 @@ bool CTabPage::MayLeave()
     return Validate() && TransferDataFromWindow();
 }
 
-bool CTabPage::MayAct()
+bool CActionGate::MayAct()
 {
     // An action that comes while the refusal of another is being told does not happen either.
     if (m_acting)
@@ -110,10 +45,21 @@ bool CTabPage::MayAct()
         return false;
     }
     m_acting = true;
-    const bool taken = TakeTypedFields();
+    // The cells first, each into the row it was typed in: the action may show another curve.
+    const bool taken = TakeTableEdits(GateWindow(), true) && TakeTypedFields();
     m_acting = false;
     if (!taken)
         ShowStoredChoices();
+    return taken;
+}
+
+bool CActionGate::TakeLeftFields()
+{
+    if (m_acting)
+        return false;
+    m_acting = true;
+    const bool taken = TakeTypedFields();
+    m_acting = false;
     return taken;
 }
 

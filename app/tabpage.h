@@ -1,9 +1,10 @@
 // Tab pages and the tabbed dialog: the frame of the project window's input pages and of every
 // tabbed dialog. A page is left only when it accepts (MayLeave), so invalid input keeps the
-// user on it; no action of a page happens before the page has taken what was typed into its
-// fields (MayAct).
+// user on it; no action of a page, or of a dialog that checks its input likewise, happens
+// before it has taken what was typed into its cells and fields (MayAct).
 #pragma once
 
+#include "ui/table/gridctrl.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
@@ -30,22 +31,53 @@ public:
     CTabCtrlEx(wxWindow* aParent, wxWindowID aId = kControlId);
 };
 
+/// The gate of a page, or of a dialog that checks its input before each action (a window that
+/// derives from it and from wxWindow). Every action passes MayAct before it happens: a click
+/// on a button, check box or radio button, a choice of one of its lists or boxes, a step of a
+/// spin button (the tables' event filter puts MayAct before their handlers), and a click on a
+/// radio, check box, tree box or button cell of one of its tables, a command of a table's menu
+/// or a table's own key action (the window gives its tables a CPageTableListener).
+class CActionGate : public ITableActionGate
+{
+public:
+    /// Before an action of the window: every cell being typed in its tables is taken, for the
+    /// row it was typed in (TakeTableEdits), then what was typed into its fields
+    /// (TakeTypedFields). False when either was refused: its message was shown, the typed text
+    /// stays, the choices the action may have moved already show what the window holds again
+    /// (ShowStoredChoices), and the action must not happen.
+    bool MayAct() override;
+
+protected:
+    /// A field was left: what was typed into the fields is taken as before an action, the
+    /// tables' cells left as they are (the focus may have gone into one to edit it). False when
+    /// refused; a refusal that an action is telling already is not told again.
+    bool TakeLeftFields();
+    /// The window whose tables the gate takes.
+    virtual wxWindow& GateWindow() = 0;
+    /// What was typed into the window's own fields and boxes, taken as leaving the page takes
+    /// it, without the choices (a radio, a list, a check box: those are the actions' own).
+    /// False when refused, with the message shown and the text left as typed. True by
+    /// default: a window without such fields.
+    virtual bool TakeTypedFields() { return true; }
+    /// After a refused action: the radios, check boxes, lists and table cells that the action
+    /// moved already show the choices the window holds again; the typed text stays.
+    virtual void ShowStoredChoices() {}
+
+private:
+    bool m_acting = false;  ///< MayAct is taking the input (its message may be up)
+};
+
 /// One page of a CTabSheet or of the project window. Built empty, then Create makes its
 /// window; from then on the window's parent owns it, as for every wx window.
 ///
-/// Every action of a page passes MayAct before it happens: a click on a button, check box or
-/// radio button of the page, a choice of one of its lists, a step of a spin button (an event
-/// filter puts MayAct before their handlers), and a click on a radio, check box, tree box or
-/// button cell of one of its tables, a command of a table's menu or a table's own key action
-/// (a page with typed fields gives its tables a CPageTableListener). What was typed is refused
+/// Every action of a page passes its gate (CActionGate::MayAct). What was typed is refused
 /// there, when the page is left, and in a sheet's page also when a field loses the focus
 /// (MayValidate).
-class CTabPage : public wxPanel
+class CTabPage : public wxPanel, public CActionGate
 {
 public:
     /// aCaptionId 0 takes the template id as the caption id.
     explicit CTabPage(std::uint32_t aTemplateId, std::uint32_t aCaptionId = 0);
-    ~CTabPage() override;
 
     /// Creates the page's window (white background) as a child of aParent.
     bool Create(wxWindow* aParent);
@@ -63,12 +95,6 @@ public:
     /// and stores nothing. By default it is shown anew as after a switch.
     virtual void ShowStoredValues() { OnActivatePage(); }
 
-    /// Before an action of the page: what was typed into its fields is taken (TakeTypedFields).
-    /// False when it was refused: its message was shown, the typed text stays, the choices the
-    /// action may have moved already show what the page holds again (ShowStoredChoices), and the
-    /// action must not happen.
-    bool MayAct();
-
     /// The owning sheet is cancelling (CTabSheet::IsCancelling).
     bool IsSheetCancelling() const;
     /// A page of a sheet consults this before it checks an input that loses the focus: not
@@ -85,29 +111,22 @@ public:
     CTabSheet* m_sheet = nullptr;  ///< Not owned; the sheet the page was added to, if any
 
 protected:
-    /// What was typed into the page's own fields, taken as leaving the page takes it, without
-    /// the choices (a radio, a list, a check box: those are the actions' own). False when
-    /// refused, with the message shown and the text left as typed. True by default: a page
-    /// without such fields.
-    virtual bool TakeTypedFields() { return true; }
-    /// After a refused action: the radios, check boxes, lists and table cells that the action
-    /// moved already show the choices the page holds again; the typed text stays.
-    virtual void ShowStoredChoices() {}
+    wxWindow& GateWindow() override { return *this; }
 
 private:
     std::uint32_t m_templateId;
     std::uint32_t m_captionId;
-    bool          m_acting = false;  ///< MayAct is taking the fields (its message may be up)
 };
 
-/// The listener a page gives its tables: their edits and notices of a right click reach the
-/// page as they come, their actions (a click on a radio, check box, tree box or button cell, a
-/// command of their menus, a key action, a context request) only when the page's MayAct allows.
+/// The listener a page (or a gated dialog) gives its tables: their edits and notices of a
+/// right click reach the window as they come, their actions (a click on a radio, check box,
+/// tree box or button cell, a command of their menus, a key action, a context request) only
+/// when its gate allows.
 class CPageTableListener : public ITableListener
 {
 public:
-    /// aPage and aTarget (the page as the tables' listener) must outlive this listener.
-    CPageTableListener(CTabPage& aPage, ITableListener& aTarget) : m_page(aPage), m_target(aTarget) {}
+    /// aPage and aTarget (the window as the tables' listener) must outlive this listener.
+    CPageTableListener(CActionGate& aPage, ITableListener& aTarget) : m_page(aPage), m_target(aTarget) {}
 
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
@@ -117,7 +136,7 @@ public:
     void OnTableContextMenu(int aTableId, const STableContext& aContext) override;
 
 private:
-    CTabPage&       m_page;    ///< Not owned
+    CActionGate&    m_page;    ///< Not owned
     ITableListener& m_target;  ///< Not owned
 };
 

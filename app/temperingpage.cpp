@@ -44,7 +44,8 @@ CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, CCurveDatabaseList<CTemp
                      CDlgEditDBTemperingCurve dialog(this, m_logic, aIndex);
                      return dialog.ShowModal() == wxID_OK;
                  },
-                 [this] { Refill(); })
+                 [this] { Refill(); }),
+      m_tables(*this, *this)
 {
 }
 
@@ -57,7 +58,7 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
         return false;
 
     // Left column: the regime list and the active regime.
-    const SCurveColumn left = CreateCurveColumn(this, this,
+    const SCurveColumn left = CreateCurveColumn(this, &m_tables,
                                                 {wxS("Seznam teplotních režimů "), kRegimeTable,
                                                  wxS("Aktivní teplotní režim "), kNote, kPointTable, kInsertToDatabase,
                                                  wxS("Vložit režim do DB >>")});
@@ -264,6 +265,12 @@ void CTemperAnnealPage::OnTableCommand(int aTableId, int aMenuId, int aRow, int)
     }
     if (m_logic.ExecuteRegimeCommand(command, aRow))
         Refill();
+}
+
+void CTemperAnnealPage::ShowStoredChoices()
+{
+    ShowListRadio(*m_regimes, m_logic.GetRegimeCount(), m_logic.GetActiveIndex());
+    m_database.ShowChosenEntry();
 }
 
 void CTemperAnnealPage::OnTableButtonClick(int aTableId, int aRow, int)

@@ -61,6 +61,12 @@ public:
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
 
+protected:
+    /// A name typed into the database box.
+    bool TakeTypedFields() override { return m_database.TakeTypedName(); }
+    /// The list's radio on the active regime, the database box on its entry.
+    void ShowStoredChoices() override;
+
 private:
     void fillRegimeTable(int aIndex);
     void fillPointTable(int aFocusPoint);
@@ -69,6 +75,7 @@ private:
     CDurenoxDoc&          m_doc;  ///< Not owned
     CTemperAnnealDlg      m_logic;
     CCurveDatabasePanel   m_database;
+    CPageTableListener    m_tables;  ///< what the tables tell the page, their actions after MayAct
     CTableEx*             m_regimes = nullptr;  ///< child windows, owned by the page
     CTableEx*             m_points = nullptr;
     C2DGraphWnd*          m_graph = nullptr;

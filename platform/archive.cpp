@@ -355,3 +355,10 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* aRequire
 {
     return std::unique_ptr<CObject>(readObject(aRequired, true));
 }
+
+std::vector<std::uint8_t> StoredBytes(CObject& aObject)
+{
+    CArchive ar;
+    aObject.Serialize(ar);
+    return ar.TakeBuffer();
+}

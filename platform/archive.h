@@ -186,3 +186,7 @@ private:
     std::uint32_t                  m_objectSchema = 0xFFFFFFFF;
     int                            m_depth = 0;  ///< objects being read inside each other
 };
+
+/// The bytes aObject stores in a fresh archive (its Serialize): two records that store the
+/// same bytes are the same to the file that holds them.
+std::vector<std::uint8_t> StoredBytes(CObject& aObject);

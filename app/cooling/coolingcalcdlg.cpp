@@ -7,6 +7,7 @@
 #include "app/cooling/dlginittempdistribution.h"
 #include "app/cooling/dlgtempcalcprogress.h"
 #include "ui/draw/wxtext.h"
+#include "platform/archive.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 #include "ui/table/buttoncells.h"
@@ -453,8 +454,11 @@ void CCoolingCalcDlg::OnInitTempDistribution()
         return;
     CShape3153               copy(*shape);
     CDlgInitTempDistribution dialog(this, m_doc, copy, m_runSettings ? m_runSettings() : SCoolingCalcSettings{});
-    if (dialog.ShowModal() == wxID_OK)
-        *shape = copy;
+    // OK without an edit leaves the shape, and the project, as they were.
+    if (dialog.ShowModal() != wxID_OK || StoredBytes(copy) == StoredBytes(*shape))
+        return;
+    *shape = copy;
+    m_doc.SetModifiedFlag(true);
 }
 
 bool CCoolingCalcDlg::stale()

@@ -190,7 +190,7 @@ void CDlgCoolMedium::BuildControls()
             aEvent.Skip();
             if (!m_filling && MayValidate())
                 CallAfter([this] {
-                    if (MayAct())
+                    if (TakeLeftFields())
                     {
                         m_editor.RegenerateName();
                         showFields(m_editor.GetFields());
@@ -483,7 +483,7 @@ void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
 // --- database page --------------------------------------------------------------------------
 
 CDlgDatabaseMedium::CDlgDatabaseMedium(CMediaDatabaseState& aDatabase, int aUnit, bool aRequireTwoPoints)
-    : CTabPage(126), m_database(aDatabase), m_unit(aUnit), m_requireTwoPoints(aRequireTwoPoints)
+    : CTabPage(126), m_database(aDatabase), m_tables(*this, *this), m_unit(aUnit), m_requireTwoPoints(aRequireTwoPoints)
 {
 }
 
@@ -494,7 +494,7 @@ void CDlgDatabaseMedium::BuildControls()
     left->Add(m_names, 0, wxEXPAND | wxBOTTOM, 4);
     m_notice = new wxTextCtrl(this, 1156, wxEmptyString, wxDefaultPosition, wxSize(-1, 50), wxTE_MULTILINE);
     left->Add(m_notice, 0, wxEXPAND | wxBOTTOM, 4);
-    m_table = MakeTable(this, this, MENU_GRID_ROWS_SHORT);
+    m_table = MakeTable(this, &m_tables, MENU_GRID_ROWS_SHORT);
     left->Add(m_table, 1, wxEXPAND | wxBOTTOM, 4);
     auto* temperatureLine = new wxBoxSizer(wxHORIZONTAL);
     temperatureLine->Add(new wxStaticText(this, 1228, ToWx(FormatPromptText(3558, {GetTemperatureUnitLabel(m_unit)}))),
@@ -522,8 +522,8 @@ void CDlgDatabaseMedium::BuildControls()
         if (!m_filling)
             m_database.NoteTemperatureTyped();
     });
+    // Every action has taken what was typed first (MayAct).
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        TakeTypedTemperature(false);
         m_database.AddNew();
         fillNames();
     }, 1070);
@@ -556,6 +556,17 @@ void CDlgDatabaseMedium::ShowSelected()
     m_filling = false;
     updateEnabling();
     drawGraph();
+}
+
+bool CDlgDatabaseMedium::TakeTypedFields()
+{
+    m_names->EndEdit();
+    return TakeTypedTemperature(true);
+}
+
+void CDlgDatabaseMedium::ShowStoredChoices()
+{
+    m_names->ShowChosen();
 }
 
 bool CDlgDatabaseMedium::TakeTypedTemperature(bool aValidate)
@@ -639,7 +650,6 @@ void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
         m_database.Rename(index, name);
         return;
     }
-    TakeTypedTemperature(false);
     m_database.Show(m_names->wxComboBox::GetSelection());
     ShowSelected();
 }

@@ -138,12 +138,20 @@ public:
     /// A name typed for a medium renames that medium; a medium chosen from the list is shown.
     void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
 
+protected:
+    /// The name typed into the names box, and the temperature typed, into the medium they
+    /// were typed for; a temperature that is no number within range is refused (38132, 3464).
+    bool TakeTypedFields() override;
+    /// The names box on the shown medium.
+    void ShowStoredChoices() override;
+
 private:
     void fillNames();
     void drawGraph();
     void updateEnabling();
 
     CMediaDatabaseState& m_database;
+    CPageTableListener   m_tables;  ///< what the table tells the page, its row menu after MayAct
     int                  m_unit;
     bool                 m_requireTwoPoints;
     bool                 m_modified = false;

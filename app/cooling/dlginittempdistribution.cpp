@@ -33,7 +33,8 @@ CDlgInitTempDistribution::CDlgInitTempDistribution(wxWindow* aParent, CDurenoxDo
                                                    SCoolingCalcSettings aSettings)
     : wxDialog(aParent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_logic(aDoc, aShape, std::move(aSettings))
+      m_logic(aDoc, aShape, std::move(aSettings)),
+      m_tables(*this, *this)
 {
     SetTitle(ToWx(m_logic.GetTitle()));
 
@@ -44,7 +45,7 @@ CDlgInitTempDistribution::CDlgInitTempDistribution(wxWindow* aParent, CDurenoxDo
     left->Add(m_modes[0], 0, wxBOTTOM, 4);
     m_table = new CTableEx(1, 2, 1, 0);
     m_table->Create(this, kIsothermTable, wxDefaultPosition, wxSize(260, 220), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_table->SetTableListener(this);
+    m_table->SetTableListener(&m_tables);
     m_table->EnableCellSelection(false);
     m_table->EnableDragGridSize(false);
     m_table->SetGridLineColour(wxColour(128, 128, 128));
@@ -239,6 +240,11 @@ void CDlgInitTempDistribution::Import()
     showSource();
     drawPreview();
     fillTable();
+}
+
+void CDlgInitTempDistribution::ShowStoredChoices()
+{
+    m_modes[m_logic.GetMode() == CNonuniformInitTemp::kNodeTemperatures ? 1 : 0]->SetValue(true);
 }
 
 void CDlgInitTempDistribution::ChooseMode(int aMode)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/core/inittempdistribution.h"
+#include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
@@ -20,7 +21,9 @@ namespace ContourSpace
 class CContourWnd;
 }
 
-class CDlgInitTempDistribution : public wxDialog, public ITableListener
+/// Every action of the dialog (its radios and buttons, the table's menu) passes its gate
+/// (CActionGate): the cell being typed is taken first, or refused with the mode kept.
+class CDlgInitTempDistribution : public wxDialog, public CActionGate, public ITableListener
 {
 public:
     static constexpr int kUserIsotherms = 1364;
@@ -54,6 +57,11 @@ public:
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
 
+protected:
+    wxWindow& GateWindow() override { return *this; }
+    /// The mode radios as the record holds it.
+    void ShowStoredChoices() override;
+
 private:
     void fillTable();
     /// The table into the record; false when a depth was refused (the table shows the record again).
@@ -64,6 +72,7 @@ private:
     void runCommand(int aCommand, int aRow);
 
     CInitTempDistribution      m_logic;
+    CPageTableListener         m_tables;  ///< what the table tells the dialog, its menu after MayAct
     CTableEx*                  m_table = nullptr;  ///< child windows, owned by the dialog
     ContourSpace::CContourWnd* m_preview = nullptr;
     wxRadioButton*             m_modes[2] = {};

@@ -80,6 +80,13 @@ CDlgMediumTemp::CDlgMediumTemp(wxWindow* aParent, const SMediumTempValues& aValu
     CentreOnParent();
 }
 
+void CDlgMediumTemp::ShowStoredChoices()
+{
+    m_surface->SetValue(m_values.dependence == 0);
+    m_heat->SetValue(m_values.dependence == 1);
+    m_previous->SetValue(m_values.fromPrevious);
+}
+
 void CDlgMediumTemp::takeControls()
 {
     m_values.dependence = m_heat->GetValue() ? 1 : 0;

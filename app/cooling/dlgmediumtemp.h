@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/coolingmedia.h"
+#include "app/tabpage.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
@@ -14,7 +15,9 @@ class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
-class CDlgMediumTemp : public wxDialog, public ITableListener
+/// Every action of the dialog (its radios, check box and list) passes its gate (CActionGate):
+/// the cell being typed is taken first, or refused with the choice put back.
+class CDlgMediumTemp : public wxDialog, public CActionGate, public ITableListener
 {
 public:
     /// Edits a copy of aValues; GetValues gives it back after OK.
@@ -31,6 +34,11 @@ public:
     bool TransferDataFromWindow() override;
 
     void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+
+protected:
+    wxWindow& GateWindow() override { return *this; }
+    /// The radios, the check box and the list as the values hold them.
+    void ShowStoredChoices() override;
 
 private:
     void takeControls();

@@ -193,7 +193,6 @@ bool CInitTempDistribution::Confirm()
     if (!CheckDistinctDepths())
         return false;
     Record().sourceMode = m_mode;
-    m_doc.SetModifiedFlag(true);
     return true;
 }
 

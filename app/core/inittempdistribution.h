@@ -77,7 +77,8 @@ public:
     bool CheckDepths() const;
     /// No two isotherms at the same depth; 3680 when two are.
     bool CheckDistinctDepths() const;
-    /// OK: the depths distinct (else false), the mode saved, the document modified.
+    /// OK: the depths distinct (else false), the mode saved into the shape; whoever gave the
+    /// shape marks the project changed when the shape differs from its own.
     bool Confirm();
 
     // --- import and preview -------------------------------------------------------------------

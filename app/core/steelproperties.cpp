@@ -5,6 +5,7 @@
 #include "ui/text/numbertext.h"
 #include "app/core/steeldiagram.h"
 #include "graph2d/graphfile.h"
+#include "platform/archive.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
@@ -591,7 +592,10 @@ void CSteelPropertiesDlg::OnSteelChanged(int aIndex)
     m_doc.config.currentSteel = aIndex;
     m_listSelection = aIndex;
     loadFromDocument(true);
+    // Every flag is the new steel's: the recalculation writes them into its records.
     m_useEditedDiagram = editedRecord().GetUseEditedDiagram() != 0;
+    m_useEditedCurves = curves().useEditedCurves != 0;
+    m_useEditedProperties = m_useEditedCorrections = conditions().useEdited != 0;
     prepareWorkingRecord();
     recalculateAndDraw();
     updateControls();
@@ -685,7 +689,8 @@ void CSteelPropertiesDlg::OnEditDiagram()
     CMetalurg& edited = editedRecord();
     const auto result = m_hooks.runDiagramEditor(*edited.GetContext(), *m_working.GetContext(),
                                                  edited.GetUseEditedDiagram(), steel().steelGroup);
-    if (!result)
+    // Confirmed without an edit, the diagram stays as it was, never edited if it was not.
+    if (!result || !result->second)
         return;
     for (CMetalurg* record : {&edited, &m_working, &m_doc.metalurg})
     {
@@ -696,8 +701,7 @@ void CSteelPropertiesDlg::OnEditDiagram()
     curves().CopyToMetalurg(*m_working.GetContext(), m_workingTables);
     curves().CopyToMetalurg(*m_doc.metalurg.GetContext(), m_doc.metalurgTemperTables);
     recalculateAndDraw();
-    if (result->second)
-        m_doc.SetModifiedFlag();
+    m_doc.SetModifiedFlag();
 }
 
 void CSteelPropertiesDlg::OnUseEditedCurves()
@@ -710,11 +714,14 @@ void CSteelPropertiesDlg::OnUseEditedCurves()
 
 void CSteelPropertiesDlg::OnEditCurves()
 {
-    if (m_hooks.runTemperingEditor && m_hooks.runTemperingEditor())
-    {
-        updateControls();
+    if (!m_hooks.runTemperingEditor)
+        return;
+    const std::vector<std::uint8_t> before = StoredBytes(curves());
+    if (!m_hooks.runTemperingEditor())
+        return;
+    updateControls();
+    if (StoredBytes(curves()) != before)
         m_doc.SetModifiedFlag();
-    }
 }
 
 void CSteelPropertiesDlg::OnUseEditedProperties()
@@ -730,9 +737,11 @@ void CSteelPropertiesDlg::OnEditProperties()
 {
     const CThermoMechanicalConditions conditionsBefore = conditions();
     const CCorrections                correctionsBefore = corrections();
+    const std::vector<std::uint8_t>   storedBefore = StoredBytes(conditions());
     if (m_hooks.runPropertySheet && m_hooks.runPropertySheet(conditions(), steel(), corrections()))
     {
-        m_doc.SetModifiedFlag();
+        if (StoredBytes(conditions()) != storedBefore || !(corrections() == correctionsBefore))
+            m_doc.SetModifiedFlag();
         return;
     }
     conditions() = conditionsBefore;

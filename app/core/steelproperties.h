@@ -160,6 +160,9 @@ public:
     bool IsEditDiagramEnabled() const { return m_useEditedDiagram; }
     bool IsEditCurvesEnabled() const { return m_useEditedCurves; }
     bool IsEditPropertiesEnabled() const { return m_useEditedProperties; }
+    // The editors ("Upravit diagram", "Upravit křivky", "Upravit vlastnosti oceli"): OK stores
+    // what was edited and marks the project changed only when the steel's records differ from
+    // what they were; OK without an edit leaves them, and the project, as they were.
     void OnUseEditedDiagram();
     void OnEditDiagram();
     void OnUseEditedCurves();

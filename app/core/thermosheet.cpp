@@ -43,7 +43,7 @@ void CDlgThermoMechanicalPropertiesPage::OnInitDialog()
         return;
     m_mode = m_table->temperatureDependent ? 0 : 1;
     m_constant = m_table->constantValue;
-    m_constantText = FormatFieldNumber(m_constant);
+    m_constantText = m_shownConstantText = FormatFieldNumber(m_constant);
     fillTable();
     drawGraph();
 }
@@ -53,9 +53,18 @@ void CDlgThermoMechanicalPropertiesPage::OnActivatePage()
     if (!m_table)
         return;
     if (m_table->temperatureDependent && m_table->items.IsEmpty())
+    {
         resetFromGenerator();
+        m_filledByVisit = !m_table->items.IsEmpty();
+    }
     else
         drawGraph();
+}
+
+void CDlgThermoMechanicalPropertiesPage::KeepOnlyWhatWasEdited()
+{
+    if (m_table && m_filledByVisit && !m_edited)
+        m_table->items.RemoveAll();
 }
 
 bool CDlgThermoMechanicalPropertiesPage::takeData()
@@ -67,15 +76,21 @@ bool CDlgThermoMechanicalPropertiesPage::takeData()
                          PromptIcon::Warning);
         return false;
     }
-    m_constant = *value;
+    // The field as it was filled gives back its rounded text, never to be stored.
+    if (m_constantText != m_shownConstantText)
+        m_constant = *value;
     return true;
 }
 
 void CDlgThermoMechanicalPropertiesPage::storeMode()
 {
+    const std::int32_t dependent = m_mode == 0 ? 1 : 0;
+    if (m_table->constantValue == m_constant && m_table->temperatureDependent == dependent)
+        return;
     m_table->constantValue = m_constant;
     m_table->upperTemperature = kThermoMaxTemperature;
-    m_table->temperatureDependent = m_mode == 0 ? 1 : 0;
+    m_table->temperatureDependent = dependent;
+    m_edited = true;
 }
 
 bool CDlgThermoMechanicalPropertiesPage::MayLeave()
@@ -180,6 +195,7 @@ void CDlgThermoMechanicalPropertiesPage::OnEndEdit(int aRow, int aColumn, double
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
         return;
     CThermoMechanicalPropertiesItem* item = m_rows[static_cast<std::size_t>(index)].item;
+    m_edited = true;
     if (aColumn == 0)
     {
         item->temperature = TypedTemperature(aValue, item->temperature);
@@ -222,6 +238,7 @@ void CDlgThermoMechanicalPropertiesPage::OnMenuCommand(int aCommand)
 {
     if (!m_table)
         return;
+    m_edited = true;
     switch (aCommand)
     {
     case ID_THERMO_ADD:
@@ -332,7 +349,8 @@ double CDlgThermoMechanicalPropertiesSheet::GetFactor(int aField) const
 void CDlgThermoMechanicalPropertiesSheet::writeFields()
 {
     for (int field = 0; field < 6; ++field)
-        m_fieldTexts[static_cast<std::size_t>(field)] = FormatFieldNumber(factor(field));
+        m_fieldTexts[static_cast<std::size_t>(field)] = m_shownFieldTexts[static_cast<std::size_t>(field)] =
+            FormatFieldNumber(factor(field));
 }
 
 void CDlgThermoMechanicalPropertiesSheet::OnSpin(int aField, int aStepsUp)
@@ -359,12 +377,23 @@ bool CDlgThermoMechanicalPropertiesSheet::TakeData()
         }
         values[static_cast<std::size_t>(field)] = *value;
     }
+    // A field as it was filled gives back its rounded text, never to be stored.
     for (int field = 0; field < 6; ++field)
-        factor(field) = values[static_cast<std::size_t>(field)];
+        if (m_fieldTexts[static_cast<std::size_t>(field)] != m_shownFieldTexts[static_cast<std::size_t>(field)])
+            factor(field) = values[static_cast<std::size_t>(field)];
     return true;
 }
 
 bool CDlgThermoMechanicalPropertiesSheet::OnOK()
 {
-    return TakeData() && m_pages[static_cast<std::size_t>(m_active)].MayLeave();
+    if (!TakeData() || !m_pages[static_cast<std::size_t>(m_active)].MayLeave())
+        return false;
+    KeepOnlyWhatWasEdited();
+    return true;
+}
+
+void CDlgThermoMechanicalPropertiesSheet::KeepOnlyWhatWasEdited()
+{
+    for (CDlgThermoMechanicalPropertiesPage& page : m_pages)
+        page.KeepOnlyWhatWasEdited();
 }

@@ -44,17 +44,26 @@ public:
     void OnInitDialog();
     /// An empty temperature-dependent table is filled by the generator.
     void OnActivatePage();
-    /// Stores mode and constant into the table; false keeps the page.
+    /// Stores the mode chosen and the constant typed into the table (with it the range of the
+    /// constant, 0 to 1500 °C); a table whose mode and constant stay is left as it was. False
+    /// keeps the page.
     bool MayLeave();
+    /// The sheet ends with OK: a table that only a visit of its tab filled (nothing typed,
+    /// chosen or commanded in it) is empty again, as the file held it; whoever needs it fills
+    /// it anew from the composition, as the visit did.
+    void KeepOnlyWhatWasEdited();
 
     const CString& GetName() const { return m_name; }
     /// 0 temperature-dependent, 1 constant, -1 before loading.
     int    GetMode() const { return m_mode; }
     double GetConstant() const { return m_constant; }
     bool   IsConstantEnabled() const { return m_mode == 1; }
-    /// The constant field's text as the user typed it; taken at the next data exchange.
+    /// The constant field's text as the user typed it; taken at the next data exchange, where
+    /// a text other than the one the field was filled with is what the user typed.
     void   SetConstantText(const CString& aText) { m_constantText = aText; }
     CString GetConstantText() const { return m_constantText; }
+    /// The typed constant's check: false (message shown) for a text that is no number.
+    bool   TakeConstant() { return takeData(); }
     /// Radio 1419 (0) or 1420 (1).
     void   OnModeChanged(int aMode);
 
@@ -88,6 +97,9 @@ private:
     int                                   m_mode = -1;
     double                                m_constant = 0.0;
     CString                               m_constantText;
+    CString                               m_shownConstantText;  ///< what the field was filled with
+    bool                                  m_filledByVisit = false;  ///< the generator filled the empty table on activation
+    bool                                  m_edited = false;         ///< a cell, a command or the mode changed the table
     CString                               m_name;
     CString                               m_unit;
     CThermoMechanicalProperties*          m_table = nullptr;      ///< Not owned
@@ -126,10 +138,13 @@ public:
     /// changes by 0.05 a step, and every field shows its stored factor again.
     void    OnSpin(int aField, int aStepsUp);
     /// The fields' data exchange: every field must be a number; false (message shown) when
-    /// one is not.
+    /// one is not. A field left as it was filled keeps its factor.
     bool    TakeData();
-    /// OK: the data exchange and the active page's leave check.
+    /// OK: the data exchange and the active page's leave check; then KeepOnlyWhatWasEdited.
     bool    OnOK();
+    /// The sheet ends with OK: each table keeps only what was edited in it
+    /// (CDlgThermoMechanicalPropertiesPage::KeepOnlyWhatWasEdited).
+    void    KeepOnlyWhatWasEdited();
 
 private:
     double& factor(int aField);
@@ -143,6 +158,7 @@ private:
     CThermoMechanicalConditions* m_conditions = nullptr;  ///< Not owned
     CCorrections*           m_corrections = nullptr;      ///< Not owned
     std::array<CString, 6>  m_fieldTexts;
+    std::array<CString, 6>  m_shownFieldTexts;  ///< what the fields were filled with
     int                     m_active = 0;
 };
 

@@ -71,6 +71,27 @@ template <class T> void Watch(const std::function<void(T&)>& aWatch, const std::
     timer.Stop();
 }
 
+/// Runs aModal, which opens a dialog of class T, and drives that dialog once with aSteps, which
+/// end it (one left open fails, and is cancelled).
+template <class T> void DriveOnce(const std::function<void(T&)>& aSteps, const std::function<void()>& aModal)
+{
+    bool driven = false;
+    programtest::Watch<T>(
+        [&](T& aDialog) {
+            if (driven)
+                return;
+            driven = true;
+            aSteps(aDialog);
+            if (aDialog.IsModal())
+            {
+                ADD_FAILURE() << "the dialog stayed open";
+                aDialog.EndModal(wxID_CANCEL);
+            }
+        },
+        aModal);
+    EXPECT_TRUE(driven) << "no dialog opened";
+}
+
 /// The session the program starts in. The temporary folder (TMPDIR) and the program's shared
 /// folder (KALORIX_TMPDIR) are <home>/tmp in both, so that the program's instance folder is the
 /// home's own.

@@ -422,31 +422,10 @@ void CloseUnsaved(const programtest::SCoolingPageShown& aShown)
     programtest::Settle();
 }
 
-/// Runs aModal, which opens a dialog of class T, and drives that dialog once with aSteps, which
-/// end it (one left open fails, and is cancelled).
-template <class T> void DriveOnce(const std::function<void(T&)>& aSteps, const std::function<void()>& aModal)
-{
-    bool driven = false;
-    programtest::Watch<T>(
-        [&](T& aDialog) {
-            if (driven)
-                return;
-            driven = true;
-            aSteps(aDialog);
-            if (aDialog.IsModal())
-            {
-                ADD_FAILURE() << "the dialog stayed open";
-                aDialog.EndModal(wxID_CANCEL);
-            }
-        },
-        aModal);
-    EXPECT_TRUE(driven) << "no dialog opened";
-}
-
 /// Opens the sheet of grid row aRow with "Upravit" and runs aSteps on it, which end it.
 void OnSheet(CCoolingCalcDlg& aPage, int aRow, const std::function<void(CDlgCoolingCondition&)>& aSteps)
 {
-    DriveOnce<CDlgCoolingCondition>(aSteps, [&] { PressGridCell(*aPage.SequenceGrid(), aRow, 2, 20); });
+    programtest::DriveOnce<CDlgCoolingCondition>(aSteps, [&] { PressGridCell(*aPage.SequenceGrid(), aRow, 2, 20); });
 }
 
 /// Opens the sheet of grid row aRow, ticks its medium's special dependence and opens the
@@ -457,7 +436,7 @@ void OnMediumTemperature(CCoolingCalcDlg& aPage, int aRow, const std::function<v
     OnSheet(aPage, aRow, [&](CDlgCoolingCondition& aSheet) {
         CDlgCoolMedium& editor = *aSheet.EditorPage();
         ClickCheckBox(editor, 1241, true);  // "speciální závislosti"
-        DriveOnce<CDlgMediumTemp>(
+        programtest::DriveOnce<CDlgMediumTemp>(
             [&](CDlgMediumTemp& aDialog) {
                 ClickRadioButton(aDialog, 1362);
                 aSteps(aDialog);
@@ -674,7 +653,7 @@ TEST_F(MediaOfANewRod, OkTakesTheCellBeingTyped)
          [&] { EXPECT_DOUBLE_EQ(medium.heatEnergy.specificHeat, 3000.0); }},
         {"the media database on its own",
          [&] {
-             DriveOnce<CDlgDatabaseMediumGlobal>(
+             programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
                  [&](CDlgDatabaseMediumGlobal& aDialog) {
                      TypeIntoCellAndClickOk(aDialog, *aDialog.Page()->Table(), 2, 0, wxS("70"));
                  },
@@ -713,7 +692,7 @@ TEST_F(MediaOfANewRod, TheMediaDatabaseKeepsWhatAnotherProgramWroteWhileItWasOpe
         ASSERT_NE(temperature, nullptr);
         temperature->SetValue(aText);  // typed
     };
-    DriveOnce<CDlgDatabaseMediumGlobal>(
+    programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
         [&](CDlgDatabaseMediumGlobal& aDialog) {
             std::vector<SMediaDatabaseEntry> outside;
             ASSERT_TRUE(ReadMediaDatabaseEntries(folder, outside));
@@ -737,7 +716,7 @@ TEST_F(MediaOfANewRod, TheMediaDatabaseKeepsWhatAnotherProgramWroteWhileItWasOpe
     later.replace(later.find("version=\"1.0\">"), 14,
                   "version=\"1.1\"><medium><name>z další verze</name><notice><line/></notice><points/>"
                   "<initTemp>20</initTemp><colour>#ff0000</colour></medium>");
-    DriveOnce<CDlgDatabaseMediumGlobal>(
+    programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
         [&](CDlgDatabaseMediumGlobal& aDialog) {
             std::ofstream(file, std::ios::binary | std::ios::trunc) << later;
             typeTemperature(aDialog, wxS("30"));
@@ -788,7 +767,7 @@ TEST_F(MediaOfANewRod, AnOlderMediaFileCutShortIsNeitherReadInPartNorDeleted)
     CPromptScope             scope(onScreen);
     CPictureThenEnterInBoxes boxes(
         [] { programtest::SaveScreenPicture(frame().GetScreenRect(), "media-database-older-file-cut-short"); });
-    DriveOnce<CDlgDatabaseMediumGlobal>(
+    programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
         [&](CDlgDatabaseMediumGlobal& aDialog) {
             EXPECT_EQ(aDialog.Page()->NameBox()->GetCount(), 0u);
             PressButton(*aDialog.Page(), 1070);  // "Nové"

@@ -133,12 +133,10 @@ TEST_F(InitTempTest, EqualDepthsBlockOkOnly)
     EXPECT_FALSE(dialog.Confirm());
     EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{3680});
     EXPECT_EQ(m_shape.nonuniformInitTemp->sourceMode, CNonuniformInitTemp::kIsotherms);
-    EXPECT_FALSE(m_doc.IsModified());
 
     m_shape.nonuniformInitTemp->isotherms[1].distance = 4.0;
     EXPECT_TRUE(dialog.Confirm());
     EXPECT_EQ(m_shape.nonuniformInitTemp->sourceMode, CNonuniformInitTemp::kNodeTemperatures);
-    EXPECT_TRUE(m_doc.IsModified());
 }
 
 TEST_F(InitTempTest, PreviewOverTheTemplate)

@@ -22,6 +22,7 @@
 #include "project/document.h"
 #include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
+#include "tests/app/mouseclicks.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
@@ -46,6 +47,11 @@
 #include <functional>
 
 namespace fs = std::filesystem;
+using programtest::CellOnScreen;
+using programtest::ClickAt;
+using programtest::ClickCell;
+using programtest::ClickOn;
+using programtest::RadioChecked;
 
 namespace
 {
@@ -210,40 +216,6 @@ void typeKeys(wxTextCtrl& aField, const wxString& aText)
     EXPECT_EQ(aField.GetValue(), aText);
 }
 
-/// A click of the mouse at aPoint (screen).
-void clickAt(const wxPoint& aPoint)
-{
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(aPoint);
-    programtest::Settle(2);
-    mouse.MouseClick();
-    programtest::Settle();
-}
-
-/// A click of the mouse on aWindow (a button, a check box), aDx pixels from its left edge.
-void clickOn(wxWindow& aWindow, int aDx = -1)
-{
-    programtest::Settle();
-    const wxRect rect = aWindow.GetScreenRect();
-    clickAt(wxPoint(rect.GetLeft() + (aDx < 0 ? rect.GetWidth() / 2 : aDx), rect.GetTop() + rect.GetHeight() / 2));
-}
-
-/// The middle of cell (aRow, aCol) of aGrid on the screen.
-wxPoint cellOnScreen(CGridCtrl& aGrid, int aRow, int aCol)
-{
-    const wxRect cell = aGrid.CellClientRect(aRow, aCol);
-    return aGrid.ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
-}
-
-/// A click of the mouse on cell (aRow, aCol) of aGrid (a radio of a list, a check box).
-void clickCell(CGridCtrl& aGrid, int aRow, int aCol)
-{
-    EXPECT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
-    aGrid.MakeCellVisible(aRow, aCol);
-    programtest::Settle();
-    clickAt(cellOnScreen(aGrid, aRow, aCol));
-}
-
 /// A double click of the mouse on cell (aRow, aCol) of aGrid.
 void doubleClickCell(CGridCtrl& aGrid, int aRow, int aCol)
 {
@@ -251,7 +223,7 @@ void doubleClickCell(CGridCtrl& aGrid, int aRow, int aCol)
     aGrid.MakeCellVisible(aRow, aCol);
     programtest::Settle();
     wxUIActionSimulator mouse;
-    mouse.MouseMove(cellOnScreen(aGrid, aRow, aCol));
+    mouse.MouseMove(CellOnScreen(aGrid, aRow, aCol));
     programtest::Settle(2);
     mouse.MouseDblClick();
     programtest::Settle();
@@ -269,18 +241,11 @@ void chooseFromMenu(CGridCtrl& aGrid, int aRow, int aCol, int aEntry)
             keys.Char(WXK_DOWN);
         keys.Char(WXK_RETURN);
     });
-    keys.MouseMove(cellOnScreen(aGrid, aRow, aCol));
+    keys.MouseMove(CellOnScreen(aGrid, aRow, aCol));
     programtest::Settle(2);
     keys.MouseClick(wxMOUSE_BTN_RIGHT);
     EXPECT_TRUE(WaitFor([&] { return inside.Done(); })) << "the menu did not open or did not close";
     programtest::Settle();
-}
-
-/// Whether the radio cell of row aRow, column 0, of aList is checked.
-bool radioChecked(CGridCtrl& aList, int aRow)
-{
-    const auto* radio = dynamic_cast<const CGridRadioCell*>(aList.GetCell(aRow, 0));
-    return radio && radio->m_checked;
 }
 
 /// The condition sheet of side row aRow of aCooling opened by "Upravit", a medium of the
@@ -298,7 +263,7 @@ void inConditionSheet(CCoolingCalcDlg& aCooling, int aRow,
             if (WaitUntilDrawn(aSheet))
             {
                 CDlgCoolMedium& page = *aSheet.EditorPage();
-                clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
+                ClickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
                 aDrive(aSheet, *wxDynamicCast(page.FindWindow(kMediumStartTemperature), wxTextCtrl));
             }
             else
@@ -306,7 +271,7 @@ void inConditionSheet(CCoolingCalcDlg& aCooling, int aRow,
             if (aSheet.IsModal())
                 PressButton(aSheet, wxID_CANCEL);
         },
-        [&] { clickCell(*aCooling.SequenceGrid(), aRow, 2); });
+        [&] { ClickCell(*aCooling.SequenceGrid(), aRow, 2); });
     EXPECT_TRUE(driven);
 }
 
@@ -582,7 +547,7 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
     };
     const auto addNew = [](const SOpen& aOpen) { chooseFromMenu(*aOpen.hardening().CurveList(), 1, 1, 0); };
     const auto addFromDatabase = [](const SOpen& aOpen) {
-        clickOn(*aOpen.hardening().FindWindow(CHardeningDlg::kAddFromDatabase));
+        ClickOn(*aOpen.hardening().FindWindow(CHardeningDlg::kAddFromDatabase));
     };
     const SCase hardening[] = {
         {"Přidat novou křivku", 0, false, addNew},
@@ -600,10 +565,10 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
         ASSERT_TRUE(clickTab(open, ProjectPage::Bodies));
         CImportDlg& bodies = open.bodies();
         typeKeys(*bodies.MinutesField(), wxS("150"));
-        clickCell(*bodies.BodyList(), 2, 0);
+        ClickCell(*bodies.BodyList(), 2, 0);
         EXPECT_EQ(open.data->config.currentBody, 1);
         EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("60"));
-        clickCell(*bodies.BodyList(), 1, 0);
+        ClickCell(*bodies.BodyList(), 1, 0);
         EXPECT_EQ(open.data->config.currentBody, 0);
         EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("150"));
         pressCtrl(open, 'S');
@@ -661,12 +626,12 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     CHardeningDlg& hardening = open.hardening();
     wxTextCtrl&    minutes = field(hardening, CHardeningDlg::kMinutes);
     typeKeys(minutes, wxS("2"));
-    clickOn(*hardening.FindWindow(CHardeningDlg::kAddFromDatabase));
+    ClickOn(*hardening.FindWindow(CHardeningDlg::kAddFromDatabase));
     refusedOnce("<< Přidat křivku z DB");
     chooseFromMenu(*hardening.CurveList(), 1, 1, 0);
     refusedOnce("Přidat novou křivku");
     EXPECT_EQ(open.data->curves.GetSize(), 1);
-    clickOn(*hardening.FindWindow(CHardeningDlg::kModeRegime), 8);
+    ClickOn(*hardening.FindWindow(CHardeningDlg::kModeRegime), 8);
     refusedOnce("popouštění ze seznamu");
     EXPECT_TRUE(wxDynamicCast(hardening.FindWindow(CHardeningDlg::kModeMinutes), wxRadioButton)->GetValue());
     EXPECT_EQ(open.curve().temperMode, CCoolingCurve20::kSimpleTempering);
@@ -687,11 +652,11 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     EXPECT_EQ(open.curve().temperTime, 1.5);
     CImportDlg& bodies = open.bodies();
     typeKeys(*bodies.MinutesField(), wxS("2"));
-    clickCell(*bodies.BodyList(), 2, 0);
+    ClickCell(*bodies.BodyList(), 2, 0);
     refusedOnce("the other body");
     EXPECT_EQ(open.data->config.currentBody, 0);
-    EXPECT_TRUE(radioChecked(*bodies.BodyList(), 1));
-    EXPECT_FALSE(radioChecked(*bodies.BodyList(), 2));
+    EXPECT_TRUE(RadioChecked(*bodies.BodyList(), 1));
+    EXPECT_FALSE(RadioChecked(*bodies.BodyList(), 2));
     const int step = bodies.TimeStepCombo()->GetSelection();
     ASSERT_GT(step, 0);
     ChooseItem(*bodies.TimeStepCombo(), 0);
@@ -699,7 +664,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     EXPECT_EQ(bodies.TimeStepCombo()->GetSelection(), step);
     auto*      global = wxDynamicCast(bodies.FindWindow(CImportDlg::kGlobalScale), wxCheckBox);
     const bool wasGlobal = global->GetValue();
-    clickOn(*global, 8);
+    ClickOn(*global, 8);
     refusedOnce("globální škála");
     EXPECT_EQ(global->GetValue(), wasGlobal);
     EXPECT_EQ(bodies.MinutesField()->GetValue(), wxS("2"));
@@ -726,7 +691,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     auto* variant = wxDynamicCast(cooling.FindWindow(CCoolingCalcDlg::kNonSymmetric), wxCheckBox);
     ASSERT_TRUE(variant->IsEnabled());
     const bool nonSymmetric = variant->GetValue();
-    clickOn(*variant, 8);
+    ClickOn(*variant, 8);
     refusedOnce("nesymetrické ochlazování");
     EXPECT_EQ(variant->GetValue(), nonSymmetric);
     EXPECT_EQ(cooling.Logic().GetShape(), shape);
@@ -735,7 +700,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
         return check && check->m_checked;
     };
     ASSERT_TRUE(sequenceActive());
-    clickCell(*cooling.SequenceGrid(), 1, 2);
+    ClickCell(*cooling.SequenceGrid(), 1, 2);
     refusedOnce("Sekvence je aktivní");
     EXPECT_TRUE(sequenceActive());
     EXPECT_NE(shape->GetSide(0)->GetSectionAt(0)->active, 0);
@@ -748,7 +713,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
         [&] {
             doubleClickCell(*cooling.SequenceGrid(), side, 1);
             refusedOnce("a double click on a side");
-            clickCell(*cooling.SequenceGrid(), side, 2);
+            ClickCell(*cooling.SequenceGrid(), side, 2);
             refusedOnce("Upravit");
         });
     EXPECT_EQ(start.GetValue(), wxS("1600"));
@@ -794,7 +759,7 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
                 driven = true;
                 ASSERT_TRUE(WaitUntilDrawn(aSheet));
                 CDlgCoolMedium& page = *aSheet.EditorPage();
-                clickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
+                ClickOn(*page.FindWindow(1072));  // "<< Vložit ochlazovací médium z DB"
                 const CCoolingMedium22& working = aSheet.Editor().GetMedium();
                 ASSERT_EQ(working.heatTransferModel, CCoolingMedium::kCoefficients);
                 const double adaptive = working.adaptiveCoefficient;
@@ -810,13 +775,13 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
                 const wxPoint up(arrows.GetLeft() + arrows.GetWidth() / 2, arrows.GetTop() + arrows.GetHeight() / 4);
 
                 typeKeys(start, unit ? wxS("3632") : wxS("2000"));
-                clickOn(*special, 8);
+                ClickOn(*special, 8);
                 EXPECT_EQ(enter.m_messages.size(), 1u) << "speciální závislosti";
                 EXPECT_FALSE(special->GetValue());
-                clickAt(up);
+                ClickAt(up);
                 EXPECT_EQ(enter.m_messages.size(), 2u) << "the spin button";
                 EXPECT_EQ(working.adaptiveCoefficient, adaptive);
-                clickOn(*air, 8);
+                ClickOn(*air, 8);
                 EXPECT_EQ(enter.m_messages.size(), 3u) << "another model";
                 EXPECT_TRUE(table->GetValue());
                 EXPECT_FALSE(air->GetValue());
@@ -826,19 +791,19 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
                 // well, refuses it once.
                 typeInto(start, unit ? wxS("3632") : wxS("2000"));
                 EXPECT_EQ(enter.m_messages.size(), 4u) << "the box left";
-                clickOn(*aSheet.FindWindow(wxID_OK));
+                ClickOn(*aSheet.FindWindow(wxID_OK));
                 EXPECT_EQ(enter.m_messages.size(), 5u) << "OK";
                 EXPECT_TRUE(aSheet.IsModal());
 
                 typeKeys(start, unit ? wxS("86") : wxS("30"));
-                clickAt(up);
+                ClickAt(up);
                 EXPECT_EQ(enter.m_messages.size(), 5u);
                 EXPECT_DOUBLE_EQ(working.startTemperature, 30.0);
                 EXPECT_NE(working.adaptiveCoefficient, adaptive);
                 taken = working;
                 PressButton(aSheet, wxID_OK);
             },
-            [&] { clickCell(*cooling.SequenceGrid(), row, 2); });
+            [&] { ClickCell(*cooling.SequenceGrid(), row, 2); });
         EXPECT_TRUE(driven);
         const CCoolingMedium22& medium = cooling.Logic().GetShape()->GetSide(0)->GetSectionAt(0)->medium;
         EXPECT_EQ(medium.heatTransferModel, CCoolingMedium::kCoefficients);
@@ -914,13 +879,13 @@ TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
             ASSERT_TRUE(aSheet.IsModal()) << "no click, yet the sheet closed";
             EXPECT_EQ(enter.m_messages.size(), before + e.boxes);
 
-            clickOn(*aSheet.FindWindow(wxID_OK));
+            ClickOn(*aSheet.FindWindow(wxID_OK));
             EXPECT_EQ(enter.m_messages.size(), before + e.boxes + 1) << "OK refuses 2000";
             ASSERT_TRUE(aSheet.IsModal()) << "OK took the sheet without 2000";
             EXPECT_EQ(aStart.GetValue(), wxS("2000"));
 
             typeKeys(aStart, wxString::Format(wxS("%g"), e.valid));
-            clickOn(*aSheet.FindWindow(wxID_OK));
+            ClickOn(*aSheet.FindWindow(wxID_OK));
             EXPECT_FALSE(aSheet.IsModal()) << "OK refused a valid number";
         });
         EXPECT_EQ(enter.m_messages.size(), before + e.boxes + 1);
@@ -931,7 +896,7 @@ TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
     const double      kept = storedStart();
     inSheet([&](CDlgCoolingCondition& aSheet, wxTextCtrl& aStart) {
         typeKeys(aStart, wxS("2000"));
-        clickOn(*aSheet.FindWindow(wxID_CANCEL));
+        ClickOn(*aSheet.FindWindow(wxID_CANCEL));
         EXPECT_FALSE(aSheet.IsModal()) << "Storno clicked";
     });
     EXPECT_EQ(enter.m_messages.size(), before) << "Storno clicked";

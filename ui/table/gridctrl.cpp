@@ -10,6 +10,7 @@
 #include <wx/notebook.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -37,9 +38,35 @@ bool insideTable(const wxWindow* aWindow)
     return false;
 }
 
-/// Before a control acts on a command, the tables of its window hand their ended edits on; a
-/// button other than Cancel and a change of tab end an open edit first, and a refused entry
-/// stops them (a tab change is vetoed).
+/// Whether aEvent is an action of a control: a button, check box or radio button clicked, a
+/// list's or a box's choice, a spin button's step (before it moves, so that a veto keeps its
+/// position).
+bool isControlAction(const wxEvent& aEvent)
+{
+    const wxEventType type = aEvent.GetEventType();
+    if (type == wxEVT_SPIN_UP || type == wxEVT_SPIN_DOWN)
+        return dynamic_cast<wxSpinButton*>(aEvent.GetEventObject()) != nullptr;
+    return type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_CHOICE ||
+           type == wxEVT_COMBOBOX || type == wxEVT_LISTBOX;
+}
+
+/// The gate nearest to aControl: the page or dialog it lies in, none when a top-level window
+/// without one comes first.
+ITableActionGate* gateOf(wxWindow* aControl)
+{
+    for (wxWindow* window = aControl; window; window = window->GetParent())
+    {
+        if (auto* gate = dynamic_cast<ITableActionGate*>(window))
+            return gate;
+        if (window->IsTopLevel())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+/// Before a control acts on a command, the tables of its window hand their ended edits on; an
+/// action of a control under a gate passes the gate first, a button or a change of tab under
+/// none ends the window's open edits, and a refused entry stops it (a tab change is vetoed).
 class CTableEditFilter : public wxEventFilter
 {
 public:
@@ -47,13 +74,27 @@ public:
     {
         if (!aEvent.IsCommandEvent() || !wxIsMainThread())
             return Event_Skip;
-        const auto* control = dynamic_cast<const wxWindow*>(aEvent.GetEventObject());
+        auto*             control = dynamic_cast<wxWindow*>(aEvent.GetEventObject());
         const wxEventType type = aEvent.GetEventType();
         // Cancel throws the edits away with the rest.
         if (!control || insideTable(control) || (type == wxEVT_BUTTON && aEvent.GetId() == wxID_CANCEL))
             return Event_Skip;
-        const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(control));
-        const bool      endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
+        const wxWindow* top = wxGetTopLevelParent(control);
+        const bool      action = isControlAction(aEvent);
+        if (ITableActionGate* gate = action ? gateOf(control) : nullptr)
+        {
+            if (gate->MayAct())
+            {
+                if (top)
+                    TakeTableEdits(*top, false);
+                return Event_Skip;
+            }
+            return refuse(aEvent);
+        }
+        // A button or a change of tab ends an open edit; another control under no gate acts on
+        // its own terms (the tool bar's lists take what was typed themselves, and put their
+        // choice back when it is refused).
+        const bool endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
         // GTK may show the other page already (a click, Ctrl+PageDown) when the change is
         // refused: the tabs go back to the page that keeps the entry, before the entry's editor
         // opens again there (a later switch would take the keyboard from it).
@@ -69,23 +110,42 @@ public:
         if (!top || TakeTableEdits(*top, endOpen))
             return Event_Skip;
         *refused = true;
+        return refuse(aEvent);
+    }
+
+private:
+    static int refuse(wxEvent& aEvent)
+    {
         if (auto* notify = dynamic_cast<wxNotifyEvent*>(&aEvent))
             notify->Veto();
         return Event_Processed;
     }
 };
 
-/// Put in place while tables exist. Never deleted: wx keeps filters in a list of its own.
+/// Put in place while tables or gates exist. Never deleted: wx keeps filters in a list of its
+/// own.
 CTableEditFilter* g_editFilter = nullptr;
+int               g_filterUsers = 0;
 
-void registerTable(CGridCtrl* aTable)
+void useFilter()
 {
-    if (liveTables().empty())
+    if (g_filterUsers++ == 0)
     {
         if (!g_editFilter)
             g_editFilter = new CTableEditFilter;
         wxEvtHandler::AddFilter(g_editFilter);
     }
+}
+
+void releaseFilter()
+{
+    if (--g_filterUsers == 0)
+        wxEvtHandler::RemoveFilter(g_editFilter);
+}
+
+void registerTable(CGridCtrl* aTable)
+{
+    useFilter();
     liveTables().push_back(aTable);
 }
 
@@ -96,8 +156,7 @@ void unregisterTable(CGridCtrl* aTable)
     if (it == tables.end())
         return;
     tables.erase(it);
-    if (tables.empty())
-        wxEvtHandler::RemoveFilter(g_editFilter);
+    releaseFilter();
 }
 
 /// Background of a cell as wxGrid draws it (selection aside).
@@ -913,10 +972,21 @@ void CGridCtrl::onCellChanging(wxGridEvent& aEvent)
     m_entryRefused = !OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), FromWx(aEvent.GetString()));
     if (m_entryRefused)
     {
+        m_refusalUntold = true;
         aEvent.Veto();
         return;
     }
     aEvent.Skip();
+}
+
+bool CGridCtrl::IsLeavingTable() const
+{
+    if (m_takingOpenEdit)
+        return true;
+    for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        if (focus == this)
+            return false;
+    return true;
 }
 
 void CGridCtrl::onCellChanged(wxGridEvent& aEvent)
@@ -939,6 +1009,12 @@ void CGridCtrl::HandOnEndedEdits()
 
 bool CGridCtrl::TakeOpenEdit()
 {
+    // The click that took the focus from a refused entry acts before its message shows.
+    if (m_refusalUntold)
+    {
+        HandOnEndedEdits();
+        return false;
+    }
     m_entryRefused = false;
     if (m_table && IsCellEditControlEnabled())
     {
@@ -967,6 +1043,16 @@ bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits)
             table->HandOnEndedEdits();
     }
     return taken;
+}
+
+ITableActionGate::ITableActionGate()
+{
+    useFilter();
+}
+
+ITableActionGate::~ITableActionGate()
+{
+    releaseFilter();
 }
 
 bool CGridCtrl::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell)

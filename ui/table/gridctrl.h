@@ -8,10 +8,14 @@
 //
 // An accepted edit reaches the owner (ITableListener::OnTableEndEdit) once the grid has finished
 // ending it, so the owner may refill the table then; and it reaches the owner before any other
-// control of the same window acts: a command of another control (a button, a list, a tab) first
-// hands the table's ended edits on, and a button other than Cancel, or a change of tab, first
-// ends an edit still open (TakeOpenEdit). An entry refused there stops that command, so OK never
-// goes on without the cell the user was typing.
+// control of the same window acts: a command of another control first hands the table's ended
+// edits on, and an action first ends an edit still open (TakeOpenEdit): every action (a button
+// other than Cancel, a check box, a radio button, a list's or a box's choice, a spin button's
+// step) of a control in a page or dialog that has a gate (ITableActionGate), through that gate,
+// and a button or a change of tab anywhere. An entry refused there stops the action, so nothing
+// goes on without the cell the user was typing, nor with it stored for another row. An entry refused as the focus
+// left the table counts as refused until its message has been shown: an action that comes
+// meanwhile (the click that took the focus) is refused too, without a message of its own.
 #pragma once
 
 #include "ui/table/tablecells.h"
@@ -119,7 +123,8 @@ public:
 
     /// Ends an in-place edit still open, as leaving the cell does, and hands every ended edit on
     /// to the listener now. False when the open entry was refused (its message and the editor
-    /// open again on the text typed follow, see CTableCtrlEx).
+    /// open again on the text typed follow, see CTableCtrlEx), or when an entry refused before
+    /// is still waiting for its message.
     bool TakeOpenEdit();
     /// Tells the listener now of the ended edits it has not heard of yet, in their order.
     void HandOnEndedEdits();
@@ -140,6 +145,12 @@ protected:
     void               CellChanged(int aRow, int aCol);
     /// Whether the edit ending now was ended by TakeOpenEdit (a command), not by the user.
     bool               IsTakingOpenEdit() const { return m_takingOpenEdit; }
+    /// Whether the edit ending now is left for somewhere else: ended by a command, or by the
+    /// focus going to another window (a control of the page, which acts next); not by a key or
+    /// a click inside the table.
+    bool               IsLeavingTable() const;
+    /// The message of the last refused entry was shown: an action may take the table again.
+    void               RefusalTold() { m_refusalUntold = false; }
 
     /// The window exists: settings that need it.
     virtual void OnGridCreated() {}
@@ -194,9 +205,28 @@ private:
     std::vector<SCellRef>                    m_endedEdits;  ///< accepted edits the listener has not heard of
     bool                                     m_entryRefused = false;  ///< the last ended entry was refused
     bool                                     m_takingOpenEdit = false;  ///< TakeOpenEdit is ending the edit
+    bool                                     m_refusalUntold = false;  ///< a refused entry's message is still to come
 };
 
 /// Every table inside aWindow (a dialog or frame, or a part of one: a page) hands its ended
 /// edits on to its owner; with aEndOpenEdits an edit still open is ended first. False when an
 /// open entry was refused.
 bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits);
+
+/// A window that takes what was typed into it before each action of its controls (a page, a
+/// dialog): its MayAct is the one gate of those actions. The tables' event filter asks the
+/// gate nearest to a control before the control acts (a table's own cells ask their owner's
+/// gate through its listener); the gate takes its tables' open edits (TakeTableEdits) and its
+/// fields, and on a refusal shows its choices again.
+class ITableActionGate
+{
+public:
+    ITableActionGate();
+    virtual ~ITableActionGate();
+    ITableActionGate(const ITableActionGate&) = delete;
+    ITableActionGate& operator=(const ITableActionGate&) = delete;
+
+    /// Before an action of the window: false refuses it (its message was shown, the typed
+    /// text stays, the choices show what the window holds again).
+    virtual bool MayAct() = 0;
+};

@@ -41,9 +41,10 @@ bool CTableCtrlEx::OnEndEditCell(int aRow, int aCol, const CString& aText)
     const SCellCheck check = CheckCellEntry(cell->GetValue(), aText, m_textBeforeEdit);
     if (!check.accepted)
     {
-        // Ended by a command, the entry was never left by the user: it comes back for correction,
-        // as a refused field keeps its text. Left by the user, the old text comes back.
-        refuse(aRow, aCol, check, IsTakingOpenEdit() ? aText : m_textBeforeEdit);
+        // Ended by a command or by a click elsewhere, whose action it stops, the entry was never
+        // given up: it comes back for correction, as a refused field keeps its text. Left by a
+        // key or a click in the table, the old text comes back.
+        refuse(aRow, aCol, check, IsLeavingTable() ? aText : m_textBeforeEdit);
         return false;
     }
     cell->SetValue(check.value);
@@ -57,6 +58,7 @@ void CTableCtrlEx::refuse(int aRow, int aCol, const SCellCheck& aCheck, const CS
     const CString before = m_textBeforeEdit;
     CallAfter([this, aRow, aCol, aCheck, before, aEditText] {
         ShowCellCheckMessage(aCheck);
+        RefusalTold();
         if (!IsValid(aRow, aCol))
             return;
         SetItemText(aRow, aCol, before);

@@ -2,7 +2,8 @@
 // (CTableCellEx) carry a typed value. An in-place entry is checked against the cell's type
 // when the user finishes editing; a refused entry is answered by a message, the cell keeps its
 // previous text and value, and the editor opens again on the same cell with that text selected
-// (with the refused text where a command, not the user, ended the edit).
+// (with the refused text where the edit was left for another control or ended by a command,
+// whose action the refusal stops).
 #pragma once
 
 #include "ui/table/cellcheck.h"
@@ -30,8 +31,8 @@ public:
     /// Checks the entry against the cell's typed value; an accepted number is stored in the
     /// cell. A refused entry shows its message, gets the text from the start of editing back
     /// and reopens the editor (after the grid has finished ending the edit) with a text
-    /// selected: the one from the start of editing, or the refused one where a command ended
-    /// the edit (TakeOpenEdit).
+    /// selected: the one from the start of editing, or the refused one where the edit was
+    /// left for another control or a command (IsLeavingTable).
     bool OnEndEditCell(int aRow, int aCol, const CString& aText) override;
 
 private:

@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -381,6 +382,48 @@ TEST_F(EditTest, AButtonActsOnceTheOwnerHasTheCellBeingTyped)
     ASSERT_EQ(heardAtPress.size(), 3u);
     EXPECT_EQ(heardAtPress[2].size(), 2u);  // Storno before anything of the entry
     EXPECT_EQ(valueOf(1, 1).intValue, 5);
+}
+
+// The focus leaves an entry beyond its range for a check box of the window: the grid ends the
+// edit first and refuses it, keeping the text typed; the check box's click, coming before the
+// message, is refused as well (put back, no message of its own). The message follows once,
+// and the editor opens again on the text typed.
+TEST_F(EditTest, AClickThatTookTheFocusFromARefusedEntryIsRefusedToo)
+{
+    m_table->SetSize(wxSize(520, 120));
+    auto* box = new wxCheckBox(m_frame, wxID_ANY, "box", wxPoint(10, 200));
+    int   clicks = 0;
+    m_frame->Bind(wxEVT_CHECKBOX, [&](wxCommandEvent&) { ++clicks; });
+    m_frame->Refresh();
+    ASSERT_TRUE(WaitUntilDrawn(*m_table));
+    m_table->SetFocus();
+    m_table->SetGridCursor(1, 1);
+    m_table->EnableCellEditControl();
+    settle(3);
+    ASSERT_TRUE(m_table->IsCellEditControlShown());
+    editorText()->SetValue("11");  // beyond 10
+
+    // The focus goes to the box, and the grid ends the edit as it does when its editor loses
+    // the focus; the refusal's message is still to come.
+    box->SetFocus();
+    m_table->DisableCellEditControl();
+    ASSERT_FALSE(m_table->IsCellEditControlEnabled());
+    EXPECT_TRUE(m_prompt.m_shown.empty());
+    box->SetValue(true);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetInt(1);
+    click.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(clicks, 0) << "the check box acted on a refused entry";
+    EXPECT_FALSE(box->GetValue());
+    EXPECT_TRUE(m_prompt.m_shown.empty());
+
+    settle();
+    EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30001});
+    ASSERT_TRUE(WaitFor([&] { return m_table->IsCellEditControlShown(); }));
+    EXPECT_EQ(editorText()->GetValue(), "11");
+    EXPECT_EQ(valueOf(1, 1).intValue, 5);
+    EXPECT_TRUE(m_listener.m_calls.empty());
 }
 
 TEST_F(EditTest, ColumnRealsAreTheTypedValuesBelowTheFirstRowAsked)

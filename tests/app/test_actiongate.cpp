@@ -1,0 +1,752 @@
+// A cell being typed goes through the one gate of its page or dialog with every action there, in
+// the whole program, driven by keys, mouse clicks and the program's own message boxes: a valid
+// entry is stored for the row (and the curve, the regime) it was typed in before the action,
+// the radio of another curve included; a refused one stops the action with one message, the
+// choice put back and the typed text left in the open editor. The media database page takes or
+// refuses its typed temperature before "Nové" and another medium. An editor confirmed without
+// typing leaves the project unchanged and its file byte for byte.
+#include "app/cooling/coolingcalcdlg.h"
+#include "app/cooling/dlgcoolingcondition.h"
+#include "app/cooling/dlginittempdistribution.h"
+#include "app/dlgcctedit.h"
+#include "app/dlgtempcurve.h"
+#include "app/dlgthermosheet.h"
+#include "app/core/appsettings.h"
+#include "app/durenoxapp.h"
+#include "app/durenoxproject.h"
+#include "app/durenoxwxdoc.h"
+#include "app/hardeningpage.h"
+#include "app/mainframe.h"
+#include "app/rootview.h"
+#include "app/steelpage.h"
+#include "app/sxcombo.h"
+#include "app/temperingpage.h"
+#include "project/document.h"
+#include "tests/app/coolingprogram.h"
+#include "tests/app/displayunits.h"
+#include "tests/app/messageboxes.h"
+#include "tests/app/mouseclicks.h"
+#include "tests/app/programtest.h"
+#include "tests/support/wxtestsupport.h"
+#include "tests/thermal/cooling/coolingtest.h"
+#include "ui/draw/wxtext.h"
+#include "ui/table/buttoncells.h"
+#include "ui/table/tablectrlex.h"
+#include "ui/table/tablevariants.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using programtest::CellOnScreen;
+using programtest::ClickAt;
+using programtest::ClickCell;
+using programtest::ClickOn;
+using programtest::RadioChecked;
+
+namespace
+{
+fs::path g_home;
+
+constexpr int kMediaDatabaseCommand = 32845;  ///< "Databáze ochlazovacích médií"
+constexpr int kMediaTemperature = 1065;       ///< the database page's "Teplota"
+constexpr int kMediaNew = 1070;               ///< "Nové"
+
+/// 42CrMo4 (with aBody a 60 mm bar quenched in still water, its body and its sequences), with
+/// two cooling curves, "KruhTyč - střed" (850 °C at 0 s, active) and
+/// "KruhTyč - povrch" (900 °C), and two regimes, the second active; the steel's property
+/// tables as an older file holds them (upper temperature 0), the density table empty; its
+/// martensite tempering curve in use, tempered 1.234567 h.
+void saveProject(const fs::path& aFile, bool aBody = false)
+{
+    CDurenoxDoc data;
+    data.OnNewDocument();
+    coolingtest::Use42CrMo4(data);
+    if (aBody)
+    {
+        CCoolingCalc                   calc(data, coolingtest::QuenchedRod(60.0), coolingtest::Settings());
+        coolingtest::RecordingProgress progress;
+        const std::atomic<bool>        cancel{false};
+        ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
+    }
+    data.curves.RemoveAll();
+    for (auto [name, first] : {std::pair{L"KruhTyč - střed", 850.0}, std::pair{L"KruhTyč - povrch", 900.0}})
+    {
+        auto curve = std::make_unique<CCoolingCurve25>();
+        curve->name = name;
+        for (auto [time, temperature] : {std::pair{0.0, first}, std::pair{10.0, 600.0}, std::pair{3600.0, 20.0}})
+        {
+            curve->times.Add(time);
+            curve->temperatures.Add(temperature);
+            curve->pointFlags.Add(1);
+        }
+        curve->temperMode = CCoolingCurve20::kSimpleTempering;
+        curve->temperTime = 1.0;
+        curve->temperTemperature = 500.0;
+        data.curves.Add(std::move(curve));
+    }
+    data.config.currentCoolingCurve = 0;
+    data.CreateDefaultRegime();
+    auto second = std::make_unique<CTemperingCurve20>(*data.regimes[0]);
+    second->name = L"režim 2";
+    data.regimes.Add(std::move(second));
+    data.config.currentRegime = 1;
+    CThermoMechanicalConditions& tables = *data.thermoMechanicalConditions[data.config.currentSteel];
+    for (CThermoMechanicalProperties* table : {&tables.specificHeat, &tables.conductivity})
+    {
+        table->items.RemoveAll();
+        table->items.Add(std::make_unique<CThermoMechanicalPropertiesItem>(20.0, 460.0));
+        table->items.Add(std::make_unique<CThermoMechanicalPropertiesItem>(800.0, 700.0));
+        table->upperTemperature = 0.0;
+    }
+    tables.density.items.RemoveAll();
+    // The martensite tempering curve of the steel in use, as the user edited it once.
+    CTemperingCurves& tempering = *data.temperingCurves[data.config.currentSteel];
+    tempering.useEditedCurves = 1;
+    tempering.phaseCurves[0].defined = 1;
+    tempering.phaseCurves[0].temperTime = 1.234567;
+    tempering.phaseCurves[0].points = {{200.0, 600.0, 1}, {400.0, 500.0, 1}, {600.0, 350.0, 1}};
+    ASSERT_TRUE(data.OnSaveDocument(aFile).ok);
+}
+
+std::string fileBytes(const fs::path& aFile)
+{
+    std::ifstream      in(aFile, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// An open project: its window's view and its data.
+struct SOpen
+{
+    CDurenoxWxDoc* doc = nullptr;
+    CRootView*     root = nullptr;
+    CDurenoxDoc*   data = nullptr;
+    fs::path       file;
+
+    template <class TPage> TPage& page(ProjectPage aPage) const { return dynamic_cast<TPage&>(*root->GetPage(aPage)); }
+    CSteelPropertiesPage& steel() const { return page<CSteelPropertiesPage>(ProjectPage::Steel); }
+    CHardeningDlg&        hardening() const { return page<CHardeningDlg>(ProjectPage::CoolingCurves); }
+    CTemperAnnealPage&    tempering() const { return page<CTemperAnnealPage>(ProjectPage::Tempering); }
+};
+
+SOpen openProject(const char* aName, bool aBody = false)
+{
+    SOpen open;
+    open.file = g_home / aName;
+    fs::remove(open.file);
+    saveProject(open.file, aBody);
+    open.doc = wxDynamicCast(
+        MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(open.file), wxDOC_SILENT), CDurenoxWxDoc);
+    programtest::Settle();
+    EXPECT_NE(open.doc, nullptr);
+    if (!open.doc)
+        return open;
+    open.root = wxDynamicCast(open.doc->GetFirstView(), CRootView);
+    open.data = &dynamic_cast<CDurenoxProject&>(open.doc->Project()).Document();
+    return open;
+}
+
+void closeEveryProject()
+{
+    wxDocManager* manager = MainFrame()->GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    EXPECT_TRUE(manager->CloseDocuments(true));
+    programtest::Settle();
+}
+
+bool clickTab(const SOpen& aOpen, ProjectPage aPage)
+{
+    aOpen.doc->ShowInputFrame();
+    aOpen.root->GetTabCtrl()->SetSelection(static_cast<size_t>(aPage));
+    programtest::Settle();
+    return aOpen.root->GetCurrentPage() == aPage;
+}
+
+/// A slow click on aWindow, aDx pixels from its left: the button pressed, what follows handled,
+/// then released.
+void slowClickOn(wxWindow& aWindow, int aDx)
+{
+    programtest::Settle();
+    const wxRect        rect = aWindow.GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(rect.GetLeft() + aDx, rect.GetTop() + rect.GetHeight() / 2);
+    programtest::Settle(2);
+    mouse.MouseDown();
+    programtest::Settle();
+    mouse.MouseUp();
+    programtest::Settle();
+}
+
+/// aText typed with the keys into cell (aRow, aCol) of aGrid: the cell clicked, its editor
+/// opened with F2 and its text replaced; no Enter: the editor stays open.
+void typeIntoCell(CGridCtrl& aGrid, int aRow, int aCol, const wxString& aText)
+{
+    ASSERT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
+    aGrid.MakeCellVisible(aRow, aCol);
+    programtest::Settle();
+    ClickAt(CellOnScreen(aGrid, aRow, aCol));
+    wxUIActionSimulator keys;
+    if (!aGrid.IsCellEditControlShown())
+    {
+        keys.Char(WXK_F2);
+        programtest::Settle();
+    }
+    ASSERT_TRUE(aGrid.IsCellEditControlShown()) << "F2 opened no editor";
+    keys.Char('A', wxMOD_CONTROL);
+    keys.Text(aText.utf8_str());
+    programtest::Settle();
+    ASSERT_TRUE(aGrid.IsCellEditControlShown());
+}
+
+/// Enter pressed in each message box the program shows; the dialogs a test drives itself are
+/// left to it. With no window manager here, the dialog the box came over gets the keyboard
+/// back as a window manager gives it.
+class CEnterInBoxes : public CEnterInMessageBoxes
+{
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        return dynamic_cast<wxMessageDialog*>(aDialog) ? CEnterInMessageBoxes::Enter(aDialog) : wxID_NONE;
+    }
+    void Exit(wxDialog* aDialog) override
+    {
+        if (!dynamic_cast<wxMessageDialog*>(aDialog))
+            return;
+        CEnterInMessageBoxes::Exit(aDialog);
+        for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+            if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog != aDialog && dialog->IsModal())
+            {
+                dialog->Raise();
+                programtest::Settle(2);
+                return;
+            }
+    }
+};
+
+/// The text of aGrid's open editor; empty when none is open.
+wxString openEditorText(CGridCtrl& aGrid)
+{
+    if (!WaitFor([&] { return aGrid.IsCellEditControlShown(); }))
+        return wxString();
+    const SCellRef    cell = aGrid.GetFocusCell();
+    wxGridCellEditor* editor = aGrid.GetCellEditor(cell.row, cell.col);
+    const auto*       text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    const wxString    typed = text ? text->GetValue() : wxString();
+    editor->DecRef();
+    return typed;
+}
+
+/// The user picks entry aIndex of an editable box from its list, as the box reports it.
+void chooseInBox(CSXCombo& aBox, int aIndex)
+{
+    aBox.wxComboBox::SetSelection(aIndex);
+    wxCommandEvent event(wxEVT_COMBOBOX, aBox.GetId());
+    event.SetInt(aIndex);
+    event.SetEventObject(&aBox);
+    aBox.GetEventHandler()->ProcessEvent(event);
+    programtest::Settle();
+}
+
+/// A cell and an action of its page or dialog: a refused entry typed (no Enter), the action:
+/// one message more, the action's state as it was, the stored value as it was, the editor open
+/// on the text typed; a valid entry typed over it there and the action again: the entry stored,
+/// no message, the action done.
+struct SCellAction
+{
+    std::function<CGridCtrl&()>  table;
+    int                          row, col;
+    const char*                  refused;
+    const char*                  valid;
+    std::function<void()>        act;
+    std::function<std::string()> state;   ///< what the action changes, as text
+    std::function<double()>      stored;  ///< the cell's value where the program keeps it
+};
+
+void refusedThenValid(const SCellAction& aCase, const CToolkitDialogWatch& aBoxes)
+{
+    CGridCtrl&        table = aCase.table();
+    const std::size_t told = aBoxes.m_messages.size();
+    const std::string before = aCase.state();
+    const double      stored = aCase.stored();
+    typeIntoCell(table, aCase.row, aCase.col, wxString::FromUTF8(aCase.refused));
+    aCase.act();
+    EXPECT_EQ(aBoxes.m_messages.size(), told + 1) << "not refused once: " << aBoxes.m_messages.back();
+    EXPECT_EQ(aCase.state(), before) << "the action happened";
+    EXPECT_EQ(aCase.stored(), stored);
+    EXPECT_EQ(openEditorText(table), wxString::FromUTF8(aCase.refused)) << "the text typed is not kept";
+
+    // Mended in the editor still open, the same action goes on.
+    wxUIActionSimulator keys;
+    keys.Char('A', wxMOD_CONTROL);
+    keys.Text(aCase.valid);
+    programtest::Settle();
+    aCase.act();
+    EXPECT_EQ(aBoxes.m_messages.size(), told + 1);
+    EXPECT_EQ(aCase.stored(), std::stod(aCase.valid));
+    EXPECT_NE(aCase.state(), before) << "the action did not happen";
+    EXPECT_FALSE(table.IsCellEditControlShown());
+}
+
+
+class ActionGate : public ::testing::Test
+{
+protected:
+    void TearDown() override { closeEveryProject(); }
+};
+} // namespace
+
+// "KruhTyč - střed" active, 848 typed into its first point's temperature (no Enter), then the
+// radio of "KruhTyč - povrch": the point of střed is 848, povrch keeps 900, povrch is active;
+// Ctrl+S writes it so. The regime page the same: 175 typed for regime 2, the radio of regime 1.
+TEST_F(ActionGate, ACellIsStoredForTheCurveItWasTypedIn)
+{
+    SOpen open = openProject("krivky.DXS");
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+
+    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+    CHardeningDlg& hardening = open.hardening();
+    typeIntoCell(*hardening.PointsTable(), 1, 1, wxS("848"));
+    ClickCell(*hardening.CurveList(), 2, 0);
+    EXPECT_EQ(open.data->config.currentCoolingCurve, 1);
+    EXPECT_EQ(open.data->curves[0]->temperatures[0], 848.0);
+    EXPECT_EQ(open.data->curves[1]->temperatures[0], 900.0);
+    EXPECT_EQ(hardening.PointsTable()->GetItemText(1, 1), CString(L"900"));
+
+    ASSERT_TRUE(clickTab(open, ProjectPage::Tempering));
+    CTemperAnnealPage& tempering = open.tempering();
+    ASSERT_TRUE(RadioChecked(*tempering.RegimeTable(), 2));
+    typeIntoCell(*tempering.PointTable(), 2, 1, wxS("175"));
+    ClickCell(*tempering.RegimeTable(), 1, 0);
+    EXPECT_EQ(open.data->config.currentRegime, 0);
+    EXPECT_EQ(open.data->regimes[1]->temperatures[1], 175.0);
+    EXPECT_EQ(open.data->regimes[0]->temperatures[1], 600.0);
+
+    EXPECT_TRUE(open.doc->Save());
+    programtest::Settle();
+    CDurenoxDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(open.file).ok);
+    EXPECT_EQ(saved.curves[0]->temperatures[0], 848.0);
+    EXPECT_EQ(saved.curves[1]->temperatures[0], 900.0);
+    EXPECT_EQ(saved.regimes[1]->temperatures[1], 175.0);
+    EXPECT_EQ(saved.regimes[0]->temperatures[1], 600.0);
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+// A refused entry in a cell (no Enter), then an action of the page with the mouse: one message,
+// the action does not happen, its choice is back and the editor is open on the text typed. A
+// valid entry before the same action is stored for its row, and the action happens.
+TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
+{
+    SOpen open = openProject("odmitnute.DXS", true);
+    ASSERT_TRUE(open.doc);
+    struct SCase
+    {
+        const char* name;
+        ProjectPage page;
+        SCellAction cell;
+    };
+    CSteelPropertiesPage& steel = open.steel();
+    CHardeningDlg&        hardening = open.hardening();
+    CTemperAnnealPage&    tempering = open.tempering();
+    CDurenoxDoc&          data = *open.data;
+    const int             steelIndex = data.config.currentSteel;
+    const auto            carbon = [&] { return data.steels[steelIndex]->C; };
+    const auto            curvePoint = [&] { return data.curves[0]->temperatures[1]; };
+    const auto            regimePoint = [&] { return data.regimes[1]->temperatures[1]; };
+    auto&                 cooling = open.page<CCoolingCalcDlg>(ProjectPage::CoolingCalc);
+    const int             slot = data.config.currentShape;
+    const auto            diameter = [&] { return data.shapes.symmetricShapes[slot]->GetSide(0)->value; };
+    const SCase cases[] = {
+        {"steel: použít upravený ARA-diagram", ProjectPage::Steel,
+         {[&]() -> CGridCtrl& { return *steel.CompositionTable(); }, 0, 2, "9", "0.43",
+          [&] { ClickOn(*steel.FindWindow(CSteelPropertiesPage::kUseEditedDiagram), 8); },
+         [&] {
+             return std::to_string(steel.Logic().GetUseEditedDiagram()) +
+                    std::to_string(wxDynamicCast(steel.FindWindow(CSteelPropertiesPage::kUseEditedDiagram), wxCheckBox)->GetValue());
+         },
+         carbon}},
+        {"hardening: bez popouštění", ProjectPage::CoolingCurves,
+         {[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 1, "5000", "610",
+         [&] { ClickOn(*hardening.FindWindow(CHardeningDlg::kModeNone), 8); },
+         [&] {
+             return std::to_string(data.curves[0]->temperMode) +
+                    std::to_string(wxDynamicCast(hardening.FindWindow(CHardeningDlg::kModeNone), wxRadioButton)->GetValue());
+         },
+         curvePoint}},
+        {"hardening: the other curve's radio", ProjectPage::CoolingCurves,
+         {[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 1, "5000", "620",
+         [&] { ClickCell(*hardening.CurveList(), 2, 0); },
+         [&] {
+             return std::to_string(data.config.currentCoolingCurve) + std::to_string(RadioChecked(*hardening.CurveList(), 1)) +
+                    std::to_string(RadioChecked(*hardening.CurveList(), 2));
+         },
+         curvePoint}},
+        {"hardening: another entry of the database box", ProjectPage::CoolingCurves,
+         {[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 1, "5000", "630",
+         [&] { chooseInBox(*hardening.DatabaseCombo(), 1); },
+         [&] {
+             return std::to_string(hardening.DatabaseCombo()->GetCurSel()) +
+                    std::to_string(hardening.DatabaseCombo()->wxComboBox::GetSelection());
+         },
+         curvePoint}},
+        {"the tool bar's curve list", ProjectPage::CoolingCurves,
+         {[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 1, "5000", "640",
+          [&] { ChooseItem(*MainFrame()->GetCurveCombo(), 1); },
+          [&] {
+              return std::to_string(data.config.currentCoolingCurve) +
+                     std::to_string(MainFrame()->GetCurveCombo()->GetSelection());
+          },
+          curvePoint}},
+        {"tempering: the other regime's radio", ProjectPage::Tempering,
+         {[&]() -> CGridCtrl& { return *tempering.PointTable(); }, 2, 1, "5", "180",
+         [&] { ClickCell(*tempering.RegimeTable(), 1, 0); },
+         [&] {
+             return std::to_string(data.config.currentRegime) + std::to_string(RadioChecked(*tempering.RegimeTable(), 1)) +
+                    std::to_string(RadioChecked(*tempering.RegimeTable(), 2));
+         },
+         regimePoint}},
+        {"cooling: another shape in the list", ProjectPage::CoolingCalc,
+         {[&]() -> CGridCtrl& { return *cooling.DimensionGrid(); }, 1, 1, "100000", "70",
+          [&] { ChooseItem(*cooling.ShapeCombo(), slot == 0 ? 1 : 0); },
+          [&] { return std::to_string(data.config.currentShape) + std::to_string(cooling.ShapeCombo()->GetSelection()); },
+          diameter}},
+        // Last: another steel is shown from then on.
+        {"steel: a slow click on použít upravený ARA-diagram", ProjectPage::Steel,
+         {[&]() -> CGridCtrl& { return *steel.CompositionTable(); }, 0, 2, "8", "0.45",
+          [&] { slowClickOn(*steel.FindWindow(CSteelPropertiesPage::kUseEditedDiagram), 8); },
+          [&] {
+              return std::to_string(steel.Logic().GetUseEditedDiagram()) +
+                     std::to_string(wxDynamicCast(steel.FindWindow(CSteelPropertiesPage::kUseEditedDiagram), wxCheckBox)->GetValue());
+          },
+          carbon}},
+        {"steel: another steel in the list", ProjectPage::Steel,
+         {[&]() -> CGridCtrl& { return *steel.CompositionTable(); }, 0, 2, "9", "0.44",
+          [&] {
+              auto* list = wxDynamicCast(steel.FindWindow(CSteelPropertiesPage::kSteelList), wxChoice);
+              ChooseItem(*list, list->GetSelection() == 0 ? 1 : 0);
+          },
+          [&] { return std::to_string(data.config.currentSteel); }, carbon}},
+    };
+    CPictureThenEnter enter(
+        [] { programtest::SaveScreenPicture(MainFrame()->GetScreenRect(), "app-cell-refused-before-a-check-box"); });
+
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(clickTab(open, c.page));
+        if (c.page == ProjectPage::Tempering && data.config.currentRegime != 1)
+            ClickCell(*tempering.RegimeTable(), 2, 0);
+        if (c.page == ProjectPage::CoolingCurves && data.config.currentCoolingCurve != 0)
+            ClickCell(*hardening.CurveList(), 1, 0);
+        refusedThenValid(c.cell, enter);
+    }
+    // The other steel shown keeps its own use of edited curves and properties (none), so its
+    // page is left with no word.
+    ASSERT_NE(data.config.currentSteel, steelIndex);
+    EXPECT_EQ(data.temperingCurves[data.config.currentSteel]->useEditedCurves, 0);
+    EXPECT_EQ(data.thermoMechanicalConditions[data.config.currentSteel]->useEdited, 0);
+    const std::size_t told = enter.m_messages.size();
+    EXPECT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+    EXPECT_EQ(enter.m_messages.size(), told);
+}
+
+// The same in the steel page's dialogs: a cell of the tempering-curve editor and its check box
+// or its curve list; a cell of the property sheet's page and its mode radio.
+TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsDialog)
+{
+    SOpen open = openProject("dialogy.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(clickTab(open, ProjectPage::Steel));
+    CSteelPropertiesPage& steel = open.steel();
+    CDurenoxDoc&          data = *open.data;
+    CEnterInBoxes         enter;
+    if (!steel.FindWindow(CSteelPropertiesPage::kEditProperties)->IsEnabled())
+        ClickOn(*steel.FindWindow(CSteelPropertiesPage::kUseEditedProperties), 8);
+
+    // Each case in a dialog of its own, cancelled after it.
+    const auto inCurveEditor = [&](const std::function<SCellAction(CTempCurveDialog&)>& aCase) {
+        programtest::DriveOnce<CTempCurveDialog>(
+            [&](CTempCurveDialog& aEditor) {
+                if (WaitUntilDrawn(aEditor))
+                    refusedThenValid(aCase(aEditor), enter);
+                PressButton(aEditor, wxID_CANCEL);
+            },
+            [&] { PressButton(steel, CSteelPropertiesPage::kEditCurves); });
+    };
+    const auto martensite = [](CTempCurveDialog& aEditor) {
+        return aEditor.Logic().GetCurves().phaseCurves[0].points[0].temperature;
+    };
+    {
+        SCOPED_TRACE("použít upravenou křivku pro");
+        inCurveEditor([&](CTempCurveDialog& aEditor) {
+            CTempCurveDialog* editor = &aEditor;
+            auto*             inUse = wxDynamicCast(editor->FindWindow(CTempCurveDialog::kInUse), wxCheckBox);
+            return SCellAction{[editor]() -> CGridCtrl& { return *editor->Table(); }, 1, 0, "50", "250",
+                               [inUse] { ClickOn(*inUse, 8); },
+                               [editor, inUse] {
+                                   return std::to_string(editor->Logic().Current().defined) + std::to_string(inUse->GetValue());
+                               },
+                               [editor, martensite] { return martensite(*editor); }};
+        });
+    }
+    {
+        SCOPED_TRACE("the curve list");
+        inCurveEditor([&](CTempCurveDialog& aEditor) {
+            CTempCurveDialog* editor = &aEditor;
+            auto*             curves = wxDynamicCast(editor->FindWindow(CTempCurveDialog::kCurve), wxChoice);
+            return SCellAction{[editor]() -> CGridCtrl& { return *editor->Table(); }, 1, 0, "50", "260",
+                               [curves] { ChooseItem(*curves, 1); },
+                               [editor, curves] {
+                                   return std::to_string(editor->Logic().GetCurrentCurve()) +
+                                          std::to_string(curves->GetSelection());
+                               },
+                               [editor, martensite] { return martensite(*editor); }};
+        });
+    }
+    EXPECT_EQ(data.temperingCurves[data.config.currentSteel]->phaseCurves[0].points[0].temperature, 200.0);
+
+    {
+        SCOPED_TRACE("konstantní hodnota");
+        programtest::DriveOnce<CThermoPropertiesSheetWnd>(
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                ASSERT_TRUE(WaitUntilDrawn(aSheet));
+                CThermoPropertiesPageWnd&    page = *aSheet.PageWnd(0);
+                CThermoMechanicalProperties& heat = data.thermoMechanicalConditions[data.config.currentSteel]->specificHeat;
+                refusedThenValid({[&]() -> CGridCtrl& { return *page.Table(); }, 1, 0, "2000", "30",
+                                  [&] { ClickOn(*page.FindWindow(CThermoPropertiesPageWnd::kConstant), 8); },
+                                  [&] { return std::to_string(page.Logic().GetMode()) + std::to_string(heat.temperatureDependent); },
+                                  [&] { return heat.items[0]->temperature; }},
+                                 enter);
+                PressButton(aSheet, wxID_CANCEL);
+            },
+            [&] { PressButton(steel, CSteelPropertiesPage::kEditProperties); });
+    }
+    // Cancelled: the steel's table as it was.
+    EXPECT_EQ(data.thermoMechanicalConditions[data.config.currentSteel]->specificHeat.items[0]->temperature, 20.0);
+    EXPECT_EQ(enter.m_messages.size(), 3u);
+}
+
+// "Databáze ochlazovacích médií" from the tool bar: 5000 (and 1500; in °F 5000) typed into
+// "Teplota", then "Nové" or another medium in the names box: refused once each, nothing added
+// or shown instead, the text kept; 25 typed, "Nové": the first medium takes 25 and OK writes it.
+TEST_F(ActionGate, TheMediaDatabaseTakesOrRefusesTheTypedTemperature)
+{
+    SOpen open = openProject("media.DXS");
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+    struct SUnit
+    {
+        int                   unit;
+        std::vector<wxString> refused;
+        double                taken;  ///< °C of the 25 typed
+    };
+    for (const SUnit& u : {SUnit{0, {wxS("5000"), wxS("1500")}, 25.0}, SUnit{1, {wxS("5000")}, FahrenheitToCelsius(25.0)}})
+    {
+        SCOPED_TRACE(u.unit);
+        ASSERT_NO_FATAL_FAILURE(programtest::ChooseDisplayUnits(u.unit, App()->Settings().m_stressUnit));
+        const std::size_t before = enter.m_messages.size();
+        double            firstTemperature = 0.0;
+        programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
+            [&](CDlgDatabaseMediumGlobal& aDialog) {
+                ASSERT_TRUE(WaitUntilDrawn(aDialog));
+                CDlgDatabaseMedium&  page = *aDialog.Page();
+                CMediaDatabaseState& database = aDialog.Database();
+                auto*                temperature = wxDynamicCast(page.FindWindow(kMediaTemperature), wxTextCtrl);
+                ASSERT_NE(temperature, nullptr);
+                ASSERT_GE(database.GetCount(), 2);
+                const int  count = database.GetCount();
+                const auto type = [&](const wxString& aText) {
+                    temperature->SetFocus();
+                    temperature->SelectAll();
+                    wxUIActionSimulator keys;
+                    keys.Text(aText.utf8_str());
+                    programtest::Settle();
+                };
+                for (const wxString& typed : u.refused)
+                {
+                    SCOPED_TRACE(typed.ToStdString());
+                    const std::size_t told = enter.m_messages.size();
+                    type(typed);
+                    ClickOn(*page.FindWindow(kMediaNew));
+                    EXPECT_EQ(enter.m_messages.size(), told + 1) << "Nové";
+                    EXPECT_EQ(database.GetCount(), count);
+                    EXPECT_EQ(temperature->GetValue(), typed);
+                    chooseInBox(*page.NameBox(), 1);
+                    EXPECT_EQ(enter.m_messages.size(), told + 2) << "another medium";
+                    EXPECT_EQ(database.GetShownIndex(), 0);
+                    EXPECT_EQ(page.NameBox()->wxComboBox::GetSelection(), 0);
+                    EXPECT_EQ(temperature->GetValue(), typed);
+                }
+                type(wxS("25"));
+                ClickOn(*page.FindWindow(kMediaNew));
+                EXPECT_EQ(database.GetCount(), count + 1);
+                firstTemperature = database.GetEntry(0)->startTemperature;
+                PressButton(aDialog, wxID_OK);
+            },
+            [] { programtest::RunCommand(kMediaDatabaseCommand); });
+        EXPECT_DOUBLE_EQ(firstTemperature, u.taken);
+        EXPECT_EQ(enter.m_messages.size(), before + 2 * u.refused.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseDisplayUnits(0, App()->Settings().m_stressUnit));
+}
+
+// The same on the database page of a side's condition sheet (the cooling page's "Upravit"):
+// 5000 typed, "Nové": refused once, nothing added, the text kept; 25 typed, "Nové": taken with
+// no word, and the medium added.
+TEST_F(ActionGate, TheSheetsMediaDatabasePageTakesOrRefusesTheTypedTemperature)
+{
+    SOpen open = openProject("strana.DXS", true);
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes                  enter;
+    programtest::SCoolingPageShown cooling;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(cooling));
+    int row = 0;
+    while (row < 100 && cooling.page->Logic().Locate(row).side < 0)
+        ++row;
+    ASSERT_LT(row, 100) << "no side row";
+    programtest::DriveOnce<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            ASSERT_TRUE(WaitUntilDrawn(aSheet));
+            aSheet.GetTabCtrl()->SetSelection(1);
+            programtest::Settle();
+            ASSERT_EQ(aSheet.GetActiveIndex(), 1);
+            CDlgDatabaseMedium&  page = *aSheet.DatabasePage();
+            auto*                temperature = wxDynamicCast(page.FindWindow(kMediaTemperature), wxTextCtrl);
+            const int            count = page.NameBox()->GetCount();
+            const auto           type = [&](const char* aText) {
+                temperature->SetFocus();
+                temperature->SelectAll();
+                wxUIActionSimulator keys;
+                keys.Text(aText);
+                programtest::Settle();
+            };
+            type("5000");
+            ClickOn(*page.FindWindow(kMediaNew));
+            EXPECT_EQ(enter.m_messages.size(), 1u);
+            EXPECT_EQ(static_cast<int>(page.NameBox()->GetCount()), count);
+            EXPECT_EQ(temperature->GetValue(), wxS("5000"));
+            type("25");
+            ClickOn(*page.FindWindow(kMediaNew));
+            EXPECT_EQ(static_cast<int>(page.NameBox()->GetCount()), count + 1);
+            EXPECT_EQ(enter.m_messages.size(), 1u);
+            PressButton(aSheet, wxID_CANCEL);
+        },
+        [&] { ClickCell(*cooling.page->SequenceGrid(), row, 2); });
+}
+
+// The editors of the pages opened and confirmed with OK without typing: the property sheet
+// with every tab visited (the density table empty, the others with no upper temperature, as
+// an older file holds them), the tempering-curve editor and the CCT diagram editor of the
+// steel page, the initial temperature of the cooling page. The project is not marked changed,
+// and saved it is the file it was, byte for byte.
+TEST_F(ActionGate, AnEditorConfirmedWithoutTypingChangesNothing)
+{
+    SOpen open = openProject("editory.DXS");
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+    ASSERT_TRUE(clickTab(open, ProjectPage::Steel));
+    CSteelPropertiesPage& steel = open.steel();
+
+    /// Opens the editor of class T with its button of the page and clicks its OK.
+    const auto okIn = [&]<class T>(int aButton, const std::function<void(T&)>& aLook) {
+        programtest::DriveOnce<T>(
+            [&](T& aEditor) {
+                ASSERT_TRUE(WaitUntilDrawn(aEditor));
+                aLook(aEditor);
+                ClickOn(*aEditor.FindWindow(wxID_OK));
+            },
+            [&] { ClickOn(*steel.FindWindow(aButton)); });
+    };
+    struct SEditor
+    {
+        const char*           name;
+        int                   button, box;
+        std::function<void()> confirm;  ///< drives the editor to OK
+    };
+    // Each editor's button is enabled by its check box, which the user clicks first.
+    const SEditor editors[] = {
+        {"Upravit vlastnosti oceli", CSteelPropertiesPage::kEditProperties, CSteelPropertiesPage::kUseEditedProperties,
+         [&] {
+             okIn.operator()<CThermoPropertiesSheetWnd>(CSteelPropertiesPage::kEditProperties,
+                                                        [](CThermoPropertiesSheetWnd& aSheet) {
+                                                            for (int tab : {1, 2})
+                                                            {
+                                                                aSheet.GetTabCtrl()->SetSelection(static_cast<size_t>(tab));
+                                                                programtest::Settle();
+                                                            }
+                                                        });
+         }},
+        {"Upravit křivky", CSteelPropertiesPage::kEditCurves, CSteelPropertiesPage::kUseEditedCurves,
+         [&] { okIn.operator()<CTempCurveDialog>(CSteelPropertiesPage::kEditCurves, [](CTempCurveDialog&) {}); }},
+        {"Upravit diagram", CSteelPropertiesPage::kEditDiagram, CSteelPropertiesPage::kUseEditedDiagram,
+         [&] { okIn.operator()<CCctEditorDialog>(CSteelPropertiesPage::kEditDiagram, [](CCctEditorDialog&) {}); }},
+    };
+    for (const SEditor& e : editors)
+    {
+        SCOPED_TRACE(e.name);
+        if (!steel.FindWindow(e.button)->IsEnabled())
+            ClickOn(*steel.FindWindow(e.box), 8);
+        ASSERT_TRUE(steel.FindWindow(e.button)->IsEnabled());
+        open.doc->Modify(true);
+        EXPECT_TRUE(open.doc->Save());
+        programtest::Settle();
+        ASSERT_FALSE(open.doc->IsModified());
+        const std::string before = fileBytes(open.file);
+        e.confirm();
+        EXPECT_FALSE(open.doc->IsModified()) << "OK marked the project changed";
+        open.doc->Modify(true);
+        EXPECT_TRUE(open.doc->Save());
+        programtest::Settle();
+        EXPECT_TRUE(fileBytes(open.file) == before) << "OK changed the project";
+    }
+
+    // The cooling page's "Rozložení počáteční teploty" of the round rod: its mode radio as it
+    // stands (which OK waits for), OK.
+    programtest::SCoolingPageShown cooling;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(cooling));
+    ASSERT_EQ(cooling.doc, open.doc);
+    ASSERT_NO_FATAL_FAILURE(programtest::ChooseShape(*cooling.page, wxS("Kruhová tyč")));
+    if (!cooling.page->NonUniformBox()->GetValue())
+        ClickOn(*cooling.page->NonUniformBox(), 8);
+    ASSERT_TRUE(cooling.page->TemperatureDialogButton()->IsEnabled());
+    open.doc->Modify(true);
+    EXPECT_TRUE(open.doc->Save());
+    programtest::Settle();
+    const std::string before = fileBytes(open.file);
+    programtest::DriveOnce<CDlgInitTempDistribution>(
+        [&](CDlgInitTempDistribution& aDialog) {
+            ASSERT_TRUE(WaitUntilDrawn(aDialog));
+            auto* isotherms = wxDynamicCast(aDialog.FindWindow(CDlgInitTempDistribution::kUserIsotherms), wxRadioButton);
+            ClickOn(*isotherms, 8);
+            ASSERT_TRUE(aDialog.OkButton()->IsEnabled());
+            ClickOn(*aDialog.OkButton());
+        },
+        [&] { ClickOn(*cooling.page->TemperatureDialogButton()); });
+    EXPECT_FALSE(open.doc->IsModified()) << "OK of the initial temperature marked the project changed";
+    open.doc->Modify(true);
+    EXPECT_TRUE(open.doc->Save());
+    programtest::Settle();
+    EXPECT_TRUE(fileBytes(open.file) == before) << "OK of the initial temperature changed the project";
+    EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+int main(int argc, char** argv)
+{
+    return programtest::RunSuite(argc, argv, "kalorix_actiongate", g_home);
+}
