@@ -5,6 +5,7 @@
 // the cycle window with both tables; the report takes their pictures. A bar's dialogs choose
 // its second cut. The point window opens over the main window, a second point reuses it, 32851
 // is enabled while it has the focus, and a key closes it.
+#include "app/core/curvedatabase.h"
 #include "app/durenoxwxdoc.h"
 #include "app/mainframe.h"
 #include "app/reportpictures.h"
@@ -423,10 +424,14 @@ TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocu
     programtest::Settle();
 }
 
-// The all-curves window of three and of four curves with the names the shipped curves and the
-// cooling runs give: every bar of each of the three graphs is named, whole.
+// The all-curves window of 42CrMo4 on the three shipped curves (water, oil, air) and on four
+// curves with the names the cooling runs give: every bar of each of the three graphs is named,
+// whole.
 TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
 {
+    CTypedPtrArray<CCoolingCurve25> shipped;
+    ASSERT_TRUE(ReadCurveDatabaseXml(fs::path(KALORIX_SOURCE_DATA) / "Database", kCoolingCurveFiles, shipped));
+    ASSERT_EQ(shipped.GetSize(), 3);
     const std::vector<std::vector<const wchar_t*>> projects = {
         {L"voda 20°C, tyč 50 mm", L"olej 60°C, tyč 50 mm", L"vzduch 20°C, tyč 50 mm"},
         {L"KruhTyč - střed", L"KruhTyč - povrch", L"KruhTyč - 1/2 poloměru", L"olej 60°C, tyč 50 mm"},
@@ -435,15 +440,16 @@ TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
     {
         SCOPED_TRACE(names.size());
         CDurenoxWxDoc* doc = resultsapp::NewProjectOnItsCoolingCurves([&](CDurenoxDoc& aData) {
-            Use42CrMo4(aData);
-            aData.curves[0]->name = names[0];
-            for (std::size_t i = 1; i < names.size(); ++i)
+            aData.DeleteCurves();
+            for (std::size_t i = 0; i < names.size(); ++i)
             {
-                aData.curves.Add(std::make_unique<CCoolingCurve25>(*aData.curves[0]));
+                aData.curves.Add(std::make_unique<CCoolingCurve25>(*shipped[static_cast<int>(i % 3)]));
                 aData.curves[static_cast<int>(i)]->name = names[i];
             }
         });
         ASSERT_NE(doc, nullptr);
+        // The steel as the steel page makes it current, now that the page is left.
+        Use42CrMo4(*doc->Document());
         programtest::RunCommand(32823);
         const auto graphs = viewsOf<CCycleResultView>(*doc);
         ASSERT_EQ(graphs.size(), 1u);
@@ -454,7 +460,16 @@ TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
         for (const wchar_t* name : names)
             EXPECT_EQ(timesDrawn(texts, name), 3) << CString(name).ToUtf8();
         if (names.size() == 3)
+        {
+            // 42CrMo4's 50 mm bar: the core hardens through in water, less in oil, little in air.
+            const std::vector<double>& hv = graphs[0]->Data().values[1];  // HV after quenching
+            ASSERT_EQ(hv.size(), 3u);
+            EXPECT_GT(hv[0], 500.0);
+            EXPECT_GT(hv[0], hv[1]);
+            EXPECT_GT(hv[1], hv[2]);
+            EXPECT_GT(hv[2], 150.0);
             programtest::SaveWindowPicture(*cycle, "results-cycle-three-curves", true);
+        }
         doc->Modify(false);
         EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
         programtest::Settle();
