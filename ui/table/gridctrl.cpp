@@ -4,6 +4,7 @@
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablerules.h"
 
+#include <wx/checkbox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/eventfilter.h>
@@ -93,7 +94,7 @@ public:
         }
         // A button or a change of tab ends an open edit; another control under no gate acts on
         // its own terms (the tool bar's lists take what was typed themselves, and put their
-        // choice back when it is refused).
+        // choice back when it is refused) unless it took the focus from a refused entry.
         const bool endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
         // GTK may show the other page already (a click, Ctrl+PageDown) when the change is
         // refused: the tabs go back to the page that keeps the entry, before the entry's editor
@@ -107,9 +108,13 @@ public:
                     book->ChangeSelection(static_cast<size_t>(kept));
             });
         }
-        if (!top || TakeTableEdits(*top, endOpen))
+        // Any other command (a text changing, a menu's update) goes on: it does not act.
+        if (!top || TakeTableEdits(*top, endOpen) || !(action || endOpen))
             return Event_Skip;
         *refused = true;
+        // A check box under no gate shows its state again.
+        if (auto* check = dynamic_cast<wxCheckBox*>(control); check && type == wxEVT_CHECKBOX)
+            check->SetValue(!static_cast<wxCommandEvent&>(aEvent).IsChecked());
         return refuse(aEvent);
     }
 
@@ -1040,7 +1045,11 @@ bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits)
         if (aEndOpenEdits)
             taken = table->TakeOpenEdit() && taken;
         else
+        {
+            // The click that took the focus from a refused entry counts as refused as well.
+            taken = !table->IsRefusalUntold() && taken;
             table->HandOnEndedEdits();
+        }
     }
     return taken;
 }

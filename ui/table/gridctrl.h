@@ -128,6 +128,8 @@ public:
     bool TakeOpenEdit();
     /// Tells the listener now of the ended edits it has not heard of yet, in their order.
     void HandOnEndedEdits();
+    /// An entry refused as the focus left the table: its message is still to come.
+    bool IsRefusalUntold() const { return m_refusalUntold; }
 
     /// Start of an in-place edit of an existing cell.
     virtual void OnEditCell(int aRow, int aCol) {}
@@ -210,7 +212,7 @@ private:
 
 /// Every table inside aWindow (a dialog or frame, or a part of one: a page) hands its ended
 /// edits on to its owner; with aEndOpenEdits an edit still open is ended first. False when an
-/// open entry was refused.
+/// open entry was refused, or an entry refused as the focus left its table is yet to be told.
 bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits);
 
 /// A window that takes what was typed into it before each action of its controls (a page, a
