@@ -182,6 +182,18 @@ inline void SaveWindowPicture(wxWindow& aWindow, const char* aName, bool aClient
                       aName);
 }
 
+/// Closes every project window without the save question; whether they all closed.
+inline bool CloseEveryProject()
+{
+    wxDocManager* manager = MainFrame()->GetDocumentManager();
+    for (wxDocument* open : manager->GetDocumentsVector())
+        open->Modify(false);
+    const bool closed = manager->CloseDocuments(true);
+    EXPECT_TRUE(closed) << "a project window stayed open";
+    Settle();
+    return closed;
+}
+
 /// Leaves changed projects without the question, closes the main window and ends the program.
 inline void Stop()
 {

@@ -160,15 +160,6 @@ SOpen openProject(const char* aName, bool aBody = false)
     return open;
 }
 
-void closeEveryProject()
-{
-    wxDocManager* manager = MainFrame()->GetDocumentManager();
-    for (wxDocument* open : manager->GetDocumentsVector())
-        open->Modify(false);
-    EXPECT_TRUE(manager->CloseDocuments(true));
-    programtest::Settle();
-}
-
 bool clickTab(const SOpen& aOpen, ProjectPage aPage)
 {
     aOpen.doc->ShowInputFrame();
@@ -306,7 +297,7 @@ void refusedThenValid(const SCellAction& aCase, const CToolkitDialogWatch& aBoxe
 class ActionGate : public ::testing::Test
 {
 protected:
-    void TearDown() override { closeEveryProject(); }
+    void TearDown() override { programtest::CloseEveryProject(); }
 };
 } // namespace
 

@@ -127,17 +127,6 @@ template <class Dialog> bool opensDialog(int aCommand, int aAnswer)
     return shown;
 }
 
-/// Closes every project window without the save question; whether they all closed.
-bool closeEveryProject()
-{
-    wxDocManager* manager = frame().GetDocumentManager();
-    for (wxDocument* open : manager->GetDocumentsVector())
-        open->Modify(false);
-    const bool closed = manager->CloseDocuments(true);
-    programtest::Settle();
-    return closed;
-}
-
 bool isOpen(wxDocument* aDoc)
 {
     const auto docs = frame().GetDocumentManager()->GetDocumentsVector();
@@ -762,7 +751,7 @@ protected:
     {
         // The databases are the program's and outlive the windows: what a test left in them
         // is written before the shipped file comes back, so that the next test reads that.
-        closeEveryProject();
+        programtest::CloseEveryProject();
         FlushDatabases(ProgramDatabases()->All());
         std::filesystem::rename(m_shipped, regimeDatabase());
     }
@@ -1191,7 +1180,7 @@ protected:
     }
     void TearDown() override
     {
-        closeEveryProject();
+        programtest::CloseEveryProject();
         FlushDatabases(ProgramDatabases()->All());
         for (const auto& [path, bytes] : m_kept)
             std::ofstream(path, std::ios::binary) << bytes;
@@ -2106,7 +2095,7 @@ TEST(ProjectWindows, DeletingANeverSavedProjectEmptiesItAndClosesItsResultWindow
 TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
 {
     namespace fs = std::filesystem;
-    ASSERT_TRUE(closeEveryProject());
+    ASSERT_TRUE(programtest::CloseEveryProject());
     wxDocManager*  manager = frame().GetDocumentManager();
     const fs::path x1 = g_home / "X1.DXS";
     const fs::path x2 = g_home / "X2.DXS";
@@ -2208,7 +2197,7 @@ TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
         ASSERT_TRUE(written.OnOpenDocument(file).ok);
         EXPECT_EQ(written.curves[0]->name, CString(name));
     }
-    EXPECT_TRUE(closeEveryProject());
+    EXPECT_TRUE(programtest::CloseEveryProject());
     EXPECT_NE(manager->CreateNewDocument(), nullptr);
     programtest::Settle();
 }
@@ -2219,7 +2208,7 @@ TEST(ProjectWindows, OneFileIsHeldByOneProjectWindow)
 TEST(ProjectWindows, SaveAsAsksAboutTheProjectFileItWillWrite)
 {
     namespace fs = std::filesystem;
-    ASSERT_TRUE(closeEveryProject());
+    ASSERT_TRUE(programtest::CloseEveryProject());
     wxDocManager*  manager = frame().GetDocumentManager();
     const fs::path x3 = g_home / "X3.DXS";
     {
@@ -2304,7 +2293,7 @@ TEST(ProjectWindows, SaveAsAsksAboutTheProjectFileItWillWrite)
     ASSERT_TRUE(written.OnOpenDocument(x3).ok);
     EXPECT_EQ(written.curves[0]->name, CString(L"nový"));
     EXPECT_FALSE(fs::exists(g_home / "X3"));
-    EXPECT_TRUE(closeEveryProject());
+    EXPECT_TRUE(programtest::CloseEveryProject());
     EXPECT_NE(manager->CreateNewDocument(), nullptr);
     programtest::Settle();
 }
@@ -2316,7 +2305,7 @@ TEST(ProjectWindows, SaveAsAsksAboutTheProjectFileItWillWrite)
 TEST(ProjectWindows, SaveAsGivesANameWithADotItsExtension)
 {
     namespace fs = std::filesystem;
-    ASSERT_TRUE(closeEveryProject());
+    ASSERT_TRUE(programtest::CloseEveryProject());
     wxDocManager*  manager = frame().GetDocumentManager();
     const fs::path folder = g_home / "tečky";
     fs::remove_all(folder);
@@ -2377,7 +2366,7 @@ TEST(ProjectWindows, SaveAsGivesANameWithADotItsExtension)
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), kept);
     EXPECT_EQ(PathFromWx(doc->GetFilename()), folder / "X3.DXS");
     doc->Modify(false);
-    EXPECT_TRUE(closeEveryProject());
+    EXPECT_TRUE(programtest::CloseEveryProject());
     EXPECT_NE(manager->CreateNewDocument(), nullptr);
     programtest::Settle();
     fs::remove_all(folder);
@@ -2860,7 +2849,7 @@ TEST(MenuHelp, F1OnAHighlightedMenuItemOpensTheTopicOfItsCommand)
 TEST(MainWindowKeys, CtrlNCtrlOAndF1WorkOnceTheProjectWindowWithTheKeyboardHasClosed)
 {
     wxDocManager* manager = frame().GetDocumentManager();
-    ASSERT_TRUE(closeEveryProject());
+    ASSERT_TRUE(programtest::CloseEveryProject());
     frame().Raise();
     ASSERT_TRUE(WaitFor([] { return frame().IsActive(); }));
 
@@ -2940,7 +2929,7 @@ TEST(MainWindowKeys, CtrlNCtrlOAndF1WorkOnceTheProjectWindowWithTheKeyboardHasCl
 TEST_F(ProjectWithResults, NewAndOpenAskTheFirstProjectToSaveAndCloseItsResultWindows)
 {
     wxDocManager* manager = frame().GetDocumentManager();
-    ASSERT_TRUE(closeEveryProject());
+    ASSERT_TRUE(programtest::CloseEveryProject());
 
     CScriptedPrompt script;
     CPromptScope    scope(script);

@@ -136,15 +136,6 @@ SOpen openProject(const char* aName, int aBodies = 1)
     return open;
 }
 
-void closeEveryProject()
-{
-    wxDocManager* manager = MainFrame()->GetDocumentManager();
-    for (wxDocument* open : manager->GetDocumentsVector())
-        open->Modify(false);
-    EXPECT_TRUE(manager->CloseDocuments(true));
-    programtest::Settle();
-}
-
 bool isOpen(wxDocument* aDoc)
 {
     const auto docs = MainFrame()->GetDocumentManager()->GetDocumentsVector();
@@ -313,7 +304,7 @@ class Pages : public ::testing::Test
 protected:
     void TearDown() override
     {
-        closeEveryProject();
+        programtest::CloseEveryProject();
         App()->Settings().m_temperatureUnit = 0;
     }
 };
@@ -497,7 +488,7 @@ TEST_F(Pages, AStoredValueOutOfRangeTrapsNobody)
         pressCtrl(open, 'W');
         EXPECT_FALSE(isOpen(doc)) << "Ctrl+W refused";
         EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
-        closeEveryProject();
+        programtest::CloseEveryProject();
     }
 }
 
@@ -576,7 +567,7 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
         EXPECT_EQ(saved->projects[0]->temperTime, 2.5);
         EXPECT_EQ(saved->projects[0]->temperTemperature, 500.0);
         EXPECT_EQ(saved->projects[1]->temperTime, 1.0);
-        closeEveryProject();
+        programtest::CloseEveryProject();
 
         for (const SCase& c : hardening)
         {
@@ -601,7 +592,7 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
             ASSERT_EQ(written->curves.GetSize(), 2);
             EXPECT_EQ(written->curves[0]->temperTime, 2.5);
             EXPECT_EQ(written->curves[0]->temperTemperature, 500.0);
-            closeEveryProject();
+            programtest::CloseEveryProject();
         }
         EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
     }

@@ -99,16 +99,6 @@ void saveProject(const fs::path& aFile)
     ASSERT_TRUE(data.OnSaveDocument(aFile).ok);
 }
 
-/// Closes every project window without the save question.
-void closeEveryProject()
-{
-    wxDocManager* manager = frame().GetDocumentManager();
-    for (wxDocument* open : manager->GetDocumentsVector())
-        open->Modify(false);
-    EXPECT_TRUE(manager->CloseDocuments(true));
-    programtest::Settle();
-}
-
 bool isOpen(wxDocument* aDoc)
 {
     const auto docs = frame().GetDocumentManager()->GetDocumentsVector();
@@ -429,8 +419,8 @@ public:
         s_fixture = g_home / "fixture.DXS";
         saveProject(s_fixture);
     }
-    void SetUp() override { closeEveryProject(); }
-    void TearDown() override { closeEveryProject(); }
+    void SetUp() override { programtest::CloseEveryProject(); }
+    void TearDown() override { programtest::CloseEveryProject(); }
 
     /// The fixture copied to aName and opened on aPage.
     CDurenoxWxDoc* openCopy(const char* aName, ProjectPage aPage)
@@ -630,7 +620,7 @@ TEST_F(TypedInput, EveryCommandTakesTheValueBeingTypedOnEveryPage)
         for (const SKind& kind : kinds())
         {
             runCase(*this, command, kind, serial++);
-            closeEveryProject();
+            programtest::CloseEveryProject();
         }
 }
 
@@ -646,7 +636,7 @@ TEST_F(TypedInput, TheCalculationsAndTheReportTakeTheValueBeingTyped)
     for (const auto& [command, kind] : cases)
     {
         runCase(*this, command, kindNamed(kind), serial++);
-        closeEveryProject();
+        programtest::CloseEveryProject();
     }
 }
 
@@ -818,7 +808,7 @@ void chooseTemperatureUnit(int aUnit)
     }
     programtest::ChooseDisplayUnits(aUnit, App()->Settings().m_stressUnit);
     if (none)
-        closeEveryProject();
+        programtest::CloseEveryProject();
 }
 
 /// °F for as long as the object lives; °C after.
@@ -879,7 +869,7 @@ TEST_F(TypedInput, InFahrenheitOnlyATypedCellIsStored)
         pressCtrl('S');
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(readProject(file)->steels[current]->austenitizingTemperature, ConvertTemperature(1300.0, false));
-        closeEveryProject();
+        programtest::CloseEveryProject();
     }
 }
 
@@ -986,7 +976,7 @@ TEST_F(TypedInput, ADatabaseBoxRefusesAnotherEntrysName)
         EXPECT_TRUE(script.ShownIds().empty());
         EXPECT_EQ(database.GetName(0), CString(L"vlastní"));
         database.Rename(0, names[0]);
-        closeEveryProject();
+        programtest::CloseEveryProject();
     }
 }
 
@@ -1093,7 +1083,7 @@ TEST_F(TypedInput, RandomTypingAmidCommandsKeepsEveryValueTyped)
     for (unsigned seed : {1u, 2u, 3u})
     {
         randomSteps(*this, seed);
-        closeEveryProject();
+        programtest::CloseEveryProject();
     }
 }
 
