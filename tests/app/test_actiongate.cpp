@@ -26,6 +26,7 @@
 #include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/mouseclicks.h"
+#include "tests/app/openproject.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
@@ -129,43 +130,14 @@ std::string fileBytes(const fs::path& aFile)
     return bytes.str();
 }
 
-/// An open project: its window's view and its data.
-struct SOpen
-{
-    CDurenoxWxDoc* doc = nullptr;
-    CRootView*     root = nullptr;
-    CDurenoxDoc*   data = nullptr;
-    fs::path       file;
-
-    template <class TPage> TPage& page(ProjectPage aPage) const { return dynamic_cast<TPage&>(*root->GetPage(aPage)); }
-    CSteelPropertiesPage& steel() const { return page<CSteelPropertiesPage>(ProjectPage::Steel); }
-    CHardeningDlg&        hardening() const { return page<CHardeningDlg>(ProjectPage::CoolingCurves); }
-    CTemperAnnealPage&    tempering() const { return page<CTemperAnnealPage>(ProjectPage::Tempering); }
-};
+using SOpen = programtest::SOpenProject;
 
 SOpen openProject(const char* aName, bool aBody = false)
 {
-    SOpen open;
-    open.file = g_home / aName;
-    fs::remove(open.file);
-    saveProject(open.file, aBody);
-    open.doc = wxDynamicCast(
-        MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(open.file), wxDOC_SILENT), CDurenoxWxDoc);
-    programtest::Settle();
-    EXPECT_NE(open.doc, nullptr);
-    if (!open.doc)
-        return open;
-    open.root = wxDynamicCast(open.doc->GetFirstView(), CRootView);
-    open.data = &dynamic_cast<CDurenoxProject&>(open.doc->Project()).Document();
-    return open;
-}
-
-bool clickTab(const SOpen& aOpen, ProjectPage aPage)
-{
-    aOpen.doc->ShowInputFrame();
-    aOpen.root->GetTabCtrl()->SetSelection(static_cast<size_t>(aPage));
-    programtest::Settle();
-    return aOpen.root->GetCurrentPage() == aPage;
+    const fs::path file = g_home / aName;
+    fs::remove(file);
+    saveProject(file, aBody);
+    return programtest::OpenProjectFile(file);
 }
 
 /// A slow click on aWindow, aDx pixels from its left: the button pressed, what follows handled,
@@ -310,7 +282,7 @@ TEST_F(ActionGate, ACellIsStoredForTheCurveItWasTypedIn)
     ASSERT_TRUE(open.doc);
     CEnterInBoxes enter;
 
-    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
     CHardeningDlg& hardening = open.hardening();
     typeIntoCell(*hardening.PointsTable(), 1, 1, wxS("848"));
     ClickCell(*hardening.CurveList(), 2, 0);
@@ -319,7 +291,7 @@ TEST_F(ActionGate, ACellIsStoredForTheCurveItWasTypedIn)
     EXPECT_EQ(open.data->curves[1]->temperatures[0], 900.0);
     EXPECT_EQ(hardening.PointsTable()->GetItemText(1, 1), CString(L"900"));
 
-    ASSERT_TRUE(clickTab(open, ProjectPage::Tempering));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Tempering));
     CTemperAnnealPage& tempering = open.tempering();
     ASSERT_TRUE(RadioChecked(*tempering.RegimeTable(), 2));
     typeIntoCell(*tempering.PointTable(), 2, 1, wxS("175"));
@@ -440,7 +412,7 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(clickTab(open, c.page));
+        ASSERT_TRUE(programtest::ClickTab(open, c.page));
         if (c.page == ProjectPage::Tempering && data.config.currentRegime != 1)
             ClickCell(*tempering.RegimeTable(), 2, 0);
         if (c.page == ProjectPage::CoolingCurves && data.config.currentCoolingCurve != 0)
@@ -453,7 +425,7 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsPage)
     EXPECT_EQ(data.temperingCurves[data.config.currentSteel]->useEditedCurves, 0);
     EXPECT_EQ(data.thermoMechanicalConditions[data.config.currentSteel]->useEdited, 0);
     const std::size_t told = enter.m_messages.size();
-    EXPECT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+    EXPECT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
     EXPECT_EQ(enter.m_messages.size(), told);
 }
 
@@ -463,7 +435,7 @@ TEST_F(ActionGate, ARefusedCellStopsEveryActionOfItsDialog)
 {
     SOpen open = openProject("dialogy.DXS");
     ASSERT_TRUE(open.doc);
-    ASSERT_TRUE(clickTab(open, ProjectPage::Steel));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
     CSteelPropertiesPage& steel = open.steel();
     CDurenoxDoc&          data = *open.data;
     CEnterInBoxes         enter;
@@ -651,7 +623,7 @@ TEST_F(ActionGate, AnEditorConfirmedWithoutTypingChangesNothing)
     SOpen open = openProject("editory.DXS");
     ASSERT_TRUE(open.doc);
     CEnterInBoxes enter;
-    ASSERT_TRUE(clickTab(open, ProjectPage::Steel));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
     CSteelPropertiesPage& steel = open.steel();
 
     /// Opens the editor of class T with its button of the page and clicks its OK.

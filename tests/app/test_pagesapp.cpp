@@ -23,6 +23,7 @@
 #include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/mouseclicks.h"
+#include "tests/app/openproject.h"
 #include "tests/app/programtest.h"
 #include "tests/support/wxtestsupport.h"
 #include "tests/thermal/cooling/coolingtest.h"
@@ -101,39 +102,15 @@ std::unique_ptr<CDurenoxDoc> readProject(const fs::path& aFile)
     return doc;
 }
 
-/// An open project: its window's view and its data.
-struct SOpen
-{
-    CDurenoxWxDoc* doc = nullptr;
-    CRootView*     root = nullptr;
-    CDurenoxDoc*   data = nullptr;
-    fs::path       file;
-
-    template <class TPage> TPage& page(ProjectPage aPage) const { return dynamic_cast<TPage&>(*root->GetPage(aPage)); }
-    CHardeningDlg& hardening() const { return page<CHardeningDlg>(ProjectPage::CoolingCurves); }
-    CImportDlg&    bodies() const { return page<CImportDlg>(ProjectPage::Bodies); }
-    CCoolingCalcDlg& cooling() const { return page<CCoolingCalcDlg>(ProjectPage::CoolingCalc); }
-    CSteelPropertiesPage& steel() const { return page<CSteelPropertiesPage>(ProjectPage::Steel); }
-    CCoolingCurve25&   curve() const { return *data->curves[0]; }
-    C2DFEMProject25&   body() const { return *data->projects[0]; }
-};
+using SOpen = programtest::SOpenProject;
 
 /// The project of a fresh copy of the fixture (with aBodies bodies), opened as the user opens it.
 SOpen openProject(const char* aName, int aBodies = 1)
 {
-    SOpen open;
-    open.file = g_home / aName;
-    fs::remove(open.file);
-    saveProject(open.file, aBodies);
-    open.doc = wxDynamicCast(
-        MainFrame()->GetDocumentManager()->CreateDocument(PathToWx(open.file), wxDOC_SILENT), CDurenoxWxDoc);
-    programtest::Settle();
-    EXPECT_NE(open.doc, nullptr);
-    if (!open.doc)
-        return open;
-    open.root = wxDynamicCast(open.doc->GetFirstView(), CRootView);
-    open.data = &dynamic_cast<CDurenoxProject&>(open.doc->Project()).Document();
-    return open;
+    const fs::path file = g_home / aName;
+    fs::remove(file);
+    saveProject(file, aBodies);
+    return programtest::OpenProjectFile(file);
 }
 
 bool isOpen(wxDocument* aDoc)
@@ -142,20 +119,11 @@ bool isOpen(wxDocument* aDoc)
     return std::find(docs.begin(), docs.end(), aDoc) != docs.end();
 }
 
-/// A tab of the project window clicked; true when the page shows now.
-bool clickTab(const SOpen& aOpen, ProjectPage aPage)
-{
-    aOpen.doc->ShowInputFrame();
-    aOpen.root->GetTabCtrl()->SetSelection(static_cast<size_t>(aPage));
-    programtest::Settle();
-    return aOpen.root->GetCurrentPage() == aPage;
-}
-
 void visitEveryPage(const SOpen& aOpen)
 {
     for (ProjectPage page : {ProjectPage::CoolingCurves, ProjectPage::CoolingCalc, ProjectPage::Bodies,
                              ProjectPage::Tempering, ProjectPage::Steel})
-        EXPECT_TRUE(clickTab(aOpen, page)) << static_cast<int>(page);
+        EXPECT_TRUE(programtest::ClickTab(aOpen, page)) << static_cast<int>(page);
 }
 
 wxTextCtrl& field(wxWindow& aPage, int aId)
@@ -340,7 +308,7 @@ TEST_F(Pages, UnitSwitchShowsEveryPageOfEveryProjectAnew)
             EXPECT_EQ(dynamic_cast<wxStaticText*>(open->hardening().FindWindow(1198))->GetLabel(), label);
             EXPECT_EQ(field(open->bodies(), CImportDlg::kTemperature).GetValue(), tempering);
             visitEveryPage(*open);
-            EXPECT_TRUE(clickTab(*open, ProjectPage::CoolingCurves));
+            EXPECT_TRUE(programtest::ClickTab(*open, ProjectPage::CoolingCurves));
             EXPECT_FALSE(open->doc->IsModified());
         }
         if (unit == 0)
@@ -350,7 +318,7 @@ TEST_F(Pages, UnitSwitchShowsEveryPageOfEveryProjectAnew)
         // Saved from the curves page and from the steel page: the stored values, unconverted.
         first.doc->Modify(true);
         pressCtrl(first, 'S');
-        ASSERT_TRUE(clickTab(second, ProjectPage::Steel));
+        ASSERT_TRUE(programtest::ClickTab(second, ProjectPage::Steel));
         second.doc->Modify(true);
         pressCtrl(second, 'S');
         for (const SOpen* open : {&first, &second})
@@ -391,7 +359,7 @@ TEST_F(Pages, ARadioTakesWhatWasTypedFirst)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(static_cast<int>(c.page));
-        ASSERT_TRUE(clickTab(open, c.page));
+        ASSERT_TRUE(programtest::ClickTab(open, c.page));
         wxWindow& page = *open.root->GetPage(c.page);
         typeInto(field(page, c.temperature), wxS("720"));
         typeInto(field(page, c.minutes), wxS("90"));
@@ -451,7 +419,7 @@ TEST_F(Pages, AStoredValueOutOfRangeTrapsNobody)
         ASSERT_NE(shape, nullptr);
         shape->initialTemperature = 1600.0;
         open.root->OnUpdate(nullptr);
-        ASSERT_TRUE(clickTab(open, c.page));
+        ASSERT_TRUE(programtest::ClickTab(open, c.page));
         wxWindow& page = *open.root->GetPage(c.page);
         const int temperatureField = c.page == ProjectPage::CoolingCurves ? CHardeningDlg::kTemperature
                                      : c.page == ProjectPage::Bodies      ? CImportDlg::kTemperature
@@ -461,8 +429,8 @@ TEST_F(Pages, AStoredValueOutOfRangeTrapsNobody)
         open.doc->Modify(true);
         pressCtrl(open, 'S');
         EXPECT_FALSE(open.doc->IsModified()) << "Ctrl+S refused";
-        EXPECT_TRUE(clickTab(open, ProjectPage::Steel)) << "the page kept the user";
-        EXPECT_TRUE(clickTab(open, c.page));
+        EXPECT_TRUE(programtest::ClickTab(open, ProjectPage::Steel)) << "the page kept the user";
+        EXPECT_TRUE(programtest::ClickTab(open, c.page));
         EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
 
         // Typed out of range (where the field takes typing): refused with the page's message.
@@ -474,7 +442,7 @@ TEST_F(Pages, AStoredValueOutOfRangeTrapsNobody)
             ASSERT_EQ(enter.m_messages.size(), 1u);
             EXPECT_TRUE(open.doc->IsModified());
             EXPECT_EQ(field(page, temperatureField).GetValue(), wxS("1700"));
-            EXPECT_FALSE(clickTab(open, ProjectPage::Steel));
+            EXPECT_FALSE(programtest::ClickTab(open, ProjectPage::Steel));
             EXPECT_EQ(enter.m_messages.size(), 2u);
             field(page, temperatureField).ChangeValue(c.mode == -1 ? wxS("1600") : wxS("900"));
             enter.m_messages.clear();
@@ -502,7 +470,7 @@ TEST_F(Pages, ConditionSheetOkWithNothingChangedChangesNothing)
     {
         SCOPED_TRACE(unit);
         ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
-        ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+        ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCalc));
         open.doc->Modify(false);
         const int row = firstSideRow(open.cooling());
         bool pressed = false;
@@ -553,7 +521,7 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
         SOpen open = openProject("dve.DXS", 2);
         ASSERT_TRUE(open.doc);
         ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
-        ASSERT_TRUE(clickTab(open, ProjectPage::Bodies));
+        ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Bodies));
         CImportDlg& bodies = open.bodies();
         typeKeys(*bodies.MinutesField(), wxS("150"));
         ClickCell(*bodies.BodyList(), 2, 0);
@@ -576,7 +544,7 @@ TEST_F(Pages, APagesOwnActionTakesWhatWasTypedFirst)
             SCOPED_TRACE(c.name);
             open = openProject("akce.DXS");
             ASSERT_TRUE(open.doc);
-            ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+            ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
             wxTextCtrl& minutes = field(open.hardening(), CHardeningDlg::kMinutes);
             ASSERT_TRUE(minutes.IsEnabled());
             if (c.tab)
@@ -613,7 +581,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     const auto  refusedOnce = [&](const char* aAction) { EXPECT_EQ(enter.m_messages.size(), ++told) << aAction; };
 
     // The hardening page: its button, its list's menu, a mode radio; both fields.
-    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCurves));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
     CHardeningDlg& hardening = open.hardening();
     wxTextCtrl&    minutes = field(hardening, CHardeningDlg::kMinutes);
     typeKeys(minutes, wxS("2"));
@@ -639,7 +607,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
     typeKeys(temperature, wxS("500"));
 
     // The bodies page: the other body's radio, the time step, the scale's check box.
-    ASSERT_TRUE(clickTab(open, ProjectPage::Bodies));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Bodies));
     EXPECT_EQ(open.curve().temperTime, 1.5);
     CImportDlg& bodies = open.bodies();
     typeKeys(*bodies.MinutesField(), wxS("2"));
@@ -664,7 +632,7 @@ TEST_F(Pages, AnActionRefusedPutsTheChoiceBackAndKeepsTheText)
 
     // The cooling page: the shape combo, the variant, a sequence's check cell, a double click
     // and "Upravit" of a side.
-    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCalc));
     EXPECT_EQ(open.body().temperTime, 0.75);
     CCoolingCalcDlg& cooling = open.cooling();
     wxTextCtrl&      start = *cooling.InitialTemperatureBox();
@@ -737,7 +705,7 @@ TEST_F(Pages, ConditionSheetActionsTakeOrRefuseWhatWasTyped)
     {
         SCOPED_TRACE(unit);
         ASSERT_NO_FATAL_FAILURE(chooseTemperatureUnit(unit));
-        ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+        ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCalc));
         CCoolingCalcDlg& cooling = open.cooling();
         const int        row = firstSideRow(cooling);
         CEnterInMessageBoxes enter;
@@ -814,7 +782,7 @@ TEST_F(Pages, APressOnStornoWithoutAClickLeavesTheSheetChecking)
 {
     SOpen open = openProject("storno.DXS");
     ASSERT_TRUE(open.doc);
-    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCalc));
     CCoolingCalcDlg&     cooling = open.cooling();
     const int            row = firstSideRow(cooling);
     CEnterInMessageBoxes enter;
@@ -902,7 +870,7 @@ TEST_F(Pages, EnterInTheConditionSheetConfirmsItThroughItsChecks)
 {
     SOpen open = openProject("enter.DXS");
     ASSERT_TRUE(open.doc);
-    ASSERT_TRUE(clickTab(open, ProjectPage::CoolingCalc));
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCalc));
     CCoolingCalcDlg&     cooling = open.cooling();
     const int            row = firstSideRow(cooling);
     CEnterInMessageBoxes enter;
@@ -948,7 +916,7 @@ TEST_F(Pages, TabFromTheMinutesGoesToTheTemperatureBesideThem)
     for (const auto& p : pages)
     {
         SCOPED_TRACE(static_cast<int>(p.page));
-        ASSERT_TRUE(clickTab(open, p.page));
+        ASSERT_TRUE(programtest::ClickTab(open, p.page));
         wxWindow&   page = *open.root->GetPage(p.page);
         wxTextCtrl& minutes = field(page, p.minutes);
         wxTextCtrl& temperature = field(page, p.temperature);
