@@ -92,9 +92,10 @@ public:
             }
             return refuse(aEvent);
         }
-        // A button or a change of tab ends an open edit; another control under no gate acts on
-        // its own terms (the tool bar's lists take what was typed themselves, and put their
-        // choice back when it is refused) unless it took the focus from a refused entry.
+        // A button or a change of tab ends an open edit; a check box that took the focus from a
+        // refused entry is refused with it. Another control under no gate acts on its own terms
+        // (the tool bar's lists take what was typed themselves, and put their choice back when
+        // it is refused).
         const bool endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
         // GTK may show the other page already (a click, Ctrl+PageDown) when the change is
         // refused: the tabs go back to the page that keeps the entry, before the entry's editor
@@ -108,8 +109,7 @@ public:
                     book->ChangeSelection(static_cast<size_t>(kept));
             });
         }
-        // Any other command (a text changing, a menu's update) goes on: it does not act.
-        if (!top || TakeTableEdits(*top, endOpen) || !(action || endOpen))
+        if (!top || TakeTableEdits(*top, endOpen) || !(endOpen || type == wxEVT_CHECKBOX))
             return Event_Skip;
         *refused = true;
         // A check box under no gate shows its state again.
