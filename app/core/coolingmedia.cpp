@@ -478,25 +478,14 @@ CCoolingMedium22 CMediumEditor::DatabaseEntry() const
     return entry;
 }
 
-namespace
-{
-/// The bytes aMedium is saved as: two media that save alike are alike for the project.
-std::vector<std::uint8_t> savedBytes(CCoolingMedium22 aMedium)
-{
-    CArchive ar;
-    aMedium.Serialize(ar);
-    return ar.TakeBuffer();
-}
-} // namespace
-
 bool CMediumEditor::Commit()
 {
     if (m_medium.heatTransferModel == CCoolingMedium::kNoTransfer)
         m_medium.specialDependence = 0;
     CCoolingMedium22& section = m_shape.GetSide(m_side)->GetSectionAt(m_sequence)->medium;
-    const std::vector<std::uint8_t> before = savedBytes(section);
+    const std::vector<std::uint8_t> before = StoredBytes(section);
     section.Assign(m_medium);
-    return savedBytes(section) != before;
+    return StoredBytes(section) != before;
 }
 
 // --- medium-temperature dialog -----------------------------------------------------------------
