@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <ranges>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -20,11 +21,26 @@ namespace fs = std::filesystem;
 
 namespace
 {
-/// The files of a report beside its pictures folder (<name>_files): its page, its stored
-/// entries and its PDF, each <name> and the ending.
-constexpr const wchar_t* kReportFileEndings[] = {L".html", L".rep", L".pdf"};
-/// Those that Save As copies to the new name byte for byte (the page is written for it).
-constexpr const wchar_t* kCarriedAsTheyAre[] = {L".rep", L".pdf"};
+/// The files of a report <name> in its folder are <name> and an ending: its page, its stored
+/// entries, its PDF and its pictures folder.
+constexpr const wchar_t* kPageEnding = L".html";
+constexpr const wchar_t* kEntriesEnding = L".rep";
+constexpr const wchar_t* kPdfEnding = L".pdf";
+constexpr const wchar_t* kPicturesEnding = L"_files";
+/// A file of a report beside its pictures folder.
+struct SReportFile
+{
+    const wchar_t* ending;
+    bool           page;  ///< the page, which Save As writes for the new name; the others it
+                          ///< copies byte for byte
+};
+constexpr SReportFile kReportFiles[] = {{kPageEnding, true}, {kEntriesEnding, false}, {kPdfEnding, false}};
+
+/// The report aName's file of aEnding in aFolder.
+fs::path reportFile(const fs::path& aFolder, const CString& aName, const wchar_t* aEnding)
+{
+    return aFolder / TextPath(aName + CString(aEnding));
+}
 /// The owner record: the project file as "[<device>:<inode>] <absolute path>" (the path alone in
 /// records written before), the mark of a project never saved, or an empty line (no owner
 /// known); then a line "not [<device>:<inode>] <absolute path>" for each project file whose
@@ -359,7 +375,7 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
 {
     const fs::path  oldFolder = aReportsFolder / TextPath(aOldName);
     const fs::path  newFolder = aReportsFolder / TextPath(aNewName);
-    const fs::path  oldPage = oldFolder / TextPath(aOldName + CString(L".html"));
+    const fs::path  oldPage = reportFile(oldFolder, aOldName, kPageEnding);
     std::error_code error;
     if (!aCarry)
     {
@@ -372,10 +388,10 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
     const fs::path staging = makeBuildFolder(aReportsFolder, newFolder);
     if (staging.empty())
         return false;
-    const fs::path stagedFiles = staging / TextPath(aNewName + CString(L"_files"));
-    const fs::path stagedPage = staging / TextPath(aNewName + CString(L".html"));
+    const fs::path stagedFiles = reportFile(staging, aNewName, kPicturesEnding);
+    const fs::path stagedPage = reportFile(staging, aNewName, kPageEnding);
     bool           whole = fs::create_directories(stagedFiles, error);
-    const fs::path oldFiles = oldFolder / TextPath(aOldName + CString(L"_files"));
+    const fs::path oldFiles = reportFile(oldFolder, aOldName, kPicturesEnding);
     if (whole && fs::is_directory(oldFiles, error))
     {
         for (const fs::path& entry : folderEntries(oldFiles, whole))
@@ -384,11 +400,13 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
     }
     // The stored entries and the PDF saved from the page go along as they are, under the new
     // name; a page written anew writes the entries anew.
-    for (const wchar_t* ending : kCarriedAsTheyAre)
+    for (const SReportFile& file : kReportFiles)
     {
-        const fs::path old = oldFolder / TextPath(aOldName + CString(ending));
+        if (file.page)
+            continue;
+        const fs::path old = reportFile(oldFolder, aOldName, file.ending);
         if (whole && fs::is_regular_file(fs::symlink_status(old, error)) &&
-            !fs::copy_file(old, staging / TextPath(aNewName + CString(ending)), error))
+            !fs::copy_file(old, reportFile(staging, aNewName, file.ending), error))
             whole = false;
     }
     if (whole && fs::is_regular_file(oldPage, error))
@@ -408,7 +426,7 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
         // The pictures go one by one: a pictures folder that stayed (it held a folder of the
         // user's) takes them beside that folder. Every move must succeed: the caller deletes
         // the report of a project never saved only once this one is whole.
-        const fs::path newFiles = newFolder / TextPath(aNewName + CString(L"_files"));
+        const fs::path newFiles = reportFile(newFolder, aNewName, kPicturesEnding);
         fs::create_directories(newFiles, error);
         for (const fs::path& picture : folderEntries(stagedFiles, whole))
         {
@@ -417,14 +435,15 @@ bool carryReportFiles(const fs::path& aReportsFolder, const CString& aOldName, c
             if (moveError)
                 whole = false;
         }
-        // Without a page, entries or PDF of the old name there are none to move.
-        for (const wchar_t* ending : {L".rep", L".pdf", L".html"})
+        // Without a page, entries or PDF of the old name there are none to move. The page
+        // comes last, once what it goes with is there.
+        for (const SReportFile& file : kReportFiles | std::views::reverse)
         {
-            const fs::path staged = staging / TextPath(aNewName + CString(ending));
+            const fs::path staged = reportFile(staging, aNewName, file.ending);
             if (!whole || !fs::exists(fs::symlink_status(staged, error)))
                 continue;
             std::error_code moveError;
-            fs::rename(staged, newFolder / TextPath(aNewName + CString(ending)), moveError);
+            fs::rename(staged, reportFile(newFolder, aNewName, file.ending), moveError);
             if (moveError)
                 whole = false;
         }
@@ -464,10 +483,10 @@ bool IsReportFolderName(const CString& aName)
 bool HasReportFiles(const fs::path& aFolder, const CString& aName)
 {
     std::error_code error;
-    for (const wchar_t* ending : kReportFileEndings)
-        if (fs::exists(fs::symlink_status(aFolder / TextPath(aName + CString(ending)), error)))
+    for (const SReportFile& file : kReportFiles)
+        if (fs::exists(fs::symlink_status(reportFile(aFolder, aName, file.ending), error)))
             return true;
-    return fs::exists(fs::symlink_status(aFolder / TextPath(aName + CString(L"_files")), error));
+    return fs::exists(fs::symlink_status(reportFile(aFolder, aName, kPicturesEnding), error));
 }
 
 std::optional<SFileIdentity> IdentityEndedBySave(const fs::path& aPath)
@@ -498,10 +517,10 @@ bool RemoveReportFiles(const fs::path& aFolder, const CString& aName)
         if (!fs::remove(aPath, error) || error)
             ok = false;
     };
-    for (const wchar_t* ending : kReportFileEndings)
-        removeIfThere(aFolder / TextPath(aName + CString(ending)));
+    for (const SReportFile& file : kReportFiles)
+        removeIfThere(reportFile(aFolder, aName, file.ending));
 
-    const fs::path  pictures = aFolder / TextPath(aName + CString(L"_files"));
+    const fs::path  pictures = reportFile(aFolder, aName, kPicturesEnding);
     std::error_code error;
     if (fs::is_directory(fs::symlink_status(pictures, error)))
         for (const fs::path& entry : folderEntries(pictures, ok))
@@ -567,13 +586,13 @@ fs::path CProjectReportFolder::Folder() const
 fs::path CProjectReportFolder::Page() const
 {
     const fs::path folder = Folder();
-    return folder.empty() ? fs::path() : folder / TextPath(m_name + CString(L".html"));
+    return folder.empty() ? fs::path() : reportFile(folder, m_name, kPageEnding);
 }
 
 fs::path CProjectReportFolder::Entries() const
 {
     const fs::path folder = Folder();
-    return folder.empty() ? fs::path() : folder / TextPath(m_name + CString(L".rep"));
+    return folder.empty() ? fs::path() : reportFile(folder, m_name, kEntriesEnding);
 }
 
 bool CProjectReportFolder::HasPage() const
