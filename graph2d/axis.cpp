@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cwchar>
 #include <string>
 
 KX_IMPLEMENT_SERIAL(CFormatStr, CObject, "CFormatStr", 1)
@@ -29,15 +28,6 @@ int DecimalExponent(double x)
     if (x == 0.0 || !std::isfinite(x))
         return 0;
     return static_cast<int>(std::floor(std::log10(std::fabs(x))));
-}
-
-/// The leading number of a text as "%lf" reads it: blanks, then the longest number.
-bool ReadDouble(const std::wstring& aText, double& aValue)
-{
-    const wchar_t* begin = aText.c_str();
-    wchar_t*       end = nullptr;
-    aValue = std::wcstod(begin, &end);
-    return end != begin;
 }
 } // namespace
 
@@ -197,30 +187,6 @@ CString CAxis::FormatNumber(double x) const
 }
 
 // --- Number texts --------------------------------------------------------------------------
-
-bool CAxis::SetNumberTexts(const CString& aText)
-{
-    m_numberTexts.clear();
-    const std::wstring& s = aText.str();
-    std::size_t         pos = 0;
-    while (pos < s.size())
-    {
-        const std::size_t bar = s.find(L'|', pos);
-        double            value = 0.0;
-        if (bar == std::wstring::npos || !ReadDouble(s.substr(pos, bar - pos), value))
-        {
-            m_numberTexts.clear();
-            return false;
-        }
-        const std::size_t next = s.find(L'|', bar + 1);
-        AXIS_NUMBER_TEXT  entry;
-        entry.value = value;
-        entry.text = CString(s.substr(bar + 1, next == std::wstring::npos ? std::wstring::npos : next - bar - 1));
-        m_numberTexts.push_back(entry);
-        pos = next == std::wstring::npos ? s.size() : next + 1;
-    }
-    return true;
-}
 
 CString CAxis::GetNumberText(double aValue) const
 {

@@ -186,9 +186,9 @@ public:
     CString         FormatLabel(double x) const { return FormatNumber(ToShown(x)); }
 
     // --- Number texts ---
-    /// Parses "value|text|value|text…"; false, and no entries, when a value does not parse
-    /// or lacks its "|". The number-texts flag stays as it is.
-    bool                    SetNumberTexts(const CString& aText);
+    /// Replaces the entries with aEntries, in their order. A text is data: it may hold any
+    /// character. The number-texts flag stays as it is.
+    void                    SetNumberTexts(std::vector<AXIS_NUMBER_TEXT> aEntries) { m_numberTexts = std::move(aEntries); }
     void                    ClearNumberTexts() { m_numberTexts.clear(); }
     /// The text of exactly this value, else empty.
     CString                 GetNumberText(double aValue) const;

@@ -5,7 +5,7 @@
 #include "graph2d/point.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 namespace
 {
@@ -61,13 +61,9 @@ void BuildMicrostructureGraph(C2DGraphSet& aGraph, const std::vector<SPassResult
     aGraph.SetXMinMax(0.0, passes + 1.0);
     aGraph.SetXStep(1.0);
     aGraph.AddXNumberFormat(-300, 300, CString(L"%.lf"));
-    CString texts;
+    std::vector<AXIS_NUMBER_TEXT> texts;
     for (int k = 1; k <= passes; ++k)
-    {
-        char pair[32];
-        std::snprintf(pair, sizeof pair, "%s%d|%d", k > 1 ? "|" : "", k, k);
-        texts += CString::FromUtf8(pair);
-    }
+        texts.push_back({static_cast<double>(k), CString::FromUtf8(std::to_string(k))});
     CAxis& x = *aGraph.GetXAxis();
     x.SetNumberTexts(texts);
     x.SetNumberTextsOn(true);

@@ -333,14 +333,10 @@ void ShowCycleQuantity(CLabelManager& aPage, const SCycleResultData& aData, int 
 {
     clearPage(aPage);
     const std::size_t n = aData.values[0].size();
-    CString           ticks;
+    // Curve i + 1 is named under its bar; a name is data, whatever characters it holds.
+    std::vector<AXIS_NUMBER_TEXT> ticks;
     for (std::size_t i = 0; i < n; ++i)
-    {
-        if (i > 0)
-            ticks += CString(L"|");
-        ticks.AppendFormat(L"%d|%s", static_cast<int>(i + 1),
-                           i < aData.names.size() ? aData.names[i].GetString() : L"");
-    }
+        ticks.push_back({static_cast<double>(i + 1), i < aData.names.size() ? aData.names[i] : CString()});
     const int scale = std::clamp(aScale, 0, 3);
     struct SCycleGraph
     {

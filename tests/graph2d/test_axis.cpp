@@ -76,33 +76,27 @@ TEST(AxisFormat, FormatsFromFilesAreCheckedBeforeUse)
     SetGraphDecimalSeparator(L'.');
 }
 
-TEST(AxisNumberTexts, ParsedPairs)
+// Number texts are given as data: a text holds any character (a curve's name "voda|B" among
+// them) and stays whole, however the others read.
+TEST(AxisNumberTexts, TextsAreDataWhateverTheyHold)
 {
-    const struct
-    {
-        const wchar_t* text;
-        bool           ok;
-        int            count;
-    } cases[] = {
-        {L"", true, 0},      {L"1|jedna|2|dvě", true, 2}, {L"1||2|b", true, 2}, {L"5|x", true, 1},
-        {L"1|a|2", false, 0}, {L"5", false, 0},             {L"x|a", false, 0},  {L" 7.5e1abc|sedm", true, 1},
-    };
     CAxis axis;
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(axis.SetNumberTexts(c.text), c.ok) << CString(c.text);
-        EXPECT_EQ(axis.GetNumberTextCount(), c.count) << CString(c.text);
-    }
-    ASSERT_TRUE(axis.SetNumberTexts(L"1|jedna|2|dvě"));
-    EXPECT_EQ(axis.GetNumberTextItem(1).text, L"dvě");
-    EXPECT_THROW(axis.GetNumberTextItem(2), CInvalidArgException);
-    EXPECT_EQ(axis.GetNumberText(2.0), L"dvě");
+    axis.SetNumberTexts({{1, L"jedna"}, {2, L"voda|B"}, {3, L""}, {4, L"5|x|"}, {5, L"#?%&<>\"\\ \t"}});
+    ASSERT_EQ(axis.GetNumberTextCount(), 5);
+    EXPECT_EQ(axis.GetNumberTextItem(1).text, L"voda|B");
+    EXPECT_THROW(axis.GetNumberTextItem(5), CInvalidArgException);
+    EXPECT_EQ(axis.GetNumberText(2.0), L"voda|B");
+    EXPECT_EQ(axis.GetNumberText(4.0), L"5|x|");
+    EXPECT_EQ(axis.GetNumberText(5.0), L"#?%&<>\"\\ \t");
     EXPECT_EQ(axis.GetNumberText(2.5), L"");
     EXPECT_FALSE(axis.GetNumberTextsOn());
     EXPECT_EQ(axis.FormatNumber(2.0), L"2.00");
     axis.SetNumberTextsOn(true);
     EXPECT_EQ(axis.FormatNumber(1.0), L"jedna");
+    EXPECT_EQ(axis.FormatNumber(2.0), L"voda|B");
     EXPECT_EQ(axis.FormatNumber(1.5), L"");
+    axis.SetNumberTexts({});
+    EXPECT_EQ(axis.GetNumberTextCount(), 0);
 }
 
 TEST(AxisSteps, AutomaticStepAndTicks)
@@ -238,7 +232,7 @@ TEST(AxisCopy, FormatsAndTextsButNoCheckPoints)
     CAxis axis;
     axis.SetRange(1, 2);
     axis.SetFixedDecimals(3);
-    axis.SetNumberTexts(L"1|a");
+    axis.SetNumberTexts({{1, L"a"}});
     axis.AddCheckPoint(1.5);
     axis.SetDeviceRange(0, 10);
     std::unique_ptr<CAxis> copy(axis.Clone());

@@ -121,7 +121,7 @@ TEST_F(AxisFixture, DegenerateAxesDrawNothing)
 TEST_F(AxisFixture, NumberTextsWithoutValuesBetweenTheEnds)
 {
     // No text value inside the range: the label slot is 0, and the axis draws its ends.
-    axis.SetNumberTexts(L"500|daleko");
+    axis.SetNumberTexts({{500, L"daleko"}});
     axis.SetNumberTextsOn(true);
     axis.SetStep(1000);
     ASSERT_TRUE(DrawY(0, 100, 10));
@@ -186,7 +186,7 @@ TEST_F(AxisFixture, LabelWidthEstimate)
     TEXTMETRIC metrics;
     ASSERT_TRUE(dc.GetTextMetrics(&metrics));
     EXPECT_EQ(axis.GetLabelWidth(&dc), 6 * metrics.tmAveCharWidth);
-    axis.SetNumberTexts(L"25|dvacet pět|50|x");
+    axis.SetNumberTexts({{25, L"dvacet pět"}, {50, L"x"}});
     axis.SetNumberTextsOn(true);
     axis.SetStep(25);
     EXPECT_EQ(axis.GetLabelWidth(&dc), std::abs(dc.GetTextExtent(CString(L"dvacet pět")).cx));
@@ -228,16 +228,16 @@ struct SDrawnAxis
     CAxis            axis;
     int              labelHeight = 0;  ///< logical units, with number texts
 
-    /// aNumberTexts: the axis is labelled by these texts ("value|text|…"), fitted to its
-    /// length as a graph's layout fits them.
+    /// aNumberTexts: the axis is labelled by these texts, fitted to its length as a graph's
+    /// layout fits them.
     SDrawnAxis(double aMin, double aMax, int aScale, bool aHorizontal, int aLength, int aFontHeight = 0,
-               double aFixedStep = 0.0, const wchar_t* aNumberTexts = nullptr)
+               double aFixedStep = 0.0, const std::vector<AXIS_NUMBER_TEXT>* aNumberTexts = nullptr)
     {
         if (aFixedStep > 0.0)
             axis.SetStep(aFixedStep);
         if (aNumberTexts)
         {
-            axis.SetNumberTexts(aNumberTexts);
+            axis.SetNumberTexts(*aNumberTexts);
             axis.SetNumberTextsOn(true);
         }
         dc.SetMapMode(MM_ANISOTROPIC);
@@ -429,10 +429,10 @@ TEST(AxisLabels, NumberTextsOnAFixedStepNameEveryTickFittedBetweenTheTicks)
         for (int length : {400, 700, 1000, 1800})
         {
             SCOPED_TRACE(testing::Message() << count << " names, length " << length);
-            std::wstring texts;
+            std::vector<AXIS_NUMBER_TEXT> texts;
             for (std::size_t i = 0; i < count; ++i)
-                texts += (i ? L"|" : L"") + std::to_wstring(i + 1) + L"|" + names[i];
-            SDrawnAxis drawn(0.0, static_cast<double>(count + 1), CAxis::Linear, true, length, 0, 1.0, texts.c_str());
+                texts.push_back({static_cast<double>(i + 1), CString(names[i])});
+            SDrawnAxis drawn(0.0, static_cast<double>(count + 1), CAxis::Linear, true, length, 0, 1.0, &texts);
             // The lines of one label share its centre.
             std::vector<std::pair<double, std::vector<std::wstring>>> labels;
             double                                                    lowest = DBL_MAX, highest = -DBL_MAX;

@@ -81,7 +81,7 @@ std::unique_ptr<C2DGraphSet> MakeGoldenSet()
     red.hidden = true;
     red.points = MakePoints({{5, 250}, {25, 300}, {15, 350}});
     lower->AddGraph(red);
-    lower->GetYAxis()->SetNumberTexts(L"200|měkká|400|tvrdá");
+    lower->GetYAxis()->SetNumberTexts({{200, L"měkká"}, {400, L"tvrdá"}});
     lower->GetYAxis()->SetNumberTextsOn(true);
 
     set->SetXRange(0, 60);

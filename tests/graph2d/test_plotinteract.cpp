@@ -190,7 +190,7 @@ TEST_F(PlotFixture, CurveTooltipWithinTwoMillimetres)
 
 TEST_F(PlotFixture, TooltipTextsUseNumberTexts)
 {
-    upper->GetYAxis()->SetNumberTexts(L"50|kalicí teplota");
+    upper->GetYAxis()->SetNumberTexts({{50, L"kalicí teplota"}});
     upper->SetNumberTextToolTips(true);
     const CRect U = set.GetUpperRect();
     CPoint      point;

@@ -297,6 +297,28 @@ TEST(CycleGraphs, ColumnsPerCurveWithTheScalesGraphOnTop)
     EXPECT_DOUBLE_EQ(pointsOf(*axisOf(*bands[2]).GetGraph(0))[0].GetY(), 1500.0);
 }
 
+// A curve's name is the name of its bar whatever characters it holds: one with the axis
+// texts' old separator names its bar, and every other bar keeps its own name.
+TEST(CycleGraphs, EveryBarIsNamedByItsCurveWhateverTheNameHolds)
+{
+    SCycleResultData data = cycleFixture(false);
+    data.names = {CString(L"voda|B"), CString(L"olej"), CString(L"|"), CString(L"2|x|y"), CString(L"#3 ?%&<>")};
+    data.values[0] = {0, 1, 2, 3, 4};
+    for (std::size_t k = 1; k < data.values.size(); ++k)
+        data.values[k].resize(data.names.size(), 300.0);
+    CLabelManager page;
+    ShowCycleQuantity(page, data, 0, true);
+    const auto bands = graphs(page);
+    ASSERT_EQ(bands.size(), 3u);
+    for (C2DLabel* band : bands)
+    {
+        const CAxis& x = *band->GetGraphSet()->GetXAxis();
+        ASSERT_EQ(x.GetNumberTextCount(), static_cast<int>(data.names.size()));
+        for (std::size_t i = 0; i < data.names.size(); ++i)
+            EXPECT_EQ(x.FormatNumber(static_cast<double>(i + 1)), data.names[i]) << i;
+    }
+}
+
 TEST(CycleGraphs, TablesShowADashForAStageNotEvaluated)
 {
     const SCycleResultData data = cycleFixture(true);
