@@ -868,7 +868,7 @@ TEST(ProjectDocument, AFifoOrAFolderOpenedIsNamedInTheMessageWithTheReason)
     EXPECT_FALSE(enter.m_neverReady);
     EXPECT_EQ(manager->GetDocumentsVector().size(), before);
     fifo.Stop();
-    EXPECT_FALSE(fifo.ReaderWaited());
+    EXPECT_FALSE(fifo.Waited());
     fs::remove(folder);
 }
 
@@ -1801,7 +1801,7 @@ TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
         EXPECT_FALSE(store.Flush());
         EXPECT_FALSE(LoadSvgPicture(folder / "kalorix.conf", wxSize(16, 16)).IsOk());
         fifo.Stop();
-        EXPECT_FALSE(fifo.ReaderWaited());
+        EXPECT_FALSE(fifo.Waited());
         EXPECT_TRUE(fs::is_fifo(folder / "kalorix.conf"));
     }
     fs::create_directory(folder / "kalorix.conf");

@@ -1493,7 +1493,7 @@ TEST(ProgramDatabases, DISABLED_AFifoAtTheDatabaseThenKonecAndANewWindow)
         EXPECT_FALSE(frame().Close());
         programtest::Settle();
         fifo.Stop();
-        EXPECT_FALSE(fifo.ReaderWaited()) << "the program waited on the FIFO";
+        EXPECT_FALSE(fifo.Waited()) << "the program waited on the FIFO";
         ASSERT_EQ(script.ShownIds(), (std::vector<std::uint32_t>{40141, kDatabaseCloseQuestion}));
         EXPECT_EQ(script.m_shown[0].args, std::vector<CString>{CString::FromUtf8(file.string())});
         EXPECT_NE(script.m_shown[0].reason.ToUtf8().find("not a regular file"), std::string::npos)
@@ -1522,7 +1522,7 @@ TEST(ProgramDatabases, DISABLED_AFifoAtTheDatabaseThenKonecAndANewWindow)
         script.m_answers = {PromptAnswer::Ok};
         runCommand(ctrlKeyCommand('N'));
         fifo.Stop();
-        EXPECT_FALSE(fifo.ReaderWaited()) << "the program waited on the FIFO";
+        EXPECT_FALSE(fifo.Waited()) << "the program waited on the FIFO";
         EXPECT_EQ(script.ShownIds().size(), 3u) << "the database that did not read is told";
         EXPECT_NE(frame().ActiveProject(), nullptr);
     }

@@ -1505,7 +1505,7 @@ TEST_F(CurveDatabaseFiles, AFileThatDoesNotReadWhenTheProgramWritesIsNotWrittenO
             if (fifo)
             {
                 fifo->Stop();
-                EXPECT_FALSE(fifo->ReaderWaited()) << "the write waited on the FIFO";
+                EXPECT_FALSE(fifo->Waited()) << "the write waited on the FIFO";
             }
             if (!c.why)
             {

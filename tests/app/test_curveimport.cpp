@@ -136,7 +136,7 @@ TEST_F(CurveImport, OnlyRegularFilesAreReadAndARefusalSaysWhy)
         EXPECT_FALSE(ImportCurveText(m_root / name, m_curves));
         EXPECT_FALSE(ImportCurveTable(m_root / name, m_curves));
         fifo.Stop();
-        EXPECT_FALSE(fifo.ReaderWaited());
+        EXPECT_FALSE(fifo.Waited());
     }
     std::filesystem::create_directory(m_root / "folder.txt");
     CString reason;

@@ -118,7 +118,7 @@ TEST_F(HardeningPage, ImportOfAFifoIsRefusedWithTheFileAndTheReason)
     ASSERT_TRUE(guard.Made());
     EXPECT_FALSE(m_page.ImportCurves(fifo));
     guard.Stop();
-    EXPECT_FALSE(guard.ReaderWaited());
+    EXPECT_FALSE(guard.Waited());
     ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{kCurveImportFailed});
     EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{CString::FromUtf8(fifo.string())});
     EXPECT_EQ(m_prompt.m_shown[0].reason, CString(L"not a regular file"));

@@ -113,7 +113,7 @@ TEST(SettingsRefused, TheProgramsMessageNamesTheFileAndWhy)
     if (g_state == "fifo")
     {
         fifo->Stop();
-        EXPECT_FALSE(fifo->ReaderWaited());
+        EXPECT_FALSE(fifo->Waited());
         EXPECT_TRUE(fs::is_fifo(settings));
     }
     else if (g_state == "folder")

@@ -62,7 +62,7 @@ TEST(FileKinds, EveryReaderRefusesAFifoOrAFolderAtOnce)
             if (guard)
             {
                 guard->Stop();
-                EXPECT_FALSE(guard->ReaderWaited()) << "the reader waited on the FIFO";
+                EXPECT_FALSE(guard->Waited()) << "the reader waited on the FIFO";
             }
             guard.reset();
             std::filesystem::remove_all(path);
@@ -84,7 +84,7 @@ TEST(FileKinds, ASchemaThatIncludesAFifoIsRefusedAtOnce)
     EXPECT_FALSE(schema.Load(dir / "main.xsd"));
     EXPECT_NE(schema.GetError().find("part.xsd"), std::string::npos) << schema.GetError();
     fifo.Stop();
-    EXPECT_FALSE(fifo.ReaderWaited()) << "libxml2 waited on the included FIFO";
+    EXPECT_FALSE(fifo.Waited()) << "libxml2 waited on the included FIFO";
 
     // A regular file included, from a folder beside the schema's, is read and takes part.
     std::filesystem::create_directory(dir / "parts");

@@ -420,7 +420,7 @@ TEST_F(GuiTest, AFifoPickedToImportIsRefusedWithTheReason)
     m_prompt.m_files.push_back(fifo);
     dialog.ImportFromFile();
     guard.Stop();
-    EXPECT_FALSE(guard.ReaderWaited());
+    EXPECT_FALSE(guard.Waited());
     ASSERT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{40143});
     EXPECT_EQ(m_prompt.m_shown[0].args, std::vector<CString>{CString::FromUtf8(fifo.string())});
     EXPECT_EQ(m_prompt.m_shown[0].reason, CString(L"not a regular file"));

@@ -14,7 +14,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,6 +234,7 @@ TEST_F(FileReplacing, AFileWrittenInPlaceNeverGoesThroughWhatLiesThere)
     {
         const char*                           name;
         std::function<void(const fs::path&)> place;
+        bool                                  fifo = false;  ///< a FIFO in the place, under the watchdog
     };
     const Case cases[] = {
         {"nothing", [](const fs::path&) {}},
@@ -240,7 +243,7 @@ TEST_F(FileReplacing, AFileWrittenInPlaceNeverGoesThroughWhatLiesThere)
         {"a relative link", [](const fs::path& aPath) { fs::create_symlink("outside/data.txt", aPath); }},
         {"a link to nothing", [&](const fs::path& aPath) { fs::create_symlink(m_dir / "outside" / "new.txt", aPath); }},
         {"a link to a folder", [&](const fs::path& aPath) { fs::create_symlink(m_dir / "outside", aPath); }},
-        {"a FIFO", [](const fs::path& aPath) { ASSERT_EQ(::mkfifo(aPath.c_str(), 0644), 0); }},
+        {"a FIFO", [](const fs::path&) {}, true},
     };
     for (const Case& c : cases)
     {
@@ -248,7 +251,18 @@ TEST_F(FileReplacing, AFileWrittenInPlaceNeverGoesThroughWhatLiesThere)
         put(outside, "someone's data");
         const fs::path page = m_dir / "zpráva.html";
         c.place(page);
+        std::unique_ptr<CFifoGuard> fifo;
+        if (c.fifo)
+        {
+            fifo = std::make_unique<CFifoGuard>(page, std::chrono::seconds(2));
+            ASSERT_TRUE(fifo->Made());
+        }
         WriteFileInPlace(page, bytesOf("the new page"));
+        if (fifo)
+        {
+            fifo->Stop();
+            EXPECT_FALSE(fifo->Waited()) << "the write waited on the FIFO";
+        }
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(page)));
         EXPECT_EQ(get(page), "the new page");
         EXPECT_EQ(get(outside), "someone's data");
@@ -401,7 +415,7 @@ TEST_F(FileReplacing, TheReaderTakesRegularFilesOnlyAndNeverWaits)
         }
     }
     fifo.Stop();
-    EXPECT_FALSE(fifo.ReaderWaited());
+    EXPECT_FALSE(fifo.Waited());
 }
 
 // The readers of files read piece by piece, the lock's opener and the file object follow the
@@ -466,7 +480,48 @@ TEST_F(FileReplacing, EveryOpenerOfAFileToReadTakesRegularFilesOnlyAndNeverWaits
             }
         }
     fifo.Stop();
-    EXPECT_FALSE(fifo.ReaderWaited());
+    EXPECT_FALSE(fifo.Waited());
     EXPECT_TRUE(fs::is_fifo(m_dir / "fifo"));
     EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
+}
+
+// The watchdog that every test pipe is made with: a reader or a writer that waits on its FIFO
+// (as a regression that opens it without O_NONBLOCK does) is set free after the patience and
+// noted, so that the test fails instead of hanging; one that opens it without waiting is not.
+TEST_F(FileReplacing, TheFifoWatchdogSetsAWaitingReaderOrWriterFree)
+{
+    for (const bool writer : {false, true})
+    {
+        SCOPED_TRACE(writer ? "a writer" : "a reader");
+        const fs::path fifo = m_dir / "fifo";
+        CFifoGuard     guard(fifo, std::chrono::milliseconds(200));
+        ASSERT_TRUE(guard.Made());
+        // The open that waits, then what it reads or writes.
+        const int fd = ::open(fifo.c_str(), writer ? O_WRONLY : O_RDONLY);
+        ASSERT_GE(fd, 0);
+        if (writer)
+        {
+            EXPECT_EQ(::write(fd, "text", 4), 4);
+        }
+        else
+        {
+            char byte;
+            EXPECT_EQ(::read(fd, &byte, 1), 0) << "the end of the file";
+        }
+        ::close(fd);
+        guard.Stop();
+        EXPECT_TRUE(guard.Waited());
+    }
+
+    CFifoGuard guard(m_dir / "fifo", std::chrono::milliseconds(200));
+    for (const int mode : {O_RDONLY, O_WRONLY})
+    {
+        const int fd = ::open((m_dir / "fifo").c_str(), mode | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    guard.Stop();
+    EXPECT_FALSE(guard.Waited());
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo"));
 }

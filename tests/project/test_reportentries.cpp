@@ -4,12 +4,12 @@
 #include "platform/cstr.h"
 #include "project/projectreport.h"
 #include "project/reportentries.h"
+#include "tests/support/fifoguard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -310,9 +310,13 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     fs::create_directories(m_file);
     EXPECT_FALSE(ReadReportEntries(m_file, settings));
     fs::remove(m_file);
-    ASSERT_EQ(::mkfifo(m_file.c_str(), 0644), 0);
-    EXPECT_FALSE(ReadReportEntries(m_file, settings));
-    fs::remove(m_file);
+    {
+        CFifoGuard fifo(m_file, std::chrono::seconds(2));
+        ASSERT_TRUE(fifo.Made());
+        EXPECT_FALSE(ReadReportEntries(m_file, settings));
+        fifo.Stop();
+        EXPECT_FALSE(fifo.Waited()) << "the reader waited on the FIFO";
+    }
     std::ofstream(m_root / "elsewhere.rep") << kTwoPictures;
     fs::create_symlink(m_root / "elsewhere.rep", m_file);
     EXPECT_FALSE(ReadReportEntries(m_file, settings));

@@ -9,15 +9,14 @@
 #include "project/document.h"
 #include "project/reportfolder.h"
 #include "project/resultwindows.h"
+#include "tests/support/fifoguard.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <future>
 
 #include <deque>
 #include <fstream>
@@ -1001,8 +1000,9 @@ TEST_F(ReportOwnership, AnOwnerRecordThatCannotBeReadProtectsTheReport)
         const char*                                  name;
         std::function<void(const fs::path& aRecord)> make;
         bool                                         asRoot;  ///< also holds for the superuser
+        bool                                         fifo = false;  ///< a FIFO, under the watchdog
     } cases[] = {
-        {"a FIFO", [](const fs::path& aRecord) { ASSERT_EQ(::mkfifo(aRecord.c_str(), 0644), 0); }, true},
+        {"a FIFO", [](const fs::path&) {}, true, true},
         {"too long", [own](const fs::path& aRecord) { writeText(aRecord, own + std::string(1 << 20, '\n')); }, true},
         {"a folder", [](const fs::path& aRecord) { fs::create_directories(aRecord / "x"); }, true},
         {"a link",
@@ -1027,28 +1027,27 @@ TEST_F(ReportOwnership, AnOwnerRecordThatCannotBeReadProtectsTheReport)
         writeReport(std::string());
         CDurenoxDoc doc;
         open(doc, m_own);
-        // Put in place once the project is open: reading a FIFO that blocks would hang the
-        // open itself.
+        // Put in place once the project is open, so that only what follows meets it.
         fs::remove(OwnerRecordPath(folder()));
         c.make(OwnerRecordPath(folder()));
+        std::unique_ptr<CFifoGuard> fifo;
+        if (c.fifo)
+        {
+            fifo = std::make_unique<CFifoGuard>(OwnerRecordPath(folder()), std::chrono::seconds(2));
+            ASSERT_TRUE(fifo->Made());
+        }
         // The report's files, the record aside (a long one would make a long message).
         const auto before = reportFiles();
-        auto owner = std::async(std::launch::async, [&doc, this] { return doc.Report().Owner(m_own); });
-        if (owner.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-        {
-            // A reader blocked on the FIFO: a writer lets it go.
-            ADD_FAILURE() << "reading the record blocked";
-            const int fd = ::open(OwnerRecordPath(folder()).c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-            owner.wait();
-            continue;  // the command would block as well
-        }
-        EXPECT_EQ(owner.get(), ReportOwner::Other);
+        EXPECT_EQ(doc.Report().Owner(m_own), ReportOwner::Other);
         m_prompt.m_shown.clear();
         doc.OnAddReportEntry(ResultViewKind::CurveResult);
         EXPECT_EQ(m_prompt.ShownIds(), (std::vector<std::uint32_t>{30031, 30033}));
         EXPECT_EQ(reportFiles(), before);
+        if (fifo)
+        {
+            fifo->Stop();
+            EXPECT_FALSE(fifo->Waited()) << "the record was waited on";
+        }
     }
 }
 

@@ -174,7 +174,7 @@ TEST_F(SteelImport, AFifoOrAFolderPickedShows3394WithTheFileAndTheReason)
         EXPECT_EQ(m_prompt.m_shown[0].reason, CString::FromUtf8(path.string() + ": " + reason));
     }
     fifo.Stop();
-    EXPECT_FALSE(fifo.ReaderWaited());
+    EXPECT_FALSE(fifo.Waited());
 }
 
 // --- tempering curves ------------------------------------------------------------------------------

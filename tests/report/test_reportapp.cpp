@@ -36,6 +36,7 @@
 #include "results/resultwindows.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
+#include "tests/support/fifoguard.h"
 #include "tests/results/resultsapptest.h"
 #include "ui/draw/wxtext.h"
 #include "ui/table/tablevariants.h"
@@ -1741,8 +1742,8 @@ TEST(ReportInTheProgram, LinksInTheReportFolderLeaveTheFilesTheyPointTo)
 }
 
 // The PDF of a report whose entries did not change is converted from its page as it stands: a
-// FIFO put in place of a picture it refers to is refused by its name, and the window goes on
-// (it was opened and waited on until something wrote into it).
+// FIFO put in place of a picture it refers to is refused by its name at once, never waited on,
+// and the window goes on.
 TEST(ReportInTheProgram, APictureThatIsNoFileIsRefusedByThePdf)
 {
     clearReports();
@@ -1758,7 +1759,8 @@ TEST(ReportInTheProgram, APictureThatIsNoFileIsRefusedByThePdf)
     const SReportFiles report(*doc->Document());
     const fs::path     picture = report.files / "CoolingCurves.png";
     fs::remove(picture);
-    ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0);
+    CFifoGuard fifo(picture, std::chrono::seconds(5));
+    ASSERT_TRUE(fifo.Made());
     const fs::path pdf = g_home / u8"roura.pdf";
     fs::remove(pdf);
     prompt.m_files = {pdf};
@@ -1774,6 +1776,8 @@ TEST(ReportInTheProgram, APictureThatIsNoFileIsRefusedByThePdf)
     EXPECT_NE(prompt.m_shown[0].reason.ToUtf8().find(picture.string()), std::string::npos)
         << prompt.m_shown[0].reason.ToUtf8();
     EXPECT_FALSE(fs::exists(pdf));
+    fifo.Stop();
+    EXPECT_FALSE(fifo.Waited()) << "the PDF waited on the picture";
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(picture)));
     closeUnchanged(doc);
 }

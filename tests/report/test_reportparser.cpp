@@ -273,7 +273,7 @@ TEST_F(ReportParser, ATemplateOrSchemaThatIsNoRegularFileIsRefusedAtOnce)
             if (guard)
             {
                 guard->Stop();
-                EXPECT_FALSE(guard->ReaderWaited());
+                EXPECT_FALSE(guard->Waited());
             }
             guard.reset();
             std::filesystem::remove_all(place);

@@ -191,7 +191,7 @@ TEST_F(KeywordFileTest, OnlyARegularFileOfTemplateSizeIsRead)
         ASSERT_TRUE(guard.Made());
         EXPECT_FALSE(CKeywordFile().Load(fifo));
         guard.Stop();
-        EXPECT_FALSE(guard.ReaderWaited());
+        EXPECT_FALSE(guard.Waited());
     }
     const std::filesystem::path large = Write("#CENTER 1 1\n");
     std::filesystem::resize_file(large, (std::uintmax_t{16} << 20) + 1);  // sparse: nothing is written

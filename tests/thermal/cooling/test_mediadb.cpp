@@ -188,6 +188,6 @@ TEST_F(MediaDbTest, AFileThatDoesNotReadSaysWhy)
     EXPECT_EQ(LoadMediaText(m_folder, media), 0);
     xml.Stop();
     text.Stop();
-    EXPECT_FALSE(xml.ReaderWaited());
-    EXPECT_FALSE(text.ReaderWaited());
+    EXPECT_FALSE(xml.Waited());
+    EXPECT_FALSE(text.Waited());
 }
