@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/unicode.h"
+#include "platform/urlpath.h"
 #include "report/htmlfile.h"
 #include "report/reportmodel.h"
 #include "report/reporttext.h"
@@ -160,6 +161,21 @@ void replaceIn(std::wstring& aText, const std::wstring& aFrom, const std::wstrin
 }
 } // namespace
 
+CString PictureReference(const CString& aFilesFolder, const CString& aFile)
+{
+    return CString::FromUtf8(RelativeUrl({aFilesFolder.ToUtf8(), aFile.ToUtf8()}));
+}
+
+std::optional<SPictureReference> ReadPictureReference(const CString& aReference)
+{
+    const std::string reference = UnescapeHtml(aReference).ToUtf8();
+    const std::size_t slash = reference.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == reference.size())
+        return std::nullopt;
+    return SPictureReference{CString::FromUtf8(DecodeUrlText(std::string_view(reference).substr(0, slash))),
+                             CString::FromUtf8(DecodeUrlText(std::string_view(reference).substr(slash + 1)))};
+}
+
 bool RenameReportPage(const std::filesystem::path& aFrom, const std::filesystem::path& aTo, const CString& aOldName,
                       const CString& aNewName)
 {
@@ -183,7 +199,26 @@ bool RenameReportPage(const std::filesystem::path& aFrom, const std::filesystem:
     const std::size_t body = page.find(L"<body>");
     if (body != std::wstring::npos)
         replaceIn(page, L">" + oldName + L"</span>", L">" + newName + L"</span>", body, false);
-    replaceIn(page, L"src=\"" + oldName + L"_files/", L"src=\"" + newName + L"_files/", 0, true);
+    // Every reference into the old pictures folder names the new one: read as references are
+    // read (those of pages written before names were encoded among them), written as they are
+    // written.
+    const CString oldFiles = aOldName + L"_files";
+    const CString newFiles = aNewName + L"_files";
+    const std::wstring src = L"src=\"";
+    for (std::size_t at = page.find(src); at != std::wstring::npos; at = page.find(src, at))
+    {
+        const std::size_t from = at + src.size();
+        const std::size_t quote = page.find(L'"', from);
+        if (quote == std::wstring::npos)
+            break;
+        const CString                          written(page.substr(from, quote - from));
+        const std::optional<SPictureReference> reference = ReadPictureReference(written);
+        const bool ours = reference && (reference->filesFolder == oldFiles ||
+                                        UnescapeHtml(written).Left(oldFiles.GetLength() + 1) == oldFiles + L"/");
+        const std::wstring value = ours ? EscapeHtml(PictureReference(newFiles, reference->file)).str() : written.str();
+        page.replace(from, quote - from, value);
+        at = from + value.size();
+    }
 
     CHtmlFile file(aTo);
     file.WriteString(CString(page));

@@ -3,6 +3,8 @@
 #include "platform/file.h"
 #include "platform/unicode.h"
 
+#include <string_view>
+
 namespace ZEBReports::Export
 {
 CString EscapeHtml(const CString& aText)
@@ -20,6 +22,30 @@ CString EscapeHtml(const CString& aText)
         }
     }
     return escaped;
+}
+
+CString UnescapeHtml(const CString& aText)
+{
+    static constexpr std::pair<std::wstring_view, wchar_t> kEntities[] = {
+        {L"&amp;", L'&'}, {L"&lt;", L'<'}, {L"&gt;", L'>'}, {L"&quot;", L'"'}};
+    const std::wstring_view text = aText.str();
+    CString                 plain;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        bool read = false;
+        if (text[i] == L'&')
+            for (const auto& [entity, c] : kEntities)
+                if (text.substr(i).starts_with(entity))
+                {
+                    plain += c;
+                    i += entity.size();
+                    read = true;
+                    break;
+                }
+        if (!read)
+            plain += text[i++];
+    }
+    return plain;
 }
 
 CHtmlFile::CHtmlFile(std::filesystem::path aPath) : m_path(std::move(aPath)) {}

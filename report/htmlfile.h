@@ -16,6 +16,8 @@ namespace ZEBReports::Export
 /// aText with "&", "<", ">" and '"' written as character entities, so that a user's text shows
 /// as it stands in element text and attribute values.
 CString EscapeHtml(const CString& aText);
+/// aText with the entities that EscapeHtml writes read back to their characters.
+CString UnescapeHtml(const CString& aText);
 
 class CHtmlFile
 {

@@ -196,7 +196,7 @@ std::filesystem::path CReportBuilder::GetImagePath(const CString& aName) const
 
 CString CReportBuilder::GetImageRef(const CString& aName) const
 {
-    return m_filesFolderName + L"/" + aName + m_imageExtension;
+    return ZEBReports::Export::PictureReference(m_filesFolderName, aName + m_imageExtension);
 }
 
 void CReportBuilder::CreateFilesFolder()

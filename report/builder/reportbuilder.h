@@ -79,7 +79,8 @@ public:
 
     /// The page's path: report folder / project name + ".html".
     std::filesystem::path GetReportPath() const;
-    /// The picture aName's file, and the reference to it that the page holds.
+    /// The picture aName's file, and the reference to it that the page holds (a relative URL,
+    /// PictureReference).
     std::filesystem::path GetImagePath(const CString& aName) const;
     CString               GetImageRef(const CString& aName) const;
 

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/unicode.h"
+#include "platform/urlpath.h"
 
 #include <algorithm>
 #include <array>
@@ -31,12 +32,15 @@ bool hasVisibleText(const std::string& aText)
     return aText.find_first_not_of(" \t\r\n\f") != std::string::npos;
 }
 
-/// The file name of a picture reference, whichever separator it uses; empty for "." and "..".
+/// The file name of a picture reference, a relative URL (its names percent-encoded), whichever
+/// separator it uses; a reference of a page written before names were encoded reads the same.
+/// Empty for "." and "..", and for a name that decodes to more than one (a separator or NUL in
+/// it): the picture is looked for in the pictures folder alone.
 std::string fileNameOf(const std::string& aSrc)
 {
     const std::size_t slash = aSrc.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? aSrc : aSrc.substr(slash + 1);
-    if (name == "." || name == "..")
+    std::string name = DecodeUrlText(slash == std::string::npos ? aSrc : aSrc.substr(slash + 1));
+    if (name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         name.clear();
     return name;
 }

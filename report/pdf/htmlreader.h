@@ -7,7 +7,8 @@
 // the text, a tag or attribute value that is not closed raises CHtmlParseError, a missing style
 // block CHtmlStyleError. Texts are UTF-8; "&lt;", "&gt;", "&amp;", "&quot;", "&#32;", "&#09;"
 // (both a space) and "&#10;&#13;" (a line break, "\n") are decoded in one pass. The page's
-// lines are joined, but for the line breaks of a span's text (a note's), which stay lines.
+// lines are joined, but for the line breaks of a span's text (a note's), which stay lines. A
+// picture's reference is a relative URL: its file name is percent-decoded.
 #pragma once
 
 #include <cstddef>

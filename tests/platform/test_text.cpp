@@ -4,6 +4,7 @@
 #include "platform/cstr.h"
 #include "platform/stringtable.h"
 #include "platform/textio.h"
+#include "platform/urlpath.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,34 @@ TEST(CStringText, Utf8RoundTrip)
 {
     EXPECT_EQ(CString::FromUtf8("Ocel ČSN 14 220 – 850 °C").ToUtf8(), "Ocel ČSN 14 220 – 850 °C");
     EXPECT_EQ(CString::FromUtf8("a\xC3").str(), L"a\xFFFD");  // cut-off sequence
+}
+
+// A name in a relative URL is data: every byte a URL reads as syntax is encoded, and decoding
+// gives the name back; a "%" that is no escape stays as it stands.
+TEST(UrlPath, NamesAreEncodedWholeAndDecodedBack)
+{
+    const struct
+    {
+        const char* name;
+        const char* segment;
+    } cases[] = {
+        {"MechAllCurves.png", "MechAllCurves.png"},
+        {"vzorek #3_files", "vzorek%20%233_files"},
+        {"otázka?", "ot%C3%A1zka%3F"},
+        {"100% a %41", "100%25%20a%20%2541"},
+        {"a/b\\c", "a%2Fb%5Cc"},
+        {"R&D <1> \"x\"", "R%26D%20%3C1%3E%20%22x%22"},
+        {"-._~", "-._~"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(EncodeUrlSegment(c.name), c.segment) << c.name;
+        EXPECT_EQ(DecodeUrlText(c.segment), c.name) << c.segment;
+    }
+    EXPECT_EQ(RelativeUrl({"vzorek #3_files", "Válec.png"}), "vzorek%20%233_files/V%C3%A1lec.png");
+    for (const char* asItStands : {"50%", "%zz", "a%4", "%", "vzorek #3_files/x.png"})
+        EXPECT_EQ(DecodeUrlText(asItStands), asItStands);
+    EXPECT_EQ(DecodeUrlText("%c3%a1%2f"), "á/");
 }
 
 TEST(MessageCatalogue, SortedUniqueAndLoadable)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/unicode.h"
+#include "reporttest.h"
 
 #include <png.h>
 
@@ -21,15 +22,6 @@ inline std::string ReportPage(const std::string& aRules, const std::string& aBod
 {
     return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html>\n<head>\n<title>p</title>"
            "<style type=\"text/css\">\n" + aRules + "</style>\n</head>\n<body>\n" + aBody + "</body>\n</html>\n";
-}
-
-/// aText written as UTF-16LE with its byte-order mark.
-inline void WriteUtf16(const std::filesystem::path& aPath, const std::string& aText)
-{
-    std::ofstream out(aPath, std::ios::binary);
-    out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
-    for (const char16_t unit : WideToUtf16(Utf8ToWide(aText)))
-        out.put(static_cast<char>(unit & 0xFF)).put(static_cast<char>(unit >> 8));
 }
 
 /// A grey RGB picture of aWidth × aHeight pixels.

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 /// A fresh folder under the temporary folder, removed at the end of the test.
@@ -66,4 +70,64 @@ inline std::string ReadUtf16File(const std::filesystem::path& aPath)
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
         units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
     return WideToUtf8(Utf16ToWide(units));
+}
+
+/// aText written as UTF-16LE with its byte-order mark.
+inline void WriteUtf16(const std::filesystem::path& aPath, const std::string& aText)
+{
+    std::ofstream out(aPath, std::ios::binary);
+    out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
+    for (const char16_t unit : WideToUtf16(Utf8ToWide(aText)))
+        out.put(static_cast<char>(unit & 0xFF)).put(static_cast<char>(unit >> 8));
+}
+
+/// aText (UTF-8) as a segment of a URL's path, written here as a browser expects it: every
+/// byte but the letters, digits and "-._~" as "%XX".
+inline std::string UrlSegment(const std::string& aText)
+{
+    std::string url;
+    for (const unsigned char c : aText)
+    {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            url += static_cast<char>(c);
+        else
+        {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            url += escape;
+        }
+    }
+    return url;
+}
+
+/// The references (every src and href) of the page aPage (UTF-16LE), each resolved as a
+/// browser resolves a relative URL: its character references read, what follows a "#" (a
+/// fragment) or a "?" (a query) dropped, its "%XX" decoded, relative to the page's folder.
+inline std::vector<std::pair<std::string, std::filesystem::path>> ResolvedReferences(const std::filesystem::path& aPage)
+{
+    static const std::regex reference("(src|href)=\"([^\"]*)\"");
+    const std::string       html = ReadUtf16File(aPage);
+    std::vector<std::pair<std::string, std::filesystem::path>> resolved;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), reference); it != std::sregex_iterator(); ++it)
+    {
+        std::string url = (*it)[2].str();
+        for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            url = std::regex_replace(url, std::regex(entity), c);
+        url = url.substr(0, url.find_first_of("#?"));
+        std::string path;
+        for (std::size_t i = 0; i < url.size(); ++i)
+        {
+            if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(url[i + 2])))
+            {
+                path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            }
+            else
+                path += url[i];
+        }
+        resolved.emplace_back((*it)[2].str(),
+                              aPage.parent_path() / std::filesystem::path(std::u8string(path.begin(), path.end())));
+    }
+    return resolved;
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ZEBReports::DataModel;
 using namespace ZEBReports::Pdf;
 
@@ -144,6 +146,43 @@ TEST(HtmlReaderRules, ScanningCases)
     };
     for (const auto& c : cases)
         EXPECT_EQ(elementsOf(c.body), c.expected) << c.what;
+}
+
+// A picture's reference is a relative URL: its file name is decoded, one of a page written
+// before names were encoded reads as it stands, and a name that decodes to another folder
+// names no file.
+TEST(HtmlReaderRules, PictureReferencesAreRelativeUrls)
+{
+    const struct
+    {
+        const char* src;
+        const char* file;  ///< in the pictures folder; empty: none
+    } cases[] = {
+        {"vzorek%20%233_files/MechAllCurves.png", "MechAllCurves.png"},
+        {"ty%C4%8D_files/V%C3%A1lec.png", "Válec.png"},
+        {"R%26D%20%3C1%3E_files/a%25b%3F%23.png", "a%b?#.png"},
+        {"vzorek #3_files/Válec.png", "Válec.png"},
+        {"R&amp;D &lt;1&gt;_files/x.png", "x.png"},
+        {"50%_files/100%.png", "100%.png"},
+        {"p_files/%zz%4", "%zz%4"},
+        {"p_files/..%2F..%2Fetc%2Fx.png", ""},
+        {"p_files/..%5Cx.png", ""},
+        {"p_files/%2E%2E", ""},
+        {"p_files/a%00b.png", ""},
+    };
+    for (const auto& c : cases)
+    {
+        CHtmlReader reader;
+        reader.SetHtml(ReportPage("", std::string("<img src=\"") + c.src + "\">"));
+        reader.ReadElements(kFiles);
+        const auto image = std::find_if(reader.Elements().begin(), reader.Elements().end(),
+                                        [](const CHtmlElement& e) { return e.tag == "<img"; });
+        ASSERT_NE(image, reader.Elements().end()) << c.src;
+        const std::string file = c.file;
+        EXPECT_EQ(image->src, file.empty() ? std::filesystem::path()
+                                           : kFiles / std::filesystem::path(std::u8string(file.begin(), file.end())))
+            << c.src;
+    }
 }
 
 TEST(HtmlReaderRules, TablesPicturesAndStyleRules)

@@ -158,10 +158,10 @@ struct SReportFiles
         const fs::path folder = aDoc.GetReportsFolder() / fs::path(name.ToUtf8());
         page = folder / fs::path((name + L".html").ToUtf8());
         files = folder / fs::path((name + L"_files").ToUtf8());
-        reference = "src=\"" + (name + L"_files/").ToUtf8();
+        reference = "src=\"" + UrlSegment((name + L"_files").ToUtf8()) + "/";
     }
-    /// The page's reference to the picture file aFile of the pictures' folder.
-    std::string Src(const std::string& aFile) const { return reference + aFile + "\""; }
+    /// The page's reference to the picture file aFile of the pictures' folder, a relative URL.
+    std::string Src(const std::string& aFile) const { return reference + UrlSegment(aFile) + "\""; }
 
     fs::path    page;       ///< the report's page
     fs::path    files;      ///< the folder of its pictures
@@ -2506,14 +2506,10 @@ CDurenoxWxDoc* openOnItsBodyPage(const fs::path& aFile)
 /// The picture files that the page refers to.
 std::set<std::string> referredPictures(const SReportFiles& aReport)
 {
-    const std::string html = ReadUtf16File(aReport.page);
     std::set<std::string> pictures;
-    for (std::size_t at = html.find(aReport.reference); at != std::string::npos;
-         at = html.find(aReport.reference, at + 1))
-    {
-        const std::size_t from = at + aReport.reference.size();
-        pictures.insert(html.substr(from, html.find('"', from) - from));
-    }
+    for (const auto& [reference, file] : ResolvedReferences(aReport.page))
+        if (file.parent_path() == aReport.files)
+            pictures.insert(file.filename().string());
     return pictures;
 }
 } // namespace
@@ -2668,6 +2664,45 @@ TEST(ReportInTheProgram, AReportBuiltOverThreeStartsHoldsEveryEntryAddedAndNotRe
 {
     EXPECT_TRUE(runStarts("three-starts", {"ThreeStartsFirstDayTemperaturesAndCurves", "ThreeStartsSecondDayCutAndARemoval",
                                            "ThreeStartsThirdDayStructureCurveShowAndPdf"}));
+}
+
+// A project's name is data in the page's references: projects named with what a URL reads as
+// syntax ("#" a fragment, "?" a query, "%" an escape), blanks and Czech letters, each saved
+// with two entries and shown. Every src and href of the page, read as a browser reads it, names
+// a picture file of the report, and the PDF holds both pictures.
+TEST(ReportInTheProgram, APageRefersToItsPicturesWhateverTheProjectIsCalled)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    for (const char8_t* name : {u8"vzorek #3", u8"otázka?", u8"100% a %41", u8"mezera v názvu", u8"Žluťoučký kůň"})
+    {
+        const std::u8string text(name);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const fs::path file = g_home / fs::path(text + u8".DXS");
+        saveWithTwoEntries(prompt, file);
+        auto* doc = openProject(file);
+        ASSERT_NE(doc, nullptr);
+        const SReportFiles report(*doc->Document());
+        ASSERT_TRUE(fs::is_regular_file(report.page));
+        const auto references = ResolvedReferences(report.page);
+        EXPECT_EQ(references.size(), 2u);  // the cooling curves and the single curve
+        for (const auto& [reference, picture] : references)
+        {
+            EXPECT_EQ(picture.parent_path(), report.files) << reference;
+            EXPECT_TRUE(fs::is_regular_file(picture)) << reference;
+        }
+        const fs::path pdf = report.page.parent_path() / "zpráva.pdf";
+        prompt.m_files = {pdf};
+        programtest::RunCommand(32844);
+        ASSERT_TRUE(fs::is_regular_file(pdf));
+        EXPECT_EQ(PdfPictureWidths(pdf).size(), 2u);
+        if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder && text == u8"vzorek #3")
+            CommandOutput("pdftoppm -r 60 -l 1 -png " + Quoted(pdf) + " " + Quoted(fs::path(folder) / "report-vzorek-3-pdf"));
+        EXPECT_TRUE(prompt.ShownIds().empty());
+        closeUnchanged(doc);
+    }
 }
 
 int main(int argc, char** argv)

@@ -84,6 +84,11 @@ protected:
     {
         return ReadUtf16File(reportFolder(aName) / u8path(std::string(aName) + ".html"));
     }
+    /// The page's reference to the picture aFile of project aName's report, as a browser reads it.
+    static std::string src(const std::string& aName, const std::string& aFile)
+    {
+        return "src=\"" + UrlSegment(aName + "_files") + "/" + UrlSegment(aFile) + "\"";
+    }
 
     /// Every file of report aName's folder, its pictures folder's included, with its bytes.
     std::map<std::string, std::vector<unsigned char>> reportFiles(const char* aName) const
@@ -494,7 +499,7 @@ TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
     m_doc.OnShowReport();
     const std::string html = page();
     for (const char* picture : {"Hardness", "YieldStress", "Martensite", "2DCut", "BodyCut"})
-        EXPECT_NE(html.find("src=\"tyč_files/" + std::string(picture) + ".png\""), std::string::npos) << picture;
+        EXPECT_NE(html.find(src("tyč", std::string(picture) + ".png")), std::string::npos) << picture;
     EXPECT_EQ(html.find("MechSingleCurve.png"), std::string::npos);
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], reportFolder() / u8path("tyč.html"));
@@ -630,7 +635,7 @@ TEST_F(ReportBuilder, UserTextsShowAsTextInThePage)
     // The project's name in the title, in the text and in the pictures' paths.
     EXPECT_NE(html.find("<title>R&amp;D &lt;1&gt;</title>"), std::string::npos);
     EXPECT_NE(html.find("<span class=\"value\">R&amp;D &lt;1&gt;</span>"), std::string::npos);
-    EXPECT_NE(html.find("src=\"R&amp;D &lt;1&gt;_files/MechSingleCurve.png\""), std::string::npos);
+    EXPECT_NE(html.find(src("R&D <1>", "MechSingleCurve.png")), std::string::npos);
 }
 
 TEST_F(ReportBuilder, APageThatCannotBeWrittenIsReportedAndNotOpened)
@@ -691,7 +696,7 @@ TEST_F(ReportBuilder, LinksInTheReportsFolderNeverCarryItsFilesOutside)
     EXPECT_EQ(FilesUnder(outside), before);
     for (const auto& [place, target] : links)
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(place))) << place;
-    EXPECT_NE(page().find("src=\"tyč_files/2DCut.png\""), std::string::npos);
+    EXPECT_NE(page().find(src("tyč", "2DCut.png")), std::string::npos);
 
     // The pictures folder itself a link to a folder outside.
     fs::remove_all(files);
@@ -701,7 +706,7 @@ TEST_F(ReportBuilder, LinksInTheReportsFolderNeverCarryItsFilesOutside)
     EXPECT_EQ(FilesUnder(outside), before);
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(files)));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files / "2DCut.png")));
-    EXPECT_NE(page().find("src=\"tyč_files/2DCut.png\""), std::string::npos);
+    EXPECT_NE(page().find(src("tyč", "2DCut.png")), std::string::npos);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
@@ -722,7 +727,7 @@ TEST_F(ReportBuilder, EachPictureIsListedOnceAndThePageNamesOnlyPicturesBesideIt
     fs::remove(reportFolder() / u8path("tyč_files") / "YieldStress.png");
     m_doc.OnShowReport();
     const std::string html = page();
-    EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos) << html;
+    EXPECT_NE(html.find(src("tyč", "Hardness.png")), std::string::npos) << html;
     EXPECT_EQ(html.find("YieldStress.png"), std::string::npos);
 }
 
@@ -734,13 +739,12 @@ TEST_F(ReportBuilder, SaveAsOfAProjectNeverSavedCarriesItsReport)
     ASSERT_TRUE(m_doc.OnSaveDocument(m_root / "nová.dxs").ok);
     m_doc.OnShowReport();
     const std::string after = page("nová");
-    EXPECT_NE(after.find("src=\"nová_files/2DCut.png\""), std::string::npos) << after;
+    EXPECT_NE(after.find(src("nová", "2DCut.png")), std::string::npos) << after;
     // Every picture the page names lies beside it.
-    const std::regex source("src=\"([^\"]+)\"");
-    int              pictures = 0;
-    for (auto it = std::sregex_iterator(after.begin(), after.end(), source); it != std::sregex_iterator(); ++it, ++pictures)
-        EXPECT_TRUE(fs::is_regular_file(reportFolder("nová") / u8path((*it)[1]))) << (*it)[1];
-    EXPECT_GE(pictures, 2);  // the cut's graph and the shape
+    const auto references = ResolvedReferences(reportFolder("nová") / u8path("nová.html"));
+    for (const auto& [reference, file] : references)
+        EXPECT_TRUE(fs::is_regular_file(file)) << reference;
+    EXPECT_GE(references.size(), 2u);  // the cut's graph and the shape
 }
 
 TEST_F(ReportBuilder, EachProjectKeepsItsOwnEntries)
@@ -792,11 +796,10 @@ TEST_F(ReportBuilder, AnEntryAddedOrRemovedIsKeptWithoutAShow)
         m_doc.SetReportPictures(&m_pictures);
     };
     auto shownPictures = [&] {
-        const std::string html = page();
         std::set<std::string> shown;
-        const std::regex source("src=\"tyč_files/([^\"]+)\"");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it)
-            shown.insert((*it)[1]);
+        for (const auto& [reference, file] : ResolvedReferences(reportFolder() / u8path("tyč.html")))
+            if (file.parent_path() == reportFolder() / u8path("tyč_files"))
+                shown.insert(file.filename().string());
         return shown;
     };
 
@@ -886,7 +889,7 @@ TEST_F(ReportBuilder, AReportWhoseEntriesAreNotKnownIsWrittenOnlyWhenTheUserLets
         doc.OnShowReport();
         EXPECT_EQ(m_prompt.ShownIds(), std::vector<std::uint32_t>{30041});
         const std::string html = page();
-        EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+        EXPECT_NE(html.find(src("tyč", "Hardness.png")), std::string::npos);
         EXPECT_EQ(html.find("2DCut.png"), std::string::npos);
         CDurenoxDoc next;
         setUpDocument(next, m_pictures);
@@ -931,7 +934,7 @@ TEST_F(ReportBuilder, TheEntriesOfAReportGoOnFromOneOpeningOfItsProjectToTheNext
         next.OnShowReport();
         const std::string html = page();
         for (const char* picture : {"2DCut.png", "BodyCut.png", "Hardness.png", "Válec.png"})
-            EXPECT_NE(html.find(std::string("src=\"tyč_files/") + picture + "\""), std::string::npos) << picture;
+            EXPECT_NE(html.find(src("tyč", picture)), std::string::npos) << picture;
     }
     // And on the third opening the cut, an entry of the first, goes.
     {
@@ -941,7 +944,7 @@ TEST_F(ReportBuilder, TheEntriesOfAReportGoOnFromOneOpeningOfItsProjectToTheNext
         third.OnShowReport();
         const std::string html = page();
         EXPECT_EQ(html.find("2DCut.png"), std::string::npos);
-        EXPECT_NE(html.find("src=\"tyč_files/Hardness.png\""), std::string::npos);
+        EXPECT_NE(html.find(src("tyč", "Hardness.png")), std::string::npos);
 
         // Saved under another name, the entries go along.
         ASSERT_TRUE(third.OnSaveDocument(m_root / "nová.dxs").ok);
@@ -1005,7 +1008,7 @@ TEST_F(ReportBuilder, AfterSaveAsThePageRefersToTheCopiedPictures)
     ASSERT_TRUE(m_doc.OnSaveDocument(m_root / "nová.dxs").ok);
     m_doc.OnShowReport();
     const std::string after = page("nová");
-    EXPECT_NE(after.find("src=\"nová_files/2DCut.png\""), std::string::npos) << after;
+    EXPECT_NE(after.find(src("nová", "2DCut.png")), std::string::npos) << after;
     EXPECT_TRUE(fs::exists(reportFolder("nová") / u8path("nová_files") / "2DCut.png"));
     EXPECT_EQ(page(), before);
     EXPECT_EQ(m_opened.back(), reportFolder("nová") / u8path("nová.html"));
@@ -1052,17 +1055,73 @@ TEST_F(ReportBuilder, TheCarriedPageNamesTheNewProjectAndShowsItsPicturesAfterAR
                 EXPECT_EQ(html.find(">" + former + "<"), std::string::npos) << html;
                 EXPECT_EQ(html.find("\"" + former + "_files"), std::string::npos) << html;
             }
-        const std::regex source("src=\"([^\"]+)\"");
-        int              pictures = 0;
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();
-             ++it, ++pictures)
+        const auto references = ResolvedReferences(shown);
+        for (const auto& [reference, file] : references)
         {
-            const std::string ref = std::regex_replace((*it)[1].str(), std::regex("&amp;"), "&");
-            EXPECT_EQ(ref.rfind(name + "_files/", 0), 0u) << ref;
-            EXPECT_TRUE(fs::is_regular_file(reportFolder(name.c_str()) / u8path(ref))) << ref;
+            EXPECT_EQ(file.parent_path(), reportFolder(name.c_str()) / u8path(name + "_files")) << reference;
+            EXPECT_TRUE(fs::is_regular_file(file)) << reference;
         }
-        EXPECT_GE(pictures, 4);  // the cut's graph and position, a property pane, the shape
+        EXPECT_GE(references.size(), 4u);  // the cut's graph and position, a property pane, the shape
         saving = &doc;
+    }
+    EXPECT_TRUE(m_prompt.ShownIds().empty());
+}
+
+// A project's name is data in the page's references too: whatever it holds ("#" that a URL
+// reads as a fragment, "?" as a query, "%" as an escape, blanks, letters beyond ASCII, "&", "<"),
+// every src and href of the page, read as a browser reads a relative URL, names a picture file
+// of the report's pictures folder. So also after Save As: the page written anew from the entries
+// at hand, or, for a report whose entries are not known, the page as it stands carried with its
+// references rewritten, one written before names were encoded among them.
+TEST_F(ReportBuilder, EveryReferenceOfThePageNamesItsFileWhateverTheProjectIsCalled)
+{
+    m_pictures.panes = {5};
+    for (ResultViewKind kind : {ResultViewKind::CurveResult, ResultViewKind::CycleResult, ResultViewKind::BodyCut,
+                                ResultViewKind::Mechanical})
+        m_doc.OnAddReportEntry(kind);
+    m_doc.OnShowReport();
+    auto expectResolved = [this](const std::string& aName) {
+        const fs::path shown = reportFolder(aName.c_str()) / u8path(aName + ".html");
+        ASSERT_TRUE(fs::is_regular_file(shown));
+        const auto references = ResolvedReferences(shown);
+        for (const auto& [reference, file] : references)
+        {
+            EXPECT_EQ(file.parent_path(), reportFolder(aName.c_str()) / u8path(aName + "_files")) << reference;
+            EXPECT_TRUE(fs::is_regular_file(file)) << reference;
+        }
+        // The single curve, all curves, the cut's graph and position, a property pane, the shape.
+        EXPECT_EQ(references.size(), 6u);
+    };
+    for (const std::string name : {"vzorek #3", "otázka?", "100% a %41", "mezera v názvu", "Žluťoučký kůň",
+                                   "R&D <1>", "#?%&"})
+    {
+        SCOPED_TRACE(name);
+        // With the entries at hand.
+        const fs::path file = m_root / u8path(name + ".dxs");
+        ASSERT_TRUE(m_doc.OnSaveDocument(file).ok);
+        expectResolved(name);
+
+        // Opened again without its stored entries, its page as an earlier program wrote it (the
+        // names as they stand, escaped), and saved under another name.
+        fs::remove(reportFolder(name.c_str()) / u8path(name + ".rep"));
+        const fs::path page = reportFolder(name.c_str()) / u8path(name + ".html");
+        std::string    html = ReadUtf16File(page);
+        for (const auto& [reference, picture] : ResolvedReferences(page))
+        {
+            std::string raw = name + "_files/" + picture.filename().string();
+            for (const auto& [c, entity] : {std::pair{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}})
+                raw = std::regex_replace(raw, std::regex(c), entity);
+            html.replace(html.find(reference), reference.size(), raw);
+        }
+        WriteUtf16(page, html);
+        CDurenoxDoc reopened;
+        reopened.SetPrompt(&m_prompt);
+        reopened.SetReportsFolder(m_root / "Reports");
+        ASSERT_TRUE(reopened.OnOpenDocument(file).ok);
+        ASSERT_TRUE(reopened.ReportSettings().IsEmpty());
+        const std::string copy = name + " #2?";
+        ASSERT_TRUE(reopened.OnSaveDocument(m_root / u8path(copy + ".dxs")).ok);
+        expectResolved(copy);
     }
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }

@@ -140,6 +140,41 @@ TEST_F(SaveReportPdf, AfterSaveAsANewEntryConvertsTheNewReport)
     EXPECT_NE(text.find("nová"), std::string::npos) << text;
 }
 
+// Whatever the project is called, its PDF holds every picture its page refers to: the PDF
+// reads the page's references as the relative URLs they are, also for pictures whose own names
+// are encoded (the shape's "Válec").
+TEST_F(SaveReportPdf, ThePdfHoldsEveryPictureWhateverTheProjectIsCalled)
+{
+    m_pictures.panes = {5};
+    for (ResultViewKind kind : {ResultViewKind::CurveResult, ResultViewKind::CycleResult, ResultViewKind::BodyCut,
+                                ResultViewKind::Mechanical})
+        m_doc.OnAddReportEntry(kind);
+    for (const std::string name : {"vzorek #3", "otázka?", "100% a %41", "Žluťoučký kůň", "R&D <1>"})
+    {
+        SCOPED_TRACE(name);
+        auto named = [&name](const char* aEnding) {
+            const std::string file = name + aEnding;
+            return fs::path(std::u8string(file.begin(), file.end()));
+        };
+        ASSERT_TRUE(m_doc.OnSaveDocument(m_root / named(".dxs")).ok);
+        const fs::path pdf = m_root / "zpráva.pdf";
+        fs::remove(pdf);
+        ASSERT_TRUE(save(pdf).empty());
+        const auto references = ResolvedReferences(m_root / "Reports" / named("") / named(".html"));
+        EXPECT_EQ(references.size(), 6u);
+        for (const auto& [reference, file] : references)
+            EXPECT_TRUE(fs::is_regular_file(file)) << reference;
+        // Every picture, the shape's too (1 × 1 pixels, which pdfimages gives no resolution).
+        const std::string list = CommandOutput("pdfimages -list " + Quoted(pdf));
+        const std::regex  image("\\n\\s*\\d+\\s+\\d+\\s+image\\s");
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(std::sregex_iterator(list.begin(), list.end(), image),
+                                                         std::sregex_iterator())),
+                  references.size())
+            << list;
+        EXPECT_NE(CommandOutput("pdftotext " + Quoted(pdf) + " -").find(name), std::string::npos);
+    }
+}
+
 TEST_F(SaveReportPdf, TheRealReportHoldsItsHeadingsAndDamagedCopiesFailCleanly)
 {
     for (ReportSection section : {ReportSection::CoolingCurves, ReportSection::SingleCurveGraph,

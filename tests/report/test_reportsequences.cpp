@@ -264,7 +264,7 @@ unsigned entriesOnPage()
     const std::string html = ReadUtf16File(page);
     unsigned          entries = 0;
     for (unsigned entry : kEntries)
-        if (html.find(std::string("hřídel_files/") + pictureOf(entry)) != std::string::npos)
+        if (html.find("src=\"" + UrlSegment("hřídel_files") + "/" + UrlSegment(pictureOf(entry)) + "\"") != std::string::npos)
             entries |= entry;
     return entries;
 }

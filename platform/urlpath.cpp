@@ -1,0 +1,73 @@
+#include "platform/urlpath.h"
+
+namespace
+{
+bool isUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+/// The value of a hexadecimal digit; -1 for any other character.
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+} // namespace
+
+std::string EncodeUrlSegment(std::string_view aSegment)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(aSegment.size());
+    for (const char c : aSegment)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte))
+            encoded += c;
+        else
+        {
+            encoded += '%';
+            encoded += kDigits[byte >> 4];
+            encoded += kDigits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::string RelativeUrl(std::initializer_list<std::string_view> aSegments)
+{
+    std::string url;
+    for (const std::string_view segment : aSegments)
+    {
+        if (!url.empty())
+            url += '/';
+        url += EncodeUrlSegment(segment);
+    }
+    return url;
+}
+
+std::string DecodeUrlText(std::string_view aText)
+{
+    std::string decoded;
+    decoded.reserve(aText.size());
+    for (std::size_t i = 0; i < aText.size(); ++i)
+    {
+        const int high = aText[i] == '%' && i + 2 < aText.size() ? hexValue(aText[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(aText[i + 2]) : -1;
+        if (low >= 0)
+        {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+        else
+            decoded += aText[i];
+    }
+    return decoded;
+}
