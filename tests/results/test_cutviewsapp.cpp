@@ -149,6 +149,22 @@ std::vector<std::wstring> drawnTexts(CLabelView& aView)
     return tap.m_texts;
 }
 
+/// The texts the report's picture of aView holds: its page drawn as the report's graph
+/// pictures draw it (ExportReportGraph), at 0.8 of the window's size.
+std::vector<std::wstring> pictureTexts(CLabelView& aView)
+{
+    const wxSize  size = aView.GetCanvas()->GetClientSize();
+    const int     width = static_cast<int>(size.x * 0.8), height = static_cast<int>(size.y * 0.8);
+    CImageCanvas  canvas(width, height);
+    CTextTap      tap(canvas.DC().GetDevice());
+    CDC           dc(tap);
+    const CRect   viewport(0, 0, width, height);
+    aView.GetManager()->Invalidate(true);
+    aView.GetManager()->Draw(&dc, &viewport);
+    canvas.Finish();
+    return tap.m_texts;
+}
+
 /// How often aName is drawn whole: as one text, or as texts one after the other that make it
 /// up line by line.
 int timesDrawn(const std::vector<std::wstring>& aTexts, const std::wstring& aName)
@@ -424,9 +440,10 @@ TEST(CutViewsInTheProgram, PointWindowIsReusedAndCopiesItsCurveWhileItHasTheFocu
     programtest::Settle();
 }
 
-// The all-curves window of 42CrMo4 on the three shipped curves (water, oil, air) and on four
-// curves with the names the cooling runs give: every bar of each of the three graphs is named,
-// whole.
+// The all-curves window of 42CrMo4 on the three shipped curves (water, oil, air), on four
+// curves with the names the cooling runs give, and on three whose first is named "voda|B" (a
+// name is data, whatever it holds): every bar of each of the three graphs is named, whole, in
+// the window and in the report's picture of it.
 TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
 {
     CTypedPtrArray<CCoolingCurve25> shipped;
@@ -435,6 +452,7 @@ TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
     const std::vector<std::vector<const wchar_t*>> projects = {
         {L"voda 20°C, tyč 50 mm", L"olej 60°C, tyč 50 mm", L"vzduch 20°C, tyč 50 mm"},
         {L"KruhTyč - střed", L"KruhTyč - povrch", L"KruhTyč - 1/2 poloměru", L"olej 60°C, tyč 50 mm"},
+        {L"voda|B", L"olej 60°C, tyč 50 mm", L"vzduch 20°C, tyč 50 mm"},
     };
     for (const auto& names : projects)
     {
@@ -457,8 +475,12 @@ TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
         ASSERT_NE(cycle, nullptr);
         ASSERT_TRUE(WaitUntilDrawn(*graphs[0]->GetCanvas()));
         const std::vector<std::wstring> texts = drawnTexts(*graphs[0]);
+        const std::vector<std::wstring> picture = pictureTexts(*graphs[0]);
         for (const wchar_t* name : names)
+        {
             EXPECT_EQ(timesDrawn(texts, name), 3) << CString(name).ToUtf8();
+            EXPECT_EQ(timesDrawn(picture, name), 3) << CString(name).ToUtf8() << " in the picture";
+        }
         if (names.size() == 3)
         {
             // 42CrMo4's 50 mm bar: the core hardens through in water, less in oil, little in air.
@@ -468,7 +490,9 @@ TEST(CutViewsInTheProgram, TheCycleWindowNamesEveryBar)
             EXPECT_GT(hv[0], hv[1]);
             EXPECT_GT(hv[1], hv[2]);
             EXPECT_GT(hv[2], 150.0);
-            programtest::SaveWindowPicture(*cycle, "results-cycle-three-curves", true);
+            programtest::SaveWindowPicture(*cycle, names[0] == std::wstring(L"voda|B") ? "results-cycle-bar-name-with-bar"
+                                                                                    : "results-cycle-three-curves",
+                                           true);
         }
         doc->Modify(false);
         EXPECT_TRUE(resultsapp::Frame().GetDocumentManager()->CloseDocument(doc));
