@@ -8,6 +8,7 @@
 #include "project/curvecalc.h"
 #include "project/document.h"
 #include "project/fem2d/meshelements.h"
+#include "project/records/chem.h"
 #include "ui/text/numbertext.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ CString BuildBodyDescription(const C2DFEMProject25& aBody)
     if (const CString group = steelGroupText(steel.MetalurgType); !group.IsEmpty())
         appendLine(description, group);
     // The model's nickel counts the copper in: its line says so.
-    const CString                     nickel = text(3366) + L" + " + text(3518);
+    const CString                     nickel = ModelNickelName();
     const std::pair<CString, double> elements[] = {
         {text(3360), steel.C},  {text(3362), steel.Mn}, {text(3367), steel.Si}, {text(3361), steel.Cr},
         {nickel, steel.Ni},     {text(3363), steel.Mo}, {text(3369), steel.V},  {text(3370), steel.W},

@@ -2,6 +2,7 @@
 
 #include "metallurgy/model/metalurg.h"
 #include "platform/archive.h"
+#include "platform/stringtable.h"
 #include "project/records/recordio.h"
 
 KX_IMPLEMENT_SERIAL(CChem, CObject, "CChem", 1)
@@ -104,4 +105,9 @@ void CChem25::SetToMetal(CMetalurg& aMetalurg) const
     m.Firest = residualStrain;
     m.SoakTime = austenitizingTime;
     m.AustTemp = austenitizingTemperature;
+}
+
+CString ModelNickelName()
+{
+    return LoadCatalogueText(3366) + L" + " + LoadCatalogueText(3518);  // "Ni", "Cu"
 }

@@ -6,6 +6,7 @@
 // its time in minutes.
 #pragma once
 
+#include "platform/cstr.h"
 #include "platform/object.h"
 
 #include <cstdint>
@@ -87,3 +88,8 @@ public:
     double austenitizingTime = 0;         ///< min
     std::int32_t steelGroup = 0;          ///< 17, 21, 31, 41, 51 or 61
 };
+
+/// The name of the model's nickel, which SetToMetal makes the steel's nickel and copper
+/// together: "Ni + Cu". Every text that shows the model's nickel (a result window, the body
+/// page, the report, an export) names it so; the steel's own nickel is "Ni".
+CString ModelNickelName();

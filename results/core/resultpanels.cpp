@@ -13,6 +13,7 @@
 #include "project/curvecalc.h"
 #include "project/document.h"
 #include "project/fem2d/femproject.h"
+#include "project/records/chem.h"
 #include "results/core/resultlabels.h"
 
 #include <algorithm>
@@ -109,24 +110,35 @@ const CChem25* currentSteel(const CDurenoxDoc& aDoc)
     return steel >= 0 && steel < aDoc.steels.GetSize() ? aDoc.steels[steel] : nullptr;
 }
 
+/// What the nickel of a steel record holds: its own nickel; of a steel block (the model's
+/// input), the steel's nickel and copper.
+CString nickelName(const CChem25&)
+{
+    return LoadCatalogueText(3366);
+}
+CString nickelName(const SMetContext&)
+{
+    return ModelNickelName();
+}
+
 /// The contents of the elements other than 0; aSteel is a steel record or a steel block.
 template <class Steel> CString chemistrySubtitle(const Steel& aSteel)
 {
     struct SElement
     {
-        double         value;
-        const wchar_t* format;
+        double  value;
+        CString format;
     };
     const SElement elements[] = {
-        {aSteel.C, L"C=%.3f"},     {aSteel.Mn, L"  Mn=%.3f"}, {aSteel.Si, L"  Si=%.3f"}, {aSteel.Cr, L"  Cr=%.3f"},
-        {aSteel.V, L"  V=%.3f"},   {aSteel.Ti, L"  Ti=%.3f"}, {aSteel.Nb, L"  Nb=%.3f"}, {aSteel.Al, L"  Al=%.3f"},
-        {aSteel.N, L"  N=%.3f"},   {aSteel.Mo, L"  Mo=%.3f"}, {aSteel.Ni, L"  Ni=%.3f"}, {aSteel.B, L"  B=%.4f"},
-        {aSteel.W, L"  W=%.3f"},
+        {aSteel.C, L"C=%.3f"},   {aSteel.Mn, L"  Mn=%.3f"}, {aSteel.Si, L"  Si=%.3f"}, {aSteel.Cr, L"  Cr=%.3f"},
+        {aSteel.V, L"  V=%.3f"}, {aSteel.Ti, L"  Ti=%.3f"}, {aSteel.Nb, L"  Nb=%.3f"}, {aSteel.Al, L"  Al=%.3f"},
+        {aSteel.N, L"  N=%.3f"}, {aSteel.Mo, L"  Mo=%.3f"}, {aSteel.Ni, L"  " + nickelName(aSteel) + L"=%.3f"},
+        {aSteel.B, L"  B=%.4f"}, {aSteel.W, L"  W=%.3f"},
     };
     CString subtitle;
     for (const SElement& element : elements)
         if (element.value != 0)
-            subtitle.AppendFormat(element.format, element.value);
+            subtitle.AppendFormat(element.format.GetString(), element.value);
     return subtitle;
 }
 

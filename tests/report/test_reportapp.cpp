@@ -16,6 +16,9 @@
 #include "app/rootview.h"
 #include "app/steelpage.h"
 #include "contour/plot/wx/contourwnd.h"
+#include "graph2d/graphlabel.h"
+#include "graph2d/graphset.h"
+#include "graph2d/labelmanager.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
@@ -32,6 +35,7 @@
 #include "results/cutdialogs.h"
 #include "results/cutviews.h"
 #include "results/cycleframe.h"
+#include "results/pointview.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
 #include "tests/app/messageboxes.h"
@@ -2703,6 +2707,99 @@ TEST(ReportInTheProgram, APageRefersToItsPicturesWhateverTheProjectIsCalled)
         EXPECT_TRUE(prompt.ShownIds().empty());
         closeUnchanged(doc);
     }
+}
+
+// The model's nickel holds the steel's nickel and copper: 42CrMo4 with Ni 0.10 and Cu 0.15,
+// quenched, gives the model 0.25. Every place that shows that content names it "Ni + Cu":
+// the point window's subtitle (and so its pictures), the body page's description, the body's
+// section of the report and its PDF; none says "Ni" of it. (The result windows of the body
+// that show no chemistry, the contour, cut and cycle windows, print no nickel.)
+TEST(ReportInTheProgram, TheModelsNickelIsNamedWhatItHoldsWhereverItIsShown)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = resultsapp::CooledProject(coolingtest::QuenchedRod(), [](CChem25& aSteel) {
+        aSteel.Ni = 0.10;
+        aSteel.Cu = 0.15;
+    });
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc&           data = *doc->Document();
+    const C2DFEMProject25& record = *data.projects[0];
+    ASSERT_NEAR(record.metalurg.GetContext()->Ni, 0.25, 1e-12);
+    const std::string nickel = ModelNickelName().ToUtf8();
+    EXPECT_EQ(nickel, "Ni + Cu");
+
+    // Each place: its text, how it names the model's nickel with its content, and how it would
+    // name it "Ni" (the steel's own nickel is shown as "Ni" beside it in the report).
+    struct SPlace
+    {
+        std::string place;
+        std::string text;
+        std::string named;
+        std::string bare;
+    };
+    std::vector<SPlace> places;
+    auto* root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    ASSERT_NE(root, nullptr);
+    auto* bodies = dynamic_cast<CImportDlg*>(root->GetPage(ProjectPage::Bodies));
+    ASSERT_NE(bodies, nullptr);
+    places.push_back({"the body page's description", bodies->DescriptionText()->GetValue().utf8_string(),
+                      nickel + " = 0.25", "\nNi = "});
+
+    // A point picked in the body: the point window.
+    CCoolingCurve25 curve;
+    curve.name = L"zkopírovaná z tělesa";
+    const C2DNode23& node = *record.nodes.GetAt(0);
+    for (int k = 0; k < node.times.GetSize(); ++k)
+    {
+        curve.times.Add(node.times[k]);
+        curve.temperatures.Add(node.temperatures[k]);
+        curve.pointFlags.Add(1);
+    }
+    curve.temperMode = CCoolingCurve20::kNoTempering;
+    data.pointPickMode = 1;
+    data.CalcTemperingCondition(record, curve, &record.temperRegime);
+    programtest::Settle();
+    auto* point = firstView<CBodyPointResultView>(*doc);
+    ASSERT_NE(point, nullptr);
+    std::string subtitles;
+    for (int i = 0; i < point->GetManager()->GetLabelCount(); ++i)
+        if (auto* graph = dynamic_cast<C2DLabel*>(point->GetManager()->GetLabel(i)))
+            subtitles += graph->GetGraphSet()->GetSubtitle().ToUtf8() + "\n";
+    places.push_back({"the point window's subtitle", subtitles, "  " + nickel + "=0.250", " Ni="});
+    point->GetFrame()->Close(true);
+    programtest::Settle();
+
+    // The body's entry in the report, shown and saved as PDF.
+    doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    programtest::RunCommand(32820);
+    const SReportFiles             report(data);
+    const std::string              html = ReadUtf16File(report.page);
+    const std::vector<std::string> body = cellsAfter(html, nickel, 15);
+    ASSERT_EQ(body.size(), 15u);
+    places.push_back({"the report's body section", nickel + " " + body[8], nickel + " 0.250", ""});
+    const fs::path pdf = report.page.parent_path() / "zpráva.pdf";
+    prompt.m_files = {pdf};
+    programtest::RunCommand(32844);
+    ASSERT_TRUE(fs::is_regular_file(pdf));
+    places.push_back({"the PDF", CommandOutput("pdftotext -raw " + Quoted(pdf) + " -"), nickel, ""});
+
+    for (const SPlace& place : places)
+    {
+        SCOPED_TRACE(place.place);
+        EXPECT_NE(place.text.find(place.named), std::string::npos) << place.text;
+        if (!place.bare.empty())
+        {
+            EXPECT_EQ(place.text.find(place.bare), std::string::npos) << place.text;
+        }
+    }
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
 }
 
 int main(int argc, char** argv)
