@@ -159,3 +159,14 @@ std::optional<std::u16string> Utf16LeBytesToUnits(const std::vector<std::uint8_t
         units.push_back(static_cast<char16_t>(aBytes[i] | (aBytes[i + 1] << 8)));
     return units;
 }
+
+int HexDigitValue(wchar_t aChar)
+{
+    if (aChar >= L'0' && aChar <= L'9')
+        return aChar - L'0';
+    if (aChar >= L'a' && aChar <= L'f')
+        return aChar - L'a' + 10;
+    if (aChar >= L'A' && aChar <= L'F')
+        return aChar - L'A' + 10;
+    return -1;
+}

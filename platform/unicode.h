@@ -17,3 +17,5 @@ std::wstring   Utf16ToWide(std::u16string_view aUtf16);
 /// UTF-16LE bytes, with or without the byte-order mark, as code units; nullopt for an odd
 /// number of bytes.
 std::optional<std::u16string> Utf16LeBytesToUnits(const std::vector<std::uint8_t>& aBytes);
+/// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(wchar_t aChar);

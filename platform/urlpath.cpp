@@ -1,23 +1,13 @@
 #include "platform/urlpath.h"
 
+#include "platform/unicode.h"
+
 namespace
 {
 bool isUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
-}
-
-/// The value of a hexadecimal digit; -1 for any other character.
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 } // namespace
 
@@ -59,8 +49,8 @@ std::string DecodeUrlText(std::string_view aText)
     decoded.reserve(aText.size());
     for (std::size_t i = 0; i < aText.size(); ++i)
     {
-        const int high = aText[i] == '%' && i + 2 < aText.size() ? hexValue(aText[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(aText[i + 2]) : -1;
+        const int high = aText[i] == '%' && i + 2 < aText.size() ? HexDigitValue(static_cast<unsigned char>(aText[i + 1])) : -1;
+        const int low = high >= 0 ? HexDigitValue(static_cast<unsigned char>(aText[i + 2])) : -1;
         if (low >= 0)
         {
             decoded += static_cast<char>(high * 16 + low);

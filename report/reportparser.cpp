@@ -4,6 +4,7 @@
 #include "femfiles/xml/xmlschema.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
+#include "platform/unicode.h"
 #include "report/reportmodel.h"
 #include "report/reporttext.h"
 
@@ -116,18 +117,6 @@ double numberAttribute(const CXmlNode& aNode, const char* aName, double aDefault
     return *value;
 }
 
-/// The value of a hexadecimal digit of either case; -1 for any other character.
-int hexDigit(wchar_t aChar)
-{
-    if (aChar >= L'0' && aChar <= L'9')
-        return aChar - L'0';
-    if (aChar >= L'a' && aChar <= L'f')
-        return aChar - L'a' + 10;
-    if (aChar >= L'A' && aChar <= L'F')
-        return aChar - L'A' + 10;
-    return -1;
-}
-
 /// A colour word or "#RRGGBB" as a colour value with red in the low byte. Components that the
 /// text does not supply are 0.
 std::uint32_t parseColour(const CString& aText)
@@ -153,9 +142,9 @@ std::uint32_t parseColour(const CString& aText)
     {
         int           digits = 0;
         std::uint32_t value = 0;
-        while (digits < 2 && at < text.size() && hexDigit(text[at]) >= 0)
+        while (digits < 2 && at < text.size() && HexDigitValue(text[at]) >= 0)
         {
-            value = value * 16 + static_cast<std::uint32_t>(hexDigit(text[at]));
+            value = value * 16 + static_cast<std::uint32_t>(HexDigitValue(text[at]));
             ++digits;
             ++at;
         }

@@ -893,13 +893,10 @@ std::optional<std::string> CPdfWriter::property(const std::string& aRule, const 
 CPdfWriter::SColour CPdfWriter::colour(const std::string& aValue)
 {
     auto hex = [&](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        fail("a colour that is not #RRGGBB: " + aValue.substr(0, 20));
+        const int digit = HexDigitValue(static_cast<unsigned char>(c));
+        if (digit < 0)
+            fail("a colour that is not #RRGGBB: " + aValue.substr(0, 20));
+        return digit;
     };
     const std::string value = leftTrimmed(aValue);
     if (value.size() < 7 || value[0] != '#')
