@@ -47,10 +47,11 @@ std::string DecodeUrlText(std::string_view aText)
 {
     std::string decoded;
     decoded.reserve(aText.size());
+    auto digit = [&aText](std::size_t aAt) { return HexDigitValue(static_cast<unsigned char>(aText[aAt])); };
     for (std::size_t i = 0; i < aText.size(); ++i)
     {
-        const int high = aText[i] == '%' && i + 2 < aText.size() ? HexDigitValue(static_cast<unsigned char>(aText[i + 1])) : -1;
-        const int low = high >= 0 ? HexDigitValue(static_cast<unsigned char>(aText[i + 2])) : -1;
+        const int high = aText[i] == '%' && i + 2 < aText.size() ? digit(i + 1) : -1;
+        const int low = high >= 0 ? digit(i + 2) : -1;
         if (low >= 0)
         {
             decoded += static_cast<char>(high * 16 + low);
