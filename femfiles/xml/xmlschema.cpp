@@ -87,6 +87,23 @@ bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesys
                           std::string_view aRoot, std::string_view aVersion, const std::string& aWhat,
                           CXmlDocument& aDocument, std::string& aWhy)
 {
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = ReadFileBytes(aFile);
+    }
+    catch (const CException& e)
+    {
+        aWhy = FailureReason(e);
+        return false;
+    }
+    return ReadDatabaseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), aSchema, aRoot,
+                            aVersion, aWhat, aDocument, aWhy);
+}
+
+bool ReadDatabaseText(std::string_view aXml, const std::filesystem::path& aSchema, std::string_view aRoot,
+                      std::string_view aVersion, const std::string& aWhat, CXmlDocument& aDocument, std::string& aWhy)
+{
     const auto refused = [&aWhy](const std::string& aReason) {
         aWhy = aReason;
         return false;
@@ -96,11 +113,9 @@ bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesys
         CXmlSchema schema;
         if (!schema.Load(aSchema))
             return refused("Schéma " + aSchema.string() + " nelze načíst: " + schema.GetError());
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(aFile);
-        const std::string_view          xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (xml.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        if (aXml.find_first_not_of(" \t\r\n") == std::string_view::npos)
             return refused("Soubor je prázdný.");
-        if (!aDocument.LoadXml(xml))
+        if (!aDocument.LoadXml(aXml))
             return refused("Soubor není platné XML: " + aDocument.GetError());
         const CXmlNode root = aDocument.GetDocumentElement();
         if (!root || root.GetName() != CString::FromUtf8(std::string(aRoot)))

@@ -48,3 +48,7 @@ private:
 bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesystem::path& aSchema,
                           std::string_view aRoot, std::string_view aVersion, const std::string& aWhat,
                           CXmlDocument& aDocument, std::string& aWhy);
+/// ReadDatabaseDocument of the text aXml, as a file holding it would read: what a write reads
+/// back before it replaces the file.
+bool ReadDatabaseText(std::string_view aXml, const std::filesystem::path& aSchema, std::string_view aRoot,
+                      std::string_view aVersion, const std::string& aWhat, CXmlDocument& aDocument, std::string& aWhy);

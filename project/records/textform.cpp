@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "project/records/recordio.h"
+#include "project/records/storedvalues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,13 +92,8 @@ std::vector<std::string_view> words(std::string_view aLine)
 /// aWord as a whole finite number in the "C" format (a leading '+' allowed).
 std::optional<double> finiteNumber(std::string_view aWord)
 {
-    if (!aWord.empty() && aWord.front() == '+')
-        aWord.remove_prefix(1);
-    double     value = 0.0;
-    const auto result = std::from_chars(aWord.data(), aWord.data() + aWord.size(), value);
-    if (aWord.empty() || result.ec != std::errc() || result.ptr != aWord.data() + aWord.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    std::string why;
+    return ParseStoredNumber(aWord, why);
 }
 } // namespace
 

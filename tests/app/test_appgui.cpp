@@ -1498,7 +1498,7 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
     EXPECT_EQ(app.Settings().GetHelpFilePath(), help);
     // The first page saved when it was left; the store keeps it until the next save.
     EXPECT_EQ(app.SettingsStore()->ReadNumber(GetRegistryPathKey(), L"Temperature"), 1u);
-    app.Settings().Save(*app.SettingsStore());
+    EXPECT_FALSE(app.Settings().Save(*app.SettingsStore()));
     EXPECT_EQ(app.SettingsStore()->ReadNumber(GetRegistryPathKey(), L"Temperature"), 0u);
 }
 
@@ -1764,7 +1764,7 @@ TEST(Settings, RoundTripThroughTheSettingsFile)
         written.m_kryomathWeight = 2.5;
         written.m_tempDifferenceC = 7.5;
         written.m_timeStepRatio = 1.5;
-        written.Save(store);
+        EXPECT_FALSE(written.Save(store));
     }
     CFileConfigStore store(file);
     CAppSettings     read;
@@ -1798,7 +1798,7 @@ TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
         EXPECT_EQ(store.ReadError(), CString::FromUtf8((folder / "kalorix.conf").string() + ": not a regular file"));
         CAppSettings settings;
         EXPECT_FALSE(settings.Load(store));
-        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.Flush().has_value());
         EXPECT_FALSE(LoadSvgPicture(folder / "kalorix.conf", wxSize(16, 16)).IsOk());
         fifo.Stop();
         EXPECT_FALSE(fifo.ReaderWaited());
@@ -1814,7 +1814,7 @@ TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
         fs::resize_file(folder / "kalorix.conf", (std::uintmax_t{4} << 20) + 1);  // sparse
         CFileConfigStore store(folder / "kalorix.conf");
         EXPECT_NE(store.ReadError().ToUtf8().find("file too large"), std::string::npos);
-        CAppSettings().Save(store);
+        EXPECT_TRUE(CAppSettings().Save(store).has_value());
     }
     EXPECT_EQ(fs::file_size(folder / "kalorix.conf"), (std::uintmax_t{4} << 20) + 1) << "written over";
     fs::remove_all(folder);
