@@ -136,7 +136,7 @@ bool ReadCurveDatabaseXmlText(const std::filesystem::path& aFolder, const SCurve
     {
         CXmlDocument document;
         std::string  why;
-        if (!ReadDatabaseText(aText, aFolder / kCurveSchemaFile, "curveDatabase", kCurveDatabaseVersion,
+        if (!ReadDatabaseText(aText, aFolder / kCurveSchemaFile, "curveDatabase", "curve", kCurveDatabaseVersion,
                               "databáze křivek", document, why))
             return refused(why);
         const CXmlNode root = document.GetDocumentElement();

@@ -35,7 +35,7 @@ std::string codePoint(std::uint32_t aChar)
 std::string describe(std::uint32_t aChar)
 {
     if (aChar == 0)
-        return "znak NUL";
+        return "znak NUL (U+0000)";
     if (aChar == '\n' || aChar == '\r')
         return "konec řádku (" + codePoint(aChar) + ")";
     if (aChar == '\t')

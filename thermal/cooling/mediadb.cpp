@@ -133,7 +133,7 @@ bool ReadMediaDatabaseText(const std::filesystem::path& aFolder, std::string_vie
     {
         CXmlDocument document;
         std::string  why;
-        if (!ReadDatabaseText(aText, aFolder / kMediaSchemaFile, "mediumDatabase", kMediaDatabaseVersion,
+        if (!ReadDatabaseText(aText, aFolder / kMediaSchemaFile, "mediumDatabase", "medium", kMediaDatabaseVersion,
                               "databáze ochlazovacích médií", document, why))
             return refused(why);
         std::vector<SMediaDatabaseEntry> entries;

@@ -58,7 +58,7 @@ std::unique_ptr<CCoolingMedium22> MediumOfDatabaseEntry(const SMediaDatabaseEntr
 CString FormatMediaNumber(double aValue);
 
 /// Parses and validates "media_cz.xmed" of aFolder against "media.xsd" beside it
-/// (ReadDatabaseDocument). False, with aEntries unchanged and aWhy (may be null) saying why,
+/// (ReadDatabaseText). False, with aEntries unchanged and aWhy (may be null) saying why,
 /// when either cannot be read (no regular file among them), the file is not well-formed or not
 /// valid, its root is not "mediumDatabase", it is of another version, or it holds an entry that
 /// cannot be stored (StoredEntryFault, or a number that is none: aWhy names it).
