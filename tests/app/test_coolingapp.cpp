@@ -395,25 +395,6 @@ void NewRodInOil(programtest::SCoolingPageShown& aShown, const std::function<CCo
     page.UpdatePage();
 }
 
-/// CPictureThenEnter for the message boxes alone: the dialogs the steps drive themselves are
-/// left to them.
-class CPictureThenEnterInBoxes : public CPictureThenEnter
-{
-public:
-    using CPictureThenEnter::CPictureThenEnter;
-
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        return dynamic_cast<wxMessageDialog*>(aDialog) ? CPictureThenEnter::Enter(aDialog) : wxID_NONE;
-    }
-    void Exit(wxDialog* aDialog) override
-    {
-        if (dynamic_cast<wxMessageDialog*>(aDialog))
-            CPictureThenEnter::Exit(aDialog);
-    }
-};
-
 /// Closes the project of aShown without saving it.
 void CloseUnsaved(const programtest::SCoolingPageShown& aShown)
 {
@@ -792,6 +773,96 @@ TEST_F(MediaOfANewRod, AnOlderMediaFileCutShortIsNeitherReadInPartNorDeleted)
     }
     EXPECT_TRUE(FileBytes(older) == cut);
     EXPECT_FALSE(fs::exists(shipped->file));
+}
+
+// Another program's "media_cz.xmed", valid against its schema, whose first medium has a point
+// that no medium can use: temperature "NaN" and coefficient "INF", or a coefficient "1e400".
+// The tool bar's media database lists none of its media and says which file, which medium and
+// why; 25 typed and OK write nothing, and the file keeps its bytes, also at the next opening,
+// where a medium added is not written over it: OK names the file and why, the dialog stays
+// open, Storno leaves the file as it was. The dialog listed "nan" and "inf", and OK replaced
+// the file by one the next opening refused, the plain media lost with it.
+TEST_F(MediaOfANewRod, ANumberNoMediumCanUseIsRefusedAndTheFileKeptByteForByte)
+{
+    const fs::path&   file = shipped->file;
+    const std::string first = "<point temperature=\"40\" alpha=\"755\"/>";
+    ASSERT_NE(shipped->bytes.find(first), std::string::npos);
+    const struct
+    {
+        const char* what;
+        const char* point;
+        const char* why;
+        const char* picture;  ///< taken of the first message, where given
+    } cases[] = {
+        {"NaN and INF", "<point temperature=\"NaN\" alpha=\"INF\"/>", "1. řádek tabulky, teplota: „NaN“ není konečné číslo",
+         "media-database-a-number-no-medium-can-use"},
+        {"1e400", "<point temperature=\"40\" alpha=\"1e400\"/>",
+         "1. řádek tabulky, součinitel: „1e400“ je mimo rozsah čísel programu", nullptr},
+    };
+    IPrompt& program = Prompts();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string bad = shipped->bytes;
+        bad.replace(bad.find(first), first.size(), c.point);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
+
+        CMessagesOnScreen onScreen(program);
+        CPromptScope      scope(onScreen);
+        auto              boxes = std::make_unique<CPictureThenEnterInBoxes>([&] {
+            if (c.picture)
+                programtest::SaveScreenPicture(frame().GetScreenRect(), c.picture);
+        });
+        bool closed = false;
+        programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
+            [&](CDlgDatabaseMediumGlobal& aDialog) {
+                EXPECT_EQ(aDialog.Page()->NameBox()->GetCount(), 0u);
+                auto* temperature = dynamic_cast<wxTextCtrl*>(aDialog.Page()->FindWindow(1065));
+                ASSERT_NE(temperature, nullptr);
+                temperature->SetValue(wxS("25"));  // typed
+                PressButton(aDialog, wxID_OK);
+                programtest::Settle();
+                closed = !aDialog.IsModal();
+                if (!closed)
+                    PressButton(aDialog, wxID_CANCEL);
+            },
+            [] { programtest::RunCommand(32845); });  // "Databáze ochlazovacích médií"
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(boxes->m_neverReady);
+        ASSERT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{kMediaMsgNotFound});
+        const std::string reason = onScreen.m_shown.back().reason.ToUtf8();
+        EXPECT_EQ(reason.rfind(file.string() + ": 1. záznam („voda 20°C klid“), ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+        EXPECT_TRUE(FileBytes(file) == bad);
+
+        // Opened again: the same refusal, and a medium added is not written over the file.
+        onScreen.m_shown.clear();
+        boxes = std::make_unique<CPictureThenEnterInBoxes>(
+            [&] {
+                if (c.picture)
+                    programtest::SaveScreenPicture(frame().GetScreenRect(), (c.picture + std::string("-ok")).c_str());
+            },
+            1);
+        programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
+            [&](CDlgDatabaseMediumGlobal& aDialog) {
+                EXPECT_EQ(aDialog.Page()->NameBox()->GetCount(), 0u);
+                PressButton(*aDialog.Page(), 1070);  // "Nové"
+                PressButton(aDialog, wxID_OK);
+                programtest::Settle();
+                EXPECT_TRUE(aDialog.IsModal());
+                EXPECT_TRUE(aDialog.Database().IsChanged());
+                if (c.picture)
+                    programtest::SaveWindowPicture(aDialog, (c.picture + std::string("-kept-open")).c_str());
+                PressButton(aDialog, wxID_CANCEL);
+            },
+            [] { programtest::RunCommand(32845); });
+        ASSERT_EQ(onScreen.ShownIds(), (std::vector<std::uint32_t>{kMediaMsgNotFound, kMediaMsgCannotOpen}));
+        const std::string refused = onScreen.m_shown.back().reason.ToUtf8();
+        EXPECT_EQ(refused.rfind(file.string() + ": ", 0), 0u) << refused;
+        EXPECT_NE(refused.find(c.why), std::string::npos) << refused;
+        EXPECT_TRUE(FileBytes(file) == bad);
+        EXPECT_FALSE(fs::exists(shipped->folder / kMediaTextFile));
+    }
 }
 
 // On a side's sheet the database page is left, and so written, while another program added a
