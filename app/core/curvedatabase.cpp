@@ -109,19 +109,8 @@ std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::v
 bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                  std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        bytes = ReadFileBytes(aFolder / aFiles.xmlFile);
-    }
-    catch (const CException& e)
-    {
-        if (aWhy)
-            *aWhy = CString::FromUtf8(FailureReason(e));
-        return false;
-    }
-    return ReadCurveDatabaseXmlText(aFolder, aFiles, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                    aEntries, aWhy);
+    const std::optional<std::string> text = ReadFileText(aFolder / aFiles.xmlFile, aWhy);
+    return text && ReadCurveDatabaseXmlText(aFolder, aFiles, *text, aEntries, aWhy);
 }
 
 bool ReadCurveDatabaseXmlText(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
@@ -215,19 +204,8 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
 bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                     std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        bytes = ReadFileBytes(aFolder / aFiles.legacyFile);
-    }
-    catch (const CException& e)
-    {
-        if (aWhy)
-            *aWhy = CString::FromUtf8(FailureReason(e));
-        return false;
-    }
-    return ReadCurveDatabaseLegacyText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                       aEntries, aWhy);
+    const std::optional<std::string> text = ReadFileText(aFolder / aFiles.legacyFile, aWhy);
+    return text && ReadCurveDatabaseLegacyText(*text, aEntries, aWhy);
 }
 
 bool ReadCurveDatabaseLegacyText(std::string_view aText, std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)

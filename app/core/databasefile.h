@@ -14,9 +14,14 @@
 //
 // Either file is read whole or not at all (a legacy file cut short, or something else in its
 // place, does not read, as a damaged XML file does not), and the names of what is read lose the
-// white space at their ends, as typed names do. The legacy file goes once the XML file that
-// the next load reads is written, but only where all it held is kept: a legacy file that does
-// not read whole, or holds an entry the program never had, is neither removed nor written over.
+// white space at their ends, as typed names do. Each reader takes only what its file can hold
+// (project/records/storedvalues.h): a file with an entry that no file can hold does not read,
+// and a write of such an entry is refused with the entry and why. Each text a write makes is
+// read back as the next load would read it, and compared with what was to be stored, before it
+// replaces a file (SaveWithFallback): what would not read back is not written. The legacy file
+// goes once the XML file that the next load reads is written, but only where all it held is
+// kept in what that file reads back: a legacy file that does not read whole, or holds an entry
+// the program never had, is neither removed nor written over.
 //
 // The database itself (its entry type, files and formats) comes as TFile of CDatabaseFileState:
 //
@@ -151,7 +156,9 @@ public:
 
     /// Writes aEntries, under the database's lock, so that the next load reads them: the XML
     /// file (the legacy file only where the XML file is missing and cannot be written as one
-    /// that reads); the legacy file then goes where all it held is kept (legacyMayGo). What
+    /// that reads), each only by a text that reads back as aEntries (readsBack), none where an
+    /// entry cannot be stored (StoredEntryFault); the legacy file then goes where all it held
+    /// is kept (legacyMayGo). What
     /// stands in the file's place is read first, as a load reads it: a file
     /// that exists but does not read is not written over, nor is a legacy file that does not
     /// read while there is no XML file; where what it holds is no longer what the program last
@@ -168,7 +175,9 @@ public:
         };
         if (!m_loaded)
             return failed(m_file.XmlFile(), CString(L"Databáze nebyla načtena."));
-        // An entry that no file of the database can hold is not written, nor anything with it.
+        // An entry that no file of the database can hold is not written, nor anything with it:
+        // said by the rule the readers refuse it by, in the entry's terms. Whatever else would
+        // not read back is found when the text is read back.
         for (std::size_t i = 0; i < aEntries.size(); ++i)
             if (const std::optional<std::string> fault = StoredEntryFault(aEntries[i]))
                 return failed(XmlPath(), CString::FromUtf8(StoredEntryTitle(i + 1, aEntries[i].name) + ": " + *fault + "."));

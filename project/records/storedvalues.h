@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-/// The longest name an entry holds: ten times the longest name any field of the program takes
-/// (30 characters for a cooling curve); a longer text is no name, but something else in its place.
+/// The longest name an entry holds, far above the longest any field of the program takes (30
+/// characters, a cooling curve's): a longer text is no name, but something else in its place.
 inline constexpr int kLongestStoredName = 255;
 
 /// What a stored number stands for, and so the range it must be in.

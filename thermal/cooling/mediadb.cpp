@@ -106,19 +106,8 @@ std::optional<std::string> StoredEntryFault(const SMediaDatabaseEntry& aEntry)
 bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                               CString* aWhy)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        bytes = ReadFileBytes(aFolder / kMediaDatabaseFile);
-    }
-    catch (const CException& e)
-    {
-        if (aWhy)
-            *aWhy = CString::FromUtf8(FailureReason(e));
-        return false;
-    }
-    return ReadMediaDatabaseText(aFolder, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                 aEntries, aWhy);
+    const std::optional<std::string> text = ReadFileText(aFolder / kMediaDatabaseFile, aWhy);
+    return text && ReadMediaDatabaseText(aFolder, *text, aEntries, aWhy);
 }
 
 bool ReadMediaDatabaseText(const std::filesystem::path& aFolder, std::string_view aText,
@@ -212,19 +201,8 @@ std::string MediaDatabaseXmlText(const std::vector<SMediaDatabaseEntry>& aEntrie
 bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                           CString* aWhy)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        bytes = ReadFileBytes(aFolder / kMediaTextFile);
-    }
-    catch (const CException& e)
-    {
-        if (aWhy)
-            *aWhy = CString::FromUtf8(FailureReason(e));
-        return false;
-    }
-    return ReadMediaTextOfText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), aEntries,
-                               aWhy);
+    const std::optional<std::string> text = ReadFileText(aFolder / kMediaTextFile, aWhy);
+    return text && ReadMediaTextOfText(*text, aEntries, aWhy);
 }
 
 bool ReadMediaTextOfText(std::string_view aText, std::vector<SMediaDatabaseEntry>& aEntries, CString* aWhy)
