@@ -1421,6 +1421,21 @@ void expectNamed(const CDatabaseAtHand& aDatabase, const SPromptRequest& aTold, 
         EXPECT_EQ(aTold.reason.ToUtf8().rfind(aFile.string() + ": ", 0), 0u) << aTold.reason.ToUtf8();
 }
 
+/// The legacy file aLegacy beside an XML file of A, B, C that reads: the load reads the XML file
+/// alone, and a write of the list leaves the legacy file as it is.
+void expectLegacyFileLeftBesideTheXmlFile(CDatabaseAtHand& aDatabase, CScriptedPrompt& aScript, const std::string& aLegacy)
+{
+    std::ofstream(aDatabase.Legacy(), std::ios::binary) << aLegacy;
+    std::ofstream(aDatabase.Xml(), std::ios::binary) << aDatabase.XmlText({L"A", L"B", L"C"});
+    aScript.m_shown.clear();
+    ASSERT_TRUE(aDatabase.Load());
+    aDatabase.Rename(1, L"B zde");
+    EXPECT_TRUE(aDatabase.Write());
+    EXPECT_TRUE(aScript.ShownIds().empty());
+    EXPECT_EQ(aDatabase.NamesInFile(), "A B zde C");
+    EXPECT_TRUE(readFile(aDatabase.Legacy()) == aLegacy);
+}
+
 /// aText with aElement as the first child of its root element.
 std::string withFirstChild(std::string aText, const std::string& aElement)
 {
@@ -1716,17 +1731,7 @@ TEST_F(CurveDatabaseFiles, ALegacyFileThatDoesNotReadWholeIsNeitherTakenInPartNo
         for (auto& [name, database] : everyDatabase(m_root, "legacy" + std::to_string(number++)))
         {
             SCOPED_TRACE(name + ", beside the XML file, " + c.what);
-            CDatabaseAtHand&  d = *database;
-            const std::string legacy = c.text(d);
-            std::ofstream(d.Legacy(), std::ios::binary) << legacy;
-            std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
-            script.m_shown.clear();
-            ASSERT_TRUE(d.Load());
-            d.Rename(1, L"B zde");
-            EXPECT_TRUE(d.Write());
-            EXPECT_TRUE(script.ShownIds().empty());
-            EXPECT_EQ(d.NamesInFile(), "A B zde C");
-            EXPECT_TRUE(readFile(d.Legacy()) == legacy);
+            expectLegacyFileLeftBesideTheXmlFile(*database, script, c.text(*database));
         }
 }
 
@@ -1874,17 +1879,7 @@ TEST_F(CurveDatabaseFiles, EveryValueNoFileCanHoldIsRefusedAtTheReadAndNothingIs
             for (auto& [name, database] : everyDatabase(m_root, "unstorable" + std::to_string(number++)))
             {
                 SCOPED_TRACE(name + ", legacy file beside the XML file, " + c.what);
-                CDatabaseAtHand&  d = *database;
-                const std::string text = fileWith(d, true, c);
-                std::ofstream(d.Legacy(), std::ios::binary) << text;
-                std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
-                script.m_shown.clear();
-                ASSERT_TRUE(d.Load());
-                d.Rename(1, L"B zde");
-                EXPECT_TRUE(d.Write());
-                EXPECT_TRUE(script.ShownIds().empty());
-                EXPECT_EQ(d.NamesInFile(), "A B zde C");
-                EXPECT_TRUE(readFile(d.Legacy()) == text);
+                expectLegacyFileLeftBesideTheXmlFile(*database, script, fileWith(*database, true, c));
             }
         }
 }
