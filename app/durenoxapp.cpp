@@ -246,8 +246,11 @@ bool CDurenoxApp::loadSettings()
         settingsError(m_store->ReadError());
         return false;
     }
-    if (m_settings.Load(*m_store))
+    std::optional<SSettingsFailure> notWritten;
+    if (m_settings.Load(*m_store, &notWritten))
     {
+        if (notWritten)
+            TellSettingsNotWritten(*notWritten);
         // Folders a user removed are made again; the databases stay as the user left them.
         PrepareWorkspace(m_settings.m_workspace, CString());
         return true;
@@ -270,8 +273,10 @@ bool CDurenoxApp::loadSettings()
         settingsError(failure);
         return false;
     }
-    m_settings.Save(*m_store);
-    m_settings.Load(*m_store);  // the folders that follow from the workspace
+    SaveSettings(m_settings, *m_store);
+    // The folders that follow from the workspace; a store that could not take the settings was
+    // told just now.
+    m_settings.Load(*m_store);
     logLine("first start: workspace created");
     return true;
 }
@@ -300,7 +305,7 @@ int CDurenoxApp::OnExit()
     {
         CleanCalcFolder();
         if (m_store)
-            m_settings.Save(*m_store);
+            SaveSettings(m_settings, *m_store);
         m_lock->Release();
     }
     FileLib::CloseFileManagerMutex();

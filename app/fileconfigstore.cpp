@@ -1,6 +1,7 @@
 #include "app/fileconfigstore.h"
 
 #include "platform/exceptions.h"
+#include "platform/fallbacksave.h"
 #include "platform/file.h"
 #include "ui/draw/wxtext.h"
 
@@ -8,6 +9,8 @@
 #include <wx/mstream.h>
 
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <limits>
 
 namespace
@@ -20,9 +23,31 @@ wxString entryPath(const CString& aKey, const CString& aName)
     return wxS("/") + ToWx(aKey) + wxS("/") + ToWx(aName);
 }
 
+/// Every value of aConfig by its path ("/group/name"), as the program reads them.
+std::map<wxString, wxString> valuesOf(wxConfigBase& aConfig, const wxString& aGroup = wxS("/"))
+{
+    std::map<wxString, wxString> values;
+    aConfig.SetPath(aGroup);
+    wxString name;
+    long     at = 0;
+    for (bool more = aConfig.GetFirstEntry(name, at); more; more = aConfig.GetNextEntry(name, at))
+        values[aConfig.GetPath() + wxS("/") + name] = aConfig.Read(name, wxString());
+    std::vector<wxString> groups;
+    for (bool more = aConfig.GetFirstGroup(name, at); more; more = aConfig.GetNextGroup(name, at))
+        groups.push_back(name);
+    const wxString here = aConfig.GetPath();
+    for (const wxString& group : groups)
+    {
+        std::map<wxString, wxString> inner = valuesOf(aConfig, (here == wxS("/") ? here : here + wxS("/")) + group);
+        values.insert(inner.begin(), inner.end());
+        aConfig.SetPath(here);
+    }
+    return values;
+}
+
 /// The settings as wxFileConfig keeps them, parsed from the bytes the program's reader read and
 /// written by replacing the file on every flush that finds them changed (by whoever flushes:
-/// the store, or the graph font's own settings).
+/// the store, or the graph font's own settings), with a text that reads back as holding them.
 class CSettingsFile : public wxFileConfig
 {
 public:
@@ -32,31 +57,47 @@ public:
     {
     }
 
-    bool Flush(bool /*aCurrentOnly*/ = false) override
+    bool Flush(bool /*aCurrentOnly*/ = false) override { return !FlushFailure(); }
+
+    /// Flush, saying why the file was not written: nothing where it holds the values now.
+    std::optional<CString> FlushFailure()
     {
         wxMemoryOutputStream out;
         if (!Save(out))
-            return false;
+            return CString(L"Nastavení nelze převést na text souboru.");
         std::vector<std::uint8_t> bytes(out.GetSize());
         if (!bytes.empty())
             out.CopyTo(bytes.data(), bytes.size());
         if (bytes == m_written)
-            return true;
+            return std::nullopt;
         if (!m_writable)
-            return false;
-        try
-        {
-            WriteFileReplacing(m_path, bytes);
-        }
-        catch (const CFileException&)
-        {
-            return false;
-        }
+            return CString(L"Soubor se při spuštění nepřečetl, a tak se nepřepisuje.");
+        const std::string text(bytes.begin(), bytes.end());
+        CString           why;
+        if (!ReplaceFileReadingBack(m_path, text, [this](const std::string& aText, CString& aWhy) { return readsBack(aText, aWhy); },
+                                    why))
+            return why;
         m_written = std::move(bytes);
-        return true;
+        return std::nullopt;
     }
 
 private:
+    /// Whether a file holding aText reads, as the program reads its settings, every value as
+    /// this object holds it.
+    bool readsBack(const std::string& aText, CString& aWhy)
+    {
+        wxMemoryInputStream in(aText.data(), aText.size());
+        wxFileConfig        read(in);
+        read.SetExpandEnvVars(false);
+        const wxString here = GetPath();
+        const std::map<wxString, wxString> held = valuesOf(*this);
+        SetPath(here);
+        if (valuesOf(read) == held)
+            return true;
+        aWhy = L"Text souboru by se nepřečetl jako nastavení, která má obsahovat.";
+        return false;
+    }
+
     std::filesystem::path     m_path;
     std::vector<std::uint8_t> m_written;   ///< what the file holds, as far as this object knows
     bool                      m_writable;  ///< false: the file stays as it is
@@ -85,6 +126,7 @@ CFileConfigStore::CFileConfigStore(const std::filesystem::path& aFile)
     }
     wxMemoryInputStream in(bytes.data(), bytes.size());
     m_config = std::make_unique<CSettingsFile>(in, aFile, bytes, writable);
+    m_path = aFile;
     // Folder names may hold "$"; they are stored as they stand.
     m_config->SetExpandEnvVars(false);
 }
@@ -137,7 +179,10 @@ void CFileConfigStore::WriteNumber(const CString& aKey, const CString& aName, st
     m_config->Write(entryPath(aKey, aName), static_cast<long>(aValue));
 }
 
-bool CFileConfigStore::Flush()
+std::optional<SSettingsFailure> CFileConfigStore::Flush()
 {
-    return m_config->Flush();
+    const std::optional<CString> why = static_cast<CSettingsFile&>(*m_config).FlushFailure();
+    if (!why)
+        return std::nullopt;
+    return SSettingsFailure{CString::FromUtf8(m_path.string()), *why};
 }

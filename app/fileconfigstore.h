@@ -13,7 +13,8 @@ class CFileConfigStore : public ISettingsStore
 public:
     /// Reads the settings file at aFile through the program's file reader (none there: no
     /// settings yet). A file that does not read (no regular file, too large, unreadable) gives
-    /// empty settings, ReadError, and is never written over: Flush then fails.
+    /// empty settings, ReadError, and is never written over: Flush then fails. A flush replaces
+    /// the file only by a text that reads back as holding every value.
     explicit CFileConfigStore(const std::filesystem::path& aFile);
     ~CFileConfigStore() override;
 
@@ -24,7 +25,7 @@ public:
     std::optional<std::uint32_t> ReadNumber(const CString& aKey, const CString& aName) override;
     void WriteText(const CString& aKey, const CString& aName, const CString& aText) override;
     void WriteNumber(const CString& aKey, const CString& aName, std::uint32_t aValue) override;
-    bool Flush() override;
+    std::optional<SSettingsFailure> Flush() override;
 
     /// Empty when the file read or was not there; else the file and why it did not read.
     const CString& ReadError() const { return m_readError; }
@@ -35,5 +36,6 @@ public:
 
 private:
     std::unique_ptr<wxFileConfig> m_config;
+    std::filesystem::path         m_path;
     CString                       m_readError;
 };

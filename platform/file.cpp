@@ -150,6 +150,21 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std:
     return readRegularFile(aPath, aLimit, 0);
 }
 
+std::optional<std::string> ReadFileText(const std::filesystem::path& aPath, CString* aWhy)
+{
+    try
+    {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(aPath);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    catch (const CException& e)
+    {
+        if (aWhy)
+            *aWhy = CString::FromUtf8(FailureReason(e));
+        return std::nullopt;
+    }
+}
+
 std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit)
 {
     return readRegularFile(aPath, aLimit, O_NOFOLLOW);

@@ -2,6 +2,8 @@
 // share modes of the program's file formats.
 #pragma once
 
+#include "platform/cstr.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -20,6 +22,9 @@ inline constexpr std::size_t kReadFileLimit = std::size_t{1} << 30;
 /// than read or waited on. Raises CFileException naming aPath when it is no regular file, too
 /// large, or cannot be opened or read (fileNotFound when nothing is there).
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& aPath, std::size_t aLimit = kReadFileLimit);
+/// ReadFileBytes of aPath as text; nothing, with aWhy (may be null: the reason that names the
+/// file, as a message gives it), where it raises.
+std::optional<std::string> ReadFileText(const std::filesystem::path& aPath, CString* aWhy);
 /// ReadFileBytes of a small file that another user or program may have put in place: a link at
 /// aPath itself is refused, never followed.
 std::vector<std::uint8_t> ReadSmallRegularFile(const std::filesystem::path& aPath, std::size_t aLimit);

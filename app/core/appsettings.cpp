@@ -1,6 +1,7 @@
 #include "app/core/appsettings.h"
 
 #include "ui/text/numbertext.h"
+#include "platform/prompt.h"
 #include "platform/stringtable.h"
 
 #include <charconv>
@@ -124,7 +125,7 @@ CAppSettings::CAppSettings(const CAppSettings& aOther)
 {
 }
 
-bool CAppSettings::Load(ISettingsStore& aStore)
+bool CAppSettings::Load(ISettingsStore& aStore, std::optional<SSettingsFailure>* aNotWritten)
 {
     const CString key = GetRegistryPathKey();
     m_helpFilePath = m_dataFolder + GetHelpFileName();
@@ -167,11 +168,13 @@ bool CAppSettings::Load(ISettingsStore& aStore)
     EnsureTrailingSlash(m_databasesFolder);
     EnsureTrailingSlash(m_reportsFolder);
     EnsureTrailingSlash(m_importsFolder);
-    Save(aStore);
+    std::optional<SSettingsFailure> failure = Save(aStore);
+    if (aNotWritten)
+        *aNotWritten = std::move(failure);
     return true;
 }
 
-void CAppSettings::Save(ISettingsStore& aStore)
+std::optional<SSettingsFailure> CAppSettings::Save(ISettingsStore& aStore)
 {
     const CString key = GetRegistryPathKey();
     if (!m_workspace.IsEmpty())
@@ -196,7 +199,26 @@ void CAppSettings::Save(ISettingsStore& aStore)
     RegSetDouble(aStore, name(kTempDifference), key, m_tempDifferenceC);
     RegSetDouble(aStore, name(kTimeStep), key, m_timeStepRatio);
     SetCLocale(false);
-    aStore.Flush();
+    return aStore.Flush();
+}
+
+bool SaveSettings(CAppSettings& aSettings, ISettingsStore& aStore)
+{
+    const std::optional<SSettingsFailure> failure = aSettings.Save(aStore);
+    if (failure)
+        TellSettingsNotWritten(*failure);
+    return !failure;
+}
+
+void TellSettingsNotWritten(const SSettingsFailure& aFailure)
+{
+    SPromptRequest request;
+    request.id = kSettingsNotWritten;
+    request.captionId = kSettingsErrorCaption;
+    request.icon = PromptIcon::Error;
+    request.args = {aFailure.file};
+    request.reason = aFailure.why;
+    Prompts().Prompt(request);
 }
 
 bool CAppSettings::SetCLocale(bool aUseC)

@@ -8,6 +8,13 @@
 #include <cstdint>
 #include <optional>
 
+/// A settings file that could not be written: which, and why.
+struct SSettingsFailure
+{
+    CString file;
+    CString why;
+};
+
 /// Where settings live. A value that is missing, or that cannot be read as the asked type,
 /// reads as std::nullopt. Implementations never show anything to the user.
 class ISettingsStore
@@ -19,8 +26,10 @@ public:
     virtual std::optional<std::uint32_t> ReadNumber(const CString& aKey, const CString& aName) = 0;
     virtual void WriteText(const CString& aKey, const CString& aName, const CString& aText) = 0;
     virtual void WriteNumber(const CString& aKey, const CString& aName, std::uint32_t aValue) = 0;
-    /// Makes the written values durable; false when that failed.
-    virtual bool Flush() { return true; }
+    /// Makes the written values durable: the file takes them only where its new text reads
+    /// back as holding them. Nothing when it did, else which file and why; the file then stays
+    /// as it was, and the values are still to be written.
+    virtual std::optional<SSettingsFailure> Flush() { return std::nullopt; }
 };
 
 // Accessors with the semantics the settings rely on: a missing value is created with its
@@ -68,10 +77,13 @@ public:
     /// Reads every value (creating the missing ones). A unit or hardness scale outside its list
     /// reads as the first entry, a model parameter that breaks its rule as its default. False
     /// when the workspace or the reports folder is empty afterwards; then nothing is written
-    /// back. On success the derived folders are completed and the record is saved.
-    bool Load(ISettingsStore& aStore);
+    /// back. On success the derived folders are completed and the record is saved; aNotWritten
+    /// (may be null) then says which file the store could not write, and why.
+    bool Load(ISettingsStore& aStore, std::optional<SSettingsFailure>* aNotWritten = nullptr);
     /// Writes every value; the projects and databases folders are derived from the workspace.
-    void Save(ISettingsStore& aStore);
+    /// Nothing when the store took them, else which file and why (they are then only in this
+    /// record, until a save succeeds): callers tell it (SaveSettings).
+    [[nodiscard]] std::optional<SSettingsFailure> Save(ISettingsStore& aStore);
 
     /// Records whether number texts are meant to use the "C" rules and returns the previous
     /// state. The process keeps the "C" locale all the time (threads run meanwhile), so this
@@ -109,6 +121,17 @@ public:
     double m_tempDifferenceC = 15.0;     ///< expected temperature change of adjacent time steps, °C
     double m_timeStepRatio = 2.0;        ///< expected maximum ratio of adjacent time steps
 };
+
+/// "Soubor %s nemohl být vytvořen." under the caption "Nalezena chyba v nastavení programu!",
+/// with why: settings that the store could not write.
+inline constexpr std::uint32_t kSettingsNotWritten = 40141;
+inline constexpr std::uint32_t kSettingsErrorCaption = 3654;
+/// aSettings.Save to aStore; where the store could not take them, the user is told which file
+/// and why (kSettingsNotWritten): the settings then hold only in the running program, and go
+/// with the next save that succeeds. False then.
+bool SaveSettings(CAppSettings& aSettings, ISettingsStore& aStore);
+/// Tells the user of settings not written (kSettingsNotWritten).
+void TellSettingsNotWritten(const SSettingsFailure& aFailure);
 
 /// The settings of the running program; set by the application at start-up (not owned).
 /// Null before; the unit services then use the internal units.

@@ -276,6 +276,15 @@ public:
     {
         return ReadMediaTextEntries(aFolder, aEntries, aWhy);
     }
+    bool ReadXmlText(const std::filesystem::path& aFolder, std::string_view aText, std::vector<Entry>& aEntries,
+                     CString* aWhy) const
+    {
+        return ReadMediaDatabaseText(aFolder, aText, aEntries, aWhy);
+    }
+    bool ReadLegacyText(std::string_view aText, std::vector<Entry>& aEntries, CString* aWhy) const
+    {
+        return ReadMediaTextOfText(aText, aEntries, aWhy);
+    }
     std::string XmlText(const std::vector<Entry>& aEntries) const { return MediaDatabaseXmlText(aEntries); }
     std::string LegacyText(const std::vector<Entry>& aEntries) const { return MediaTextOfEntries(aEntries); }
 };

@@ -4,6 +4,7 @@
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "project/records/storedvalues.h"
 #include "project/records/textform.h"
 
 #include <charconv>
@@ -14,27 +15,17 @@
 
 namespace
 {
-/// An xs:double attribute as a finite number; nothing when it is missing, not a number or not
-/// finite ("INF" and "NaN" pass the schema but no curve can use them).
-std::optional<double> ReadFiniteNumber(const CXmlNode& aPoint, const char* aName)
+/// An xs:double attribute as the number it stands for (ParseStoredNumber); nothing, with
+/// aWhy, when it is missing or no number the program holds ("INF" and "NaN" pass the schema).
+std::optional<double> ReadNumberAttribute(const CXmlNode& aPoint, const char* aName, std::string& aWhy)
 {
     const std::optional<CString> text = aPoint.GetAttribute(aName);
     if (!text)
+    {
+        aWhy = std::string("chybí ") + aName;
         return std::nullopt;
-    std::string s = text->ToUtf8();
-    const std::size_t first = s.find_first_not_of(" \t\r\n");
-    const std::size_t last = s.find_last_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::nullopt;
-    s = s.substr(first, last - first + 1);
-    const char* begin = s.data();
-    if (*begin == '+')
-        ++begin;
-    double value = 0.0;
-    const auto result = std::from_chars(begin, s.data() + s.size(), value);
-    if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    }
+    return ParseStoredNumber(text->ToUtf8(), aWhy);
 }
 
 /// The target of the processing instruction that marks which database a file holds.
@@ -102,8 +93,6 @@ std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::v
         CXmlNode points = curve.AppendElement("points");
         for (std::size_t i = 0; i < e.times.size() && i < e.temperatures.size(); ++i)
         {
-            if (!std::isfinite(e.times[i]) || !std::isfinite(e.temperatures[i]))
-                continue;
             CXmlNode point = points.AppendElement("point");
             point.SetAttribute("time", CString::FromUtf8(FormatCurveNumber(e.times[i])));
             point.SetAttribute("temperature", CString::FromUtf8(FormatCurveNumber(e.temperatures[i])));
@@ -120,6 +109,13 @@ std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::v
 bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                  std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
 {
+    const std::optional<std::string> text = ReadFileText(aFolder / aFiles.xmlFile, aWhy);
+    return text && ReadCurveDatabaseXmlText(aFolder, aFiles, *text, aEntries, aWhy);
+}
+
+bool ReadCurveDatabaseXmlText(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                              std::string_view aText, std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
+{
     const auto refused = [aWhy](const std::string& aReason) {
         if (aWhy)
             *aWhy = CString::FromUtf8(aReason);
@@ -129,8 +125,8 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
     {
         CXmlDocument document;
         std::string  why;
-        if (!ReadDatabaseDocument(aFolder / aFiles.xmlFile, aFolder / kCurveSchemaFile, "curveDatabase",
-                                  kCurveDatabaseVersion, "databáze křivek", document, why))
+        if (!ReadDatabaseText(aText, aFolder / kCurveSchemaFile, "curveDatabase", "curve", kCurveDatabaseVersion,
+                              "databáze křivek", document, why))
             return refused(why);
         const CXmlNode root = document.GetDocumentElement();
         const std::string mark = DatabaseMark(document);
@@ -151,15 +147,21 @@ bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCu
                 if (k + 1 < lines.size())
                     e.note += L"\r\n";
             }
+            const std::string title = StoredEntryTitle(entries.size() + 1, e.name);
             for (const CXmlNode& point : node.SelectSingleNode("points").SelectNodes("point"))
             {
-                const std::optional<double> t = ReadFiniteNumber(point, "time");
-                const std::optional<double> T = ReadFiniteNumber(point, "temperature");
-                if (!t || !T)
-                    return refused("Křivka „" + e.name.ToUtf8() + "“ má bod, jehož čas nebo teplota není konečné číslo.");
+                const std::string at = std::to_string(e.times.size() + 1) + ". bod";
+                const std::optional<double> t = ReadNumberAttribute(point, "time", why);
+                if (!t)
+                    return refused(title + ", " + at + ", čas: " + why + ".");
+                const std::optional<double> T = ReadNumberAttribute(point, "temperature", why);
+                if (!T)
+                    return refused(title + ", " + at + ", teplota: " + why + ".");
                 e.times.push_back(*t);
                 e.temperatures.push_back(*T);
             }
+            if (const std::optional<std::string> fault = StoredEntryFault(e))
+                return refused(title + ": " + *fault + ".");
             entries.push_back(std::move(e));
         }
         aEntries = std::move(entries);
@@ -202,18 +204,13 @@ bool WriteCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SC
 bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                     std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        bytes = ReadFileBytes(aFolder / aFiles.legacyFile);
-    }
-    catch (const CException& e)
-    {
-        if (aWhy)
-            *aWhy = CString::FromUtf8(FailureReason(e));
-        return false;
-    }
-    std::istringstream               in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    const std::optional<std::string> text = ReadFileText(aFolder / aFiles.legacyFile, aWhy);
+    return text && ReadCurveDatabaseLegacyText(*text, aEntries, aWhy);
+}
+
+bool ReadCurveDatabaseLegacyText(std::string_view aText, std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy)
+{
+    std::istringstream               in{std::string(aText), std::ios::binary};
     CTextFormReader                  reader(in);
     std::vector<SCurveDatabaseEntry> entries;
     try
@@ -223,6 +220,8 @@ bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const 
             CPointCurve curve;
             curve.ReadText(reader);
             entries.push_back(ToCurveDatabaseEntry(curve));
+            if (const std::optional<std::string> fault = StoredEntryFault(entries.back()))
+                throw CTextFormError(StoredEntryTitle(entries.size(), curve.name) + ": " + *fault + ".");
         }
     }
     catch (const CTextFormError& e)

@@ -53,16 +53,19 @@ inline constexpr int kCurveDatabaseWriteFailed = 40141;
 std::string FormatCurveNumber(double aValue);
 
 /// The XML text of database aFiles: declaration, the database's mark, then the elements with
-/// nothing between them. Points with a time or temperature that is not finite are left out (no
-/// file could hold them in a form that reads back).
+/// nothing between them.
 std::string CurveDatabaseXmlText(const SCurveDatabaseFiles& aFiles, const std::vector<SCurveDatabaseEntry>& aEntries);
 /// Parses and validates the XML file aFolder/aFiles.xmlFile against aFolder/"curve.xsd". False,
 /// with aEntries unchanged and aWhy (may be null) saying why, when either cannot be read (no
 /// regular file among them), the file is not valid, has no "curveDatabase" element, is of
-/// another version than kCurveDatabaseVersion, is marked as the other database's, or holds a
-/// number that is not finite.
+/// another version than kCurveDatabaseVersion, is marked as the other database's, or holds an
+/// entry that cannot be stored (StoredEntryFault, or a number that is none: aWhy names it).
 bool ReadCurveDatabaseXmlEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                  std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy = nullptr);
+/// ReadCurveDatabaseXmlEntries of the text aText, as the file would read holding it (the schema
+/// of aFolder).
+bool ReadCurveDatabaseXmlText(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
+                              std::string_view aText, std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy = nullptr);
 /// Writes the XML file through a temporary file; the legacy file beside it is left as it is
 /// (only a database's own write, which reads it first, may take it away). False when the file
 /// could not be written (the old file is then untouched).
@@ -73,9 +76,12 @@ bool WriteCurveDatabaseBytes(const std::filesystem::path& aPath, const std::stri
 /// The entries of the legacy file aFolder/aFiles.legacyFile, read whole. False, with aEntries
 /// unchanged and aWhy (may be null) saying why, when the file cannot be read (no regular file
 /// among them) or does not read whole as curves of the text form (cut short, or something else
-/// in its place).
+/// in its place), or holds an entry that cannot be stored (StoredEntryFault).
 bool ReadCurveDatabaseLegacyEntries(const std::filesystem::path& aFolder, const SCurveDatabaseFiles& aFiles,
                                     std::vector<SCurveDatabaseEntry>& aEntries, CString* aWhy = nullptr);
+/// ReadCurveDatabaseLegacyEntries of the text aText.
+bool ReadCurveDatabaseLegacyText(std::string_view aText, std::vector<SCurveDatabaseEntry>& aEntries,
+                                 CString* aWhy = nullptr);
 /// aEntries in the legacy form (records "#CURVE i" from 0).
 std::string CurveDatabaseLegacyEntriesText(const std::vector<SCurveDatabaseEntry>& aEntries);
 
@@ -97,6 +103,15 @@ public:
     bool ReadLegacy(const std::filesystem::path& aFolder, std::vector<Entry>& aEntries, CString* aWhy) const
     {
         return ReadCurveDatabaseLegacyEntries(aFolder, m_files, aEntries, aWhy);
+    }
+    bool ReadXmlText(const std::filesystem::path& aFolder, std::string_view aText, std::vector<Entry>& aEntries,
+                     CString* aWhy) const
+    {
+        return ReadCurveDatabaseXmlText(aFolder, m_files, aText, aEntries, aWhy);
+    }
+    bool ReadLegacyText(std::string_view aText, std::vector<Entry>& aEntries, CString* aWhy) const
+    {
+        return ReadCurveDatabaseLegacyText(aText, aEntries, aWhy);
     }
     std::string XmlText(const std::vector<Entry>& aEntries) const { return CurveDatabaseXmlText(m_files, aEntries); }
     std::string LegacyText(const std::vector<Entry>& aEntries) const { return CurveDatabaseLegacyEntriesText(aEntries); }

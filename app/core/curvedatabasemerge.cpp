@@ -2,6 +2,7 @@
 
 #include "app/core/curvedatabase.h"
 #include "femfiles/xml/xmldocument.h"
+#include "project/records/storedvalues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,6 @@
 
 namespace
 {
-/// The white space of Unicode (its White_Space property): what a name loses at its ends.
-constexpr const wchar_t* kWhiteSpace = L"\u0009\u000A\u000B\u000C\u000D\u0020\u0085\u00A0\u1680"
-                                       L"\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A"
-                                       L"\u2028\u2029\u202F\u205F\u3000";
-
 /// aText prefixed by its length, so that joined parts never run into each other.
 std::string part(const std::string& aText)
 {
@@ -91,12 +87,6 @@ bool changed(const SDatabaseStoredForm& aA, const SDatabaseStoredForm& aB)
 }
 } // namespace
 
-CString CurveDatabaseEntryName(const CString& aName)
-{
-    CString name = aName;
-    return name.Trim(kWhiteSpace);
-}
-
 std::string StoredNoteForm(const CString& aNote)
 {
     std::string form;
@@ -111,9 +101,25 @@ SDatabaseStoredForm StoredForm(const SCurveDatabaseEntry& aEntry)
     form.name = aEntry.name;
     form.note = StoredNoteForm(aEntry.note);
     for (std::size_t i = 0; i < aEntry.times.size() && i < aEntry.temperatures.size(); ++i)
-        if (std::isfinite(aEntry.times[i]) && std::isfinite(aEntry.temperatures[i]))
-            form.content += FormatCurveNumber(aEntry.times[i]) + ' ' + FormatCurveNumber(aEntry.temperatures[i]) + ';';
+        form.content += FormatCurveNumber(aEntry.times[i]) + ' ' + FormatCurveNumber(aEntry.temperatures[i]) + ';';
     return form;
+}
+
+std::optional<std::string> StoredEntryFault(const SCurveDatabaseEntry& aEntry)
+{
+    if (std::optional<std::string> fault = StoredNameFault(aEntry.name))
+        return fault;
+    if (std::optional<std::string> fault = StoredNoteFault(aEntry.note))
+        return fault;
+    for (std::size_t i = 0; i < aEntry.times.size() && i < aEntry.temperatures.size(); ++i)
+    {
+        std::optional<std::string> fault = StoredNumberFault(aEntry.times[i], EStoredQuantity::Time);
+        if (!fault)
+            fault = StoredNumberFault(aEntry.temperatures[i], EStoredQuantity::Temperature);
+        if (fault)
+            return std::to_string(i + 1) + ". bod: " + *fault;
+    }
+    return std::nullopt;
 }
 
 void TakeContent(SCurveDatabaseEntry& aTo, const SCurveDatabaseEntry& aFrom)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/cstr.h"
+#include "project/records/storedvalues.h"
 
 #include <cstddef>
 #include <optional>
@@ -29,10 +30,6 @@ struct SCurveDatabaseEntry
     std::vector<double> temperatures;  ///< °C
 };
 
-/// A name as an entry of a database takes it wherever it is typed, brought in or read from a
-/// file: without the white space at its ends (blanks, tabs, no-break and other Unicode spaces),
-/// which no list shows and which would let two entries look alike.
-CString CurveDatabaseEntryName(const CString& aName);
 
 /// An entry's fields as its database file holds them, each a text that compares as the file
 /// does: what a merge recognises and compares entries by, whatever the database.
@@ -45,11 +42,14 @@ struct SDatabaseStoredForm
 
 /// The note's lines as a database file writes them, joined so that no two notes run alike.
 std::string StoredNoteForm(const CString& aNote);
-/// A curve entry as the XML file holds it: its content is its finite points (others are not
-/// written).
+/// A curve entry as the XML file holds it: its content is its points.
 SDatabaseStoredForm StoredForm(const SCurveDatabaseEntry& aEntry);
 /// aTo takes the content of aFrom: the points.
 void TakeContent(SCurveDatabaseEntry& aTo, const SCurveDatabaseEntry& aFrom);
+/// Why aEntry cannot be stored in its database's files (its name, its note or a point, by the
+/// rules of project/records/storedvalues.h); nothing when it can. The readers refuse a file
+/// that holds such an entry, and the writes refuse to store one.
+std::optional<std::string> StoredEntryFault(const SCurveDatabaseEntry& aEntry);
 
 /// The stored forms of aEntries, in order (any entry type with StoredForm).
 template <class TEntry>

@@ -14,9 +14,14 @@
 //
 // Either file is read whole or not at all (a legacy file cut short, or something else in its
 // place, does not read, as a damaged XML file does not), and the names of what is read lose the
-// white space at their ends, as typed names do. The legacy file goes once the XML file that
-// the next load reads is written, but only where all it held is kept: a legacy file that does
-// not read whole, or holds an entry the program never had, is neither removed nor written over.
+// white space at their ends, as typed names do. Each reader takes only what its file can hold
+// (project/records/storedvalues.h): a file with an entry that no file can hold does not read,
+// and a write of such an entry is refused with the entry and why. Each text a write makes is
+// read back as the next load would read it, and compared with what was to be stored, before it
+// replaces a file (SaveWithFallback): what would not read back is not written. The legacy file
+// goes once the XML file that the next load reads is written, but only where all it held is
+// kept in what that file reads back: a legacy file that does not read whole, or holds an entry
+// the program never had, is neither removed nor written over.
 //
 // The database itself (its entry type, files and formats) comes as TFile of CDatabaseFileState:
 //
@@ -25,8 +30,11 @@
 //   const char* LegacyFile() const;             "CoolingCurves.dxc"
 //   bool ReadXml(folder, std::vector<Entry>&, CString* why) const;     false: aEntries untouched
 //   bool ReadLegacy(folder, std::vector<Entry>&, CString* why) const;  false: cannot be read
+//   bool ReadXmlText(folder, text, std::vector<Entry>&, CString* why) const;  the XML file holding text
+//   bool ReadLegacyText(text, std::vector<Entry>&, CString* why) const;       the legacy file holding text
 //   std::string XmlText(const std::vector<Entry>&) const;              may raise CException
 //   std::string LegacyText(const std::vector<Entry>&) const;
+//   std::optional<std::string> StoredEntryFault(const Entry&);         why no file can hold it (found by ADL)
 //
 // Nothing here shows a message but the Tell functions, which the databases' windows call.
 #pragma once
@@ -35,6 +43,7 @@
 #include "platform/collections.h"
 #include "platform/cstr.h"
 #include "platform/fallbacksave.h"
+#include "project/records/storedvalues.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -146,7 +156,9 @@ public:
 
     /// Writes aEntries, under the database's lock, so that the next load reads them: the XML
     /// file (the legacy file only where the XML file is missing and cannot be written as one
-    /// that reads); the legacy file then goes where all it held is kept (legacyMayGo). What
+    /// that reads), each only by a text that reads back as aEntries (readsBack), none where an
+    /// entry cannot be stored (StoredEntryFault); the legacy file then goes where all it held
+    /// is kept (legacyMayGo). What
     /// stands in the file's place is read first, as a load reads it: a file
     /// that exists but does not read is not written over, nor is a legacy file that does not
     /// read while there is no XML file; where what it holds is no longer what the program last
@@ -163,6 +175,12 @@ public:
         };
         if (!m_loaded)
             return failed(m_file.XmlFile(), CString(L"Databáze nebyla načtena."));
+        // An entry that no file of the database can hold is not written, nor anything with it:
+        // said by the rule the readers refuse it by, in the entry's terms. Whatever else would
+        // not read back is found when the text is read back.
+        for (std::size_t i = 0; i < aEntries.size(); ++i)
+            if (const std::optional<std::string> fault = StoredEntryFault(aEntries[i]))
+                return failed(XmlPath(), CString::FromUtf8(StoredEntryTitle(i + 1, aEntries[i].name) + ": " + *fault + "."));
         CDatabaseWriteLock lock;
         CString            why;
         if (!lock.Take(XmlPath(), m_lockWait, why))
@@ -180,16 +198,31 @@ public:
             merge = MergeDatabase(m_base, aEntries, inFile);
         const std::vector<Entry>& written = merge ? merge->entries : aEntries;
 
-        SFallbackSave save;
+        // Each text is read back as the next load would read it before it replaces a file; what
+        // the file then holds decides whether the legacy file may go.
+        std::vector<Entry> nowHeld;
+        SFallbackSave      save;
         save.mainPath = XmlPath();
         save.mainText = [&] { return m_file.XmlText(written); };
+        save.mainReadsBack = [&](const std::string& aText, CString& aWhy) {
+            const auto read = [&](std::vector<Entry>& aRead, CString* aReason) {
+                return m_file.ReadXmlText(m_folder, aText, aRead, aReason);
+            };
+            return readsBack(read, &TFile::XmlText, aText, written, nowHeld, aWhy);
+        };
         save.mainReads = [&] {
             std::vector<Entry> read;
             return m_file.ReadXml(m_folder, read, nullptr);
         };
         save.fallbackPath = LegacyPath();
         save.fallbackText = [&] { return m_file.LegacyText(written); };
-        save.fallbackMayGo = [&](CString& aWhy) { return legacyMayGo(written, aWhy); };
+        save.fallbackReadsBack = [&](const std::string& aText, CString& aWhy) {
+            const auto read = [&](std::vector<Entry>& aRead, CString* aReason) {
+                return m_file.ReadLegacyText(aText, aRead, aReason);
+            };
+            return readsBack(read, &TFile::LegacyText, aText, written, nowHeld, aWhy);
+        };
+        save.fallbackMayGo = [&](CString& aWhy) { return legacyMayGo(nowHeld, aWhy); };
         const SFallbackSaveResult result = SaveWithFallback(save);
         if (!result.ok)
             return failed(result.failedPath, result.reason);
@@ -260,11 +293,49 @@ private:
         return true;
     }
 
+    /// Whether a file holding aText reads back, by aReadText as a load reads it, as holding
+    /// aWritten (into aRead): the same entries with the same names and notes, and the same text
+    /// when written again by aTextOf (so its numbers are the file's own, at its precision).
+    /// False, with aWhy naming the entry where one is to blame, where it does not.
+    template <class TRead>
+    bool readsBack(TRead aReadText, std::string (TFile::*aTextOf)(const std::vector<Entry>&) const,
+                   const std::string& aText, const std::vector<Entry>& aWritten, std::vector<Entry>& aRead,
+                   CString& aWhy) const
+    {
+        std::vector<Entry> read;
+        if (!aReadText(read, &aWhy))
+            return false;
+        for (Entry& e : read)
+            e.name = CurveDatabaseEntryName(e.name);
+        const auto refused = [&](std::size_t aIndex, const std::string& aWhat) {
+            aWhy = CString::FromUtf8(StoredEntryTitle(aIndex + 1, aWritten[aIndex].name) + ": " + aWhat);
+            return false;
+        };
+        for (std::size_t i = 0; i < aWritten.size(); ++i)
+        {
+            if (i >= read.size())
+                return refused(i, "soubor by ho neobsahoval.");
+            const SDatabaseStoredForm stored = StoredForm(read[i]);
+            const SDatabaseStoredForm meant = StoredForm(aWritten[i]);
+            if (stored.name != meant.name)
+                return refused(i, "soubor by jeho název uložil jako „" + stored.name.ToUtf8() + "“.");
+            if (stored.note != meant.note)
+                return refused(i, "soubor by jeho poznámku uložil jinak.");
+        }
+        if (read.size() != aWritten.size() || (m_file.*aTextOf)(read) != aText)
+        {
+            aWhy = CString(L"Soubor by se nepřečetl tak, jak se zapsal.");
+            return false;
+        }
+        aRead = std::move(read);
+        return true;
+    }
+
     /// Whether the legacy file may go (be removed, or written over): only where all it holds is
-    /// kept, in aWritten or among the entries the program last read or wrote (which the user
-    /// may since have changed or removed). One that does not read whole, or holds an entry the
-    /// program never had, stays; aWhy says why.
-    bool legacyMayGo(const std::vector<Entry>& aWritten, CString& aWhy) const
+    /// kept, in aNowHeld (what the file that takes its place reads back) or among the entries
+    /// the program last read or wrote (which the user may since have changed or removed). One
+    /// that does not read whole, or holds an entry the program never had, stays; aWhy says why.
+    bool legacyMayGo(const std::vector<Entry>& aNowHeld, CString& aWhy) const
     {
         if (!present(LegacyPath()))
             return true;
@@ -279,7 +350,7 @@ private:
             return std::any_of(aIn.begin(), aIn.end(), [&](const Entry& e) { return SameStoredEntry(e, aEntry); });
         };
         for (const Entry& e : legacy)
-            if (!kept(aWritten, e) && !kept(m_base, e))
+            if (!kept(aNowHeld, e) && !kept(m_base, e))
             {
                 aWhy = CString(L"Soubor se nepřepíše: obsahuje záznam „") + e.name + L"“, který program nenačetl.";
                 return false;

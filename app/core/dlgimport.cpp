@@ -285,7 +285,7 @@ int RunImportCommand(CDurenoxDoc& aDocument, CAppSettings& aSettings, ISettingsS
     aDocument.projects.Add(std::make_unique<C2DFEMProject25>(dialog.GetRecord()));
     aDocument.SetModifiedFlag(true);
     aSettings.m_importsFolder = CString::FromUtf8(dialog.GetCurrentFolder().string());
-    aSettings.Save(aStore);
+    SaveSettings(aSettings, aStore);
     aFileType = dialog.GetFileType();
     return 1;
 }

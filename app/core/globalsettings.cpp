@@ -61,8 +61,9 @@ bool EnvironmentPageMayLeave(const SEnvironmentSettings& aPage, CAppSettings& aS
     aSettings.m_stressUnit = aPage.stressUnit;
     aSettings.m_temperatureUnit = aPage.temperatureUnit;
     aSettings.m_defaultHardness = aPage.hardnessScale;
+    // Settings the store cannot take are told, and hold in the running program.
     if (aStore)
-        aSettings.Save(*aStore);
+        SaveSettings(aSettings, *aStore);
     return true;
 }
 

@@ -32,7 +32,8 @@ CString WorkspaceDataFolder(const CString& aWorkspace);
 /// Leaving the environment page (a switch to the other page, or OK on it). Both folders must be
 /// given (else message 3682) and the workspace's data folder must hold the data files (else
 /// message 3657); then the folders, units and hardness scale go into aSettings, which are saved
-/// to aStore (when given; the projects and databases folders follow the workspace). False keeps
+/// to aStore (when given; the projects and databases folders follow the workspace; a store that
+/// cannot take them is told, SaveSettings, and they hold in the running program). False keeps
 /// the user on the page and changes nothing.
 bool EnvironmentPageMayLeave(const SEnvironmentSettings& aPage, CAppSettings& aSettings, ISettingsStore* aStore);
 

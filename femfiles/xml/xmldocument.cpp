@@ -342,7 +342,7 @@ bool CXmlDocument::Load(const std::filesystem::path& aPath)
     catch (const CFileException& e)
     {
         m_error = m_errorReason = e.what();
-        m_errorLine = 0;
+        m_errorLine = m_errorColumn = 0;
         return false;
     }
     // The path is only the base of relative references (a schema's includes); nothing is
@@ -364,6 +364,7 @@ bool CXmlDocument::parse(std::string_view aBytes, const char* aUrl)
     free();
     m_error.clear();
     m_errorLine = 0;
+    m_errorColumn = 0;
     m_errorReason.clear();
     if (aBytes.size() > static_cast<std::size_t>(INT_MAX))
     {
@@ -383,6 +384,7 @@ bool CXmlDocument::parse(std::string_view aBytes, const char* aUrl)
         const xmlError* error = xmlCtxtGetLastError(ctxt);
         m_error = kx_xml::DescribeError(error);
         m_errorLine = error ? error->line : 0;
+        m_errorColumn = error ? error->int2 : 0;
         m_errorReason = m_error.substr(m_error.find(": ") == std::string::npos || m_errorLine <= 0 ? 0 : m_error.find(": ") + 2);
         free();
     }

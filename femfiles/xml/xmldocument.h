@@ -105,8 +105,9 @@ public:
     bool LoadXml(std::string_view aBytes);
     /// Why the last load failed; empty after a successful one.
     const std::string& GetError() const { return m_error; }
-    /// The line of the last parse error (0 when unknown) and the parser's reason alone.
+    /// The line and column of the last parse error (0 when unknown) and the parser's reason alone.
     int                GetErrorLine() const { return m_errorLine; }
+    int                GetErrorColumn() const { return m_errorColumn; }
     const std::string& GetErrorReason() const { return m_errorReason; }
 
     /// The document element, or a null node.
@@ -135,6 +136,7 @@ private:
     _xmlDoc*    m_doc = nullptr;  ///< owned
     std::string m_error;
     int         m_errorLine = 0;
+    int         m_errorColumn = 0;
     std::string m_errorReason;
 };
 

@@ -1,7 +1,11 @@
 #include "femfiles/xml/xmlschema.h"
 
 #include "femfiles/xml/xmlinternal.h"
-#include "platform/file.h"
+#include "platform/exceptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
@@ -83,9 +87,74 @@ bool CXmlSchema::Validate(const CXmlDocument& aDocument, std::vector<std::string
     return rc == 0;
 }
 
-bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesystem::path& aSchema,
-                          std::string_view aRoot, std::string_view aVersion, const std::string& aWhat,
-                          CXmlDocument& aDocument, std::string& aWhy)
+namespace
+{
+/// Where a parse error at aLine, aColumn of aXml lies: "v 2. záznamu („voda&#x1B;B“)" for the
+/// second element aEntry, its name as the text writes it; empty before the first entry. A
+/// document that is not well-formed has no tree to ask, so its text is searched.
+std::string entryAt(std::string_view aXml, int aLine, int aColumn, std::string_view aEntry)
+{
+    if (aLine <= 0)
+        return {};
+    std::size_t at = 0;
+    for (int line = 1; line < aLine && at != std::string_view::npos; ++line)
+        at = aXml.find('\n', at) == std::string_view::npos ? std::string_view::npos : aXml.find('\n', at) + 1;
+    if (at == std::string_view::npos)
+        return {};
+    // The column counts characters: UTF-8 continuation bytes are not counted.
+    for (int column = 1; column < aColumn && at < aXml.size(); ++at)
+        if ((static_cast<unsigned char>(aXml[at]) & 0xC0) != 0x80)
+            ++column;
+    const std::string_view before = aXml.substr(0, at);
+    const std::string      tag = "<" + std::string(aEntry);
+    std::size_t            count = 0, last = std::string_view::npos;
+    for (std::size_t found = before.find(tag); found != std::string_view::npos; found = before.find(tag, found + 1))
+    {
+        const std::size_t next = found + tag.size();
+        if (next < aXml.size() && (aXml[next] == '>' || aXml[next] == ' ' || aXml[next] == '\t' || aXml[next] == '\r' ||
+                                   aXml[next] == '\n' || aXml[next] == '/'))
+        {
+            ++count;
+            last = found;
+        }
+    }
+    if (count == 0)
+        return {};
+    std::string where = "v " + std::to_string(count) + ". záznamu";
+    const std::size_t name = aXml.find("<name>", last);
+    const std::size_t end = name == std::string_view::npos ? name : aXml.find('<', name + 6);
+    if (end != std::string_view::npos)
+    {
+        std::string text(aXml.substr(name + 6, std::min<std::size_t>(end - name - 6, 40)));
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                c = '?';
+        if (!text.empty())
+            where += " („" + text + (end - name - 6 > 40 ? "…" : "") + "“)";
+    }
+    return where;
+}
+
+/// The parser's reason in the user's words where it is a character XML does not allow
+/// ("PCDATA invalid Char value 27", "xmlParseCharRef: invalid xmlChar value 1"), else as it is.
+std::string parseReason(const std::string& aReason)
+{
+    const std::size_t value = aReason.find("Char value ");
+    if (value == std::string::npos)
+        return aReason;
+    unsigned   code = 0;
+    const auto digits = aReason.data() + value + 11;
+    if (std::from_chars(digits, aReason.data() + aReason.size(), code).ec != std::errc())
+        return aReason;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "znak U+%04X, který XML nepřipouští", code);
+    return buffer;
+}
+} // namespace
+
+bool ReadDatabaseText(std::string_view aXml, const std::filesystem::path& aSchema, std::string_view aRoot,
+                      std::string_view aEntry, std::string_view aVersion, const std::string& aWhat,
+                      CXmlDocument& aDocument, std::string& aWhy)
 {
     const auto refused = [&aWhy](const std::string& aReason) {
         aWhy = aReason;
@@ -96,12 +165,16 @@ bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesys
         CXmlSchema schema;
         if (!schema.Load(aSchema))
             return refused("Schéma " + aSchema.string() + " nelze načíst: " + schema.GetError());
-        const std::vector<std::uint8_t> bytes = ReadFileBytes(aFile);
-        const std::string_view          xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (xml.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        if (aXml.find_first_not_of(" \t\r\n") == std::string_view::npos)
             return refused("Soubor je prázdný.");
-        if (!aDocument.LoadXml(xml))
-            return refused("Soubor není platné XML: " + aDocument.GetError());
+        if (!aDocument.LoadXml(aXml))
+        {
+            const std::string where = entryAt(aXml, aDocument.GetErrorLine(), aDocument.GetErrorColumn(), aEntry);
+            return refused("Soubor není platné XML: " +
+                           (where.empty() ? aDocument.GetError()
+                                          : "na řádku " + std::to_string(aDocument.GetErrorLine()) + ", " + where + ": " +
+                                                parseReason(aDocument.GetErrorReason())));
+        }
         const CXmlNode root = aDocument.GetDocumentElement();
         if (!root || root.GetName() != CString::FromUtf8(std::string(aRoot)))
             return refused("Soubor není " + aWhat + ".");

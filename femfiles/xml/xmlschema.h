@@ -39,12 +39,14 @@ private:
     std::string  m_error;
 };
 
-/// The rule every database file of the program is read by: aFile parsed, its root element aRoot,
-/// of version aVersion where it names one (a later version may hold what this one cannot write
-/// back: such a file does not read), valid against the schema aSchema. False, with aWhy saying
-/// why in the user's words (aWhat: what the file should be, "databáze křivek"), when the schema
-/// or the file cannot be read (no regular file among them), the file is empty or not
-/// well-formed, has another root or version, or is not valid.
-bool ReadDatabaseDocument(const std::filesystem::path& aFile, const std::filesystem::path& aSchema,
-                          std::string_view aRoot, std::string_view aVersion, const std::string& aWhat,
-                          CXmlDocument& aDocument, std::string& aWhy);
+/// The rule every database file of the program is read by, for the text aXml of a file (or of
+/// what a write would put in its place, read back before it replaces the file): its root
+/// element aRoot, of version aVersion where it names one (a later version may hold what this
+/// one cannot write back: such a file does not read), valid against the schema aSchema. False,
+/// with aWhy saying why in the user's words (aWhat: what the file should be, "databáze
+/// křivek"), when the schema cannot be read, the text is empty or not well-formed (said with
+/// the line and the entry, an element aEntry, where it falls in one), has another root or
+/// version, or is not valid.
+bool ReadDatabaseText(std::string_view aXml, const std::filesystem::path& aSchema, std::string_view aRoot,
+                      std::string_view aEntry, std::string_view aVersion, const std::string& aWhat,
+                      CXmlDocument& aDocument, std::string& aWhy);

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "project/records/recordio.h"
+#include "project/records/storedvalues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,16 +89,22 @@ std::vector<std::string_view> words(std::string_view aLine)
     }
 }
 
-/// aWord as a whole finite number in the "C" format (a leading '+' allowed).
-std::optional<double> finiteNumber(std::string_view aWord)
+/// aWords as aCount whole finite numbers in the "C" format (ParseStoredNumber); nothing, with
+/// why the first that is none is none, otherwise.
+std::optional<std::vector<double>> finiteNumbers(const std::vector<std::string_view>& aWords, std::size_t aCount,
+                                                 std::string& aWhy)
 {
-    if (!aWord.empty() && aWord.front() == '+')
-        aWord.remove_prefix(1);
-    double     value = 0.0;
-    const auto result = std::from_chars(aWord.data(), aWord.data() + aWord.size(), value);
-    if (aWord.empty() || result.ec != std::errc() || result.ptr != aWord.data() + aWord.size() || !std::isfinite(value))
+    if (aWords.size() != aCount)
         return std::nullopt;
-    return value;
+    std::vector<double> numbers;
+    for (std::string_view word : aWords)
+    {
+        const std::optional<double> number = ParseStoredNumber(word, aWhy);
+        if (!number)
+            return std::nullopt;
+        numbers.push_back(*number);
+    }
+    return numbers;
 }
 } // namespace
 
@@ -136,13 +143,14 @@ std::string CTextFormReader::Line(std::string_view aWhat)
     return line;
 }
 
-void CTextFormReader::Refuse(const std::string& aLine, std::string_view aWhat) const
+void CTextFormReader::Refuse(const std::string& aLine, std::string_view aWhat, const std::string& aWhy) const
 {
+    const std::string why = aWhy.empty() ? "." : ": " + aWhy + ".";
     if (m_line == 1)
         throw CTextFormError("Soubor není databáze staršího formátu: na řádku 1 má být " + std::string(aWhat) +
-                             ", je tam „" + excerpt(aLine) + "“.");
+                             ", je tam „" + excerpt(aLine) + "“" + why);
     throw CTextFormError("Na řádku " + std::to_string(m_line) + ", v " + record() + ", má být " + std::string(aWhat) +
-                         ", je tam „" + excerpt(aLine) + "“.");
+                         ", je tam „" + excerpt(aLine) + "“" + why);
 }
 
 std::size_t CTextFormReader::Count(std::string_view aWhat)
@@ -158,23 +166,22 @@ std::size_t CTextFormReader::Count(std::string_view aWhat)
 
 double CTextFormReader::Number(std::string_view aWhat)
 {
-    const std::string                   line = Line(aWhat);
-    const std::vector<std::string_view> found = words(line);
-    const std::optional<double>         value = found.size() == 1 ? finiteNumber(found[0]) : std::nullopt;
+    const std::string                        line = Line(aWhat);
+    std::string                              why;
+    const std::optional<std::vector<double>> value = finiteNumbers(words(line), 1, why);
     if (!value)
-        Refuse(line, aWhat);
-    return *value;
+        Refuse(line, aWhat, why);
+    return value->front();
 }
 
 std::pair<double, double> CTextFormReader::Pair(std::string_view aWhat)
 {
-    const std::string                   line = Line(aWhat);
-    const std::vector<std::string_view> found = words(line);
-    const std::optional<double>         first = found.size() == 2 ? finiteNumber(found[0]) : std::nullopt;
-    const std::optional<double>         second = found.size() == 2 ? finiteNumber(found[1]) : std::nullopt;
-    if (!first || !second)
-        Refuse(line, aWhat);
-    return {*first, *second};
+    const std::string                        line = Line(aWhat);
+    std::string                              why;
+    const std::optional<std::vector<double>> values = finiteNumbers(words(line), 2, why);
+    if (!values)
+        Refuse(line, aWhat, why);
+    return {(*values)[0], (*values)[1]};
 }
 
 CString CTextFormReader::Note()

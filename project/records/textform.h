@@ -54,8 +54,8 @@ public:
 
     /// The next line, without its line end; raises when the file ends. aWhat: what it holds.
     std::string Line(std::string_view aWhat);
-    /// Raises: aLine, just read, is not aWhat.
-    [[noreturn]] void Refuse(const std::string& aLine, std::string_view aWhat) const;
+    /// Raises: aLine, just read, is not aWhat (aWhy: why not, where it says more).
+    [[noreturn]] void Refuse(const std::string& aLine, std::string_view aWhat, const std::string& aWhy = {}) const;
     /// A line holding one whole number, 0 or more.
     std::size_t Count(std::string_view aWhat);
     /// A line holding one finite number.

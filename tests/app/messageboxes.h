@@ -173,6 +173,25 @@ private:
     std::size_t           m_box;      ///< the box to take
 };
 
+/// CPictureThenEnter for the message boxes alone: the dialogs a test drives itself are left to
+/// it.
+class CPictureThenEnterInBoxes : public CPictureThenEnter
+{
+public:
+    using CPictureThenEnter::CPictureThenEnter;
+
+protected:
+    int Enter(wxDialog* aDialog) override
+    {
+        return dynamic_cast<wxMessageDialog*>(aDialog) ? CPictureThenEnter::Enter(aDialog) : wxID_NONE;
+    }
+    void Exit(wxDialog* aDialog) override
+    {
+        if (dynamic_cast<wxMessageDialog*>(aDialog))
+            CPictureThenEnter::Exit(aDialog);
+    }
+};
+
 /// Picks files from its script, and shows every message in the program's own message box
 /// (aProgram: the prompt the program installed).
 class CMessagesOnScreen : public CScriptedPrompt

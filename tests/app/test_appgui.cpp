@@ -1498,8 +1498,69 @@ TEST(ProjectCommands, GlobalSettingsSheetShowsTheSettingsAndCancelPutsThemBack)
     EXPECT_EQ(app.Settings().GetHelpFilePath(), help);
     // The first page saved when it was left; the store keeps it until the next save.
     EXPECT_EQ(app.SettingsStore()->ReadNumber(GetRegistryPathKey(), L"Temperature"), 1u);
-    app.Settings().Save(*app.SettingsStore());
+    EXPECT_FALSE(app.Settings().Save(*app.SettingsStore()));
     EXPECT_EQ(app.SettingsStore()->ReadNumber(GetRegistryPathKey(), L"Temperature"), 0u);
+}
+
+// Global settings confirmed with OK where the settings file cannot be written (read-only): the
+// program's own message box names the file and why, under its settings caption; the change
+// holds in the running program and the file keeps its bytes. The change was kept until the
+// program ended, without a word.
+TEST(ProjectCommands, GlobalSettingsOkWhereTheSettingsFileCannotBeWrittenIsTold)
+{
+    CDurenoxApp&       app = *App();
+    const CAppSettings before(app.Settings());
+    const fs::path     file = CFileConfigStore::UserSettingsFile();
+    ASSERT_TRUE(fs::is_regular_file(file));
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string kept = bytes();
+    const fs::perms   access = fs::status(file).permissions();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    CMessagesOnScreen        onScreen(Prompts());
+    CPromptScope             scope(onScreen);
+    CPictureThenEnterInBoxes boxes([] { programtest::SaveScreenPicture(frame().GetScreenRect(), "settings-not-written"); });
+    bool                     closed = false;
+    whileModal<CDlgGlobalSettingsSheet>([&](CDlgGlobalSettingsSheet& aSheet) {
+        auto* temperature = wxDynamicCast(aSheet.FindWindow(CDlgGlobalSettings::kTemperature), wxChoice);
+        ASSERT_NE(temperature, nullptr);
+        temperature->SetSelection(1);  // "Fahrenheit"
+        wxCommandEvent chosen(wxEVT_CHOICE, CDlgGlobalSettings::kTemperature);
+        chosen.SetEventObject(temperature);
+        temperature->ProcessWindowEvent(chosen);
+        press(aSheet, wxID_OK);
+        settle();
+        closed = !aSheet.IsModal();
+        if (!closed)
+            press(aSheet, wxID_CANCEL);
+    });
+    sendCommand(32839);  // "Globální nastavení"
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(boxes.m_neverReady);
+    ASSERT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{kSettingsNotWritten});
+    const SPromptRequest& told = onScreen.m_shown.back();
+    EXPECT_EQ(told.args, std::vector<CString>{CString::FromUtf8(file.string())});
+    EXPECT_EQ(told.captionId, kSettingsErrorCaption);
+    EXPECT_EQ(told.reason.ToUtf8(), "Permission denied");
+    ASSERT_EQ(boxes.m_messages.size(), 1u);
+    EXPECT_EQ(boxes.m_captions[0], CatalogueText(3654));
+    EXPECT_TRUE(boxes.m_messages[0].Contains(wxString::FromUTF8(file.string()))) << boxes.m_messages[0];
+    EXPECT_EQ(app.Settings().m_temperatureUnit, 1);
+    EXPECT_TRUE(bytes() == kept);
+
+    // Once the file can be written, the next save takes the change; then it is put back.
+    fs::permissions(file, access);
+    CAppSettings restored(before);
+    restored.m_helpFilePath = app.Settings().GetHelpFilePath();
+    restored.m_cLocale = app.Settings().m_cLocale;
+    EXPECT_TRUE(SaveSettings(app.Settings(), *app.SettingsStore()));
+    EXPECT_NE(bytes(), kept);
+    app.Settings() = restored;
+    EXPECT_TRUE(SaveSettings(app.Settings(), *app.SettingsStore()));
+    EXPECT_EQ(onScreen.ShownIds().size(), 1u);
 }
 
 TEST(ProjectCommands, EditableComboRenamesItsEntryOnDropDown)
@@ -1764,7 +1825,7 @@ TEST(Settings, RoundTripThroughTheSettingsFile)
         written.m_kryomathWeight = 2.5;
         written.m_tempDifferenceC = 7.5;
         written.m_timeStepRatio = 1.5;
-        written.Save(store);
+        EXPECT_FALSE(written.Save(store));
     }
     CFileConfigStore store(file);
     CAppSettings     read;
@@ -1798,7 +1859,7 @@ TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
         EXPECT_EQ(store.ReadError(), CString::FromUtf8((folder / "kalorix.conf").string() + ": not a regular file"));
         CAppSettings settings;
         EXPECT_FALSE(settings.Load(store));
-        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.Flush().has_value());
         EXPECT_FALSE(LoadSvgPicture(folder / "kalorix.conf", wxSize(16, 16)).IsOk());
         fifo.Stop();
         EXPECT_FALSE(fifo.Waited());
@@ -1814,7 +1875,7 @@ TEST(Settings, OnlyARegularSettingsFileIsReadAndNoOtherIsWrittenOver)
         fs::resize_file(folder / "kalorix.conf", (std::uintmax_t{4} << 20) + 1);  // sparse
         CFileConfigStore store(folder / "kalorix.conf");
         EXPECT_NE(store.ReadError().ToUtf8().find("file too large"), std::string::npos);
-        CAppSettings().Save(store);
+        EXPECT_TRUE(CAppSettings().Save(store).has_value());
     }
     EXPECT_EQ(fs::file_size(folder / "kalorix.conf"), (std::uintmax_t{4} << 20) + 1) << "written over";
     fs::remove_all(folder);

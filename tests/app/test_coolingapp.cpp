@@ -395,25 +395,6 @@ void NewRodInOil(programtest::SCoolingPageShown& aShown, const std::function<CCo
     page.UpdatePage();
 }
 
-/// CPictureThenEnter for the message boxes alone: the dialogs the steps drive themselves are
-/// left to them.
-class CPictureThenEnterInBoxes : public CPictureThenEnter
-{
-public:
-    using CPictureThenEnter::CPictureThenEnter;
-
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        return dynamic_cast<wxMessageDialog*>(aDialog) ? CPictureThenEnter::Enter(aDialog) : wxID_NONE;
-    }
-    void Exit(wxDialog* aDialog) override
-    {
-        if (dynamic_cast<wxMessageDialog*>(aDialog))
-            CPictureThenEnter::Exit(aDialog);
-    }
-};
-
 /// Closes the project of aShown without saving it.
 void CloseUnsaved(const programtest::SCoolingPageShown& aShown)
 {
@@ -792,6 +773,130 @@ TEST_F(MediaOfANewRod, AnOlderMediaFileCutShortIsNeitherReadInPartNorDeleted)
     }
     EXPECT_TRUE(FileBytes(older) == cut);
     EXPECT_FALSE(fs::exists(shipped->file));
+}
+
+// A media database whose first medium holds what no medium can: another program's
+// "media_cz.xmed", valid against its schema, with a point of temperature "NaN" and coefficient
+// "INF", a coefficient "1e400", or ESC in the name; an older installation's "media.med" alone
+// with U+0001, ESC or NUL in the name. The tool bar's media database lists none of its media
+// and says which file, which medium and why; 25 typed and OK write nothing, and the file keeps
+// its bytes, also at the next opening, where a medium added is not written over it nor into the
+// other file: OK names the file and why, the dialog stays open, Storno leaves the file as it
+// was. The dialog listed "nan" and "inf" (or the name), and OK replaced the file by one the
+// next opening refused, the plain media lost with it, or the legacy file went while the XML
+// file held the name cut at its NUL.
+TEST_F(MediaOfANewRod, AMediumNoFileCanHoldIsRefusedAndTheFileKeptByteForByte)
+{
+    const std::string firstPoint = "<point temperature=\"40\" alpha=\"755\"/>";
+    const std::string firstName = "<name>voda 20°C klid</name>";
+    ASSERT_NE(shipped->bytes.find(firstPoint), std::string::npos);
+    ASSERT_NE(shipped->bytes.find(firstName), std::string::npos);
+    std::vector<SMediaDatabaseEntry> entries;
+    ASSERT_TRUE(ReadMediaDatabaseEntries(shipped->folder, entries));
+    const std::string older = MediaTextOfEntries(entries);
+    const auto        replaced = [](std::string aText, const std::string& aOld, const std::string& aNew) {
+        return aText.replace(aText.find(aOld), aOld.size(), aNew);
+    };
+    /// "media.med" with aName (its code page's bytes) as the first medium's name.
+    const auto olderNamed = [&](const std::string& aName) {
+        const std::size_t name = older.find("\r\n") + 2;
+        return std::string(older).replace(name, older.find("\r\n", name) - name, aName);
+    };
+    const struct
+    {
+        const char* what;
+        bool        legacy;  ///< "media.med" alone, else "media_cz.xmed"
+        std::string text;
+        const char* why;
+        const char* picture;  ///< taken of the first message, where given
+    } cases[] = {
+        {"NaN and INF", false, replaced(shipped->bytes, firstPoint, "<point temperature=\"NaN\" alpha=\"INF\"/>"),
+         "1. záznam („voda 20°C klid“), 1. řádek tabulky, teplota: „NaN“ není konečné číslo",
+         "media-database-a-number-no-medium-can-use"},
+        {"1e400", false, replaced(shipped->bytes, firstPoint, "<point temperature=\"40\" alpha=\"1e400\"/>"),
+         "1. záznam („voda 20°C klid“), 1. řádek tabulky, součinitel: „1e400“ je mimo rozsah čísel programu", nullptr},
+        {"ESC in another program's name", false, replaced(shipped->bytes, firstName, "<name>voda&#x1B;</name>"),
+         "v 1. záznamu („voda&#x1B;“): znak U+001B, který XML nepřipouští", nullptr},
+        {"U+0001 in an older name", true, olderNamed("voda\x01"),
+         "1. záznam („voda?“): název obsahuje na 5. místě řídicí znak U+0001", "media-database-a-name-no-file-can-hold"},
+        {"ESC in an older name", true, olderNamed("voda\x1B"), "název obsahuje na 5. místě řídicí znak U+001B", nullptr},
+        {"NUL in an older name", true, olderNamed(std::string("vo\0da", 5)),
+         "1. záznam („vo?da“): název obsahuje na 3. místě znak NUL", nullptr},
+    };
+    IPrompt& program = Prompts();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path file = shipped->folder / (c.legacy ? kMediaTextFile : kMediaDatabaseFile);
+        const fs::path other = shipped->folder / (c.legacy ? kMediaDatabaseFile : kMediaTextFile);
+        struct SRemoved
+        {
+            fs::path file;
+            ~SRemoved() { fs::remove(file); }
+        } const removed{shipped->folder / kMediaTextFile};
+        fs::remove(other);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+
+        CMessagesOnScreen onScreen(program);
+        CPromptScope      scope(onScreen);
+        auto              boxes = std::make_unique<CPictureThenEnterInBoxes>([&] {
+            if (c.picture)
+                programtest::SaveScreenPicture(frame().GetScreenRect(), c.picture);
+        });
+        bool closed = false;
+        programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
+            [&](CDlgDatabaseMediumGlobal& aDialog) {
+                EXPECT_EQ(aDialog.Page()->NameBox()->GetCount(), 0u);
+                auto* temperature = dynamic_cast<wxTextCtrl*>(aDialog.Page()->FindWindow(1065));
+                ASSERT_NE(temperature, nullptr);
+                temperature->SetValue(wxS("25"));  // typed
+                PressButton(aDialog, wxID_OK);
+                programtest::Settle();
+                closed = !aDialog.IsModal();
+                if (!closed)
+                    PressButton(aDialog, wxID_CANCEL);
+            },
+            [] { programtest::RunCommand(32845); });  // "Databáze ochlazovacích médií"
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(boxes->m_neverReady);
+        ASSERT_EQ(onScreen.ShownIds(), std::vector<std::uint32_t>{kMediaMsgNotFound});
+        const std::string reason = onScreen.m_shown.back().reason.ToUtf8();
+        EXPECT_EQ(reason.rfind(file.string() + ": ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+        EXPECT_TRUE(FileBytes(file) == c.text);
+        EXPECT_FALSE(fs::exists(other));
+
+        // Opened again: the same refusal, and a medium added is not written over the file.
+        onScreen.m_shown.clear();
+        // The pictures of the refused write: of the first case only, they show the same.
+        const bool pictures = c.picture && &c == &cases[0];
+        boxes = std::make_unique<CPictureThenEnterInBoxes>(
+            [&] {
+                if (pictures)
+                    programtest::SaveScreenPicture(frame().GetScreenRect(), (c.picture + std::string("-ok")).c_str());
+            },
+            1);
+        programtest::DriveOnce<CDlgDatabaseMediumGlobal>(
+            [&](CDlgDatabaseMediumGlobal& aDialog) {
+                EXPECT_EQ(aDialog.Page()->NameBox()->GetCount(), 0u);
+                PressButton(*aDialog.Page(), 1070);  // "Nové"
+                PressButton(aDialog, wxID_OK);
+                programtest::Settle();
+                EXPECT_TRUE(aDialog.IsModal());
+                EXPECT_TRUE(aDialog.Database().IsChanged());
+                if (pictures)
+                    programtest::SaveWindowPicture(aDialog, (c.picture + std::string("-kept-open")).c_str());
+                PressButton(aDialog, wxID_CANCEL);
+            },
+            [] { programtest::RunCommand(32845); });
+        ASSERT_EQ(onScreen.ShownIds(), (std::vector<std::uint32_t>{kMediaMsgNotFound, kMediaMsgCannotOpen}));
+        const std::string refused = onScreen.m_shown.back().reason.ToUtf8();
+        EXPECT_EQ(refused.rfind(file.string() + ": ", 0), 0u) << refused;
+        EXPECT_NE(refused.find(c.why), std::string::npos) << refused;
+        EXPECT_TRUE(FileBytes(file) == c.text);
+        EXPECT_FALSE(fs::exists(other));
+        shipped->PutBack();
+    }
 }
 
 // On a side's sheet the database page is left, and so written, while another program added a

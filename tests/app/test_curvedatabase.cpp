@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -1162,6 +1163,11 @@ std::vector<SCurveDatabaseEntry> curveEntries(const std::vector<const wchar_t*>&
     return list;
 }
 
+/// The entry whose content has a number of its own in either file: 73, a curve's second time and
+/// a medium's second temperature, in XML 7.300000000000000e+001 (e+01 in the media database)
+/// and in the legacy file "73" at the start of a line.
+constexpr const wchar_t* kMarked = L"B";
+
 /// Media named aNames, each with a table of its own.
 std::vector<SMediaDatabaseEntry> mediaEntries(const std::vector<const wchar_t*>& aNames)
 {
@@ -1202,6 +1208,9 @@ public:
     virtual void          Rename(int aIndex, const wchar_t* aName) = 0;
     /// A new entry aName, with content of its own, as the user adds one.
     virtual void          Add(const wchar_t* aName) = 0;
+    /// A new entry aName as Add adds one, but aValue where its content has the number of
+    /// kMarked (a curve's second time, a medium's second temperature).
+    virtual void          AddMarked(const CString& aName, double aValue) = 0;
     virtual bool          Write() = 0;
     virtual bool          IsChanged() const = 0;
     /// The names of the program's list, and of the file ("?" where it does not read).
@@ -1259,6 +1268,15 @@ public:
     {
         TCurve curve;
         AssignCurveDatabaseEntry(curve, entries({aName}).front());
+        m_list.InsertCopy(curve);
+    }
+    void AddMarked(const CString& aName, double aValue) override
+    {
+        SCurveDatabaseEntry e = entries({kMarked}).front();
+        e.name = aName;
+        e.times[1] = aValue;
+        TCurve curve;
+        AssignCurveDatabaseEntry(curve, e);
         m_list.InsertCopy(curve);
     }
     bool          Write() override { return m_list.Flush(); }
@@ -1327,6 +1345,15 @@ public:
         AssignMediaDatabaseEntry(medium, entries({aName}).front());
         m_state.AddCopy(medium);
     }
+    void AddMarked(const CString& aName, double aValue) override
+    {
+        SMediaDatabaseEntry e = entries({kMarked}).front();
+        e.name = aName;
+        e.temperatures[1] = aValue;
+        CCoolingMedium22 medium(1);
+        AssignMediaDatabaseEntry(medium, e);
+        m_state.AddCopy(medium);
+    }
     bool          Write() override { return m_state.Save(); }
     bool          IsChanged() const override { return m_state.IsChanged(); }
     bool          NamesTheFileInItsText() const override { return false; }
@@ -1392,6 +1419,21 @@ void expectNamed(const CDatabaseAtHand& aDatabase, const SPromptRequest& aTold, 
         EXPECT_EQ(aTold.args, std::vector<CString>{CString::FromUtf8(aFile.string())});
     else
         EXPECT_EQ(aTold.reason.ToUtf8().rfind(aFile.string() + ": ", 0), 0u) << aTold.reason.ToUtf8();
+}
+
+/// The legacy file aLegacy beside an XML file of A, B, C that reads: the load reads the XML file
+/// alone, and a write of the list leaves the legacy file as it is.
+void expectLegacyFileLeftBesideTheXmlFile(CDatabaseAtHand& aDatabase, CScriptedPrompt& aScript, const std::string& aLegacy)
+{
+    std::ofstream(aDatabase.Legacy(), std::ios::binary) << aLegacy;
+    std::ofstream(aDatabase.Xml(), std::ios::binary) << aDatabase.XmlText({L"A", L"B", L"C"});
+    aScript.m_shown.clear();
+    ASSERT_TRUE(aDatabase.Load());
+    aDatabase.Rename(1, L"B zde");
+    EXPECT_TRUE(aDatabase.Write());
+    EXPECT_TRUE(aScript.ShownIds().empty());
+    EXPECT_EQ(aDatabase.NamesInFile(), "A B zde C");
+    EXPECT_TRUE(readFile(aDatabase.Legacy()) == aLegacy);
 }
 
 /// aText with aElement as the first child of its root element.
@@ -1689,17 +1731,7 @@ TEST_F(CurveDatabaseFiles, ALegacyFileThatDoesNotReadWholeIsNeitherTakenInPartNo
         for (auto& [name, database] : everyDatabase(m_root, "legacy" + std::to_string(number++)))
         {
             SCOPED_TRACE(name + ", beside the XML file, " + c.what);
-            CDatabaseAtHand&  d = *database;
-            const std::string legacy = c.text(d);
-            std::ofstream(d.Legacy(), std::ios::binary) << legacy;
-            std::ofstream(d.Xml(), std::ios::binary) << d.XmlText({L"A", L"B", L"C"});
-            script.m_shown.clear();
-            ASSERT_TRUE(d.Load());
-            d.Rename(1, L"B zde");
-            EXPECT_TRUE(d.Write());
-            EXPECT_TRUE(script.ShownIds().empty());
-            EXPECT_EQ(d.NamesInFile(), "A B zde C");
-            EXPECT_TRUE(readFile(d.Legacy()) == legacy);
+            expectLegacyFileLeftBesideTheXmlFile(*database, script, c.text(*database));
         }
 }
 
@@ -1732,6 +1764,223 @@ TEST_F(CurveDatabaseFiles, ALegacyFileWithEntriesTheProgramNeverHadIsNotWrittenO
             << script.m_shown.back().reason.ToUtf8();
         EXPECT_TRUE(readFile(d.Legacy()) == legacy);
         EXPECT_TRUE(d.IsChanged());
+    }
+}
+
+namespace
+{
+/// aText with the first aOld replaced by aNew; aText as it is where aOld is not in it.
+std::string replacedFirst(std::string aText, const std::string& aOld, const std::string& aNew)
+{
+    const std::size_t at = aText.find(aOld);
+    return at == std::string::npos ? aText : aText.replace(at, aOld.size(), aNew);
+}
+
+/// A value that no file of a database can hold, as another program or an older installation
+/// puts it into the file of entry kMarked: a number in place of 73, or a name in place of "B".
+struct SUnstorable
+{
+    const char* what;
+    bool        number;
+    std::string xml;     ///< as the XML file holds it
+    std::string legacy;  ///< as the legacy file holds it (its code page); empty: no such text
+    const char* why;     ///< in the reason given
+};
+
+const std::string kOverLong(300, 'x');
+
+const SUnstorable kUnstorable[] = {
+    {"NaN", true, "NaN", "NaN", "„NaN“ není konečné číslo"},
+    {"INF", true, "INF", "INF", "„INF“ není konečné číslo"},
+    {"-INF", true, "-INF", "-inf", "není konečné číslo"},
+    {"1e400", true, "1e400", "1e400", "„1e400“ je mimo rozsah čísel programu"},
+    {"out of range", true, "-300", "-300", "-300"},
+    {"ESC", false, "voda&#x1B;B", "voda\x1B" "B", "znak U+001B"},
+    {"U+0001", false, "&#x1;olej", "\x01olej", "znak U+0001"},
+    {"DEL", false, "voda&#x7F;B", "voda\x7F" "B", "řídicí znak U+007F"},
+    {"a control character of the upper half", false, "olej&#x9B;A", "", "řídicí znak U+009B"},
+    {"a tab", false, "vo&#9;da", "vo\tda", "tabulátor (U+0009)"},
+    {"a line break", false, "vo&#10;da", "vo\rda", "konec řádku"},
+    {"NUL", false, "vo&#0;da", std::string("vo\0da", 5), "U+0000"},
+    {"over-long", false, kOverLong, kOverLong, "název má 300 znaků, nejvýše může mít 255"},
+};
+
+/// The file of entries A, kMarked, C of aDatabase, XML or legacy, with aValue in it.
+std::string fileWith(const CDatabaseAtHand& aDatabase, bool aLegacy, const SUnstorable& aValue)
+{
+    const std::vector<const wchar_t*> names = {L"A", kMarked, L"C"};
+    if (!aLegacy)
+    {
+        const std::string text = aDatabase.XmlText(names);
+        if (!aValue.number)
+            return replacedFirst(text, "<name>B</name>", "<name>" + aValue.xml + "</name>");
+        // The curve databases write three exponent digits, the media database two.
+        for (const char* marked : {"\"7.300000000000000e+001\"", "\"7.300000000000000e+01\""})
+            if (text.find(marked) != std::string::npos)
+                return replacedFirst(text, marked, "\"" + aValue.xml + "\"");
+        return text;
+    }
+    const std::string text = aDatabase.LegacyText(names);
+    if (!aValue.number)
+        return replacedFirst(text, "\r\nB\r\n", "\r\n" + aValue.legacy + "\r\n");
+    for (const char* separator : {"\t", " "})
+        if (text.find(std::string("\r\n73") + separator) != std::string::npos)
+            return replacedFirst(text, std::string("\r\n73") + separator, "\r\n" + aValue.legacy + separator);
+    return text;
+}
+} // namespace
+
+// Every kind of value that no file of a database can hold (a number that is none or out of its
+// range, a name with a control character, NUL or too long), in the XML file and in the legacy
+// file of each database: the load refuses the file, naming it, the entry and why, and takes
+// nothing; a write then replaces nothing, neither that file nor the other. Beside an XML file
+// that reads, such a legacy file is not read and stays as it is.
+TEST_F(CurveDatabaseFiles, EveryValueNoFileCanHoldIsRefusedAtTheReadAndNothingIsReplaced)
+{
+    namespace fs = std::filesystem;
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    int             number = 0;
+    for (const SUnstorable& c : kUnstorable)
+        for (const bool legacy : {false, true})
+        {
+            if (legacy && c.legacy.empty())
+                continue;
+            for (auto& [name, database] : everyDatabase(m_root, "unstorable" + std::to_string(number++)))
+            {
+                SCOPED_TRACE(name + (legacy ? ", legacy file, " : ", XML file, ") + c.what);
+                CDatabaseAtHand&      d = *database;
+                const fs::path        file = legacy ? d.Legacy() : d.Xml();
+                const fs::path        other = legacy ? d.Xml() : d.Legacy();
+                const std::string     text = fileWith(d, legacy, c);
+                ASSERT_NE(text, legacy ? d.LegacyText({L"A", kMarked, L"C"}) : d.XmlText({L"A", kMarked, L"C"}));
+                std::ofstream(file, std::ios::binary) << text;
+
+                script.m_shown.clear();
+                EXPECT_FALSE(d.Load());
+                ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.NotFound()});
+                std::string reason = script.m_shown.back().reason.ToUtf8();
+                EXPECT_EQ(reason.rfind(file.string() + ": ", 0), 0u) << reason;
+                EXPECT_NE(reason.find("2. záznam"), std::string::npos) << reason;
+                EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+                EXPECT_EQ(d.Names(), "");
+
+                script.m_shown.clear();
+                d.Add(L"nové");
+                EXPECT_FALSE(d.Write());
+                ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+                expectNamed(d, script.m_shown.back(), file);
+                EXPECT_TRUE(readFile(file) == text);
+                EXPECT_FALSE(fs::exists(fs::symlink_status(other)));
+                EXPECT_TRUE(d.IsChanged());
+            }
+            if (!legacy)
+                continue;
+            for (auto& [name, database] : everyDatabase(m_root, "unstorable" + std::to_string(number++)))
+            {
+                SCOPED_TRACE(name + ", legacy file beside the XML file, " + c.what);
+                expectLegacyFileLeftBesideTheXmlFile(*database, script, fileWith(*database, true, c));
+            }
+        }
+}
+
+// An entry that no file of its database can hold comes into the program's list (a project's
+// curve or medium added to the database, a name typed): its write is refused, naming the entry
+// and why, and replaces nothing, neither an XML file that reads nor the legacy file of an older
+// installation, nor is the other file made. The list keeps the change for the user to mend.
+TEST_F(CurveDatabaseFiles, AnEntryNoFileCanHoldIsNeverWritten)
+{
+    namespace fs = std::filesystem;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        CString     name;
+        double      value;
+        const char* why;
+    } cases[] = {
+        {"NaN", L"nové", nan, "není konečné"},
+        {"INF", L"nové", inf, "není konečné"},
+        {"-INF", L"nové", -inf, "není konečné"},
+        {"out of range", L"nové", -300.0, "-300"},
+        {"ESC", L"voda\x1B" L"B", 73.0, "řídicí znak U+001B"},
+        {"U+0001", L"\x01olej", 73.0, "řídicí znak U+0001"},
+        {"DEL", L"voda\x7F" L"B", 73.0, "řídicí znak U+007F"},
+        {"a control character of the upper half", L"olej\x9B" L"A", 73.0, "řídicí znak U+009B"},
+        {"a tab", L"vo\tda", 73.0, "tabulátor"},
+        {"a line break", L"vo\nda", 73.0, "konec řádku"},
+        {"NUL", CString(std::wstring(L"vo\0da", 5)), 73.0, "znak NUL"},
+        {"no character", L"vo\xFFFE" L"da", 73.0, "není znakem"},
+        {"over-long", CString(std::wstring(300, L'x')), 73.0, "název má 300 znaků"},
+    };
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    int             number = 0;
+    for (const auto& c : cases)
+        for (const bool legacy : {false, true})
+            for (auto& [name, database] : everyDatabase(m_root, "never" + std::to_string(number++)))
+            {
+                SCOPED_TRACE(name + (legacy ? ", from the legacy file, " : ", beside an XML file, ") + c.what);
+                CDatabaseAtHand&  d = *database;
+                const fs::path    file = legacy ? d.Legacy() : d.Xml();
+                const fs::path    other = legacy ? d.Xml() : d.Legacy();
+                const std::string text = legacy ? d.LegacyText({L"A", L"B"}) : d.XmlText({L"A", L"ΔT", L"C"});
+                std::ofstream(file, std::ios::binary) << text;
+                script.m_shown.clear();
+                ASSERT_TRUE(d.Load());
+                ASSERT_TRUE(script.ShownIds().empty());
+                d.AddMarked(c.name, c.value);
+                ASSERT_TRUE(d.IsChanged());
+
+                EXPECT_FALSE(d.Write());
+                ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+                expectNamed(d, script.m_shown.back(), d.Xml());
+                const std::string reason = script.m_shown.back().reason.ToUtf8();
+                EXPECT_NE(reason.find(legacy ? "3. záznam" : "4. záznam"), std::string::npos) << reason;
+                EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+                EXPECT_TRUE(readFile(file) == text);
+                EXPECT_FALSE(fs::exists(fs::symlink_status(other)));
+                EXPECT_TRUE(d.IsChanged());
+            }
+}
+
+// A file is replaced only by a text that reads back as what was to be stored: where the list
+// can go only into the legacy file (no XML file, its schema gone), a name the legacy file's code
+// page cannot hold ("ΔT" would come back "?T") is not written, and the write says which entry
+// and why; the file stays as it was. What it can hold is written.
+TEST_F(CurveDatabaseFiles, AFileIsReplacedOnlyByATextThatReadsBack)
+{
+    namespace fs = std::filesystem;
+    CScriptedPrompt script;
+    CPromptScope    scope(script);
+    for (auto& [name, database] : everyDatabase(m_root, "readsback"))
+    {
+        SCOPED_TRACE(name);
+        CDatabaseAtHand&  d = *database;
+        const std::string legacy = d.LegacyText({L"A", L"B"});
+        std::ofstream(d.Legacy(), std::ios::binary) << legacy;
+        for (const char* schema : {"curve.xsd", "media.xsd"})
+            fs::remove(d.Xml().parent_path() / schema);
+        ASSERT_TRUE(d.Load());
+
+        script.m_shown.clear();
+        d.Rename(1, L"ΔT");
+        EXPECT_FALSE(d.Write());
+        ASSERT_EQ(script.ShownIds(), std::vector<std::uint32_t>{d.WriteFailed()});
+        expectNamed(d, script.m_shown.back(), d.Legacy());
+        const std::string reason = script.m_shown.back().reason.ToUtf8();
+        EXPECT_NE(reason.find("2. záznam („ΔT“): soubor by jeho název uložil jako „?T“"), std::string::npos) << reason;
+        EXPECT_TRUE(readFile(d.Legacy()) == legacy);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(d.Xml())));
+        EXPECT_TRUE(d.IsChanged());
+
+        script.m_shown.clear();
+        d.Rename(1, L"dT");
+        EXPECT_TRUE(d.Write());
+        EXPECT_TRUE(script.ShownIds().empty());
+        EXPECT_NE(readFile(d.Legacy()).find("\r\ndT\r\n"), std::string::npos);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(d.Xml())));
     }
 }
 

@@ -40,15 +40,25 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    /// Saves "new" to both forms; the loader reads the main file while aMainReads says so.
-    SFallbackSaveResult save(const bool& aMainReads) const
+    /// Saves "new" to both forms; the loader reads the main file as it is while aMainReads says
+    /// so, and a text of either form back while aMainReadsBack and aFallbackReadsBack say so.
+    SFallbackSaveResult save(const bool& aMainReads, bool aMainReadsBack = true, bool aFallbackReadsBack = true) const
     {
         SFallbackSave s;
         s.mainPath = main();
         s.mainText = [] { return std::string("new"); };
+        s.mainReadsBack = [aMainReadsBack](const std::string& aText, CString& aWhy) {
+            EXPECT_EQ(aText, "new");
+            aWhy = L"main does not read back";
+            return aMainReadsBack;
+        };
         s.mainReads = [&aMainReads] { return aMainReads; };
         s.fallbackPath = fallback();
         s.fallbackText = [] { return std::string("new"); };
+        s.fallbackReadsBack = [aFallbackReadsBack](const std::string&, CString& aWhy) {
+            aWhy = L"fallback does not read back";
+            return aFallbackReadsBack;
+        };
         return SaveWithFallback(s);
     }
     void makeMainReadOnly() const { fs::permissions(main(), fs::perms::owner_read); }
@@ -86,12 +96,12 @@ TEST_F(FallbackSave, FallbackIsWrittenWhenTheMainFileDoesNotRead)
     makeMainReadOnly();
     EXPECT_TRUE(save(reads).ok);
     EXPECT_EQ(get(fallback()), "new");
-    // The main file was written but still does not read (its schema is missing, say): the
-    // fallback form, which the next load reads, gets the data too.
+    // The main text would not read back (its schema is missing, say): the main file is not
+    // written, and the fallback form, which the next load reads, gets the data.
     fs::permissions(main(), fs::perms::owner_write, fs::perm_options::add);
     fs::remove(fallback());
-    EXPECT_TRUE(save(reads).ok);
-    EXPECT_EQ(get(main()), "new");
+    EXPECT_TRUE(save(reads, false).ok);
+    EXPECT_EQ(get(main()), "old");
     EXPECT_EQ(get(fallback()), "new");
 }
 
@@ -104,4 +114,27 @@ TEST_F(FallbackSave, NeitherFileWrittenNamesTheFirst)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failedPath, main());
     EXPECT_EQ(result.reason.ToUtf8(), "Permission denied");
+}
+
+// A text that would not read back replaces nothing: not the main file while it reads as it is,
+// nor the fallback file, which is then told, where the main file was never the place of the
+// data.
+TEST_F(FallbackSave, ATextThatDoesNotReadBackReplacesNothing)
+{
+    put(fallback(), "older");
+    bool                reads = true;
+    SFallbackSaveResult result = save(reads, false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedPath, main());
+    EXPECT_EQ(result.reason.ToUtf8(), "main does not read back");
+    EXPECT_EQ(get(main()), "old");
+    EXPECT_EQ(get(fallback()), "older");
+
+    reads = false;
+    result = save(reads, false, false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedPath, fallback());
+    EXPECT_EQ(result.reason.ToUtf8(), "fallback does not read back");
+    EXPECT_EQ(get(main()), "old");
+    EXPECT_EQ(get(fallback()), "older");
 }

@@ -414,7 +414,7 @@ TEST(CoolingMediumText, AMediumReadsWholeOrNotAtAll)
          "Soubor končí uprostřed řádku 8, v 1. záznamu („olej“): na řádku má být 2. řádek tabulky, teplota a "
          "součinitel (počet řádků: 2), je tam jen „500.5 300“."},
         {"#HEAT TRANSFER COEFFICIENT\r\nolej\r\n1\r\npozn\r\ntepla\r\n",
-         "Na řádku 5, v 1. záznamu („olej“), má být teplota média, je tam „tepla“."},
+         "Na řádku 5, v 1. záznamu („olej“), má být teplota média, je tam „tepla“: „tepla“ není číslo."},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?kalorix-database CoolingCurves?>\n",
          "Soubor není databáze staršího formátu: na řádku 1 má být „#HEAT TRANSFER COEFFICIENT“, je tam „<?xml "
          "version=\"1.0\" encoding=\"UTF-8\"?>“."},

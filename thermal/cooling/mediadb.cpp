@@ -5,6 +5,7 @@
 #include "femfiles/xml/xmlschema.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
+#include "project/records/storedvalues.h"
 #include "project/records/textform.h"
 
 #include <sstream>
@@ -83,8 +84,34 @@ CString FormatMediaNumber(double aValue)
     return FileLib::_bstr_t_ex(aValue).GetText();
 }
 
+std::optional<std::string> StoredEntryFault(const SMediaDatabaseEntry& aEntry)
+{
+    if (std::optional<std::string> fault = StoredNameFault(aEntry.name))
+        return fault;
+    if (std::optional<std::string> fault = StoredNoteFault(aEntry.note))
+        return fault;
+    for (std::size_t k = 0; k < aEntry.temperatures.size() && k < aEntry.coefficients.size(); ++k)
+    {
+        std::optional<std::string> fault = StoredNumberFault(aEntry.temperatures[k], EStoredQuantity::Temperature);
+        if (!fault)
+            fault = StoredNumberFault(aEntry.coefficients[k], EStoredQuantity::HeatTransferCoefficient);
+        if (fault)
+            return std::to_string(k + 1) + ". řádek tabulky: " + *fault;
+    }
+    if (std::optional<std::string> fault = StoredNumberFault(aEntry.temperature, EStoredQuantity::Temperature))
+        return "teplota média: " + *fault;
+    return std::nullopt;
+}
+
 bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                               CString* aWhy)
+{
+    const std::optional<std::string> text = ReadFileText(aFolder / kMediaDatabaseFile, aWhy);
+    return text && ReadMediaDatabaseText(aFolder, *text, aEntries, aWhy);
+}
+
+bool ReadMediaDatabaseText(const std::filesystem::path& aFolder, std::string_view aText,
+                           std::vector<SMediaDatabaseEntry>& aEntries, CString* aWhy)
 {
     const auto refused = [aWhy](const std::string& aReason) {
         if (aWhy)
@@ -95,8 +122,8 @@ bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<
     {
         CXmlDocument document;
         std::string  why;
-        if (!ReadDatabaseDocument(aFolder / kMediaDatabaseFile, aFolder / kMediaSchemaFile, "mediumDatabase",
-                                  kMediaDatabaseVersion, "databáze ochlazovacích médií", document, why))
+        if (!ReadDatabaseText(aText, aFolder / kMediaSchemaFile, "mediumDatabase", "medium", kMediaDatabaseVersion,
+                              "databáze ochlazovacích médií", document, why))
             return refused(why);
         std::vector<SMediaDatabaseEntry> entries;
         for (const CXmlNode& node : document.GetDocumentElement().SelectNodes("medium"))
@@ -112,13 +139,28 @@ bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<
                 if (k + 1 < lines.size())
                     e.note += L"\r\n";
             }
+            const std::string title = StoredEntryTitle(entries.size() + 1, e.name);
+            // "INF" and "NaN" pass the schema; no medium can use them. The first number that is
+            // none goes into aWhy.
+            std::string notANumber;
+            const auto  number = [&](const std::optional<CString>& aText, const std::string& aWhat) {
+                const std::optional<double> value = ParseStoredNumber(aText ? aText->ToUtf8() : std::string(), why);
+                if (!value && notANumber.empty())
+                    notANumber = title + ", " + aWhat + ": " + why + ".";
+                return value.value_or(0.0);
+            };
             for (const CXmlNode& point : node.SelectSingleNode("points").SelectNodes("point"))
             {
-                e.temperatures.push_back(FileLib::_bstr_t_ex(point.GetAttribute("temperature")).ToDouble());
-                e.coefficients.push_back(FileLib::_bstr_t_ex(point.GetAttribute("alpha")).ToDouble());
+                const std::string row = std::to_string(e.temperatures.size() + 1) + ". řádek tabulky";
+                e.temperatures.push_back(number(point.GetAttribute("temperature"), row + ", teplota"));
+                e.coefficients.push_back(number(point.GetAttribute("alpha"), row + ", součinitel"));
             }
             const CString init = FirstChildText(node.SelectSingleNode("initTemp"));
-            e.temperature = init.IsEmpty() ? 20.0 : FileLib::_bstr_t_ex(init).ToDouble();
+            e.temperature = init.IsEmpty() ? 20.0 : number(init, "teplota média");
+            if (!notANumber.empty())
+                return refused(notANumber);
+            if (const std::optional<std::string> fault = StoredEntryFault(e))
+                return refused(title + ": " + *fault + ".");
             entries.push_back(std::move(e));
         }
         aEntries = std::move(entries);
@@ -159,18 +201,13 @@ std::string MediaDatabaseXmlText(const std::vector<SMediaDatabaseEntry>& aEntrie
 bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                           CString* aWhy)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        bytes = ReadFileBytes(aFolder / kMediaTextFile);
-    }
-    catch (const CException& e)
-    {
-        if (aWhy)
-            *aWhy = CString::FromUtf8(FailureReason(e));
-        return false;
-    }
-    std::istringstream               in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    const std::optional<std::string> text = ReadFileText(aFolder / kMediaTextFile, aWhy);
+    return text && ReadMediaTextOfText(*text, aEntries, aWhy);
+}
+
+bool ReadMediaTextOfText(std::string_view aText, std::vector<SMediaDatabaseEntry>& aEntries, CString* aWhy)
+{
+    std::istringstream               in{std::string(aText), std::ios::binary};
     CTextFormReader                  reader(in);
     std::vector<SMediaDatabaseEntry> entries;
     try
@@ -180,6 +217,8 @@ bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMed
             CCoolingMedium22 medium(1);
             medium.ReadText(reader);
             entries.push_back(MediaDatabaseEntry(medium));
+            if (const std::optional<std::string> fault = StoredEntryFault(entries.back()))
+                throw CTextFormError(StoredEntryTitle(entries.size(), medium.name) + ": " + *fault + ".");
         }
     }
     catch (const CTextFormError& e)

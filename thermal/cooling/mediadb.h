@@ -19,7 +19,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Message ids of the media database (texts in the message catalogue).
@@ -56,18 +58,30 @@ std::unique_ptr<CCoolingMedium22> MediumOfDatabaseEntry(const SMediaDatabaseEntr
 CString FormatMediaNumber(double aValue);
 
 /// Parses and validates "media_cz.xmed" of aFolder against "media.xsd" beside it
-/// (ReadDatabaseDocument). False, with aEntries unchanged and aWhy (may be null) saying why,
+/// (ReadDatabaseText). False, with aEntries unchanged and aWhy (may be null) saying why,
 /// when either cannot be read (no regular file among them), the file is not well-formed or not
-/// valid, its root is not "mediumDatabase" or it is of another version.
+/// valid, its root is not "mediumDatabase", it is of another version, or it holds an entry that
+/// cannot be stored (StoredEntryFault, or a number that is none: aWhy names it).
 bool ReadMediaDatabaseEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                               CString* aWhy = nullptr);
+/// ReadMediaDatabaseEntries of the text aText, as the file would read holding it (the schema of
+/// aFolder).
+bool ReadMediaDatabaseText(const std::filesystem::path& aFolder, std::string_view aText,
+                           std::vector<SMediaDatabaseEntry>& aEntries, CString* aWhy = nullptr);
+/// Why aEntry cannot be stored in the database's files (its name, its note, a row of its table
+/// or its temperature, by the rules of project/records/storedvalues.h); nothing when it can.
+/// The readers refuse a file that holds such an entry, and the writes refuse to store one.
+std::optional<std::string> StoredEntryFault(const SMediaDatabaseEntry& aEntry);
 /// The text of "media_cz.xmed" holding aEntries. Raises CException when it cannot be made.
 std::string MediaDatabaseXmlText(const std::vector<SMediaDatabaseEntry>& aEntries);
 /// The entries of "media.med" of aFolder, read whole. False, with aEntries unchanged and aWhy
 /// (may be null) saying why, when the file cannot be read (no regular file among them) or does
-/// not read whole as media of the text form (cut short, or something else in its place).
+/// not read whole as media of the text form (cut short, or something else in its place), or
+/// holds an entry that cannot be stored (StoredEntryFault).
 bool ReadMediaTextEntries(const std::filesystem::path& aFolder, std::vector<SMediaDatabaseEntry>& aEntries,
                           CString* aWhy = nullptr);
+/// ReadMediaTextEntries of the text aText.
+bool ReadMediaTextOfText(std::string_view aText, std::vector<SMediaDatabaseEntry>& aEntries, CString* aWhy = nullptr);
 /// The text form of aEntries, as "media.med" holds it.
 std::string MediaTextOfEntries(const std::vector<SMediaDatabaseEntry>& aEntries);
 
