@@ -435,8 +435,9 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     programtest::RunCommand(32819);
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     // With the tempering the run computed with and its numbers, whatever runs next.
-    EXPECT_GE(data.curveRunTempering.mode, 0);
-    EXPECT_EQ(data.ReportSettings().curveTempering, data.curveRunTempering);
+    ASSERT_NE(view->Run(), nullptr);
+    EXPECT_GE(view->Run()->entry.tempering.mode, 0);
+    EXPECT_EQ(data.ReportSettings().curveTempering, view->Run()->entry.tempering);
     ASSERT_TRUE(data.ReportSettings().curveNumbers);
     EXPECT_EQ(data.ReportSettings().curveNumbers->quenched[0], data.metalurg.GetContext()->MechQuench.HV);
 
@@ -448,9 +449,11 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
     EXPECT_TRUE(prompt.ShownIds().empty());
 
-    // No window of a body's results exists yet: their entry stands in, so that the body
-    // section with the shape's picture is in the report.
-    data.ReportSettings().SetSection(ReportSection::ActualTemperature, true);
+    // The body page's entry: its body's section with the shape's picture is in the report.
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
     programtest::RunCommand(32820);
     const SReportFiles report(data);
     ASSERT_EQ(opened, std::vector<fs::path>{report.page});
@@ -748,8 +751,11 @@ TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
     }
     programtest::RunCommand(32827);
     ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
-    ASSERT_EQ(data.curveRunNumbers.temperatures[2], 0.0) << "no ferrite formed";
-    ASSERT_EQ(data.curveRunNumbers.temperatures[3], 0.0) << "no pearlite formed";
+    ASSERT_NE(firstView<CResultView>(*doc), nullptr);
+    ASSERT_NE(firstView<CResultView>(*doc)->Run(), nullptr);
+    const SCurveResultNumbers& quick = firstView<CResultView>(*doc)->Run()->entry.numbers;
+    ASSERT_EQ(quick.temperatures[2], 0.0) << "no ferrite formed";
+    ASSERT_EQ(quick.temperatures[3], 0.0) << "no pearlite formed";
     programtest::RunCommand(32819);
     doc->ShowInputFrame();
     programtest::Settle();
