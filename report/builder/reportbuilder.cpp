@@ -827,34 +827,32 @@ void CReportBuilder::FillData(CReportData& aData)
     // all of it as their descriptions hold it: nothing of the project as it is now. Entries
     // stored before they were described share a section that shows "-" for what they do not
     // hold, its numbers in °C and MPa, the units they are stored in.
-    const std::vector<SSectionEntries> steels = sectionsOf(kSteelEntries);
-    if (steels.empty())
-        aData.HideId(L"ID_STEEL_PROP");
-    for (const SSectionEntries& section : steels)
-    {
-        CReportData&       data = aData.AddInstance(L"ID_STEEL_PROP");
-        const SReportUnits units = section.description ? section.description->units : SReportUnits{};
-        setUnits(data, units);
-        fillSteel(data, L"", section.description ? section.description->steel : std::nullopt);
-        for (const ReportSection entry : kSteelEntries)
-            if (std::find(section.entries.begin(), section.entries.end(), entry) == section.entries.end())
-                data.HideId(entryBlock(entry));
-        if (std::find(section.entries.begin(), section.entries.end(), ReportSection::SingleCurveGraph) !=
-            section.entries.end())
-            fillCurveSection(data, units);
-        setEntryPictures(data, section.entries);
-    }
+    fillSections(aData, L"ID_STEEL_PROP", kSteelEntries,
+                 [this](CReportData& aSection, const SSectionEntries& aEntries, const SReportUnits& aUnits) {
+                     fillSteel(aSection, L"", aEntries.description ? aEntries.description->steel : std::nullopt);
+                     if (std::find(aEntries.entries.begin(), aEntries.entries.end(),
+                                   ReportSection::SingleCurveGraph) != aEntries.entries.end())
+                         fillCurveSection(aSection, aUnits);
+                 });
+    fillSections(aData, L"ID_2D_BODY", kBodyEntries,
+                 [this](CReportData& aSection, const SSectionEntries& aEntries, const SReportUnits& aUnits) {
+                     fillBody(aSection, aEntries.description ? aEntries.description->body : std::nullopt, aUnits);
+                 });
+}
 
-    const std::vector<SSectionEntries> bodies = sectionsOf(kBodyEntries);
-    if (bodies.empty())
-        aData.HideId(L"ID_2D_BODY");
-    for (const SSectionEntries& section : bodies)
+void CReportBuilder::fillSections(CReportData& aData, const wchar_t* aBlock, std::span<const ReportSection> aEntries,
+                                  const SectionFiller& aFill)
+{
+    const std::vector<SSectionEntries> sections = sectionsOf(aEntries);
+    if (sections.empty())
+        aData.HideId(aBlock);
+    for (const SSectionEntries& section : sections)
     {
-        CReportData&       data = aData.AddInstance(L"ID_2D_BODY");
+        CReportData&       data = aData.AddInstance(aBlock);
         const SReportUnits units = section.description ? section.description->units : SReportUnits{};
         setUnits(data, units);
-        fillBody(data, section.description ? section.description->body : std::nullopt, units);
-        for (const ReportSection entry : kBodyEntries)
+        aFill(data, section, units);
+        for (const ReportSection entry : aEntries)
             if (std::find(section.entries.begin(), section.entries.end(), entry) == section.entries.end())
                 data.HideId(entryBlock(entry));
         setEntryPictures(data, section.entries);

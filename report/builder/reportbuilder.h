@@ -134,6 +134,12 @@ private:
     /// The entries among aEntries that the report holds, by description, in the order of their
     /// first entry.
     std::vector<SSectionEntries> sectionsOf(std::span<const ReportSection> aEntries) const;
+    using SectionFiller = std::function<void(ZEBReports::XmlParser::CReportData&, const SSectionEntries&,
+                                             const SReportUnits&)>;
+    /// The repeatable section aBlock once per description of aEntries (hidden without any):
+    /// its units, what aFill writes of the description, its entries' blocks and pictures.
+    void fillSections(ZEBReports::XmlParser::CReportData& aData, const wchar_t* aBlock,
+                      std::span<const ReportSection> aEntries, const SectionFiller& aFill);
     /// The steel's texts with the id prefix aPrefix ("" or "2D_"); "-" throughout for none.
     void fillSteel(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix,
                    const std::optional<SReportSteel>& aSteel);
