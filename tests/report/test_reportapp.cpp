@@ -6,6 +6,8 @@
 // KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png, and the PDF pages.
 #include "app/bodypage.h"
 #include "app/core/appsettings.h"
+#include "app/core/bodypage.h"
+#include "app/core/hardeningpage.h"
 #include "app/core/curvedatabase.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
@@ -32,12 +34,16 @@
 #include "results/cutdialogs.h"
 #include "results/cutviews.h"
 #include "results/cycleframe.h"
+#include "results/pointview.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/results/resultsapptest.h"
+#include "tests/support/wxtestsupport.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/tableview.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -2670,6 +2676,525 @@ TEST(ReportInTheProgram, AReportBuiltOverThreeStartsHoldsEveryEntryAddedAndNotRe
 {
     EXPECT_TRUE(runStarts("three-starts", {"ThreeStartsFirstDayTemperaturesAndCurves", "ThreeStartsSecondDayCutAndARemoval",
                                            "ThreeStartsThirdDayStructureCurveShowAndPdf"}));
+}
+
+
+// --- the report is made of its entries ------------------------------------------------------------
+
+namespace
+{
+/// A round bar of 42CrMo4 of aDiameter mm from 850 °C, aSeconds in the shipped aQuench and
+/// 30 min in still air, named aName, run through the structure calculation with tempering
+/// aTemperMode (2 h at aTemperatureC for a tempering by time): the project's current body.
+void runBar(CDurenoxDoc& aData, const wchar_t* aName, double aDiameter, const char* aQuench, double aSeconds,
+            int aTemperMode, double aTemperatureC)
+{
+    const CShape3153 bar = coolingtest::RoundBar(
+        aDiameter, {{aQuench, aSeconds, static_cast<int>(aSeconds / 5.0)}, {"vzduch 20°C klid", 1800.0, 30}});
+    CCoolingCalc                   calc(aData, bar, coolingtest::Settings());
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>        cancel{false};
+    ASSERT_EQ(coolingtest::RunAndStore(calc, aData, progress, cancel).status, SCoolingRunResult::kDone);
+    C2DFEMProject25& record = *aData.projects[0];
+    record.name = aName;
+    record.temperMode = aTemperMode;
+    record.temperTime = 2.0;
+    record.temperTemperature = aTemperatureC;
+    CInlineStructureRunHost host;
+    ASSERT_EQ(aData.RunStructureCalculation(host), 1);
+}
+
+/// The engineer's job: a new project of 42CrMo4 (Mn 0.75) whose round bar Ø60, "KruhTyč Ø60",
+/// was quenched 10 min in the shipped mineral oil A and cooled in still air, then run through
+/// the structure calculation tempered 2 h at 550 °C; the bar's centre and surface are the
+/// project's cooling curves "KruhTyč - střed" (tempered as the bar) and "KruhTyč - povrch".
+/// Shown on its body page; null when it could not be made.
+CDurenoxWxDoc* jobOfTheRoundBar()
+{
+    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    EXPECT_NE(doc, nullptr);
+    if (!doc)
+        return nullptr;
+    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    EXPECT_NE(root, nullptr);
+    if (!root)
+        return nullptr;
+    // 42CrMo4 set behind the steel page, which the project opened on: it shows it.
+    coolingtest::Use42CrMo4(data);
+    root->GetPage(ProjectPage::Steel)->ShowStoredValues();
+    runBar(data, L"KruhTyč Ø60", 60.0, "minerální olej A", 600.0, C2DFEMProject25::kSimpleTempering, 550.0);
+    EXPECT_EQ(data.curves.GetSize(), 2) << "the bar's centre and surface";
+    if (data.curves.GetSize() != 2)
+        return nullptr;
+    CCoolingCurve25& centre = *data.curves[0];
+    centre.name = L"KruhTyč - střed";
+    centre.note = L"jádro tyče";
+    centre.temperMode = CCoolingCurve20::kSimpleTempering;
+    centre.temperTime = 2.0;
+    centre.temperTemperature = 550.0;
+    data.curves[1]->name = L"KruhTyč - povrch";
+    data.config.currentCoolingCurve = 0;
+    doc->UpdateAllViews();
+    EXPECT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    return doc;
+}
+
+/// The project's input window on aPage.
+CRootView& inputPage(CDurenoxWxDoc& aDoc, ProjectPage aPage)
+{
+    auto* root = wxDynamicCast(aDoc.GetFirstView(), CRootView);
+    EXPECT_NE(root, nullptr);
+    aDoc.ShowInputFrame();
+    EXPECT_TRUE(root->SwitchToPage(aPage));
+    programtest::Settle();
+    return *root;
+}
+
+/// The panes of the first contour window of aDoc whose pane is a T.
+template <class T> std::vector<CContourResultView*> panesOf(CDurenoxWxDoc& aDoc)
+{
+    T* pane = firstView<T>(aDoc);
+    CContourPaneFrame* frame = pane ? CContourPaneFrame::GetOwnerFrame(pane->GetFrame()) : nullptr;
+    return frame ? frame->PaneViews() : std::vector<CContourResultView*>();
+}
+
+/// Opens the window or page of entry aSection as the user does (the current curve's result and
+/// the all-curves cycle from the hardening page, the body's windows from the body page) and
+/// adds its entry to the report (32819).
+void addEntry(CDurenoxWxDoc& aDoc, ReportSection aSection)
+{
+    SCOPED_TRACE(static_cast<int>(aSection));
+    CDurenoxDoc&                  data = *aDoc.Document();
+    std::vector<wxWindow*>        windows;
+    std::optional<ResultViewKind> kind;
+    switch (aSection)
+    {
+    case ReportSection::CoolingCurves:
+        windows = {dynamic_cast<CHardeningDlg&>(*inputPage(aDoc, ProjectPage::CoolingCurves)
+                                                    .GetPage(ProjectPage::CoolingCurves))
+                       .GraphWindow()};
+        kind = ResultViewKind::Root;
+        break;
+    case ReportSection::SingleCurveGraph:
+        inputPage(aDoc, ProjectPage::CoolingCurves);
+        programtest::RunCommand(32827);
+        ASSERT_NE(firstView<CResultView>(aDoc), nullptr);
+        windows = {firstView<CResultView>(aDoc)->GetCanvas()};
+        kind = ResultViewKind::CurveResult;
+        break;
+    case ReportSection::AllCurvesGraph:
+        inputPage(aDoc, ProjectPage::CoolingCurves);
+        programtest::RunCommand(32823);
+        ASSERT_NE(firstView<CCycleResultView>(aDoc), nullptr);
+        windows = {firstView<CCycleResultView>(aDoc)->GetCanvas()};
+        kind = ResultViewKind::CycleResult;
+        break;
+    case ReportSection::ActualTemperature:
+        windows = {dynamic_cast<CImportDlg&>(*inputPage(aDoc, ProjectPage::Bodies).GetPage(ProjectPage::Bodies))
+                       .PreviewWindow()};
+        kind = ResultViewKind::Root;
+        break;
+    case ReportSection::MechanicalProperties:
+        inputPage(aDoc, ProjectPage::Bodies);
+        programtest::Watch<CMechanicalFrameDlg>(
+            [](CMechanicalFrameDlg& aDialog) {
+                aDialog.GetStageButton(kStagesBoth)->SetValue(true);
+                aDialog.EndModal(wxID_OK);
+            },
+            [] { programtest::RunCommand(32826); });
+        programtest::Settle();
+        windows = canvasesOf(panesOf<CMechanicalView>(aDoc));
+        kind = ResultViewKind::Mechanical;
+        break;
+    case ReportSection::Structure:
+        inputPage(aDoc, ProjectPage::Bodies);
+        runWithDialog<CDlgStructOptions>(32825);
+        windows = canvasesOf(panesOf<CStructureView>(aDoc));
+        kind = ResultViewKind::Structure;
+        break;
+    case ReportSection::Cut:
+        inputPage(aDoc, ProjectPage::Bodies);
+        runWithDialog<CDlgBelowSurfaceMech>(32823);
+        ASSERT_NE(firstView<CBodyCutResultView>(aDoc), nullptr);
+        windows = {firstView<CBodyCutResultView>(aDoc)->GetCanvas()};
+        kind = ResultViewKind::BodyCut;
+        break;
+    case ReportSection::TemperatureCut:
+        inputPage(aDoc, ProjectPage::Bodies);
+        data.ShowCutTemperatures(data.projects[data.config.currentBody]->nodes[0]->times.GetSize() / 2);
+        programtest::Settle();
+        ASSERT_NE(firstView<CBodyTempCutResultView>(aDoc), nullptr);
+        windows = {firstView<CBodyTempCutResultView>(aDoc)->GetCanvas()};
+        kind = ResultViewKind::BodyTempCut;
+        break;
+    }
+    ASSERT_FALSE(windows.empty());
+    for (wxWindow* window : windows)
+    {
+        ASSERT_NE(window, nullptr);
+        waitForSize(*window);
+    }
+    ASSERT_EQ(aDoc.ActiveView(), kind);
+    programtest::RunCommand(32819);
+    EXPECT_TRUE(data.ReportSettings().HasSection(aSection));
+}
+
+/// Every entry of the report, in an order a user might take them.
+constexpr ReportSection kEveryEntry[] = {
+    ReportSection::ActualTemperature, ReportSection::MechanicalProperties, ReportSection::Structure,
+    ReportSection::Cut,               ReportSection::TemperatureCut,       ReportSection::CoolingCurves,
+    ReportSection::SingleCurveGraph,  ReportSection::AllCurvesGraph};
+
+/// The steel page shown, its composition's row of aElement ("Mn") typed aValue as the user types
+/// it.
+void typeSteelContent(CDurenoxWxDoc& aDoc, const wxString& aElement, const wxString& aValue)
+{
+    auto* page = dynamic_cast<CSteelPropertiesPage*>(inputPage(aDoc, ProjectPage::Steel).GetPage(ProjectPage::Steel));
+    ASSERT_NE(page, nullptr);
+    CTableCtrlEx& table = *page->CompositionTable();
+    ASSERT_TRUE(WaitUntilDrawn(*table.GetGridWindow()));
+    for (int row = 0; row < table.GetNumberRows(); ++row)
+        for (int col = 0; col < 2; ++col)
+            if (table.GetCellValue(row, col) == aElement)
+            {
+                TypeIntoCell(table, row, 2, aValue);
+                return;
+            }
+    ADD_FAILURE() << "no row of " << aElement;
+}
+
+/// The sections of a page, each from its heading aHeading ("Ocel" or "Tepelně zpracované
+/// těleso") to the next heading of either.
+std::vector<std::string> sectionsOf(const std::string& aHtml, const std::string& aHeading)
+{
+    std::vector<std::size_t> starts;
+    for (const std::string heading : {">Ocel<", ">Tepelně zpracované těleso<"})
+        for (std::size_t at = aHtml.find(heading); at != std::string::npos; at = aHtml.find(heading, at + 1))
+            starts.push_back(at);
+    std::sort(starts.begin(), starts.end());
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (aHtml.compare(starts[i], aHeading.size() + 2, ">" + aHeading + "<") == 0)
+            sections.push_back(aHtml.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : aHtml.size()) - starts[i]));
+    return sections;
+}
+
+/// The text of the first value after aText in aSection.
+std::string valueAfter(const std::string& aSection, const std::string& aText)
+{
+    const std::string value = "<span class=\"value\">";
+    const std::size_t at = aSection.find(aText);
+    const std::size_t from = at == std::string::npos ? std::string::npos : aSection.find(value, at);
+    if (from == std::string::npos)
+        return {};
+    const std::size_t begin = from + value.size();
+    return aSection.substr(begin, aSection.find('<', begin) - begin);
+}
+
+/// The numbers of the single curve's run as the page shows them in aUnits: the five shares and
+/// HV, HB, HRC, HSh, Re, Rm after quenching (curveNumbersOf).
+std::vector<std::string> pageNumbersOf(const SCurveResultNumbers& aRun, int aStressUnit)
+{
+    std::vector<std::string> numbers;
+    for (double share : aRun.shares)
+        numbers.push_back(pageNumber(share, 1));
+    for (std::size_t i = 0; i < 4; ++i)
+        numbers.push_back(pageHardness(aRun.quenched[i]));
+    for (std::size_t i = 4; i < 6; ++i)
+        numbers.push_back(pageNumber(ConvertStressToDisplay(aRun.quenched[i], aStressUnit), 0));
+    return numbers;
+}
+
+/// The page written anew from the report's entries, as the program writes a page that is not
+/// there (32820), and its text; the PDF written from it (32844) as pdftotext reads it.
+struct SWrittenReport
+{
+    std::string page;
+    std::string pdf;
+};
+SWrittenReport writeReport(CDurenoxDoc& aData, CScriptedPrompt& aPrompt, const char* aPdfName)
+{
+    const SReportFiles report(aData);
+    std::error_code    error;
+    fs::remove(report.page, error);
+    programtest::RunCommand(32820);
+    SWrittenReport written;
+    written.page = ReadUtf16File(report.page);
+    const fs::path pdf = report.page.parent_path() / aPdfName;
+    aPrompt.m_files = {pdf};
+    programtest::RunCommand(32844);
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+    written.pdf = CommandOutput("pdftotext " + Quoted(pdf) + " -");
+    return written;
+}
+} // namespace
+
+// The page, its pictures and the PDF are made of the report's entries alone. The engineer's job
+// (a 42CrMo4 round bar Ø60 quenched in oil, tempered 2 h at 550 °C) with an entry of every kind
+// taken from its window; then, without an add, every input the page once read is changed: the
+// steel (Mn 0.75 → 1.5 typed on the steel page), the bar's tempering (600 °C), name and note on
+// the body page, the cooling page's shape and media (Ø100 in still water), the curves' names and
+// tempering, then every cooling curve deleted, another body run (which becomes current), the
+// tempered bar deleted, and the units switched to °F and kpsi. The page written anew from the
+// entries and its PDF are the ones written before, byte for byte and word for word (before, the
+// page named the steel, the body, its media and tempering as the project held them then, in the
+// units of the moment, and lost the body section with its body).
+TEST(ReportInTheProgram, ThePageIsMadeOfItsEntriesAloneWhateverTheProjectBecomes)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = jobOfTheRoundBar();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    for (const ReportSection section : kEveryEntry)
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    const SWrittenReport before = writeReport(data, prompt, "zpráva.pdf");
+    ASSERT_NE(before.page.find("KruhTyč Ø60"), std::string::npos);
+    ASSERT_NE(before.pdf.find("KruhTyč Ø60"), std::string::npos) << before.pdf;
+    ASSERT_TRUE(prompt.ShownIds().empty());
+    const std::vector<std::string> steels = sectionsOf(before.page, "Ocel");
+    const std::vector<std::string> bodies = sectionsOf(before.page, "Tepelně zpracované těleso");
+    ASSERT_EQ(steels.size(), 1u) << "one steel, one description";
+    ASSERT_EQ(bodies.size(), 1u) << "one body, one description";
+    EXPECT_EQ(valueAfter(bodies[0], "Popouštění po dobu "), "120.00");
+    EXPECT_EQ(valueAfter(bodies[0], " min při teplotě "), "550.00");
+    EXPECT_EQ(cellsAfter(steels[0], "B", 9).at(3), "0.750");
+
+    // The steel: Mn typed on the steel page, as the user types it.
+    ASSERT_NO_FATAL_FAILURE(typeSteelContent(*doc, wxS("Mn"), wxS("1.5")));
+    ASSERT_EQ(data.steels[data.config.currentSteel]->Mn, 1.5);
+    // The body: its tempering for the next run, its name and note.
+    C2DFEMProject25& bar = *data.projects[data.config.currentBody];
+    bar.temperTemperature = 600.0;
+    bar.name = L"KruhTyč jinak";
+    bar.notice = L"přejmenováno";
+    // The cooling page's shape: Ø100 in still water; the curves renamed and tempered otherwise.
+    for (auto& shape : data.shapes.symmetricShapes)
+        if (shape && shape->type == kShapeRod)
+        {
+            shape->GetSide(0)->value = 100.0;
+            for (int i = 0; i < shape->GetSide(0)->GetSectionCount(); ++i)
+                shape->GetSide(0)->GetSectionAt(i)->medium = coolingtest::ShippedMedium("voda 20°C klid");
+        }
+    for (auto& curve : data.curves)
+    {
+        curve->name = L"jiná";
+        curve->temperTemperature = 600.0;
+    }
+    // Every curve deleted on the hardening page, another body run, the tempered bar deleted on
+    // the body page, each question answered "OK".
+    CRootView& root = inputPage(*doc, ProjectPage::CoolingCurves);
+    auto&      hardening = dynamic_cast<CHardeningDlg&>(*root.GetPage(ProjectPage::CoolingCurves));
+    for (int curves = data.curves.GetSize(); curves > 0; --curves)
+    {
+        prompt.m_answers = {PromptAnswer::Ok};
+        hardening.Logic().ExecuteCurveCommand(kCmdCurveDelete, 1);
+        programtest::Settle();
+    }
+    ASSERT_EQ(data.curves.GetSize(), 0);
+    ASSERT_NO_FATAL_FAILURE(runBar(data, L"KruhTyč Ø100", 100.0, "voda 20°C klid", 120.0,
+                                   C2DFEMProject25::kNoTempering, 0.0));
+    doc->UpdateAllViews();
+    inputPage(*doc, ProjectPage::Bodies);
+    auto& bodyPage = dynamic_cast<CImportDlg&>(*root.GetPage(ProjectPage::Bodies));
+    ASSERT_EQ(data.projects.GetSize(), 2);
+    prompt.m_answers = {PromptAnswer::Ok};
+    bodyPage.RunCommand(kCmdBodyDelete, 2);
+    programtest::Settle();
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    // Other units.
+    programtest::ChooseDisplayUnits(1, 1);
+    prompt.m_shown.clear();
+
+    const SWrittenReport after = writeReport(data, prompt, "po změnách.pdf");
+    EXPECT_EQ(after.page, before.page);
+    EXPECT_EQ(after.pdf, before.pdf);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{});
+
+    // Another entry added now, the deleted bar's entries are still there, as they were made,
+    // beside the new one's body in the units of now.
+    ASSERT_NO_FATAL_FAILURE(addEntry(*doc, ReportSection::ActualTemperature));
+    programtest::RunCommand(32820);
+    const std::string added = ReadUtf16File(SReportFiles(data).page);
+    const std::vector<std::string> shown = sectionsOf(added, "Tepelně zpracované těleso");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(valueAfter(shown[0], "Těleso: "), "KruhTyč Ø100");
+    EXPECT_EQ(valueAfter(shown[0], "Teploty jsou uvedeny v "), "°F");
+    EXPECT_NE(shown[0].find(SReportFiles(data).Src("2DActualTemp.png")), std::string::npos);
+    EXPECT_EQ(valueAfter(shown[1], "Těleso: "), "KruhTyč Ø60");
+    EXPECT_EQ(valueAfter(shown[1], "Teploty jsou uvedeny v "), "°C");
+    EXPECT_EQ(valueAfter(shown[1], " min při teplotě "), "550.00");
+    for (const char* picture : {"Hardness.png", "2DCut.png", "2DTempCut.png"})
+        EXPECT_NE(shown[1].find(SReportFiles(data).Src(picture)), std::string::npos) << picture;
+    EXPECT_EQ(shown[1].find("2DActualTemp.png"), std::string::npos) << "the entry went to the body now added";
+    programtest::ChooseDisplayUnits(0, 0);
+    closeUnchanged(doc);
+}
+
+namespace
+{
+/// Where the steps of the two bodies' report keep what the first wrote, for the second.
+fs::path twoBodiesProject()
+{
+    return g_home / u8"dvě tyče.DXS";
+}
+
+/// What the page says of the run of one entry's pictures, as the section that holds them reads.
+struct SDescribedEntry
+{
+    ReportSection section;
+    const char*   picture;      ///< a picture of the entry
+    bool          body;         ///< a body section holds it, else a steel section
+    const char*   unit;         ///< the section's temperature unit
+    const char*   manganese;    ///< the steel's Mn (the body's model steel in a body section)
+    const char*   name;         ///< the body's name
+    const char*   diameter;     ///< its dimension
+    const char*   quench;       ///< the medium of its first cooling section
+    const char*   tempering;    ///< "120.00 550.00" for 2 h at 550 °C, "" for no tempering
+};
+} // namespace
+
+// Each entry of a report of two steels and two bodies says what the run of its pictures was:
+// 42CrMo4 with Mn 0.75, its round bar Ø60 quenched in oil and tempered 2 h at 550 °C, the
+// cooling curves, the curve "KruhTyč - střed", the property contours and the cut added in °C;
+// then Mn 1.5 typed on the steel page and the units switched to °F; the all-curves cycle run
+// and added; a round bar Ø100 quenched in water, not tempered, run, and its structure, cut
+// temperatures and body page added. The page has a steel section per steel and a body section
+// per body, each in the units of its entries' pictures, and every entry stands in the section
+// that describes its run; the single curve shows its window's numbers. The project is saved.
+TEST(ReportNextStart, DISABLED_TwoSteelsAndTwoBodiesEachDescribedAsMade)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = jobOfTheRoundBar();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    for (const ReportSection section : {ReportSection::CoolingCurves, ReportSection::SingleCurveGraph})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    ASSERT_NE(firstView<CResultView>(*doc), nullptr);
+    ASSERT_NE(firstView<CResultView>(*doc)->Run(), nullptr);
+    const SCurveResultNumbers centre = firstView<CResultView>(*doc)->Run()->entry.numbers;
+    for (const ReportSection section : {ReportSection::MechanicalProperties, ReportSection::Cut})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+
+    ASSERT_NO_FATAL_FAILURE(typeSteelContent(*doc, wxS("Mn"), wxS("1.5")));
+    programtest::ChooseDisplayUnits(1, 0);
+    ASSERT_NO_FATAL_FAILURE(addEntry(*doc, ReportSection::AllCurvesGraph));
+    ASSERT_NO_FATAL_FAILURE(runBar(data, L"KruhTyč Ø100", 100.0, "voda 20°C klid", 120.0,
+                                   C2DFEMProject25::kNoTempering, 0.0));
+    doc->UpdateAllViews();
+    for (const ReportSection section :
+         {ReportSection::Structure, ReportSection::TemperatureCut, ReportSection::ActualTemperature})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    prompt.m_files = {twoBodiesProject()};
+    ASSERT_TRUE(doc->SaveAs());
+    const SWrittenReport report = writeReport(data, prompt, "dvě tyče.pdf");
+    EXPECT_TRUE(prompt.ShownIds().empty());
+
+    const std::vector<std::string> steels = sectionsOf(report.page, "Ocel");
+    const std::vector<std::string> bodies = sectionsOf(report.page, "Tepelně zpracované těleso");
+    ASSERT_EQ(steels.size(), 2u);
+    ASSERT_EQ(bodies.size(), 2u);
+    const SReportFiles files(data);
+    // The structure's pictures are named by phase: the first its window shows.
+    const std::vector<CContourResultView*> phasePanes = panesOf<CStructureView>(*doc);
+    ASSERT_FALSE(phasePanes.empty());
+    const char* const phases[] = {"Ferrite.png", "Pearlite.png", "Bainite.png", "Martensite.png", "Austenite.png"};
+    const int         firstPhase = dynamic_cast<CStructureView&>(*phasePanes.front()).GetPhase();
+    ASSERT_TRUE(firstPhase >= 0 && firstPhase < 5);
+    const SDescribedEntry entries[] = {
+        {ReportSection::CoolingCurves, "CoolingCurves.png", false, "°C", "0.750", "", "", "", ""},
+        {ReportSection::SingleCurveGraph, "MechSingleCurve.png", false, "°C", "0.750", "", "", "", ""},
+        {ReportSection::AllCurvesGraph, "MechAllCurves.png", false, "°F", "1.500", "", "", "", ""},
+        {ReportSection::MechanicalProperties, "Hardness.png", true, "°C", "0.750", "KruhTyč Ø60", "60.0",
+         "minerální olej A", "120.00 550.00"},
+        {ReportSection::Cut, "2DCut.png", true, "°C", "0.750", "KruhTyč Ø60", "60.0", "minerální olej A",
+         "120.00 550.00"},
+        {ReportSection::Structure, phases[firstPhase], true, "°F", "1.500", "KruhTyč Ø100", "100.0", "voda 20°C klid",
+         ""},
+        {ReportSection::TemperatureCut, "2DTempCut.png", true, "°F", "1.500", "KruhTyč Ø100", "100.0",
+         "voda 20°C klid", ""},
+        {ReportSection::ActualTemperature, "2DActualTemp.png", true, "°F", "1.500", "KruhTyč Ø100", "100.0",
+         "voda 20°C klid", ""},
+    };
+    for (const SDescribedEntry& entry : entries)
+    {
+        SCOPED_TRACE(static_cast<int>(entry.section));
+        const std::string picture = entry.picture;
+        const std::vector<std::string>& sections = entry.body ? bodies : steels;
+        const auto holding = std::find_if(sections.begin(), sections.end(), [&](const std::string& aSection) {
+            return aSection.find(files.Src(picture)) != std::string::npos;
+        });
+        ASSERT_NE(holding, sections.end()) << picture;
+        EXPECT_EQ(std::count_if(sections.begin(), sections.end(),
+                                [&](const std::string& aSection) { return aSection.find(files.Src(picture)) != std::string::npos; }),
+                  1);
+        const std::string& section = *holding;
+        EXPECT_EQ(valueAfter(section, "Teploty jsou uvedeny v "), entry.unit);
+        const std::vector<std::string> chemistry = cellsAfter(section, "B", 9);
+        ASSERT_EQ(chemistry.size(), 9u);
+        EXPECT_EQ(chemistry[3], entry.manganese);
+        if (!entry.body)
+            continue;
+        EXPECT_EQ(valueAfter(section, "Těleso: "), entry.name);
+        EXPECT_EQ(cellsAfter(section, "[mm]", 2), (std::vector<std::string>{"Průměr D", entry.diameter}));
+        const std::vector<std::string> cooling = cellsAfter(section, "Doba [s]", 3);
+        ASSERT_EQ(cooling.size(), 3u);
+        EXPECT_EQ(cooling[2], entry.quench);
+        const std::string tempering = *entry.tempering ? valueAfter(section, "Popouštění po dobu ") + " " +
+                                                             valueAfter(section, " min při teplotě ")
+                                                       : std::string();
+        EXPECT_EQ(tempering, entry.tempering);
+        EXPECT_EQ(section.find("Bez popouštění.") != std::string::npos, !*entry.tempering);
+    }
+    // The single curve shows its run's numbers, as its window showed them.
+    const auto single = std::find_if(steels.begin(), steels.end(), [&](const std::string& aSection) {
+        return aSection.find(files.Src("MechSingleCurve.png")) != std::string::npos;
+    });
+    ASSERT_NE(single, steels.end());
+    EXPECT_EQ(curveNumbersOf(*single), pageNumbersOf(centre, 0));
+    EXPECT_EQ(valueAfter(*single, "Ochlazovací křivka: "), "KruhTyč - střed");
+    // The PDF says the same of both.
+    for (const char* text : {"KruhTyč Ø60", "KruhTyč Ø100", "minerální olej A", "voda 20°C klid", "0.750", "1.500",
+                             "Teploty jsou uvedeny v °C", "Teploty jsou uvedeny v °F"})
+        EXPECT_NE(report.pdf.find(text), std::string::npos) << text << "\n" << report.pdf;
+    std::ofstream(g_home / "page.html", std::ios::binary) << report.page;
+    std::ofstream(g_home / "pdf.txt", std::ios::binary) << report.pdf;
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 70 -png " + Quoted(files.page.parent_path() / "dvě tyče.pdf") + " " +
+                      Quoted(fs::path(folder) / "report-two-steels-two-bodies-pdf"));
+    programtest::ChooseDisplayUnits(0, 0);
+    closeUnchanged(doc);
+}
+
+// The next start, the units back in °C: the saved project's page written anew from its stored
+// entries, and its PDF, are the ones written before.
+TEST(ReportNextStart, DISABLED_TwoSteelsAndTwoBodiesTheSameAfterARestart)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = openProject(twoBodiesProject());
+    ASSERT_NE(doc, nullptr);
+    const SWrittenReport report = writeReport(*doc->Document(), prompt, "po restartu.pdf");
+    const std::vector<unsigned char> page = ReadBytes(g_home / "page.html");
+    const std::vector<unsigned char> pdf = ReadBytes(g_home / "pdf.txt");
+    EXPECT_EQ(report.page, std::string(page.begin(), page.end()));
+    EXPECT_EQ(report.pdf, std::string(pdf.begin(), pdf.end()));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+
+TEST(ReportInTheProgram, EachEntrySaysWhatRunItsPicturesShowAlsoAfterARestart)
+{
+    EXPECT_TRUE(runStarts("two-bodies", {"TwoSteelsAndTwoBodiesEachDescribedAsMade",
+                                         "TwoSteelsAndTwoBodiesTheSameAfterARestart"}));
 }
 
 int main(int argc, char** argv)
