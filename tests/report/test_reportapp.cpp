@@ -18,6 +18,8 @@
 #include "app/rootview.h"
 #include "app/steelpage.h"
 #include "contour/plot/wx/contourwnd.h"
+#include "graph2d/textlabel.h"
+#include "graph2d/wx/graphexporter.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
@@ -338,6 +340,20 @@ std::string pageNumber(double aValue, int aDecimals)
 std::string pageHardness(double aValue)
 {
     return aValue < 0.0 ? "-" : pageNumber(aValue, 0);
+}
+
+/// The numbers of the single curve's run as the page shows them in aUnits: the five shares and
+/// HV, HB, HRC, HSh, Re, Rm after quenching (curveNumbersOf).
+std::vector<std::string> pageNumbersOf(const SCurveResultNumbers& aRun, int aStressUnit)
+{
+    std::vector<std::string> numbers;
+    for (double share : aRun.shares)
+        numbers.push_back(pageNumber(share, 1));
+    for (std::size_t i = 0; i < 4; ++i)
+        numbers.push_back(pageHardness(aRun.quenched[i]));
+    for (std::size_t i = 4; i < 6; ++i)
+        numbers.push_back(pageNumber(ConvertStressToDisplay(aRun.quenched[i], aStressUnit), 0));
+    return numbers;
 }
 } // namespace
 
@@ -710,11 +726,12 @@ TEST(ReportInTheProgram, APdfSavedFromTheReportGoesWhereTheReportGoes)
 
 // What exists is shown, and what a record does not hold or what did not form is "-". A quenched
 // 42CrMo4 bar (Ni 0.10, Cu 0.15) with the body page's entry, a quick curve's entry, on which
-// neither ferrite nor pearlite forms, and the cycle over all curves; every curve deleted, the
-// report shown and saved as PDF: the all-curves section is there; the body's section gives the
-// model's nickel under "Ni + Cu" and "-" for Sn, Cu, S and P, beside the steel's own
-// composition, and the body page's description names its nickel so; Ar3 and Ar1 are "-", in
-// °F too.
+// neither ferrite nor pearlite forms (the steel page looked at between its run and its add),
+// and the cycle over all curves; every curve deleted, the report shown and saved as PDF: the
+// all-curves section is there; the body's section gives the model's nickel under "Ni + Cu" and
+// "-" for Sn, Cu, S and P, beside the steel's own composition, and the body page's description
+// names its nickel so; Ar3 and Ar1 are "-", and the curve's shares and hardness are its run's,
+// in °F too.
 TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
 {
     clearReports();
@@ -759,11 +776,22 @@ TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
     ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     ASSERT_NE(firstView<CResultView>(*doc), nullptr);
     ASSERT_NE(firstView<CResultView>(*doc)->Run(), nullptr);
-    const SCurveResultNumbers& quick = firstView<CResultView>(*doc)->Run()->entry.numbers;
+    const SCurveResultNumbers quick = firstView<CResultView>(*doc)->Run()->entry.numbers;
     ASSERT_EQ(quick.temperatures[2], 0.0) << "no ferrite formed";
     ASSERT_EQ(quick.temperatures[3], 0.0) << "no pearlite formed";
+    // The steel page looked at between the run and the add: it puts its working data in the
+    // place the run left its numbers.
+    doc->ShowInputFrame();
+    root->GetTabCtrl()->SetSelection(static_cast<std::size_t>(ProjectPage::Steel));
+    programtest::Settle();
+    ASSERT_NE(data.metalurg.GetContext()->MechQuench.HV, quick.quenched[0]);
+    firstView<CResultView>(*doc)->GetFrame()->Raise();
+    firstView<CResultView>(*doc)->Activate(true);
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     programtest::RunCommand(32819);
     doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
     programtest::RunCommand(32823);
     auto* cycle = firstView<CCycleResultView>(*doc);
@@ -799,6 +827,8 @@ TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
         EXPECT_NE(temperatures[0], "-");
         EXPECT_EQ(temperatures[2], "-");
         EXPECT_EQ(temperatures[3], "-");
+        // The run's shares and hardness, whatever the steel page left in the working data.
+        EXPECT_EQ(curveNumbersOf(html), pageNumbersOf(quick, 0));
     };
     checkPage("°C");
     CReportSettings stored;
@@ -2894,20 +2924,6 @@ std::string valueAfter(const std::string& aSection, const std::string& aText)
     return aSection.substr(begin, aSection.find('<', begin) - begin);
 }
 
-/// The numbers of the single curve's run as the page shows them in aUnits: the five shares and
-/// HV, HB, HRC, HSh, Re, Rm after quenching (curveNumbersOf).
-std::vector<std::string> pageNumbersOf(const SCurveResultNumbers& aRun, int aStressUnit)
-{
-    std::vector<std::string> numbers;
-    for (double share : aRun.shares)
-        numbers.push_back(pageNumber(share, 1));
-    for (std::size_t i = 0; i < 4; ++i)
-        numbers.push_back(pageHardness(aRun.quenched[i]));
-    for (std::size_t i = 4; i < 6; ++i)
-        numbers.push_back(pageNumber(ConvertStressToDisplay(aRun.quenched[i], aStressUnit), 0));
-    return numbers;
-}
-
 /// The page written anew from the report's entries, as the program writes a page that is not
 /// there (32820), and its text; the PDF written from it (32844) as pdftotext reads it.
 struct SWrittenReport
@@ -3195,6 +3211,186 @@ TEST(ReportInTheProgram, EachEntrySaysWhatRunItsPicturesShowAlsoAfterARestart)
 {
     EXPECT_TRUE(runStarts("two-bodies", {"TwoSteelsAndTwoBodiesEachDescribedAsMade",
                                          "TwoSteelsAndTwoBodiesTheSameAfterARestart"}));
+}
+
+namespace
+{
+/// The pixels of the PNG picture at aPath, with its size; empty when it does not load.
+std::string pixelsOf(const fs::path& aPath)
+{
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(aPath.string()), wxBITMAP_TYPE_PNG))
+        return {};
+    return std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ":" +
+           std::string(reinterpret_cast<const char*>(image.GetData()),
+                       static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight()) * 3);
+}
+
+/// What result window aView shows: its graph page drawn as a picture of one size, a contour
+/// pane's plot drawn off screen, a table's cells; empty for a view that holds other views.
+std::string shownBy(wxView& aView, const fs::path& aFile)
+{
+    if (auto* graph = dynamic_cast<CLabelView*>(&aView))
+    {
+        C2DGraphExporter exporter;
+        exporter.SetSize(900, 600);
+        exporter.SetType(3);
+        return exporter.Export(aFile, graph->GetManager()) ? pixelsOf(aFile) : std::string("no picture");
+    }
+    if (auto* pane = dynamic_cast<CContourResultView*>(&aView))
+        return pane->SaveContourPicture(aFile) ? pixelsOf(aFile) : std::string("no picture");
+    if (auto* table = dynamic_cast<CTableView*>(&aView); table && table->GetGrid())
+    {
+        std::string cells;
+        for (int row = 0; row < table->GetGrid()->GetNumberRows(); ++row)
+            for (int col = 0; col < table->GetGrid()->GetNumberCols(); ++col)
+                cells += table->GetGrid()->GetCellValue(row, col).utf8_string() + "|";
+        return cells;
+    }
+    return {};
+}
+
+/// The rows of the text boxes of aView's page that hold no unit: the shares, the hardness and
+/// the toughness.
+std::vector<CString> rowsWithoutUnits(CLabelView& aView)
+{
+    std::vector<CString> rows;
+    for (int i = 0; aView.GetManager() && i < aView.GetManager()->GetLabelCount(); ++i)
+        if (const auto* text = dynamic_cast<const CTextLabel*>(aView.GetManager()->GetLabel(i)))
+            for (int k = 0; k < text->GetTokenCount(); ++k)
+            {
+                const CString row = text->GetToken(k)->GetText();
+                bool          unit = false;
+                for (const wchar_t* word : {L"°", L"MPa", L"kpsi", L"Ac3", L"Ac1", L"Ms =", L"Mf =", L"minut"})
+                    unit = unit || row.Find(word) >= 0;
+                if (!unit && (row.Find(L"=") >= 0 || row.Find(L" HV ") >= 0))
+                    rows.push_back(row);
+            }
+    return rows;
+}
+
+/// The kinds of ResultViewKind that are windows of results, and those that are not.
+constexpr ResultViewKind kResultWindowKinds[] = {
+    ResultViewKind::CurveResult, ResultViewKind::CycleResult, ResultViewKind::CycleResultTable,
+    ResultViewKind::BodyCut,     ResultViewKind::BodyTempCut, ResultViewKind::BodyPoint,
+    ResultViewKind::Mechanical,  ResultViewKind::Structure,   ResultViewKind::ThermalWork,
+    ResultViewKind::ThermalBalance};
+constexpr ResultViewKind kNoResultWindowKinds[] = {
+    ResultViewKind::Root, ResultViewKind::RichText, ResultViewKind::CutPropertiesDialog,
+    ResultViewKind::TemperatureCutDialog, ResultViewKind::StructureOptionsDialog,
+    ResultViewKind::MechanicalOptionsDialog};
+} // namespace
+
+// Every result window shows its run whatever the pages do with the project's working data, and
+// so does the picture its entry takes. Each window of the engineer's job opened as the user opens
+// it (the curve's result, the all-curves cycle with its tables, the property and structure
+// contours, the cut and its temperatures, the thermal balance and a point picked in the property
+// window); the steel page looked at, nothing changed there (it puts its working data in the
+// place the curve's window drew from), back, the units switched to °F and kpsi and back: every
+// window shows what it showed, the curve's shares and hardness in °F too, and its entry taken
+// again is the picture taken before (before, the curve's window showed 0 for every share and
+// property, and so did its picture).
+TEST(ReportInTheProgram, EveryResultWindowShowsItsRunAfterTheSteelPageAndAUnitSwitch)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = jobOfTheRoundBar();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    for (const ReportSection section : {ReportSection::MechanicalProperties, ReportSection::Structure, ReportSection::Cut,
+                                        ReportSection::TemperatureCut, ReportSection::AllCurvesGraph,
+                                        ReportSection::SingleCurveGraph})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    const SReportFiles report(data);
+    const std::string  entryPicture = pixelsOf(report.files / "MechSingleCurve.png");
+    ASSERT_FALSE(entryPicture.empty());
+    auto* curve = firstView<CResultView>(*doc);
+    ASSERT_TRUE(curve && curve->Run());
+    const SCurveResultNumbers run = curve->Run()->entry.numbers;
+
+    // The bar's balance, and a point picked in the property window.
+    data.ShowThermalBalance(*data.projects[0]);
+    programtest::Settle();
+    const std::vector<CContourResultView*> properties = panesOf<CMechanicalView>(*doc);
+    ASSERT_FALSE(properties.empty());
+    CContourResultView& pane = *properties.front();
+    CContourPaneFrame::GetOwnerFrame(pane.GetFrame())->Activate();
+    pane.Activate(true);
+    programtest::Settle();
+    programtest::RunCommand(32847);
+    ASSERT_EQ(data.pointPickMode, 1);
+    const C2DFEMProject25& record = *pane.GetRecord();
+    const C2DElement&      element = *record.elements[0];
+    double                 x = 0.0, y = 0.0;
+    for (int k = 0; k < element.nodes.GetSize(); ++k)
+    {
+        x += record.nodes[element.nodes[k] - 1]->x / element.nodes.GetSize();
+        y += record.nodes[element.nodes[k] - 1]->y / element.nodes.GetSize();
+    }
+    const CPoint   at = static_cast<CContourManagerEx&>(*pane.GetManager()).BodyToScreen({x, y});
+    wxMouseEvent   up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(at.x, at.y));
+    up.SetEventObject(pane.GetCanvas());
+    pane.GetCanvas()->GetEventHandler()->ProcessEvent(up);
+    programtest::Settle();
+    ASSERT_TRUE(data.GetResultWindows()->IsOpen(ResultViewKind::BodyPoint));
+
+    // What every result window shows; every kind of result window is among them.
+    const fs::path         pictures = g_home / "windows";
+    fs::create_directories(pictures);
+    std::map<wxView*, std::string> shown;
+    std::set<ResultViewKind>       kinds;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* result = dynamic_cast<IResultView*>(view); result && result->ResultKind() != ResultViewKind::Root)
+        {
+            kinds.insert(result->ResultKind());
+            shown[view] = shownBy(*view, pictures / (std::to_string(shown.size()) + ".png"));
+        }
+    EXPECT_EQ(kinds, std::set<ResultViewKind>(std::begin(kResultWindowKinds), std::end(kResultWindowKinds)));
+    for (int kind = 0; kind <= static_cast<int>(ResultViewKind::MechanicalOptionsDialog); ++kind)
+        EXPECT_NE(std::count(std::begin(kResultWindowKinds), std::end(kResultWindowKinds), static_cast<ResultViewKind>(kind)) +
+                      std::count(std::begin(kNoResultWindowKinds), std::end(kNoResultWindowKinds),
+                                 static_cast<ResultViewKind>(kind)),
+                  0)
+            << "the kind " << kind << " is a result window or not";
+    const std::vector<CString> curveRows = rowsWithoutUnits(*curve);
+    ASSERT_GE(curveRows.size(), 6u);
+
+    // The steel page looked at, nothing changed; back to the curve's window.
+    doc->ShowInputFrame();
+    wxDynamicCast(doc->GetFirstView(), CRootView)->GetTabCtrl()->SetSelection(static_cast<std::size_t>(ProjectPage::Steel));
+    programtest::Settle();
+    ASSERT_NE(data.metalurg.GetContext()->MechQuench.HV, run.quenched[0])
+        << "the steel page puts its working data in the run's place";
+    curve->GetFrame()->Raise();
+    curve->Activate(true);
+    programtest::Settle();
+    // °F and kpsi: the shares and hardness as before; back in °C and MPa.
+    programtest::ChooseDisplayUnits(1, 1);
+    EXPECT_EQ(rowsWithoutUnits(*curve), curveRows);
+    programtest::ChooseDisplayUnits(0, 0);
+    for (auto& [view, before] : shown)
+    {
+        SCOPED_TRACE(static_cast<int>(dynamic_cast<IResultView*>(view)->ResultKind()));
+        EXPECT_EQ(shownBy(*view, pictures / "again.png"), before);
+    }
+    EXPECT_EQ(rowsWithoutUnits(*curve), curveRows);
+
+    // The curve's entry taken again: the picture taken before, the run's numbers.
+    curve->GetFrame()->Raise();
+    curve->Activate(true);
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    EXPECT_EQ(pixelsOf(report.files / "MechSingleCurve.png"), entryPicture);
+    ASSERT_TRUE(data.ReportSettings().curveNumbers);
+    EXPECT_EQ(*data.ReportSettings().curveNumbers, run);
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        keep(report.files / "MechSingleCurve.png", "report-single-curve-after-steel-page-and-units");
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
 }
 
 int main(int argc, char** argv)
