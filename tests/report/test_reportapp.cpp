@@ -2951,13 +2951,14 @@ SWrittenReport writeReport(CDurenoxDoc& aData, CScriptedPrompt& aPrompt, const c
 // The page, its pictures and the PDF are made of the report's entries alone. The engineer's job
 // (a 42CrMo4 round bar Ø60 quenched in oil, tempered 2 h at 550 °C) with an entry of every kind
 // taken from its window; then, without an add, every input the page once read is changed: the
-// steel (Mn 0.75 → 1.5 typed on the steel page), the bar's tempering (600 °C), name and note on
-// the body page, the cooling page's shape and media (Ø100 in still water), the curves' names and
-// tempering, then every cooling curve deleted, another body run (which becomes current), the
-// tempered bar deleted, and the units switched to °F and kpsi. The page written anew from the
-// entries and its PDF are the ones written before, byte for byte and word for word (before, the
-// page named the steel, the body, its media and tempering as the project held them then, in the
-// units of the moment, and lost the body section with its body).
+// steel (Mn 0.75 → 1.5 typed on the steel page), the bar's tempering (600 °C), name and note,
+// the cooling page's shape and media (Ø100 in still water), the curves' names and tempering,
+// then every cooling curve and the tempered bar deleted (no body is current), and after that
+// another body run (which becomes current) and the units switched to °F and kpsi. The page
+// written anew from the entries and its PDF are the ones written before, byte for byte and
+// word for word, both times (before, the page named the steel, the body, its media and
+// tempering as the project held them then, in the units of the moment, and lost the body
+// section when no body was current). An entry added after that leaves the others as they were.
 TEST(ReportInTheProgram, ThePageIsMadeOfItsEntriesAloneWhateverTheProjectBecomes)
 {
     clearReports();
@@ -3002,8 +3003,8 @@ TEST(ReportInTheProgram, ThePageIsMadeOfItsEntriesAloneWhateverTheProjectBecomes
         curve->name = L"jiná";
         curve->temperTemperature = 600.0;
     }
-    // Every curve deleted on the hardening page, another body run, the tempered bar deleted on
-    // the body page, each question answered "OK".
+    // Every curve deleted on the hardening page and the tempered bar on the body page, each
+    // question answered "OK": no curve and no body is left, and the page is as it was.
     CRootView& root = inputPage(*doc, ProjectPage::CoolingCurves);
     auto&      hardening = dynamic_cast<CHardeningDlg&>(*root.GetPage(ProjectPage::CoolingCurves));
     for (int curves = data.curves.GetSize(); curves > 0; --curves)
@@ -3013,20 +3014,22 @@ TEST(ReportInTheProgram, ThePageIsMadeOfItsEntriesAloneWhateverTheProjectBecomes
         programtest::Settle();
     }
     ASSERT_EQ(data.curves.GetSize(), 0);
+    inputPage(*doc, ProjectPage::Bodies);
+    auto& bodyPage = dynamic_cast<CImportDlg&>(*root.GetPage(ProjectPage::Bodies));
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    prompt.m_answers = {PromptAnswer::Ok};
+    bodyPage.RunCommand(kCmdBodyDelete, 1);
+    programtest::Settle();
+    ASSERT_EQ(data.projects.GetSize(), 0);
+    prompt.m_shown.clear();
+    const SWrittenReport withoutBody = writeReport(data, prompt, "bez tělesa.pdf");
+    EXPECT_EQ(withoutBody.page, before.page);
+    EXPECT_EQ(withoutBody.pdf, before.pdf);
+    // Another body run, which is current from then on, and other units.
     ASSERT_NO_FATAL_FAILURE(runBar(data, L"KruhTyč Ø100", 100.0, "voda 20°C klid", 120.0,
                                    C2DFEMProject25::kNoTempering, 0.0));
     doc->UpdateAllViews();
-    inputPage(*doc, ProjectPage::Bodies);
-    auto& bodyPage = dynamic_cast<CImportDlg&>(*root.GetPage(ProjectPage::Bodies));
-    ASSERT_EQ(data.projects.GetSize(), 2);
-    prompt.m_answers = {PromptAnswer::Ok};
-    bodyPage.RunCommand(kCmdBodyDelete, 2);
-    programtest::Settle();
-    ASSERT_EQ(data.projects.GetSize(), 1);
-    // Other units.
     programtest::ChooseDisplayUnits(1, 1);
-    prompt.m_shown.clear();
-
     const SWrittenReport after = writeReport(data, prompt, "po změnách.pdf");
     EXPECT_EQ(after.page, before.page);
     EXPECT_EQ(after.pdf, before.pdf);
