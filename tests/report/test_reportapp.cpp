@@ -1695,13 +1695,14 @@ TEST(ReportInTheProgram, EntriesWithNumbersNoRunGivesAreAskedAbout)
     ASSERT_NE(numbers, std::string::npos);
     const std::string numbersLine = written.substr(numbers + 1, written.find('\n', numbers + 1) - numbers - 1);
     ASSERT_FALSE(numbersLine.ends_with(" -")) << "the entry holds its run's numbers";
-    // The numbers' line with its field aField (0: whether tempered) replaced by aValue.
-    const auto withNumber = [&](int aField, const std::string& aValue) {
+    // The numbers' line with its fields aFields (0: whether tempered) replaced by aValue.
+    const auto withNumbers = [&](std::initializer_list<int> aFields, const std::string& aValue) {
         std::vector<std::string> fields;
         std::istringstream       in(numbersLine.substr(std::strlen("numbers ")));
         for (std::string field; in >> field;)
             fields.push_back(field);
-        fields.at(static_cast<std::size_t>(aField)) = aValue;
+        for (const int field : aFields)
+            fields.at(static_cast<std::size_t>(field)) = aValue;
         std::string line = "numbers";
         for (const std::string& field : fields)
             line += " " + field;
@@ -1714,9 +1715,11 @@ TEST(ReportInTheProgram, EntriesWithNumbersNoRunGivesAreAskedAbout)
     } cases[] = {
         {"a tempering of nan minutes at inf °C", with("tempering", "tempering 1 nan inf")},
         {"a tempering of 1e308 hours", with("tempering", "tempering 1 1e308 550")},
-        {"a share that is nan", withNumber(1, "nan")},
-        {"a hardness of 1e308", withNumber(10, "1e308")},
-        {"a strength of -inf", withNumber(14, "-inf")},
+        {"a share that is nan", withNumbers({1}, "nan")},
+        {"a hardness of 1e308", withNumbers({10}, "1e308")},
+        {"a strength of -inf", withNumbers({14}, "-inf")},
+        // Each share is one a run gives, but no run gives all five.
+        {"five shares of 100 %", withNumbers({1, 2, 3, 4, 5}, "100")},
     };
     for (const auto& c : cases)
     {
