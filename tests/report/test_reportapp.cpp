@@ -3376,6 +3376,7 @@ TEST(ReportInTheProgram, EveryResultWindowShowsItsRunAfterTheSteelPageAndAUnitSw
     // °F and kpsi: the shares and hardness as before; back in °C and MPa.
     programtest::ChooseDisplayUnits(1, 1);
     EXPECT_EQ(rowsWithoutUnits(*curve), curveRows);
+    programtest::SaveWindowPicture(*curve->GetFrame(), "report-curve-window-after-steel-page-in-f");
     programtest::ChooseDisplayUnits(0, 0);
     for (auto& [view, before] : shown)
     {
