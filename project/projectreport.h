@@ -160,8 +160,9 @@ public:
 };
 
 /// The technical report of one project, made by the report subsystem. Each Add call exports the
-/// pictures of one section from the project's window of that kind and sets the section's flag
-/// in the report settings it was made with.
+/// pictures of one section from the project's window of that kind, keeps what that window's run
+/// was made of beside them (CReportSettings::descriptions) and sets the section's flag in the
+/// report settings it was made with. The page is written from those entries alone.
 class IProjectReport
 {
 public:

@@ -82,14 +82,18 @@ bool IsStorablePictureId(const CString& aId);
 /// (no folder separator, not "." or ".."), without control characters, at most 255 bytes.
 bool IsStorablePictureName(const CString& aName);
 
-/// Writes the section flags and pictures of aEntries as the ".rep" file aFile, replacing it
-/// safely and never through a link in its place (WriteFileInPlace), with aPageWritten: whether
-/// the page was just written from them. A picture that could not be read back is left out.
+/// Writes the section flags, descriptions and pictures of aEntries as the ".rep" file aFile,
+/// replacing it safely and never through a link in its place (WriteFileInPlace), with
+/// aPageWritten: whether the page was just written from them. What the reader would refuse is
+/// not written: a picture that could not be read back is left out, a number no record or run
+/// gives is written as none, a body of more lists than the file holds leaves its entry without
+/// it.
 /// Raises CFileException naming aFile when it cannot be written.
 void WriteReportEntries(const std::filesystem::path& aFile, const CReportSettings& aEntries, bool aPageWritten);
 
-/// Reads the ".rep" file aFile into the section flags and pictures of aEntries, which count as
-/// changed (CReportSettings::changed) unless the page was written from them. False, aEntries
-/// untouched, when there is no such file, or it is not one this program wrote (a link, a FIFO,
-/// too long, another format, a count or a field out of place).
+/// Reads the ".rep" file aFile into the section flags, descriptions and pictures of aEntries,
+/// which count as changed (CReportSettings::changed) unless the page was written from them; a
+/// file of an earlier version holds no descriptions. False, aEntries untouched, when there is no
+/// such file, or it is not one this program wrote (a link, a FIFO, too long, another format, a
+/// count or a field out of place or out of its range, shares of no one run).
 bool ReadReportEntries(const std::filesystem::path& aFile, CReportSettings& aEntries);

@@ -1,11 +1,13 @@
-// The report builder: turns the open project into its technical report, an HTML page written
-// from the shipped template with its placeholders filled from the project, beside a folder of
-// pictures taken from the result windows.
+// The report builder: turns the report's entries into its technical report, an HTML page written
+// from the shipped template with its placeholders filled from the entries alone, beside a folder
+// of pictures taken from the result windows.
 //
 // Entries are added one at a time: each Add… call has the shell's IReportPictures write the
-// pictures of the active window of its kind and switches that section of the report on in the
-// project's report settings; StoreEntries keeps them in the report's ".rep" until the page is
-// written. Generate fills the template and writes the page with its entries; Open shows it.
+// pictures of the active window of its kind, takes from the same window what its run was made
+// of (the steel or the body, IReportPictures::RunOf) with the units of now, and switches that
+// section of the report on in the project's report settings; StoreEntries keeps them in the
+// report's ".rep" until the page is written. Generate fills the template and writes the page
+// with its entries; Open shows it. Nothing the project holds now goes into a page.
 //
 // Files of a report: <report folder>/<project>.html, the pictures in
 // <report folder>/<project>_files/<picture>.png, which the page refers to relatively, and the

@@ -139,6 +139,18 @@ template <class T> void runWithDialog(int aId)
     programtest::Settle();
 }
 
+/// The property window opened by its command (32826), both stages chosen in its dialog.
+void openPropertyContours()
+{
+    programtest::Watch<CMechanicalFrameDlg>(
+        [](CMechanicalFrameDlg& aDialog) {
+            aDialog.GetStageButton(kStagesBoth)->SetValue(true);
+            aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32826); });
+    programtest::Settle();
+}
+
 /// The plot windows of aPanes.
 std::vector<wxWindow*> canvasesOf(const std::vector<CContourResultView*>& aPanes)
 {
@@ -901,13 +913,7 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     expected["2DActualTemp.png"] = paneSize(*bodies->PreviewWindow());
 
     // The property window: every pane, by its quantity.
-    programtest::Watch<CMechanicalFrameDlg>(
-        [](CMechanicalFrameDlg& aDialog) {
-            aDialog.GetStageButton(kStagesBoth)->SetValue(true);
-            aDialog.EndModal(wxID_OK);
-        },
-        [] { programtest::RunCommand(32826); });
-    programtest::Settle();
+    openPropertyContours();
     auto* mechanical = firstView<CMechanicalView>(*doc);
     ASSERT_NE(mechanical, nullptr);
     CContourPaneFrame* properties = CContourPaneFrame::GetOwnerFrame(mechanical->GetFrame());
@@ -2794,6 +2800,16 @@ template <class T> std::vector<CContourResultView*> panesOf(CDurenoxWxDoc& aDoc)
     return frame ? frame->PaneViews() : std::vector<CContourResultView*>();
 }
 
+/// The graph window of the first view T that command aCommand opened from the hardening page;
+/// null when it opened none.
+template <class T> wxWindow* openedBy(CDurenoxWxDoc& aDoc, int aCommand)
+{
+    inputPage(aDoc, ProjectPage::CoolingCurves);
+    programtest::RunCommand(aCommand);
+    T* view = firstView<T>(aDoc);
+    return view ? view->GetCanvas() : nullptr;
+}
+
 /// Opens the window or page of entry aSection as the user does (the current curve's result and
 /// the all-curves cycle from the hardening page, the body's windows from the body page) and
 /// adds its entry to the report (32819).
@@ -2812,17 +2828,11 @@ void addEntry(CDurenoxWxDoc& aDoc, ReportSection aSection)
         kind = ResultViewKind::Root;
         break;
     case ReportSection::SingleCurveGraph:
-        inputPage(aDoc, ProjectPage::CoolingCurves);
-        programtest::RunCommand(32827);
-        ASSERT_NE(firstView<CResultView>(aDoc), nullptr);
-        windows = {firstView<CResultView>(aDoc)->GetCanvas()};
+        windows = {openedBy<CResultView>(aDoc, 32827)};
         kind = ResultViewKind::CurveResult;
         break;
     case ReportSection::AllCurvesGraph:
-        inputPage(aDoc, ProjectPage::CoolingCurves);
-        programtest::RunCommand(32823);
-        ASSERT_NE(firstView<CCycleResultView>(aDoc), nullptr);
-        windows = {firstView<CCycleResultView>(aDoc)->GetCanvas()};
+        windows = {openedBy<CCycleResultView>(aDoc, 32823)};
         kind = ResultViewKind::CycleResult;
         break;
     case ReportSection::ActualTemperature:
@@ -2832,13 +2842,7 @@ void addEntry(CDurenoxWxDoc& aDoc, ReportSection aSection)
         break;
     case ReportSection::MechanicalProperties:
         inputPage(aDoc, ProjectPage::Bodies);
-        programtest::Watch<CMechanicalFrameDlg>(
-            [](CMechanicalFrameDlg& aDialog) {
-                aDialog.GetStageButton(kStagesBoth)->SetValue(true);
-                aDialog.EndModal(wxID_OK);
-            },
-            [] { programtest::RunCommand(32826); });
-        programtest::Settle();
+        openPropertyContours();
         windows = canvasesOf(panesOf<CMechanicalView>(aDoc));
         kind = ResultViewKind::Mechanical;
         break;
