@@ -271,15 +271,33 @@ void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CStr
 
 // --- pictures --------------------------------------------------------------------------------------
 
-bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)
+bool CReportBuilder::writePicture(const CString& aName, const Saver& aSave)
 {
     const std::filesystem::path path = GetImagePath(aName);
     // The savers write where they are told: the picture's place, and its folder's, are cleared
     // of links first, so that a picture never goes to a file outside the report.
     CreateFilesFolder();
     std::error_code error;
-    if (!m_pictures || !std::filesystem::is_directory(std::filesystem::symlink_status(path.parent_path(), error)) ||
-        !ClearFilePlace(path) || !aSave(path))
+    return m_pictures && std::filesystem::is_directory(std::filesystem::symlink_status(path.parent_path(), error)) &&
+           ClearFilePlace(path) && aSave(path);
+}
+
+bool CReportBuilder::writeToldPicture(const CString& aName, const Saver& aSave)
+{
+    bool saverRan = false;
+    const bool written = writePicture(aName, [&saverRan, &aSave](const std::filesystem::path& aPath) {
+        saverRan = true;
+        return aSave(aPath);
+    });
+    // The saver tells its own failure; one that never ran had no place to write to.
+    if (!written && !saverRan && m_pictures)
+        tellExportFailed(PathText(GetImagePath(aName).parent_path()));
+    return written;
+}
+
+bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)
+{
+    if (!writePicture(aName, aSave))
         return false;
     m_settings->SetPicture(aId, aName);
     return true;
@@ -295,15 +313,10 @@ bool CReportBuilder::addGraph(const CString& aName, const CString& aId, const Sa
 
 bool CReportBuilder::addToldPicture(const CString& aName, const CString& aId, const Saver& aSave)
 {
-    bool saverRan = false;
-    const bool added = addPicture(aName, aId, [&saverRan, &aSave](const std::filesystem::path& aPath) {
-        saverRan = true;
-        return aSave(aPath);
-    });
-    // The saver tells its own failure; one that never ran had no place to write to.
-    if (!added && !saverRan && m_pictures)
-        tellExportFailed(PathText(GetImagePath(aName).parent_path()));
-    return added;
+    if (!writeToldPicture(aName, aSave))
+        return false;
+    m_settings->SetPicture(aId, aName);
+    return true;
 }
 
 void CReportBuilder::tellExportFailed(const CString& aReason)
@@ -505,18 +518,10 @@ void CReportBuilder::addShapePicture(const CShape3153& aShape, SReportBody& aBod
     // which every body of that kind shows.
     if (aShape.dimensionNames.GetSize() == 0 || !IsStorablePictureName(aShape.name))
         return;
-    const auto saveShape = [this, &aShape](const std::filesystem::path& aPath) {
-        return m_pictures->SaveShapePicture(aShape, aPath);
-    };
-    bool saverRan = false;
-    const std::filesystem::path path = GetImagePath(aShape.name);
-    CreateFilesFolder();
-    std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(path.parent_path(), error)) &&
-        ClearFilePlace(path) && (saverRan = true, saveShape(path)))
+    if (writeToldPicture(aShape.name, [this, &aShape](const std::filesystem::path& aPath) {
+            return m_pictures->SaveShapePicture(aShape, aPath);
+        }))
         aBody.shapePicture = aShape.name;
-    else if (!saverRan)
-        tellExportFailed(PathText(path.parent_path()));
 }
 
 void CReportBuilder::RemoveEntryPictures(ReportSection aSection)

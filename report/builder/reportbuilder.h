@@ -90,13 +90,17 @@ public:
 private:
     using Saver = std::function<bool(const std::filesystem::path&)>;
 
+    /// Writes picture aName into the pictures folder with aSave; true when written.
+    bool writePicture(const CString& aName, const Saver& aSave);
+    /// The same with a saver that tells its own failure: where it never ran (no place to write
+    /// to, the pictures folder not made) 40147 tells it here.
+    bool writeToldPicture(const CString& aName, const Saver& aSave);
     /// Writes picture aName with aSave; on success the report settings hold (aId, aName),
     /// replacing an earlier picture of aId.
     bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// A graph picture: a failed export shows 40147.
     bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
-    /// A picture whose saver tells its own failure: where it never ran (no place to write to,
-    /// the pictures folder not made) 40147 tells it here.
+    /// addPicture with a saver that tells its own failure (writeToldPicture).
     bool addToldPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// The cut's entry, of the temperatures with aTemperature: its graph and the body's picture
     /// with the cut marked, both or neither.

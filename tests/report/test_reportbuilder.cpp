@@ -542,6 +542,74 @@ TEST_F(ReportBuilder, TheBodysTemperingIsTheOneItsResultsWereComputedWith)
     EXPECT_EQ(value(bodySection(data), L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
 }
 
+// Each section of the page is one description: entries of one body and units share it, those
+// of another body or other units have their own, each with its own pictures, shape and units.
+// An entry taken out takes its body's shape picture along unless another body shows it too.
+TEST_F(ReportBuilder, EntriesOfTwoBodiesAndTwoUnitsHaveASectionEach)
+{
+    m_pictures.panes = {5};
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    // Another body shown in the temperature cut's window, whose picture was drawn in °F.
+    record().name = L"Deska";
+    record().shape.BuildDefault(kShapeBar, 1);
+    showInWindows(m_doc, m_pictures);
+    m_settings.m_temperatureUnit = 1;
+    m_doc.OnAddReportEntry(ResultViewKind::BodyTempCut);
+    m_settings.m_temperatureUnit = 0;
+
+    CReportData data = fill();
+    ASSERT_EQ(data.GetInstances(L"ID_2D_BODY").size(), 2u);
+    const CReportData& first = bodySection(data, 0);
+    const CReportData& second = bodySection(data, 1);
+    EXPECT_EQ(value(first, L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
+    EXPECT_EQ(value(first, L"ID_UNIT_TEMPERATURE"), CString(L"°C"));
+    EXPECT_TRUE(first.IsVisible(L"ID_2D_MECH") && first.IsVisible(L"ID_2D_CUT"));
+    EXPECT_FALSE(first.IsVisible(L"ID_2D_TEMP_CUT"));
+    EXPECT_FALSE(first.GetImage(kCzech, L"ID_2D_BODY_HARDNESS").IsEmpty());
+    EXPECT_TRUE(first.GetImage(kCzech, L"ID_2D_TEMP_CUT_GRAPH").IsEmpty());
+    EXPECT_EQ(value(second, L"ID_2D_BODY_NAME"), CString(L"Deska"));
+    EXPECT_EQ(value(second, L"ID_UNIT_TEMPERATURE"), CString(L"°F"));
+    EXPECT_FALSE(second.IsVisible(L"ID_2D_MECH") || second.IsVisible(L"ID_2D_CUT"));
+    EXPECT_FALSE(second.GetImage(kCzech, L"ID_2D_TEMP_CUT_GRAPH").IsEmpty());
+    EXPECT_NE(first.GetImage(kCzech, L"ID_2D_BODY_BMP"), second.GetImage(kCzech, L"ID_2D_BODY_BMP"));
+    EXPECT_TRUE(data.GetInstances(L"ID_STEEL_PROP").empty());
+
+    // The plate's entry taken out: its shape goes, the cylinder's stays.
+    const fs::path files = reportFolder() / u8path("tyč_files");
+    const fs::path plate = files / u8path((record().shape.name + L".png").ToUtf8());
+    ASSERT_TRUE(fs::is_regular_file(plate));
+    settings().SetSection(ReportSection::TemperatureCut, false);
+    m_doc.reportBuilder->RemoveEntryPictures(ReportSection::TemperatureCut);
+    EXPECT_FALSE(fs::exists(plate));
+    EXPECT_EQ(fill().GetInstances(L"ID_2D_BODY").size(), 1u);
+    ASSERT_TRUE(described(ReportSection::Cut) && described(ReportSection::Cut)->body);
+    EXPECT_TRUE(fs::is_regular_file(files / u8path((described(ReportSection::Cut)->body->shapePicture + L".png").ToUtf8())));
+}
+
+// Entries stored before they were described say "-" for what they do not hold, in one section of
+// each kind, their numbers in °C and MPa, whatever the project and the settings hold now.
+TEST_F(ReportBuilder, EntriesWithoutADescriptionShowDashesForWhatTheyDoNotHold)
+{
+    for (const ReportSection section : {ReportSection::CoolingCurves, ReportSection::Cut})
+        settings().SetSection(section, true);
+    m_settings.m_temperatureUnit = 1;
+    const CReportData  data = fill();
+    const CReportData& steel = steelSection(data);
+    const CReportData& body = bodySection(data);
+    EXPECT_EQ(value(steel, L"ID_STEEL_TYPE"), CString(L"-"));
+    EXPECT_EQ(value(steel, L"ID_STEEL_CHEM_COMP_C"), CString(L"-"));
+    EXPECT_EQ(value(steel, L"ID_STEEL_GRSIZE"), CString(L"-"));
+    EXPECT_EQ(value(steel, L"ID_UNIT_TEMPERATURE"), CString(L"°C"));
+    EXPECT_EQ(value(body, L"ID_2D_BODY_NAME"), CString(L"-"));
+    EXPECT_EQ(value(body, L"ID_2D_STEEL_CHEM_COMP_MN"), CString(L"-"));
+    EXPECT_EQ(value(body, L"ID_2D_BODY_INIT_TEMP"), CString(L"-"));
+    EXPECT_EQ(value(body, L"ID_2D_COOL_SECTION_COND_1"), CString(L"-"));
+    EXPECT_FALSE(body.IsVisible(L"ID_2D_DIMENSIONS"));
+    EXPECT_FALSE(body.IsVisible(L"ID_2D_BODY_TEMPERING"));
+    EXPECT_TRUE(body.GetImage(kCzech, L"ID_2D_BODY_BMP").IsEmpty());
+}
+
 TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
 {
     m_pictures.panes = {5, 13, 99, 14};
