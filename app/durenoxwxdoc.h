@@ -39,6 +39,9 @@ public:
     /// A cut view's body picture with its cut marked, as a PNG file; false for other views and
     /// when the picture could not be made or written.
     virtual bool SaveCutPicture(const std::filesystem::path& /*aPath*/) { return false; }
+    /// The run the view shows, as a report entry of its pictures describes it (the views that
+    /// give entries); none for other views and a view that shows no run.
+    virtual std::optional<SReportRun> ReportRun() const { return std::nullopt; }
 };
 
 /// Makes the result windows of one project document (the result-view library registers it).

@@ -12,6 +12,7 @@
 #include "graph2d/wx/labelview.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/prompt.h"
+#include "project/document.h"
 
 #include <wx/docmdi.h>
 
@@ -138,4 +139,54 @@ bool CReportPictures::SaveShapePicture(const CShape3153& aShape, const std::file
         return true;
     Prompts().Prompt(40147, PromptButtons::Ok, PromptIcon::Warning);
     return false;
+}
+
+std::optional<SReportRun> CReportPictures::RunOf(ReportSection aSection)
+{
+    const CDurenoxDoc* doc = m_doc.Document();
+    if (!doc)
+        return std::nullopt;
+    const auto activeRun = [this](ResultViewKind aKind) -> std::optional<SReportRun> {
+        const auto* view = dynamic_cast<const IResultView*>(activeView());
+        return view && view->ResultKind() == aKind ? view->ReportRun() : std::nullopt;
+    };
+    switch (aSection)
+    {
+    case ReportSection::SingleCurveGraph: return activeRun(ResultViewKind::CurveResult);
+    case ReportSection::AllCurvesGraph: return activeRun(ResultViewKind::CycleResult);
+    case ReportSection::Cut: return activeRun(ResultViewKind::BodyCut);
+    case ReportSection::TemperatureCut: return activeRun(ResultViewKind::BodyTempCut);
+    case ReportSection::MechanicalProperties:
+    case ReportSection::Structure:
+    {
+        // The panes taken are those of one record: the first tells its run.
+        const bool mechanical = aSection == ReportSection::MechanicalProperties;
+        const std::vector<IResultView*> panes =
+            contourPanes(mechanical ? ResultViewKind::Mechanical : ResultViewKind::Structure, mechanical);
+        return panes.empty() ? std::nullopt : panes.front()->ReportRun();
+    }
+    case ReportSection::CoolingCurves:
+    {
+        // The graph of the cooling curves is input: the steel they would be run with now.
+        const int steel = doc->config.currentSteel;
+        if (steel < 0 || steel >= doc->steels.GetSize())
+            return std::nullopt;
+        SReportRun run;
+        run.steel = DescribeSteel(*doc->steels[steel], doc->steels[steel]->steelGroup);
+        return run;
+    }
+    case ReportSection::ActualTemperature:
+    {
+        // The body page shows the current body's temperatures.
+        const int body = doc->config.currentBody;
+        if (body < 0 || body >= doc->projects.GetSize() || !doc->projects[body])
+            return std::nullopt;
+        const C2DFEMProject25& record = *doc->projects[body];
+        SReportRun             run;
+        run.body = DescribeBody(record, doc->regimes);
+        run.shape = std::make_shared<const CShape3153>(record.shape);
+        return run;
+    }
+    }
+    return std::nullopt;
 }

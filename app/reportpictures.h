@@ -29,6 +29,10 @@ public:
     /// The body page's preview of the current body's temperatures.
     bool SaveActualTemperatures(const std::filesystem::path& aPath) override;
     bool SaveShapePicture(const CShape3153& aShape, const std::filesystem::path& aPath) override;
+    /// The run of the window the section's pictures come from (IResultView::ReportRun); on the
+    /// input pages, the current steel of the hardening page's graph and the current body of
+    /// the body page's picture.
+    std::optional<SReportRun> RunOf(ReportSection aSection) override;
 
 private:
     /// The view of the main window's active project window when it is this document's.

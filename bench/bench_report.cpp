@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@ void GenerateReportOf40Pictures(benchmark::State& aState)
     pictures.structureViews = {0, 1, 2, 3, 4};
     CDurenoxDoc doc;
     SetUpReportProject(doc, pictures, folder, prompt);
+    ShowInFakeWindows(doc, pictures);
 
     for (int round = 0; round < 2; ++round)
     {
@@ -47,7 +50,9 @@ void GenerateReportOf40Pictures(benchmark::State& aState)
         doc.pageFlags[2] = 1;  // the hardening page
         doc.OnAddReportEntry(ResultViewKind::Root);
     }
-    const std::size_t entryPictures = pictures.calls.size();
+    // The body's shape is taken with each body entry beside its pictures.
+    const auto entryPictures = static_cast<std::size_t>(std::count_if(
+        pictures.calls.begin(), pictures.calls.end(), [](const std::string& aCall) { return aCall != "shape"; }));
     if (entryPictures != 40)
         aState.SkipWithError("the entries did not take 40 pictures");
 

@@ -2,6 +2,7 @@
 // 100, 110, … °C up to Ac1 (about 60 runs) on a new project's quenched and tempered curve.
 #include "graph2d/labelmanager.h"
 #include "project/document.h"
+#include "project/resultwindows.h"
 #include "results/core/resultpanels.h"
 
 #include <benchmark/benchmark.h>
@@ -22,13 +23,14 @@ static void BM_TemperingCurvesPanel(benchmark::State& aState)
         return;
     }
     aState.counters["Ac1"] = doc.metalurg.GetContext()->Ac1;
-    CLabelManager page;
+    const std::shared_ptr<const SCurveRun> run = doc.TakeCurveRun(0, {});
+    CLabelManager                          page;
     for (auto _ : aState)
     {
         // A rebuild starts from an empty page, as the view's does.
         while (page.GetLabelCount() > 0)
             page.RemoveLabel(0);
-        ShowTemperingCurves(page, doc, *doc.curves[0]);
+        ShowTemperingCurves(page, *run, 0, doc.detailBuffer);
         benchmark::DoNotOptimize(page.GetLabelCount());
     }
     aState.counters["labels"] = page.GetLabelCount();

@@ -6,6 +6,8 @@
 #include "project/curvecalc.h"
 #include "project/resultwindows.h"
 
+#include <iterator>
+
 namespace
 {
 constexpr std::uint32_t kNoRegime = 3344;  // "Nezadaná popouštěcí křivka!"
@@ -77,34 +79,80 @@ void CDurenoxDoc::updateAllViews()
         m_views->UpdateViews();
 }
 
-void CDurenoxDoc::showCurveResult(bool aShown)
+void CDurenoxDoc::showCurveResult(bool aShown, std::shared_ptr<const SCurveRun> aRun)
 {
     quenchShown = aShown && m_resultWindows && quenchResult ? 1 : 0;
     temperShown = aShown && m_resultWindows && temperResult ? 1 : 0;
     if (!m_resultWindows)
         return;
     if (aShown)
-        m_resultWindows->ShowCurveResult({config.currentCoolingCurve, muchAustenite != 0});
+        m_resultWindows->ShowCurveResult({config.currentCoolingCurve, muchAustenite != 0, std::move(aRun)});
     else if (m_resultWindows->IsOpen(ResultViewKind::CurveResult))
         m_resultWindows->Close(ResultViewKind::CurveResult);
 }
 
-int CDurenoxDoc::QuenchCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
-                             const CCoolingCurve25* aCurve, int aKeepLines)
+std::shared_ptr<SCurveRun> CDurenoxDoc::TakeCurveRun(int aIndex, const SResultTempering& aTempering) const
+{
+    auto run = std::make_shared<SCurveRun>();
+    run->steel.Copy(metalurg);
+    // The context's tempering tables point into the working data's, which the steel page fills
+    // again: the run keeps its own.
+    SMetContext& context = *run->steel.GetContext();
+    for (std::size_t slot = 0; slot < std::size(context.TemperTables); ++slot)
+    {
+        STemperTable&             table = context.TemperTables[slot];
+        std::vector<STablePoint>& points = run->tables.slots[slot];
+        if (table.TablePoints && table.TableCount > 0)
+            points.assign(table.TablePoints, table.TablePoints + table.TableCount);
+        table.TablePoints = points.empty() ? nullptr : points.data();
+        table.TableCount = static_cast<int>(points.size());
+    }
+    // The cooling curve the context was calculated along belongs to the run that is over.
+    context.Points = nullptr;
+    context.PointCount = 0;
+    for (const CMetal::ListArray* lists : {&metal.QuenchDiagramLists, &metal.QuenchAcLists})
+    {
+        CMetal::ListArray& copy = lists == &metal.QuenchDiagramLists ? run->metal.QuenchDiagramLists
+                                                                     : run->metal.QuenchAcLists;
+        for (const std::unique_ptr<CMetal::PointList>& list : *lists)
+        {
+            auto points = std::make_unique<CMetal::PointList>();
+            if (list)
+                for (int i = 0; i < list->GetSize(); ++i)
+                    points->Add(std::make_unique<C2DPoint>(*list->GetAt(i)));
+            copy.push_back(std::move(points));
+        }
+    }
+    for (const auto& curve : curves)
+        run->curves.push_back(curve ? *curve : CCoolingCurve25());
+    run->curve = aIndex;
+    for (const auto& regime : regimes)
+        run->regimes.push_back(regime ? *regime : CTemperingCurve20());
+    run->tempered = temperResult != 0;
+    const int steel = config.currentSteel;
+    if (steel >= 0 && steel < steels.GetSize())
+    {
+        run->chemistry = *steels[steel];
+        run->corrections = *corrections.GetAt(steel);
+        run->ownTemperingCurves = currentMechOption();
+    }
+    run->reportSteel = DescribeSteel(run->chemistry, context.MetalurgType);
+    const CCoolingCurve25& curve = *curves.GetAt(aIndex);
+    run->entry = {aTempering, {curve.name, curve.note}, curveNumbersOf(context)};
+    return run;
+}
+
+int CDurenoxDoc::QuenchCurve(CMetalurg& aMetalurg, const CCorrections& aCorrections, const CCoolingCurve25* aCurve,
+                             int aKeepLines)
 {
     quenchResult = temperResult = muchAustenite = 0;
     const int code = CalcQuench(metal, aMetalurg, aCorrections, aCurve, aKeepLines, 1);
-    const bool shown = countsAsShown(code);
-    quenchResult = shown ? 1 : 0;
+    quenchResult = countsAsShown(code) ? 1 : 0;
     muchAustenite = code == kCurveCalcMuchAustenite ? 1 : 0;
-    if (aReturnOnly)
-        return code;
-    showCurveResult(shown);
-    updateAllViews();
     return code;
 }
 
-void CDurenoxDoc::QuenchAndTemperCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
+void CDurenoxDoc::QuenchAndTemperCurve(CMetalurg& aMetalurg, const CCorrections& aCorrections,
                                        const CCoolingCurve25* aCurve, const CTemperingCurve20* aRegime,
                                        int aKeepLines, SCurveCalcMessage* aNoTemper)
 {
@@ -127,10 +175,6 @@ void CDurenoxDoc::QuenchAndTemperCurve(bool aReturnOnly, CMetalurg& aMetalurg, c
     }
     if (aNoTemper && !temperResult)
         *aNoTemper = message;
-    if (aReturnOnly)
-        return;
-    showCurveResult(shown);
-    updateAllViews();
 }
 
 int CDurenoxDoc::QuenchBodyPoint(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve)
@@ -224,19 +268,19 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     const int              keepLines = metalurg.GetUseEditedDiagram();
     if (aNoTemper)
         *aNoTemper = {};
-    // The run's own tempering, the curve's name and the result's numbers, taken now: the curve,
-    // the selection, the regimes and the working steel data may change after it.
-    curveRunTempering = {};
-    curveRunTitle = {curve->name, curve->note};
-    curveRunNumbers = {};
-    const int mode = TemperingOf(*curve, regimes).mode;
+    // The run's own tempering is taken now, with the curve's name and the result's numbers
+    // (TakeCurveRun): the curve, the selection, the regimes and the working steel data may
+    // change after it.
+    SResultTempering tempering;
+    const int        mode = TemperingOf(*curve, regimes).mode;
     if (mode == CCoolingCurve20::kNoTempering)
     {
-        const int code = QuenchCurve(aReturnOnly, metalurg, steelCorrections, curve, keepLines);
-        if (quenchResult)
+        const int code = QuenchCurve(metalurg, steelCorrections, curve, keepLines);
+        tempering.mode = mode;
+        if (!aReturnOnly)
         {
-            curveRunTempering.mode = mode;
-            curveRunNumbers = curveNumbersOf(*metalurg.GetContext());
+            showCurveResult(quenchResult != 0, quenchResult ? TakeCurveRun(aIndex, tempering) : nullptr);
+            updateAllViews();
         }
         return code;
     }
@@ -249,23 +293,24 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     const CTemperingCurve20* regime = temperingCurveOf(*curve, generic, refusal, message);
     if (regime)
     {
-        QuenchAndTemperCurve(aReturnOnly, metalurg, steelCorrections, curve, regime, keepLines, aNoTemper);
-        if (quenchResult)
+        QuenchAndTemperCurve(metalurg, steelCorrections, curve, regime, keepLines, aNoTemper);
+        // The time and temperature are the run's only when it tempered by them; a regime is
+        // named by its name and note.
+        tempering.mode = mode;
+        if (mode == CCoolingCurve20::kSimpleTempering)
         {
-            // The time and temperature are the run's only when it tempered by them; a regime
-            // is named by its name and note.
-            curveRunTempering.mode = mode;
-            if (mode == CCoolingCurve20::kSimpleTempering)
-            {
-                curveRunTempering.hours = curve->temperTime;
-                curveRunTempering.temperatureC = curve->temperTemperature;
-            }
-            else
-            {
-                curveRunTempering.regimeName = regime->name;
-                curveRunTempering.regimeNote = regime->note;
-            }
-            curveRunNumbers = curveNumbersOf(*metalurg.GetContext());
+            tempering.hours = curve->temperTime;
+            tempering.temperatureC = curve->temperTemperature;
+        }
+        else
+        {
+            tempering.regimeName = regime->name;
+            tempering.regimeNote = regime->note;
+        }
+        if (!aReturnOnly)
+        {
+            showCurveResult(quenchResult != 0, quenchResult ? TakeCurveRun(aIndex, tempering) : nullptr);
+            updateAllViews();
         }
         return 0;
     }
@@ -275,7 +320,7 @@ int CDurenoxDoc::RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCa
     if (aReturnOnly)
     {
         // The quench stands without the tempering: the caller reads it from the context.
-        QuenchCurve(true, metalurg, steelCorrections, curve, keepLines);
+        QuenchCurve(metalurg, steelCorrections, curve, keepLines);
         return refusal;
     }
     // No result of another tempering stays on show.

@@ -204,6 +204,7 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     const SResultTempering            tempering = settings.curveTempering;
     const std::optional<SCurveResultNumbers> numbers = settings.curveNumbers;
     const std::optional<SCurveTitle>  title = settings.curveTitle;
+    const auto                        descriptions = settings.descriptions;
     report->CreateFilesFolder();
     switch (*entry)
     {
@@ -220,7 +221,7 @@ void CDurenoxDoc::OnAddReportEntry(std::optional<ResultViewKind> aActive)
     // The entry is kept in the report at once: it is there at the next opening of the project,
     // shown or not.
     if (settings.sections != sections || settings.pictures != pictures || settings.curveTempering != tempering ||
-        settings.curveNumbers != numbers || settings.curveTitle != title)
+        settings.curveNumbers != numbers || settings.curveTitle != title || settings.descriptions != descriptions)
         report->StoreEntries();
 }
 
@@ -572,6 +573,8 @@ bool CDurenoxDoc::CalcAllCurveResults()
     }
     data.hardnessScale = config.hardnessScale;
     data.noTemperValues = !anyValueFrom(7);
+    // The steel the run calculated with, for what its window's report entry says.
+    data.steel = DescribeSteel(*steels.GetAt(config.currentSteel), metalurg.GetContext()->MetalurgType);
     if (m_resultWindows)
         m_resultWindows->ShowCycleResults(data);
     return true;
@@ -690,6 +693,7 @@ void CDurenoxDoc::CalcCutProperties(const C2DFEMProject25& aRecord, int aCut, in
     data.depthTo = aDepthTo;
     data.record = &aRecord;
     data.hardnessScale = config.hardnessScale;
+    data.body = DescribeBody(aRecord, regimes);
     if (m_resultWindows)
         m_resultWindows->ShowCutProperties(data);
 }
@@ -749,6 +753,7 @@ void CDurenoxDoc::CalcCutTemperatures(const C2DFEMProject25& aRecord, int aCut, 
     data.title = aRecord.name;
     data.cut = aCut;
     data.record = &aRecord;
+    data.body = DescribeBody(aRecord, regimes);
     if (m_resultWindows)
         m_resultWindows->ShowCutTemperatures(data);
 }
@@ -800,6 +805,7 @@ void CDurenoxDoc::OnStructureContours()
     frame.record = std::make_shared<const C2DFEMProject25>(*record);
     frame.title = CStringEx(kStructureTitle) + CString(L" ") + record->name;
     frame.wide = wideBody(*record);
+    frame.body = DescribeBody(*record, regimes);
     for (const auto& group : groups)
     {
         frame.phases = group;
@@ -826,6 +832,7 @@ void CDurenoxDoc::OnPropertyContours()
     frame.record = std::make_shared<const C2DFEMProject25>(*record);
     frame.title = CStringEx(kMechanicalTitle) + CString(L" ") + record->name;
     frame.wide = wideBody(*record);
+    frame.body = DescribeBody(*record, regimes);
     const int scale = std::clamp(config.hardnessScale, 0, 3);
     frame.quenchQuantity = 5 + scale;
     frame.temperQuantity = 9 + scale;

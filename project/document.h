@@ -56,6 +56,7 @@ class IProjectFrames;
 class IResultWindows;
 class IStructureRunHost;
 struct SCurveCalcMessage;
+struct SCurveRun;
 enum class ResultViewKind;
 
 /// Outcome of opening or saving a project file.
@@ -480,16 +481,15 @@ public:
     static std::vector<std::vector<int>> SplitStructurePhases(const std::vector<int>& aPhases);
 
     // --- single-curve runs (curveruns.cpp) ----------------------------------------------------------
-    /// Quenches aCurve with the document's calculation object and shows it in the curve result
-    /// window (unless aReturnOnly). Sets quenchResult (and muchAustenite) when it counts as shown.
-    int  QuenchCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
-                     const CCoolingCurve25* aCurve, int aKeepLines);
+    /// Quenches aCurve on aMetalurg with the document's calculation object. Sets quenchResult
+    /// (and muchAustenite) when it counts as shown; shows nothing.
+    int  QuenchCurve(CMetalurg& aMetalurg, const CCorrections& aCorrections, const CCoolingCurve25* aCurve,
+                     int aKeepLines);
     /// Quenches, then tempers along aRegime; the result is in quenchResult and temperResult.
     /// @param[out] aNoTemper  without a tempered result, the message of the quench or tempering
     ///                        that gave none (id 0 when it had none); may be null
-    void QuenchAndTemperCurve(bool aReturnOnly, CMetalurg& aMetalurg, const CCorrections& aCorrections,
-                              const CCoolingCurve25* aCurve, const CTemperingCurve20* aRegime, int aKeepLines,
-                              SCurveCalcMessage* aNoTemper = nullptr);
+    void QuenchAndTemperCurve(CMetalurg& aMetalurg, const CCorrections& aCorrections, const CCoolingCurve25* aCurve,
+                              const CTemperingCurve20* aRegime, int aKeepLines, SCurveCalcMessage* aNoTemper = nullptr);
     /// The same for a curve at a point of aRecord with the record's steel, shown in the
     /// body-point window, which receives a calculation object of its own.
     int  QuenchBodyPoint(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve);
@@ -502,7 +502,9 @@ public:
     int  CalcTemperingCondition(const C2DFEMProject25& aRecord, const CCoolingCurve25& aCurve,
                                 const CTemperingCurve20* aRegime);
     /// The same for the project's cooling curve aIndex with the current steel; an index outside
-    /// the curves raises CInvalidArgException. A tempering the runs refuse (temperingCurveOf)
+    /// the curves raises CInvalidArgException. Unless aReturnOnly, a result is shown in the
+    /// curve result window with its run (SCurveRun): the window shows that run whatever the
+    /// pages do with the working data after. A tempering the runs refuse (temperingCurveOf)
     /// shows its message and returns its code, no result shown; with aReturnOnly the curve is
     /// quenched all the same, for a caller that reads the quench from the context.
     /// @param[out] aNoTemper  for a tempered curve without a tempered result, why: the refusal's
@@ -510,19 +512,16 @@ public:
     ///                        otherwise. May be null.
     int  RecalcTemperingCondition(bool aReturnOnly, int aIndex, SCurveCalcMessage* aNoTemper = nullptr);
 
+    /// The run of the project's curve aIndex that the working steel data and the calculation
+    /// object hold after its calculation (RecalcTemperingCondition), with the tempering it
+    /// computed with (aTempering): what its window shows and its report entry describes. An
+    /// index outside the curves raises CInvalidArgException.
+    std::shared_ptr<SCurveRun> TakeCurveRun(int aIndex, const SResultTempering& aTempering) const;
+
     /// Flags of the last single-curve run.
     std::int32_t quenchResult = 0;
     std::int32_t temperResult = 0;
     std::int32_t muchAustenite = 0;  ///< more than 25 % retained austenite
-    /// The tempering the context's single-curve result was computed with: the curve's mode,
-    /// time and temperature and the regime's name and note as the run took them; mode -1 when
-    /// the last run gave no result. A report entry keeps it with the result's numbers.
-    SResultTempering curveRunTempering;
-    /// The name and note of the curve that result was computed for, as the run took them.
-    SCurveTitle curveRunTitle;
-    /// That result's numbers as the run left them, meaningful with curveRunTempering: the
-    /// context is the steel page's working data, which the page replaces when it is shown.
-    SCurveResultNumbers curveRunNumbers;
 
     // --- metallurgical calculations (documentcalc.cpp) ----------------------------------------
     /// Checks the alloying of aContext's steel group; a refusal shows its message (whatever a
@@ -723,8 +722,9 @@ private:
                                               SCurveCalcMessage& aMessage) const;
     /// The display unit of temperatures for messages: 0 °C, 1 °F.
     int temperatureUnit() const { return m_temperatureUnit ? m_temperatureUnit() : 0; }
-    /// Shows a single-curve result or closes its window.
-    void showCurveResult(bool aShown);
+    /// Shows a single-curve result with its run aRun, or closes its window (aShown false).
+    void showCurveResult(bool aShown, std::shared_ptr<const SCurveRun> aRun = nullptr);
+
     /// Closes every window that shows results of a structure run: before a run that goes ahead.
     void closeOldResultWindows();
     void updateAllViews();

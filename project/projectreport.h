@@ -5,6 +5,7 @@
 
 #include "platform/cstr.h"
 #include "project/fem2d/femproject.h"
+#include "project/reportrun.h"
 
 #include <array>
 #include <filesystem>
@@ -38,26 +39,6 @@ struct SReportPicture
     bool    operator==(const SReportPicture&) const = default;
 };
 
-/// The numbers of a single-curve result as its report entry shows them, in display order.
-struct SCurveResultNumbers
-{
-    std::array<double, 5> shares{};        ///< ferrite, pearlite, bainite, martensite, austenite, %
-    std::array<double, 4> temperatures{};  ///< Ac3, Ac1, Ar3, Ar1, °C
-    std::array<double, 6> quenched{};      ///< HV, HB, HRC, HSH, Re, Rm after quenching
-    std::array<double, 7> tempered{};      ///< the same and KCV after tempering
-    bool                  hasTempering = false;  ///< the run tempered: the tempered ones count
-
-    bool operator==(const SCurveResultNumbers&) const = default;
-};
-
-/// The name and note of the cooling curve whose result a single-curve entry shows.
-struct SCurveTitle
-{
-    CString name;
-    CString note;
-    bool    operator==(const SCurveTitle&) const = default;
-};
-
 /// The report settings: which sections and pictures the report holds, whether they changed since
 /// the project opened, whether a report page exists, where it goes and in which picture format.
 class CReportSettings
@@ -76,6 +57,7 @@ public:
         curveTempering = {};
         curveNumbers.reset();
         curveTitle.reset();
+        descriptions = {};
         outputPath.clear();
         imageFormat = L"png";
     }
@@ -127,6 +109,10 @@ public:
     /// its tempering and numbers; none for an entry stored before they were kept, which names
     /// no curve rather than the one selected now.
     std::optional<SCurveTitle>  curveTitle;
+    /// What each entry says of the run its pictures show, taken with them at the add, by
+    /// ReportSection; none for an entry stored before descriptions were kept, whose page shows
+    /// "-" for what it does not hold. Cleared with its entry.
+    std::array<std::optional<SEntryDescription>, kSections> descriptions{};
     bool                        reportExists = false;
     std::filesystem::path       outputPath;
     CString                     imageFormat = L"png";
@@ -166,11 +152,17 @@ public:
     virtual bool SaveActualTemperatures(const std::filesystem::path& aPath) = 0;
     /// The picture of a part shape without a marker.
     virtual bool SaveShapePicture(const CShape3153& aShape, const std::filesystem::path& aPath) = 0;
+    /// The run whose pictures entry aSection takes, from the same window or page as its
+    /// pictures: the run the window keeps (the single curve's and all curves' windows, the cut
+    /// and contour windows), the body page's current body, the hardening page's current steel.
+    /// None where that window holds no run.
+    virtual std::optional<SReportRun> RunOf(ReportSection aSection) = 0;
 };
 
 /// The technical report of one project, made by the report subsystem. Each Add call exports the
-/// pictures of one section from the project's window of that kind and sets the section's flag
-/// in the report settings it was made with.
+/// pictures of one section from the project's window of that kind, keeps what that window's run
+/// was made of beside them (CReportSettings::descriptions) and sets the section's flag in the
+/// report settings it was made with. The page is written from those entries alone.
 class IProjectReport
 {
 public:

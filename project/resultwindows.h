@@ -5,8 +5,14 @@
 #pragma once
 
 #include "metallurgy/metal.h"
+#include "metallurgy/model/metalurg.h"
 #include "platform/cstr.h"
+#include "project/records/chem.h"
 #include "project/records/coolingcurve.h"
+#include "project/records/corrections.h"
+#include "project/records/steeltempering.h"
+#include "project/records/temperingcurve.h"
+#include "project/reportrun.h"
 
 #include <array>
 #include <cstdint>
@@ -38,11 +44,53 @@ enum class ResultViewKind
     MechanicalOptionsDialog, ///< what the property contours show
 };
 
-/// Result of one cooling curve: which curve, and whether more than 25 % retained austenite.
+/// A single cooling curve's run as its window shows it, whatever the pages or later runs do
+/// with the document's working data: the steel block the run left, its diagram lines, the
+/// project's curves and regimes as the run saw them, and what its report entry says of it.
+/// Made by the document at the run and never changed after; the window shares it.
+struct SCurveRun
+{
+    SCurveRun() = default;
+    SCurveRun(const SCurveRun&) = delete;
+    SCurveRun& operator=(const SCurveRun&) = delete;
+
+    CMetalurg          steel;   ///< the steel block after the run: shares, properties, Ac, Ms, Mf
+    /// The tempering tables steel's context points into, its own (SModelTemperTables).
+    SModelTemperTables tables;
+    CMetal             metal;   ///< the transformation and Ac lines of the run
+    std::vector<CCoolingCurve25>   curves;   ///< the project's curves then
+    int                            curve = -1;  ///< the run's curve among them
+    std::vector<CTemperingCurve20> regimes;  ///< the project's regimes then
+    bool               tempered = false;     ///< the run has a result after tempering
+    CChem25            chemistry;            ///< the steel record the run calculated with
+    CCorrections       corrections;          ///< and its corrections
+    int                ownTemperingCurves = 0;  ///< the steel's switch for its own tempering curves
+    SReportSteel       reportSteel;          ///< the steel as the report describes it
+    SCurveEntry        entry;                ///< the curve's name, tempering and numbers
+
+    /// What the report takes of the run with its window's picture: its steel and its curve's
+    /// entry.
+    SReportRun ReportRun() const
+    {
+        SReportRun run;
+        run.steel = reportSteel;
+        run.curve = entry;
+        return run;
+    }
+    /// The run's curve; null without one.
+    const CCoolingCurve25* Curve() const
+    {
+        return curve >= 0 && curve < static_cast<int>(curves.size()) ? &curves[static_cast<std::size_t>(curve)] : nullptr;
+    }
+};
+
+/// Result of one cooling curve: which curve, whether more than 25 % retained austenite, and
+/// the run the window shows.
 struct SCurveResultData
 {
     int  curveIndex = -1;
     bool muchAustenite = false;
+    std::shared_ptr<const SCurveRun> run;
 };
 
 /// A cooling curve at a point of a body. The window owns metal from the hand-over on.
@@ -67,6 +115,7 @@ struct SCycleResultData
     std::vector<CString>                names;
     int                                 hardnessScale = 0;
     bool                                hasTemperResults = false;
+    SReportSteel                        steel;  ///< the steel the run calculated with
     /// Every value after tempering is 0: the table marks tempering results as missing.
     bool                                noTemperValues = false;
 };
@@ -87,6 +136,7 @@ struct SCutPropertiesData
     double                               depthTo = 0.0;    ///< m
     const C2DFEMProject25*               record = nullptr;  ///< Not owned
     int                                  hardnessScale = 0;
+    SReportBody                          body;  ///< the record as the report describes it
 };
 
 /// Temperatures along a cut at one stored step.
@@ -101,6 +151,7 @@ struct SCutTemperaturesData
     CString             title;        ///< the record's name
     int                 cut = 0;
     const C2DFEMProject25* record = nullptr;  ///< Not owned: the document's record
+    SReportBody         body;  ///< the record as the report describes it
 };
 
 /// A frame of phase-share contours on its own copy of the record.
@@ -110,6 +161,7 @@ struct SStructureFrameData
     CString                                title;
     bool                                   wide = false;  ///< the body is wider than high
     std::vector<int>                       phases;        ///< codes 0 ferrite … 4 austenite, 1 to 3
+    SReportBody                            body;          ///< the record as the report describes it
 };
 
 /// A frame of property contours on its own copy of the record.
@@ -122,6 +174,7 @@ struct SMechanicalFrameData
     int                                    temperQuantity = 9;  ///< 9 HV … 12 HSH
     int                                    firstChoice = 0;     ///< the options dialog's choices
     int                                    secondChoice = 0;
+    SReportBody                            body;                ///< the record as the report describes it
 };
 
 /// What the property-cut dialog returns.

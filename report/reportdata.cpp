@@ -64,6 +64,23 @@ void CReportData::SetImage(const CString& aLanguage, const CString& aId, const C
         language->second[aId] = aPath;
 }
 
+CReportData& CReportData::AddInstance(const CString& aBlockId)
+{
+    auto instance = std::make_unique<CReportData>();
+    for (const auto& [language, values] : m_values)
+        instance->AddLanguage(language);
+    return *m_instances[aBlockId].emplace_back(std::move(instance));
+}
+
+std::vector<const CReportData*> CReportData::GetInstances(const CString& aBlockId) const
+{
+    std::vector<const CReportData*> instances;
+    if (const auto found = m_instances.find(aBlockId); found != m_instances.end())
+        for (const std::unique_ptr<CReportData>& instance : found->second)
+            instances.push_back(instance.get());
+    return instances;
+}
+
 CString CReportData::GetImage(const CString& aLanguage, const CString& aId) const
 {
     const auto language = m_pictures.find(aLanguage);

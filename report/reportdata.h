@@ -1,12 +1,14 @@
 // The values that a report template's placeholders stand for: per language, a list of texts
-// for every placeholder id and a picture path for every picture id, and one list of hidden ids
-// that switches conditional blocks of the template off. The report builder fills it from a
-// project; the template loader reads it while it builds the report model.
+// for every placeholder id and a picture path for every picture id, one list of hidden ids
+// that switches conditional blocks of the template off, and for a repeatable block the values
+// of each of its instances. The report builder fills it from a project; the template loader
+// reads it while it builds the report model.
 #pragma once
 
 #include "platform/cstr.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace ZEBReports::XmlParser
@@ -34,6 +36,14 @@ public:
     /// language is missing.
     void SetImage(const CString& aLanguage, const CString& aId, const CString& aPath);
 
+    /// The values of one more instance of the repeatable block aBlockId (a template block marked
+    /// repeat="1"): the block is written once per instance, in the order they were added, each
+    /// time with that instance's values alone, which start with the languages of this data.
+    /// The data owns the instance.
+    CReportData& AddInstance(const CString& aBlockId);
+    /// The instances of aBlockId in order; empty when none were added.
+    std::vector<const CReportData*> GetInstances(const CString& aBlockId) const;
+
     /// The picture path of aId; empty when there is none.
     CString GetImage(const CString& aLanguage, const CString& aId) const;
     /// How many values aId has; 0 when the language or the id is missing.
@@ -51,5 +61,7 @@ private:
     std::vector<CString>          m_hidden;    ///< in the order hidden; duplicates allowed
     std::map<CString, Values>     m_values;    ///< language -> id -> values
     std::map<CString, Pictures>   m_pictures;  ///< language -> id -> picture path
+    /// block id -> its instances, owned
+    std::map<CString, std::vector<std::unique_ptr<CReportData>>> m_instances;
 };
 } // namespace ZEBReports::XmlParser

@@ -200,15 +200,29 @@ public:
             else if (name == L"image")
                 readImage(child);
             else if (name == L"block")
-            {
-                const std::optional<CString> id = attribute(child, "id");
-                if (id && m_data.IsVisible(*id))
-                    ReadChildren(child);
-            }
+                readBlock(child);
         }
     }
 
 private:
+    /// A visible block's children; a repeatable one's once per instance the data holds for it,
+    /// with that instance's values (once with these values when it holds none).
+    void readBlock(const CXmlNode& aBlock)
+    {
+        const std::optional<CString> id = attribute(aBlock, "id");
+        if (!id || !m_data.IsVisible(*id))
+            return;
+        const std::vector<const CReportData*> instances =
+            intAttribute(aBlock, "repeat", 0) ? m_data.GetInstances(*id) : std::vector<const CReportData*>();
+        if (instances.empty())
+        {
+            ReadChildren(aBlock);
+            return;
+        }
+        for (const CReportData* instance : instances)
+            CDocumentReader(*instance, m_document).ReadChildren(aBlock);
+    }
+
     template <class T> T* append(std::unique_ptr<T> aChild)
     {
         T* child = aChild.get();

@@ -187,10 +187,11 @@ CMechanicalFrame* CMechanicalFrame::Open(CDurenoxWxDoc& aDoc, const SMechanicalF
         quenched = std::move(copy);
     }
     std::vector<CContourResultView*> views;
+    const auto                       body = std::make_shared<const SReportBody>(aData.body);
     for (int code : grid.codes)
     {
         auto* view = new CMechanicalView;
-        view->SetRecord(IsTemperQuantity(code) ? record : quenched);
+        view->SetRecord(IsTemperQuantity(code) ? record : quenched, body);
         const CSampleCircle* sample = IsTemperQuantity(code) ? temperedSample.get() : quenchedSample.get();
         view->Setup(code, means, sample ? std::make_unique<CSampleCircle>(*sample) : nullptr);
         views.push_back(view);
@@ -224,10 +225,11 @@ CStructureFrame* CStructureFrame::Open(CDurenoxWxDoc& aDoc, const SStructureFram
     if (!aData.record || grid.IsEmpty() || !MainFrame())
         return nullptr;
     std::vector<CContourResultView*> views;
+    const auto                       body = std::make_shared<const SReportBody>(aData.body);
     for (int phase : grid.codes)
     {
         auto* view = new CStructureView;
-        view->SetRecord(aData.record);
+        view->SetRecord(aData.record, body);
         view->SetPhase(phase);
         views.push_back(view);
     }

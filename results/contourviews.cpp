@@ -45,6 +45,17 @@ CContourResultView::CContourResultView()
     SetManager(std::make_unique<CContourManagerEx>(this));
 }
 
+std::optional<SReportRun> CContourResultView::ReportRun() const
+{
+    if (!m_record || !m_body)
+        return std::nullopt;
+    SReportRun run;
+    run.body = *m_body;
+    // The shape shares its record's life: the report draws its picture at once.
+    run.shape = std::shared_ptr<const CShape3153>(m_record, &m_record->shape);
+    return run;
+}
+
 CDurenoxDoc* CContourResultView::Document() const
 {
     auto* doc = wxDynamicCast(GetDocument(), CDurenoxWxDoc);

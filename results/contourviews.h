@@ -22,8 +22,13 @@ public:
     /// Installs the picking plot.
     CContourResultView();
 
-    /// The record the pane shows; shared with the other panes of its window (not changed).
-    void SetRecord(std::shared_ptr<const C2DFEMProject25> aRecord) { m_record = std::move(aRecord); }
+    /// The record the pane shows and what the report says of it; both shared with the other
+    /// panes of its window (not changed).
+    void SetRecord(std::shared_ptr<const C2DFEMProject25> aRecord, std::shared_ptr<const SReportBody> aBody = nullptr)
+    {
+        m_record = std::move(aRecord);
+        m_body = std::move(aBody);
+    }
     const C2DFEMProject25* GetRecord() const { return m_record.get(); }
     CContourManagerEx&     Plot() const { return static_cast<CContourManagerEx&>(*GetManager()); }
 
@@ -36,6 +41,8 @@ public:
 
     void ReleasePlot() override { ContourSpace::CContourView::ReleasePlot(); }
     bool SaveContourPicture(const std::filesystem::path& aPath) override;
+    /// The body of the pane's record as its window was opened, with the record's shape.
+    std::optional<SReportRun> ReportRun() const override;
     const C2DFEMProject25* PickRecord() const override { return m_record.get(); }
     /// The pane's window comes to the front.
     void PickingEnded() override;
@@ -55,6 +62,7 @@ protected:
 
 private:
     std::shared_ptr<const C2DFEMProject25> m_record;
+    std::shared_ptr<const SReportBody>     m_body;  ///< null: none given
     bool                                   m_keepView = false;  ///< set while rebuildKeepingView runs
 
     wxDECLARE_ABSTRACT_CLASS(CContourResultView);

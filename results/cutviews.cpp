@@ -14,9 +14,20 @@ wxIMPLEMENT_DYNAMIC_CLASS(CBodyTempCutResultView, CGraphResultView);
 
 namespace
 {
-std::unique_ptr<CShape3153> shapeOf(const C2DFEMProject25* aRecord)
+std::shared_ptr<const CShape3153> shapeOf(const C2DFEMProject25* aRecord)
 {
-    return aRecord ? std::make_unique<CShape3153>(aRecord->shape) : nullptr;
+    return aRecord ? std::make_shared<const CShape3153>(aRecord->shape) : nullptr;
+}
+
+/// A cut view's run: its body as the document described it, with the shape it keeps.
+std::optional<SReportRun> cutRun(bool aFilled, const SReportBody& aBody, const std::shared_ptr<const CShape3153>& aShape)
+{
+    if (!aFilled)
+        return std::nullopt;
+    SReportRun run;
+    run.body = aBody;
+    run.shape = aShape;
+    return run;
 }
 
 /// aShape's picture with cut aCut marked, as PNG.
@@ -76,6 +87,11 @@ void CBodyCutResultView::OnUpdate(wxView* aSender, wxObject* aHint)
     RedrawWithoutFlicker(*this, [this] { build(); });
 }
 
+std::optional<SReportRun> CBodyCutResultView::ReportRun() const
+{
+    return cutRun(m_filled, m_data.body, m_shape);
+}
+
 bool CBodyCutResultView::SaveCutPicture(const std::filesystem::path& aPath)
 {
     return m_filled && saveCutBitmap(m_shape.get(), m_data.cut, aPath);
@@ -123,6 +139,11 @@ void CBodyTempCutResultView::OnUpdate(wxView* aSender, wxObject* aHint)
     if (wxDynamicCast(aHint, CValidityHint) || !m_filled || !m_units.Changed(kShowsTemperature))
         return;
     RedrawWithoutFlicker(*this, [this] { build(m_meanShown); });
+}
+
+std::optional<SReportRun> CBodyTempCutResultView::ReportRun() const
+{
+    return cutRun(m_filled, m_data.body, m_shape);
 }
 
 bool CBodyTempCutResultView::SaveCutPicture(const std::filesystem::path& aPath)

@@ -42,6 +42,8 @@ public:
     bool IsFilled() const { return m_filled; }
     const SCutPropertiesData& Data() const { return m_data; }
     bool SaveCutPicture(const std::filesystem::path& aPath) override;
+    /// The body of the kept values, with its shape.
+    std::optional<SReportRun> ReportRun() const override;
 
 protected:
     void CreateLabels() override {}
@@ -50,8 +52,8 @@ private:
     /// The page of the kept values in the display units now.
     void build();
 
-    SCutPropertiesData          m_data;
-    std::unique_ptr<CShape3153> m_shape;  ///< Owned copy of the body's shape, for its picture
+    SCutPropertiesData                m_data;
+    std::shared_ptr<const CShape3153> m_shape;  ///< Owned copy of the body's shape, for its picture
     SResultTempering            m_tempering;
     CShownUnits                 m_units;
     int                m_quantity = 0;
@@ -80,6 +82,8 @@ public:
     void FreeData();
     const SCutTemperaturesData& Data() const { return m_data; }
     bool SaveCutPicture(const std::filesystem::path& aPath) override;
+    /// The body of the kept values, with its shape.
+    std::optional<SReportRun> ReportRun() const override;
 
 protected:
     void CreateLabels() override {}
@@ -88,8 +92,8 @@ private:
     /// The page of the kept values in the display units now, with the mean when aShowMean.
     void build(bool aShowMean);
 
-    SCutTemperaturesData        m_data;
-    std::unique_ptr<CShape3153> m_shape;  ///< Owned copy of the body's shape, for its picture
+    SCutTemperaturesData              m_data;
+    std::shared_ptr<const CShape3153> m_shape;  ///< Owned copy of the body's shape, for its picture
     CShownUnits                 m_units;
     bool                 m_showMean = false;  ///< set by Fill, cleared by each ShowTemperatures
     bool                 m_meanShown = false;  ///< the page shows the mean

@@ -78,6 +78,15 @@ void CCycleResultView::FreeData()
     m_data = SCycleResultData();
 }
 
+std::optional<SReportRun> CCycleResultView::ReportRun() const
+{
+    if (m_data.names.empty())
+        return std::nullopt;
+    SReportRun run;
+    run.steel = m_data.steel;
+    return run;
+}
+
 // --- tables ------------------------------------------------------------------------------------------
 
 void CCycleResultTable::Fill(const SCycleResultData& aData, int aScale)

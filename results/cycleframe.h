@@ -33,6 +33,8 @@ public:
     /// Lets go of the results (the tables then show none).
     void FreeData();
     const SCycleResultData& Data() const { return m_data; }
+    /// The steel the results were calculated with; none without results.
+    std::optional<SReportRun> ReportRun() const override;
     /// A validity question is not the view's; after any other update the window shows its
     /// graphs and tables again when the stress unit changed, without coming to the front.
     void OnUpdate(wxView* aSender, wxObject* aHint = nullptr) override;

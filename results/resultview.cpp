@@ -5,6 +5,7 @@
 #include "graph2d/labelmanager.h"
 #include "graph2d/wx/labelwnd.h"
 #include "project/document.h"
+#include "project/resultwindows.h"
 #include "results/core/resultpanels.h"
 
 #include <wx/mdi.h>
@@ -36,12 +37,16 @@ void CResultView::Rebuild(bool aActivate)
     CLabelManager* page = GetManager();
     if (!doc || !page)
         return;
-    // Without its curve (deleted meanwhile) the results belong to no curve of the project.
-    if (m_highlighted < 0)
+    // Without its run (its curve deleted meanwhile) the view shows nothing.
+    if (m_run)
+    {
+        // The tempering page's curve dialog reads the detail of the last tempering run.
+        RebuildResultPage(*page, *m_run, doc->config.hardnessScale, doc->detailBuffer);
+        doc->detailBufferScale = doc->config.hardnessScale;
+    }
+    else
         while (page->GetLabelCount() > 0)
             page->RemoveLabel(0);
-    else
-        RebuildResultPage(*page, *doc, m_highlighted);
     if (aActivate)
         if (auto* frame = wxDynamicCast(GetFrame(), wxMDIChildFrame))
             frame->Activate();
@@ -50,25 +55,29 @@ void CResultView::Rebuild(bool aActivate)
 void CResultView::ShowQuenchResults()
 {
     CDurenoxDoc* doc = document();
-    const int    curve = doc ? doc->config.currentCoolingCurve : -1;
-    if (GetManager() && curve >= 0 && curve < doc->curves.GetSize())
-        ::ShowQuenchResults(*GetManager(), *doc, *doc->curves[curve], m_highlighted, doc->temperResult != 0);
+    if (GetManager() && doc && m_run)
+        ::ShowQuenchResults(*GetManager(), *m_run, m_run->tempered);
 }
 
 void CResultView::ShowTemperingRegime()
 {
-    CDurenoxDoc* doc = document();
-    const int    curve = doc ? doc->config.currentCoolingCurve : -1;
-    if (GetManager() && curve >= 0 && curve < doc->curves.GetSize())
-        ::ShowTemperingRegime(*GetManager(), *doc, *doc->curves[curve]);
+    if (GetManager() && m_run)
+        ::ShowTemperingRegime(*GetManager(), *m_run);
 }
 
 void CResultView::ShowTemperingCurves()
 {
     CDurenoxDoc* doc = document();
-    const int    curve = doc ? doc->config.currentCoolingCurve : -1;
-    if (GetManager() && curve >= 0 && curve < doc->curves.GetSize())
-        ::ShowTemperingCurves(*GetManager(), *doc, *doc->curves[curve]);
+    if (GetManager() && doc && m_run)
+    {
+        ::ShowTemperingCurves(*GetManager(), *m_run, doc->config.hardnessScale, doc->detailBuffer);
+        doc->detailBufferScale = doc->config.hardnessScale;
+    }
+}
+
+std::optional<SReportRun> CResultView::ReportRun() const
+{
+    return m_run ? std::optional<SReportRun>(m_run->ReportRun()) : std::nullopt;
 }
 
 int CResultView::InterpolateY(double aX, const std::vector<C2DPoint>& aPoints, double& aY)
@@ -81,6 +90,7 @@ void CResultView::CurveDeleted(int aOldIndex)
     if (aOldIndex == m_highlighted)
     {
         m_highlighted = -1;
+        m_run.reset();
         Rebuild(false);
     }
     else if (aOldIndex >= 0 && aOldIndex < m_highlighted)

@@ -112,6 +112,7 @@ void CResultWindows::ShowCurveResult(const SCurveResultData& aData)
         return;
     view->SetHighlighted(aData.curveIndex);
     view->SetWarning(aData.muchAustenite);
+    view->SetRun(aData.run);
     view->Rebuild(true);
 }
 

@@ -69,14 +69,56 @@ void setHardness(CReportData& aData, const wchar_t* aId, double aValue)
         aData.SetNumber(aId, aValue, 2, 0);
 }
 
-/// An input that may be missing (negative): "-", else as a whole number.
-void setOptional(CReportData& aData, const CString& aId, double aValue)
+/// A value that may be missing: "-", else as a whole number.
+void setOptional(CReportData& aData, const CString& aId, const std::optional<double>& aValue)
 {
-    if (aValue < 0.0)
-        aData.SetText(aId, L"-");
+    if (aValue)
+        aData.SetNumber(aId, *aValue, 0, 0);
     else
-        aData.SetNumber(aId, aValue, 0, 0);
+        aData.SetText(aId, L"-");
 }
+
+/// The entries of the steel section and of the body section, in the order the page shows them.
+constexpr ReportSection kSteelEntries[] = {ReportSection::CoolingCurves, ReportSection::SingleCurveGraph,
+                                           ReportSection::AllCurvesGraph};
+constexpr ReportSection kBodyEntries[] = {ReportSection::ActualTemperature, ReportSection::MechanicalProperties,
+                                          ReportSection::Structure, ReportSection::Cut, ReportSection::TemperatureCut};
+
+/// The template's block of an entry within its section.
+const wchar_t* entryBlock(ReportSection aSection)
+{
+    switch (aSection)
+    {
+    case ReportSection::CoolingCurves: return L"ID_COOLING_CURVES";
+    case ReportSection::SingleCurveGraph: return L"ID_MECH_SINGLE_CURVE";
+    case ReportSection::AllCurvesGraph: return L"ID_MECH_ALL_CURVES";
+    case ReportSection::Structure: return L"ID_2D_STRUCT";
+    case ReportSection::MechanicalProperties: return L"ID_2D_MECH";
+    case ReportSection::Cut: return L"ID_2D_CUT";
+    case ReportSection::TemperatureCut: return L"ID_2D_TEMP_CUT";
+    case ReportSection::ActualTemperature: return L"ID_2D_ACTUAL_TEMP";
+    }
+    return L"";
+}
+
+/// The display units of the settings now, those the windows draw their pictures in.
+SReportUnits currentUnits()
+{
+    const CAppSettings* settings = CurrentSettings();
+    return settings ? SReportUnits{CurrentTemperatureUnit(), settings->m_stressUnit} : SReportUnits{};
+}
+
+/// The unit texts of a section: those of its entries' pictures.
+void setUnits(CReportData& aData, const SReportUnits& aUnits)
+{
+    const CString temperature = GetTemperatureUnitLabel(aUnits.temperature);
+    const CString stress = GetStressUnitLabel(aUnits.stress);
+    aData.SetText(L"ID_UNIT_TEMPERATURE", temperature);
+    aData.SetText(L"ID_UNIT_TEMPERATURE_BRAC", L"[" + temperature + L"]");
+    aData.SetText(L"ID_UNIT_STRESS", stress);
+    aData.SetText(L"ID_UNIT_STRESS_BRAC", L"[" + stress + L"]");
+}
+
 
 /// Note ids: the text when there is one, else its block hidden.
 void setNote(CReportData& aData, const wchar_t* aTextId, const wchar_t* aBlockId, const CString& aNote)
@@ -133,10 +175,14 @@ const SPictureName* mechanicalPicture(int aCode)
     return pictureOfCode(kMechanicalPictures, code);
 }
 
-/// The entry whose picture fills placeholder aId; nullopt for the body's shape picture, which
-/// every body entry shows, and for an id of no picture.
+/// The entry whose picture fills placeholder aId; nullopt for the body's shape picture of the
+/// entries stored before they described their bodies, and for an id of no picture.
 std::optional<ReportSection> entryOfPicture(const CString& aId)
 {
+    if (isPictureId(kMechanicalPictures, aId))
+        return ReportSection::MechanicalProperties;
+    if (isPictureId(kStructurePictures, aId))
+        return ReportSection::Structure;
     static const std::pair<const wchar_t*, ReportSection> entries[] = {
         {L"ID_COOLING_CURVES_GRAPH", ReportSection::CoolingCurves},
         {L"ID_MECH_SINGLE_CURVE_GRAPH", ReportSection::SingleCurveGraph},
@@ -225,15 +271,33 @@ void CReportBuilder::CarryPage(const std::filesystem::path& aOldPage, const CStr
 
 // --- pictures --------------------------------------------------------------------------------------
 
-bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)
+bool CReportBuilder::writePicture(const CString& aName, const Saver& aSave)
 {
     const std::filesystem::path path = GetImagePath(aName);
     // The savers write where they are told: the picture's place, and its folder's, are cleared
     // of links first, so that a picture never goes to a file outside the report.
     CreateFilesFolder();
     std::error_code error;
-    if (!m_pictures || !std::filesystem::is_directory(std::filesystem::symlink_status(path.parent_path(), error)) ||
-        !ClearFilePlace(path) || !aSave(path))
+    return m_pictures && std::filesystem::is_directory(std::filesystem::symlink_status(path.parent_path(), error)) &&
+           ClearFilePlace(path) && aSave(path);
+}
+
+bool CReportBuilder::writeToldPicture(const CString& aName, const Saver& aSave)
+{
+    bool saverRan = false;
+    const bool written = writePicture(aName, [&saverRan, &aSave](const std::filesystem::path& aPath) {
+        saverRan = true;
+        return aSave(aPath);
+    });
+    // The saver tells its own failure; one that never ran had no place to write to.
+    if (!written && !saverRan && m_pictures)
+        tellExportFailed(PathText(GetImagePath(aName).parent_path()));
+    return written;
+}
+
+bool CReportBuilder::addPicture(const CString& aName, const CString& aId, const Saver& aSave)
+{
+    if (!writePicture(aName, aSave))
         return false;
     m_settings->SetPicture(aId, aName);
     return true;
@@ -249,15 +313,10 @@ bool CReportBuilder::addGraph(const CString& aName, const CString& aId, const Sa
 
 bool CReportBuilder::addToldPicture(const CString& aName, const CString& aId, const Saver& aSave)
 {
-    bool saverRan = false;
-    const bool added = addPicture(aName, aId, [&saverRan, &aSave](const std::filesystem::path& aPath) {
-        saverRan = true;
-        return aSave(aPath);
-    });
-    // The saver tells its own failure; one that never ran had no place to write to.
-    if (!added && !saverRan && m_pictures)
-        tellExportFailed(PathText(GetImagePath(aName).parent_path()));
-    return added;
+    if (!writeToldPicture(aName, aSave))
+        return false;
+    m_settings->SetPicture(aId, aName);
+    return true;
 }
 
 void CReportBuilder::tellExportFailed(const CString& aReason)
@@ -275,26 +334,53 @@ void CReportBuilder::AddMechSingleCurveGraph()
                   [this](const std::filesystem::path& aPath) { return m_pictures->SaveSingleCurveGraph(aPath); }))
         return;
     setSection(ReportSection::SingleCurveGraph);
-    // The entry keeps the result beside its graph, all of it as the run took it: the curve's
-    // name and note, the tempering it computed with and its numbers. A curve changed, a regime
-    // deleted, another run or the steel page's working data shown since does not change the
-    // page. Without a run on record the entry holds none of them, and the page shows "-".
-    const bool run = m_document.curveRunTempering.mode >= 0;
-    m_settings->curveTempering = m_document.curveRunTempering;
-    m_settings->curveTitle.reset();
-    m_settings->curveNumbers.reset();
+    takeRun(ReportSection::SingleCurveGraph);
+}
+
+void CReportBuilder::takeRun(ReportSection aSection)
+{
+    // The entry describes the run its pictures show, from the window that drew them, in the
+    // units they were drawn in: whatever happens to the project, the steel or the windows
+    // since, the page says what the pictures show. Without a run on record it holds none of
+    // it, and the page shows "-".
+    std::optional<SReportRun> run = m_pictures ? m_pictures->RunOf(aSection) : std::nullopt;
+    SEntryDescription         description{currentUnits(), std::nullopt, std::nullopt};
     if (run)
     {
-        m_settings->curveTitle = m_document.curveRunTitle;
-        m_settings->curveNumbers = m_document.curveRunNumbers;
+        description.steel = run->steel;
+        description.body = run->body;
+    }
+    if (description.body && run->shape)
+        addShapePicture(*run->shape, *description.body);
+    std::optional<SEntryDescription>& kept = m_settings->descriptions[static_cast<std::size_t>(aSection)];
+    std::vector<std::filesystem::path> former;
+    if (kept && kept->body && !kept->body->shapePicture.IsEmpty())
+        former.push_back(GetImagePath(kept->body->shapePicture).filename());
+    kept = std::move(description);
+    // The shape's picture of the body the entry described before goes, unless another's.
+    removeUnreferencedPictures(&former);
+    if (aSection != ReportSection::SingleCurveGraph)
+        return;
+    // The single curve's entry keeps its result beside its graph, as the run took it: the
+    // curve's name and note, the tempering it computed with and its numbers.
+    m_settings->curveTempering = SResultTempering();
+    m_settings->curveTitle.reset();
+    m_settings->curveNumbers.reset();
+    if (run && run->curve)
+    {
+        m_settings->curveTempering = run->curve->tempering;
+        m_settings->curveTitle = run->curve->title;
+        m_settings->curveNumbers = run->curve->numbers;
     }
 }
 
 void CReportBuilder::AddMechAllCurvesGraph()
 {
-    if (addGraph(L"MechAllCurves", L"ID_MECH_ALL_CURVES_GRAPH",
-                 [this](const std::filesystem::path& aPath) { return m_pictures->SaveAllCurvesGraph(aPath); }))
-        setSection(ReportSection::AllCurvesGraph);
+    if (!addGraph(L"MechAllCurves", L"ID_MECH_ALL_CURVES_GRAPH",
+                  [this](const std::filesystem::path& aPath) { return m_pictures->SaveAllCurvesGraph(aPath); }))
+        return;
+    setSection(ReportSection::AllCurvesGraph);
+    takeRun(ReportSection::AllCurvesGraph);
 }
 
 void CReportBuilder::AddCutGraphs()
@@ -324,7 +410,9 @@ void CReportBuilder::addCut(bool aTemperature)
                            return m_pictures->SaveCutPicture(aTemperature, aPath);
                        }))
         {
-            setSection(aTemperature ? ReportSection::TemperatureCut : ReportSection::Cut);
+            const ReportSection section = aTemperature ? ReportSection::TemperatureCut : ReportSection::Cut;
+            setSection(section);
+            takeRun(section);
             return;
         }
         tellExportFailed();
@@ -342,6 +430,7 @@ void CReportBuilder::AddMechanicalContours()
         return;
     const std::vector<int> panes = m_pictures->MechanicalPanes();
     bool                   failed = false;
+    std::vector<CString>   taken;
     for (std::size_t pane = 0; pane < panes.size(); ++pane)
     {
         const SPictureName* picture = mechanicalPicture(panes[pane]);
@@ -350,10 +439,11 @@ void CReportBuilder::AddMechanicalContours()
         if (addPicture(picture->name, picture->id, [this, pane](const std::filesystem::path& aPath) {
                 return m_pictures->SaveMechanicalPane(static_cast<int>(pane), aPath);
             }))
-            setSection(ReportSection::MechanicalProperties);
+            taken.push_back(picture->id);
         else
             failed = true;
     }
+    takeContourEntry(ReportSection::MechanicalProperties, taken);
     // Told once for the entry, however many of its pictures failed.
     if (failed)
         tellExportFailed();
@@ -365,6 +455,7 @@ void CReportBuilder::AddStructureContours()
         return;
     const std::vector<int> views = m_pictures->StructureViews();
     bool                   failed = false;
+    std::vector<CString>   taken;
     for (std::size_t view = 0; view < views.size(); ++view)
     {
         const SPictureName* picture = structurePicture(views[view]);
@@ -373,50 +464,70 @@ void CReportBuilder::AddStructureContours()
         if (addPicture(picture->name, picture->id, [this, view](const std::filesystem::path& aPath) {
                 return m_pictures->SaveStructureView(static_cast<int>(view), aPath);
             }))
-            setSection(ReportSection::Structure);
+            taken.push_back(picture->id);
         else
             failed = true;
     }
+    takeContourEntry(ReportSection::Structure, taken);
     if (failed)
         tellExportFailed();
 }
 
+void CReportBuilder::takeContourEntry(ReportSection aSection, const std::vector<CString>& aTaken)
+{
+    if (aTaken.empty())
+        return;
+    // The entry is the panes just taken, of one window's run: the panes of an entry added
+    // before that this window does not show go.
+    std::vector<std::filesystem::path> gone;
+    std::erase_if(m_settings->pictures, [&](const SReportPicture& aPicture) {
+        const bool goes = entryOfPicture(aPicture.id) == aSection &&
+                          std::find(aTaken.begin(), aTaken.end(), aPicture.id) == aTaken.end();
+        if (goes)
+            gone.push_back(GetImagePath(aPicture.name).filename());
+        return goes;
+    });
+    removeUnreferencedPictures(&gone);
+    setSection(aSection);
+    takeRun(aSection);
+}
+
 void CReportBuilder::AddActualTempContours()
 {
-    if (addToldPicture(L"2DActualTemp", L"ID_2D_BODY_ACT_TEMP_ISO",
-                       [this](const std::filesystem::path& aPath) { return m_pictures->SaveActualTemperatures(aPath); }))
-        setSection(ReportSection::ActualTemperature);
+    if (!addToldPicture(L"2DActualTemp", L"ID_2D_BODY_ACT_TEMP_ISO",
+                        [this](const std::filesystem::path& aPath) { return m_pictures->SaveActualTemperatures(aPath); }))
+        return;
+    setSection(ReportSection::ActualTemperature);
+    takeRun(ReportSection::ActualTemperature);
 }
 
 void CReportBuilder::AddCoolingCurvesGraph()
 {
     const int curve = m_document.config.currentCoolingCurve;
-    if (addToldPicture(L"CoolingCurves", L"ID_COOLING_CURVES_GRAPH", [this, curve](const std::filesystem::path& aPath) {
+    if (!addToldPicture(L"CoolingCurves", L"ID_COOLING_CURVES_GRAPH", [this, curve](const std::filesystem::path& aPath) {
             return m_pictures->SaveCoolingCurvesGraph(aPath, curve);
         }))
-        setSection(ReportSection::CoolingCurves);
+        return;
+    setSection(ReportSection::CoolingCurves);
+    takeRun(ReportSection::CoolingCurves);
 }
 
-void CReportBuilder::addBodyPicture(const C2DFEMProject25& aRecord)
+void CReportBuilder::addShapePicture(const CShape3153& aShape, SReportBody& aBody)
 {
-    const CShape3153& shape = aRecord.shape;
-    addToldPicture(shape.name, L"ID_2D_BODY_BMP", [this, &shape](const std::filesystem::path& aPath) {
-        return m_pictures->SaveShapePicture(shape, aPath);
-    });
+    // A shape without dimensions has no picture in the report; its kind's name names the file,
+    // which every body of that kind shows.
+    if (aShape.dimensionNames.GetSize() == 0 || !IsStorablePictureName(aShape.name))
+        return;
+    if (writeToldPicture(aShape.name, [this, &aShape](const std::filesystem::path& aPath) {
+            return m_pictures->SaveShapePicture(aShape, aPath);
+        }))
+        aBody.shapePicture = aShape.name;
 }
 
 void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
 {
-    const bool bodyLeft = hasSection(ReportSection::MechanicalProperties) || hasSection(ReportSection::Structure) ||
-                          hasSection(ReportSection::Cut) || hasSection(ReportSection::TemperatureCut) ||
-                          hasSection(ReportSection::ActualTemperature);
-    auto entryOf = [](const CString& aId) -> std::optional<ReportSection> {
-        if (isPictureId(kMechanicalPictures, aId))
-            return ReportSection::MechanicalProperties;
-        if (isPictureId(kStructurePictures, aId))
-            return ReportSection::Structure;
-        return entryOfPicture(aId);
-    };
+    const bool bodyLeft = std::any_of(std::begin(kBodyEntries), std::end(kBodyEntries),
+                                      [this](ReportSection aEntry) { return hasSection(aEntry); });
     if (aSection == ReportSection::SingleCurveGraph)
     {
         m_settings->curveTempering = SResultTempering();
@@ -424,8 +535,15 @@ void CReportBuilder::RemoveEntryPictures(ReportSection aSection)
         m_settings->curveTitle.reset();
     }
     std::vector<std::filesystem::path> removed;
+    // The shape's picture of the entry's body goes with it, unless another entry's is the same.
+    std::optional<SEntryDescription>& description = m_settings->descriptions[static_cast<std::size_t>(aSection)];
+    if (description && description->body && !description->body->shapePicture.IsEmpty())
+        removed.push_back(GetImagePath(description->body->shapePicture).filename());
+    description.reset();
     std::erase_if(m_settings->pictures, [&](const SReportPicture& aPicture) {
-        const bool goes = aPicture.id == L"ID_2D_BODY_BMP" ? !bodyLeft : entryOf(aPicture.id) == aSection;
+        // The shape's picture of entries stored before they described their bodies goes with
+        // the last body entry.
+        const bool goes = aPicture.id == L"ID_2D_BODY_BMP" ? !bodyLeft : entryOfPicture(aPicture.id) == aSection;
         if (goes)
             removed.push_back(GetImagePath(aPicture.name).filename());
         return goes;
@@ -453,6 +571,9 @@ void CReportBuilder::removeUnreferencedPictures(const std::vector<std::filesyste
     std::vector<fs::path> kept;
     for (const SReportPicture& picture : m_settings->pictures)
         kept.push_back(GetImagePath(picture.name).filename());
+    for (const std::optional<SEntryDescription>& description : m_settings->descriptions)
+        if (description && description->body && !description->body->shapePicture.IsEmpty())
+            kept.push_back(GetImagePath(description->body->shapePicture).filename());
     std::vector<fs::path> gone;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     {
@@ -468,48 +589,32 @@ void CReportBuilder::removeUnreferencedPictures(const std::vector<std::filesyste
 
 // --- placeholders ------------------------------------------------------------------------------------
 
-void CReportBuilder::fillChemistry(CReportData& aData, const CChem25& aSteel)
+void CReportBuilder::fillSteel(CReportData& aData, const CString& aPrefix, const std::optional<SReportSteel>& aSteel)
 {
-    const double values[] = {aSteel.C,  aSteel.W,  aSteel.Mo, aSteel.Mn, aSteel.V,  aSteel.N,
-                             aSteel.Si, aSteel.Ti, aSteel.B,  aSteel.Cr, aSteel.Nb, aSteel.Ni,
-                             aSteel.Al, aSteel.Sn, aSteel.Cu, aSteel.S,  aSteel.P};
-    for (std::size_t i = 0; i < std::size(values); ++i)
-        aData.SetNumber(CString(L"ID_") + ReportIds::kChemistryKeys[i], values[i], 0, 3);
-    setOptional(aData, L"ID_STEEL_GRSIZE", aSteel.grainSize);
-    setOptional(aData, L"ID_STEEL_AUST_TEMP", aSteel.austenitizingTemperature);
-    setOptional(aData, L"ID_STEEL_SOAK_TIME", aSteel.austenitizingTime);
-    setOptional(aData, L"ID_STEEL_RES_STRAIN", aSteel.residualStrain);
-}
-
-void CReportBuilder::fillChemistry2D(CReportData& aData, const SMetContext& aContext)
-{
-    // The model block holds no tin, copper, sulphur or phosphorus: those show "-". Its nickel
-    // counts the copper in, and the template heads that cell so.
-    const std::optional<double> values[] = {aContext.C,  aContext.W,  aContext.Mo, aContext.Mn, aContext.V,
-                                            aContext.N,  aContext.Si, aContext.Ti, aContext.B,  aContext.Cr,
-                                            aContext.Nb, aContext.Ni, aContext.Al, std::nullopt, std::nullopt,
-                                            std::nullopt, std::nullopt};
-    for (std::size_t i = 0; i < std::size(values); ++i)
+    const auto id = [&aPrefix](const CString& aName) { return L"ID_" + aPrefix + aName; };
+    // A steel the entry does not describe is "-" throughout.
+    setText(aData, id(L"STEEL_TYPE").GetString(), aSteel ? steelGroupName(aSteel->group) : CString(L"-"));
+    aData.HideId(id(aSteel && aSteel->group == 17 ? L"STEEL_TYPE_OTHER" : L"STEEL_TYPE_17"));
+    for (std::size_t i = 0; i < kReportElements; ++i)
     {
-        const CString id = CString(L"ID_2D_") + ReportIds::kChemistryKeys[i];
-        if (values[i])
-            aData.SetNumber(id, *values[i], 0, 3);
+        const CString element = id(ReportIds::kChemistryKeys[i]);
+        if (aSteel && aSteel->contents[i])
+            aData.SetNumber(element, *aSteel->contents[i], 0, 3);
         else
-            aData.SetText(id, L"-");
+            aData.SetText(element, L"-");
     }
-    setOptional(aData, L"ID_2D_STEEL_GRSIZE", aContext.Grain);
-    setOptional(aData, L"ID_2D_STEEL_AUST_TEMP", aContext.AustTemp);
-    setOptional(aData, L"ID_2D_STEEL_SOAK_TIME", aContext.SoakTime);
-    setOptional(aData, L"ID_2D_STEEL_RES_STRAIN", aContext.Firest);
+    setOptional(aData, id(L"STEEL_GRSIZE"), aSteel ? aSteel->grainSize : std::nullopt);
+    setOptional(aData, id(L"STEEL_AUST_TEMP"), aSteel ? aSteel->austenitizingTemperatureC : std::nullopt);
+    setOptional(aData, id(L"STEEL_SOAK_TIME"), aSteel ? aSteel->soakTime : std::nullopt);
+    setOptional(aData, id(L"STEEL_RES_STRAIN"), aSteel ? aSteel->residualStrain : std::nullopt);
 }
 
 void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, const SResultTempering& aTempering,
-                                   bool aRegimeKnown)
+                                   bool aRegimeKnown, const SReportUnits& aUnits)
 {
     const auto id = [&aPrefix](const wchar_t* aName) { return CString(L"ID_") + aPrefix + aName; };
     const int  kind = aTempering.mode;
-    if (kind < 0 || kind > 2)
-        return;
+    // A tempering not known names none.
     if (kind != 0)
         aData.HideId(id(L"TXT_POP1_BODY"));
     if (kind != 1)
@@ -519,7 +624,8 @@ void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, c
     if (kind == 1)
     {
         aData.SetNumber(id(L"TEMP_HOURS"), aTempering.hours * 60.0, 2, 2);
-        aData.SetNumber(id(L"TEMP_TEMPERATURE"), ConvertTemperature(aTempering.temperatureC, true), 2, 2);
+        aData.SetNumber(id(L"TEMP_TEMPERATURE"), ConvertTemperature(aTempering.temperatureC, true, aUnits.temperature),
+                        2, 2);
     }
     if (kind == 2)
     {
@@ -532,22 +638,7 @@ void CReportBuilder::fillTempering(CReportData& aData, const CString& aPrefix, c
     }
 }
 
-SResultTempering CReportBuilder::plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
-                                                  bool& aRegimeKnown) const
-{
-    // Named as the pages show it and the runs compute it.
-    const STemperingChoice tempering = TemperingOf(aMode, aRegimeIndex, m_document.regimes.GetSize());
-    SResultTempering       planned{tempering.mode, aHours, aTemperatureC, {}, {}};
-    aRegimeKnown = tempering.regimeIndex >= 0;
-    if (aRegimeKnown)
-    {
-        planned.regimeName = m_document.regimes[tempering.regimeIndex]->name;
-        planned.regimeNote = m_document.regimes[tempering.regimeIndex]->note;
-    }
-    return planned;
-}
-
-void CReportBuilder::fillCurveSection(CReportData& aData)
+void CReportBuilder::fillCurveSection(CReportData& aData, const SReportUnits& aUnits)
 {
     // The entry names the curve it was added for, whichever is selected now; an entry stored
     // before the name was kept names none.
@@ -565,10 +656,7 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
     // The tempering kept when the entry was added. An entry stored before it was kept names
     // none: the settings of whichever curve is selected now need not be the ones it was run with.
     const SResultTempering& tempering = m_settings->curveTempering;
-    if (tempering.mode < 0)
-        for (const wchar_t* id : {L"ID_TXT_POP1_BODY", L"ID_TXT_POP2_BODY", L"ID_TXT_POP3_BODY"})
-            aData.HideId(id);
-    fillTempering(aData, L"", tempering, true);
+    fillTempering(aData, L"", tempering, true, aUnits);
 
     // The numbers kept with the entry. An entry stored before they were kept holds none: each
     // shows "-", never a number of another run.
@@ -600,7 +688,7 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
         if (kept && cooling && n.temperatures[i] == 0.0)
             aData.SetText(temperatures[i], L"-");
         else
-            number(temperatures[i], ConvertTemperature(n.temperatures[i], true), 2, 0);
+            number(temperatures[i], ConvertTemperature(n.temperatures[i], true, aUnits.temperature), 2, 0);
     }
 
     // HV, HB, HRC, HSH, Re, Rm: the order of SCurveResultNumbers.
@@ -610,8 +698,8 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
         hardness(prefix + L"HB", aProps[1]);
         hardness(prefix + L"HRC", aProps[2]);
         hardness(prefix + L"HSH", aProps[3]);
-        number(prefix + L"RE", ConvertStressToDisplay(aProps[4]), 2, 0);
-        number(prefix + L"RM", ConvertStressToDisplay(aProps[5]), 2, 0);
+        number(prefix + L"RE", ConvertStressToDisplay(aProps[4], aUnits.stress), 2, 0);
+        number(prefix + L"RM", ConvertStressToDisplay(aProps[5], aUnits.stress), 2, 0);
     };
     fillProperties(n.quenched.data(), L"ID_RES_HARD_");
     // Without numbers the table follows the tempering the entry names.
@@ -628,142 +716,151 @@ void CReportBuilder::fillCurveSection(CReportData& aData)
         aData.HideId(L"ID_RESULT_TEMPERING");
 }
 
-void CReportBuilder::fillCoolingSections(CReportData& aData, const C2DFEMProject25& aRecord)
+void CReportBuilder::fillCoolingSections(CReportData& aData, const SReportBody& aBody)
 {
-    const CShape3153& shape = aRecord.shape;
-    const int         sides = shape.GetSideCount();
-    for (int k = 1; k <= 4; ++k)
+    const std::size_t sides = aBody.sideNames.size();
+    for (std::size_t k = 1; k <= 4; ++k)
         if (sides != k)
             aData.HideId(CString(L"ID_2D_COOL_SECTION_TABLE_") + CString(std::to_wstring(k)));
     if (sides == 0)
         return;
-    const int            rows = shape.GetSide(0)->GetSectionCount();
     std::vector<CString> times;
-    for (int i = 0; i < rows; ++i)
-        times.push_back(format(L"%.2lf", shape.GetSide(0)->GetSectionAt(i)->duration));
+    for (const double time : aBody.sectionTimes)
+        times.push_back(format(L"%.2lf", time));
     aData.SetList(m_language, L"ID_2D_COOL_SECTION_TIME", times);
     if (sides > 4)
         return;
-    for (int k = 0; k < sides; ++k)
+    for (std::size_t k = 0; k < sides; ++k)
     {
-        const CSide22& side = *shape.GetSide(k);
-        const CString  number(std::to_wstring(k + 1));
-        aData.SetText(L"ID_2D_COOL_SECTION_COL_" + number, EscapeHtml(side.name));
+        const CString number(std::to_wstring(k + 1));
+        aData.SetText(L"ID_2D_COOL_SECTION_COL_" + number, EscapeHtml(aBody.sideNames[k]));
         std::vector<CString> media;
-        // The shape keeps its sides' sections in step; a side that is short shows nothing.
-        for (int i = 0; i < rows; ++i)
-            media.push_back(i < side.GetSectionCount() ? EscapeHtml(side.GetSectionAt(i)->medium.name) : CString());
+        for (const CString& medium : aBody.media[k])
+            media.push_back(EscapeHtml(medium));
         aData.SetList(m_language, L"ID_2D_COOL_SECTION_COND_" + number, media);
     }
 }
 
-void CReportBuilder::fillBody(CReportData& aData, const C2DFEMProject25& aRecord)
+void CReportBuilder::fillBody(CReportData& aData, const std::optional<SReportBody>& aBody, const SReportUnits& aUnits)
 {
-    const SMetContext& context = *aRecord.metalurg.GetContext();
-    setText(aData, L"ID_2D_STEEL_TYPE", steelGroupName(context.MetalurgType));
-    setText(aData, L"ID_2D_BODY_NAME", aRecord.name);
-    setNote(aData, L"ID_2D_BODY_NOTICE", L"ID_2D_NOTICE", aRecord.notice);
-    aData.HideId(context.MetalurgType == 17 ? L"ID_2D_STEEL_TYPE_OTHER" : L"ID_2D_STEEL_TYPE_17");
-    fillChemistry2D(aData, context);
-
-    const CShape3153& shape = aRecord.shape;
-    if (shape.dimensionNames.GetSize() > 0)
+    fillSteel(aData, L"2D_", aBody ? std::optional<SReportSteel>(aBody->steel) : std::nullopt);
+    if (!aBody)
     {
-        addBodyPicture(aRecord);
+        // A body the entries do not describe: "-" for what they do not hold.
+        aData.SetText(L"ID_2D_BODY_NAME", L"-");
+        aData.HideId(L"ID_2D_NOTICE");
+        aData.HideId(L"ID_2D_DIMENSIONS");
+        aData.SetText(L"ID_2D_BODY_INIT_TEMP", L"-");
+        for (const wchar_t* table : {L"ID_2D_COOL_SECTION_TABLE_2", L"ID_2D_COOL_SECTION_TABLE_3",
+                                     L"ID_2D_COOL_SECTION_TABLE_4"})
+            aData.HideId(table);
+        aData.SetText(L"ID_2D_COOL_SECTION_TIME", L"-");
+        aData.SetText(L"ID_2D_COOL_SECTION_COL_1", L"-");
+        aData.SetText(L"ID_2D_COOL_SECTION_COND_1", L"-");
+        aData.HideId(L"ID_2D_BODY_TEMPERING");
+        return;
+    }
+    const SReportBody& body = *aBody;
+    setText(aData, L"ID_2D_BODY_NAME", body.name);
+    setNote(aData, L"ID_2D_BODY_NOTICE", L"ID_2D_NOTICE", body.note);
+    std::error_code error;
+    if (!body.shapePicture.IsEmpty() && std::filesystem::is_regular_file(GetImagePath(body.shapePicture), error))
+        aData.SetImage(m_language, L"ID_2D_BODY_BMP", EscapeHtml(GetImageRef(body.shapePicture)));
+    if (!body.dimensionNames.empty())
+    {
         std::vector<CString> names;
         std::vector<CString> sizes;
-        for (int i = 0; i < shape.dimensionNames.GetSize(); ++i)
+        for (std::size_t i = 0; i < body.dimensionNames.size(); ++i)
         {
-            names.push_back(EscapeHtml(shape.dimensionNames[i]));
-            sizes.push_back(i < shape.GetSideCount() ? format(L"%5.1lf", shape.GetSideValue(i)) : CString());
+            names.push_back(EscapeHtml(body.dimensionNames[i]));
+            sizes.push_back(body.dimensionsMm[i] ? format(L"%5.1lf", *body.dimensionsMm[i]) : CString());
         }
         aData.SetList(m_language, L"ID_2D_BODY_DIM_NAME", names);
         aData.SetList(m_language, L"ID_2D_BODY_DIM_SIZE", sizes);
     }
     else
         aData.HideId(L"ID_2D_DIMENSIONS");
-
     // The initial temperature is the program's own calculation's; an imported run has none.
-    if (aRecord.source == C2DFEMProject25::kOwnCalculation)
-        aData.SetNumber(L"ID_2D_BODY_INIT_TEMP", shape.initialTemperature, 2, 2);
+    if (body.initialTemperatureC)
+        aData.SetNumber(L"ID_2D_BODY_INIT_TEMP", *body.initialTemperatureC, 2, 2);
     else
         aData.SetText(L"ID_2D_BODY_INIT_TEMP", L"");
-    fillCoolingSections(aData, aRecord);
-
-    // The pictures show the stored results: name the tempering they were computed with (and the
-    // regime the record keeps), not what the body page holds for the next run.
-    const SResultTempering computed = aRecord.ResultTempering();
-    bool                   known = true;
-    const SResultTempering tempering =
-        computed.mode >= 0 ? computed
-                           : plannedTempering(aRecord.temperMode, aRecord.temperTime, aRecord.temperTemperature,
-                                              aRecord.regimeIndex, known);
-    if (tempering.mode < 0)
+    fillCoolingSections(aData, body);
+    if (body.tempering.mode < 0)
         aData.HideId(L"ID_2D_BODY_TEMPERING");
-    fillTempering(aData, L"2D_", tempering, known);
+    fillTempering(aData, L"2D_", body.tempering, body.regimeKnown, aUnits);
+}
+
+void CReportBuilder::setEntryPictures(CReportData& aData, const std::vector<ReportSection>& aEntries)
+{
+    // References are formed now, so that after Save As they name the copies in the new folder;
+    // a picture that is not beside the page (lost, or never carried along) is left out.
+    for (const SReportPicture& picture : m_settings->pictures)
+    {
+        const std::optional<ReportSection> entry = entryOfPicture(picture.id);
+        std::error_code                    error;
+        if (entry && std::find(aEntries.begin(), aEntries.end(), *entry) != aEntries.end() &&
+            std::filesystem::is_regular_file(GetImagePath(picture.name), error))
+            aData.SetImage(m_language, picture.id, EscapeHtml(GetImageRef(picture.name)));
+    }
+}
+
+std::vector<CReportBuilder::SSectionEntries> CReportBuilder::sectionsOf(std::span<const ReportSection> aEntries) const
+{
+    std::vector<SSectionEntries> sections;
+    for (const ReportSection entry : aEntries)
+    {
+        if (!hasSection(entry))
+            continue;
+        const std::optional<SEntryDescription>& description = m_settings->descriptions[static_cast<std::size_t>(entry)];
+        auto same = std::find_if(sections.begin(), sections.end(),
+                                 [&description](const SSectionEntries& aSection) { return aSection.description == description; });
+        if (same == sections.end())
+            same = sections.insert(sections.end(), SSectionEntries{description, {}});
+        same->entries.push_back(entry);
+    }
+    return sections;
 }
 
 void CReportBuilder::FillData(CReportData& aData)
 {
     aData.AddLanguage(m_language);
-
-    const SMetContext& context = *m_document.metalurg.GetContext();
     setText(aData, L"ID_PROJECT_NAME", m_projectName);
-    setText(aData, L"ID_STEEL_TYPE", steelGroupName(context.MetalurgType));
     aData.HideId(L"ID_ROLL");
-    aData.HideId(context.MetalurgType == 17 ? L"ID_STEEL_TYPE_OTHER" : L"ID_STEEL_TYPE_17");
 
-    const CString temperature = GetTemperatureUnitLabel();
-    const CString stress = GetStressUnitLabel();
-    aData.SetText(L"ID_UNIT_TEMPERATURE", temperature);
-    aData.SetText(L"ID_UNIT_TEMPERATURE_BRAC", L"[" + temperature + L"]");
-    aData.SetText(L"ID_UNIT_STRESS", stress);
-    aData.SetText(L"ID_UNIT_STRESS_BRAC", L"[" + stress + L"]");
+    // Each section once per steel or body, with the units, that its entries were made with,
+    // all of it as their descriptions hold it: nothing of the project as it is now. Entries
+    // stored before they were described share a section that shows "-" for what they do not
+    // hold, its numbers in °C and MPa, the units they are stored in.
+    fillSections(aData, L"ID_STEEL_PROP", kSteelEntries,
+                 [this](CReportData& aSection, const SSectionEntries& aEntries, const SReportUnits& aUnits) {
+                     fillSteel(aSection, L"", aEntries.description ? aEntries.description->steel : std::nullopt);
+                     if (std::find(aEntries.entries.begin(), aEntries.entries.end(),
+                                   ReportSection::SingleCurveGraph) != aEntries.entries.end())
+                         fillCurveSection(aSection, aUnits);
+                 });
+    fillSections(aData, L"ID_2D_BODY", kBodyEntries,
+                 [this](CReportData& aSection, const SSectionEntries& aEntries, const SReportUnits& aUnits) {
+                     fillBody(aSection, aEntries.description ? aEntries.description->body : std::nullopt, aUnits);
+                 });
+}
 
-    if (!hasSection(ReportSection::CoolingCurves) && !hasSection(ReportSection::SingleCurveGraph) &&
-        !hasSection(ReportSection::AllCurvesGraph))
-        aData.HideId(L"ID_STEEL_PROP");
-
-    const int steel = m_document.config.currentSteel;
-    if (steel >= 0 && steel < m_document.steels.GetSize())
-        fillChemistry(aData, *m_document.steels[steel]);
-
-    // The single curve's entry holds what it shows: it needs no curve selected now.
-    if (hasSection(ReportSection::SingleCurveGraph))
-        fillCurveSection(aData);
-    else
-        aData.HideId(L"ID_MECH_SINGLE_CURVE");
-    // The all-curves entry is its picture: it is shown whether a curve is selected now or not.
-    if (!hasSection(ReportSection::AllCurvesGraph))
-        aData.HideId(L"ID_MECH_ALL_CURVES");
-    if (!hasSection(ReportSection::CoolingCurves))
-        aData.HideId(L"ID_COOLING_CURVES");
-
-    const int  body = m_document.config.currentBody;
-    const bool bodySections = hasSection(ReportSection::MechanicalProperties) || hasSection(ReportSection::Structure) ||
-                              hasSection(ReportSection::Cut) || hasSection(ReportSection::TemperatureCut) ||
-                              hasSection(ReportSection::ActualTemperature);
-    if (body >= 0 && body < m_document.projects.GetSize() && m_document.projects[body] && bodySections)
+void CReportBuilder::fillSections(CReportData& aData, const wchar_t* aBlock, std::span<const ReportSection> aEntries,
+                                  const SectionFiller& aFill)
+{
+    const std::vector<SSectionEntries> sections = sectionsOf(aEntries);
+    if (sections.empty())
+        aData.HideId(aBlock);
+    for (const SSectionEntries& section : sections)
     {
-        fillBody(aData, *m_document.projects[body]);
-        const std::pair<ReportSection, const wchar_t*> parts[] = {
-            {ReportSection::MechanicalProperties, L"ID_2D_MECH"}, {ReportSection::Structure, L"ID_2D_STRUCT"},
-            {ReportSection::Cut, L"ID_2D_CUT"},                   {ReportSection::TemperatureCut, L"ID_2D_TEMP_CUT"},
-            {ReportSection::ActualTemperature, L"ID_2D_ACTUAL_TEMP"}};
-        for (const auto& [section, id] : parts)
-            if (!hasSection(section))
-                aData.HideId(id);
-    }
-    else
-        aData.HideId(L"ID_2D_BODY");
-
-    // References are formed now, so that after Save As they name the copies in the new folder;
-    // a picture that is not beside the page (lost, or never carried along) is left out.
-    for (const SReportPicture& picture : m_settings->pictures)
-    {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(GetImagePath(picture.name), error))
-            aData.SetImage(m_language, picture.id, EscapeHtml(GetImageRef(picture.name)));
+        CReportData&       data = aData.AddInstance(aBlock);
+        const SReportUnits units = section.description ? section.description->units : SReportUnits{};
+        setUnits(data, units);
+        aFill(data, section, units);
+        for (const ReportSection entry : aEntries)
+            if (std::find(section.entries.begin(), section.entries.end(), entry) == section.entries.end())
+                data.HideId(entryBlock(entry));
+        setEntryPictures(data, section.entries);
     }
 }
 

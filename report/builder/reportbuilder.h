@@ -1,11 +1,13 @@
-// The report builder: turns the open project into its technical report, an HTML page written
-// from the shipped template with its placeholders filled from the project, beside a folder of
-// pictures taken from the result windows.
+// The report builder: turns the report's entries into its technical report, an HTML page written
+// from the shipped template with its placeholders filled from the entries alone, beside a folder
+// of pictures taken from the result windows.
 //
 // Entries are added one at a time: each Add… call has the shell's IReportPictures write the
-// pictures of the active window of its kind and switches that section of the report on in the
-// project's report settings; StoreEntries keeps them in the report's ".rep" until the page is
-// written. Generate fills the template and writes the page with its entries; Open shows it.
+// pictures of the active window of its kind, takes from the same window what its run was made
+// of (the steel or the body, IReportPictures::RunOf) with the units of now, and switches that
+// section of the report on in the project's report settings; StoreEntries keeps them in the
+// report's ".rep" until the page is written. Generate fills the template and writes the page
+// with its entries; Open shows it. Nothing the project holds now goes into a page.
 //
 // Files of a report: <report folder>/<project>.html, the pictures in
 // <report folder>/<project>_files/<picture>.png, which the page refers to relatively, and the
@@ -17,6 +19,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,10 +28,8 @@ namespace ZEBReports::XmlParser
 {
 class CReportData;
 }
-class C2DFEMProject25;
+class CShape3153;
 struct SResultTempering;
-class CChem25;
-struct SMetContext;
 
 /// Opens a file with the desktop's viewer and says whether a viewer took it; the program
 /// installs one at start-up, tests record the paths. Without one nothing is opened.
@@ -73,8 +75,10 @@ public:
     /// ConvertHtmlToPdf of the page with the builder's pictures folder.
     bool SaveAsPdf(const std::filesystem::path& aPdf) override;
 
-    /// Fills aData as Generate does (the pictures of the body section may be taken meanwhile).
-    /// Only pictures whose files lie in the pictures folder are referred to.
+    /// Fills aData as Generate does, from the report's entries alone: the steel section once
+    /// per steel its entries describe, the body section once per body, each in the units of
+    /// its entries' pictures (instances of "ID_STEEL_PROP" and "ID_2D_BODY"). Only pictures
+    /// whose files lie in the pictures folder are referred to.
     void FillData(ZEBReports::XmlParser::CReportData& aData);
 
     /// The page's path: report folder / project name + ".html".
@@ -87,13 +91,17 @@ public:
 private:
     using Saver = std::function<bool(const std::filesystem::path&)>;
 
+    /// Writes picture aName into the pictures folder with aSave; true when written.
+    bool writePicture(const CString& aName, const Saver& aSave);
+    /// The same with a saver that tells its own failure: where it never ran (no place to write
+    /// to, the pictures folder not made) 40147 tells it here.
+    bool writeToldPicture(const CString& aName, const Saver& aSave);
     /// Writes picture aName with aSave; on success the report settings hold (aId, aName),
     /// replacing an earlier picture of aId.
     bool addPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// A graph picture: a failed export shows 40147.
     bool addGraph(const CString& aName, const CString& aId, const Saver& aSave);
-    /// A picture whose saver tells its own failure: where it never ran (no place to write to,
-    /// the pictures folder not made) 40147 tells it here.
+    /// addPicture with a saver that tells its own failure (writeToldPicture).
     bool addToldPicture(const CString& aName, const CString& aId, const Saver& aSave);
     /// The cut's entry, of the temperatures with aTemperature: its graph and the body's picture
     /// with the cut marked, both or neither.
@@ -112,19 +120,46 @@ private:
     void setSection(ReportSection aSection) { m_settings->SetSection(aSection, true); }
     bool hasSection(ReportSection aSection) const { return m_settings->HasSection(aSection); }
 
-    void fillChemistry(ZEBReports::XmlParser::CReportData& aData, const CChem25& aSteel);
-    void fillChemistry2D(ZEBReports::XmlParser::CReportData& aData, const SMetContext& aContext);
-    void fillCurveSection(ZEBReports::XmlParser::CReportData& aData);
-    void fillBody(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
-    void fillCoolingSections(ZEBReports::XmlParser::CReportData& aData, const C2DFEMProject25& aRecord);
-    /// The tempering texts of aTempering's kind; a regime that is not known is named "-".
+    /// After entry aSection's pictures were taken: its description, of the run the window or
+    /// page that drew them shows (IReportPictures::RunOf), in the units of now; for the single
+    /// curve its name, tempering and numbers too. The body's shape picture is taken with it.
+    void takeRun(ReportSection aSection);
+    /// The contour entry aSection after its panes aTaken (placeholder ids) were taken: none
+    /// taken changes nothing; else the entry is these panes, of this window's run.
+    void takeContourEntry(ReportSection aSection, const std::vector<CString>& aTaken);
+    /// Writes aShape's picture, named by its kind, into the pictures folder; on success aBody
+    /// names it. A shape without dimensions has none.
+    void addShapePicture(const CShape3153& aShape, SReportBody& aBody);
+
+    /// The entries of one section of the page: those made with one description (none: those
+    /// stored before descriptions were kept).
+    struct SSectionEntries
+    {
+        std::optional<SEntryDescription> description;
+        std::vector<ReportSection>       entries;
+    };
+    /// The entries among aEntries that the report holds, by description, in the order of their
+    /// first entry.
+    std::vector<SSectionEntries> sectionsOf(std::span<const ReportSection> aEntries) const;
+    using SectionFiller = std::function<void(ZEBReports::XmlParser::CReportData&, const SSectionEntries&,
+                                             const SReportUnits&)>;
+    /// The repeatable section aBlock once per description of aEntries (hidden without any):
+    /// its units, what aFill writes of the description, its entries' blocks and pictures.
+    void fillSections(ZEBReports::XmlParser::CReportData& aData, const wchar_t* aBlock,
+                      std::span<const ReportSection> aEntries, const SectionFiller& aFill);
+    /// The steel's texts with the id prefix aPrefix ("" or "2D_"); "-" throughout for none.
+    void fillSteel(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix,
+                   const std::optional<SReportSteel>& aSteel);
+    void fillCurveSection(ZEBReports::XmlParser::CReportData& aData, const SReportUnits& aUnits);
+    void fillBody(ZEBReports::XmlParser::CReportData& aData, const std::optional<SReportBody>& aBody,
+                  const SReportUnits& aUnits);
+    void fillCoolingSections(ZEBReports::XmlParser::CReportData& aData, const SReportBody& aBody);
+    /// The tempering texts of aTempering's kind, its temperature in aUnits; a regime that is
+    /// not known is named "-".
     void fillTempering(ZEBReports::XmlParser::CReportData& aData, const CString& aPrefix,
-                       const SResultTempering& aTempering, bool aRegimeKnown);
-    /// Tempering settings not yet computed, with the name and note of the project's regime
-    /// aRegimeIndex; aRegimeKnown says whether that index lies in the project's regimes.
-    SResultTempering plannedTempering(int aMode, double aHours, double aTemperatureC, int aRegimeIndex,
-                                      bool& aRegimeKnown) const;
-    void addBodyPicture(const C2DFEMProject25& aRecord);
+                       const SResultTempering& aTempering, bool aRegimeKnown, const SReportUnits& aUnits);
+    /// The pictures of aEntries.
+    void setEntryPictures(ZEBReports::XmlParser::CReportData& aData, const std::vector<ReportSection>& aEntries);
 
     CDurenoxDoc&          m_document;        ///< Not owned
     CReportSettings*      m_settings;        ///< Not owned: the document's

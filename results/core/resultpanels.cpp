@@ -12,6 +12,7 @@
 #include "platform/stringtable.h"
 #include "project/curvecalc.h"
 #include "project/document.h"
+#include "project/resultwindows.h"
 #include "project/fem2d/femproject.h"
 #include "project/records/chem.h"
 #include "results/core/resultlabels.h"
@@ -102,12 +103,6 @@ void addTemperedRows(CTextLabel& aText, const SMetContext& aContext)
 C2DGraphSubSet* newAxis()
 {
     return new C2DGraphSubSet(C2DAxis::GetThisClass());
-}
-
-const CChem25* currentSteel(const CDurenoxDoc& aDoc)
-{
-    const int steel = aDoc.config.currentSteel;
-    return steel >= 0 && steel < aDoc.steels.GetSize() ? aDoc.steels[steel] : nullptr;
 }
 
 /// What the nickel of a steel record holds: its own nickel; of a steel block (the model's
@@ -608,39 +603,37 @@ void temperCurvesPanel(CLabelManager& aPage, const CMetalurg& aSteel, const CCor
 
 } // namespace
 
-void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve,
-                       int aHighlighted, bool aSecondPanel)
+void ShowQuenchResults(CLabelManager& aPage, const SCurveRun& aRun, bool aSecondPanel)
 {
-    SQuenchSource source{*aDoc.metalurg.GetContext(), aDoc.metal, CString(), {}, nullptr};
-    if (const CChem25* steel = currentSteel(aDoc))
-        source.chemistry = chemistrySubtitle(*steel);
-    for (int i = 0; i < aDoc.curves.GetSize(); ++i)
-        if (i != aHighlighted)
-            source.grey.push_back(aDoc.curves[i]);
-    if (aHighlighted >= 0 && aHighlighted < aDoc.curves.GetSize())
-        source.black = aDoc.curves[aHighlighted];
-    quenchPanel(aPage, source, aCurve, aSecondPanel);
+    const CCoolingCurve25* own = aRun.Curve();
+    if (!own)
+        return;
+    SQuenchSource source{*aRun.steel.GetContext(), aRun.metal, chemistrySubtitle(aRun.chemistry), {}, own};
+    for (const CCoolingCurve25& curve : aRun.curves)
+        if (&curve != own)
+            source.grey.push_back(&curve);
+    quenchPanel(aPage, source, *own, aSecondPanel);
 }
 
-void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve)
+void ShowTemperingRegime(CLabelManager& aPage, const SCurveRun& aRun)
 {
-    const int                        own = aCurve.regimeIndex;
+    const CCoolingCurve25* curve = aRun.Curve();
+    if (!curve)
+        return;
+    const int                             own = curve->regimeIndex;
+    const int                             count = static_cast<int>(aRun.regimes.size());
     std::vector<const CTemperingCurve20*> grey;
-    for (int i = 0; i < aDoc.regimes.GetSize(); ++i)
-        if (i != own && aDoc.regimes[i])
-            grey.push_back(aDoc.regimes[i]);
-    regimePanel(aPage, *aDoc.metalurg.GetContext(), grey,
-                own >= 0 && own < aDoc.regimes.GetSize() ? aDoc.regimes[own] : nullptr);
+    for (int i = 0; i < count; ++i)
+        if (i != own)
+            grey.push_back(&aRun.regimes[static_cast<std::size_t>(i)]);
+    regimePanel(aPage, *aRun.steel.GetContext(), grey,
+                own >= 0 && own < count ? &aRun.regimes[static_cast<std::size_t>(own)] : nullptr);
 }
 
-void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve)
+void ShowTemperingCurves(CLabelManager& aPage, const SCurveRun& aRun, int aScale, std::unique_ptr<TemperTable9>& aDetail)
 {
-    const int  steel = aDoc.config.currentSteel;
-    const bool hasSteel = steel >= 0 && steel < aDoc.corrections.GetSize() && steel < aDoc.temperingCurves.GetSize();
-    temperCurvesPanel(aPage, aDoc.metalurg, hasSteel ? aDoc.corrections[steel] : nullptr,
-                      hasSteel ? aDoc.temperingCurves[steel]->useEditedCurves : 0, aDoc.config.hardnessScale, aCurve,
-                      aDoc.detailBuffer);
-    aDoc.detailBufferScale = aDoc.config.hardnessScale;
+    if (const CCoolingCurve25* curve = aRun.Curve())
+        temperCurvesPanel(aPage, aRun.steel, &aRun.corrections, aRun.ownTemperingCurves, aScale, *curve, aDetail);
 }
 
 bool RebuildPointPage(CLabelManager& aPage, const C2DFEMProject25& aRecord, const CMetal& aMetal,
@@ -670,27 +663,25 @@ bool RebuildPointPage(CLabelManager& aPage, const C2DFEMProject25& aRecord, cons
     return true;
 }
 
-bool RebuildResultPage(CLabelManager& aPage, CDurenoxDoc& aDoc, int aHighlighted)
+bool RebuildResultPage(CLabelManager& aPage, const SCurveRun& aRun, int aScale, std::unique_ptr<TemperTable9>& aDetail)
 {
     while (aPage.GetLabelCount() > 0)
         aPage.RemoveLabel(0);
-    const int index = aDoc.config.currentCoolingCurve;
-    if (index < 0 || index >= aDoc.curves.GetSize() || !aDoc.curves[index])
+    const CCoolingCurve25* curve = aRun.Curve();
+    if (!curve)
         return false;
-    const CCoolingCurve25& curve = *aDoc.curves[index];
-    const bool             tempered = aDoc.temperResult != 0;
-    switch (curve.temperMode)
+    switch (curve->temperMode)
     {
-    case CCoolingCurve25::kNoTempering: ShowQuenchResults(aPage, aDoc, curve, aHighlighted, false); break;
+    case CCoolingCurve25::kNoTempering: ShowQuenchResults(aPage, aRun, false); break;
     case CCoolingCurve25::kSimpleTempering:
-        ShowQuenchResults(aPage, aDoc, curve, aHighlighted, tempered);
-        if (tempered)
-            ShowTemperingCurves(aPage, aDoc, curve);
+        ShowQuenchResults(aPage, aRun, aRun.tempered);
+        if (aRun.tempered)
+            ShowTemperingCurves(aPage, aRun, aScale, aDetail);
         break;
     case CCoolingCurve25::kRegimeTempering:
-        ShowQuenchResults(aPage, aDoc, curve, aHighlighted, tempered);
-        if (tempered)
-            ShowTemperingRegime(aPage, aDoc, curve);
+        ShowQuenchResults(aPage, aRun, aRun.tempered);
+        if (aRun.tempered)
+            ShowTemperingRegime(aPage, aRun);
         break;
     default: break;
     }

@@ -1,29 +1,32 @@
-// What the transformation-diagram result shows, decided without a window: the panels of the
-// current cooling curve's result built as labels of a label page from the project document.
-// The result view (results/resultview.h) only hands its page and its highlighted curve here;
-// tests build the same page without a display and look at its labels.
+// What the transformation-diagram result shows, decided without a window: the panels of a
+// single cooling curve's run (SCurveRun) built as labels of a label page. The result view
+// (results/resultview.h) hands its page and the run it keeps here, so that it shows its run
+// whatever the pages do with the document's working data; tests build the same page without a
+// display and look at its labels.
 //
 // Layout is in the page's logical extent 2000 × −2000; divisions of coordinates truncate toward
 // zero. Temperatures and stresses are converted to the display units only while a panel is built.
 #pragma once
 
 #include "graph2d/point.h"
+#include "metallurgy/model/temperingcurves.h"
 #include "platform/gditypes.h"
 
+#include <memory>
 #include <vector>
 
 class C2DFEMProject25;
-class CDurenoxDoc;
 class CMetal;
 class CLabelManager;
 class CCoolingCurve25;
+struct SCurveRun;
 
-/// Empties aPage, then builds the panels of the document's current cooling curve by its
-/// tempering mode: 0 the quench panel; 1 the quench panel and, with a tempering result, the
-/// tempering curves; 2 the same with the tempering regimes; any other mode nothing.
-/// aHighlighted: the curve drawn black (−1 none). A current curve outside the list leaves the
-/// page empty and returns false (the only curve was deleted while the view was open).
-bool RebuildResultPage(CLabelManager& aPage, CDurenoxDoc& aDoc, int aHighlighted);
+/// Empties aPage, then builds the panels of aRun by its curve's tempering mode: 0 the quench
+/// panel; 1 the quench panel and, with a tempering result, the tempering curves of hardness
+/// scale aScale; 2 the same with the tempering regimes; any other mode nothing. aDetail takes
+/// the phase detail of the last tempering run of the curves. A run without its curve leaves the
+/// page empty and returns false.
+bool RebuildResultPage(CLabelManager& aPage, const SCurveRun& aRun, int aScale, std::unique_ptr<TemperTable9>& aDetail);
 
 /// Empties aPage, then builds the panels of a point of a body: aRecord is the body's record
 /// whose steel block holds the results at the point, aMetal the point's calculation with its
@@ -33,18 +36,17 @@ bool RebuildResultPage(CLabelManager& aPage, CDurenoxDoc& aDoc, int aHighlighted
 bool RebuildPointPage(CLabelManager& aPage, const C2DFEMProject25& aRecord, const CMetal& aMetal,
                       const CCoolingCurve25& aCurve, bool aTempered, int aScale);
 
-/// The quench panel: the diagram with every cooling curve, the critical temperatures, the
-/// shares and the properties after quenching. aSecondPanel: a tempering panel follows on the
-/// right, so this one takes the left 9/15 of the page.
-void ShowQuenchResults(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve,
-                       int aHighlighted, bool aSecondPanel);
-/// The tempering regimes of the project, aCurve's own in red, with the properties after
-/// tempering along aCurve's regime.
-void ShowTemperingRegime(CLabelManager& aPage, const CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve);
-/// Hardness and strengths against the tempering temperature for aCurve's tempering time: the
-/// tempering model runs for 100, 110, … °C up to Ac1 on copies of the document's steel block.
-/// The document keeps the phase detail of the last run and the hardness scale it was made in.
-void ShowTemperingCurves(CLabelManager& aPage, CDurenoxDoc& aDoc, const CCoolingCurve25& aCurve);
+/// The quench panel of aRun: the diagram with the project's cooling curves as the run saw them
+/// (its own black), the critical temperatures, the shares and the properties after quenching.
+/// aSecondPanel: a tempering panel follows on the right, so this one takes the left 9/15 of the
+/// page. Nothing for a run without its curve.
+void ShowQuenchResults(CLabelManager& aPage, const SCurveRun& aRun, bool aSecondPanel);
+/// The tempering regimes of aRun, its curve's own in red, with the properties after tempering.
+void ShowTemperingRegime(CLabelManager& aPage, const SCurveRun& aRun);
+/// Hardness of scale aScale and strengths against the tempering temperature for the tempering
+/// time of aRun's curve: the tempering model runs for 100, 110, … °C up to Ac1 on copies of
+/// the run's steel block; aDetail takes the phase detail of the last of them.
+void ShowTemperingCurves(CLabelManager& aPage, const SCurveRun& aRun, int aScale, std::unique_ptr<TemperTable9>& aDetail);
 
 /// The tempering temperatures of the tempering-curves panel for aAc1C (°C): 100, 110, … while
 /// more than 10 below A = trunc(ceil(Ac1)), then A itself; none when A is below 100.

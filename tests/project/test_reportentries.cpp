@@ -52,7 +52,7 @@ protected:
     fs::path m_file;
 };
 
-const std::string kTwoPictures = "Kalorix report entries 4\n"
+const std::string kTwoPictures = "Kalorix report entries 5\n"
                                  "sections 1 0 0 0 0 0 0 1\n"
                                  "page 1\n"
                                  "tempering -1 0 0\n"
@@ -124,7 +124,7 @@ TEST_F(ReportEntries, TheSingleCurvesTemperingIsKeptWithItsEntry)
     written.curveTempering = {2, 1.25, 552.5, L"Šachtová pec \\ 3", L"2 h\nna vzduchu\r"};
     // And its numbers then, read back to the last bit: the page shows them as the run gave them.
     SCurveResultNumbers numbers;
-    numbers.shares = {12.5, 0.1 + 0.2, 1.0 / 3.0, 55.0, 2.0};
+    numbers.shares = {12.5, 0.1 + 0.2, 1.0 / 3.0, 55.0, 100.0 - 12.5 - 0.3 - 1.0 / 3.0 - 55.0};
     numbers.temperatures = {845.25, 727.0, 701.5, 1e-300};
     numbers.quenched = {412.75, 390.0, 42.1, -1.0, 1210.0, 1450.5};
     numbers.tempered = {310.0, 295.0, 31.5, -1.0, 880.0, 1010.0, 64.25};
@@ -206,6 +206,153 @@ TEST_F(ReportEntries, TheSingleCurvesNameAndNoteAreKeptWithItsEntry)
     EXPECT_FALSE(entries.curveTitle);
 }
 
+/// 42CrMo4 as its record holds it: every content, grain size, austenitizing.
+SReportSteel steel42CrMo4()
+{
+    SReportSteel steel;
+    steel.group = 17;
+    steel.contents = {0.42, 0.0, 0.2, 0.75, 0.0, 0.0, 0.25, 0.0, 0.0, 1.05, 0.0, 0.1, 0.0, 0.0, 0.15, 0.0, 0.01};
+    steel.grainSize = 30.0;
+    steel.austenitizingTemperatureC = 850.0;
+    steel.soakTime = 30.0;
+    return steel;
+}
+
+/// The round bar Ø60 quenched in oil, then air, tempered 2 h at 550 °C, as its record describes it.
+SReportBody roundBar()
+{
+    SReportBody body;
+    body.name = L"KruhTyč Ø60";
+    body.note = L"olej \\ 2 h\nvzduch\r";
+    body.steel = steel42CrMo4();
+    body.steel.contents[11] = 0.25;  // the model's nickel holds the copper
+    for (std::size_t k = 13; k < kReportElements; ++k)
+        body.steel.contents[k].reset();
+    body.shapePicture = L"Válec";
+    body.dimensionNames = {L"Průměr D", L"Délka L"};
+    body.dimensionsMm = {60.0, std::nullopt};
+    body.initialTemperatureC = 850.0;
+    body.sectionTimes = {600.0, 1200.5};
+    body.sideNames = {L"Plášť", L"Čela"};
+    body.media = {{L"olej 20°C klid", L"vzduch 20°C klid"}, {L"olej 20°C klid", L""}};
+    body.tempering = {1, 2.0, 550.0, {}, {}};
+    return body;
+}
+
+// What each entry says of its run is kept with it: the steel of the steel section's entries,
+// the body of the body section's, the units of the pictures; texts whatever characters they
+// hold, numbers to the last bit, "-" where the record holds none. An entry switched off keeps
+// none, and a file of an earlier version knows none.
+TEST_F(ReportEntries, WhatEachEntrySaysOfItsRunIsKeptWithIt)
+{
+    CReportSettings written;
+    for (const ReportSection section : {ReportSection::CoolingCurves, ReportSection::SingleCurveGraph,
+                                        ReportSection::MechanicalProperties, ReportSection::Cut})
+        written.SetSection(section, true);
+    const auto at = [&written](ReportSection aSection) -> std::optional<SEntryDescription>& {
+        return written.descriptions[static_cast<std::size_t>(aSection)];
+    };
+    at(ReportSection::CoolingCurves) = SEntryDescription{{0, 0}, steel42CrMo4(), std::nullopt};
+    SReportSteel other = steel42CrMo4();
+    other.contents[3] = 1.5;
+    other.grainSize.reset();
+    other.residualStrain = 0.3;
+    at(ReportSection::SingleCurveGraph) = SEntryDescription{{1, 1}, other, std::nullopt};
+    at(ReportSection::MechanicalProperties) = SEntryDescription{{1, 0}, std::nullopt, roundBar()};
+    SReportBody plate = roundBar();
+    plate.name = L"Deska 100";
+    plate.shapePicture.Empty();
+    plate.initialTemperatureC.reset();
+    plate.tempering = {2, 0.0, 0.0, L"Šachtová pec \\ 3", L"2 h\nna vzduchu"};
+    plate.regimeKnown = false;
+    at(ReportSection::Cut) = SEntryDescription{{0, 1}, std::nullopt, plate};
+    // An entry taken out keeps no description.
+    at(ReportSection::Structure) = SEntryDescription{{0, 0}, std::nullopt, roundBar()};
+    WriteReportEntries(m_file, written, false);
+
+    CReportSettings entries;
+    ASSERT_TRUE(ReadReportEntries(m_file, entries)) << read();
+    EXPECT_EQ(entries.sections, written.sections);
+    for (int k = 0; k < CReportSettings::kSections; ++k)
+    {
+        SCOPED_TRACE(k);
+        const auto section = static_cast<std::size_t>(k);
+        EXPECT_EQ(entries.descriptions[section],
+                  k == static_cast<int>(ReportSection::Structure) ? std::nullopt : written.descriptions[section]);
+    }
+    EXPECT_NE(read().find("\nentry 1 1 1\nsteel 17 0.42 0 0.2 1.5 0 0 0.25 0 0 1.05 0 0.1 0 0 0.15 0 0.01 - 850 30 0.3\n"),
+              std::string::npos)
+        << read();
+    EXPECT_NE(read().find("\ndimension 60 Průměr D\ndimension - Délka L\n"), std::string::npos) << read();
+
+    // The fourth version knows none.
+    const std::string fourth = "Kalorix report entries 4\nsections 1 1 0 0 1 0 0 0\npage 1\n"
+                               "tempering -1 0 0\nregime \nnote \nnumbers -\ncurve 0\ncurvenote \npictures 0\n";
+    write(fourth);
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    EXPECT_TRUE(entries.HasSection(ReportSection::MechanicalProperties));
+    for (const auto& description : entries.descriptions)
+        EXPECT_FALSE(description);
+}
+
+// The writer stores only what its reader takes: a value no record gives is "-", a tempering no
+// run gives is none known, a body of more sections than the file holds leaves its entry with
+// its units alone; the largest description it stores, five times, reads back.
+TEST_F(ReportEntries, TheWriterStoresOnlyWhatItsReaderTakes)
+{
+    CReportSettings written;
+    written.SetSection(ReportSection::CoolingCurves, true);
+    written.SetSection(ReportSection::Cut, true);
+    SReportSteel odd = steel42CrMo4();
+    odd.contents[0] = std::nan("");
+    odd.contents[1] = 250.0;
+    odd.austenitizingTemperatureC = 1e308;
+    odd.group = 99;
+    written.descriptions[0] = SEntryDescription{{0, 0}, odd, std::nullopt};
+    SReportBody many = roundBar();
+    many.sectionTimes.assign(65, 10.0);
+    for (auto& side : many.media)
+        side.assign(65, L"olej");
+    written.descriptions[static_cast<std::size_t>(ReportSection::Cut)] = SEntryDescription{{1, 0}, std::nullopt, many};
+    written.curveTempering = {1, 1e308, 550.0, {}, {}};
+    WriteReportEntries(m_file, written, true);
+    CReportSettings entries;
+    ASSERT_TRUE(ReadReportEntries(m_file, entries)) << read();
+    SReportSteel expected = steel42CrMo4();
+    expected.contents[0].reset();
+    expected.contents[1].reset();
+    expected.austenitizingTemperatureC.reset();
+    expected.group = 0;
+    EXPECT_EQ(entries.descriptions[0], (SEntryDescription{{0, 0}, expected, std::nullopt}));
+    EXPECT_EQ(entries.descriptions[static_cast<std::size_t>(ReportSection::Cut)],
+              (SEntryDescription{{1, 0}, std::nullopt, std::nullopt}));
+    EXPECT_EQ(entries.curveTempering.mode, -1);
+
+    // The largest: every list as long as the file holds, every text as long, in five entries.
+    SReportBody largest = roundBar();
+    const CString longText(std::wstring(5000, L'ř'));
+    largest.name = largest.note = longText;
+    largest.tempering = {2, 0.0, 0.0, longText, longText};
+    largest.dimensionNames.assign(32, longText);
+    largest.dimensionsMm.assign(32, 1e6);
+    largest.sideNames.assign(16, longText);
+    largest.sectionTimes.assign(64, 1e9);
+    largest.media.assign(16, std::vector<CString>(64, CString(L"\\\n") + longText));
+    CReportSettings full;
+    for (int k = 3; k < CReportSettings::kSections; ++k)
+    {
+        full.SetSection(static_cast<ReportSection>(k), true);
+        full.descriptions[static_cast<std::size_t>(k)] = SEntryDescription{{1, 1}, std::nullopt, largest};
+    }
+    WriteReportEntries(m_file, full, true);
+    ASSERT_TRUE(ReadReportEntries(m_file, entries));
+    const std::optional<SReportBody>& body = entries.descriptions[7]->body;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->media[15].size(), 64u);
+    EXPECT_EQ(body->name.ToUtf8().size(), 4096u) << "a name is cut at its limit";
+    EXPECT_EQ(body->sideNames[0].ToUtf8().size(), 254u) << "a side's name at its own";
+}
+
 TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
 {
     const std::string header = "Kalorix report entries 2\n";
@@ -220,6 +367,33 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
             values += " 1";
         return values;
     };
+    const std::string fifth = "Kalorix report entries 5\nsections 0 1 0 0 0 0 0 0\npage 1\n"
+                              "tempering -1 0 0\nregime \nnote \nnumbers -\ncurve 0\ncurvenote \n";
+    const std::string fifth5 = "Kalorix report entries 5\nsections 0 1 0 0 1 0 0 0\npage 1\n"
+                               "tempering -1 0 0\nregime \nnote \nnumbers -\ncurve 0\ncurvenote \n";
+    // A body's lines with aRows cooling sections on one side, aTimes of them given times.
+    const auto bodyOf = [&ones](const std::string& aRows, const std::string& aTimes) {
+        std::string text = "body b\nbodynote \nsteel 17" + ones(21) + "\nshape 0\ndimensions 0\ninitial 850\n" +
+                           "cooling " + aRows + " 1\n";
+        for (int i = 0; i < std::stoi(aTimes); ++i)
+            text += "time 10\n";
+        text += "side s\n";
+        for (int i = 0; i < std::stoi(aRows); ++i)
+            text += "medium m\n";
+        return text + "bodytempering 0 0 0 1\nbodyregime \nbodyregimenote \n";
+    };
+    const auto bodyWithShape = [&ones](const std::string& aShape) {
+        return "body b\nbodynote \nsteel 17" + ones(21) + "\nshape " + aShape +
+               "\ndimensions 0\ninitial -\ncooling 0 0\nbodytempering -1 0 0 1\nbodyregime \nbodyregimenote \n";
+    };
+    // The body as written reads: the case of it below is refused only for its section.
+    {
+        write(fifth5 + "entry 4 0 0\n" + bodyOf("1", "1") + "pictures 0\n");
+        CReportSettings settings;
+        ASSERT_TRUE(ReadReportEntries(m_file, settings)) << read();
+        ASSERT_TRUE(settings.descriptions[4] && settings.descriptions[4]->body);
+        EXPECT_EQ(settings.descriptions[4]->body->media, (std::vector<std::vector<CString>>{{L"m"}}));
+    }
     struct
     {
         const char* name;
@@ -227,8 +401,28 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
     } cases[] = {
         {"empty", ""},
         {"another program's", std::string("\x01\x02\x00\x00PK", 6)},
-        {"a later version", "Kalorix report entries 5\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
+        {"a later version", "Kalorix report entries 6\nsections 1 0 0 0 0 0 0 1\npage 1\npictures 0\n"},
         {"no curve lines in the fourth version", fourth + "pictures 0\n"},
+        {"an entry in the fourth version", fourth + "curve 0\ncurvenote \nentry 1 0 0\npictures 0\n"},
+        // The five shares of one run add up to 100 %.
+        {"five shares of 100 %", numbers + "1 100 100 100 100 100" + ones(17) + "\npictures 0\n"},
+        {"shares of 50 %", numbers + "1 10 10 10 10 10" + ones(17) + "\npictures 0\n"},
+        {"an entry of a section that is off", fifth + "entry 0 0 0\npictures 0\n"},
+        {"an entry twice", fifth + "entry 1 0 0\nentry 1 0 0\npictures 0\n"},
+        {"entries out of order", fifth5 + "entry 4 0 0\nentry 1 0 0\npictures 0\n"},
+        {"an entry of section 8", fifth + "entry 8 0 0\npictures 0\n"},
+        {"a unit of 2", fifth + "entry 1 2 0\npictures 0\n"},
+        {"an entry without its stress unit", fifth + "entry 1 0\npictures 0\n"},
+        {"a steel of group 18", fifth + "entry 1 0 0\nsteel 18" + ones(21) + "\npictures 0\n"},
+        {"a steel short of a content", fifth + "entry 1 0 0\nsteel 17" + ones(20) + "\npictures 0\n"},
+        {"a content that is nan", fifth + "entry 1 0 0\nsteel 17 nan" + ones(20) + "\npictures 0\n"},
+        {"a content above 100 %", fifth + "entry 1 0 0\nsteel 17 101" + ones(20) + "\npictures 0\n"},
+        {"a body in the steel section", fifth + "entry 1 0 0\n" + bodyOf("1", "0") + "pictures 0\n"},
+        {"a steel line in the body section", fifth5 + "entry 4 0 0\nsteel 17" + ones(21) + "\npictures 0\n"},
+        {"a body of two sections and one time", fifth5 + "entry 4 0 0\n" + bodyOf("2", "1") + "pictures 0\n"},
+        {"a body of 65 sections", fifth5 + "entry 4 0 0\n" + bodyOf("65", "1") + "pictures 0\n"},
+        {"a shape picture with a folder", fifth5 + "entry 4 0 0\n" + bodyWithShape("1 ../a") + "pictures 0\n"},
+        {"a shape line of 2", fifth5 + "entry 4 0 0\n" + bodyWithShape("2 a") + "pictures 0\n"},
         {"a curve line of 2", fourth + "curve 2 a\ncurvenote \npictures 0\n"},
         {"a curve without its space", fourth + "curve 1a\ncurvenote \npictures 0\n"},
         {"a note without a curve", fourth + "curve 0\ncurvenote b\npictures 0\n"},
@@ -290,7 +484,7 @@ TEST_F(ReportEntries, AFileThisProgramDidNotWriteIsNoEntries)
         {"a name with a tab", header + flags + "pictures 1\nID_A a\tb\n"},
         {"a name that is no UTF-8", header + flags + "pictures 1\nID_A \xC3\x28\n"},
         {"a name too long", header + flags + "pictures 1\nID_A " + std::string(256, 'x') + "\n"},
-        {"too long a file", kTwoPictures + std::string(70000, '\n')},
+        {"too long a file", kTwoPictures + std::string(4 * 1024 * 1024, '\n')},
     };
     for (const auto& c : cases)
     {

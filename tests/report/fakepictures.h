@@ -1,11 +1,15 @@
 // Report pictures without windows: each call writes a tiny PNG where it is asked to and records
 // what it was asked; kinds can be told to fail. Used by the builder's suite and its benchmark.
+// Result windows without windows that keep the runs they were handed for those pictures, as
+// the program's windows do.
 #pragma once
 
 #include "project/projectreport.h"
+#include "tests/project/quietresultwindows.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +55,11 @@ public:
     }
     bool SaveActualTemperatures(const std::filesystem::path& aPath) override { return save("actual", aPath); }
     bool SaveShapePicture(const CShape3153&, const std::filesystem::path& aPath) override { return save("shape", aPath); }
+    std::optional<SReportRun> RunOf(ReportSection aSection) override
+    {
+        const auto run = runs.find(aSection);
+        return run == runs.end() ? std::nullopt : std::optional<SReportRun>(run->second);
+    }
 
     std::vector<int>      panes;           ///< quantity codes of the mechanical frame's panes
     std::vector<int>      structureViews;  ///< phase codes of the structure views
@@ -58,6 +67,7 @@ public:
     std::vector<std::string> calls;        ///< kinds asked, in order
     std::vector<std::filesystem::path> paths;  ///< paths asked, in order
     int                   curveAsked = -2;
+    std::map<ReportSection, SReportRun> runs;  ///< what RunOf answers per section; none without
 
 private:
     bool save(const std::string& aKind, const std::filesystem::path& aPath)
@@ -69,4 +79,28 @@ private:
         WritePng(aPath);
         return true;
     }
+};
+
+/// Result windows that keep what each shows for the report: the run a window keeps is what the
+/// pictures of its entry describe (aPictures' runs), as the program's windows do.
+class CRunKeepingWindows : public QuietResultWindows
+{
+public:
+    /// aPictures (not owned) must outlive the windows.
+    explicit CRunKeepingWindows(CFakeReportPictures& aPictures) : m_pictures(aPictures) {}
+
+    void ShowCurveResult(const SCurveResultData& aData) override
+    {
+        if (aData.run)
+            m_pictures.runs[ReportSection::SingleCurveGraph] = aData.run->ReportRun();
+    }
+    void ShowCycleResults(const SCycleResultData& aData) override
+    {
+        SReportRun run;
+        run.steel = aData.steel;
+        m_pictures.runs[ReportSection::AllCurvesGraph] = run;
+    }
+
+private:
+    CFakeReportPictures& m_pictures;
 };

@@ -4,6 +4,7 @@
 // bar for the suites that tell one curve's entry from another's.
 #pragma once
 
+#include "fakepictures.h"
 #include "platform/prompt.h"
 #include "project/document.h"
 
@@ -45,4 +46,20 @@ inline void MakeCentreAndSurfaceCurves(CDurenoxDoc& aDoc)
     for (int i = 1; i < surface->GetPointCount(); ++i)
         surface->times[i] /= 4.0;
     aDoc.curves.Add(std::move(surface));
+}
+
+/// The windows of aDoc show it as it is now: the hardening page its current steel, the body page
+/// and every window of the body its first 2D calculation, with its shape.
+inline void ShowInFakeWindows(const CDurenoxDoc& aDoc, CFakeReportPictures& aPictures)
+{
+    const CChem25& steel = *aDoc.steels[aDoc.config.currentSteel];
+    SReportRun     steelRun;
+    steelRun.steel = DescribeSteel(steel, steel.steelGroup);
+    aPictures.runs[ReportSection::CoolingCurves] = steelRun;
+    SReportRun bodyRun;
+    bodyRun.body = DescribeBody(*aDoc.projects[0], aDoc.regimes);
+    bodyRun.shape = std::make_shared<const CShape3153>(aDoc.projects[0]->shape);
+    for (const ReportSection section : {ReportSection::ActualTemperature, ReportSection::MechanicalProperties,
+                                        ReportSection::Structure, ReportSection::Cut, ReportSection::TemperatureCut})
+        aPictures.runs[section] = bodyRun;
 }

@@ -6,6 +6,8 @@
 // KALORIX_SCREENSHOTS set, one picture of each kind is kept as report-*.png, and the PDF pages.
 #include "app/bodypage.h"
 #include "app/core/appsettings.h"
+#include "app/core/bodypage.h"
+#include "app/core/hardeningpage.h"
 #include "app/core/curvedatabase.h"
 #include "app/core/shellrules.h"
 #include "app/durenoxproject.h"
@@ -19,6 +21,8 @@
 #include "graph2d/graphlabel.h"
 #include "graph2d/graphset.h"
 #include "graph2d/labelmanager.h"
+#include "graph2d/textlabel.h"
+#include "graph2d/wx/graphexporter.h"
 #include "graph2d/wx/labelwnd.h"
 #include "platform/file.h"
 #include "platform/prompt.h"
@@ -38,11 +42,14 @@
 #include "results/pointview.h"
 #include "results/resultview.h"
 #include "results/resultwindows.h"
+#include "tests/app/displayunits.h"
 #include "tests/app/messageboxes.h"
 #include "tests/app/programtest.h"
 #include "tests/support/fifoguard.h"
 #include "tests/results/resultsapptest.h"
+#include "tests/support/wxtestsupport.h"
 #include "ui/draw/wxtext.h"
+#include "ui/table/tableview.h"
 #include "ui/table/tablevariants.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +140,18 @@ template <class T> void runWithDialog(int aId)
                 aDialog.EndModal(aDialog.TransferDataFromWindow() ? wxID_OK : wxID_CANCEL);
         },
         [aId] { programtest::RunCommand(aId); });
+    programtest::Settle();
+}
+
+/// The property window opened by its command (32826), both stages chosen in its dialog.
+void openPropertyContours()
+{
+    programtest::Watch<CMechanicalFrameDlg>(
+        [](CMechanicalFrameDlg& aDialog) {
+            aDialog.GetStageButton(kStagesBoth)->SetValue(true);
+            aDialog.EndModal(wxID_OK);
+        },
+        [] { programtest::RunCommand(32826); });
     programtest::Settle();
 }
 
@@ -338,6 +357,20 @@ std::string pageHardness(double aValue)
 {
     return aValue < 0.0 ? "-" : pageNumber(aValue, 0);
 }
+
+/// The numbers of the single curve's run as the page shows them in aUnits: the five shares and
+/// HV, HB, HRC, HSh, Re, Rm after quenching (curveNumbersOf).
+std::vector<std::string> pageNumbersOf(const SCurveResultNumbers& aRun, int aStressUnit)
+{
+    std::vector<std::string> numbers;
+    for (double share : aRun.shares)
+        numbers.push_back(pageNumber(share, 1));
+    for (std::size_t i = 0; i < 4; ++i)
+        numbers.push_back(pageHardness(aRun.quenched[i]));
+    for (std::size_t i = 4; i < 6; ++i)
+        numbers.push_back(pageNumber(ConvertStressToDisplay(aRun.quenched[i], aStressUnit), 0));
+    return numbers;
+}
 } // namespace
 
 TEST(ReportInTheProgram, TheReportButtonsWaitForAProject)
@@ -440,8 +473,9 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     programtest::RunCommand(32819);
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::SingleCurveGraph));
     // With the tempering the run computed with and its numbers, whatever runs next.
-    EXPECT_GE(data.curveRunTempering.mode, 0);
-    EXPECT_EQ(data.ReportSettings().curveTempering, data.curveRunTempering);
+    ASSERT_NE(view->Run(), nullptr);
+    EXPECT_GE(view->Run()->entry.tempering.mode, 0);
+    EXPECT_EQ(data.ReportSettings().curveTempering, view->Run()->entry.tempering);
     ASSERT_TRUE(data.ReportSettings().curveNumbers);
     EXPECT_EQ(data.ReportSettings().curveNumbers->quenched[0], data.metalurg.GetContext()->MechQuench.HV);
 
@@ -453,9 +487,11 @@ TEST(ReportInTheProgram, EntriesOfTheWindowsMakeTheReportAndARemovedEntryLeavesI
     EXPECT_TRUE(data.ReportSettings().HasSection(ReportSection::CoolingCurves));
     EXPECT_TRUE(prompt.ShownIds().empty());
 
-    // No window of a body's results exists yet: their entry stands in, so that the body
-    // section with the shape's picture is in the report.
-    data.ReportSettings().SetSection(ReportSection::ActualTemperature, true);
+    // The body page's entry: its body's section with the shape's picture is in the report.
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    programtest::RunCommand(32819);
+    ASSERT_TRUE(data.ReportSettings().HasSection(ReportSection::ActualTemperature));
     programtest::RunCommand(32820);
     const SReportFiles report(data);
     ASSERT_EQ(opened, std::vector<fs::path>{report.page});
@@ -706,11 +742,12 @@ TEST(ReportInTheProgram, APdfSavedFromTheReportGoesWhereTheReportGoes)
 
 // What exists is shown, and what a record does not hold or what did not form is "-". A quenched
 // 42CrMo4 bar (Ni 0.10, Cu 0.15) with the body page's entry, a quick curve's entry, on which
-// neither ferrite nor pearlite forms, and the cycle over all curves; every curve deleted, the
-// report shown and saved as PDF: the all-curves section is there; the body's section gives the
-// model's nickel under "Ni + Cu" and "-" for Sn, Cu, S and P, beside the steel's own
-// composition, and the body page's description names its nickel so; Ar3 and Ar1 are "-", in
-// °F too.
+// neither ferrite nor pearlite forms (the steel page looked at between its run and its add),
+// and the cycle over all curves; every curve deleted, the report shown and saved as PDF: the
+// all-curves section is there; the body's section gives the model's nickel under "Ni + Cu" and
+// "-" for Sn, Cu, S and P, beside the steel's own composition, and the body page's description
+// names its nickel so; Ar3 and Ar1 are "-", and the curve's shares and hardness are its run's,
+// in °F too.
 TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
 {
     clearReports();
@@ -753,10 +790,24 @@ TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
     }
     programtest::RunCommand(32827);
     ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
-    ASSERT_EQ(data.curveRunNumbers.temperatures[2], 0.0) << "no ferrite formed";
-    ASSERT_EQ(data.curveRunNumbers.temperatures[3], 0.0) << "no pearlite formed";
+    ASSERT_NE(firstView<CResultView>(*doc), nullptr);
+    ASSERT_NE(firstView<CResultView>(*doc)->Run(), nullptr);
+    const SCurveResultNumbers quick = firstView<CResultView>(*doc)->Run()->entry.numbers;
+    ASSERT_EQ(quick.temperatures[2], 0.0) << "no ferrite formed";
+    ASSERT_EQ(quick.temperatures[3], 0.0) << "no pearlite formed";
+    // The steel page looked at between the run and the add: it puts its working data in the
+    // place the run left its numbers.
+    doc->ShowInputFrame();
+    root->GetTabCtrl()->SetSelection(static_cast<std::size_t>(ProjectPage::Steel));
+    programtest::Settle();
+    ASSERT_NE(data.metalurg.GetContext()->MechQuench.HV, quick.quenched[0]);
+    firstView<CResultView>(*doc)->GetFrame()->Raise();
+    firstView<CResultView>(*doc)->Activate(true);
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
     programtest::RunCommand(32819);
     doc->ShowInputFrame();
+    ASSERT_TRUE(root->SwitchToPage(ProjectPage::CoolingCurves));
     programtest::Settle();
     programtest::RunCommand(32823);
     auto* cycle = firstView<CCycleResultView>(*doc);
@@ -792,6 +843,8 @@ TEST(ReportInTheProgram, TheReportShowsEveryEntryAndNoNumberItsRecordsDoNotHold)
         EXPECT_NE(temperatures[0], "-");
         EXPECT_EQ(temperatures[2], "-");
         EXPECT_EQ(temperatures[3], "-");
+        // The run's shares and hardness, whatever the steel page left in the working data.
+        EXPECT_EQ(curveNumbersOf(html), pageNumbersOf(quick, 0));
     };
     checkPage("°C");
     CReportSettings stored;
@@ -864,13 +917,7 @@ TEST(ReportInTheProgram, EveryKindOfResultWindowOfACooledRodGoesIntoTheReport)
     expected["2DActualTemp.png"] = paneSize(*bodies->PreviewWindow());
 
     // The property window: every pane, by its quantity.
-    programtest::Watch<CMechanicalFrameDlg>(
-        [](CMechanicalFrameDlg& aDialog) {
-            aDialog.GetStageButton(kStagesBoth)->SetValue(true);
-            aDialog.EndModal(wxID_OK);
-        },
-        [] { programtest::RunCommand(32826); });
-    programtest::Settle();
+    openPropertyContours();
     auto* mechanical = firstView<CMechanicalView>(*doc);
     ASSERT_NE(mechanical, nullptr);
     CContourPaneFrame* properties = CContourPaneFrame::GetOwnerFrame(mechanical->GetFrame());
@@ -1658,13 +1705,14 @@ TEST(ReportInTheProgram, EntriesWithNumbersNoRunGivesAreAskedAbout)
     ASSERT_NE(numbers, std::string::npos);
     const std::string numbersLine = written.substr(numbers + 1, written.find('\n', numbers + 1) - numbers - 1);
     ASSERT_FALSE(numbersLine.ends_with(" -")) << "the entry holds its run's numbers";
-    // The numbers' line with its field aField (0: whether tempered) replaced by aValue.
-    const auto withNumber = [&](int aField, const std::string& aValue) {
+    // The numbers' line with its fields aFields (0: whether tempered) replaced by aValue.
+    const auto withNumbers = [&](std::initializer_list<int> aFields, const std::string& aValue) {
         std::vector<std::string> fields;
         std::istringstream       in(numbersLine.substr(std::strlen("numbers ")));
         for (std::string field; in >> field;)
             fields.push_back(field);
-        fields.at(static_cast<std::size_t>(aField)) = aValue;
+        for (const int field : aFields)
+            fields.at(static_cast<std::size_t>(field)) = aValue;
         std::string line = "numbers";
         for (const std::string& field : fields)
             line += " " + field;
@@ -1677,9 +1725,11 @@ TEST(ReportInTheProgram, EntriesWithNumbersNoRunGivesAreAskedAbout)
     } cases[] = {
         {"a tempering of nan minutes at inf °C", with("tempering", "tempering 1 nan inf")},
         {"a tempering of 1e308 hours", with("tempering", "tempering 1 1e308 550")},
-        {"a share that is nan", withNumber(1, "nan")},
-        {"a hardness of 1e308", withNumber(10, "1e308")},
-        {"a strength of -inf", withNumber(14, "-inf")},
+        {"a share that is nan", withNumbers({1}, "nan")},
+        {"a hardness of 1e308", withNumbers({10}, "1e308")},
+        {"a strength of -inf", withNumbers({14}, "-inf")},
+        // Each share is one a run gives, but no run gives all five.
+        {"five shares of 100 %", withNumbers({1, 2, 3, 4, 5}, "100")},
     };
     for (const auto& c : cases)
     {
@@ -2668,6 +2718,693 @@ TEST(ReportInTheProgram, AReportBuiltOverThreeStartsHoldsEveryEntryAddedAndNotRe
 {
     EXPECT_TRUE(runStarts("three-starts", {"ThreeStartsFirstDayTemperaturesAndCurves", "ThreeStartsSecondDayCutAndARemoval",
                                            "ThreeStartsThirdDayStructureCurveShowAndPdf"}));
+}
+
+
+// --- the report is made of its entries ------------------------------------------------------------
+
+namespace
+{
+/// A round bar of 42CrMo4 of aDiameter mm from 850 °C, aSeconds in the shipped aQuench and
+/// 30 min in still air, named aName, run through the structure calculation with tempering
+/// aTemperMode (2 h at aTemperatureC for a tempering by time): the project's current body.
+void runBar(CDurenoxDoc& aData, const wchar_t* aName, double aDiameter, const char* aQuench, double aSeconds,
+            int aTemperMode, double aTemperatureC)
+{
+    const CShape3153 bar = coolingtest::RoundBar(
+        aDiameter, {{aQuench, aSeconds, static_cast<int>(aSeconds / 5.0)}, {"vzduch 20°C klid", 1800.0, 30}});
+    CCoolingCalc                   calc(aData, bar, coolingtest::Settings());
+    coolingtest::RecordingProgress progress;
+    const std::atomic<bool>        cancel{false};
+    ASSERT_EQ(coolingtest::RunAndStore(calc, aData, progress, cancel).status, SCoolingRunResult::kDone);
+    C2DFEMProject25& record = *aData.projects[0];
+    record.name = aName;
+    record.temperMode = aTemperMode;
+    record.temperTime = 2.0;
+    record.temperTemperature = aTemperatureC;
+    CInlineStructureRunHost host;
+    ASSERT_EQ(aData.RunStructureCalculation(host), 1);
+}
+
+/// The engineer's job: a new project of 42CrMo4 (Mn 0.75) whose round bar Ø60, "KruhTyč Ø60",
+/// was quenched 10 min in the shipped mineral oil A and cooled in still air, then run through
+/// the structure calculation tempered 2 h at 550 °C; the bar's centre and surface are the
+/// project's cooling curves "KruhTyč - střed" (tempered as the bar) and "KruhTyč - povrch".
+/// Shown on its body page; null when it could not be made.
+CDurenoxWxDoc* jobOfTheRoundBar()
+{
+    auto* doc = wxDynamicCast(MainFrame()->GetDocumentManager()->CreateNewDocument(), CDurenoxWxDoc);
+    EXPECT_NE(doc, nullptr);
+    if (!doc)
+        return nullptr;
+    programtest::Settle();
+    CDurenoxDoc& data = *doc->Document();
+    auto*        root = wxDynamicCast(doc->GetFirstView(), CRootView);
+    EXPECT_NE(root, nullptr);
+    if (!root)
+        return nullptr;
+    // 42CrMo4 set behind the steel page, which the project opened on: it shows it.
+    coolingtest::Use42CrMo4(data);
+    root->GetPage(ProjectPage::Steel)->ShowStoredValues();
+    runBar(data, L"KruhTyč Ø60", 60.0, "minerální olej A", 600.0, C2DFEMProject25::kSimpleTempering, 550.0);
+    EXPECT_EQ(data.curves.GetSize(), 2) << "the bar's centre and surface";
+    if (data.curves.GetSize() != 2)
+        return nullptr;
+    CCoolingCurve25& centre = *data.curves[0];
+    centre.name = L"KruhTyč - střed";
+    centre.note = L"jádro tyče";
+    centre.temperMode = CCoolingCurve20::kSimpleTempering;
+    centre.temperTime = 2.0;
+    centre.temperTemperature = 550.0;
+    data.curves[1]->name = L"KruhTyč - povrch";
+    data.config.currentCoolingCurve = 0;
+    doc->UpdateAllViews();
+    EXPECT_TRUE(root->SwitchToPage(ProjectPage::Bodies));
+    programtest::Settle();
+    return doc;
+}
+
+/// The project's input window on aPage.
+CRootView& inputPage(CDurenoxWxDoc& aDoc, ProjectPage aPage)
+{
+    auto* root = wxDynamicCast(aDoc.GetFirstView(), CRootView);
+    EXPECT_NE(root, nullptr);
+    aDoc.ShowInputFrame();
+    EXPECT_TRUE(root->SwitchToPage(aPage));
+    programtest::Settle();
+    return *root;
+}
+
+/// The panes of the first contour window of aDoc whose pane is a T.
+template <class T> std::vector<CContourResultView*> panesOf(CDurenoxWxDoc& aDoc)
+{
+    T* pane = firstView<T>(aDoc);
+    CContourPaneFrame* frame = pane ? CContourPaneFrame::GetOwnerFrame(pane->GetFrame()) : nullptr;
+    return frame ? frame->PaneViews() : std::vector<CContourResultView*>();
+}
+
+/// The graph window of the first view T that command aCommand opened from the hardening page;
+/// null when it opened none.
+template <class T> wxWindow* openedBy(CDurenoxWxDoc& aDoc, int aCommand)
+{
+    inputPage(aDoc, ProjectPage::CoolingCurves);
+    programtest::RunCommand(aCommand);
+    T* view = firstView<T>(aDoc);
+    return view ? view->GetCanvas() : nullptr;
+}
+
+/// Opens the window or page of entry aSection as the user does (the current curve's result and
+/// the all-curves cycle from the hardening page, the body's windows from the body page) and
+/// adds its entry to the report (32819).
+void addEntry(CDurenoxWxDoc& aDoc, ReportSection aSection)
+{
+    SCOPED_TRACE(static_cast<int>(aSection));
+    CDurenoxDoc&                  data = *aDoc.Document();
+    std::vector<wxWindow*>        windows;
+    std::optional<ResultViewKind> kind;
+    switch (aSection)
+    {
+    case ReportSection::CoolingCurves:
+        windows = {dynamic_cast<CHardeningDlg&>(*inputPage(aDoc, ProjectPage::CoolingCurves)
+                                                    .GetPage(ProjectPage::CoolingCurves))
+                       .GraphWindow()};
+        kind = ResultViewKind::Root;
+        break;
+    case ReportSection::SingleCurveGraph:
+        windows = {openedBy<CResultView>(aDoc, 32827)};
+        kind = ResultViewKind::CurveResult;
+        break;
+    case ReportSection::AllCurvesGraph:
+        windows = {openedBy<CCycleResultView>(aDoc, 32823)};
+        kind = ResultViewKind::CycleResult;
+        break;
+    case ReportSection::ActualTemperature:
+        windows = {dynamic_cast<CImportDlg&>(*inputPage(aDoc, ProjectPage::Bodies).GetPage(ProjectPage::Bodies))
+                       .PreviewWindow()};
+        kind = ResultViewKind::Root;
+        break;
+    case ReportSection::MechanicalProperties:
+        inputPage(aDoc, ProjectPage::Bodies);
+        openPropertyContours();
+        windows = canvasesOf(panesOf<CMechanicalView>(aDoc));
+        kind = ResultViewKind::Mechanical;
+        break;
+    case ReportSection::Structure:
+        inputPage(aDoc, ProjectPage::Bodies);
+        runWithDialog<CDlgStructOptions>(32825);
+        windows = canvasesOf(panesOf<CStructureView>(aDoc));
+        kind = ResultViewKind::Structure;
+        break;
+    case ReportSection::Cut:
+        inputPage(aDoc, ProjectPage::Bodies);
+        runWithDialog<CDlgBelowSurfaceMech>(32823);
+        ASSERT_NE(firstView<CBodyCutResultView>(aDoc), nullptr);
+        windows = {firstView<CBodyCutResultView>(aDoc)->GetCanvas()};
+        kind = ResultViewKind::BodyCut;
+        break;
+    case ReportSection::TemperatureCut:
+        inputPage(aDoc, ProjectPage::Bodies);
+        data.ShowCutTemperatures(data.projects[data.config.currentBody]->nodes[0]->times.GetSize() / 2);
+        programtest::Settle();
+        ASSERT_NE(firstView<CBodyTempCutResultView>(aDoc), nullptr);
+        windows = {firstView<CBodyTempCutResultView>(aDoc)->GetCanvas()};
+        kind = ResultViewKind::BodyTempCut;
+        break;
+    }
+    ASSERT_FALSE(windows.empty());
+    for (wxWindow* window : windows)
+    {
+        ASSERT_NE(window, nullptr);
+        waitForSize(*window);
+    }
+    ASSERT_EQ(aDoc.ActiveView(), kind);
+    programtest::RunCommand(32819);
+    EXPECT_TRUE(data.ReportSettings().HasSection(aSection));
+}
+
+/// Every entry of the report, in an order a user might take them.
+constexpr ReportSection kEveryEntry[] = {
+    ReportSection::ActualTemperature, ReportSection::MechanicalProperties, ReportSection::Structure,
+    ReportSection::Cut,               ReportSection::TemperatureCut,       ReportSection::CoolingCurves,
+    ReportSection::SingleCurveGraph,  ReportSection::AllCurvesGraph};
+
+/// The steel page shown, its composition's row of aElement ("Mn") typed aValue as the user types
+/// it.
+void typeSteelContent(CDurenoxWxDoc& aDoc, const wxString& aElement, const wxString& aValue)
+{
+    auto* page = dynamic_cast<CSteelPropertiesPage*>(inputPage(aDoc, ProjectPage::Steel).GetPage(ProjectPage::Steel));
+    ASSERT_NE(page, nullptr);
+    CTableCtrlEx& table = *page->CompositionTable();
+    ASSERT_TRUE(WaitUntilDrawn(*table.GetGridWindow()));
+    for (int row = 0; row < table.GetNumberRows(); ++row)
+        for (int col = 0; col < 2; ++col)
+            if (table.GetCellValue(row, col) == aElement)
+            {
+                TypeIntoCell(table, row, 2, aValue);
+                return;
+            }
+    ADD_FAILURE() << "no row of " << aElement;
+}
+
+/// The sections of a page, each from its heading aHeading ("Ocel" or "Tepelně zpracované
+/// těleso") to the next heading of either.
+std::vector<std::string> sectionsOf(const std::string& aHtml, const std::string& aHeading)
+{
+    std::vector<std::size_t> starts;
+    for (const std::string heading : {">Ocel<", ">Tepelně zpracované těleso<"})
+        for (std::size_t at = aHtml.find(heading); at != std::string::npos; at = aHtml.find(heading, at + 1))
+            starts.push_back(at);
+    std::sort(starts.begin(), starts.end());
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (aHtml.compare(starts[i], aHeading.size() + 2, ">" + aHeading + "<") == 0)
+            sections.push_back(aHtml.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : aHtml.size()) - starts[i]));
+    return sections;
+}
+
+/// The text of the first value after aText in aSection.
+std::string valueAfter(const std::string& aSection, const std::string& aText)
+{
+    const std::string value = "<span class=\"value\">";
+    const std::size_t at = aSection.find(aText);
+    const std::size_t from = at == std::string::npos ? std::string::npos : aSection.find(value, at);
+    if (from == std::string::npos)
+        return {};
+    const std::size_t begin = from + value.size();
+    return aSection.substr(begin, aSection.find('<', begin) - begin);
+}
+
+/// The page written anew from the report's entries, as the program writes a page that is not
+/// there (32820), and its text; the PDF written from it (32844) as pdftotext reads it.
+struct SWrittenReport
+{
+    std::string page;
+    std::string pdf;
+};
+SWrittenReport writeReport(CDurenoxDoc& aData, CScriptedPrompt& aPrompt, const char* aPdfName)
+{
+    const SReportFiles report(aData);
+    std::error_code    error;
+    fs::remove(report.page, error);
+    programtest::RunCommand(32820);
+    SWrittenReport written;
+    written.page = ReadUtf16File(report.page);
+    const fs::path pdf = report.page.parent_path() / aPdfName;
+    aPrompt.m_files = {pdf};
+    programtest::RunCommand(32844);
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+    written.pdf = CommandOutput("pdftotext " + Quoted(pdf) + " -");
+    return written;
+}
+} // namespace
+
+// The page, its pictures and the PDF are made of the report's entries alone. The engineer's job
+// (a 42CrMo4 round bar Ø60 quenched in oil, tempered 2 h at 550 °C) with an entry of every kind
+// taken from its window; then, without an add, every input the page once read is changed: the
+// steel (Mn 0.75 → 1.5 typed on the steel page), the bar's tempering (600 °C), name and note,
+// the cooling page's shape and media (Ø100 in still water), the curves' names and tempering,
+// then every cooling curve and the tempered bar deleted (no body is current), and after that
+// another body run (which becomes current) and the units switched to °F and kpsi. The page
+// written anew from the entries and its PDF are the ones written before, byte for byte and
+// word for word, both times (before, the page named the steel, the body, its media and
+// tempering as the project held them then, in the units of the moment, and lost the body
+// section when no body was current). An entry added after that leaves the others as they were.
+TEST(ReportInTheProgram, ThePageIsMadeOfItsEntriesAloneWhateverTheProjectBecomes)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = jobOfTheRoundBar();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    for (const ReportSection section : kEveryEntry)
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    const SWrittenReport before = writeReport(data, prompt, "zpráva.pdf");
+    ASSERT_NE(before.page.find("KruhTyč Ø60"), std::string::npos);
+    ASSERT_NE(before.pdf.find("KruhTyč Ø60"), std::string::npos) << before.pdf;
+    ASSERT_TRUE(prompt.ShownIds().empty());
+    const std::vector<std::string> steels = sectionsOf(before.page, "Ocel");
+    const std::vector<std::string> bodies = sectionsOf(before.page, "Tepelně zpracované těleso");
+    ASSERT_EQ(steels.size(), 1u) << "one steel, one description";
+    ASSERT_EQ(bodies.size(), 1u) << "one body, one description";
+    EXPECT_EQ(valueAfter(bodies[0], "Popouštění po dobu "), "120.00");
+    EXPECT_EQ(valueAfter(bodies[0], " min při teplotě "), "550.00");
+    EXPECT_EQ(cellsAfter(steels[0], "B", 9).at(3), "0.750");
+
+    // The steel: Mn typed on the steel page, as the user types it.
+    ASSERT_NO_FATAL_FAILURE(typeSteelContent(*doc, wxS("Mn"), wxS("1.5")));
+    ASSERT_EQ(data.steels[data.config.currentSteel]->Mn, 1.5);
+    // The body: its tempering for the next run, its name and note.
+    C2DFEMProject25& bar = *data.projects[data.config.currentBody];
+    bar.temperTemperature = 600.0;
+    bar.name = L"KruhTyč jinak";
+    bar.notice = L"přejmenováno";
+    // The cooling page's shape: Ø100 in still water; the curves renamed and tempered otherwise.
+    for (auto& shape : data.shapes.symmetricShapes)
+        if (shape && shape->type == kShapeRod)
+        {
+            shape->GetSide(0)->value = 100.0;
+            for (int i = 0; i < shape->GetSide(0)->GetSectionCount(); ++i)
+                shape->GetSide(0)->GetSectionAt(i)->medium = coolingtest::ShippedMedium("voda 20°C klid");
+        }
+    for (auto& curve : data.curves)
+    {
+        curve->name = L"jiná";
+        curve->temperTemperature = 600.0;
+    }
+    // Every curve deleted on the hardening page and the tempered bar on the body page, each
+    // question answered "OK": no curve and no body is left, and the page is as it was.
+    CRootView& root = inputPage(*doc, ProjectPage::CoolingCurves);
+    auto&      hardening = dynamic_cast<CHardeningDlg&>(*root.GetPage(ProjectPage::CoolingCurves));
+    for (int curves = data.curves.GetSize(); curves > 0; --curves)
+    {
+        prompt.m_answers = {PromptAnswer::Ok};
+        hardening.Logic().ExecuteCurveCommand(kCmdCurveDelete, 1);
+        programtest::Settle();
+    }
+    ASSERT_EQ(data.curves.GetSize(), 0);
+    inputPage(*doc, ProjectPage::Bodies);
+    auto& bodyPage = dynamic_cast<CImportDlg&>(*root.GetPage(ProjectPage::Bodies));
+    ASSERT_EQ(data.projects.GetSize(), 1);
+    prompt.m_answers = {PromptAnswer::Ok};
+    bodyPage.RunCommand(kCmdBodyDelete, 1);
+    programtest::Settle();
+    ASSERT_EQ(data.projects.GetSize(), 0);
+    prompt.m_shown.clear();
+    const SWrittenReport withoutBody = writeReport(data, prompt, "bez tělesa.pdf");
+    EXPECT_EQ(withoutBody.page, before.page);
+    EXPECT_EQ(withoutBody.pdf, before.pdf);
+    // Another body run, which is current from then on, and other units.
+    ASSERT_NO_FATAL_FAILURE(runBar(data, L"KruhTyč Ø100", 100.0, "voda 20°C klid", 120.0,
+                                   C2DFEMProject25::kNoTempering, 0.0));
+    doc->UpdateAllViews();
+    programtest::ChooseDisplayUnits(1, 1);
+    const SWrittenReport after = writeReport(data, prompt, "po změnách.pdf");
+    EXPECT_EQ(after.page, before.page);
+    EXPECT_EQ(after.pdf, before.pdf);
+    EXPECT_EQ(prompt.ShownIds(), std::vector<std::uint32_t>{});
+
+    // Another entry added now, the deleted bar's entries are still there, as they were made,
+    // beside the new one's body in the units of now.
+    ASSERT_NO_FATAL_FAILURE(addEntry(*doc, ReportSection::ActualTemperature));
+    programtest::RunCommand(32820);
+    const std::string added = ReadUtf16File(SReportFiles(data).page);
+    const std::vector<std::string> shown = sectionsOf(added, "Tepelně zpracované těleso");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(valueAfter(shown[0], "Těleso: "), "KruhTyč Ø100");
+    EXPECT_EQ(valueAfter(shown[0], "Teploty jsou uvedeny v "), "°F");
+    EXPECT_NE(shown[0].find(SReportFiles(data).Src("2DActualTemp.png")), std::string::npos);
+    EXPECT_EQ(valueAfter(shown[1], "Těleso: "), "KruhTyč Ø60");
+    EXPECT_EQ(valueAfter(shown[1], "Teploty jsou uvedeny v "), "°C");
+    EXPECT_EQ(valueAfter(shown[1], " min při teplotě "), "550.00");
+    for (const char* picture : {"Hardness.png", "2DCut.png", "2DTempCut.png"})
+        EXPECT_NE(shown[1].find(SReportFiles(data).Src(picture)), std::string::npos) << picture;
+    EXPECT_EQ(shown[1].find("2DActualTemp.png"), std::string::npos) << "the entry went to the body now added";
+    programtest::ChooseDisplayUnits(0, 0);
+    closeUnchanged(doc);
+}
+
+namespace
+{
+/// Where the steps of the two bodies' report keep what the first wrote, for the second.
+fs::path twoBodiesProject()
+{
+    return g_home / u8"dvě tyče.DXS";
+}
+
+/// What the page says of the run of one entry's pictures, as the section that holds them reads.
+struct SDescribedEntry
+{
+    ReportSection section;
+    const char*   picture;      ///< a picture of the entry
+    bool          body;         ///< a body section holds it, else a steel section
+    const char*   unit;         ///< the section's temperature unit
+    const char*   manganese;    ///< the steel's Mn (the body's model steel in a body section)
+    const char*   name;         ///< the body's name
+    const char*   diameter;     ///< its dimension
+    const char*   quench;       ///< the medium of its first cooling section
+    const char*   tempering;    ///< "120.00 550.00" for 2 h at 550 °C, "" for no tempering
+};
+} // namespace
+
+// Each entry of a report of two steels and two bodies says what the run of its pictures was:
+// 42CrMo4 with Mn 0.75, its round bar Ø60 quenched in oil and tempered 2 h at 550 °C, the
+// cooling curves, the curve "KruhTyč - střed", the property contours and the cut added in °C;
+// then Mn 1.5 typed on the steel page and the units switched to °F; the all-curves cycle run
+// and added; a round bar Ø100 quenched in water, not tempered, run, and its structure, cut
+// temperatures and body page added. The page has a steel section per steel and a body section
+// per body, each in the units of its entries' pictures, and every entry stands in the section
+// that describes its run; the single curve shows its window's numbers. The project is saved.
+TEST(ReportNextStart, DISABLED_TwoSteelsAndTwoBodiesEachDescribedAsMade)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = jobOfTheRoundBar();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    for (const ReportSection section : {ReportSection::CoolingCurves, ReportSection::SingleCurveGraph})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    ASSERT_NE(firstView<CResultView>(*doc), nullptr);
+    ASSERT_NE(firstView<CResultView>(*doc)->Run(), nullptr);
+    const SCurveResultNumbers centre = firstView<CResultView>(*doc)->Run()->entry.numbers;
+    for (const ReportSection section : {ReportSection::MechanicalProperties, ReportSection::Cut})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+
+    ASSERT_NO_FATAL_FAILURE(typeSteelContent(*doc, wxS("Mn"), wxS("1.5")));
+    programtest::ChooseDisplayUnits(1, 0);
+    ASSERT_NO_FATAL_FAILURE(addEntry(*doc, ReportSection::AllCurvesGraph));
+    ASSERT_NO_FATAL_FAILURE(runBar(data, L"KruhTyč Ø100", 100.0, "voda 20°C klid", 120.0,
+                                   C2DFEMProject25::kNoTempering, 0.0));
+    doc->UpdateAllViews();
+    for (const ReportSection section :
+         {ReportSection::Structure, ReportSection::TemperatureCut, ReportSection::ActualTemperature})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    prompt.m_files = {twoBodiesProject()};
+    ASSERT_TRUE(doc->SaveAs());
+    const SWrittenReport report = writeReport(data, prompt, "dvě tyče.pdf");
+    EXPECT_TRUE(prompt.ShownIds().empty());
+
+    const std::vector<std::string> steels = sectionsOf(report.page, "Ocel");
+    const std::vector<std::string> bodies = sectionsOf(report.page, "Tepelně zpracované těleso");
+    ASSERT_EQ(steels.size(), 2u);
+    ASSERT_EQ(bodies.size(), 2u);
+    const SReportFiles files(data);
+    // The structure's pictures are named by phase: the first its window shows.
+    const std::vector<CContourResultView*> phasePanes = panesOf<CStructureView>(*doc);
+    ASSERT_FALSE(phasePanes.empty());
+    const char* const phases[] = {"Ferrite.png", "Pearlite.png", "Bainite.png", "Martensite.png", "Austenite.png"};
+    const int         firstPhase = dynamic_cast<CStructureView&>(*phasePanes.front()).GetPhase();
+    ASSERT_TRUE(firstPhase >= 0 && firstPhase < 5);
+    const SDescribedEntry entries[] = {
+        {ReportSection::CoolingCurves, "CoolingCurves.png", false, "°C", "0.750", "", "", "", ""},
+        {ReportSection::SingleCurveGraph, "MechSingleCurve.png", false, "°C", "0.750", "", "", "", ""},
+        {ReportSection::AllCurvesGraph, "MechAllCurves.png", false, "°F", "1.500", "", "", "", ""},
+        {ReportSection::MechanicalProperties, "Hardness.png", true, "°C", "0.750", "KruhTyč Ø60", "60.0",
+         "minerální olej A", "120.00 550.00"},
+        {ReportSection::Cut, "2DCut.png", true, "°C", "0.750", "KruhTyč Ø60", "60.0", "minerální olej A",
+         "120.00 550.00"},
+        {ReportSection::Structure, phases[firstPhase], true, "°F", "1.500", "KruhTyč Ø100", "100.0", "voda 20°C klid",
+         ""},
+        {ReportSection::TemperatureCut, "2DTempCut.png", true, "°F", "1.500", "KruhTyč Ø100", "100.0",
+         "voda 20°C klid", ""},
+        {ReportSection::ActualTemperature, "2DActualTemp.png", true, "°F", "1.500", "KruhTyč Ø100", "100.0",
+         "voda 20°C klid", ""},
+    };
+    for (const SDescribedEntry& entry : entries)
+    {
+        SCOPED_TRACE(static_cast<int>(entry.section));
+        const std::string picture = entry.picture;
+        const std::vector<std::string>& sections = entry.body ? bodies : steels;
+        const auto holding = std::find_if(sections.begin(), sections.end(), [&](const std::string& aSection) {
+            return aSection.find(files.Src(picture)) != std::string::npos;
+        });
+        ASSERT_NE(holding, sections.end()) << picture;
+        EXPECT_EQ(std::count_if(sections.begin(), sections.end(),
+                                [&](const std::string& aSection) { return aSection.find(files.Src(picture)) != std::string::npos; }),
+                  1);
+        const std::string& section = *holding;
+        EXPECT_EQ(valueAfter(section, "Teploty jsou uvedeny v "), entry.unit);
+        const std::vector<std::string> chemistry = cellsAfter(section, "B", 9);
+        ASSERT_EQ(chemistry.size(), 9u);
+        EXPECT_EQ(chemistry[3], entry.manganese);
+        if (!entry.body)
+            continue;
+        EXPECT_EQ(valueAfter(section, "Těleso: "), entry.name);
+        EXPECT_EQ(cellsAfter(section, "[mm]", 2), (std::vector<std::string>{"Průměr D", entry.diameter}));
+        const std::vector<std::string> cooling = cellsAfter(section, "Doba [s]", 3);
+        ASSERT_EQ(cooling.size(), 3u);
+        EXPECT_EQ(cooling[2], entry.quench);
+        const std::string tempering = *entry.tempering ? valueAfter(section, "Popouštění po dobu ") + " " +
+                                                             valueAfter(section, " min při teplotě ")
+                                                       : std::string();
+        EXPECT_EQ(tempering, entry.tempering);
+        EXPECT_EQ(section.find("Bez popouštění.") != std::string::npos, !*entry.tempering);
+    }
+    // The single curve shows its run's numbers, as its window showed them.
+    const auto single = std::find_if(steels.begin(), steels.end(), [&](const std::string& aSection) {
+        return aSection.find(files.Src("MechSingleCurve.png")) != std::string::npos;
+    });
+    ASSERT_NE(single, steels.end());
+    EXPECT_EQ(curveNumbersOf(*single), pageNumbersOf(centre, 0));
+    EXPECT_EQ(valueAfter(*single, "Ochlazovací křivka: "), "KruhTyč - střed");
+    // The PDF says the same of both.
+    for (const char* text : {"KruhTyč Ø60", "KruhTyč Ø100", "minerální olej A", "voda 20°C klid", "0.750", "1.500",
+                             "Teploty jsou uvedeny v °C", "Teploty jsou uvedeny v °F"})
+        EXPECT_NE(report.pdf.find(text), std::string::npos) << text << "\n" << report.pdf;
+    std::ofstream(g_home / "page.html", std::ios::binary) << report.page;
+    std::ofstream(g_home / "pdf.txt", std::ios::binary) << report.pdf;
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        CommandOutput("pdftoppm -r 70 -png " + Quoted(files.page.parent_path() / "dvě tyče.pdf") + " " +
+                      Quoted(fs::path(folder) / "report-two-steels-two-bodies-pdf"));
+    programtest::ChooseDisplayUnits(0, 0);
+    closeUnchanged(doc);
+}
+
+// The next start, the units back in °C: the saved project's page written anew from its stored
+// entries, and its PDF, are the ones written before.
+TEST(ReportNextStart, DISABLED_TwoSteelsAndTwoBodiesTheSameAfterARestart)
+{
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = openProject(twoBodiesProject());
+    ASSERT_NE(doc, nullptr);
+    const SWrittenReport report = writeReport(*doc->Document(), prompt, "po restartu.pdf");
+    const std::vector<unsigned char> page = ReadBytes(g_home / "page.html");
+    const std::vector<unsigned char> pdf = ReadBytes(g_home / "pdf.txt");
+    EXPECT_EQ(report.page, std::string(page.begin(), page.end()));
+    EXPECT_EQ(report.pdf, std::string(pdf.begin(), pdf.end()));
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
+}
+
+TEST(ReportInTheProgram, EachEntrySaysWhatRunItsPicturesShowAlsoAfterARestart)
+{
+    EXPECT_TRUE(runStarts("two-bodies", {"TwoSteelsAndTwoBodiesEachDescribedAsMade",
+                                         "TwoSteelsAndTwoBodiesTheSameAfterARestart"}));
+}
+
+namespace
+{
+/// The pixels of the PNG picture at aPath, with its size; empty when it does not load.
+std::string pixelsOf(const fs::path& aPath)
+{
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(aPath.string()), wxBITMAP_TYPE_PNG))
+        return {};
+    return std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ":" +
+           std::string(reinterpret_cast<const char*>(image.GetData()),
+                       static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight()) * 3);
+}
+
+/// What result window aView shows: its graph page drawn as a picture of one size, a contour
+/// pane's plot drawn off screen, a table's cells; empty for a view that holds other views.
+std::string shownBy(wxView& aView, const fs::path& aFile)
+{
+    if (auto* graph = dynamic_cast<CLabelView*>(&aView))
+    {
+        C2DGraphExporter exporter;
+        exporter.SetSize(900, 600);
+        exporter.SetType(3);
+        return exporter.Export(aFile, graph->GetManager()) ? pixelsOf(aFile) : std::string("no picture");
+    }
+    if (auto* pane = dynamic_cast<CContourResultView*>(&aView))
+        return pane->SaveContourPicture(aFile) ? pixelsOf(aFile) : std::string("no picture");
+    if (auto* table = dynamic_cast<CTableView*>(&aView); table && table->GetGrid())
+    {
+        std::string cells;
+        for (int row = 0; row < table->GetGrid()->GetNumberRows(); ++row)
+            for (int col = 0; col < table->GetGrid()->GetNumberCols(); ++col)
+                cells += table->GetGrid()->GetCellValue(row, col).utf8_string() + "|";
+        return cells;
+    }
+    return {};
+}
+
+/// The rows of the text boxes of aView's page that hold no unit: the shares, the hardness and
+/// the toughness.
+std::vector<CString> rowsWithoutUnits(CLabelView& aView)
+{
+    std::vector<CString> rows;
+    for (int i = 0; aView.GetManager() && i < aView.GetManager()->GetLabelCount(); ++i)
+        if (const auto* text = dynamic_cast<const CTextLabel*>(aView.GetManager()->GetLabel(i)))
+            for (int k = 0; k < text->GetTokenCount(); ++k)
+            {
+                const CString row = text->GetToken(k)->GetText();
+                bool          unit = false;
+                for (const wchar_t* word : {L"°", L"MPa", L"kpsi", L"Ac3", L"Ac1", L"Ms =", L"Mf =", L"minut"})
+                    unit = unit || row.Find(word) >= 0;
+                if (!unit && (row.Find(L"=") >= 0 || row.Find(L" HV ") >= 0))
+                    rows.push_back(row);
+            }
+    return rows;
+}
+
+/// The kinds of ResultViewKind that are windows of results, and those that are not.
+constexpr ResultViewKind kResultWindowKinds[] = {
+    ResultViewKind::CurveResult, ResultViewKind::CycleResult, ResultViewKind::CycleResultTable,
+    ResultViewKind::BodyCut,     ResultViewKind::BodyTempCut, ResultViewKind::BodyPoint,
+    ResultViewKind::Mechanical,  ResultViewKind::Structure,   ResultViewKind::ThermalWork,
+    ResultViewKind::ThermalBalance};
+constexpr ResultViewKind kNoResultWindowKinds[] = {
+    ResultViewKind::Root, ResultViewKind::RichText, ResultViewKind::CutPropertiesDialog,
+    ResultViewKind::TemperatureCutDialog, ResultViewKind::StructureOptionsDialog,
+    ResultViewKind::MechanicalOptionsDialog};
+} // namespace
+
+// Every result window shows its run whatever the pages do with the project's working data, and
+// so does the picture its entry takes. Each window of the engineer's job opened as the user opens
+// it (the curve's result, the all-curves cycle with its tables, the property and structure
+// contours, the cut and its temperatures, the thermal balance and a point picked in the property
+// window); the steel page looked at, nothing changed there (it puts its working data in the
+// place the curve's window drew from), back, the units switched to °F and kpsi and back: every
+// window shows what it showed, the curve's shares and hardness in °F too, and its entry taken
+// again is the picture taken before (before, the curve's window showed 0 for every share and
+// property, and so did its picture).
+TEST(ReportInTheProgram, EveryResultWindowShowsItsRunAfterTheSteelPageAndAUnitSwitch)
+{
+    clearReports();
+    CScriptedPrompt prompt;
+    CPromptScope    scope(prompt);
+    SRecordedOpener viewer;
+    CDurenoxWxDoc*  doc = jobOfTheRoundBar();
+    ASSERT_NE(doc, nullptr);
+    CDurenoxDoc& data = *doc->Document();
+    for (const ReportSection section : {ReportSection::MechanicalProperties, ReportSection::Structure, ReportSection::Cut,
+                                        ReportSection::TemperatureCut, ReportSection::AllCurvesGraph,
+                                        ReportSection::SingleCurveGraph})
+        ASSERT_NO_FATAL_FAILURE(addEntry(*doc, section));
+    const SReportFiles report(data);
+    const std::string  entryPicture = pixelsOf(report.files / "MechSingleCurve.png");
+    ASSERT_FALSE(entryPicture.empty());
+    auto* curve = firstView<CResultView>(*doc);
+    ASSERT_TRUE(curve && curve->Run());
+    const SCurveResultNumbers run = curve->Run()->entry.numbers;
+
+    // The bar's balance, and a point picked in the property window.
+    data.ShowThermalBalance(*data.projects[0]);
+    programtest::Settle();
+    const std::vector<CContourResultView*> properties = panesOf<CMechanicalView>(*doc);
+    ASSERT_FALSE(properties.empty());
+    CContourResultView& pane = *properties.front();
+    CContourPaneFrame::GetOwnerFrame(pane.GetFrame())->Activate();
+    pane.Activate(true);
+    programtest::Settle();
+    programtest::RunCommand(32847);
+    ASSERT_EQ(data.pointPickMode, 1);
+    const C2DFEMProject25& record = *pane.GetRecord();
+    const C2DElement&      element = *record.elements[0];
+    double                 x = 0.0, y = 0.0;
+    for (int k = 0; k < element.nodes.GetSize(); ++k)
+    {
+        x += record.nodes[element.nodes[k] - 1]->x / element.nodes.GetSize();
+        y += record.nodes[element.nodes[k] - 1]->y / element.nodes.GetSize();
+    }
+    const CPoint   at = static_cast<CContourManagerEx&>(*pane.GetManager()).BodyToScreen({x, y});
+    wxMouseEvent   up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(at.x, at.y));
+    up.SetEventObject(pane.GetCanvas());
+    pane.GetCanvas()->GetEventHandler()->ProcessEvent(up);
+    programtest::Settle();
+    ASSERT_TRUE(data.GetResultWindows()->IsOpen(ResultViewKind::BodyPoint));
+
+    // What every result window shows; every kind of result window is among them.
+    const fs::path         pictures = g_home / "windows";
+    fs::create_directories(pictures);
+    std::map<wxView*, std::string> shown;
+    std::set<ResultViewKind>       kinds;
+    for (wxView* view : doc->GetViewsVector())
+        if (auto* result = dynamic_cast<IResultView*>(view); result && result->ResultKind() != ResultViewKind::Root)
+        {
+            kinds.insert(result->ResultKind());
+            shown[view] = shownBy(*view, pictures / (std::to_string(shown.size()) + ".png"));
+        }
+    EXPECT_EQ(kinds, std::set<ResultViewKind>(std::begin(kResultWindowKinds), std::end(kResultWindowKinds)));
+    for (int kind = 0; kind <= static_cast<int>(ResultViewKind::MechanicalOptionsDialog); ++kind)
+        EXPECT_NE(std::count(std::begin(kResultWindowKinds), std::end(kResultWindowKinds), static_cast<ResultViewKind>(kind)) +
+                      std::count(std::begin(kNoResultWindowKinds), std::end(kNoResultWindowKinds),
+                                 static_cast<ResultViewKind>(kind)),
+                  0)
+            << "the kind " << kind << " is a result window or not";
+    const std::vector<CString> curveRows = rowsWithoutUnits(*curve);
+    ASSERT_GE(curveRows.size(), 6u);
+
+    // The steel page looked at, nothing changed; back to the curve's window.
+    doc->ShowInputFrame();
+    wxDynamicCast(doc->GetFirstView(), CRootView)->GetTabCtrl()->SetSelection(static_cast<std::size_t>(ProjectPage::Steel));
+    programtest::Settle();
+    ASSERT_NE(data.metalurg.GetContext()->MechQuench.HV, run.quenched[0])
+        << "the steel page puts its working data in the run's place";
+    curve->GetFrame()->Raise();
+    curve->Activate(true);
+    programtest::Settle();
+    // °F and kpsi: the shares and hardness as before; back in °C and MPa.
+    programtest::ChooseDisplayUnits(1, 1);
+    EXPECT_EQ(rowsWithoutUnits(*curve), curveRows);
+    programtest::SaveWindowPicture(*curve->GetFrame(), "report-curve-window-after-steel-page-in-f");
+    programtest::ChooseDisplayUnits(0, 0);
+    for (auto& [view, before] : shown)
+    {
+        SCOPED_TRACE(static_cast<int>(dynamic_cast<IResultView*>(view)->ResultKind()));
+        EXPECT_EQ(shownBy(*view, pictures / "again.png"), before);
+    }
+    EXPECT_EQ(rowsWithoutUnits(*curve), curveRows);
+
+    // The curve's entry taken again: the picture taken before, the run's numbers.
+    curve->GetFrame()->Raise();
+    curve->Activate(true);
+    programtest::Settle();
+    ASSERT_EQ(doc->ActiveView(), ResultViewKind::CurveResult);
+    programtest::RunCommand(32819);
+    EXPECT_EQ(pixelsOf(report.files / "MechSingleCurve.png"), entryPicture);
+    ASSERT_TRUE(data.ReportSettings().curveNumbers);
+    EXPECT_EQ(*data.ReportSettings().curveNumbers, run);
+    if (const char* folder = std::getenv("KALORIX_SCREENSHOTS"); folder && *folder)
+        keep(report.files / "MechSingleCurve.png", "report-single-curve-after-steel-page-and-units");
+    EXPECT_TRUE(prompt.ShownIds().empty());
+    closeUnchanged(doc);
 }
 
 // A project's name is data in the page's references: projects named with what a URL reads as

@@ -40,17 +40,55 @@ const CString  kCzech = L"czech";
 class ReportBuilder : public ReportDocumentTest
 {
 protected:
+    CRunKeepingWindows m_windows{m_pictures};
+
     void SetUp() override
     {
         ReportDocumentTest::SetUp();
         setUpDocument(m_doc, m_pictures);
+        m_doc.SetResultWindows(&m_windows);
+    }
+    void TearDown() override
+    {
+        m_doc.SetResultWindows(nullptr);
+        ReportDocumentTest::TearDown();
     }
 
-    /// The suite's project, its 2D calculation's cylinder with three cooled sides.
-    void setUpDocument(CDurenoxDoc& aDoc, IReportPictures& aPictures)
+    /// The suite's project, its 2D calculation's cylinder with three cooled sides, shown in its
+    /// windows.
+    void setUpDocument(CDurenoxDoc& aDoc, CFakeReportPictures& aPictures)
     {
         SetUpReportProject(aDoc, aPictures, m_root / "Reports", m_prompt);
         setSides(aDoc.projects[0]->shape, 3);
+        showInWindows(aDoc, aPictures);
+    }
+    static void showInWindows(const CDurenoxDoc& aDoc, CFakeReportPictures& aPictures)
+    {
+        ShowInFakeWindows(aDoc, aPictures);
+    }
+    /// The body page's entry of the body as it is now.
+    void addBodyPage()
+    {
+        showInWindows(m_doc, m_pictures);
+        m_doc.pageFlags[1] = 1;
+        m_doc.OnAddReportEntry(ResultViewKind::Root);
+        m_doc.pageFlags[1] = 0;
+    }
+    /// The section aBlock's instance aIndex of aData: the values of one steel or body.
+    static const CReportData& section(const CReportData& aData, const wchar_t* aBlock, std::size_t aIndex = 0)
+    {
+        static const CReportData none;
+        const std::vector<const CReportData*> instances = aData.GetInstances(aBlock);
+        EXPECT_LT(aIndex, instances.size()) << CString(aBlock).ToUtf8();
+        return aIndex < instances.size() ? *instances[aIndex] : none;
+    }
+    static const CReportData& steelSection(const CReportData& aData, std::size_t aIndex = 0)
+    {
+        return section(aData, L"ID_STEEL_PROP", aIndex);
+    }
+    static const CReportData& bodySection(const CReportData& aData, std::size_t aIndex = 0)
+    {
+        return section(aData, L"ID_2D_BODY", aIndex);
     }
     static void setSides(CShape3153& aShape, int aCount)
     {
@@ -65,6 +103,11 @@ protected:
     C2DFEMProject25& record() { return *m_doc.projects[0]; }
     SMetContext&     context() { return *m_doc.metalurg.GetContext(); }
     CReportSettings& settings() { return m_doc.ReportSettings(); }
+    /// The description of entry aSection.
+    std::optional<SEntryDescription>& described(ReportSection aSection)
+    {
+        return settings().descriptions[static_cast<std::size_t>(aSection)];
+    }
 
     /// The placeholder values as the builder of m_doc fills them.
     CReportData fill()
@@ -109,6 +152,7 @@ protected:
     fs::path saveWithOwnReport()
     {
         m_doc.projects[0]->name = L"Hřídel tohoto projektu";
+        showInWindows(m_doc, m_pictures);
         const fs::path file = m_root / u8path("tyč.dxs");
         EXPECT_TRUE(m_doc.OnSaveDocument(file).ok);
         m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
@@ -123,6 +167,7 @@ protected:
         CDurenoxDoc         other;
         setUpDocument(other, pictures);
         other.projects[0]->name = aBody;
+        showInWindows(other, pictures);
         pictures.panes = {5};
         ASSERT_TRUE(other.OnSaveDocument(m_root / u8path(std::string(aName) + ".dxs")).ok);
         other.OnAddReportEntry(ResultViewKind::Mechanical);
@@ -135,19 +180,17 @@ protected:
 
 TEST_F(ReportBuilder, WithoutEntriesTheSectionsAreHiddenAndTheProjectTextsSet)
 {
-    context().MetalurgType = 21;
-    m_doc.steels[2]->C = 0.42;
     const CReportData data = fill();
-    for (const wchar_t* id : {L"ID_STEEL_PROP", L"ID_MECH_SINGLE_CURVE", L"ID_MECH_ALL_CURVES", L"ID_COOLING_CURVES",
-                              L"ID_2D_BODY", L"ID_ROLL"})
+    for (const wchar_t* id : {L"ID_STEEL_PROP", L"ID_2D_BODY", L"ID_ROLL"})
         EXPECT_FALSE(data.IsVisible(id)) << CString(id);
+    EXPECT_TRUE(data.GetInstances(L"ID_STEEL_PROP").empty());
+    EXPECT_TRUE(data.GetInstances(L"ID_2D_BODY").empty());
     EXPECT_EQ(value(data, L"ID_PROJECT_NAME"), CString(L"tyč"));
-    EXPECT_EQ(value(data, L"ID_STEEL_TYPE"), CString(L"mikrolegované oceli"));
-    EXPECT_EQ(value(data, L"ID_UNIT_TEMPERATURE_BRAC"), CString(L"[°C]"));
-    EXPECT_EQ(value(data, L"ID_UNIT_STRESS"), CString(L"MPa"));
-    EXPECT_EQ(value(data, L"ID_STEEL_CHEM_COMP_C"), CString(L"0.420"));
-    EXPECT_EQ(data.GetValueCount(kCzech, L"ID_CURVE_NAME"), 0);
+    // Nothing of the project's steel without an entry to describe it.
+    for (const wchar_t* id : {L"ID_STEEL_TYPE", L"ID_UNIT_TEMPERATURE", L"ID_STEEL_CHEM_COMP_C", L"ID_CURVE_NAME"})
+        EXPECT_EQ(data.GetValueCount(kCzech, id), 0) << CString(id);
 }
+
 TEST_F(ReportBuilder, SteelGroupNamesAndTheirSwitches)
 {
     const struct
@@ -157,22 +200,29 @@ TEST_F(ReportBuilder, SteelGroupNamesAndTheirSwitches)
         bool           group17;
     } cases[] = {{17, L"uhlíkové a legované oceli", true}, {21, L"mikrolegované oceli", false},
                  {51, L"nástrojové Cr oceli", false},      {99, L"", false}};
+    settings().SetSection(ReportSection::CoolingCurves, true);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.group);
-        context().MetalurgType = c.group;
-        const CReportData data = fill();
-        EXPECT_EQ(value(data, L"ID_STEEL_TYPE"), CString(c.name));
-        EXPECT_EQ(data.IsVisible(L"ID_STEEL_TYPE_17"), c.group17);
-        EXPECT_EQ(data.IsVisible(L"ID_STEEL_TYPE_OTHER"), !c.group17);
+        SReportSteel steel;
+        steel.group = c.group;
+        described(ReportSection::CoolingCurves) = SEntryDescription{{}, steel, std::nullopt};
+        const CReportData  data = fill();
+        const CReportData& shown = steelSection(data);
+        EXPECT_EQ(value(shown, L"ID_STEEL_TYPE"), CString(c.name));
+        EXPECT_EQ(shown.IsVisible(L"ID_STEEL_TYPE_17"), c.group17);
+        EXPECT_EQ(shown.IsVisible(L"ID_STEEL_TYPE_OTHER"), !c.group17);
     }
 }
 
 TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
 {
     settings().SetSection(ReportSection::SingleCurveGraph, true);
-    m_doc.steels[2]->grainSize = 7.4;
-    m_doc.steels[2]->residualStrain = -1.0;
+    SReportSteel steel = DescribeSteel(*m_doc.steels[2], 31);
+    steel.grainSize = 7.4;
+    steel.residualStrain.reset();
+    // The entry's pictures were drawn in °F, whatever the settings say now.
+    described(ReportSection::SingleCurveGraph) = SEntryDescription{{1, 0}, steel, std::nullopt};
     // The entry's numbers: no tempering, so the tempering results stay out.
     SCurveResultNumbers numbers;
     numbers.quenched = {-1.0, 312.4, 0.0, 0.0, 0.0, 0.0};
@@ -181,39 +231,45 @@ TEST_F(ReportBuilder, CurveResultsHardnessGrainAndTempering)
     // The entry's tempering, whatever the selected curve holds now.
     settings().curveTempering = {1, 1.5, 550.0, {}, {}};
     m_doc.curves[0]->temperMode = 0;
-    m_settings.m_temperatureUnit = 1;
 
-    CReportData data = fill();
-    EXPECT_EQ(value(data, L"ID_STEEL_GRSIZE"), CString(L"7"));
-    EXPECT_EQ(value(data, L"ID_STEEL_RES_STRAIN"), CString(L"-"));
-    EXPECT_EQ(value(data, L"ID_RES_HARD_HV"), CString(L"-"));
-    EXPECT_EQ(value(data, L"ID_RES_HARD_HB"), CString(L"312"));
-    EXPECT_EQ(value(data, L"ID_TEMP_HOURS"), CString(L"90.00"));
-    EXPECT_EQ(value(data, L"ID_TEMP_TEMPERATURE"), CString(L"1022.00"));
-    EXPECT_EQ(value(data, L"ID_UNIT_TEMPERATURE"), CString(L"°F"));
-    EXPECT_FALSE(data.IsVisible(L"ID_RESULT_TEMPERING"));
-    EXPECT_TRUE(data.IsVisible(L"ID_RESULT_QUENCHING"));
-    EXPECT_EQ(value(data, L"ID_RES_TEMP_HV"), CString(L"ID_RES_TEMP_HV"));  // unset
-    EXPECT_FALSE(data.IsVisible(L"ID_TXT_POP1_BODY"));
-    EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP2_BODY"));
-    EXPECT_FALSE(data.IsVisible(L"ID_NOTICE"));
+    CReportData        data = fill();
+    const CReportData* shown = &steelSection(data);
+    EXPECT_EQ(value(*shown, L"ID_STEEL_GRSIZE"), CString(L"7"));
+    EXPECT_EQ(value(*shown, L"ID_STEEL_RES_STRAIN"), CString(L"-"));
+    EXPECT_EQ(value(*shown, L"ID_RES_HARD_HV"), CString(L"-"));
+    EXPECT_EQ(value(*shown, L"ID_RES_HARD_HB"), CString(L"312"));
+    EXPECT_EQ(value(*shown, L"ID_TEMP_HOURS"), CString(L"90.00"));
+    EXPECT_EQ(value(*shown, L"ID_TEMP_TEMPERATURE"), CString(L"1022.00"));
+    EXPECT_EQ(value(*shown, L"ID_UNIT_TEMPERATURE"), CString(L"°F"));
+    EXPECT_EQ(value(*shown, L"ID_UNIT_STRESS"), CString(L"MPa"));
+    EXPECT_FALSE(shown->IsVisible(L"ID_RESULT_TEMPERING"));
+    EXPECT_TRUE(shown->IsVisible(L"ID_RESULT_QUENCHING"));
+    EXPECT_EQ(value(*shown, L"ID_RES_TEMP_HV"), CString(L"ID_RES_TEMP_HV"));  // unset
+    EXPECT_FALSE(shown->IsVisible(L"ID_TXT_POP1_BODY"));
+    EXPECT_TRUE(shown->IsVisible(L"ID_TXT_POP2_BODY"));
+    EXPECT_FALSE(shown->IsVisible(L"ID_NOTICE"));
+    // Its section shows it alone.
+    EXPECT_FALSE(shown->IsVisible(L"ID_COOLING_CURVES"));
+    EXPECT_FALSE(shown->IsVisible(L"ID_MECH_ALL_CURVES"));
 
     // Tempered: the tempering results replace the quenching ones.
     settings().curveNumbers->tempered[6] = 41.0;
     settings().curveNumbers->hasTempering = true;
     settings().curveTempering = {2, 0.0, 0.0, m_doc.regimes[0]->name, L"pec 3"};
     data = fill();
-    EXPECT_FALSE(data.IsVisible(L"ID_RESULT_QUENCHING"));
-    EXPECT_EQ(value(data, L"ID_RES_TEMP_KCV"), CString(L" 41"));
-    EXPECT_EQ(value(data, L"ID_TEMP_NAME"), m_doc.regimes[0]->name);
-    EXPECT_EQ(value(data, L"ID_TEMP_NOTICE"), CString(L"pec 3"));
+    shown = &steelSection(data);
+    EXPECT_FALSE(shown->IsVisible(L"ID_RESULT_QUENCHING"));
+    EXPECT_EQ(value(*shown, L"ID_RES_TEMP_KCV"), CString(L" 41"));
+    EXPECT_EQ(value(*shown, L"ID_TEMP_NAME"), m_doc.regimes[0]->name);
+    EXPECT_EQ(value(*shown, L"ID_TEMP_NOTICE"), CString(L"pec 3"));
 
     // A regime that was gone when the entry was added is named "-", without a note.
     settings().curveTempering = {2, 0.0, 0.0, L"-", L""};
     data = fill();
-    EXPECT_EQ(value(data, L"ID_TEMP_NAME"), CString(L"-"));
-    EXPECT_FALSE(data.IsVisible(L"ID_TEMPERING_NOTICE"));
-    EXPECT_TRUE(data.IsVisible(L"ID_TXT_POP3_BODY"));
+    shown = &steelSection(data);
+    EXPECT_EQ(value(*shown, L"ID_TEMP_NAME"), CString(L"-"));
+    EXPECT_FALSE(shown->IsVisible(L"ID_TEMPERING_NOTICE"));
+    EXPECT_TRUE(shown->IsVisible(L"ID_TXT_POP3_BODY"));
 }
 
 // The single curve's entry shows the result it was added with, beside its graph taken then: the
@@ -239,8 +295,8 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
                                   L"ID_RES_FERRITE", L"ID_RES_MARTENSITE", L"ID_RES_HARD_AC1", L"ID_RES_HARD_AR3",
                                   L"ID_RES_HARD_HV", L"ID_RES_HARD_RM", L"ID_RES_TEMP_HV", L"ID_RES_TEMP_RE",
                                   L"ID_RES_TEMP_KCV"})
-            values.push_back(value(data, id));
-        values.push_back(data.IsVisible(L"ID_RESULT_TEMPERING") ? L"tempered" : L"quenched");
+            values.push_back(value(steelSection(data), id));
+        values.push_back(steelSection(data).IsVisible(L"ID_RESULT_TEMPERING") ? L"tempered" : L"quenched");
         return values;
     };
     // The regime's note edited after the run: the run's stands.
@@ -286,7 +342,7 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesTheTemperingItWasComputedWith)
     EXPECT_EQ(second[2], CString(L"60.00"));
     EXPECT_EQ(second[3], CString(L"400.00"));
     EXPECT_NE(second[10], first[10]);
-    EXPECT_EQ(second[10], value(fill(), L"ID_RES_TEMP_HV"));
+    EXPECT_EQ(second[10], value(steelSection(fill()), L"ID_RES_TEMP_HV"));
     ASSERT_TRUE(ReadReportEntries(reportFolder() / u8path("tyč.rep"), stored));
     EXPECT_EQ(stored.curveNumbers, settings().curveNumbers);
     EXPECT_EQ(stored.curveTempering.mode, 1);
@@ -324,8 +380,9 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesItsOwnCurve)
     ASSERT_EQ(m_doc.RecalcTemperingCondition(false, 0), 0);
     m_doc.OnAddReportEntry(ResultViewKind::CurveResult);
     ASSERT_TRUE(settings().HasSection(ReportSection::SingleCurveGraph));
-    const CString centreHV = value(fill(), L"ID_RES_HARD_HV");
-    const auto shows = [this](const CReportData& aData, const CString& aHV) {
+    const CString centreHV = value(steelSection(fill()), L"ID_RES_HARD_HV");
+    const auto shows = [](const CReportData& aPage, const CString& aHV) {
+        const CReportData& aData = steelSection(aPage);
         EXPECT_TRUE(aData.IsVisible(L"ID_MECH_SINGLE_CURVE"));
         EXPECT_EQ(value(aData, L"ID_CURVE_NAME"), CString(L"KruhTyč - střed"));
         EXPECT_TRUE(aData.IsVisible(L"ID_NOTICE"));
@@ -374,21 +431,20 @@ TEST_F(ReportBuilder, TheSingleCurvesEntryNamesItsOwnCurve)
     m_doc.config.currentCoolingCurve = 1;
     settings().curveTitle.reset();
     CReportData data = fill();
-    EXPECT_EQ(value(data, L"ID_CURVE_NAME"), CString(L"-"));
-    EXPECT_FALSE(data.IsVisible(L"ID_NOTICE"));
+    EXPECT_EQ(value(steelSection(data), L"ID_CURVE_NAME"), CString(L"-"));
+    EXPECT_FALSE(steelSection(data).IsVisible(L"ID_NOTICE"));
     // Nor its tempering, with no curve selected: no tempering is named.
     settings().curveTempering = SResultTempering();
     m_doc.config.currentCoolingCurve = -1;
     data = fill();
-    EXPECT_TRUE(data.IsVisible(L"ID_MECH_SINGLE_CURVE"));
+    EXPECT_TRUE(steelSection(data).IsVisible(L"ID_MECH_SINGLE_CURVE"));
     for (const wchar_t* id : {L"ID_TXT_POP1_BODY", L"ID_TXT_POP2_BODY", L"ID_TXT_POP3_BODY"})
-        EXPECT_FALSE(data.IsVisible(id)) << CString(id);
+        EXPECT_FALSE(steelSection(data).IsVisible(id)) << CString(id);
     EXPECT_TRUE(m_prompt.ShownIds().empty());
 }
 
 TEST_F(ReportBuilder, TheBodySectionWithThreeSides)
 {
-    settings().SetSection(ReportSection::ActualTemperature, true);
     record().notice = L"";
     record().temperMode = -1;
     record().shape.GetSide(0)->AddSection(std::make_unique<CCoolingSection22>(*record().shape.GetSide(0)->GetSectionAt(0)));
@@ -396,33 +452,38 @@ TEST_F(ReportBuilder, TheBodySectionWithThreeSides)
         record().shape.GetSide(k)->AddSection(std::make_unique<CCoolingSection22>(*record().shape.GetSide(k)->GetSectionAt(0)));
     record().shape.GetSide(2)->GetSectionAt(1)->medium.name = L"voda";
     record().shape.GetSide(0)->GetSectionAt(1)->duration = 12.5;
+    addBodyPage();
+    // The shape's picture was taken with the entry.
+    EXPECT_EQ(m_pictures.calls, (std::vector<std::string>{"actual", "shape"}));
 
     const CReportData data = fill();
     EXPECT_TRUE(data.IsVisible(L"ID_2D_BODY"));
-    EXPECT_EQ(value(data, L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
+    const CReportData& body = bodySection(data);
+    EXPECT_EQ(value(body, L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
     for (const wchar_t* id : {L"ID_2D_COOL_SECTION_TABLE_1", L"ID_2D_COOL_SECTION_TABLE_2", L"ID_2D_COOL_SECTION_TABLE_4",
                               L"ID_2D_MECH", L"ID_2D_STRUCT", L"ID_2D_CUT", L"ID_2D_TEMP_CUT", L"ID_2D_NOTICE",
                               L"ID_2D_BODY_TEMPERING"})
-        EXPECT_FALSE(data.IsVisible(id)) << CString(id);
-    EXPECT_TRUE(data.IsVisible(L"ID_2D_COOL_SECTION_TABLE_3"));
-    EXPECT_TRUE(data.IsVisible(L"ID_2D_ACTUAL_TEMP"));
-    EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_COL_3"), CString(L"strana 3"));
-    EXPECT_EQ(data.GetValueCount(kCzech, L"ID_2D_COOL_SECTION_COL_4"), 0);
-    EXPECT_EQ(data.GetValueCount(kCzech, L"ID_2D_COOL_SECTION_TIME"), 2);
-    EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_TIME", 1), CString(L"12.50"));
-    EXPECT_EQ(value(data, L"ID_2D_COOL_SECTION_COND_3", 1), CString(L"voda"));
-    EXPECT_EQ(value(data, L"ID_2D_BODY_INIT_TEMP"), CString(L"1000.00"));
-    EXPECT_GT(data.GetValueCount(kCzech, L"ID_2D_BODY_DIM_NAME"), 0);
+        EXPECT_FALSE(body.IsVisible(id)) << CString(id);
+    EXPECT_TRUE(body.IsVisible(L"ID_2D_COOL_SECTION_TABLE_3"));
+    EXPECT_TRUE(body.IsVisible(L"ID_2D_ACTUAL_TEMP"));
+    EXPECT_EQ(value(body, L"ID_2D_COOL_SECTION_COL_3"), CString(L"strana 3"));
+    EXPECT_EQ(body.GetValueCount(kCzech, L"ID_2D_COOL_SECTION_COL_4"), 0);
+    EXPECT_EQ(body.GetValueCount(kCzech, L"ID_2D_COOL_SECTION_TIME"), 2);
+    EXPECT_EQ(value(body, L"ID_2D_COOL_SECTION_TIME", 1), CString(L"12.50"));
+    EXPECT_EQ(value(body, L"ID_2D_COOL_SECTION_COND_3", 1), CString(L"voda"));
+    EXPECT_EQ(value(body, L"ID_2D_BODY_INIT_TEMP"), CString(L"1000.00"));
+    EXPECT_GT(body.GetValueCount(kCzech, L"ID_2D_BODY_DIM_NAME"), 0);
+    EXPECT_EQ(value(body, L"ID_UNIT_TEMPERATURE"), CString(L"°C"));
     // The model block holds no tin: "-", not a number.
-    EXPECT_EQ(value(data, L"ID_2D_STEEL_CHEM_COMP_SN"), CString(L"-"));
-    // The shape's picture was taken for the body section.
-    EXPECT_EQ(m_pictures.calls, std::vector<std::string>{"shape"});
-    EXPECT_FALSE(data.GetImage(kCzech, L"ID_2D_BODY_BMP").IsEmpty());
+    EXPECT_EQ(value(body, L"ID_2D_STEEL_CHEM_COMP_SN"), CString(L"-"));
+    EXPECT_FALSE(body.GetImage(kCzech, L"ID_2D_BODY_BMP").IsEmpty());
+    // Writing the page takes no picture.
+    m_doc.OnShowReport();
+    EXPECT_EQ(m_pictures.calls.size(), 2u);
 }
 
 TEST_F(ReportBuilder, TheInitialTemperatureIsThatOfTheProgramsOwnCalculation)
 {
-    settings().SetSection(ReportSection::ActualTemperature, true);
     const struct
     {
         int            source, bodyKind;
@@ -437,15 +498,15 @@ TEST_F(ReportBuilder, TheInitialTemperatureIsThatOfTheProgramsOwnCalculation)
         SCOPED_TRACE(c.source);
         record().source = c.source;
         record().bodyKind = c.bodyKind;
+        addBodyPage();
         const CReportData data = fill();
-        EXPECT_EQ(data.GetValueCount(kCzech, L"ID_2D_BODY_INIT_TEMP"), 1);
-        EXPECT_EQ(value(data, L"ID_2D_BODY_INIT_TEMP"), CString(c.text));
+        EXPECT_EQ(bodySection(data).GetValueCount(kCzech, L"ID_2D_BODY_INIT_TEMP"), 1);
+        EXPECT_EQ(value(bodySection(data), L"ID_2D_BODY_INIT_TEMP"), CString(c.text));
     }
 }
 
 TEST_F(ReportBuilder, TheBodysTemperingIsTheOneItsResultsWereComputedWith)
 {
-    settings().SetSection(ReportSection::ActualTemperature, true);
     // The body page holds 60 min at 500 °C for the next run; the results are of 2 h at 600 °C.
     record().temperMode = C2DFEMProject25::kSimpleTempering;
     record().temperTime = 1.0;
@@ -453,10 +514,11 @@ TEST_F(ReportBuilder, TheBodysTemperingIsTheOneItsResultsWereComputedWith)
     record().resultTemperMode = C2DFEMProject25::kSimpleTempering;
     record().resultTemperTime = 2.0;
     record().resultTemperTemperature = 600.0;
+    addBodyPage();
     CReportData data = fill();
-    EXPECT_TRUE(data.IsVisible(L"ID_2D_TXT_POP2_BODY"));
-    EXPECT_EQ(value(data, L"ID_2D_TEMP_HOURS"), CString(L"120.00"));
-    EXPECT_EQ(value(data, L"ID_2D_TEMP_TEMPERATURE"), CString(L"600.00"));
+    EXPECT_TRUE(bodySection(data).IsVisible(L"ID_2D_TXT_POP2_BODY"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_HOURS"), CString(L"120.00"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_TEMPERATURE"), CString(L"600.00"));
 
     // Tempered by a regime that the project has since lost: the record keeps the one applied.
     record().resultTemperMode = C2DFEMProject25::kRegimeTempering;
@@ -464,17 +526,93 @@ TEST_F(ReportBuilder, TheBodysTemperingIsTheOneItsResultsWereComputedWith)
     record().temperRegime.note = L"2 h";
     record().regimeIndex = 0;
     m_doc.regimes.RemoveAll();
+    addBodyPage();
     data = fill();
-    EXPECT_TRUE(data.IsVisible(L"ID_2D_TXT_POP3_BODY"));
-    EXPECT_EQ(value(data, L"ID_2D_TEMP_NAME"), CString(L"šachtová pec"));
-    EXPECT_EQ(value(data, L"ID_2D_TEMP_NOTICE"), CString(L"2 h"));
+    EXPECT_TRUE(bodySection(data).IsVisible(L"ID_2D_TXT_POP3_BODY"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_NAME"), CString(L"šachtová pec"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_NOTICE"), CString(L"2 h"));
 
     // Without stored results the body's own settings are described.
     record().resultTemperMode = -1;
     record().temperMode = C2DFEMProject25::kSimpleTempering;
+    addBodyPage();
     data = fill();
-    EXPECT_EQ(value(data, L"ID_2D_TEMP_HOURS"), CString(L"60.00"));
-    EXPECT_EQ(value(data, L"ID_2D_TEMP_TEMPERATURE"), CString(L"500.00"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_HOURS"), CString(L"60.00"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_TEMPERATURE"), CString(L"500.00"));
+    // The body as it is now, its entry not added again, changes nothing.
+    record().temperTemperature = 450.0;
+    record().name = L"jiné";
+    data = fill();
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_TEMP_TEMPERATURE"), CString(L"500.00"));
+    EXPECT_EQ(value(bodySection(data), L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
+}
+
+// Each section of the page is one description: entries of one body and units share it, those
+// of another body or other units have their own, each with its own pictures, shape and units.
+// An entry taken out takes its body's shape picture along unless another body shows it too.
+TEST_F(ReportBuilder, EntriesOfTwoBodiesAndTwoUnitsHaveASectionEach)
+{
+    m_pictures.panes = {5};
+    m_doc.OnAddReportEntry(ResultViewKind::Mechanical);
+    m_doc.OnAddReportEntry(ResultViewKind::BodyCut);
+    // Another body shown in the temperature cut's window, whose picture was drawn in °F.
+    record().name = L"Deska";
+    record().shape.BuildDefault(kShapeBar, 1);
+    showInWindows(m_doc, m_pictures);
+    m_settings.m_temperatureUnit = 1;
+    m_doc.OnAddReportEntry(ResultViewKind::BodyTempCut);
+    m_settings.m_temperatureUnit = 0;
+
+    CReportData data = fill();
+    ASSERT_EQ(data.GetInstances(L"ID_2D_BODY").size(), 2u);
+    const CReportData& first = bodySection(data, 0);
+    const CReportData& second = bodySection(data, 1);
+    EXPECT_EQ(value(first, L"ID_2D_BODY_NAME"), CString(L"Hřídel"));
+    EXPECT_EQ(value(first, L"ID_UNIT_TEMPERATURE"), CString(L"°C"));
+    EXPECT_TRUE(first.IsVisible(L"ID_2D_MECH") && first.IsVisible(L"ID_2D_CUT"));
+    EXPECT_FALSE(first.IsVisible(L"ID_2D_TEMP_CUT"));
+    EXPECT_FALSE(first.GetImage(kCzech, L"ID_2D_BODY_HARDNESS").IsEmpty());
+    EXPECT_TRUE(first.GetImage(kCzech, L"ID_2D_TEMP_CUT_GRAPH").IsEmpty());
+    EXPECT_EQ(value(second, L"ID_2D_BODY_NAME"), CString(L"Deska"));
+    EXPECT_EQ(value(second, L"ID_UNIT_TEMPERATURE"), CString(L"°F"));
+    EXPECT_FALSE(second.IsVisible(L"ID_2D_MECH") || second.IsVisible(L"ID_2D_CUT"));
+    EXPECT_FALSE(second.GetImage(kCzech, L"ID_2D_TEMP_CUT_GRAPH").IsEmpty());
+    EXPECT_NE(first.GetImage(kCzech, L"ID_2D_BODY_BMP"), second.GetImage(kCzech, L"ID_2D_BODY_BMP"));
+    EXPECT_TRUE(data.GetInstances(L"ID_STEEL_PROP").empty());
+
+    // The plate's entry taken out: its shape goes, the cylinder's stays.
+    const fs::path files = reportFolder() / u8path("tyč_files");
+    const fs::path plate = files / u8path((record().shape.name + L".png").ToUtf8());
+    ASSERT_TRUE(fs::is_regular_file(plate));
+    settings().SetSection(ReportSection::TemperatureCut, false);
+    m_doc.reportBuilder->RemoveEntryPictures(ReportSection::TemperatureCut);
+    EXPECT_FALSE(fs::exists(plate));
+    EXPECT_EQ(fill().GetInstances(L"ID_2D_BODY").size(), 1u);
+    ASSERT_TRUE(described(ReportSection::Cut) && described(ReportSection::Cut)->body);
+    EXPECT_TRUE(fs::is_regular_file(files / u8path((described(ReportSection::Cut)->body->shapePicture + L".png").ToUtf8())));
+}
+
+// Entries stored before they were described say "-" for what they do not hold, in one section of
+// each kind, their numbers in °C and MPa, whatever the project and the settings hold now.
+TEST_F(ReportBuilder, EntriesWithoutADescriptionShowDashesForWhatTheyDoNotHold)
+{
+    for (const ReportSection section : {ReportSection::CoolingCurves, ReportSection::Cut})
+        settings().SetSection(section, true);
+    m_settings.m_temperatureUnit = 1;
+    const CReportData  data = fill();
+    const CReportData& steel = steelSection(data);
+    const CReportData& body = bodySection(data);
+    EXPECT_EQ(value(steel, L"ID_STEEL_TYPE"), CString(L"-"));
+    EXPECT_EQ(value(steel, L"ID_STEEL_CHEM_COMP_C"), CString(L"-"));
+    EXPECT_EQ(value(steel, L"ID_STEEL_GRSIZE"), CString(L"-"));
+    EXPECT_EQ(value(steel, L"ID_UNIT_TEMPERATURE"), CString(L"°C"));
+    EXPECT_EQ(value(body, L"ID_2D_BODY_NAME"), CString(L"-"));
+    EXPECT_EQ(value(body, L"ID_2D_STEEL_CHEM_COMP_MN"), CString(L"-"));
+    EXPECT_EQ(value(body, L"ID_2D_BODY_INIT_TEMP"), CString(L"-"));
+    EXPECT_EQ(value(body, L"ID_2D_COOL_SECTION_COND_1"), CString(L"-"));
+    EXPECT_FALSE(body.IsVisible(L"ID_2D_DIMENSIONS"));
+    EXPECT_FALSE(body.IsVisible(L"ID_2D_BODY_TEMPERING"));
+    EXPECT_TRUE(body.GetImage(kCzech, L"ID_2D_BODY_BMP").IsEmpty());
 }
 
 TEST_F(ReportBuilder, EntriesWritePicturesAndSetTheirSections)
@@ -721,7 +859,11 @@ TEST_F(ReportBuilder, EachPictureIsListedOnceAndThePageNamesOnlyPicturesBesideIt
     std::vector<CString> ids;
     for (const SReportPicture& picture : settings().pictures)
         ids.push_back(picture.id);
-    EXPECT_EQ(ids, (std::vector<CString>{L"ID_2D_BODY_HARDNESS", L"ID_2D_BODY_YIELD_STRESS", L"ID_2D_BODY_BMP"}));
+    EXPECT_EQ(ids, (std::vector<CString>{L"ID_2D_BODY_HARDNESS", L"ID_2D_BODY_YIELD_STRESS"}));
+    // The shape's picture is the body's, described with the entry.
+    ASSERT_TRUE(described(ReportSection::MechanicalProperties));
+    ASSERT_TRUE(described(ReportSection::MechanicalProperties)->body);
+    EXPECT_EQ(described(ReportSection::MechanicalProperties)->body->shapePicture, record().shape.name);
 
     // A picture lost from the folder: the next page leaves it out.
     fs::remove(reportFolder() / u8path("tyč_files") / "YieldStress.png");

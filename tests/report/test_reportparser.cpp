@@ -128,6 +128,37 @@ TEST_F(ReportParser, HiddenBlocksLeaveOutEverythingInside)
     EXPECT_EQ(child<CReportParagraph>(1)->parent, &document());
 }
 
+// A repeatable block is written once per instance of its values, each time with that
+// instance's texts, pictures and hidden blocks alone; without instances it is written once
+// with the data's own, and a block not marked repeatable takes none.
+TEST_F(ReportParser, ARepeatableBlockIsWrittenOncePerInstance)
+{
+    data().SetText(L"ID_NAME", L"nahoře");
+    CReportData& first = data().AddInstance(L"ID_STEEL");
+    first.SetText(L"ID_NAME", L"první");
+    first.SetImage(L"czech", L"ID_PICTURE", L"a.png");
+    first.HideId(L"ID_ONLY_SECOND");
+    CReportData& second = data().AddInstance(L"ID_STEEL");
+    second.SetText(L"ID_NAME", L"druhá");
+    second.SetList(L"czech", L"ID_LIST", {L"x", L"y"});
+    data().AddInstance(L"ID_PLAIN").SetText(L"ID_NAME", L"nikdy");
+    ASSERT_EQ(load(templateOf(R"(<block id="ID_STEEL" repeat="1"><paragraph><param format="f">ID_NAME</param></paragraph>)"
+                              R"(<image id="ID_PICTURE"/>)"
+                              R"(<block id="ID_ONLY_SECOND"><paragraph><param format="f">ID_LIST</param></paragraph></block>)"
+                              R"(</block>)"
+                              R"(<block id="ID_PLAIN"><paragraph><param format="f">ID_NAME</param></paragraph></block>)"
+                              R"(<block id="ID_BODY" repeat="1"><paragraph><param format="f">ID_NAME</param></paragraph></block>)")),
+              kLoadRead);
+    ASSERT_EQ(document().children.size(), 6u);
+    EXPECT_EQ(runsOf(*child<CReportParagraph>(0)), "první|");
+    ASSERT_NE(child<CReportImage>(1), nullptr);
+    EXPECT_EQ(child<CReportImage>(1)->path, CString(L"a.png"));
+    EXPECT_EQ(runsOf(*child<CReportParagraph>(2)), "druhá|");
+    EXPECT_EQ(runsOf(*child<CReportParagraph>(3)), "x|y|") << "the second's list, no picture of the first";
+    EXPECT_EQ(runsOf(*child<CReportParagraph>(4)), "nahoře|") << "a block not repeatable takes no instance";
+    EXPECT_EQ(runsOf(*child<CReportParagraph>(5)), "nahoře|") << "a repeatable block without instances";
+}
+
 TEST_F(ReportParser, AnImageWithoutAPathAddsNothing)
 {
     data().SetImage(L"czech", L"ID_PIC", L"p_files/a.png");

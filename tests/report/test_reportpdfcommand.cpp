@@ -34,6 +34,7 @@ protected:
     {
         ReportDocumentTest::SetUp();
         SetUpReportProject(m_doc, m_pictures, m_root / "Reports", m_prompt);
+        ShowInFakeWindows(m_doc, m_pictures);
     }
     fs::path page() const { return m_root / "Reports" / "tyč" / "tyč.html"; }
     fs::path files() const { return m_root / "Reports" / "tyč" / "tyč_files"; }

@@ -15,6 +15,7 @@
 #include "project/curvecalc.h"
 #include "project/document.h"
 #include "project/fem2d/femproject.h"
+#include "project/resultwindows.h"
 #include "tests/results/unitscope.h"
 #include "ui/draw/dc.h"
 #include "ui/draw/recorddevice.h"
@@ -26,7 +27,8 @@
 namespace
 {
 /// A new project whose curve 0 ((0 s, 1000 °C), (3600 s, 20 °C)) was run with the first steel in
-/// tempering mode aMode: 1 at 500 °C for 1 h, 2 along the default regime.
+/// tempering mode aMode: 1 at 500 °C for 1 h, 2 along the default regime; the run as its window
+/// keeps it.
 struct SQuenchedProject
 {
     explicit SQuenchedProject(int aMode = 0)
@@ -40,9 +42,13 @@ struct SQuenchedProject
         doc.curves[0]->temperMode = aMode;
         doc.curves[0]->regimeIndex = 0;
         doc.RecalcTemperingCondition(true, 0);
+        run = doc.TakeCurveRun(0, {});
     }
-    SMetContext& context() { return *doc.metalurg.GetContext(); }
-    CDurenoxDoc doc;
+    SMetContext& context() { return *run->steel.GetContext(); }
+    CCoolingCurve25& curve() { return run->curves[0]; }
+    CDurenoxDoc                   doc;
+    std::shared_ptr<SCurveRun>    run;
+    std::unique_ptr<TemperTable9> detail;
 };
 
 struct SPage
@@ -118,9 +124,9 @@ TEST(ResultPanels, QuenchTemperatureAxisFollowsMfTheCurvesAndAc3InBothUnits)
         SQuenchedProject project;
         project.context().M_F.T0 = c.mf;
         project.context().Ac3 = c.ac3;
-        project.doc.curves[0]->temperatures[0] = c.top;
+        project.curve().temperatures[0] = c.top;
         SPage page;
-        ShowQuenchResults(page.page, project.doc, *project.doc.curves[0], 0, false);
+        ShowQuenchResults(page.page, *project.run, false);
         const C2DGraphSubSet* axis = page.graph()->GetGraphSet()->GetLeftTopSubSet();
         ASSERT_NE(axis, nullptr);
         EXPECT_DOUBLE_EQ(axis->GetYMin(), c.min) << c.unit << " " << c.mf;
@@ -158,9 +164,9 @@ TEST(ResultPanels, PanelsTakeTheirPlacesByModeAndTemperingResult)
         SQuenchedProject project(c.mode);
         ASSERT_EQ(project.doc.quenchResult, 1);
         ASSERT_EQ(project.doc.temperResult, c.mode == 0 ? 0 : 1) << c.mode;
-        project.doc.temperResult = c.tempered;
+        project.run->tempered = c.tempered;
         SPage page;
-        ASSERT_TRUE(RebuildResultPage(page.page, project.doc, 0));
+        ASSERT_TRUE(RebuildResultPage(page.page, *project.run, 0, project.detail));
         ASSERT_EQ(page.all<C2DLabel>().size(), static_cast<std::size_t>(c.graphs)) << c.mode;
         EXPECT_EQ(rect(*page.graph()), c.quench) << c.mode;
         // The text in the lower right and the legend in the upper right corner inside the axes.
@@ -190,16 +196,16 @@ TEST(ResultPanels, ModesBeyondTwoAndAMissingCurveLeaveThePageEmpty)
 {
     SQuenchedProject project;
     SPage            page;
-    ASSERT_TRUE(RebuildResultPage(page.page, project.doc, 0));
+    ASSERT_TRUE(RebuildResultPage(page.page, *project.run, 0, project.detail));
     ASSERT_GT(page.page.GetLabelCount(), 0);
-    project.doc.curves[0]->temperMode = 3;
-    EXPECT_TRUE(RebuildResultPage(page.page, project.doc, 0));
+    project.curve().temperMode = 3;
+    EXPECT_TRUE(RebuildResultPage(page.page, *project.run, 0, project.detail));
     EXPECT_EQ(page.page.GetLabelCount(), 0);
-    // The only curve deleted while the view is open: nothing to show, no exception.
-    project.doc.curves[0]->temperMode = 0;
-    ASSERT_TRUE(RebuildResultPage(page.page, project.doc, 0));
-    project.doc.curves.RemoveAll();
-    EXPECT_FALSE(RebuildResultPage(page.page, project.doc, 0));
+    // A run without its curve: nothing to show, no exception.
+    project.curve().temperMode = 0;
+    ASSERT_TRUE(RebuildResultPage(page.page, *project.run, 0, project.detail));
+    project.run->curve = -1;
+    EXPECT_FALSE(RebuildResultPage(page.page, *project.run, 0, project.detail));
     EXPECT_EQ(page.page.GetLabelCount(), 0);
 }
 
@@ -208,12 +214,13 @@ TEST(ResultPanels, QuenchPanelDrawsTheProjectsCurvesTheLinesAndOneLegendEntryPer
     SQuenchedProject project;
     for (int i = 0; i < 2; ++i)
     {
-        auto copy = std::make_unique<CCoolingCurve25>(*project.doc.curves[0]);
-        copy->name.Format(L"k%d", i + 2);
-        project.doc.curves.Add(std::move(copy));
+        CCoolingCurve25 copy = project.curve();
+        copy.name.Format(L"k%d", i + 2);
+        project.run->curves.push_back(copy);
     }
+    project.run->curve = 1;
     SPage page;
-    ShowQuenchResults(page.page, project.doc, *project.doc.curves[0], 1, false);
+    ShowQuenchResults(page.page, *project.run, false);
     const C2DGraphSubSet& axis = *page.graph()->GetGraphSet()->GetLeftTopSubSet();
     // Grey curves 0 and 2 of width 10, then the highlighted one black and 50 wide.
     ASSERT_GE(axis.GetGraphCount(), 3);
@@ -237,12 +244,12 @@ TEST(ResultPanels, QuenchPanelDrawsTheProjectsCurvesTheLinesAndOneLegendEntryPer
     for (int i = 0; i < axis.GetGraphCount(); ++i)
         ac3 = ac3 || axis.GetGraph(i)->GetToolTipText() == CStringEx(3031);
     EXPECT_TRUE(ac3);
-    EXPECT_EQ(page.graph()->GetGraphSet()->GetTitle(), CString(L"Kalení: ") + project.doc.curves[0]->name);
+    EXPECT_EQ(page.graph()->GetGraphSet()->GetTitle(), CString(L"Kalení: k2"));
 
     // Without Ac3 no Ac3 line.
     project.context().Ac3 = 0;
     SPage without;
-    ShowQuenchResults(without.page, project.doc, *project.doc.curves[0], 1, false);
+    ShowQuenchResults(without.page, *project.run, false);
     const C2DGraphSubSet& noAc3 = *without.graph()->GetGraphSet()->GetLeftTopSubSet();
     for (int i = 0; i < noAc3.GetGraphCount(); ++i)
         EXPECT_NE(noAc3.GetGraph(i)->GetToolTipText(), CStringEx(3031));
@@ -252,12 +259,12 @@ TEST(ResultPanels, QuenchPanelDrawsTheProjectsCurvesTheLinesAndOneLegendEntryPer
 TEST(ResultPanels, SubtitleAndRowsFollowTheSteel)
 {
     SQuenchedProject project;
-    CChem25&         steel = *project.doc.steels[0];
+    CChem25&         steel = project.run->chemistry;
     steel.B = 0.0025;
     steel.Nb = 0;
     project.context().MetalurgType = 21;
     SPage page;
-    ShowQuenchResults(page.page, project.doc, *project.doc.curves[0], 0, false);
+    ShowQuenchResults(page.page, *project.run, false);
     const CString subtitle = page.graph()->GetGraphSet()->GetSubtitle();
     EXPECT_GE(subtitle.Find(L"  B=0.0025"), 0) << subtitle.ToUtf8();
     EXPECT_LT(subtitle.Find(L"Nb="), 0);
@@ -272,7 +279,7 @@ TEST(ResultPanels, SubtitleAndRowsFollowTheSteel)
     project.context().MetalurgType = 17;
     project.context().MechQuench.HB = -1;
     SPage other;
-    ShowQuenchResults(other.page, project.doc, *project.doc.curves[0], 0, false);
+    ShowQuenchResults(other.page, *project.run, false);
     const std::vector<CString> group17 = other.rows();
     EXPECT_FALSE(hasRow(group17, L"Tažnost A5"));
     EXPECT_FALSE(hasRow(group17, L"Přechodová teplota"));
@@ -280,7 +287,7 @@ TEST(ResultPanels, SubtitleAndRowsFollowTheSteel)
     // More than 25 % austenite: no properties at all.
     project.context().Outcome = 2;
     SPage austenite;
-    ShowQuenchResults(austenite.page, project.doc, *project.doc.curves[0], 0, false);
+    ShowQuenchResults(austenite.page, *project.run, false);
     EXPECT_FALSE(hasRow(austenite.rows(), CStringEx(3527).GetString()));
 }
 
@@ -290,7 +297,7 @@ TEST(ResultPanels, TemperingCurvesRunTheModelAndMarkTheCurvesTemperature)
     ASSERT_EQ(project.doc.temperResult, 1);
     const double ac1 = project.context().Ac1;
     SPage        page;
-    ShowTemperingCurves(page.page, project.doc, *project.doc.curves[0]);
+    ShowTemperingCurves(page.page, *project.run, 0, project.detail);
     const C2DGraphSet& set = *page.graph()->GetGraphSet();
     const C2DGraphSubSet& hardness = *set.GetLeftTopSubSet();
     const C2DGraphSubSet& strength = *set.GetRightTopSubSet();
@@ -309,12 +316,12 @@ TEST(ResultPanels, TemperingCurvesRunTheModelAndMarkTheCurvesTemperature)
     EXPECT_EQ(strength.GetGraph(2)->GetName(), CStringEx(3126));
     EXPECT_EQ(strength.GetGraph(3)->GetName(), CStringEx(3127));
     EXPECT_GE(hardness.GetYMin(), 0.0);
-    EXPECT_NE(project.doc.detailBuffer, nullptr);
+    EXPECT_NE(project.detail, nullptr);
 
     // Ac1 below 99 °C: no temperatures, no curves, no markers.
     project.context().Ac1 = 98.0;
     SPage none;
-    ShowTemperingCurves(none.page, project.doc, *project.doc.curves[0]);
+    ShowTemperingCurves(none.page, *project.run, 0, project.detail);
     EXPECT_EQ(none.graph()->GetGraphSet()->GetLeftTopSubSet()->GetGraphCount(), 0);
     EXPECT_EQ(none.graph()->GetGraphSet()->GetRightTopSubSet()->GetGraphCount(), 0);
 }
@@ -427,7 +434,7 @@ TEST(ResultPanels, NoBoxCoversATitleOrNumberOfTheAxesAtAnySize)
     {
         SQuenchedProject project(mode);
         SPage            page;
-        ASSERT_TRUE(RebuildResultPage(page.page, project.doc, 0));
+        ASSERT_TRUE(RebuildResultPage(page.page, *project.run, 0, project.detail));
         std::vector<CLabel*> boxes;
         for (int i = 0; i < page.page.GetLabelCount(); ++i)
             if (!dynamic_cast<C2DLabel*>(page.page.GetLabel(i)))
