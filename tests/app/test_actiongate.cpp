@@ -8,7 +8,9 @@
 #include "app/cooling/coolingcalcdlg.h"
 #include "app/cooling/dlgcoolingcondition.h"
 #include "app/cooling/dlginittempdistribution.h"
+#include "app/cooling/dlgmediumtemp.h"
 #include "app/dlgcctedit.h"
+#include "app/dlghardconvert.h"
 #include "app/dlgtempcurve.h"
 #include "app/dlgthermosheet.h"
 #include "app/core/appsettings.h"
@@ -43,6 +45,7 @@
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -263,6 +266,90 @@ void refusedThenValid(const SCellAction& aCase, const CToolkitDialogWatch& aBoxe
     EXPECT_EQ(aCase.stored(), std::stod(aCase.valid));
     EXPECT_NE(aCase.state(), before) << "the action did not happen";
     EXPECT_FALSE(table.IsCellEditControlShown());
+}
+
+/// Runs aAction, which may open a dialog of class T; one that opens is cancelled at once (an
+/// action that must not happen opens none, and the test does not wait on it). How many opened.
+template <class T> int dialogsOpenedBy(const std::function<void()>& aAction)
+{
+    int opened = 0;
+    programtest::Watch<T>(
+        [&](T& aDialog) {
+            if (!aDialog.IsModal())
+                return;
+            ++opened;
+            aDialog.EndModal(wxID_CANCEL);
+        },
+        aAction);
+    return opened;
+}
+
+/// The first row of the cooling page's sequence grid that is a side's; -1 when there is none.
+int firstSideRow(CCoolingCalcDlg& aPage)
+{
+    for (int row = 0; row < aPage.SequenceGrid()->GetRowCount(); ++row)
+        if (aPage.Logic().Locate(row).side >= 0)
+            return row;
+    return -1;
+}
+
+/// The active project's cooling page shown, the sheet of its first side opened with "Upravit",
+/// the medium's "speciální závislosti" ticked and "Teplota média" clicked: aSteps drives the
+/// medium-temperature dialog and ends it; the sheet is cancelled.
+void inMediumTemperature(const std::function<void(CDlgMediumTemp&)>& aSteps)
+{
+    programtest::SCoolingPageShown cooling;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(cooling));
+    const int row = firstSideRow(*cooling.page);
+    ASSERT_GE(row, 0) << "no side row";
+    programtest::DriveOnce<CDlgCoolingCondition>(
+        [&](CDlgCoolingCondition& aSheet) {
+            ASSERT_TRUE(WaitUntilDrawn(aSheet));
+            CDlgCoolMedium& editor = *aSheet.EditorPage();
+            auto*           special = wxDynamicCast(editor.FindWindow(1241), wxCheckBox);  // "speciální závislosti"
+            if (!special->GetValue())
+                ClickOn(*special, 8);
+            programtest::DriveOnce<CDlgMediumTemp>(
+                [&](CDlgMediumTemp& aDialog) {
+                    if (WaitUntilDrawn(aDialog))
+                        aSteps(aDialog);
+                },
+                [&] { ClickOn(*editor.FindWindow(1097)); });  // "Teplota média"
+            PressButton(aSheet, wxID_CANCEL);
+        },
+        [&] { ClickCell(*cooling.page->SequenceGrid(), row, 2); });
+}
+
+/// The steel page's editor of class T opened with its button aButton (its check box aBox ticked
+/// first where the button waits for it): aSteps drives it and ends it.
+template <class T> void inSteelEditor(CSteelPropertiesPage& aSteel, int aBox, int aButton, const std::function<void(T&)>& aSteps)
+{
+    if (!aSteel.FindWindow(aButton)->IsEnabled())
+        ClickOn(*aSteel.FindWindow(aBox), 8);
+    ASSERT_TRUE(aSteel.FindWindow(aButton)->IsEnabled());
+    programtest::DriveOnce<T>(
+        [&](T& aEditor) {
+            if (WaitUntilDrawn(aEditor))
+                aSteps(aEditor);
+        },
+        [&] { ClickOn(*aSteel.FindWindow(aButton)); });
+}
+
+/// The cooling page's "Rozložení počáteční teploty" of the active project's body (its check box
+/// ticked first): aSteps drives the dialog and ends it.
+void inInitialTemperature(const std::function<void(CDlgInitTempDistribution&)>& aSteps)
+{
+    programtest::SCoolingPageShown cooling;
+    ASSERT_NO_FATAL_FAILURE(programtest::ShowCoolingPage(cooling));
+    if (!cooling.page->NonUniformBox()->GetValue())
+        ClickOn(*cooling.page->NonUniformBox(), 8);
+    ASSERT_TRUE(cooling.page->TemperatureDialogButton()->IsEnabled());
+    programtest::DriveOnce<CDlgInitTempDistribution>(
+        [&](CDlgInitTempDistribution& aDialog) {
+            if (WaitUntilDrawn(aDialog))
+                aSteps(aDialog);
+        },
+        [&] { ClickOn(*cooling.page->TemperatureDialogButton()); });
 }
 
 
@@ -707,6 +794,353 @@ TEST_F(ActionGate, AnEditorConfirmedWithoutTypingChangesNothing)
     programtest::Settle();
     EXPECT_TRUE(fileBytes(open.file) == before) << "OK of the initial temperature changed the project";
     EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+// An entry the cell takes and its window refuses, with the window's own message, then an
+// action of the window: the message once, the action not done, the entry in the editor still
+// open on it, the value kept; a valid entry over it, the same action goes on. The hardening
+// page: point 2's time past point 3's (5000), then povrch's radio or "bez popouštění"; the
+// tempering page: regime 2's second time 0, then regime 1's radio; the initial-temperature
+// dialog: depth 999, then "vložit z vybraného Kalorix projektu"; the medium-temperature dialog:
+// mass 0, then "závislost na teplotě povrchu tělesa"; the property sheet: 0, then "konstantní
+// hodnota".
+TEST_F(ActionGate, AnEntryItsWindowRefusesStopsTheAction)
+{
+    SOpen open = openProject("okno.DXS", true);
+    ASSERT_TRUE(open.doc);
+    CDurenoxDoc&   data = *open.data;
+    CHardeningDlg& hardening = open.hardening();
+    CEnterInBoxes  enter;
+    const auto     pointTime = [&] { return data.curves[0]->times[1]; };
+    const auto     expectTold = [&](std::size_t aTold, const char* aMessage) {
+        ASSERT_GT(enter.m_messages.size(), aTold);
+        EXPECT_EQ(enter.m_messages[aTold], wxString::FromUTF8(aMessage));
+    };
+
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
+    {
+        SCOPED_TRACE("povrch's radio");
+        const std::size_t told = enter.m_messages.size();
+        refusedThenValid({[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 0, "5000", "20",
+                          [&] { ClickCell(*hardening.CurveList(), 2, 0); },
+                          [&] {
+                              return std::to_string(data.config.currentCoolingCurve) +
+                                     std::to_string(RadioChecked(*hardening.CurveList(), 2));
+                          },
+                          pointTime},
+                         enter);
+        expectTold(told, "Nesprávná ochlazovací křivka!");
+        ClickCell(*hardening.CurveList(), 1, 0);
+    }
+    {
+        SCOPED_TRACE("bez popouštění");
+        auto* none = wxDynamicCast(hardening.FindWindow(CHardeningDlg::kModeNone), wxRadioButton);
+        refusedThenValid({[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 0, "5000", "30",
+                          [&] { ClickOn(*none, 8); },
+                          [&] { return std::to_string(data.curves[0]->temperMode) + std::to_string(none->GetValue()); },
+                          pointTime},
+                         enter);
+    }
+
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Tempering));
+    {
+        SCOPED_TRACE("regime 1's radio");
+        CTemperAnnealPage& tempering = open.tempering();
+        ASSERT_EQ(data.config.currentRegime, 1);
+        const std::size_t told = enter.m_messages.size();
+        refusedThenValid({[&]() -> CGridCtrl& { return *tempering.PointTable(); }, 2, 0, "0", "70",
+                          [&] { ClickCell(*tempering.RegimeTable(), 1, 0); },
+                          [&] { return std::to_string(data.config.currentRegime); },
+                          [&] { return data.regimes[1]->times[1] / 60.0; }},
+                         enter);
+        expectTold(told, "Nesprávná ochlazovací křivka!");
+    }
+
+    {
+        SCOPED_TRACE("vložit z vybraného Kalorix projektu");
+        inInitialTemperature([&](CDlgInitTempDistribution& aDialog) {
+            CDlgInitTempDistribution* dialog = &aDialog;
+            // "Přidat izotermu" of the table's menu, chosen with the keys while the menu shows.
+            if (dialog->Logic().Record().isotherms.empty())
+            {
+                ASSERT_TRUE(WaitUntilDrawn(*dialog->Table()->GetGridWindow()));
+                wxTimer keys;
+                keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+                    wxUIActionSimulator input;
+                    input.Char(WXK_DOWN);
+                    input.Char(WXK_RETURN);
+                });
+                keys.StartOnce(300);
+                wxUIActionSimulator mouse;
+                mouse.MouseMove(CellOnScreen(*dialog->Table(), 1, 0));
+                programtest::Settle(2);
+                mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+                WaitFor([&] { return !dialog->Logic().Record().isotherms.empty(); });
+                programtest::Settle();
+            }
+            ASSERT_EQ(dialog->Logic().Record().isotherms.size(), 1u);
+            auto* imported = wxDynamicCast(dialog->FindWindow(CDlgInitTempDistribution::kImportedTemperatures), wxRadioButton);
+            const std::size_t told = enter.m_messages.size();
+            refusedThenValid({[dialog]() -> CGridCtrl& { return *dialog->Table(); }, 2, 0, "999", "12",
+                              [imported] { ClickOn(*imported, 8); },
+                              [dialog, imported] {
+                                  return std::to_string(dialog->Logic().GetMode()) + std::to_string(imported->GetValue());
+                              },
+                              [dialog] { return dialog->Logic().Record().isotherms[0].distance; }},
+                             enter);
+            expectTold(told, "Zadaná izoterma leží mimo těleso!");
+            PressButton(aDialog, wxID_CANCEL);
+        });
+    }
+
+    {
+        SCOPED_TRACE("závislost na teplotě povrchu tělesa");
+        inMediumTemperature([&](CDlgMediumTemp& aDialog) {
+            CDlgMediumTemp* dialog = &aDialog;
+            auto*           surface = wxDynamicCast(dialog->FindWindow(1361), wxRadioButton);
+            ClickOn(*dialog->FindWindow(1362), 8);  // "závislost na přenesené tepelné energii"
+            ASSERT_EQ(dialog->GetValues().dependence, 1);
+            refusedThenValid({[dialog]() -> CGridCtrl& { return *dialog->Table(); }, 1, 2, "0", "50",
+                              [surface] { ClickOn(*surface, 8); },
+                              [dialog, surface] {
+                                  return std::to_string(dialog->GetValues().dependence) + std::to_string(surface->GetValue());
+                              },
+                              [dialog] { return dialog->GetValues().mass; }},
+                             enter);
+            PressButton(aDialog, wxID_CANCEL);
+        });
+    }
+
+    {
+        SCOPED_TRACE("konstantní hodnota");
+        ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
+        CThermoMechanicalProperties& heat = data.thermoMechanicalConditions[data.config.currentSteel]->specificHeat;
+        inSteelEditor<CThermoPropertiesSheetWnd>(
+            open.steel(), CSteelPropertiesPage::kUseEditedProperties, CSteelPropertiesPage::kEditProperties,
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                CThermoPropertiesPageWnd& page = *aSheet.PageWnd(0);
+                const std::size_t         told = enter.m_messages.size();
+                refusedThenValid({[&]() -> CGridCtrl& { return *page.Table(); }, 1, 1, "0", "470",
+                                  [&] { ClickOn(*page.FindWindow(CThermoPropertiesPageWnd::kConstant), 8); },
+                                  [&] { return std::to_string(page.Logic().GetMode()) + std::to_string(heat.temperatureDependent); },
+                                  [&] { return heat.items[0]->value; }},
+                                 enter);
+                expectTold(told, "Zadaná hodnota musí být větší než nula!");
+                PressButton(aSheet, wxID_CANCEL);
+            });
+    }
+}
+
+// The ARA editor of the steel page: 5000 typed (F2, no Enter) as Perlit start › horní větev ›
+// Teplota, or as M_S, then Perlit start's check box or its tree box: one message, the line
+// still on and its block open, the editor open on 5000 where it was typed; 700 (400 for M_S)
+// typed there, the same click acts and the temperature is the one typed.
+TEST_F(ActionGate, TheAraEditorTakesTheCellBeforeItsBoxes)
+{
+    SOpen open = openProject("ara.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
+    CEnterInBoxes enter;
+    constexpr int kHead = 5;  // Perlit start
+    struct SCase
+    {
+        const char* name;
+        int         row;    ///< the cell typed, column 4
+        int         col;    ///< the box clicked in the head row
+        const char* valid;  ///< within the cell's range
+    };
+    for (const SCase& c : {SCase{"horní větev, its check box", kHead + 1, kCctColumnCheck, "700"},
+                           SCase{"horní větev, its tree box", kHead + 1, kCctColumnTree, "700"},
+                           SCase{"M_S, the check box", 21, kCctColumnCheck, "400"},
+                           SCase{"M_S, the tree box", 21, kCctColumnTree, "400"}})
+    {
+        SCOPED_TRACE(c.name);
+        inSteelEditor<CCctEditorDialog>(
+            open.steel(), CSteelPropertiesPage::kUseEditedDiagram, CSteelPropertiesPage::kEditDiagram,
+            [&](CCctEditorDialog& aEditor) {
+                CDlgEdit& logic = aEditor.Logic();
+                if (!logic.IsExpanded(kCctPS))
+                    ClickCell(*aEditor.Table(), kHead, kCctColumnTree);
+                ASSERT_TRUE(logic.IsChecked(kCctPS));
+                ASSERT_TRUE(logic.IsExpanded(kCctPS));
+                const std::string open = std::to_string(logic.IsChecked(kCctPS)) + std::to_string(logic.IsExpanded(kCctPS));
+                const double      before = logic.Cell(c.row, kCctColumnTemperature).value;
+                const std::size_t told = enter.m_messages.size();
+                typeIntoCell(*aEditor.Table(), c.row, kCctColumnTemperature, wxS("5000"));
+                ClickCell(*aEditor.Table(), kHead, c.col);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_EQ(std::to_string(logic.IsChecked(kCctPS)) + std::to_string(logic.IsExpanded(kCctPS)), open)
+                    << "the click acted";
+                EXPECT_EQ(openEditorText(*aEditor.Table()), wxS("5000"));
+                EXPECT_EQ(aEditor.Table()->GetFocusCell(), (SCellRef{c.row, kCctColumnTemperature}));
+                EXPECT_EQ(logic.Cell(c.row, kCctColumnTemperature).value, before);
+
+                wxUIActionSimulator keys;
+                keys.Char('A', wxMOD_CONTROL);
+                keys.Text(c.valid);
+                programtest::Settle();
+                ClickCell(*aEditor.Table(), kHead, c.col);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_EQ(logic.Cell(c.row, kCctColumnTemperature).value, std::stod(c.valid));
+                EXPECT_NE(std::to_string(logic.IsChecked(kCctPS)) + std::to_string(logic.IsExpanded(kCctPS)), open)
+                    << "the click did not act";
+                PressButton(aEditor, wxID_CANCEL);
+            });
+    }
+}
+
+// The property sheet: "abc" (the cell refuses it) or 0 (the page refuses it) typed into
+// Měrné teplo's first row, or "abc" into the correction of Ferit, then "+" beside Korekce
+// tvrdostí HV › Ferit: one message, the text kept, Ferit still 1; 470 (or 1.2) typed, "+"
+// steps Ferit from what it holds then.
+TEST_F(ActionGate, ThePropertySheetTakesWhatWasTypedBeforeASpinStep)
+{
+    SOpen open = openProject("vlastnosti.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
+    CDurenoxDoc&  data = *open.data;
+    CEnterInBoxes enter;
+    /// A click on the upper half of Ferit's spin button.
+    const auto stepUp = [](CThermoPropertiesSheetWnd& aSheet) {
+        wxWindow&    spin = *aSheet.FindWindow(CThermoPropertiesSheetWnd::kSpins[0]);
+        const wxRect r = spin.GetScreenRect();
+        ClickAt(wxPoint(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 4));
+    };
+    for (const char* refused : {"abc", "0"})
+    {
+        SCOPED_TRACE(refused);
+        inSteelEditor<CThermoPropertiesSheetWnd>(
+            open.steel(), CSteelPropertiesPage::kUseEditedProperties, CSteelPropertiesPage::kEditProperties,
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                CThermoPropertiesPageWnd&    page = *aSheet.PageWnd(0);
+                CThermoMechanicalProperties& heat = data.thermoMechanicalConditions[data.config.currentSteel]->specificHeat;
+                const double                 ferrite = aSheet.Logic().GetFactor(0);
+                refusedThenValid({[&]() -> CGridCtrl& { return *page.Table(); }, 1, 1, refused, "470",
+                                  [&] { stepUp(aSheet); },
+                                  [&] { return std::to_string(aSheet.Logic().GetFactor(0)); },
+                                  [&] { return heat.items[0]->value; }},
+                                 enter);
+                EXPECT_DOUBLE_EQ(aSheet.Logic().GetFactor(0), ferrite + 0.05);
+                PressButton(aSheet, wxID_CANCEL);
+            });
+    }
+    {
+        SCOPED_TRACE("Ferit typed");
+        inSteelEditor<CThermoPropertiesSheetWnd>(
+            open.steel(), CSteelPropertiesPage::kUseEditedProperties, CSteelPropertiesPage::kEditProperties,
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                wxTextCtrl&       field = *aSheet.Field(0);
+                const std::size_t told = enter.m_messages.size();
+                const auto        type = [&](const char* aText) {
+                    field.SetFocus();
+                    field.SelectAll();
+                    wxUIActionSimulator keys;
+                    keys.Text(aText);
+                    programtest::Settle();
+                };
+                type("abc");
+                stepUp(aSheet);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_EQ(field.GetValue(), wxS("abc"));
+                EXPECT_DOUBLE_EQ(aSheet.Logic().GetFactor(0), 1.0);
+                type("1.2");
+                stepUp(aSheet);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_DOUBLE_EQ(aSheet.Logic().GetFactor(0), 1.25);
+                PressButton(aSheet, wxID_CANCEL);
+            });
+    }
+}
+
+// The medium-temperature dialog: "abc" (or 2000, beyond 1200 °C) typed as the air temperature,
+// then "závislost na přenesené tepelné energii": one message, the radio back on the surface
+// temperature and the field open holding the text; 25 typed, the radio acts.
+TEST_F(ActionGate, TheMediumTemperatureTakesItsAirTemperatureBeforeItsRadios)
+{
+    SOpen open = openProject("vzduch.DXS", true);
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+    inMediumTemperature([&](CDlgMediumTemp& aDialog) {
+        wxTextCtrl& air = *aDialog.AirTemperature();
+        auto*       heat = wxDynamicCast(aDialog.FindWindow(1362), wxRadioButton);
+        ASSERT_EQ(aDialog.GetValues().dependence, 0);
+        ASSERT_TRUE(air.IsEnabled());
+        const auto type = [&](const char* aText) {
+            air.SetFocus();
+            air.SelectAll();
+            wxUIActionSimulator keys;
+            keys.Text(aText);
+            programtest::Settle();
+        };
+        for (const char* refused : {"abc", "2000"})
+        {
+            SCOPED_TRACE(refused);
+            const std::size_t told = enter.m_messages.size();
+            type(refused);
+            ClickOn(*heat, 8);
+            EXPECT_EQ(enter.m_messages.size(), told + 1);
+            EXPECT_EQ(aDialog.GetValues().dependence, 0);
+            EXPECT_FALSE(heat->GetValue());
+            EXPECT_TRUE(air.IsEnabled());
+            EXPECT_EQ(air.GetValue(), wxString(refused));
+        }
+        const std::size_t told = enter.m_messages.size();
+        type("25");
+        ClickOn(*heat, 8);
+        EXPECT_EQ(enter.m_messages.size(), told);
+        EXPECT_EQ(aDialog.GetValues().dependence, 1);
+        EXPECT_DOUBLE_EQ(aDialog.GetValues().airTemperature, 25.0);
+        EXPECT_FALSE(air.IsEnabled());
+        PressButton(aDialog, wxID_CANCEL);
+    });
+}
+
+// 5000 typed into a point of the hardening page (no Enter), then a command that takes no typed
+// input: the tool bar's "Databáze ochlazovacích médií", the same item of the menu, the tool
+// bar's "Konvertor tvrdostí": the cell's message at once, no dialog, the editor open on 5000.
+// 630 typed there: the command opens its dialog and the point holds 630.
+TEST_F(ActionGate, ACommandOfTheMenuOrTheToolBarComesAfterTheOpenCell)
+{
+    SOpen open = openProject("prikazy.DXS");
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
+    CGridCtrl&   points = *open.hardening().PointsTable();
+    CDurenoxDoc& data = *open.data;
+    struct SCommand
+    {
+        const char*          name;
+        const char*          valid;
+        std::function<int()> run;  ///< the dialogs it opened
+    };
+    const SCommand commands[] = {
+        {"the tool bar's media database", "630",
+         [] { return dialogsOpenedBy<CDlgDatabaseMediumGlobal>([] { programtest::ClickTool(kMediaDatabaseCommand); }); }},
+        {"the menu's media database", "640",
+         [] { return dialogsOpenedBy<CDlgDatabaseMediumGlobal>([] { programtest::ChooseFromProjectMenu(2); }); }},
+        {"the tool bar's hardness converter", "650",
+         [] { return dialogsOpenedBy<CDlgHardConvert>([] { programtest::ClickTool(32838); }); }},
+    };
+    for (const SCommand& c : commands)
+    {
+        SCOPED_TRACE(c.name);
+        const double      stored = data.curves[0]->temperatures[1];
+        const std::size_t told = enter.m_messages.size();
+        typeIntoCell(points, 2, 1, wxS("5000"));
+        EXPECT_EQ(c.run(), 0) << "the command acted";
+        ASSERT_EQ(enter.m_messages.size(), told + 1);
+        EXPECT_EQ(enter.m_messages.back(), wxString::FromUTF8("Zadejte číslo od -200 do 1600."));
+        EXPECT_EQ(openEditorText(points), wxS("5000"));
+        EXPECT_EQ(data.curves[0]->temperatures[1], stored);
+
+        wxUIActionSimulator keys;
+        keys.Char('A', wxMOD_CONTROL);
+        keys.Text(c.valid);
+        programtest::Settle();
+        EXPECT_EQ(c.run(), 1) << "the command did not act";
+        EXPECT_EQ(enter.m_messages.size(), told + 1);
+        EXPECT_EQ(data.curves[0]->temperatures[1], std::stod(c.valid));
+    }
 }
 
 int main(int argc, char** argv)
