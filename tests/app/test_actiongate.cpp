@@ -204,10 +204,10 @@ protected:
     }
 };
 
-/// The text of aGrid's open editor; empty when none is open.
+/// The text of aGrid's open editor; empty when none is open (it opens at once, or never).
 wxString openEditorText(CGridCtrl& aGrid)
 {
-    if (!WaitFor([&] { return aGrid.IsCellEditControlShown(); }))
+    if (!WaitFor([&] { return aGrid.IsCellEditControlShown(); }, std::chrono::seconds(5)))
         return wxString();
     const SCellRef    cell = aGrid.GetFocusCell();
     wxGridCellEditor* editor = aGrid.GetCellEditor(cell.row, cell.col);
