@@ -308,12 +308,15 @@ int CSteelPropertiesPage::OpenMicrostructureSheet()
 {
     CMic sheet(this);
     sheet.Logic().LoadFromRecord(m_doc.microstructure);
-    if (sheet.ShowModal() != wxID_OK)
-        return 0;
-    const std::vector<std::uint8_t> before = StoredBytes(m_doc.microstructure);
-    sheet.Logic().StoreToRecord(m_doc.microstructure);
-    if (StoredBytes(m_doc.microstructure) != before)
+    const bool confirmed = sheet.ShowModal() == wxID_OK;
+    if (EditChangedStored({&m_doc.microstructure}, [&] {
+            if (confirmed)
+                sheet.Logic().StoreToRecord(m_doc.microstructure);
+            return confirmed;
+        }))
         m_doc.SetModifiedFlag();
+    if (!confirmed)
+        return 0;
     if (sheet.Logic().takeOver)
     {
         m_logic.TakeOverMicrostructure(sheet.Logic().resultGrainSize, sheet.Logic().resultResidualStrain);

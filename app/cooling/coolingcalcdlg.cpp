@@ -458,10 +458,13 @@ void CCoolingCalcDlg::OnInitTempDistribution()
     CShape3153               copy(*shape);
     CDlgInitTempDistribution dialog(this, m_doc, copy, m_runSettings ? m_runSettings() : SCoolingCalcSettings{});
     // OK without an edit leaves the shape, and the project, as they were.
-    if (dialog.ShowModal() != wxID_OK || StoredBytes(copy) == StoredBytes(*shape))
-        return;
-    *shape = copy;
-    m_doc.SetModifiedFlag(true);
+    if (EditChangedStored({shape}, [&] {
+            if (dialog.ShowModal() != wxID_OK)
+                return false;
+            *shape = copy;
+            return true;
+        }))
+        m_doc.SetModifiedFlag(true);
 }
 
 bool CCoolingCalcDlg::stale()
