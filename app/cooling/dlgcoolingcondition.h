@@ -131,6 +131,7 @@ public:
 
     CGridCtrlEx* Table() const { return m_table; }
     CSXCombo*    NameBox() const { return m_names; }
+    CMediaDatabaseState& Database() { return m_database; }
 
     bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
