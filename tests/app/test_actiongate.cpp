@@ -626,6 +626,9 @@ TEST_F(ActionGate, TheAraEditorTakesTheCellBeforeItsBoxes)
                 EXPECT_EQ(openEditorText(*aEditor.Table()), wxS("5000"));
                 EXPECT_EQ(aEditor.Table()->GetFocusCell(), (SCellRef{c.row, kCctColumnTemperature}));
                 EXPECT_EQ(logic.Cell(c.row, kCctColumnTemperature).value, before);
+                // The first refusal's picture: the box still on, the editor open on 5000.
+                if (c.row == kHead + 1 && c.col == kCctColumnCheck)
+                    programtest::SaveScreenPicture(aEditor.GetScreenRect(), "app-ara-editor-refuses-5000-before-a-check-box");
 
                 wxUIActionSimulator keys;
                 keys.Char('A', wxMOD_CONTROL);
