@@ -337,6 +337,30 @@ template <class T> void inSteelEditor(CSteelPropertiesPage& aSteel, int aBox, in
 
 /// The cooling page's "Rozložení počáteční teploty" of the active project's body (its check box
 /// ticked first): aSteps drives the dialog and ends it.
+/// An isotherm added to aDialog's table, when it has none, by "Přidat izotermu" of the table's
+/// menu chosen with the keys while the menu shows.
+inline void addIsothermWhereThereIsNone(CDlgInitTempDistribution& aDialog)
+{
+    CInitTempDistribution& logic = aDialog.Logic();
+    if (!logic.Record().isotherms.empty())
+        return;
+    ASSERT_TRUE(WaitUntilDrawn(*aDialog.Table()->GetGridWindow()));
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator input;
+        input.Char(WXK_DOWN);
+        input.Char(WXK_RETURN);
+    });
+    keys.StartOnce(300);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(CellOnScreen(*aDialog.Table(), 1, 0));
+    programtest::Settle(2);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    WaitFor([&] { return !logic.Record().isotherms.empty(); });
+    programtest::Settle();
+    ASSERT_EQ(logic.Record().isotherms.size(), 1u);
+}
+
 inline void inInitialTemperature(const std::function<void(CDlgInitTempDistribution&)>& aSteps)
 {
     programtest::SCoolingPageShown cooling;

@@ -512,25 +512,7 @@ TEST_F(ActionGate, AnEntryItsWindowRefusesStopsTheAction)
         SCOPED_TRACE("vložit z vybraného Kalorix projektu");
         inInitialTemperature([&](CDlgInitTempDistribution& aDialog) {
             CDlgInitTempDistribution* dialog = &aDialog;
-            // "Přidat izotermu" of the table's menu, chosen with the keys while the menu shows.
-            if (dialog->Logic().Record().isotherms.empty())
-            {
-                ASSERT_TRUE(WaitUntilDrawn(*dialog->Table()->GetGridWindow()));
-                wxTimer keys;
-                keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-                    wxUIActionSimulator input;
-                    input.Char(WXK_DOWN);
-                    input.Char(WXK_RETURN);
-                });
-                keys.StartOnce(300);
-                wxUIActionSimulator mouse;
-                mouse.MouseMove(CellOnScreen(*dialog->Table(), 1, 0));
-                programtest::Settle(2);
-                mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-                WaitFor([&] { return !dialog->Logic().Record().isotherms.empty(); });
-                programtest::Settle();
-            }
-            ASSERT_EQ(dialog->Logic().Record().isotherms.size(), 1u);
+            ASSERT_NO_FATAL_FAILURE(addIsothermWhereThereIsNone(aDialog));
             auto* imported = wxDynamicCast(dialog->FindWindow(CDlgInitTempDistribution::kImportedTemperatures), wxRadioButton);
             const std::size_t told = enter.m_messages.size();
             refusedThenValid({[dialog]() -> CGridCtrl& { return *dialog->Table(); }, 2, 0, "999", "12",

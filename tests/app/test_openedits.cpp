@@ -487,25 +487,7 @@ WINDOW_CASE(CDlgInitTempDistribution)
     ASSERT_TRUE(open.doc);
     inInitialTemperature([&](CDlgInitTempDistribution& aDialog) {
         CInitTempDistribution& logic = aDialog.Logic();
-        if (logic.Record().isotherms.empty())
-        {
-            // "Přidat izotermu" of the table's menu, chosen with the keys while it shows.
-            ASSERT_TRUE(WaitUntilDrawn(*aDialog.Table()->GetGridWindow()));
-            wxTimer keys;
-            keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-                wxUIActionSimulator input;
-                input.Char(WXK_DOWN);
-                input.Char(WXK_RETURN);
-            });
-            keys.StartOnce(300);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(CellOnScreen(*aDialog.Table(), 1, 0));
-            programtest::Settle(2);
-            mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-            WaitFor([&] { return !logic.Record().isotherms.empty(); });
-            programtest::Settle();
-        }
-        ASSERT_FALSE(logic.Record().isotherms.empty());
+        ASSERT_NO_FATAL_FAILURE(addIsothermWhereThereIsNone(aDialog));
         auto* user = wxDynamicCast(aDialog.FindWindow(CDlgInitTempDistribution::kUserIsotherms), wxRadioButton);
         auto* imported = wxDynamicCast(aDialog.FindWindow(CDlgInitTempDistribution::kImportedTemperatures), wxRadioButton);
         everyEntryBeforeEveryAction(
