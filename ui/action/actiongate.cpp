@@ -1,6 +1,5 @@
 #include "ui/action/actiongate.h"
 
-
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
