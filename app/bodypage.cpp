@@ -50,7 +50,7 @@ std::optional<double> fieldNumber(const wxTextCtrl* aField)
 }
 } // namespace
 
-CImportDlg::CImportDlg(CDurenoxDoc& aDoc) : CTabPage(131, 3292), m_doc(aDoc), m_logic(aDoc), m_tables(*this, *this) {}
+CImportDlg::CImportDlg(CDurenoxDoc& aDoc) : CTabPage(131, 3292), m_doc(aDoc), m_logic(aDoc) {}
 
 CImportDlg::~CImportDlg() = default;
 
@@ -73,7 +73,7 @@ void CImportDlg::build()
     wxWindow* bodies = bodyBox->GetStaticBox();
     m_list = new CTableEx(1, 4, 1, 0);
     m_list->Create(bodies, kBodyList, wxDefaultPosition, wxSize(380, 130), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_list->SetTableListener(&m_tables);
+    m_list->SetTableListener(this);
     m_list->EnableCellSelection(false);
     m_list->EnableDragGridSize(false);
     m_list->SetGridLineColour(wxColour(128, 128, 128));
@@ -513,15 +513,16 @@ bool CImportDlg::UpdatePage()
 
 // --- the body list --------------------------------------------------------------------------------
 
-void CImportDlg::OnTableEndEdit(int aTableId, int, int)
+bool CImportDlg::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId != kBodyList)
-        return;
+        return true;
     std::vector<CString> names;
     for (int i = 0; i < m_logic.GetBodyCount(); ++i)
         names.push_back(m_list->GetItemText(i + 1, 1));
     m_logic.SetNames(names);
     m_list->Redraw();
+    return true;
 }
 
 void CImportDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)

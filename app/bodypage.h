@@ -88,8 +88,8 @@ public:
     wxTextCtrl*                MinutesField() const { return m_minutes; }
     wxRadioButton*             ModeButton(int aMode) const { return m_modes[aMode]; }
 
-    // ITableListener (through the page's CPageTableListener)
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    // ITableListener
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
@@ -121,7 +121,6 @@ private:
 
     CDurenoxDoc&               m_doc;  ///< Not owned
     CBodyPage                  m_logic;
-    CPageTableListener         m_tables;  ///< what the list tells the page, its actions after MayAct
     std::function<void()>      m_closeResultFrames;
     int                        m_importFileType = 2;  ///< the kind last chosen in the import dialog
     CTableEx*                  m_list = nullptr;      ///< child windows, owned by the page

@@ -209,16 +209,17 @@ void CCctEditorDialog::Refresh()
     m_table->Redraw();
 }
 
-void CCctEditorDialog::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
+bool CCctEditorDialog::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
 {
     STableItem item;
     item.row = aRow;
     item.col = aCol;
     item.mask = TIF_VALUE;
     if (!m_table->GetItem(&item))
-        return;
+        return true;
     m_logic.OnEndEdit(aRow, aCol, item.value.realValue);
     Refresh();
+    return true;
 }
 
 void CCctEditorDialog::OnTableButtonClick(int /*aTableId*/, int aRow, int aCol)

@@ -1,10 +1,12 @@
 // Dialog 128 "Úprava ARA diagramu": the tree table of the diagram lines, the preview and the
 // buttons, bound to CDlgEdit, which decides everything; the preview graph window 1075 shows the
-// diagram that the logic builds.
+// diagram that the logic builds. The dialog is the gate of its cells (CActionGate): no check
+// box, tree box or button acts before the cell being typed is taken.
 #pragma once
 
 #include "app/core/cctedit.h"
 #include "app/graphhost.h"
+#include "ui/action/actiongate.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
@@ -12,7 +14,7 @@
 class C2DGraphWnd;
 class CTableCtrlEx;
 
-class CCctEditorDialog : public wxDialog, public ITableListener
+class CCctEditorDialog : public wxDialog, public CActionGate, public ITableListener
 {
 public:
     static constexpr int kTable = 1074;
@@ -32,11 +34,15 @@ public:
     CTableCtrlEx* Table() const { return m_table; }
     C2DGraphWnd*  PreviewWindow() const { return m_preview.Window(); }
 
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
 
     /// Shows what the editor holds: cells, check boxes, open blocks, buttons, preview.
     void Refresh();
+
+    wxWindow& GateWindow() override { return *this; }
+    /// The check boxes and open blocks as the editor holds them.
+    void ShowStoredChoices() override { Refresh(); }
 
 private:
     void buildTable();

@@ -49,14 +49,19 @@ CDlgHardConvert::CDlgHardConvert(wxWindow* aParent) : wxDialog(aParent, wxID_ANY
     ShowData();
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, kClose);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onScaleChosen(); }, kScale);
+    // The value typed was taken before (TakeTypedFields): the table shows it in the new scale.
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_scale = std::max(m_scaleCombo->GetSelection(), 0);
+        FillTable();
+        ShowData();
+    }, kScale);
     m_valueEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { onValueEntered(); });
     m_valueEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
         aEvent.Skip();
         // After the focus has settled: the message box of a refused value takes it again.
         CallAfter([this] {
             if (IsShown() && !m_checking)
-                onValueEntered();
+                TakeLeftFields();
         });
     });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpContext(kHelpContext); });
@@ -124,6 +129,11 @@ void CDlgHardConvert::showRows(const std::vector<SHardnessRow>& aRows)
 bool CDlgHardConvert::ReadData()
 {
     m_scale = std::max(m_scaleCombo->GetSelection(), 0);
+    return takeValue();
+}
+
+bool CDlgHardConvert::takeValue()
+{
     const SHardnessConversion conversion = ConvertHardnessField(m_scale, FromWx(m_valueEdit->GetValue()));
     if (!conversion.value)
     {
@@ -147,16 +157,25 @@ void CDlgHardConvert::ShowData()
 
 void CDlgHardConvert::onValueEntered()
 {
-    if (!ReadData())
+    if (!takeValue())
         return;  // the text stays for correcting, without results
     FillTable();
     ShowData();
 }
 
-void CDlgHardConvert::onScaleChosen()
+void CDlgHardConvert::ShowStoredChoices()
 {
-    // A text that is no whole number is refused for the new scale as well.
-    onValueEntered();
+    m_scaleCombo->SetSelection(m_scale);
+}
+
+bool CDlgHardConvert::TakeTypedFields()
+{
+    if (!takeValue())
+        return false;
+    // The scale may be the action's own choice: only the value is shown again.
+    FillTable();
+    m_valueEdit->ChangeValue(wxString::Format(wxS("%d"), m_value));
+    return true;
 }
 
 bool CDlgHardConvert::CopyFocusCell()

@@ -1,9 +1,11 @@
 // The hardness converter "Konvertor tvrdostí": one hardness value of a scale converted into
 // the program's other three scales; a converted value can be copied to the clipboard. The rows
-// and the copy rule come from app/core/hardconvert.h.
+// and the copy rule come from app/core/hardconvert.h. The dialog is the gate of its value
+// (CActionGate): another scale or a copy comes after the value typed is taken.
 #pragma once
 
 #include "platform/cstr.h"
+#include "ui/action/actiongate.h"
 #include "ui/table/tablelistener.h"
 
 #include <wx/dialog.h>
@@ -16,7 +18,7 @@ struct SHardnessRow;
 class wxChoice;
 class wxTextCtrl;
 
-class CDlgHardConvert : public wxDialog, private ITableListener
+class CDlgHardConvert : public wxDialog, public CActionGate, private ITableListener
 {
 public:
     static constexpr int kValue = 1201;  ///< edit "Původní tvrdost"
@@ -50,6 +52,12 @@ public:
     int m_scale = 0;    ///< source scale: 0 HV, 1 HB, 2 HRC, 3 HSH
     int m_value = 600;  ///< source value
 
+    wxWindow& GateWindow() override { return *this; }
+    /// The value typed, a whole number in the source scale shown: converted, else its message.
+    bool TakeTypedFields() override;
+    /// The source scale as the dialog holds it.
+    void ShowStoredChoices() override;
+
 private:
     // The table's Ctrl+C and its copy menu both copy.
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
@@ -59,8 +67,10 @@ private:
     void showRows(const std::vector<SHardnessRow>& aRows);
     void layoutColumns();
 
+    /// The value typed in the scale the dialog holds; false (message shown, the converted
+    /// values emptied, the text kept) when it is no whole number.
+    bool takeValue();
     void onValueEntered();
-    void onScaleChosen();
 
     wxTextCtrl* m_valueEdit = nullptr;   ///< Not owned (child window)
     wxChoice*   m_scaleCombo = nullptr;  ///< Not owned (child window)

@@ -183,10 +183,11 @@ bool CSchedulePage::RunRowCommand(int aCommand)
     return true;
 }
 
-void CSchedulePage::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
+bool CSchedulePage::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
 {
     readTable();
     changed(aRow, aCol);
+    return true;
 }
 
 void CSchedulePage::OnTableContextMenu(int /*aTableId*/, const STableContext& aContext)
@@ -232,6 +233,11 @@ void CPhys::Fill()
     showNumber(m_lastTemperature, m_sheet.lastTemperature);
     showNumber(m_lastTime, m_sheet.lastTime);
     showGrid();
+}
+
+bool CPhys::TakeTypedFields()
+{
+    return editNumber(*m_lastTemperature) && editNumber(*m_lastTime);
 }
 
 bool CPhys::Store()
@@ -338,6 +344,11 @@ bool CRoll::readPageValues()
         return false;
     m_sheet.page = {*final, *distance, *speed};
     return true;
+}
+
+bool CRoll::TakeTypedFields()
+{
+    return editNumber(*m_finalTemperature) && editNumber(*m_distanceAfterLast) && editNumber(*m_lastStandSpeed);
 }
 
 bool CRoll::Store()
@@ -460,6 +471,14 @@ CMic::CMic(wxWindow* aParent) : CTabSheet(aParent, wxS("Microstructure of deform
     SetMinSize(wxSize(900, 600));
     Fit();
     CentreOnParent();
+}
+
+bool CMic::TakeTypedFields()
+{
+    for (wxTextCtrl* edit : m_edits)
+        if (!editNumber(*edit))
+            return false;
+    return true;
 }
 
 bool CMic::readEdits()

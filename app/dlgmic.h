@@ -51,7 +51,7 @@ public:
     virtual void Fill() = 0;
 
     bool MayLeave() override { return Store(); }
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableContextMenu(int aTableId, const STableContext& aContext) override;
 
 protected:
@@ -102,6 +102,9 @@ public:
 
     bool Store() override;
     void Fill() override;
+    /// The last temperature and time typed, each a number (else its message); stored when the
+    /// page is.
+    bool TakeTypedFields() override;
 
 protected:
     std::vector<CString> headers() const override { return DeformationHeaders(); }
@@ -135,6 +138,9 @@ public:
 
     bool Store() override;
     void Fill() override;
+    /// The final temperature, the distance after the last stand and its speed typed, each a
+    /// number (else its message); stored when the page is.
+    bool TakeTypedFields() override;
 
     /// The user chose a product (0 flat, 1 long) or a mill (0 continuous, 1 head, 2 tail).
     void OnSelectionChanged(int aProduct, int aMill);
@@ -194,6 +200,9 @@ public:
     void ShowResults();
 
     int ShowModal() override;
+    /// The sheet's own edits typed, each a number (else its message); stored when the sheet
+    /// calculates.
+    bool TakeTypedFields() override;
 
 private:
     bool readEdits();

@@ -28,8 +28,7 @@ constexpr int      kHardnessLabel = 1200;
 CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
     : wxDialog(aParent, wxID_ANY, wxS("Úprava popouštěcích křivek"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_logic(aDoc),
-      m_tables(*this, *this)
+      m_logic(aDoc)
 {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_inUse = new wxCheckBox(this, kInUse, wxS("použít upravenou křivku pro"));
@@ -51,7 +50,7 @@ CTempCurveDialog::CTempCurveDialog(wxWindow* aParent, CDurenoxDoc& aDoc)
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_table = new CTemperingTableCtrlEx();
     m_table->Create(this, kTable, wxDefaultPosition, wxSize(240, 280), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_table->SetTableListener(&m_tables);
+    m_table->SetTableListener(this);
     m_table->EnableCellSelection(false);
     m_table->EnableDragGridSize(false);
     m_table->SetGridLineColour(wxColour(128, 128, 128));
@@ -271,12 +270,13 @@ bool CTempCurveDialog::TryOk()
     return true;
 }
 
-void CTempCurveDialog::OnTableEndEdit(int aTableId, int, int)
+bool CTempCurveDialog::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId != kTable)
-        return;
+        return true;
     m_logic.ReadCurveTable(tableTexts());
     updateGraph();
+    return true;
 }
 
 void CTempCurveDialog::OnTableNotify(int aTableId, int aCode, int aRow, int)

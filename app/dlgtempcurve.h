@@ -43,7 +43,7 @@ public:
     bool TryOk();
 
     // ITableListener
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
 
@@ -66,7 +66,6 @@ private:
     void afterPointChange(int aFocusRow);
 
     CTempCurveDlg          m_logic;
-    CPageTableListener     m_tables;  ///< what the table tells the dialog, its actions after MayAct
     wxCheckBox*            m_inUse = nullptr;  ///< child windows, owned by the dialog
     wxChoice*              m_curve = nullptr;
     wxTextCtrl*            m_time = nullptr;

@@ -26,7 +26,7 @@ constexpr unsigned kCentred = DT_CENTER | DT_VCENTER;
 
 CThermoPropertiesPageWnd::CThermoPropertiesPageWnd(CDlgThermoMechanicalPropertiesPage& aLogic,
                                                    std::uint32_t aCaptionId)
-    : CTabPage(339, aCaptionId), m_logic(aLogic), m_tables(*this, *this)
+    : CTabPage(339, aCaptionId), m_logic(aLogic)
 {
 }
 
@@ -36,7 +36,7 @@ void CThermoPropertiesPageWnd::BuildControls()
 
     m_table = new CZEBTableCtrl(1, 2, 1, 0);
     m_table->Create(this, kTable, wxDefaultPosition, wxSize(260, 300), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_table->SetTableListener(&m_tables);
+    m_table->SetTableListener(this);
     m_table->EnableDragGridSize(false);
     m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
         aEvent.Skip();
@@ -144,14 +144,15 @@ void CThermoPropertiesPageWnd::placeGraphLabel()
     ShowGraphAlone(*window);
 }
 
-void CThermoPropertiesPageWnd::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
+bool CThermoPropertiesPageWnd::OnTableEndEdit(int /*aTableId*/, int aRow, int aCol)
 {
     double value = 0.0;
     if (!m_table->GetCellValue(aRow, aCol, value))
-        return;
-    m_logic.OnEndEdit(aRow, aCol, value);
+        return true;
+    const bool taken = m_logic.OnEndEdit(aRow, aCol, value);
     m_shownTable = -1;
     Refresh();
+    return taken;
 }
 
 void CThermoPropertiesPageWnd::OnTableContextMenu(int /*aTableId*/, const STableContext& aContext)
@@ -212,7 +213,7 @@ CThermoPropertiesSheetWnd::CThermoPropertiesSheetWnd(wxWindow* aParent, CThermoM
             spin->SetRange(-1000, 1000);
             spin->SetValue(0);
             spin->Bind(wxEVT_SPIN, [this, spin, field](wxSpinEvent& aEvent) {
-                // The stored factor moves; a typed value not yet taken is replaced.
+                // The stored factor moves: what was typed was taken before the step.
                 m_logic.OnSpin(field, aEvent.GetPosition() > 0 ? 1 : -1);
                 spin->SetValue(0);
                 writeFields();
@@ -238,6 +239,12 @@ CThermoPropertiesSheetWnd::CThermoPropertiesSheetWnd(wxWindow* aParent, CThermoM
     }, wxID_OK);
     Fit();
     CentreOnParent();
+}
+
+bool CThermoPropertiesSheetWnd::TakeTypedFields()
+{
+    readFields();
+    return m_logic.TakeData();
 }
 
 bool CThermoPropertiesSheetWnd::TransferDataFromWindow()

@@ -35,7 +35,7 @@ public:
     bool OnActivatePage() override;
     bool MayLeave() override;
 
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableContextMenu(int aTableId, const STableContext& aContext) override;
 
     CZEBTableCtrl*                      Table() const { return m_table; }
@@ -59,7 +59,6 @@ private:
     void placeGraphLabel();
 
     CDlgThermoMechanicalPropertiesPage& m_logic;  ///< Not owned
-    CPageTableListener m_tables;                  ///< what the table tells the page, its menu after MayAct
     CZEBTableCtrl* m_table = nullptr;             ///< child windows, owned by the page
     wxRadioButton* m_dependent = nullptr;
     wxRadioButton* m_constant = nullptr;
@@ -87,9 +86,9 @@ public:
 
     /// OK: the tables keep only what was edited in them.
     bool TransferDataFromWindow() override;
-
-protected:
-    bool SheetDataExchange() override { return true; }
+    /// The correction factors typed, each a number (else its message); taken before anything
+    /// acts, a spin step of another factor included.
+    bool TakeTypedFields() override;
 
 private:
     void readFields();

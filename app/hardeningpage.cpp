@@ -57,8 +57,7 @@ CHardeningDlg::CHardeningDlg(CDurenoxDoc& aDoc, CCurveDatabaseList<CCoolingCurve
                      CDlgEditDBCoolingCurve dialog(this, m_logic, aIndex);
                      return dialog.ShowModal() == wxID_OK;
                  },
-                 [this] { refreshAll(); }),
-      m_tables(*this, *this)
+                 [this] { refreshAll(); })
 {
 }
 
@@ -72,7 +71,7 @@ bool CHardeningDlg::Create(wxWindow* aParent)
 
     // Left column: the curve list and the active curve.
     const SCurveColumn left = CreateCurveColumn(
-        this, &m_tables,
+        this, this,
         {wxS("Seznam ochlazovacích křivek "), kCurveList, wxS("Aktivní ochlazovací křivka "), kDescription,
          kPointsTable, kInsertToDatabase, wxS("Vložit křivku do DB >>")});
     m_curveList = left.list;
@@ -357,7 +356,7 @@ bool CHardeningDlg::UpdatePage()
     return true;
 }
 
-void CHardeningDlg::OnTableEndEdit(int aTableId, int, int)
+bool CHardeningDlg::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId == kCurveList)
     {
@@ -366,14 +365,15 @@ void CHardeningDlg::OnTableEndEdit(int aTableId, int, int)
             names.push_back(m_curveList->GetItemText(i + 1, 1));
         m_logic.ReadCurveNames(names);
         UpdateGraph(true);
-        return;
+        return true;
     }
     std::vector<SPointRow> rows;
     for (int r = 1; r < m_points->GetRowCount(); ++r)
         rows.push_back({m_points->GetItemEntryText(r, 0), m_points->GetItemEntryText(r, 1)});
-    m_logic.ReadPointsTable(rows);
+    const bool taken = m_logic.ReadPointsTable(rows);
     fillPoints();
     UpdateGraph(true);
+    return taken;
 }
 
 void CHardeningDlg::OnTableNotify(int aTableId, int aCode, int aRow, int)

@@ -71,8 +71,8 @@ public:
     ICurveDatabase& Database() override;
     bool            TakeTypedName() override { return m_database.TakeTypedName(); }
 
-    // ITableListener (through the page's CPageTableListener)
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    // ITableListener
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
@@ -98,7 +98,6 @@ private:
     CDurenoxDoc&          m_doc;  ///< Not owned
     CHardeningPage        m_logic;
     CCurveDatabasePanel   m_database;
-    CPageTableListener    m_tables;  ///< what the tables tell the page, their actions after MayAct
     CTableEx*             m_curveList = nullptr;  ///< child windows, owned by the page
     CTableEx*             m_points = nullptr;
     C2DGraphWnd*          m_graph = nullptr;

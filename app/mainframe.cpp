@@ -740,18 +740,25 @@ void CMainFrame::onHardnessChosen(wxCommandEvent& aEvent)
         doc->OnHardnessComboChange(aEvent.GetSelection());
 }
 
-// A choice in the tool bar's combos may run the structure calculation: what was typed goes
-// first, and a refusal leaves the combo on the project's own choice.
+// A choice in the tool bar's combos may run the structure calculation: the shown page is left
+// first (what was typed was taken before the choice came), and a refusal leaves the combos on
+// the project's own choice.
 CDurenoxWxDoc* CMainFrame::confirmTypedInputForChoice(int aCombo)
 {
     CDurenoxWxDoc* doc = ActiveProject();
     if (!doc || ConfirmTypedInProjects(TypedInputScopeOf(aCombo)))
         return doc;
-    if (aCombo == kCurveCombo)
-        FillCoolingCurveCombo(&doc->Project());
-    else
-        FillHardnessScaleCombo(&doc->Project());
+    ShowStoredChoices();
     return nullptr;
+}
+
+void CMainFrame::ShowStoredChoices()
+{
+    if (CDurenoxWxDoc* doc = ActiveProject())
+    {
+        FillCoolingCurveCombo(&doc->Project());
+        FillHardnessScaleCombo(&doc->Project());
+    }
 }
 
 void CMainFrame::onUpdateExit(wxUpdateUIEvent& aEvent)

@@ -4,6 +4,7 @@
 
 #include "app/core/shellrules.h"
 #include "platform/progress.h"
+#include "ui/action/actiongate.h"
 
 #include <wx/docmdi.h>
 #include <wx/timer.h>
@@ -49,12 +50,15 @@ private:
 /// The menu bar shown while no project window is open.
 wxMenuBar* CreateDefaultMenuBar();
 
-/// Before aEvent, a command of a menu bar, a key or the toolbar, runs: the project windows
-/// that its scope names (TypedInputScopeOf) take what the user typed. False when one refused,
-/// and the command must not run. A pop-up menu's command or any other event: true.
+/// Before aEvent, a command of a menu bar, a key or the toolbar, runs (what was typed and not
+/// taken was taken before it, TakeOpenEdits): the project windows that its scope names
+/// (TypedInputScopeOf) leave their shown page. False when one refused, and the command must
+/// not run. A pop-up menu's command or any other event: true.
 bool ConfirmTypedInputForCommand(const wxEvent& aEvent);
 
-class CMainFrame : public wxDocMDIParentFrame
+/// The main window is the gate of its tool bar's lists (CActionGate): refused by what was typed,
+/// they show the active project's choices again.
+class CMainFrame : public wxDocMDIParentFrame, public CActionGate
 {
 public:
     static constexpr int kToolBarId = 0xE800;
@@ -83,6 +87,10 @@ public:
     /// The project windows of aScope take what the user typed (CDurenoxWxDoc::ConfirmTypedInProject);
     /// false when one refused.
     bool ConfirmTypedInProjects(TypedInputScope aScope);
+
+    wxWindow& GateWindow() override { return *this; }
+    /// The tool bar's curve and hardness lists as the active project holds them.
+    void ShowStoredChoices() override;
 
     CStatusBarProgress& Progress() { return m_progress; }
     wxChoice* GetCurveCombo() const { return m_curveCombo; }

@@ -315,24 +315,12 @@ void CRootView::StopBodyPreview()
 
 bool CRootView::ConfirmTypedInView()
 {
-    return ::ConfirmTypedParts(*this);
-}
-
-bool CRootView::TakeOpenCell()
-{
-    return !m_panel || TakeTableEdits(*m_panel, true);
-}
-
-bool CRootView::TakeTypedNames()
-{
+    if (!TakeOpenEdits(m_panel))
+        return false;
+    // The databases' names typed, written with the project's databases.
     for (IDatabasePage* page : DatabasePages())
         if (!page->TakeTypedName())
             return false;
-    return true;
-}
-
-bool CRootView::TakePageFields()
-{
     CTabPage* current = GetPage(m_current);
     return !current || current->MayLeave();
 }

@@ -36,7 +36,7 @@ class CDisplayUnitsHint : public wxObject
     wxDECLARE_CLASS(CDisplayUnitsHint);
 };
 
-class CRootView : public wxView, private ITypedInput
+class CRootView : public wxView
 {
 public:
     CRootView() = default;
@@ -65,10 +65,10 @@ public:
     /// test), and what they hold must never go into it.
     void RemakePages();
 
-    /// What the user typed into the window and has not confirmed (a table cell, a database
-    /// name, the shown page's fields), taken as confirming it would: before a command reads,
-    /// writes or closes the project, and before the program's databases are written. False
-    /// when something was refused: its message was shown and the entry left as typed.
+    /// Before a command reads, writes or closes the project, and before the program's databases
+    /// are written: what was typed and not taken (TakeOpenEdits), then the shown page as
+    /// leaving it (its fields, a database name). False when something was refused: its message
+    /// was shown and the entry left as typed.
     bool ConfirmTypedInView();
     /// The pages that show one of the program's databases (pages of this view).
     std::vector<IDatabasePage*> DatabasePages() const;
@@ -85,11 +85,6 @@ private:
     void afterSwitch(ProjectPage aPage);
     void onPageChanging(wxBookCtrlEvent& aEvent);
     void onPageChanged(wxBookCtrlEvent& aEvent);
-
-    // ITypedInput
-    bool TakeOpenCell() override;
-    bool TakeTypedNames() override;
-    bool TakePageFields() override;
 
     wxPanel*                 m_panel = nullptr;  ///< Not owned (window of the child frame)
     CTabCtrlEx*              m_tabs = nullptr;   ///< Not owned (child of m_panel)

@@ -121,7 +121,7 @@ wxBitmapBundle PictureBundle(const char* aName)
 }
 
 CSteelPropertiesPage::CSteelPropertiesPage(CDurenoxDoc& aDoc)
-    : CTabPage(112, 3044), m_doc(aDoc), m_logic(aDoc), m_tables(*this, *this)
+    : CTabPage(112, 3044), m_doc(aDoc), m_logic(aDoc)
 {
 }
 
@@ -148,13 +148,13 @@ bool CSteelPropertiesPage::Create(wxWindow* aParent)
     left->Add(groupBox, 0, wxEXPAND | wxBOTTOM, 6);
 
     auto* chemistryBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS(" Chemické složení [%] "));
-    m_composition = makeTable(new CTableCtrlEx(1, 3, 0, 0), chemistryBox->GetStaticBox(), kCompositionTable, &m_tables);
+    m_composition = makeTable(new CTableCtrlEx(1, 3, 0, 0), chemistryBox->GetStaticBox(), kCompositionTable, this);
     chemistryBox->Add(m_composition, 1, wxEXPAND | wxALL, 4);
     left->Add(chemistryBox, 1, wxEXPAND | wxBOTTOM, 6);
 
     auto* austeniteBox = new wxStaticBoxSizer(wxVERTICAL, this, wxS("Vlastnosti počáteční austenitické struktury "));
     m_austenit = static_cast<CInitAustenitTable*>(
-        makeTable(new CInitAustenitTable(1, 3, 0, 0), austeniteBox->GetStaticBox(), kAustenitTable, &m_tables));
+        makeTable(new CInitAustenitTable(1, 3, 0, 0), austeniteBox->GetStaticBox(), kAustenitTable, this));
     m_austenit->SetMinSize(wxSize(-1, 3 * (GetCharHeight() + 8) + 6));
     m_austenit->SetRowMenu({{kCalculateMicrostructure, CString(L"Calculate microstructure")}});
     austeniteBox->Add(m_austenit, 0, wxEXPAND | wxALL, 4);
@@ -278,23 +278,24 @@ bool CSteelPropertiesPage::StoreToDocument()
     return m_logic.StoreToDocument();
 }
 
-void CSteelPropertiesPage::OnTableEndEdit(int aTableId, int aRow, int aCol)
+bool CSteelPropertiesPage::OnTableEndEdit(int aTableId, int aRow, int aCol)
 {
     if (aCol != 2)
-        return;
+        return true;
     CTableCtrlEx* table = aTableId == kCompositionTable ? m_composition : m_austenit;
     STableItem    item;
     item.row = aRow;
     item.col = aCol;
     item.mask = TIF_VALUE;
     if (!table->GetItem(&item))
-        return;
+        return true;
     if (aTableId == kCompositionTable)
         m_logic.OnCompositionEdited(aRow, item.value.realValue);
     else
         m_logic.OnAustenitEdited(aRow, item.value.realValue);
     m_shownTables = -1;
     Refresh();
+    return true;
 }
 
 void CSteelPropertiesPage::OnTableCommand(int aTableId, int aCommandId, int /*aRow*/, int /*aCol*/)
@@ -307,12 +308,15 @@ int CSteelPropertiesPage::OpenMicrostructureSheet()
 {
     CMic sheet(this);
     sheet.Logic().LoadFromRecord(m_doc.microstructure);
-    if (sheet.ShowModal() != wxID_OK)
-        return 0;
-    const std::vector<std::uint8_t> before = StoredBytes(m_doc.microstructure);
-    sheet.Logic().StoreToRecord(m_doc.microstructure);
-    if (StoredBytes(m_doc.microstructure) != before)
+    const bool confirmed = sheet.ShowModal() == wxID_OK;
+    if (EditChangedStored({&m_doc.microstructure}, [&] {
+            if (confirmed)
+                sheet.Logic().StoreToRecord(m_doc.microstructure);
+            return confirmed;
+        }))
         m_doc.SetModifiedFlag();
+    if (!confirmed)
+        return 0;
     if (sheet.Logic().takeOver)
     {
         m_logic.TakeOverMicrostructure(sheet.Logic().resultGrainSize, sheet.Logic().resultResidualStrain);

@@ -70,7 +70,7 @@ public:
     int OpenMicrostructureSheet();
 
     // ITableListener
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
 
     /// Shows what the page's logic holds: list, tables, check boxes, buttons, diagram.
@@ -86,7 +86,6 @@ private:
 
     CDurenoxDoc&        m_doc;  ///< Not owned
     CSteelPropertiesDlg m_logic;
-    CPageTableListener  m_tables;  ///< what the tables tell the page, their menu after MayAct
     wxChoice*           m_steelList = nullptr;  ///< child windows, owned by the page
     CTableCtrlEx*       m_composition = nullptr;
     CInitAustenitTable* m_austenit = nullptr;

@@ -36,33 +36,6 @@ bool CTabPage::MayLeave()
     return Validate() && TransferDataFromWindow();
 }
 
-bool CActionGate::MayAct()
-{
-    // An action that comes while the refusal of another is being told does not happen either.
-    if (m_acting)
-    {
-        ShowStoredChoices();
-        return false;
-    }
-    m_acting = true;
-    // The cells first, each into the row it was typed in: the action may show another curve.
-    const bool taken = TakeTableEdits(GateWindow(), true) && TakeTypedFields();
-    m_acting = false;
-    if (!taken)
-        ShowStoredChoices();
-    return taken;
-}
-
-bool CActionGate::TakeLeftFields()
-{
-    if (m_acting)
-        return false;
-    m_acting = true;
-    const bool taken = TakeTypedFields();
-    m_acting = false;
-    return taken;
-}
-
 bool CTabPage::IsSheetCancelling() const
 {
     return m_sheet && m_sheet->IsCancelling();
@@ -71,42 +44,6 @@ bool CTabPage::IsSheetCancelling() const
 bool CTabPage::MayValidate() const
 {
     return m_sheet && m_sheet->IsWindowActive() && !m_sheet->IsCancelling();
-}
-
-void CPageTableListener::OnTableEndEdit(int aTableId, int aRow, int aCol)
-{
-    m_target.OnTableEndEdit(aTableId, aRow, aCol);
-}
-
-void CPageTableListener::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)
-{
-    // A right click prepares the menu, whose command asks in its turn.
-    if (aCode == TN_RIGHT_CLICK || m_page.MayAct())
-        m_target.OnTableNotify(aTableId, aCode, aRow, aCol);
-}
-
-void CPageTableListener::OnTableMessage(int aTableId, int aMessage, int aTag)
-{
-    if (m_page.MayAct())
-        m_target.OnTableMessage(aTableId, aMessage, aTag);
-}
-
-void CPageTableListener::OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol)
-{
-    if (m_page.MayAct())
-        m_target.OnTableCommand(aTableId, aCommandId, aRow, aCol);
-}
-
-void CPageTableListener::OnTableButtonClick(int aTableId, int aRow, int aCol)
-{
-    if (m_page.MayAct())
-        m_target.OnTableButtonClick(aTableId, aRow, aCol);
-}
-
-void CPageTableListener::OnTableContextMenu(int aTableId, const STableContext& aContext)
-{
-    if (m_page.MayAct())
-        m_target.OnTableContextMenu(aTableId, aContext);
 }
 
 wxString CTabPage::GetCaption() const
@@ -225,8 +162,8 @@ bool CTabSheet::SwitchToPage(int aIndex)
     if (aIndex < 0 || aIndex >= GetPageCount() || m_active < 0 || m_active >= GetPageCount())
         throw CInvalidArgException("tab sheet page " + std::to_string(aIndex) + " of " +
                                    std::to_string(GetPageCount()) + ", active " + std::to_string(m_active));
-    // A switch by the keys sends no command: the page's cell being typed is taken here.
-    if (!TakeTableEdits(*this, true) || !SheetDataExchange())
+    // A switch by the keys sends no command: what was typed is taken here.
+    if (!TakeOpenEdits(m_tabs))
         return false;
     if (!GetActivePage()->MayLeave())
     {
@@ -267,14 +204,15 @@ int CTabSheet::ShowModal()
 
 void CTabSheet::onPageChanging(wxBookCtrlEvent& aEvent)
 {
-    // A tab chosen with the mouse or the notebook's own keys: the same checks as SwitchToPage.
+    // A tab chosen with the mouse or the notebook's own keys: what was typed was taken before
+    // (TakeOpenEdits), the page is left as SwitchToPage leaves it.
     if (aEvent.GetEventObject() != m_tabs)
     {
         aEvent.Skip();
         return;
     }
     CTabPage* active = GetActivePage();
-    if (!SheetDataExchange() || (active && !active->MayLeave()))
+    if (active && !active->MayLeave())
     {
         aEvent.Veto();
         // GTK may have moved its selection already; put it back once it is done.

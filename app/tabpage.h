@@ -1,11 +1,10 @@
 // Tab pages and the tabbed dialog: the frame of the project window's input pages and of every
 // tabbed dialog. A page is left only when it accepts (MayLeave), so invalid input keeps the
-// user on it; no action of a page, or of a dialog that checks its input likewise, happens
-// before it has taken what was typed into its cells and fields (MayAct).
+// user on it; a page is the gate of its cells and fields (CActionGate), so nothing acts before
+// they are taken.
 #pragma once
 
-#include "ui/table/gridctrl.h"
-#include "ui/table/tablelistener.h"
+#include "ui/action/actiongate.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
@@ -31,48 +30,12 @@ public:
     CTabCtrlEx(wxWindow* aParent, wxWindowID aId = kControlId);
 };
 
-/// The gate of a page, or of a dialog that checks its input before each action (a window that
-/// derives from it and from wxWindow). Every action passes MayAct before it happens: a click
-/// on a button, check box or radio button, a choice of one of its lists or boxes, a step of a
-/// spin button (the tables' event filter puts MayAct before their handlers), and a click on a
-/// radio, check box, tree box or button cell of one of its tables, a command of a table's menu
-/// or a table's own key action (the window gives its tables a CPageTableListener).
-class CActionGate : public ITableActionGate
-{
-public:
-    /// Before an action of the window: every cell being typed in its tables is taken, for the
-    /// row it was typed in (TakeTableEdits), then what was typed into its fields
-    /// (TakeTypedFields). False when either was refused: its message was shown, the typed text
-    /// stays, the choices the action may have moved already show what the window holds again
-    /// (ShowStoredChoices), and the action must not happen.
-    bool MayAct() override;
-
-protected:
-    /// A field was left: what was typed into the fields is taken as before an action, the
-    /// tables' cells left as they are (the focus may have gone into one to edit it). False when
-    /// refused; a refusal that an action is telling already is not told again.
-    bool TakeLeftFields();
-    /// The window whose tables the gate takes.
-    virtual wxWindow& GateWindow() = 0;
-    /// What was typed into the window's own fields and boxes, taken as leaving the page takes
-    /// it, without the choices (a radio, a list, a check box: those are the actions' own).
-    /// False when refused, with the message shown and the text left as typed. True by
-    /// default: a window without such fields.
-    virtual bool TakeTypedFields() { return true; }
-    /// After a refused action: the radios, check boxes, lists and table cells that the action
-    /// moved already show the choices the window holds again; the typed text stays.
-    virtual void ShowStoredChoices() {}
-
-private:
-    bool m_acting = false;  ///< MayAct is taking the input (its message may be up)
-};
-
 /// One page of a CTabSheet or of the project window. Built empty, then Create makes its
 /// window; from then on the window's parent owns it, as for every wx window.
 ///
-/// Every action of a page passes its gate (CActionGate::MayAct). What was typed is refused
-/// there, when the page is left, and in a sheet's page also when a field loses the focus
-/// (MayValidate).
+/// A page is the gate of its cells and fields (CActionGate): what was typed is taken before
+/// anything acts, when the page is left, and in a sheet's page also when a field loses the
+/// focus (MayValidate).
 class CTabPage : public wxPanel, public CActionGate
 {
 public:
@@ -110,7 +73,6 @@ public:
 
     CTabSheet* m_sheet = nullptr;  ///< Not owned; the sheet the page was added to, if any
 
-protected:
     wxWindow& GateWindow() override { return *this; }
 
 private:
@@ -118,31 +80,10 @@ private:
     std::uint32_t m_captionId;
 };
 
-/// The listener a page (or a gated dialog) gives its tables: their edits and notices of a
-/// right click reach the window as they come, their actions (a click on a radio, check box,
-/// tree box or button cell, a command of their menus, a key action, a context request) only
-/// when its gate allows.
-class CPageTableListener : public ITableListener
-{
-public:
-    /// aPage and aTarget (the window as the tables' listener) must outlive this listener.
-    CPageTableListener(CActionGate& aPage, ITableListener& aTarget) : m_page(aPage), m_target(aTarget) {}
-
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
-    void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
-    void OnTableMessage(int aTableId, int aMessage, int aTag) override;
-    void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
-    void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
-    void OnTableContextMenu(int aTableId, const STableContext& aContext) override;
-
-private:
-    CActionGate&    m_page;    ///< Not owned
-    ITableListener& m_target;  ///< Not owned
-};
-
 /// A dialog with a tab control over its pages and OK / Cancel. Ctrl+Tab and Ctrl+PageDown go
-/// to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to the previous one (wrapping round).
-class CTabSheet : public wxDialog
+/// to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to the previous one (wrapping round). The
+/// sheet is the gate of the fields it holds beside its pages (CActionGate::TakeTypedFields).
+class CTabSheet : public wxDialog, public CActionGate
 {
 public:
     CTabSheet(wxWindow* aParent, const wxString& aCaption, int aStartPage = 0);
@@ -166,8 +107,8 @@ public:
     CTabPage* GetPage(int aIndex) const;
     /// -1 when the page is not one of the sheet's.
     int       GetPageIndex(const CTabPage* aPage) const;
-    /// Leaves the active page for page aIndex when the sheet's own data and the active page
-    /// accept. Raises CInvalidArgException for an index outside the pages.
+    /// Leaves the active page for page aIndex once what was typed is taken (TakeOpenEdits) and
+    /// the active page accepts. Raises CInvalidArgException for an index outside the pages.
     bool      SwitchToPage(int aIndex);
     /// Shows the start page (once) before the sheet is shown; an out-of-range start page
     /// raises CInvalidArgException.
@@ -182,9 +123,7 @@ public:
     bool IsWindowActive() const { return m_activation; }
     CTabCtrlEx* GetTabCtrl() const { return m_tabs; }
 
-protected:
-    /// The sheet's own data transfer before a page change; true by default.
-    virtual bool SheetDataExchange() { return true; }
+    wxWindow& GateWindow() override { return *this; }
 
 private:
     void build(const wxString& aCaption);

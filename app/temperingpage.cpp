@@ -44,8 +44,7 @@ CTemperAnnealPage::CTemperAnnealPage(CDurenoxDoc& aDoc, CCurveDatabaseList<CTemp
                      CDlgEditDBTemperingCurve dialog(this, m_logic, aIndex);
                      return dialog.ShowModal() == wxID_OK;
                  },
-                 [this] { Refill(); }),
-      m_tables(*this, *this)
+                 [this] { Refill(); })
 {
 }
 
@@ -58,7 +57,7 @@ bool CTemperAnnealPage::Create(wxWindow* aParent)
         return false;
 
     // Left column: the regime list and the active regime.
-    const SCurveColumn left = CreateCurveColumn(this, &m_tables,
+    const SCurveColumn left = CreateCurveColumn(this, this,
                                                 {wxS("Seznam teplotních režimů "), kRegimeTable,
                                                  wxS("Aktivní teplotní režim "), kNote, kPointTable, kInsertToDatabase,
                                                  wxS("Vložit režim do DB >>")});
@@ -223,7 +222,7 @@ bool CTemperAnnealPage::OnActivatePage()
     return true;
 }
 
-void CTemperAnnealPage::OnTableEndEdit(int aTableId, int, int)
+bool CTemperAnnealPage::OnTableEndEdit(int aTableId, int, int)
 {
     if (aTableId == kRegimeTable)
     {
@@ -232,15 +231,16 @@ void CTemperAnnealPage::OnTableEndEdit(int aTableId, int, int)
             names.push_back(m_regimes->GetItemText(i + 1, 1));
         m_logic.ReadRegimeNames(names);
         UpdateGraph(true);
-        return;
+        return true;
     }
     std::vector<SRegimePointText> rows;
     for (int r = 1; r < m_points->GetRowCount(); ++r)
         rows.push_back({m_points->GetItemEntryText(r, 0), m_points->GetItemEntryText(r, 1)});
     const SCellRef focus = m_points->GetFocusCell();
-    m_logic.ReadPointTable(rows);
+    const bool taken = m_logic.ReadPointTable(rows);
     fillPointTable(std::max(0, focus.row - 1));
     UpdateGraph(true);
+    return taken;
 }
 
 void CTemperAnnealPage::OnTableNotify(int aTableId, int aCode, int aRow, int)

@@ -56,7 +56,7 @@ public:
     bool            TakeTypedName() override { return m_database.TakeTypedName(); }
 
     // ITableListener
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
@@ -75,7 +75,6 @@ private:
     CDurenoxDoc&          m_doc;  ///< Not owned
     CTemperAnnealDlg      m_logic;
     CCurveDatabasePanel   m_database;
-    CPageTableListener    m_tables;  ///< what the tables tell the page, their actions after MayAct
     CTableEx*             m_regimes = nullptr;  ///< child windows, owned by the page
     CTableEx*             m_points = nullptr;
     C2DGraphWnd*          m_graph = nullptr;

@@ -362,3 +362,16 @@ std::vector<std::uint8_t> StoredBytes(CObject& aObject)
     aObject.Serialize(ar);
     return ar.TakeBuffer();
 }
+
+bool EditChangedStored(const std::vector<CObject*>& aRecords, const std::function<bool()>& aEdit)
+{
+    std::vector<std::vector<std::uint8_t>> before;
+    for (CObject* record : aRecords)
+        before.push_back(StoredBytes(*record));
+    if (!aEdit())
+        return false;
+    for (std::size_t i = 0; i < aRecords.size(); ++i)
+        if (StoredBytes(*aRecords[i]) != before[i])
+            return true;
+    return false;
+}

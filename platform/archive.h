@@ -24,6 +24,7 @@
 #include "platform/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -190,3 +191,9 @@ private:
 /// The bytes aObject stores in a fresh archive (its Serialize): two records that store the
 /// same bytes are the same to the file that holds them.
 std::vector<std::uint8_t> StoredBytes(CObject& aObject);
+
+/// Runs aEdit (an editor run to its OK, and what its result writes into aRecords) and says
+/// whether it changed what aRecords store: the one rule by which a confirmed editor marks its
+/// project changed, so that one confirmed without typing changes nothing. aEdit returns false
+/// when the editor was cancelled: nothing changed then.
+bool EditChangedStored(const std::vector<CObject*>& aRecords, const std::function<bool()>& aEdit);

@@ -79,7 +79,7 @@ void SetCell(CTableCtrlEx& aGrid, int aRow, int aCol, const SSequenceCell& aCell
 } // namespace
 
 CCoolingCalcDlg::CCoolingCalcDlg(CDurenoxDoc& aDoc)
-    : CTabPage(114, 3504), m_doc(aDoc), m_logic(aDoc, AppCoolingCopySlots()), m_tables(*this, *this)
+    : CTabPage(114, 3504), m_doc(aDoc), m_logic(aDoc, AppCoolingCopySlots())
 {
 }
 
@@ -96,7 +96,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     left->Add(m_shapePicture, 0, wxALIGN_CENTER | wxBOTTOM, 6);
     m_dimensions = new CTableCtrlEx(1, 2, 1, 0);
     m_dimensions->Create(this, kDimensionGrid, wxDefaultPosition, wxSize(240, 110), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_dimensions->SetTableListener(&m_tables);
+    m_dimensions->SetTableListener(this);
     m_dimensions->EnableCellSelection(false);
     left->Add(m_dimensions, 0, wxEXPAND | wxBOTTOM, 8);
     auto* temperatureLine = new wxBoxSizer(wxHORIZONTAL);
@@ -123,7 +123,7 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     auto* right = new wxBoxSizer(wxVERTICAL);
     m_sequences = new CTableHardCalc(0, 4, 0, 0);
     m_sequences->Create(this, kSequenceGrid, wxDefaultPosition, wxSize(420, 360), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_sequences->SetTableListener(&m_tables);
+    m_sequences->SetTableListener(this);
     m_sequences->EnableCellSelection(false);
     m_sequences->SetGridLineColour(wxColour(192, 192, 192));
     right->Add(m_sequences, 1, wxEXPAND | wxBOTTOM, 6);
@@ -187,7 +187,10 @@ bool CCoolingCalcDlg::Create(wxWindow* aParent)
     m_sequences->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& aEvent) {
         aEvent.Skip();
         if ((aEvent.GetCol() == 1 || aEvent.GetCol() == 3) && m_logic.Locate(aEvent.GetRow()).side >= 0)
-            CallAfter([this, row = aEvent.GetRow()] { m_tables.OnTableButtonClick(kSequenceGrid, row, 2); });
+            CallAfter([this, row = aEvent.GetRow()] {
+                if (MayAct())
+                    OnTableButtonClick(kSequenceGrid, row, 2);
+            });
     });
     for (wxWindow* grid : {static_cast<wxWindow*>(m_dimensions), static_cast<wxWindow*>(m_sequences)})
         grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& aEvent) {
@@ -455,10 +458,13 @@ void CCoolingCalcDlg::OnInitTempDistribution()
     CShape3153               copy(*shape);
     CDlgInitTempDistribution dialog(this, m_doc, copy, m_runSettings ? m_runSettings() : SCoolingCalcSettings{});
     // OK without an edit leaves the shape, and the project, as they were.
-    if (dialog.ShowModal() != wxID_OK || StoredBytes(copy) == StoredBytes(*shape))
-        return;
-    *shape = copy;
-    m_doc.SetModifiedFlag(true);
+    if (EditChangedStored({shape}, [&] {
+            if (dialog.ShowModal() != wxID_OK)
+                return false;
+            *shape = copy;
+            return true;
+        }))
+        m_doc.SetModifiedFlag(true);
 }
 
 bool CCoolingCalcDlg::stale()
@@ -499,20 +505,18 @@ void CCoolingCalcDlg::OnCalcFinished(CCoolingCalc& aCalc)
     m_doc.SetModifiedFlag(true);
 }
 
-void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
+bool CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
 {
-    if (stale())
-        return;
-    if (m_filling)
-        return;
+    if (stale() || m_filling)
+        return true;
     if (aTableId == kDimensionGrid)
     {
         m_logic.StoreDimensions(m_dimensions->GetColumnReals(1, 1));
         fillDimensions();
-        return;
+        return true;
     }
     if (aTableId != kSequenceGrid || aCol != 2)
-        return;
+        return true;
     const SSequencePlace place = m_logic.Locate(aRow);
     STableItem           item;
     item.row = aRow;
@@ -525,6 +529,7 @@ void CCoolingCalcDlg::OnTableEndEdit(int aTableId, int aRow, int aCol)
     else if (place.rowInBlock == 3)
         result = m_logic.SetSequenceSteps(place.sequence, item.value.intValue);
     apply(result);
+    return true;
 }
 
 void CCoolingCalcDlg::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)

@@ -83,8 +83,8 @@ public:
     /// The run is done (on the GUI thread, the progress dialog still open): stores its results.
     void OnCalcFinished(CCoolingCalc& aCalc);
 
-    // ITableListener (through the page's CPageTableListener)
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    // ITableListener
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
     void OnTableButtonClick(int aTableId, int aRow, int aCol) override;
@@ -117,7 +117,6 @@ private:
 
     CDurenoxDoc&                m_doc;
     CCoolingPage                m_logic;
-    CPageTableListener          m_tables;  ///< what the grids tell the page, their actions after MayAct
     CSequenceBlocks             m_blocks;  ///< closed blocks of the sequence grid
     std::function<void()>       m_beforeStore;
     std::function<void()>       m_afterRun;

@@ -109,7 +109,7 @@ SHtcTable ReadHtcTableCtrl(const CGridCtrlEx& aControl, int aUnit, const SHtcTab
 // --- editor page ----------------------------------------------------------------------------
 
 CDlgCoolMedium::CDlgCoolMedium(CMediumEditor& aEditor, CMediaDatabaseState& aDatabase, int aUnit)
-    : CTabPage(125), m_editor(aEditor), m_database(aDatabase), m_tables(*this, *this), m_unit(aUnit)
+    : CTabPage(125), m_editor(aEditor), m_database(aDatabase), m_unit(aUnit)
 {
 }
 
@@ -166,7 +166,7 @@ void CDlgCoolMedium::BuildControls()
     left->Add(m_notice, 0, wxEXPAND);
 
     auto* middle = new wxBoxSizer(wxVERTICAL);
-    m_table = MakeTable(this, &m_tables, MENU_GRID_ROWS);
+    m_table = MakeTable(this, this, MENU_GRID_ROWS);
     middle->Add(m_table, 1, wxEXPAND | wxBOTTOM, 6);
     middle->Add(new wxButton(this, 1072, wxS("<< Vložit ochlazovací médium z DB")), 0, wxEXPAND | wxBOTTOM, 4);
     middle->Add(new wxButton(this, 1071, wxS("Přidat ochlazovací médium do DB >>")), 0, wxEXPAND | wxBOTTOM, 4);
@@ -447,12 +447,13 @@ bool CDlgCoolMedium::MayLeave()
     return IsSheetCancelling() || MayAct();
 }
 
-void CDlgCoolMedium::OnTableEndEdit(int, int, int)
+bool CDlgCoolMedium::OnTableEndEdit(int, int, int)
 {
     // The table with the boxes that pass their checks; a refused one stays as typed.
     TakeMedium(false);
     FillHtcTableCtrl(*m_table, HtcTableOf(m_editor.GetMedium()), m_unit);
     drawGraph();
+    return true;
 }
 
 void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
@@ -483,7 +484,7 @@ void CDlgCoolMedium::OnTableMessage(int, int aMessage, int)
 // --- database page --------------------------------------------------------------------------
 
 CDlgDatabaseMedium::CDlgDatabaseMedium(CMediaDatabaseState& aDatabase, int aUnit, bool aRequireTwoPoints)
-    : CTabPage(126), m_database(aDatabase), m_tables(*this, *this), m_unit(aUnit), m_requireTwoPoints(aRequireTwoPoints)
+    : CTabPage(126), m_database(aDatabase), m_unit(aUnit), m_requireTwoPoints(aRequireTwoPoints)
 {
 }
 
@@ -494,7 +495,7 @@ void CDlgDatabaseMedium::BuildControls()
     left->Add(m_names, 0, wxEXPAND | wxBOTTOM, 4);
     m_notice = new wxTextCtrl(this, 1156, wxEmptyString, wxDefaultPosition, wxSize(-1, 50), wxTE_MULTILINE);
     left->Add(m_notice, 0, wxEXPAND | wxBOTTOM, 4);
-    m_table = MakeTable(this, &m_tables, MENU_GRID_ROWS_SHORT);
+    m_table = MakeTable(this, this, MENU_GRID_ROWS_SHORT);
     left->Add(m_table, 1, wxEXPAND | wxBOTTOM, 4);
     auto* temperatureLine = new wxBoxSizer(wxHORIZONTAL);
     temperatureLine->Add(new wxStaticText(this, 1228, ToWx(FormatPromptText(3558, {GetTemperatureUnitLabel(m_unit)}))),
@@ -654,7 +655,7 @@ void CDlgDatabaseMedium::OnSXComboNotify(int, SXComboCode aCode)
     ShowSelected();
 }
 
-void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
+bool CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
 {
     // The table shows the shown medium: the grid hands the edit on before another medium is.
     const CCoolingMedium22* shown = m_database.GetShown();
@@ -662,6 +663,7 @@ void CDlgDatabaseMedium::OnTableEndEdit(int, int, int)
                          ReadHtcTableCtrl(*m_table, m_unit, shown ? HtcTableOf(*shown) : SHtcTable{}));
     TakeTypedTemperature(false);
     ShowSelected();
+    return true;
 }
 
 void CDlgDatabaseMedium::OnTableMessage(int, int aMessage, int)

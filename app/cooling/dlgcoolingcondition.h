@@ -61,8 +61,8 @@ public:
     /// dialog over the working copy; true after OK.
     bool         EditMediumTemperature();
 
-    // ITableListener (through the page's CPageTableListener)
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    // ITableListener
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
 
 protected:
@@ -84,7 +84,6 @@ private:
 
     CMediumEditor&       m_editor;
     CMediaDatabaseState& m_database;
-    CPageTableListener   m_tables;  ///< what the table tells the page, its actions after MayAct
     int                  m_unit;
     bool                 m_filling = false;
     wxRadioButton*       m_models[4] = {};
@@ -132,8 +131,9 @@ public:
 
     CGridCtrlEx* Table() const { return m_table; }
     CSXCombo*    NameBox() const { return m_names; }
+    CMediaDatabaseState& Database() { return m_database; }
 
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableMessage(int aTableId, int aMessage, int aTag) override;
     /// A name typed for a medium renames that medium; a medium chosen from the list is shown.
     void OnSXComboNotify(int aControlId, SXComboCode aCode) override;
@@ -151,7 +151,6 @@ private:
     void updateEnabling();
 
     CMediaDatabaseState& m_database;
-    CPageTableListener   m_tables;  ///< what the table tells the page, its row menu after MayAct
     int                  m_unit;
     bool                 m_requireTwoPoints;
     bool                 m_modified = false;

@@ -33,8 +33,7 @@ CDlgInitTempDistribution::CDlgInitTempDistribution(wxWindow* aParent, CDurenoxDo
                                                    SCoolingCalcSettings aSettings)
     : wxDialog(aParent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_logic(aDoc, aShape, std::move(aSettings)),
-      m_tables(*this, *this)
+      m_logic(aDoc, aShape, std::move(aSettings))
 {
     SetTitle(ToWx(m_logic.GetTitle()));
 
@@ -45,7 +44,7 @@ CDlgInitTempDistribution::CDlgInitTempDistribution(wxWindow* aParent, CDurenoxDo
     left->Add(m_modes[0], 0, wxBOTTOM, 4);
     m_table = new CTableEx(1, 2, 1, 0);
     m_table->Create(this, kIsothermTable, wxDefaultPosition, wxSize(260, 220), wxWANTS_CHARS | wxBORDER_SUNKEN);
-    m_table->SetTableListener(&m_tables);
+    m_table->SetTableListener(this);
     m_table->EnableCellSelection(false);
     m_table->EnableDragGridSize(false);
     m_table->SetGridLineColour(wxColour(128, 128, 128));
@@ -145,10 +144,9 @@ bool CDlgInitTempDistribution::readTable()
     return false;
 }
 
-void CDlgInitTempDistribution::OnTableEndEdit(int aTableId, int, int)
+bool CDlgInitTempDistribution::OnTableEndEdit(int aTableId, int, int)
 {
-    if (aTableId == kIsothermTable)
-        readTable();
+    return aTableId != kIsothermTable || readTable();
 }
 
 void CDlgInitTempDistribution::OnTableNotify(int aTableId, int aCode, int aRow, int aCol)

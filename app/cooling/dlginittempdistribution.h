@@ -53,7 +53,7 @@ public:
     wxButton*                  RedrawButton() const { return m_redraw; }
 
     // ITableListener
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
     void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) override;
     void OnTableCommand(int aTableId, int aCommandId, int aRow, int aCol) override;
 
@@ -72,7 +72,6 @@ private:
     void runCommand(int aCommand, int aRow);
 
     CInitTempDistribution      m_logic;
-    CPageTableListener         m_tables;  ///< what the table tells the dialog, its menu after MayAct
     CTableEx*                  m_table = nullptr;  ///< child windows, owned by the dialog
     ContourSpace::CContourWnd* m_preview = nullptr;
     wxRadioButton*             m_modes[2] = {};

@@ -16,7 +16,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <utility>
 
 namespace
 {
@@ -144,23 +143,18 @@ void CDlgMediumTemp::updateEnabling()
         m_previous->SetValue(m_values.fromPrevious);
 }
 
-void CDlgMediumTemp::OnTableEndEdit(int, int aRow, int aCol)
+bool CDlgMediumTemp::OnTableEndEdit(int, int aRow, int aCol)
 {
     if (aCol != 2)
-        return;
+        return true;
     const CString text = m_table->GetItemText(aRow, aCol);
     const bool    taken = StoreMediumTempCell(m_values, aRow, text, m_unit);
     fillTable();  // a refused value shows the one kept
     if (taken)
-        return;
+        return true;
     if (const std::optional<SMediumTempRefusal> refusal = RefuseMediumTempCell(m_values, aRow, text))
-    {
         showRefusal(*refusal);
-        // An OK that ended this edit leaves the dialog open on the value kept; the mark goes
-        // once the events of that click are done.
-        m_editRefused = true;
-        CallAfter([this] { m_editRefused = false; });
-    }
+    return false;
 }
 
 void CDlgMediumTemp::showRefusal(const SMediumTempRefusal& aRefusal)
@@ -169,9 +163,14 @@ void CDlgMediumTemp::showRefusal(const SMediumTempRefusal& aRefusal)
     m_table->SetFocus();
 }
 
-bool CDlgMediumTemp::TransferDataFromWindow()
+bool CDlgMediumTemp::TakeTypedFields()
 {
-    takeControls();
+    // A greyed field holds what the dialog was given, not what was typed.
+    return !m_air->IsEnabled() || takeAir();
+}
+
+bool CDlgMediumTemp::takeAir()
+{
     const std::optional<double> air = ParseUserNumber(FromWx(m_air->GetValue()));
     if (!air)
     {
@@ -186,7 +185,13 @@ bool CDlgMediumTemp::TransferDataFromWindow()
         return false;
     }
     m_values.airTemperature = *air;
-    if (std::exchange(m_editRefused, false))
+    return true;
+}
+
+bool CDlgMediumTemp::TransferDataFromWindow()
+{
+    takeControls();
+    if (!takeAir())
         return false;
     // A mass, flow or specific heat of 0 the dialog was given (an older file) is refused too.
     if (const std::optional<SMediumTempRefusal> refusal = RefuseMediumTempValues(m_values))

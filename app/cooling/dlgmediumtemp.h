@@ -15,8 +15,8 @@ class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
-/// Every action of the dialog (its radios, check box and list) passes its gate (CActionGate):
-/// the cell being typed is taken first, or refused with the choice put back.
+/// The dialog is the gate of its cells and its air temperature (CActionGate): nothing acts
+/// before they are taken, a refusal puts the choice back.
 class CDlgMediumTemp : public wxDialog, public CActionGate, public ITableListener
 {
 public:
@@ -33,15 +33,20 @@ public:
     /// (RefuseMediumTempValues), else the value is named and the dialog stays open.
     bool TransferDataFromWindow() override;
 
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    /// A value the table took that the heat balance cannot use (a mass, flow or specific heat
+    /// of 0) is refused with its message.
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
 
-protected:
     wxWindow& GateWindow() override { return *this; }
+    /// The air temperature typed, while it can be typed: a number within −273 … 1200 °C in the
+    /// display unit, else its message.
+    bool TakeTypedFields() override;
     /// The radios, the check box and the list as the values hold them.
     void ShowStoredChoices() override;
 
 private:
     void takeControls();
+    bool takeAir();
     /// Shows the message of aRefusal and puts the keyboard into the table.
     void showRefusal(const SMediumTempRefusal& aRefusal);
     void fillTable();
@@ -56,5 +61,4 @@ private:
     wxChoice*         m_massOrFlow = nullptr;
     CTableCtrlEx*     m_table = nullptr;
     wxCheckBox*       m_previous = nullptr;
-    bool              m_editRefused = false;  ///< an ended edit was just refused: OK does not close
 };

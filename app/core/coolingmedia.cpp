@@ -483,9 +483,10 @@ bool CMediumEditor::Commit()
     if (m_medium.heatTransferModel == CCoolingMedium::kNoTransfer)
         m_medium.specialDependence = 0;
     CCoolingMedium22& section = m_shape.GetSide(m_side)->GetSectionAt(m_sequence)->medium;
-    const std::vector<std::uint8_t> before = StoredBytes(section);
-    section.Assign(m_medium);
-    return StoredBytes(section) != before;
+    return EditChangedStored({&section}, [&] {
+        section.Assign(m_medium);
+        return true;
+    });
 }
 
 // --- medium-temperature dialog -----------------------------------------------------------------

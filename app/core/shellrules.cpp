@@ -161,11 +161,6 @@ TypedInputScope TypedInputScopeOf(int aCommand)
     }
 }
 
-bool ConfirmTypedParts(ITypedInput& aInput)
-{
-    return aInput.TakeOpenCell() && aInput.TakeTypedNames() && aInput.TakePageFields();
-}
-
 CString ProjectViewTitle(std::uint32_t aTitleId, const CString* aBodyName)
 {
     constexpr std::uint32_t kPointWindow = 311;

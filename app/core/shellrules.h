@@ -87,10 +87,12 @@ enum class TabKey { Tab, PageDown, PageUp, Other };
 /// Ctrl+PageUp the previous.
 int TabNavigationTarget(TabKey aKey, bool aShift, int aActive, int aCount);
 
-/// Which project windows take what the user typed but has not confirmed before a command of
-/// the menus, the keys or the toolbar runs: none, the active project's window, or every
+/// Whose shown input page is left (its fields taken as leaving it takes them) before a command
+/// of the menus, the keys or the toolbar runs: none, the active project's window, or every
 /// project's (the commands that ask every project to save or write the program's databases).
-/// A window's or the program's close takes it in the close itself, whatever started it.
+/// What was typed and not taken is taken before every command, whatever its scope (the one
+/// check of the program, TakeOpenEdits). A window's or the program's close leaves the page in
+/// the close itself, whatever started it.
 enum class TypedInputScope
 {
     None,
@@ -99,25 +101,6 @@ enum class TypedInputScope
 };
 /// The scope of command aCommand (the program's number: 57603 Save, 32827, ...).
 TypedInputScope TypedInputScopeOf(int aCommand);
-
-/// What a project window holds that the user typed and has not confirmed. Each part takes its
-/// own as confirming it would (the cell as leaving it, a name as leaving its box, the fields as
-/// leaving the page) and says false when it refused, its message shown and the user's entry
-/// left where it was typed.
-class ITypedInput
-{
-public:
-    virtual ~ITypedInput() = default;
-    /// The table cell being typed in.
-    virtual bool TakeOpenCell() = 0;
-    /// The names being typed into the database boxes.
-    virtual bool TakeTypedNames() = 0;
-    /// The fields of the shown page that it takes only when it is left.
-    virtual bool TakePageFields() = 0;
-};
-/// Takes what aInput holds, the open cell first, then the names, then the page's fields (which
-/// may depend on the cell). False at the first refusal: the command that asked does not run.
-bool ConfirmTypedParts(ITypedInput& aInput);
 
 /// The view title of a project window by the frame's title id: 0 "Vstupy" (3001); 311 with the
 /// name of the body the point window shows: the name, " - " and text 311; any other id its

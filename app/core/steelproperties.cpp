@@ -687,21 +687,29 @@ void CSteelPropertiesDlg::OnEditDiagram()
     if (!m_hooks.runDiagramEditor)
         return;
     CMetalurg& edited = editedRecord();
-    const auto result = m_hooks.runDiagramEditor(*edited.GetContext(), *m_working.GetContext(),
-                                                 edited.GetUseEditedDiagram(), steel().steelGroup);
-    // Confirmed without an edit, the diagram stays as it was, never edited if it was not.
-    if (!result || !result->second)
+    // Confirmed without an edit (the editor holds no step of its own), the diagram stays as it
+    // was, never edited if it was not.
+    bool taken = false;
+    const bool changed = EditChangedStored({&edited}, [&] {
+        const auto result = m_hooks.runDiagramEditor(*edited.GetContext(), *m_working.GetContext(),
+                                                     edited.GetUseEditedDiagram(), steel().steelGroup);
+        if (!result || !result->second)
+            return false;
+        for (CMetalurg* record : {&edited, &m_working, &m_doc.metalurg})
+        {
+            record->SetData(result->first);
+            record->SetDiagramEdited(1);
+        }
+        return taken = true;
+    });
+    if (!taken)
         return;
-    for (CMetalurg* record : {&edited, &m_working, &m_doc.metalurg})
-    {
-        record->SetData(result->first);
-        record->SetDiagramEdited(1);
-    }
     detachTemperTables(edited);
     curves().CopyToMetalurg(*m_working.GetContext(), m_workingTables);
     curves().CopyToMetalurg(*m_doc.metalurg.GetContext(), m_doc.metalurgTemperTables);
     recalculateAndDraw();
-    m_doc.SetModifiedFlag();
+    if (changed)
+        m_doc.SetModifiedFlag();
 }
 
 void CSteelPropertiesDlg::OnUseEditedCurves()
@@ -716,12 +724,11 @@ void CSteelPropertiesDlg::OnEditCurves()
 {
     if (!m_hooks.runTemperingEditor)
         return;
-    const std::vector<std::uint8_t> before = StoredBytes(curves());
-    if (!m_hooks.runTemperingEditor())
-        return;
-    updateControls();
-    if (StoredBytes(curves()) != before)
+    bool confirmed = false;
+    if (EditChangedStored({&curves()}, [&] { return confirmed = m_hooks.runTemperingEditor(); }))
         m_doc.SetModifiedFlag();
+    if (confirmed)
+        updateControls();
 }
 
 void CSteelPropertiesDlg::OnUseEditedProperties()
@@ -737,13 +744,14 @@ void CSteelPropertiesDlg::OnEditProperties()
 {
     const CThermoMechanicalConditions conditionsBefore = conditions();
     const CCorrections                correctionsBefore = corrections();
-    const std::vector<std::uint8_t>   storedBefore = StoredBytes(conditions());
-    if (m_hooks.runPropertySheet && m_hooks.runPropertySheet(conditions(), steel(), corrections()))
-    {
-        if (StoredBytes(conditions()) != storedBefore || !(corrections() == correctionsBefore))
-            m_doc.SetModifiedFlag();
+    // The sheet edits the records themselves: cancelled, they get their contents back.
+    bool confirmed = false;
+    if (EditChangedStored({&conditions(), &corrections()}, [&] {
+            return confirmed = m_hooks.runPropertySheet && m_hooks.runPropertySheet(conditions(), steel(), corrections());
+        }))
+        m_doc.SetModifiedFlag();
+    if (confirmed)
         return;
-    }
     conditions() = conditionsBefore;
     corrections() = correctionsBefore;
 }

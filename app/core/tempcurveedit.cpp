@@ -55,17 +55,6 @@ bool activeTemperaturesAscend(const STemperCurve& aCurve)
     return true;
 }
 
-bool curvesDiffer(const STemperCurve& a, const STemperCurve& b)
-{
-    if (a.temperTime != b.temperTime || a.defined != b.defined || a.hardnessScale != b.hardnessScale ||
-        a.points.size() != b.points.size())
-        return true;
-    for (std::size_t i = 0; i < a.points.size(); ++i)
-        if (a.points[i].temperature != b.points[i].temperature || a.points[i].hardness != b.points[i].hardness ||
-            a.points[i].active != b.points[i].active)
-            return true;
-    return false;
-}
 } // namespace
 
 const SHardnessScaleInfo& HardnessScaleInfo(int aScale)
@@ -462,12 +451,7 @@ bool CTempCurveDlg::OnOK(const STempCurveControls& aControls, const std::vector<
                                  [](const STemperPoint& a, const STemperPoint& b) { return a.temperature < b.temperature; });
         return false;
     }
-    for (int c = 0; c < CTemperingCurves::kCurveCount; ++c)
-        if (curvesDiffer(m_curves.phaseCurves[static_cast<std::size_t>(c)], stored.phaseCurves[static_cast<std::size_t>(c)]))
-        {
-            m_doc.SetModifiedFlag();
-            break;
-        }
+    // Whether this changed the project is the page's to say (EditChangedStored).
     m_curves.CopyToMetalurg(*m_doc.metalurg.GetContext(), m_doc.metalurgTemperTables);
     stored = m_curves;
     return true;

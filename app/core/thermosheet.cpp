@@ -189,11 +189,11 @@ void CDlgThermoMechanicalPropertiesPage::resetFromGenerator()
     drawGraph();
 }
 
-void CDlgThermoMechanicalPropertiesPage::OnEndEdit(int aRow, int aColumn, double aValue)
+bool CDlgThermoMechanicalPropertiesPage::OnEndEdit(int aRow, int aColumn, double aValue)
 {
     const int index = aRow - 1;
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
-        return;
+        return true;
     CThermoMechanicalPropertiesItem* item = m_rows[static_cast<std::size_t>(index)].item;
     m_edited = true;
     if (aColumn == 0)
@@ -208,12 +208,13 @@ void CDlgThermoMechanicalPropertiesPage::OnEndEdit(int aRow, int aColumn, double
         {
             Prompts().Prompt(kNotPositive, PromptButtons::Ok, PromptIcon::Warning);
             fillTable();
-            return;
+            return false;
         }
         item->value = aValue;
         m_rows[static_cast<std::size_t>(index)].value = aValue;
         drawGraph();
     }
+    return true;
 }
 
 std::vector<STableMenuItem> CDlgThermoMechanicalPropertiesPage::ContextMenu(const STableContext& aContext)
@@ -357,7 +358,7 @@ void CDlgThermoMechanicalPropertiesSheet::OnSpin(int aField, int aStepsUp)
 {
     if (aField < 0 || aField >= 6 || !m_corrections)
         return;
-    // The stored factor moves; what was typed and not yet taken is replaced.
+    // The stored factor moves; the fields show the factors again.
     factor(aField) += aStepsUp * kSpinStep;
     writeFields();
 }

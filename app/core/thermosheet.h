@@ -73,8 +73,9 @@ public:
     const std::vector<SThermoRow>& Rows() const { return m_rows; }
     /// Range of the typed cells of a column (temperatures in the display unit).
     static std::pair<double, double> ColumnRange(int aColumn);
-    /// An entry the table accepted in a data row.
-    void OnEndEdit(int aRow, int aColumn, double aValue);
+    /// An entry the table accepted in a data row. False when the page refuses it (a value of 0
+    /// or less, message 3721): the table shows the items' values again.
+    bool OnEndEdit(int aRow, int aColumn, double aValue);
     /// The menu for a context request; the clicked data row is highlighted until OnMenuClosed.
     std::vector<STableMenuItem> ContextMenu(const STableContext& aContext);
     /// The highlighted table row while the menu shows, -1 when none.

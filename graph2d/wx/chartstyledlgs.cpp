@@ -162,21 +162,12 @@ C2DFunctionDlg::C2DFunctionDlg(wxWindow* aParent) : wxPanel(aParent, 1657)
     SetSizerAndFit(top);
 
     // The value is taken once the focus has moved on: a refusal message must not come up in
-    // the middle of the focus change.
-    m_min->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
-        aEvent.Skip();
-        CallAfter([this] {
-            if (!CommitMinText())
-                m_min->SetFocus();
+    // the middle of the focus change, nor again for an action that refused it already.
+    for (wxTextCtrl* field : {m_min, m_max})
+        field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
+            aEvent.Skip();
+            CallAfter([this] { TakeLeftFields(); });
         });
-    });
-    m_max->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& aEvent) {
-        aEvent.Skip();
-        CallAfter([this] {
-            if (!CommitMaxText())
-                m_max->SetFocus();
-        });
-    });
     showState();
 }
 
@@ -192,6 +183,17 @@ void C2DFunctionDlg::showState()
     m_shownMax = wxString(FormatGraphNumber(kShownFormat, m_logic.GetMax()).str());
     m_min->ChangeValue(m_shownMin);
     m_max->ChangeValue(m_shownMax);
+}
+
+bool C2DFunctionDlg::TakeTypedFields()
+{
+    for (auto [field, commit] : {std::pair{m_min, &C2DFunctionDlg::CommitMinText}, std::pair{m_max, &C2DFunctionDlg::CommitMaxText}})
+        if (!(this->*commit)())
+        {
+            field->SetFocus();
+            return false;
+        }
+    return true;
 }
 
 bool C2DFunctionDlg::CommitMinText()

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "graph2d/chartstyle.h"
+#include "ui/action/actiongate.h"
 
 #include <wx/panel.h>
 #include <wx/string.h>
@@ -82,8 +83,9 @@ private:
 };
 
 /// Dialog 1657: group "Rozsah x-ové osy" with "Minimum:" (1758) and "Maximum:" (1759). A typed
-/// value is taken when the field loses the focus; a refused one keeps the focus in its field.
-class C2DFunctionDlg : public wxPanel
+/// value is taken when the field loses the focus, and before anything of its window acts (the
+/// panel is their gate, CActionGate); a refused one keeps the focus in its field.
+class C2DFunctionDlg : public wxPanel, public CActionGate
 {
 public:
     explicit C2DFunctionDlg(wxWindow* aParent);
@@ -98,6 +100,10 @@ public:
     /// What leaving a field does (also called by tests): false when the value was refused.
     bool                 CommitMinText();
     bool                 CommitMaxText();
+
+    wxWindow& GateWindow() override { return *this; }
+    /// Both values typed; a refused one keeps the focus in its field.
+    bool      TakeTypedFields() override;
 
 private:
     void showState();

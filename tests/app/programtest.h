@@ -165,7 +165,9 @@ inline void SaveScreenPicture(const wxRect& aRect, const char* aName)
     const wxString command = wxString::Format(wxS("import -window root -crop %dx%d+%d+%d +repage %s/%s.png"),
                                               aRect.width, aRect.height, aRect.x, aRect.y,
                                               wxString::FromUTF8(folder), aName);
-    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << command;
+    // The windows stay enabled meanwhile: disabled, they would take the keyboard from an
+    // editor open in them.
+    EXPECT_EQ(wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << command;
 }
 
 /// With KALORIX_SCREENSHOTS set to a folder: aWindow as the screen shows it, menus and bars

@@ -2,276 +2,15 @@
 // the whole program, driven by keys, mouse clicks and the program's own message boxes: a valid
 // entry is stored for the row (and the curve, the regime) it was typed in before the action,
 // the radio of another curve included; a refused one stops the action with one message, the
-// choice put back and the typed text left in the open editor. The media database page takes or
-// refuses its typed temperature before "Nové" and another medium. An editor confirmed without
-// typing leaves the project unchanged and its file byte for byte.
-#include "app/cooling/coolingcalcdlg.h"
-#include "app/cooling/dlgcoolingcondition.h"
-#include "app/cooling/dlginittempdistribution.h"
-#include "app/dlgcctedit.h"
-#include "app/dlgtempcurve.h"
-#include "app/dlgthermosheet.h"
-#include "app/core/appsettings.h"
-#include "app/durenoxapp.h"
-#include "app/durenoxproject.h"
-#include "app/durenoxwxdoc.h"
-#include "app/hardeningpage.h"
-#include "app/mainframe.h"
-#include "app/rootview.h"
-#include "app/steelpage.h"
-#include "app/sxcombo.h"
-#include "app/temperingpage.h"
-#include "project/document.h"
-#include "tests/app/coolingprogram.h"
-#include "tests/app/displayunits.h"
-#include "tests/app/messageboxes.h"
-#include "tests/app/mouseclicks.h"
-#include "tests/app/openproject.h"
-#include "tests/app/programtest.h"
-#include "tests/support/wxtestsupport.h"
-#include "tests/thermal/cooling/coolingtest.h"
-#include "ui/draw/wxtext.h"
-#include "ui/table/buttoncells.h"
-#include "ui/table/tablectrlex.h"
-#include "ui/table/tablevariants.h"
+// choice put back and the typed text left in the open editor. An entry the window refuses with
+// its own check stops the action as well; the ARA editor, the property sheet's spin steps, the
+// medium-temperature dialog's radios and the commands of the menu and the tool bar come after
+// the open edit too. The media database page takes or refuses its typed temperature before
+// "Nové" and another medium. An editor confirmed without typing leaves the project unchanged and
+// its file byte for byte.
+#include "tests/app/actiongatesupport.h"
 
-#include <gtest/gtest.h>
-
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/notebook.h>
-#include <wx/radiobut.h>
-#include <wx/textctrl.h>
-#include <wx/uiaction.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-
-namespace fs = std::filesystem;
-using programtest::CellOnScreen;
-using programtest::ClickAt;
-using programtest::ClickCell;
-using programtest::ClickOn;
-using programtest::RadioChecked;
-
-namespace
-{
-fs::path g_home;
-
-constexpr int kMediaDatabaseCommand = 32845;  ///< "Databáze ochlazovacích médií"
-constexpr int kMediaTemperature = 1065;       ///< the database page's "Teplota"
-constexpr int kMediaNew = 1070;               ///< "Nové"
-
-/// 42CrMo4 (with aBody a 60 mm bar quenched in still water, its body and its sequences), with
-/// two cooling curves, "KruhTyč - střed" (850 °C at 0 s, active) and
-/// "KruhTyč - povrch" (900 °C), and two regimes, the second active; the steel's property
-/// tables as an older file holds them (upper temperature 0), the density table empty; its
-/// martensite tempering curve in use, tempered 1.234567 h.
-void saveProject(const fs::path& aFile, bool aBody = false)
-{
-    CDurenoxDoc data;
-    data.OnNewDocument();
-    coolingtest::Use42CrMo4(data);
-    if (aBody)
-    {
-        CCoolingCalc                   calc(data, coolingtest::QuenchedRod(60.0), coolingtest::Settings());
-        coolingtest::RecordingProgress progress;
-        const std::atomic<bool>        cancel{false};
-        ASSERT_EQ(coolingtest::RunAndStore(calc, data, progress, cancel).status, SCoolingRunResult::kDone);
-    }
-    data.curves.RemoveAll();
-    for (auto [name, first] : {std::pair{L"KruhTyč - střed", 850.0}, std::pair{L"KruhTyč - povrch", 900.0}})
-    {
-        auto curve = std::make_unique<CCoolingCurve25>();
-        curve->name = name;
-        for (auto [time, temperature] : {std::pair{0.0, first}, std::pair{10.0, 600.0}, std::pair{3600.0, 20.0}})
-        {
-            curve->times.Add(time);
-            curve->temperatures.Add(temperature);
-            curve->pointFlags.Add(1);
-        }
-        curve->temperMode = CCoolingCurve20::kSimpleTempering;
-        curve->temperTime = 1.0;
-        curve->temperTemperature = 500.0;
-        data.curves.Add(std::move(curve));
-    }
-    data.config.currentCoolingCurve = 0;
-    data.CreateDefaultRegime();
-    auto second = std::make_unique<CTemperingCurve20>(*data.regimes[0]);
-    second->name = L"režim 2";
-    data.regimes.Add(std::move(second));
-    data.config.currentRegime = 1;
-    CThermoMechanicalConditions& tables = *data.thermoMechanicalConditions[data.config.currentSteel];
-    for (CThermoMechanicalProperties* table : {&tables.specificHeat, &tables.conductivity})
-    {
-        table->items.RemoveAll();
-        table->items.Add(std::make_unique<CThermoMechanicalPropertiesItem>(20.0, 460.0));
-        table->items.Add(std::make_unique<CThermoMechanicalPropertiesItem>(800.0, 700.0));
-        table->upperTemperature = 0.0;
-    }
-    tables.density.items.RemoveAll();
-    // The martensite tempering curve of the steel in use, as the user edited it once.
-    CTemperingCurves& tempering = *data.temperingCurves[data.config.currentSteel];
-    tempering.useEditedCurves = 1;
-    tempering.phaseCurves[0].defined = 1;
-    tempering.phaseCurves[0].temperTime = 1.234567;
-    tempering.phaseCurves[0].points = {{200.0, 600.0, 1}, {400.0, 500.0, 1}, {600.0, 350.0, 1}};
-    ASSERT_TRUE(data.OnSaveDocument(aFile).ok);
-}
-
-std::string fileBytes(const fs::path& aFile)
-{
-    std::ifstream      in(aFile, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-using SOpen = programtest::SOpenProject;
-
-SOpen openProject(const char* aName, bool aBody = false)
-{
-    const fs::path file = g_home / aName;
-    fs::remove(file);
-    saveProject(file, aBody);
-    return programtest::OpenProjectFile(file);
-}
-
-/// A slow click on aWindow, aDx pixels from its left: the button pressed, what follows handled,
-/// then released.
-void slowClickOn(wxWindow& aWindow, int aDx)
-{
-    programtest::Settle();
-    const wxRect        rect = aWindow.GetScreenRect();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(rect.GetLeft() + aDx, rect.GetTop() + rect.GetHeight() / 2);
-    programtest::Settle(2);
-    mouse.MouseDown();
-    programtest::Settle();
-    mouse.MouseUp();
-    programtest::Settle();
-}
-
-/// aText typed with the keys into cell (aRow, aCol) of aGrid: the cell clicked, its editor
-/// opened with F2 and its text replaced; no Enter: the editor stays open.
-void typeIntoCell(CGridCtrl& aGrid, int aRow, int aCol, const wxString& aText)
-{
-    ASSERT_TRUE(WaitUntilDrawn(*aGrid.GetGridWindow())) << "the table was not shown";
-    aGrid.MakeCellVisible(aRow, aCol);
-    programtest::Settle();
-    ClickAt(CellOnScreen(aGrid, aRow, aCol));
-    wxUIActionSimulator keys;
-    if (!aGrid.IsCellEditControlShown())
-    {
-        keys.Char(WXK_F2);
-        programtest::Settle();
-    }
-    ASSERT_TRUE(aGrid.IsCellEditControlShown()) << "F2 opened no editor";
-    keys.Char('A', wxMOD_CONTROL);
-    keys.Text(aText.utf8_str());
-    programtest::Settle();
-    ASSERT_TRUE(aGrid.IsCellEditControlShown());
-}
-
-/// Enter pressed in each message box the program shows; the dialogs a test drives itself are
-/// left to it. With no window manager here, the dialog the box came over gets the keyboard
-/// back as a window manager gives it.
-class CEnterInBoxes : public CEnterInMessageBoxes
-{
-protected:
-    int Enter(wxDialog* aDialog) override
-    {
-        return dynamic_cast<wxMessageDialog*>(aDialog) ? CEnterInMessageBoxes::Enter(aDialog) : wxID_NONE;
-    }
-    void Exit(wxDialog* aDialog) override
-    {
-        if (!dynamic_cast<wxMessageDialog*>(aDialog))
-            return;
-        CEnterInMessageBoxes::Exit(aDialog);
-        for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
-            if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog != aDialog && dialog->IsModal())
-            {
-                dialog->Raise();
-                programtest::Settle(2);
-                return;
-            }
-    }
-};
-
-/// The text of aGrid's open editor; empty when none is open.
-wxString openEditorText(CGridCtrl& aGrid)
-{
-    if (!WaitFor([&] { return aGrid.IsCellEditControlShown(); }))
-        return wxString();
-    const SCellRef    cell = aGrid.GetFocusCell();
-    wxGridCellEditor* editor = aGrid.GetCellEditor(cell.row, cell.col);
-    const auto*       text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    const wxString    typed = text ? text->GetValue() : wxString();
-    editor->DecRef();
-    return typed;
-}
-
-/// The user picks entry aIndex of an editable box from its list, as the box reports it.
-void chooseInBox(CSXCombo& aBox, int aIndex)
-{
-    aBox.wxComboBox::SetSelection(aIndex);
-    wxCommandEvent event(wxEVT_COMBOBOX, aBox.GetId());
-    event.SetInt(aIndex);
-    event.SetEventObject(&aBox);
-    aBox.GetEventHandler()->ProcessEvent(event);
-    programtest::Settle();
-}
-
-/// A cell and an action of its page or dialog: a refused entry typed (no Enter), the action:
-/// one message more, the action's state as it was, the stored value as it was, the editor open
-/// on the text typed; a valid entry typed over it there and the action again: the entry stored,
-/// no message, the action done.
-struct SCellAction
-{
-    std::function<CGridCtrl&()>  table;
-    int                          row, col;
-    const char*                  refused;
-    const char*                  valid;
-    std::function<void()>        act;
-    std::function<std::string()> state;   ///< what the action changes, as text
-    std::function<double()>      stored;  ///< the cell's value where the program keeps it
-};
-
-void refusedThenValid(const SCellAction& aCase, const CToolkitDialogWatch& aBoxes)
-{
-    CGridCtrl&        table = aCase.table();
-    const std::size_t told = aBoxes.m_messages.size();
-    const std::string before = aCase.state();
-    const double      stored = aCase.stored();
-    typeIntoCell(table, aCase.row, aCase.col, wxString::FromUTF8(aCase.refused));
-    aCase.act();
-    EXPECT_EQ(aBoxes.m_messages.size(), told + 1) << "not refused once: " << aBoxes.m_messages.back();
-    EXPECT_EQ(aCase.state(), before) << "the action happened";
-    EXPECT_EQ(aCase.stored(), stored);
-    EXPECT_EQ(openEditorText(table), wxString::FromUTF8(aCase.refused)) << "the text typed is not kept";
-
-    // Mended in the editor still open, the same action goes on.
-    wxUIActionSimulator keys;
-    keys.Char('A', wxMOD_CONTROL);
-    keys.Text(aCase.valid);
-    programtest::Settle();
-    aCase.act();
-    EXPECT_EQ(aBoxes.m_messages.size(), told + 1);
-    EXPECT_EQ(aCase.stored(), std::stod(aCase.valid));
-    EXPECT_NE(aCase.state(), before) << "the action did not happen";
-    EXPECT_FALSE(table.IsCellEditControlShown());
-}
-
-
-class ActionGate : public ::testing::Test
-{
-protected:
-    void TearDown() override { programtest::CloseEveryProject(); }
-};
-} // namespace
+using namespace actiongatetest;
 
 // "KruhTyč - střed" active, 848 typed into its first point's temperature (no Enter), then the
 // radio of "KruhTyč - povrch": the point of střed is 848, povrch keeps 900, povrch is active;
@@ -707,6 +446,338 @@ TEST_F(ActionGate, AnEditorConfirmedWithoutTypingChangesNothing)
     programtest::Settle();
     EXPECT_TRUE(fileBytes(open.file) == before) << "OK of the initial temperature changed the project";
     EXPECT_TRUE(enter.m_messages.empty()) << enter.m_messages.front();
+}
+
+// An entry the cell takes and its window refuses, with the window's own message, then an
+// action of the window: the message once, the action not done, the entry in the editor still
+// open on it, the value kept; a valid entry over it, the same action goes on. The hardening
+// page: point 2's time past point 3's (5000), then povrch's radio or "bez popouštění"; the
+// tempering page: regime 2's second time 0, then regime 1's radio; the initial-temperature
+// dialog: depth 999, then "vložit z vybraného Kalorix projektu"; the medium-temperature dialog:
+// mass 0, then "závislost na teplotě povrchu tělesa"; the property sheet: 0, then "konstantní
+// hodnota".
+TEST_F(ActionGate, AnEntryItsWindowRefusesStopsTheAction)
+{
+    SOpen open = openProject("okno.DXS", true);
+    ASSERT_TRUE(open.doc);
+    CDurenoxDoc&   data = *open.data;
+    CHardeningDlg& hardening = open.hardening();
+    CEnterInBoxes  enter;
+    const auto     pointTime = [&] { return data.curves[0]->times[1]; };
+    const auto     expectTold = [&](std::size_t aTold, const char* aMessage) {
+        ASSERT_GT(enter.m_messages.size(), aTold);
+        EXPECT_EQ(enter.m_messages[aTold], wxString::FromUTF8(aMessage));
+    };
+
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
+    {
+        SCOPED_TRACE("povrch's radio");
+        const std::size_t told = enter.m_messages.size();
+        refusedThenValid({[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 0, "5000", "20",
+                          [&] { ClickCell(*hardening.CurveList(), 2, 0); },
+                          [&] {
+                              return std::to_string(data.config.currentCoolingCurve) +
+                                     std::to_string(RadioChecked(*hardening.CurveList(), 2));
+                          },
+                          pointTime},
+                         enter);
+        expectTold(told, "Nesprávná ochlazovací křivka!");
+        ClickCell(*hardening.CurveList(), 1, 0);
+    }
+    {
+        SCOPED_TRACE("bez popouštění");
+        auto* none = wxDynamicCast(hardening.FindWindow(CHardeningDlg::kModeNone), wxRadioButton);
+        refusedThenValid({[&]() -> CGridCtrl& { return *hardening.PointsTable(); }, 2, 0, "5000", "30",
+                          [&] { ClickOn(*none, 8); },
+                          [&] { return std::to_string(data.curves[0]->temperMode) + std::to_string(none->GetValue()); },
+                          pointTime},
+                         enter);
+    }
+
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Tempering));
+    {
+        SCOPED_TRACE("regime 1's radio");
+        CTemperAnnealPage& tempering = open.tempering();
+        ASSERT_EQ(data.config.currentRegime, 1);
+        const std::size_t told = enter.m_messages.size();
+        refusedThenValid({[&]() -> CGridCtrl& { return *tempering.PointTable(); }, 2, 0, "0", "70",
+                          [&] { ClickCell(*tempering.RegimeTable(), 1, 0); },
+                          [&] { return std::to_string(data.config.currentRegime); },
+                          [&] { return data.regimes[1]->times[1] / 60.0; }},
+                         enter);
+        expectTold(told, "Nesprávná ochlazovací křivka!");
+    }
+
+    {
+        SCOPED_TRACE("vložit z vybraného Kalorix projektu");
+        inInitialTemperature([&](CDlgInitTempDistribution& aDialog) {
+            CDlgInitTempDistribution* dialog = &aDialog;
+            ASSERT_NO_FATAL_FAILURE(addIsothermWhereThereIsNone(aDialog));
+            auto* imported = wxDynamicCast(dialog->FindWindow(CDlgInitTempDistribution::kImportedTemperatures), wxRadioButton);
+            const std::size_t told = enter.m_messages.size();
+            refusedThenValid({[dialog]() -> CGridCtrl& { return *dialog->Table(); }, 2, 0, "999", "12",
+                              [imported] { ClickOn(*imported, 8); },
+                              [dialog, imported] {
+                                  return std::to_string(dialog->Logic().GetMode()) + std::to_string(imported->GetValue());
+                              },
+                              [dialog] { return dialog->Logic().Record().isotherms[0].distance; }},
+                             enter);
+            expectTold(told, "Zadaná izoterma leží mimo těleso!");
+            PressButton(aDialog, wxID_CANCEL);
+        });
+    }
+
+    {
+        SCOPED_TRACE("závislost na teplotě povrchu tělesa");
+        inMediumTemperature([&](CDlgMediumTemp& aDialog) {
+            CDlgMediumTemp* dialog = &aDialog;
+            auto*           surface = wxDynamicCast(dialog->FindWindow(1361), wxRadioButton);
+            ClickOn(*dialog->FindWindow(1362), 8);  // "závislost na přenesené tepelné energii"
+            ASSERT_EQ(dialog->GetValues().dependence, 1);
+            refusedThenValid({[dialog]() -> CGridCtrl& { return *dialog->Table(); }, 1, 2, "0", "50",
+                              [surface] { ClickOn(*surface, 8); },
+                              [dialog, surface] {
+                                  return std::to_string(dialog->GetValues().dependence) + std::to_string(surface->GetValue());
+                              },
+                              [dialog] { return dialog->GetValues().mass; }},
+                             enter);
+            PressButton(aDialog, wxID_CANCEL);
+        });
+    }
+
+    {
+        SCOPED_TRACE("konstantní hodnota");
+        ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
+        CThermoMechanicalProperties& heat = data.thermoMechanicalConditions[data.config.currentSteel]->specificHeat;
+        inSteelEditor<CThermoPropertiesSheetWnd>(
+            open.steel(), CSteelPropertiesPage::kUseEditedProperties, CSteelPropertiesPage::kEditProperties,
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                CThermoPropertiesPageWnd& page = *aSheet.PageWnd(0);
+                const std::size_t         told = enter.m_messages.size();
+                refusedThenValid({[&]() -> CGridCtrl& { return *page.Table(); }, 1, 1, "0", "470",
+                                  [&] { ClickOn(*page.FindWindow(CThermoPropertiesPageWnd::kConstant), 8); },
+                                  [&] { return std::to_string(page.Logic().GetMode()) + std::to_string(heat.temperatureDependent); },
+                                  [&] { return heat.items[0]->value; }},
+                                 enter);
+                expectTold(told, "Zadaná hodnota musí být větší než nula!");
+                PressButton(aSheet, wxID_CANCEL);
+            });
+    }
+}
+
+// The ARA editor of the steel page: 5000 typed (F2, no Enter) as Perlit start › horní větev ›
+// Teplota, or as M_S, then Perlit start's check box or its tree box: one message, the line
+// still on and its block open, the editor open on 5000 where it was typed; 700 (400 for M_S)
+// typed there, the same click acts and the temperature is the one typed.
+TEST_F(ActionGate, TheAraEditorTakesTheCellBeforeItsBoxes)
+{
+    SOpen open = openProject("ara.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
+    CEnterInBoxes enter;
+    constexpr int kHead = 5;  // Perlit start
+    struct SCase
+    {
+        const char* name;
+        int         row;    ///< the cell typed, column 4
+        int         col;    ///< the box clicked in the head row
+        const char* valid;  ///< within the cell's range
+    };
+    for (const SCase& c : {SCase{"horní větev, its check box", kHead + 1, kCctColumnCheck, "700"},
+                           SCase{"horní větev, its tree box", kHead + 1, kCctColumnTree, "700"},
+                           SCase{"M_S, the check box", 21, kCctColumnCheck, "400"},
+                           SCase{"M_S, the tree box", 21, kCctColumnTree, "400"}})
+    {
+        SCOPED_TRACE(c.name);
+        inSteelEditor<CCctEditorDialog>(
+            open.steel(), CSteelPropertiesPage::kUseEditedDiagram, CSteelPropertiesPage::kEditDiagram,
+            [&](CCctEditorDialog& aEditor) {
+                CDlgEdit& logic = aEditor.Logic();
+                if (!logic.IsExpanded(kCctPS))
+                    ClickCell(*aEditor.Table(), kHead, kCctColumnTree);
+                ASSERT_TRUE(logic.IsChecked(kCctPS));
+                ASSERT_TRUE(logic.IsExpanded(kCctPS));
+                const std::string open = std::to_string(logic.IsChecked(kCctPS)) + std::to_string(logic.IsExpanded(kCctPS));
+                const double      before = logic.Cell(c.row, kCctColumnTemperature).value;
+                const std::size_t told = enter.m_messages.size();
+                typeIntoCell(*aEditor.Table(), c.row, kCctColumnTemperature, wxS("5000"));
+                ClickCell(*aEditor.Table(), kHead, c.col);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_EQ(std::to_string(logic.IsChecked(kCctPS)) + std::to_string(logic.IsExpanded(kCctPS)), open)
+                    << "the click acted";
+                EXPECT_EQ(openEditorText(*aEditor.Table()), wxS("5000"));
+                EXPECT_EQ(aEditor.Table()->GetFocusCell(), (SCellRef{c.row, kCctColumnTemperature}));
+                EXPECT_EQ(logic.Cell(c.row, kCctColumnTemperature).value, before);
+                // The first refusal's picture: the box still on, the editor open on 5000.
+                if (c.row == kHead + 1 && c.col == kCctColumnCheck)
+                    programtest::SaveScreenPicture(aEditor.GetScreenRect(), "app-ara-editor-refuses-5000-before-a-check-box");
+
+                wxUIActionSimulator keys;
+                keys.Char('A', wxMOD_CONTROL);
+                keys.Text(c.valid);
+                programtest::Settle();
+                ClickCell(*aEditor.Table(), kHead, c.col);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_EQ(logic.Cell(c.row, kCctColumnTemperature).value, std::stod(c.valid));
+                EXPECT_NE(std::to_string(logic.IsChecked(kCctPS)) + std::to_string(logic.IsExpanded(kCctPS)), open)
+                    << "the click did not act";
+                PressButton(aEditor, wxID_CANCEL);
+            });
+    }
+}
+
+// The property sheet: "abc" (the cell refuses it) or 0 (the page refuses it) typed into
+// Měrné teplo's first row, or "abc" into the correction of Ferit, then "+" beside Korekce
+// tvrdostí HV › Ferit: one message, the text kept, Ferit still 1; 470 (or 1.2) typed, "+"
+// steps Ferit from what it holds then.
+TEST_F(ActionGate, ThePropertySheetTakesWhatWasTypedBeforeASpinStep)
+{
+    SOpen open = openProject("vlastnosti.DXS");
+    ASSERT_TRUE(open.doc);
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::Steel));
+    CDurenoxDoc&  data = *open.data;
+    CEnterInBoxes enter;
+    /// A click on the upper half of Ferit's spin button.
+    const auto stepUp = [](CThermoPropertiesSheetWnd& aSheet) {
+        wxWindow&    spin = *aSheet.FindWindow(CThermoPropertiesSheetWnd::kSpins[0]);
+        const wxRect r = spin.GetScreenRect();
+        ClickAt(wxPoint(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 4));
+    };
+    for (const char* refused : {"abc", "0"})
+    {
+        SCOPED_TRACE(refused);
+        inSteelEditor<CThermoPropertiesSheetWnd>(
+            open.steel(), CSteelPropertiesPage::kUseEditedProperties, CSteelPropertiesPage::kEditProperties,
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                CThermoPropertiesPageWnd&    page = *aSheet.PageWnd(0);
+                CThermoMechanicalProperties& heat = data.thermoMechanicalConditions[data.config.currentSteel]->specificHeat;
+                const double                 ferrite = aSheet.Logic().GetFactor(0);
+                refusedThenValid({[&]() -> CGridCtrl& { return *page.Table(); }, 1, 1, refused, "470",
+                                  [&] { stepUp(aSheet); },
+                                  [&] { return std::to_string(aSheet.Logic().GetFactor(0)); },
+                                  [&] { return heat.items[0]->value; }},
+                                 enter);
+                EXPECT_DOUBLE_EQ(aSheet.Logic().GetFactor(0), ferrite + 0.05);
+                PressButton(aSheet, wxID_CANCEL);
+            });
+    }
+    {
+        SCOPED_TRACE("Ferit typed");
+        inSteelEditor<CThermoPropertiesSheetWnd>(
+            open.steel(), CSteelPropertiesPage::kUseEditedProperties, CSteelPropertiesPage::kEditProperties,
+            [&](CThermoPropertiesSheetWnd& aSheet) {
+                wxTextCtrl&       field = *aSheet.Field(0);
+                const std::size_t told = enter.m_messages.size();
+                const auto        type = [&](const char* aText) {
+                    field.SetFocus();
+                    field.SelectAll();
+                    wxUIActionSimulator keys;
+                    keys.Text(aText);
+                    programtest::Settle();
+                };
+                type("abc");
+                stepUp(aSheet);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_EQ(field.GetValue(), wxS("abc"));
+                EXPECT_DOUBLE_EQ(aSheet.Logic().GetFactor(0), 1.0);
+                type("1.2");
+                stepUp(aSheet);
+                EXPECT_EQ(enter.m_messages.size(), told + 1);
+                EXPECT_DOUBLE_EQ(aSheet.Logic().GetFactor(0), 1.25);
+                PressButton(aSheet, wxID_CANCEL);
+            });
+    }
+}
+
+// The medium-temperature dialog: "abc" (or 2000, beyond 1200 °C) typed as the air temperature,
+// then "závislost na přenesené tepelné energii": one message, the radio back on the surface
+// temperature and the field open holding the text; 25 typed, the radio acts.
+TEST_F(ActionGate, TheMediumTemperatureTakesItsAirTemperatureBeforeItsRadios)
+{
+    SOpen open = openProject("vzduch.DXS", true);
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+    inMediumTemperature([&](CDlgMediumTemp& aDialog) {
+        wxTextCtrl& air = *aDialog.AirTemperature();
+        auto*       heat = wxDynamicCast(aDialog.FindWindow(1362), wxRadioButton);
+        ASSERT_EQ(aDialog.GetValues().dependence, 0);
+        ASSERT_TRUE(air.IsEnabled());
+        const auto type = [&](const char* aText) {
+            air.SetFocus();
+            air.SelectAll();
+            wxUIActionSimulator keys;
+            keys.Text(aText);
+            programtest::Settle();
+        };
+        for (const char* refused : {"abc", "2000"})
+        {
+            SCOPED_TRACE(refused);
+            const std::size_t told = enter.m_messages.size();
+            type(refused);
+            ClickOn(*heat, 8);
+            EXPECT_EQ(enter.m_messages.size(), told + 1);
+            EXPECT_EQ(aDialog.GetValues().dependence, 0);
+            EXPECT_FALSE(heat->GetValue());
+            EXPECT_TRUE(air.IsEnabled());
+            EXPECT_EQ(air.GetValue(), wxString(refused));
+        }
+        const std::size_t told = enter.m_messages.size();
+        type("25");
+        ClickOn(*heat, 8);
+        EXPECT_EQ(enter.m_messages.size(), told);
+        EXPECT_EQ(aDialog.GetValues().dependence, 1);
+        EXPECT_DOUBLE_EQ(aDialog.GetValues().airTemperature, 25.0);
+        EXPECT_FALSE(air.IsEnabled());
+        PressButton(aDialog, wxID_CANCEL);
+    });
+}
+
+// 5000 typed into a point of the hardening page (no Enter), then a command that takes no typed
+// input: the tool bar's "Databáze ochlazovacích médií", the same item of the menu, the tool
+// bar's "Konvertor tvrdostí": the cell's message at once, no dialog, the editor open on 5000.
+// 630 typed there: the command opens its dialog and the point holds 630.
+TEST_F(ActionGate, ACommandOfTheMenuOrTheToolBarComesAfterTheOpenCell)
+{
+    SOpen open = openProject("prikazy.DXS");
+    ASSERT_TRUE(open.doc);
+    CEnterInBoxes enter;
+    ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCurves));
+    CGridCtrl&   points = *open.hardening().PointsTable();
+    CDurenoxDoc& data = *open.data;
+    struct SCommand
+    {
+        const char*          name;
+        const char*          valid;
+        std::function<int()> run;  ///< the dialogs it opened
+    };
+    const SCommand commands[] = {
+        {"the tool bar's media database", "630",
+         [] { return dialogsOpenedBy<CDlgDatabaseMediumGlobal>([] { programtest::ClickTool(kMediaDatabaseCommand); }); }},
+        {"the menu's media database", "640",
+         [] { return dialogsOpenedBy<CDlgDatabaseMediumGlobal>([] { programtest::ChooseFromProjectMenu(2); }); }},
+        {"the tool bar's hardness converter", "650",
+         [] { return dialogsOpenedBy<CDlgHardConvert>([] { programtest::ClickTool(32838); }); }},
+    };
+    for (const SCommand& c : commands)
+    {
+        SCOPED_TRACE(c.name);
+        const double      stored = data.curves[0]->temperatures[1];
+        const std::size_t told = enter.m_messages.size();
+        typeIntoCell(points, 2, 1, wxS("5000"));
+        EXPECT_EQ(c.run(), 0) << "the command acted";
+        ASSERT_EQ(enter.m_messages.size(), told + 1);
+        EXPECT_EQ(enter.m_messages.back(), wxString::FromUTF8("Zadejte číslo od -200 do 1600."));
+        EXPECT_EQ(openEditorText(points), wxS("5000"));
+        EXPECT_EQ(data.curves[0]->temperatures[1], stored);
+
+        wxUIActionSimulator keys;
+        keys.Char('A', wxMOD_CONTROL);
+        keys.Text(c.valid);
+        programtest::Settle();
+        EXPECT_EQ(c.run(), 1) << "the command did not act";
+        EXPECT_EQ(enter.m_messages.size(), told + 1);
+        EXPECT_EQ(data.curves[0]->temperatures[1], std::stod(c.valid));
+    }
 }
 
 int main(int argc, char** argv)

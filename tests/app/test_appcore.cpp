@@ -592,31 +592,6 @@ TEST(ShellRules, CommandsThatReadWriteOrCloseTheProjectTakeWhatWasTypedFirst)
         EXPECT_EQ(TypedInputScopeOf(command), TypedInputScope::None) << command;
 }
 
-TEST(ShellRules, WhatWasTypedIsTakenCellFirstAndARefusalStopsTheRest)
-{
-    struct SInput : ITypedInput
-    {
-        std::string taken;
-        char        refuses = 0;
-        bool take(char aPart)
-        {
-            taken += aPart;
-            return aPart != refuses;
-        }
-        bool TakeOpenCell() override { return take('c'); }
-        bool TakeTypedNames() override { return take('n'); }
-        bool TakePageFields() override { return take('f'); }
-    };
-    for (const auto& [refuses, taken, result] : {std::tuple{'\0', "cnf", true}, std::tuple{'c', "c", false},
-                                                 std::tuple{'n', "cn", false}, std::tuple{'f', "cnf", false}})
-    {
-        SInput input;
-        input.refuses = refuses;
-        EXPECT_EQ(ConfirmTypedParts(input), result) << refuses;
-        EXPECT_EQ(input.taken, taken);
-    }
-}
-
 TEST(ShellRules, InputPagesInTabOrder)
 {
     const auto pages = InputPages();

@@ -547,7 +547,11 @@ TEST_F(Sheet, CtrlTabTakesTheCellBeingTyped)
 {
     struct SEdits : ITableListener
     {
-        void             OnTableEndEdit(int, int aRow, int) override { rows.push_back(aRow); }
+        bool OnTableEndEdit(int, int aRow, int) override
+        {
+            rows.push_back(aRow);
+            return true;
+        }
         std::vector<int> rows;
     } edits;
     auto* table = new CTableCtrlEx(3, 1, 1, 0);

@@ -226,8 +226,9 @@ TEST_F(TempCurveEditor, OkSortsAfterAskingThenStores)
     EXPECT_EQ(p[2].active, 1);
     EXPECT_FALSE(m_doc.IsModified());
 
+    // The stored curves change; whether that marks the project is the steel page's to say.
     ASSERT_TRUE(editor.OnOK({true, 2.5}, tableOf(editor)));
-    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(stored().useEditedCurves, 1);
     EXPECT_EQ(stored().phaseCurves[0].defined, 1);
     EXPECT_DOUBLE_EQ(stored().phaseCurves[0].temperTime, 2.5);

@@ -873,8 +873,9 @@ TEST_F(TypedInput, InFahrenheitOnlyATypedCellIsStored)
     }
 }
 
-// Shift+F1 while a cell is being typed, then Esc: Esc ends the help pointer, not the edit; the
-// click that follows is a click, no help; the entry typed is taken as typed.
+// Shift+F1 while a cell is being typed takes the entry first, as every command does; a cell
+// typed into while the help pointer is on, then Esc: Esc ends the help pointer, not the edit;
+// the click that follows is a click, no help; the entry typed is taken as typed.
 TEST_F(TypedInput, EscEndsTheHelpPointerBeforeTheCellBeingTyped)
 {
     CScriptedPrompt script;
@@ -884,11 +885,16 @@ TEST_F(TypedInput, EscEndsTheHelpPointerBeforeTheCellBeingTyped)
     CDurenoxDoc&  data = *doc->Document();
     CTableCtrlEx& table = compositionTable(*doc);
     frame().Raise();
-    typeIntoCell(table, 0, 2, wxS("0.55"));
+    typeIntoCell(table, 0, 2, wxS("0.5"));
     wxUIActionSimulator keys;
     keys.Char(WXK_F1, wxMOD_SHIFT);
     programtest::Settle();
     ASSERT_TRUE(frame().HasCapture()) << "no help pointer";
+    EXPECT_FALSE(table.IsCellEditControlShown());
+    EXPECT_EQ(data.steels[data.config.currentSteel]->C, 0.5);
+    // The keyboard stays with the table: typing there opens its editor again.
+    keys.Text("0.55");
+    programtest::Settle();
     keys.Char(WXK_ESCAPE);
     programtest::Settle();
     const bool pointerOn = frame().HasCapture();

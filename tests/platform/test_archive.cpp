@@ -402,3 +402,22 @@ TEST(ObjectArchiveCorruptInput, EveryCorruptedByteLoadsOrRaisesTheArchiveExcepti
             EXPECT_NO_FATAL_FAILURE(loads(corrupt));
         }
 }
+
+// An editor's OK changes the project only where its records store other bytes: a value written
+// back as it was, or a second record changed alone, or a cancel.
+TEST(ObjectArchive, AnEditChangedStoredOnlyWhereTheRecordsStoreOtherBytes)
+{
+    CTestItem  first(5);
+    CTestItem  second(7);
+    const auto edit = [&](std::int32_t aFirst, std::int32_t aSecond, bool aConfirmed) {
+        return EditChangedStored({&first, &second}, [&] {
+            first.m_value = aFirst;
+            second.m_value = aSecond;
+            return aConfirmed;
+        });
+    };
+    EXPECT_FALSE(edit(5, 7, true));
+    EXPECT_TRUE(edit(6, 7, true));
+    EXPECT_TRUE(edit(6, 8, true));
+    EXPECT_FALSE(edit(1, 2, false));
+}

@@ -117,10 +117,16 @@ inline void SaveScreenshot(wxWindow& aWindow, const std::string& aName)
 /// Opens the in-place editor on a cell and replaces its text; the edit stays open.
 inline void TypeIntoOpenCell(wxGrid& aGrid, int aRow, int aCol, const wxString& aText)
 {
-    aGrid.SetFocus();
-    aGrid.SetGridCursor(aRow, aCol);
-    aGrid.EnableCellEditControl();
-    SettleWindows(3);
+    // An editor open on the cell already (a refused entry's) is typed over, as the user does:
+    // moving the cursor would end it first.
+    const bool open = aGrid.IsCellEditControlShown() && aGrid.GetGridCursorRow() == aRow && aGrid.GetGridCursorCol() == aCol;
+    if (!open)
+    {
+        aGrid.SetFocus();
+        aGrid.SetGridCursor(aRow, aCol);
+        aGrid.EnableCellEditControl();
+        SettleWindows(3);
+    }
     ASSERT_TRUE(aGrid.IsCellEditControlShown());
     wxGridCellEditor* editor = aGrid.GetCellEditor(aRow, aCol);
     dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue(aText);

@@ -1,17 +1,14 @@
 #include "ui/table/gridctrl.h"
 
 #include "ui/draw/wxtext.h"
+#include "ui/action/actiongate.h"
 #include "ui/table/buttoncells.h"
 #include "ui/table/tablerules.h"
 
-#include <wx/checkbox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
-#include <wx/eventfilter.h>
-#include <wx/notebook.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -19,151 +16,6 @@
 
 namespace
 {
-/// The tables whose windows exist, for the event filter below.
-std::vector<CGridCtrl*>& liveTables()
-{
-    static std::vector<CGridCtrl*> tables;
-    return tables;
-}
-
-/// Whether aWindow is a table or lies inside one (its cell windows, its editor).
-bool insideTable(const wxWindow* aWindow)
-{
-    for (; aWindow; aWindow = aWindow->GetParent())
-    {
-        if (dynamic_cast<const wxGrid*>(aWindow))
-            return true;
-        if (aWindow->IsTopLevel())
-            return false;
-    }
-    return false;
-}
-
-/// Whether aEvent is an action of a control: a button, check box or radio button clicked, a
-/// list's or a box's choice, a spin button's step (before it moves, so that a veto keeps its
-/// position).
-bool isControlAction(const wxEvent& aEvent)
-{
-    const wxEventType type = aEvent.GetEventType();
-    if (type == wxEVT_SPIN_UP || type == wxEVT_SPIN_DOWN)
-        return dynamic_cast<wxSpinButton*>(aEvent.GetEventObject()) != nullptr;
-    return type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_CHOICE ||
-           type == wxEVT_COMBOBOX || type == wxEVT_LISTBOX;
-}
-
-/// The gate nearest to aControl: the page or dialog it lies in, none when a top-level window
-/// without one comes first.
-ITableActionGate* gateOf(wxWindow* aControl)
-{
-    for (wxWindow* window = aControl; window; window = window->GetParent())
-    {
-        if (auto* gate = dynamic_cast<ITableActionGate*>(window))
-            return gate;
-        if (window->IsTopLevel())
-            return nullptr;
-    }
-    return nullptr;
-}
-
-/// Before a control acts on a command, the tables of its window hand their ended edits on; an
-/// action of a control under a gate passes the gate first, a button or a change of tab under
-/// none ends the window's open edits, and a refused entry stops it (a tab change is vetoed).
-class CTableEditFilter : public wxEventFilter
-{
-public:
-    int FilterEvent(wxEvent& aEvent) override
-    {
-        if (!aEvent.IsCommandEvent() || !wxIsMainThread())
-            return Event_Skip;
-        auto*             control = dynamic_cast<wxWindow*>(aEvent.GetEventObject());
-        const wxEventType type = aEvent.GetEventType();
-        // Cancel throws the edits away with the rest.
-        if (!control || insideTable(control) || (type == wxEVT_BUTTON && aEvent.GetId() == wxID_CANCEL))
-            return Event_Skip;
-        const wxWindow* top = wxGetTopLevelParent(control);
-        const bool      action = isControlAction(aEvent);
-        if (ITableActionGate* gate = action ? gateOf(control) : nullptr)
-        {
-            if (gate->MayAct())
-            {
-                if (top)
-                    TakeTableEdits(*top, false);
-                return Event_Skip;
-            }
-            return refuse(aEvent);
-        }
-        // A button or a change of tab ends an open edit; a check box that took the focus from a
-        // refused entry is refused with it. Another control under no gate acts on its own terms
-        // (the tool bar's lists take what was typed themselves, and put their choice back when
-        // it is refused).
-        const bool endOpen = type == wxEVT_BUTTON || type == wxEVT_NOTEBOOK_PAGE_CHANGING;
-        // GTK may show the other page already (a click, Ctrl+PageDown) when the change is
-        // refused: the tabs go back to the page that keeps the entry, before the entry's editor
-        // opens again there (a later switch would take the keyboard from it).
-        const auto refused = std::make_shared<bool>(false);
-        if (auto* book = dynamic_cast<wxBookCtrlBase*>(aEvent.GetEventObject()); book && type == wxEVT_NOTEBOOK_PAGE_CHANGING)
-        {
-            const int kept = static_cast<const wxBookCtrlEvent&>(aEvent).GetOldSelection();
-            book->CallAfter([book, kept, refused] {
-                if (*refused && kept >= 0 && kept < static_cast<int>(book->GetPageCount()) && book->GetSelection() != kept)
-                    book->ChangeSelection(static_cast<size_t>(kept));
-            });
-        }
-        if (!top || TakeTableEdits(*top, endOpen) || !(endOpen || type == wxEVT_CHECKBOX))
-            return Event_Skip;
-        *refused = true;
-        // A check box under no gate shows its state again.
-        if (auto* check = dynamic_cast<wxCheckBox*>(control); check && type == wxEVT_CHECKBOX)
-            check->SetValue(!static_cast<wxCommandEvent&>(aEvent).IsChecked());
-        return refuse(aEvent);
-    }
-
-private:
-    static int refuse(wxEvent& aEvent)
-    {
-        if (auto* notify = dynamic_cast<wxNotifyEvent*>(&aEvent))
-            notify->Veto();
-        return Event_Processed;
-    }
-};
-
-/// Put in place while tables or gates exist. Never deleted: wx keeps filters in a list of its
-/// own.
-CTableEditFilter* g_editFilter = nullptr;
-int               g_filterUsers = 0;
-
-void useFilter()
-{
-    if (g_filterUsers++ == 0)
-    {
-        if (!g_editFilter)
-            g_editFilter = new CTableEditFilter;
-        wxEvtHandler::AddFilter(g_editFilter);
-    }
-}
-
-void releaseFilter()
-{
-    if (--g_filterUsers == 0)
-        wxEvtHandler::RemoveFilter(g_editFilter);
-}
-
-void registerTable(CGridCtrl* aTable)
-{
-    useFilter();
-    liveTables().push_back(aTable);
-}
-
-void unregisterTable(CGridCtrl* aTable)
-{
-    auto& tables = liveTables();
-    const auto it = std::find(tables.begin(), tables.end(), aTable);
-    if (it == tables.end())
-        return;
-    tables.erase(it);
-    releaseFilter();
-}
-
 /// Background of a cell as wxGrid draws it (selection aside).
 void drawBackground(wxGridCellAttr& aAttr, wxDC& aDc, const wxRect& aRect)
 {
@@ -502,7 +354,7 @@ CGridCtrl::CGridCtrl(CTableCells::Factory aFactory, int aRows, int aCols, int aF
 
 CGridCtrl::~CGridCtrl()
 {
-    unregisterTable(this);
+    ReleaseOpenEdit(*this);
 }
 
 bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, const wxSize& aSize, long aStyle)
@@ -536,7 +388,7 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
         e.Skip();
     });
     freezeHeaderRows();
-    registerTable(this);
+    UseOpenEdit(*this);
     OnGridCreated();
     return true;
 }
@@ -544,14 +396,15 @@ bool CGridCtrl::Create(wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, c
 void CGridCtrl::bindCellWindow(wxWindow* aCells)
 {
     aCells->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnGridRightDown(e); });
+    // A click refused by what was typed goes no further: the grid keeps its cursor.
     aCells->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        onButtonCellClick(e);
-        OnGridLeftDown(e);
+        if (onButtonCellClick(e))
+            OnGridLeftDown(e);
     });
     // A second quick click on a check box or tree box counts as a click of its own.
     aCells->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-        onButtonCellClick(e);
-        e.Skip();
+        if (onButtonCellClick(e))
+            e.Skip();
     });
     aCells->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { OnGridKillFocus(e); });
 }
@@ -962,8 +815,14 @@ void CGridCtrl::CellChanged(int aRow, int aCol)
 
 void CGridCtrl::NotifyListener(int aCode, int aRow, int aCol)
 {
-    if (m_listener)
+    // A right click prepares the menu, whose command asks in its turn.
+    if (m_listener && (aCode == TN_RIGHT_CLICK || TakeOpenEdits(this)))
         m_listener->OnTableNotify(GetId(), aCode, aRow, aCol);
+}
+
+ITableListener* CGridCtrl::ListenerMayAct()
+{
+    return m_listener && TakeOpenEdits(this) ? m_listener : nullptr;
 }
 
 void CGridCtrl::onEditorShown(wxGridEvent& aEvent)
@@ -974,10 +833,10 @@ void CGridCtrl::onEditorShown(wxGridEvent& aEvent)
 
 void CGridCtrl::onCellChanging(wxGridEvent& aEvent)
 {
-    m_entryRefused = !OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), FromWx(aEvent.GetString()));
-    if (m_entryRefused)
+    if (!OnEndEditCell(aEvent.GetRow(), aEvent.GetCol(), FromWx(aEvent.GetString())))
     {
-        m_refusalUntold = true;
+        m_entryRefused = true;
+        m_refusalPending = true;
         aEvent.Veto();
         return;
     }
@@ -997,25 +856,49 @@ bool CGridCtrl::IsLeavingTable() const
 void CGridCtrl::onCellChanged(wxGridEvent& aEvent)
 {
     // The grid is still ending the edit (and may move its cursor for the key or click that
-    // ended it): the owner hears of it once that is done, or when another control acts first.
-    m_endedEdits.push_back({aEvent.GetRow(), aEvent.GetCol()});
+    // ended it): the owner hears of it once that is done, or when something acts first.
+    const int row = aEvent.GetRow();
+    const int col = aEvent.GetCol();
+    m_endedEdits.push_back({{row, col}, GetItemText(row, col), IsLeavingTable()});
     CallAfter([this] { HandOnEndedEdits(); });
     aEvent.Skip();
 }
 
-void CGridCtrl::HandOnEndedEdits()
+bool CGridCtrl::HandOnEndedEdits()
 {
-    std::vector<SCellRef> ended;
+    std::vector<SEndedEdit> ended;
     ended.swap(m_endedEdits);
-    for (const SCellRef& cell : ended)
-        if (m_listener)
-            m_listener->OnTableEndEdit(GetId(), cell.row, cell.col);
+    bool taken = true;
+    for (const SEndedEdit& edit : ended)
+    {
+        if (!m_listener || m_listener->OnTableEndEdit(GetId(), edit.cell.row, edit.cell.col))
+            continue;
+        // Refused by the owner, which told why and shows what it holds again: the editor opens
+        // again on the cell, with the text typed where the edit was left for an action.
+        if (taken)
+        {
+            m_refusalPending = true;
+            const SEndedEdit refused = edit;
+            CallAfter([this, refused] {
+                ReopenEditor(refused.cell.row, refused.cell.col,
+                             refused.leftTable ? refused.typed : GetItemText(refused.cell.row, refused.cell.col));
+            });
+        }
+        taken = false;
+    }
+    return taken;
+}
+
+bool CGridCtrl::HoldsOpenEdit() const
+{
+    return m_refusalPending || !m_endedEdits.empty() || (m_table && IsCellEditControlEnabled());
 }
 
 bool CGridCtrl::TakeOpenEdit()
 {
-    // The click that took the focus from a refused entry acts before its message shows.
-    if (m_refusalUntold)
+    // An entry refused as the focus left the table, whose message or editor is still to come:
+    // the click that took the focus from it acts before they do.
+    if (m_refusalPending)
     {
         HandOnEndedEdits();
         return false;
@@ -1027,41 +910,31 @@ bool CGridCtrl::TakeOpenEdit()
         DisableCellEditControl();
         m_takingOpenEdit = false;
     }
-    HandOnEndedEdits();
-    return !m_entryRefused;
+    return HandOnEndedEdits() && !m_entryRefused;
 }
 
-bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits)
+void CGridCtrl::ReopenEditor(int aRow, int aCol, const CString& aText)
 {
-    bool taken = true;
-    // A copy: an owner may make or destroy tables as it hears of an edit.
-    const std::vector<CGridCtrl*> tables = liveTables();
-    for (CGridCtrl* table : tables)
+    m_refusalPending = false;
+    if (!IsValid(aRow, aCol))
+        return;
+    SetFocusCell(aRow, aCol);
+    MakeCellVisible(aRow, aCol);
+    SetFocus();
+    EnableCellEditControl();
+    // The editor's text selected: the next key typed replaces it rather than joining it, so a
+    // corrected entry never carries the refused digits along unseen. The cell itself keeps its
+    // value until an entry is accepted.
+    if (wxGridCellEditor* editor = GetCellEditor(aRow, aCol))
     {
-        const auto& live = liveTables();
-        // Within aWindow's own top-level window: a dialog over it holds its own tables.
-        if (std::find(live.begin(), live.end(), table) == live.end() || !aWindow.IsDescendant(table))
-            continue;
-        if (aEndOpenEdits)
-            taken = table->TakeOpenEdit() && taken;
-        else
+        if (auto* text = dynamic_cast<wxTextEntry*>(editor->GetControl()); text && IsCellEditControlShown())
         {
-            // The click that took the focus from a refused entry counts as refused as well.
-            taken = !table->IsRefusalUntold() && taken;
-            table->HandOnEndedEdits();
+            if (aText != GetItemText(aRow, aCol))
+                text->ChangeValue(ToWx(aText));
+            text->SelectAll();
         }
+        editor->DecRef();
     }
-    return taken;
-}
-
-ITableActionGate::ITableActionGate()
-{
-    useFilter();
-}
-
-ITableActionGate::~ITableActionGate()
-{
-    releaseFilter();
 }
 
 bool CGridCtrl::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell)
@@ -1072,10 +945,19 @@ bool CGridCtrl::ReplaceCell(int aRow, int aCol, std::unique_ptr<CGridCell> aCell
     return true;
 }
 
-void CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
+bool CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
 {
     const SCellRef hit = CellFromScreen(CellWindowOf(aEvent)->ClientToScreen(aEvent.GetPosition()));
     CGridCell*     cell = m_cells->GetCell(hit.row, hit.col);
+    // A push button is pressed once by a double click: its press opens a dialog.
+    const bool button = dynamic_cast<CGridRadioCell*>(cell) || dynamic_cast<CGridCheckCell*>(cell) ||
+                        (dynamic_cast<CGridButtonCell*>(cell) && !aEvent.ButtonDClick());
+    const auto* tree = dynamic_cast<CGridTreeCellBaseEx*>(cell);
+    if (!button && !(tree && tree->m_hasChildren))
+        return true;
+    // Nothing moves before what was typed, here or anywhere, is taken.
+    if (!TakeOpenEdits(this))
+        return false;
     if (auto* radio = dynamic_cast<CGridRadioCell*>(cell))
     {
         radio->m_checked = true;
@@ -1086,17 +968,10 @@ void CGridCtrl::onButtonCellClick(const wxMouseEvent& aEvent)
         check->m_checked = !check->m_checked;
         CellChanged(hit.row, hit.col);
     }
-    else if (dynamic_cast<CGridButtonCell*>(cell))
-    {
-        // A push button is pressed once by a double click: its press opens a dialog.
-        if (aEvent.ButtonDClick())
-            return;
-    }
-    else if (!dynamic_cast<CGridTreeCellBaseEx*>(cell) || !static_cast<CGridTreeCellBaseEx*>(cell)->m_hasChildren)
-        return;
     // After the grid has moved its cursor: the owner may hide rows.
     CallAfter([this, hit] {
         if (m_listener)
             m_listener->OnTableButtonClick(GetId(), hit.row, hit.col);
     });
+    return true;
 }

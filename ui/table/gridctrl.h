@@ -6,18 +6,17 @@
 // column widths, the focus cell and the in-place editor (typing on a cell starts a new text,
 // F2 and a double click edit the old one).
 //
-// An accepted edit reaches the owner (ITableListener::OnTableEndEdit) once the grid has finished
-// ending it, so the owner may refill the table then; and it reaches the owner before any other
-// control of the same window acts: a command of another control first hands the table's ended
-// edits on, and an action first ends an edit still open (TakeOpenEdit): every action (a button
-// other than Cancel, a check box, a radio button, a list's or a box's choice, a spin button's
-// step) of a control in a page or dialog that has a gate (ITableActionGate), through that gate,
-// and a button or a change of tab anywhere. An entry refused there stops the action, so nothing
-// goes on without the cell the user was typing, nor with it stored for another row. An entry refused as the focus
-// left the table counts as refused until its message has been shown: an action that comes
-// meanwhile (the click that took the focus) is refused too, without a message of its own.
+// An entry is taken when the cell's own check (OnEndEditCell) and then its owner's
+// (ITableListener::OnTableEndEdit) accept it. The owner hears of it once the grid has finished
+// ending the edit, so that it may refill the table then, or at once when something is to act
+// first (TakeOpenEdit, asked by the one check of the program, TakeOpenEdits). Either refusal
+// opens the editor again on the cell: with the text typed where the edit was left for an
+// action, which does not happen, else with the cell's text. Nothing the table itself does for
+// the user (a radio, check box, tree box or button cell clicked, a command of its menus, a key
+// action) happens before the one check has taken what was typed, here or anywhere.
 #pragma once
 
+#include "ui/action/actiongate.h"
 #include "ui/table/tablecells.h"
 #include "ui/table/tablelistener.h"
 #include "ui/draw/wxgdi.h"
@@ -34,7 +33,7 @@ class CGridTable;
 wxColour ColourFromColorRef(COLORREF aColour, const wxColour& aDefault = wxNullColour);
 COLORREF ColorRefFromColour(const wxColour& aColour);
 
-class CGridCtrl : public wxGrid
+class CGridCtrl : public wxGrid, public IOpenEdit
 {
 public:
     /// A grid of the given shape; its window is made by Create.
@@ -122,14 +121,17 @@ public:
     void Redraw();
 
     /// Ends an in-place edit still open, as leaving the cell does, and hands every ended edit on
-    /// to the listener now. False when the open entry was refused (its message and the editor
-    /// open again on the text typed follow, see CTableCtrlEx), or when an entry refused before
-    /// is still waiting for its message.
-    bool TakeOpenEdit();
-    /// Tells the listener now of the ended edits it has not heard of yet, in their order.
-    void HandOnEndedEdits();
-    /// An entry refused as the focus left the table: its message is still to come.
-    bool IsRefusalUntold() const { return m_refusalUntold; }
+    /// to the listener now. False when the open entry was refused by the cell or by the
+    /// listener (their message shown or to come, and the editor open again on the text typed),
+    /// or when an entry refused before waits for its message or its editor.
+    bool TakeOpenEdit() override;
+    /// Tells the listener now of the ended edits it has not heard of yet, in their order. False
+    /// when it refused one: the editor opens again on that cell.
+    bool HandOnEndedEdits();
+    /// An editor open, an ended edit the listener has not heard of, or a refused entry whose
+    /// message or editor is still to come.
+    bool HoldsOpenEdit() const override;
+    wxWindow& OpenEditWindow() override { return *this; }
 
     /// Start of an in-place edit of an existing cell.
     virtual void OnEditCell(int aRow, int aCol) {}
@@ -145,14 +147,13 @@ protected:
     const CTableCells& Cells() const { return *m_cells; }
     /// After changes of a cell's looks.
     void               CellChanged(int aRow, int aCol);
-    /// Whether the edit ending now was ended by TakeOpenEdit (a command), not by the user.
-    bool               IsTakingOpenEdit() const { return m_takingOpenEdit; }
     /// Whether the edit ending now is left for somewhere else: ended by a command, or by the
     /// focus going to another window (a control of the page, which acts next); not by a key or
     /// a click inside the table.
     bool               IsLeavingTable() const;
-    /// The message of the last refused entry was shown: an action may take the table again.
-    void               RefusalTold() { m_refusalUntold = false; }
+    /// After a refused entry's message: the editor open again on (aRow, aCol) with aText
+    /// selected; from then on an action takes the table again.
+    void               ReopenEditor(int aRow, int aCol, const CString& aText);
 
     /// The window exists: settings that need it.
     virtual void OnGridCreated() {}
@@ -174,8 +175,12 @@ protected:
     /// The cell window a mouse event came from: the scrolled cells or the frozen header rows.
     wxWindow* CellWindowOf(const wxMouseEvent& aEvent) const;
 
-    /// Sends a notification to the listener, if any.
+    /// Sends a notification to the listener, if any, once the one check has taken what was
+    /// typed (TakeOpenEdits); a right click at once (the menu it prepares asks in its turn).
     void NotifyListener(int aCode, int aRow, int aCol);
+    /// The listener, to hear an action of the table, once the one check has taken what was
+    /// typed; nullptr when there is none or an entry was refused.
+    ITableListener* ListenerMayAct();
 
 private:
     friend class CGridTable;
@@ -190,8 +195,10 @@ private:
     void onEditorShown(wxGridEvent& aEvent);
     void onCellChanging(wxGridEvent& aEvent);
     void onCellChanged(wxGridEvent& aEvent);
-    /// A left click on a check-box cell toggles it; on one or on a tree box the listener hears.
-    void onButtonCellClick(const wxMouseEvent& aEvent);
+    /// A left click on a check-box cell toggles it; on one or on a tree box the listener hears,
+    /// once the one check has taken what was typed. False when that refused: the click goes no
+    /// further.
+    bool onButtonCellClick(const wxMouseEvent& aEvent);
 
     /// Row 0's text as shown in column aCol: as FitHeaderRow broke it while the cell still has
     /// the text it broke, else the cell's own text.
@@ -204,31 +211,15 @@ private:
     /// Row 0's texts per column as FitHeaderRow found them and as they show.
     std::vector<std::pair<CString, CString>> m_headerShown;
     int                                      m_headerMinHeight = 0;  ///< 0: row 0 is not fitted
-    std::vector<SCellRef>                    m_endedEdits;  ///< accepted edits the listener has not heard of
+    /// An edit the cell accepted: where, the text typed, and whether it was left for an action.
+    struct SEndedEdit
+    {
+        SCellRef cell;
+        CString  typed;
+        bool     leftTable = false;
+    };
+    std::vector<SEndedEdit>                  m_endedEdits;  ///< accepted edits the listener has not heard of
     bool                                     m_entryRefused = false;  ///< the last ended entry was refused
     bool                                     m_takingOpenEdit = false;  ///< TakeOpenEdit is ending the edit
-    bool                                     m_refusalUntold = false;  ///< a refused entry's message is still to come
-};
-
-/// Every table inside aWindow (a dialog or frame, or a part of one: a page) hands its ended
-/// edits on to its owner; with aEndOpenEdits an edit still open is ended first. False when an
-/// open entry was refused, or an entry refused as the focus left its table is yet to be told.
-bool TakeTableEdits(const wxWindow& aWindow, bool aEndOpenEdits);
-
-/// A window that takes what was typed into it before each action of its controls (a page, a
-/// dialog): its MayAct is the one gate of those actions. The tables' event filter asks the
-/// gate nearest to a control before the control acts (a table's own cells ask their owner's
-/// gate through its listener); the gate takes its tables' open edits (TakeTableEdits) and its
-/// fields, and on a refusal shows its choices again.
-class ITableActionGate
-{
-public:
-    ITableActionGate();
-    virtual ~ITableActionGate();
-    ITableActionGate(const ITableActionGate&) = delete;
-    ITableActionGate& operator=(const ITableActionGate&) = delete;
-
-    /// Before an action of the window: false refuses it (its message was shown, the typed
-    /// text stays, the choices show what the window holds again).
-    virtual bool MayAct() = 0;
+    bool                                     m_refusalPending = false;  ///< a refused entry's message or editor is to come
 };

@@ -2,7 +2,6 @@
 
 #include "ui/draw/wxtext.h"
 
-#include <wx/textentry.h>
 
 CTableCtrlEx::CTableCtrlEx(int aRows, int aCols, int aFixedRows, int aFixedCols)
     : CGridCtrl([] { return std::make_unique<CTableCellEx>(); }, aRows, aCols, aFixedRows, aFixedCols)
@@ -58,26 +57,8 @@ void CTableCtrlEx::refuse(int aRow, int aCol, const SCellCheck& aCheck, const CS
     const CString before = m_textBeforeEdit;
     CallAfter([this, aRow, aCol, aCheck, before, aEditText] {
         ShowCellCheckMessage(aCheck);
-        RefusalTold();
-        if (!IsValid(aRow, aCol))
-            return;
-        SetItemText(aRow, aCol, before);
-        SetFocusCell(aRow, aCol);
-        MakeCellVisible(aRow, aCol);
-        SetFocus();
-        EnableCellEditControl();
-        // The editor's text selected: the next key typed replaces it rather than joining it, so
-        // a corrected entry never carries the refused cell's digits along unseen. The cell
-        // itself keeps its value until an entry is accepted.
-        if (wxGridCellEditor* editor = GetCellEditor(aRow, aCol))
-        {
-            if (auto* text = dynamic_cast<wxTextEntry*>(editor->GetControl()); text && IsCellEditControlShown())
-            {
-                if (aEditText != before)
-                    text->ChangeValue(ToWx(aEditText));
-                text->SelectAll();
-            }
-            editor->DecRef();
-        }
+        if (IsValid(aRow, aCol))
+            SetItemText(aRow, aCol, before);
+        ReopenEditor(aRow, aCol, aEditText);
     });
 }

@@ -29,11 +29,13 @@ class ITableListener
 public:
     virtual ~ITableListener() = default;
 
-    /// An accepted in-place edit changed the text of (aRow, aCol); the cell already holds the
-    /// new text and typed value. Not called for a refused entry or an unchanged text. Called
-    /// once the grid has finished ending the edit (the owner may refill the table), and before
-    /// any other control of the window acts on a command (see CGridCtrl).
-    virtual void OnTableEndEdit(int aTableId, int aRow, int aCol) {}
+    /// An in-place edit the cell accepted changed the text of (aRow, aCol); the cell already
+    /// holds the new text and typed value. Not called for an entry the cell refused or an
+    /// unchanged text. Called once the grid has finished ending the edit (the owner may refill
+    /// the table), and before anything else acts (see CGridCtrl). False: the owner refused the
+    /// entry with every check it makes, told why and shows what it holds again; the grid opens
+    /// the editor again and the action that asked does not happen.
+    virtual bool OnTableEndEdit(int aTableId, int aRow, int aCol) { return true; }
     /// A key or click notification (TN_*) with the cell it concerns (focus cell for keys,
     /// clicked cell for clicks; -1, -1 for none).
     virtual void OnTableNotify(int aTableId, int aCode, int aRow, int aCol) {}

@@ -168,9 +168,12 @@ void CGridCtrlEx::onRowCommand(wxCommandEvent& aEvent)
         aEvent.Skip();
         return;
     }
-    SetFocusCell(m_clicked.row, m_clicked.col);
-    if (ITableListener* listener = GetTableListener())
+    // What was typed is taken before the focus moves to the clicked row.
+    if (ITableListener* listener = ListenerMayAct())
+    {
+        SetFocusCell(m_clicked.row, m_clicked.col);
         listener->OnTableMessage(GetId(), message, m_tag);
+    }
     RemoveHighlight(false);
     m_clicked = {};
 }
@@ -201,7 +204,7 @@ void CInitAustenitTable::onCommand(wxCommandEvent& aEvent)
     for (const STableMenuItem& item : m_items)
         if (item.id != 0 && item.id == aEvent.GetId())
         {
-            if (ITableListener* listener = GetTableListener())
+            if (ITableListener* listener = ListenerMayAct())
                 listener->OnTableCommand(GetId(), item.id, m_clicked.row, m_clicked.col);
             return;
         }
@@ -237,9 +240,11 @@ void CHardnessTable::OnGridRightDown(wxMouseEvent& aEvent)
 
 void CHardnessTable::onCopy(wxCommandEvent&)
 {
-    SetFocusCell(m_clicked.row, m_clicked.col);
-    if (ITableListener* listener = GetTableListener())
+    if (ITableListener* listener = ListenerMayAct())
+    {
+        SetFocusCell(m_clicked.row, m_clicked.col);
         listener->OnTableMessage(GetId(), TM_COPY, 0);
+    }
     if (m_clicked.row > 0 && m_clicked.col != -1 && m_clicked.row < GetRowCount())
     {
         CGridCell* cell = GetCell(m_clicked.row, m_clicked.col);
@@ -417,7 +422,7 @@ void CZEBTableCtrl::sendContext(const wxPoint& aScreenPoint)
     const STableContext context =
         MakeTableContext(hit, CPoint(aScreenPoint.x, aScreenPoint.y),
                          CRect(window.GetLeft(), window.GetTop(), window.GetRight() + 1, window.GetBottom() + 1));
-    if (ITableListener* listener = GetTableListener())
+    if (ITableListener* listener = ListenerMayAct())
         listener->OnTableContextMenu(GetId(), context);
 }
 
@@ -485,7 +490,7 @@ void CPopupMenuTable::onCommand(wxCommandEvent& aEvent)
         aEvent.Skip();
         return;
     }
-    if (ITableListener* listener = GetTableListener())
+    if (ITableListener* listener = ListenerMayAct())
         listener->OnTableCommand(GetId(), aEvent.GetId(), m_clicked.row, m_clicked.col);
     AfterCommand();
 }
@@ -649,9 +654,12 @@ void CTemperingTableCtrlEx::onRowCommand(wxCommandEvent& aEvent)
         aEvent.Skip();
         return;
     }
-    SetFocusCell(m_clicked.row, m_clicked.col);
-    if (ITableListener* listener = GetTableListener())
+    // What was typed is taken before the focus moves to the clicked row.
+    if (ITableListener* listener = ListenerMayAct())
+    {
+        SetFocusCell(m_clicked.row, m_clicked.col);
         listener->OnTableMessage(GetId(), message, m_tag);
+    }
     RemoveHighlight(false);
     m_clicked = {};
 }

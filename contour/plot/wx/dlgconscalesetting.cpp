@@ -86,14 +86,26 @@ bool CDlgConScaleSetting::TransferDataFromWindow()
     return AcceptedOrShown(*this, check) && CScaleStyleDialog::TransferDataFromWindow();
 }
 
+bool CDlgConScaleSetting::TakeTypedFields()
+{
+    const CColorRange& range = m_range.GetRange();
+    const SDialogCheck check = m_range.Read(range.automaticMax != 0, FromWx(m_maximum->GetValue()),
+                                            range.automaticMin != 0, FromWx(m_minimum->GetValue()));
+    return AcceptedOrShown(*this, check) && CScaleStyleDialog::TakeTypedFields();
+}
+
+void CDlgConScaleSetting::ShowStoredChoices()
+{
+    CScaleStyleDialog::ShowStoredChoices();
+    m_maximumAuto->SetValue(m_range.GetRange().automaticMax != 0);
+    m_minimumAuto->SetValue(m_range.GetRange().automaticMin != 0);
+    m_decimalsList->SetSelection(ScaleDecimalsSelection(m_decimals));
+}
+
 void CDlgConScaleSetting::onAutomatic(wxCommandEvent& aEvent)
 {
+    // What was typed was taken before the box acted (TakeTypedFields).
     const bool automatic = aEvent.IsChecked();
-    if (!TransferDataFromWindow())
-    {
-        TransferDataToWindow();  // the box and the refused field show the values kept
-        return;
-    }
     m_range.SetAutomatic(aEvent.GetId(), automatic);
     TransferDataToWindow();
     if (!automatic)

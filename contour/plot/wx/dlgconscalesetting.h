@@ -43,6 +43,11 @@ public:
     /// The controls into the values; a typed limit that is no number or lies outside the
     /// allowed limits is refused with its message.
     bool TransferDataFromWindow() override;
+    /// The limits typed, checked as OK checks them, with the automatic ends the dialog holds
+    /// (a click on "automaticky" is the box's own action); then the title.
+    bool TakeTypedFields() override;
+    /// The boxes and the list as the dialog holds them.
+    void ShowStoredChoices() override;
 
 private:
     void build();

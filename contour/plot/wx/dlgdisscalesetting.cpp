@@ -55,9 +55,10 @@ void CDlgDisScaleSetting::initControls()
     m_grid->Redraw();
 }
 
-void CDlgDisScaleSetting::OnTableEndEdit(int, int aRow, int aCol)
+bool CDlgDisScaleSetting::OnTableEndEdit(int, int aRow, int aCol)
 {
     m_marks.Rename(aRow, aCol, m_grid->GetItemText(aRow, aCol));
+    return true;
 }
 
 void CDlgDisScaleSetting::onDoubleClick(wxGridEvent& aEvent)

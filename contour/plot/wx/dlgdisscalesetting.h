@@ -39,7 +39,7 @@ private:
     void build();
     void initControls() override;
     void onDoubleClick(wxGridEvent& aEvent);
-    void OnTableEndEdit(int aTableId, int aRow, int aCol) override;
+    bool OnTableEndEdit(int aTableId, int aRow, int aCol) override;
 
     CColorManager  m_colours;
     CMarkGridRules m_marks{m_colours};

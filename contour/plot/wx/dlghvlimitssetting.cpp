@@ -81,9 +81,15 @@ bool CDlgHVLimitsSetting::TransferDataFromWindow()
     return true;
 }
 
+void CDlgHVLimitsSetting::ShowStoredChoices()
+{
+    (m_limits.GetDirection() == CLimitsDialogRules::Vertical ? m_vertical : m_horizontal)->SetValue(true);
+}
+
 void CDlgHVLimitsSetting::onDirection(wxCommandEvent& aEvent)
 {
-    // The typed values of the direction left are dropped.
+    // The values typed were taken for the direction left (TakeTypedFields); the values of the
+    // direction chosen are shown.
     m_limits.SetDirection(aEvent.GetId() == kVerticalId ? CLimitsDialogRules::Vertical : CLimitsDialogRules::Horizontal);
     TransferDataToWindow();
 }

@@ -1,10 +1,12 @@
 // CDlgHVLimitsSetting: the dialog of the shown picture's horizontal or vertical limits
 // ("Svislý a vodorovný rozsah"). It shows the maximum and minimum of the chosen direction in
 // the user's length unit, "Zobrazit vše" gives that direction's full range back, and OK
-// refuses a minimum not below the maximum. The rules are CLimitsDialogRules.
+// refuses a minimum not below the maximum. The rules are CLimitsDialogRules. The dialog is the
+// gate of its two fields (CActionGate): a direction or "Zobrazit vše" comes after they are taken.
 #pragma once
 
 #include "contour/plot/scaledialogrules.h"
+#include "ui/action/actiongate.h"
 
 #include <wx/dialog.h>
 
@@ -16,7 +18,7 @@ namespace ContourSpace
 
 class CSXButton;
 
-class CDlgHVLimitsSetting : public wxDialog
+class CDlgHVLimitsSetting : public wxDialog, public CActionGate
 {
 public:
     static constexpr int kHorizontalId = 1001;
@@ -35,6 +37,12 @@ public:
     bool TransferDataToWindow() override;
     /// The two fields into the values; a text that is no number is refused with its message.
     bool TransferDataFromWindow() override;
+
+    wxWindow& GateWindow() override { return *this; }
+    /// The two fields typed, as OK takes them.
+    bool TakeTypedFields() override { return TransferDataFromWindow(); }
+    /// The direction as the dialog holds it.
+    void ShowStoredChoices() override;
 
 private:
     void build();

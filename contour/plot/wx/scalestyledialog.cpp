@@ -57,6 +57,11 @@ void CScaleStyleDialog::onInitDialog(wxInitDialogEvent& aEvent)
     aEvent.Skip();  // the controls take the values
 }
 
+void CScaleStyleDialog::ShowStoredChoices()
+{
+    m_showTitleBox->SetValue(m_showTitle);
+}
+
 bool CScaleStyleDialog::TransferDataToWindow()
 {
     m_showTitleBox->SetValue(m_showTitle);

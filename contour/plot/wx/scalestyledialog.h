@@ -2,11 +2,13 @@
 // share: the "Nadpis " group (show box, title field, the title's font bar on placeholder 10085),
 // a second font bar on placeholder 10086 for the levels or marks, OK and "Storno". Both bars are
 // read back whenever one of them changes. A derived dialog lays out its own groups between the
-// title group and the buttons.
+// title group and the buttons. The dialog is the gate of its fields (CActionGate): nothing of it
+// acts before what was typed is taken.
 #pragma once
 
 #include "platform/cstr.h"
 #include "platform/gditypes.h"
+#include "ui/action/actiongate.h"
 
 #include <wx/dialog.h>
 
@@ -19,7 +21,7 @@ namespace ContourSpace
 
 class CDlgFontCtrl;
 
-class CScaleStyleDialog : public wxDialog
+class CScaleStyleDialog : public wxDialog, public CActionGate
 {
 public:
     static constexpr int kTitleEditId = 10084;
@@ -41,6 +43,12 @@ public:
     bool TransferDataToWindow() override;
     /// The title flag and text from their controls.
     bool TransferDataFromWindow() override;
+
+    wxWindow& GateWindow() override { return *this; }
+    /// The fields typed, as OK takes them (the title any text).
+    bool TakeTypedFields() override { return TransferDataFromWindow(); }
+    /// The show box as the dialog holds it.
+    void ShowStoredChoices() override;
 
 protected:
     CScaleStyleDialog(wxWindow* aParent, int aId, const wxString& aCaption);

@@ -43,7 +43,11 @@ void settle(int aRounds = 8)
 class RecordingListener : public ITableListener
 {
 public:
-    void OnTableEndEdit(int aId, int aRow, int aCol) override { log("edit", aId, aRow, aCol); }
+    bool OnTableEndEdit(int aId, int aRow, int aCol) override
+    {
+        log("edit", aId, aRow, aCol);
+        return true;
+    }
     void OnTableNotify(int aId, int aCode, int aRow, int aCol) override
     {
         log("notify " + std::to_string(aCode), aId, aRow, aCol);
