@@ -332,9 +332,8 @@ WINDOW_CASE(CCoolingCalcDlg)
     SOpen open = openProject("ochlazovani.DXS", true);
     ASSERT_TRUE(open.doc);
     ASSERT_TRUE(programtest::ClickTab(open, ProjectPage::CoolingCalc));
-    auto&        cooling = open.page<CCoolingCalcDlg>(ProjectPage::CoolingCalc);
-    CDurenoxDoc& data = *open.data;
-    const auto   shape = [&] { return cooling.Logic().GetShape(); };
+    auto&      cooling = open.page<CCoolingCalcDlg>(ProjectPage::CoolingCalc);
+    const auto shape = [&] { return cooling.Logic().GetShape(); };
     everyEntryBeforeEveryAction(
         {cellOf(
              "the diameter", [&]() -> CGridCtrl& { return *cooling.DimensionGrid(); }, 1, 1,
@@ -784,7 +783,9 @@ TEST(OpenEditWindows, EveryWindowWithACellOrAFieldHasItsCase)
         listed.insert(source.file);
         EXPECT_TRUE(source.window || source.without) << source.file;
         if (source.window)
+        {
             EXPECT_TRUE(windowCases().count(source.window)) << source.window << " of " << source.file << " has no case";
+        }
     }
     for (const std::string& file : found)
         EXPECT_TRUE(listed.count(file)) << file << " makes a table or a field: name its window's case";
