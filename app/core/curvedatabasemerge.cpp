@@ -107,19 +107,8 @@ SDatabaseStoredForm StoredForm(const SCurveDatabaseEntry& aEntry)
 
 std::optional<std::string> StoredEntryFault(const SCurveDatabaseEntry& aEntry)
 {
-    if (std::optional<std::string> fault = StoredNameFault(aEntry.name))
-        return fault;
-    if (std::optional<std::string> fault = StoredNoteFault(aEntry.note))
-        return fault;
-    for (std::size_t i = 0; i < aEntry.times.size() && i < aEntry.temperatures.size(); ++i)
-    {
-        std::optional<std::string> fault = StoredNumberFault(aEntry.times[i], EStoredQuantity::Time);
-        if (!fault)
-            fault = StoredNumberFault(aEntry.temperatures[i], EStoredQuantity::Temperature);
-        if (fault)
-            return std::to_string(i + 1) + ". bod: " + *fault;
-    }
-    return std::nullopt;
+    return StoredTableEntryFault(aEntry.name, aEntry.note, {aEntry.times, EStoredQuantity::Time},
+                                 {aEntry.temperatures, EStoredQuantity::Temperature}, "bod");
 }
 
 void TakeContent(SCurveDatabaseEntry& aTo, const SCurveDatabaseEntry& aFrom)

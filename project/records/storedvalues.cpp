@@ -122,6 +122,24 @@ std::optional<std::string> StoredNumberFault(double aValue, EStoredQuantity aQua
     return std::nullopt;
 }
 
+std::optional<std::string> StoredTableEntryFault(const CString& aName, const CString& aNote, SStoredColumn aFirst,
+                                                 SStoredColumn aSecond, const char* aRow)
+{
+    if (std::optional<std::string> fault = StoredNameFault(aName))
+        return fault;
+    if (std::optional<std::string> fault = StoredNoteFault(aNote))
+        return fault;
+    for (std::size_t i = 0; i < aFirst.values.size() && i < aSecond.values.size(); ++i)
+    {
+        std::optional<std::string> fault = StoredNumberFault(aFirst.values[i], aFirst.quantity);
+        if (!fault)
+            fault = StoredNumberFault(aSecond.values[i], aSecond.quantity);
+        if (fault)
+            return std::to_string(i + 1) + ". " + aRow + ": " + *fault;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> ParseStoredNumber(std::string_view aText, std::string& aWhy)
 {
     const std::size_t first = aText.find_first_not_of(" \t\r\n");

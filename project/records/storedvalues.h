@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The longest name an entry holds, far above the longest any field of the program takes (30
 /// characters, a cooling curve's): a longer text is no name, but something else in its place.
@@ -39,6 +40,18 @@ std::optional<std::string> StoredNameFault(const CString& aName);
 std::optional<std::string> StoredNoteFault(const CString& aNote);
 /// Why aValue cannot be stored as a number of kind aQuantity; nothing when it can.
 std::optional<std::string> StoredNumberFault(double aValue, EStoredQuantity aQuantity);
+
+/// A column of an entry's table: its numbers and what they stand for.
+struct SStoredColumn
+{
+    const std::vector<double>& values;
+    EStoredQuantity            quantity;
+};
+/// Why an entry named aName, with note aNote and a table whose rows pair aFirst with aSecond,
+/// cannot be stored: its name, its note, then the first row that cannot, named by its number
+/// and aRow ("bod"); nothing when it can.
+std::optional<std::string> StoredTableEntryFault(const CString& aName, const CString& aNote, SStoredColumn aFirst,
+                                                 SStoredColumn aSecond, const char* aRow);
 
 /// A number as a database file holds it: the whole text, in the "C" format, a leading '+'
 /// and white space around it allowed. Nothing, with aWhy, when it is no number, not finite

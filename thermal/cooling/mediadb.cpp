@@ -86,18 +86,10 @@ CString FormatMediaNumber(double aValue)
 
 std::optional<std::string> StoredEntryFault(const SMediaDatabaseEntry& aEntry)
 {
-    if (std::optional<std::string> fault = StoredNameFault(aEntry.name))
+    if (std::optional<std::string> fault =
+            StoredTableEntryFault(aEntry.name, aEntry.note, {aEntry.temperatures, EStoredQuantity::Temperature},
+                                  {aEntry.coefficients, EStoredQuantity::HeatTransferCoefficient}, "řádek tabulky"))
         return fault;
-    if (std::optional<std::string> fault = StoredNoteFault(aEntry.note))
-        return fault;
-    for (std::size_t k = 0; k < aEntry.temperatures.size() && k < aEntry.coefficients.size(); ++k)
-    {
-        std::optional<std::string> fault = StoredNumberFault(aEntry.temperatures[k], EStoredQuantity::Temperature);
-        if (!fault)
-            fault = StoredNumberFault(aEntry.coefficients[k], EStoredQuantity::HeatTransferCoefficient);
-        if (fault)
-            return std::to_string(k + 1) + ". řádek tabulky: " + *fault;
-    }
     if (std::optional<std::string> fault = StoredNumberFault(aEntry.temperature, EStoredQuantity::Temperature))
         return "teplota média: " + *fault;
     return std::nullopt;
