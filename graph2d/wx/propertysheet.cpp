@@ -281,10 +281,14 @@ wxTextCtrl* C2DAxisPropertyPage::addEdit(wxWindow* aParent, int aId)
         m_logic.OnTextChanged(aId, FromWx(edit->GetValue()));
         m_pending = aId;
     });
-    edit->Bind(wxEVT_KILL_FOCUS, [this, aId](wxFocusEvent& aEvent) {
+    edit->Bind(wxEVT_KILL_FOCUS, [this, edit](wxFocusEvent& aEvent) {
         aEvent.Skip();
-        // Checked once the focus has moved: a message box must not open inside the change.
-        CallAfter([this, aId] { leave(aId); });
+        // Checked once the focus has moved: a message box must not open inside the change. An
+        // action that came first and was refused put the focus back: the field was not left.
+        CallAfter([this, edit] {
+            if (wxWindow::FindFocus() != edit)
+                TakeLeftFields();
+        });
     });
     return edit;
 }

@@ -11,6 +11,7 @@
 
 #include "graph2d/propertypages.h"
 #include "graph2d/sheetcommands.h"
+#include "ui/action/actiongate.h"
 
 #include <wx/dialog.h>
 #include <wx/panel.h>
@@ -39,8 +40,9 @@ class wxStaticText;
 class wxTextCtrl;
 
 /// A page of the sheet: a panel on the sheet's book that tells the sheet when it changed the
-/// working set.
-class C2DSheetPage : public wxPanel
+/// working set. It is the gate of its fields: what was typed is taken before any box, button
+/// or command acts.
+class C2DSheetPage : public wxPanel, public CActionGate
 {
 public:
     C2DSheetPage(C2DPropertySheet& aSheet, const wxString& aCaption);
@@ -49,6 +51,9 @@ public:
     /// Takes a value typed into the focused field before the sheet closes or applies; false
     /// when it was refused (the field keeps the focus).
     virtual bool CommitPending() { return true; }
+
+    wxWindow& GateWindow() override { return *this; }
+    bool      TakeTypedFields() override { return CommitPending(); }
     /// The page became the visible one.
     virtual void OnPageShown() {}
 
@@ -133,6 +138,7 @@ public:
     C2DAxisPropertyPage(C2DPropertySheet& aSheet, int aCaptionId, SAxisBinding aBinding);
 
     bool            CommitPending() override;
+    void            ShowStoredChoices() override { showState(); }
     CAxisPageLogic& GetLogic() { return m_logic; }
 
 private:

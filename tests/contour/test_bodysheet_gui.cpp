@@ -343,6 +343,64 @@ TEST_F(BodySheet, RotationRefusesNoSegmentsAndStoresTheChosenAngle)
     EXPECT_TRUE(dynamic_cast<const CSymetryStepDiscrete*>(values.symmetry->GetStep(0))->IsXAxis());
 }
 
+// What was typed into the rotation's fields is taken before a button of the sheet acts: "9a"
+// (or 0) typed as the segments, then "180°" clicked: one message (10461), "90°" still chosen,
+// the text still in the field (before, the button put the old 9 back over it without a word).
+// 12 typed there is taken before the click, which then acts.
+TEST_F(BodySheet, TheRotationsTypedSegmentsAreTakenBeforeAnotherAngle)
+{
+    values.model->modelKind = kModelRotation;
+    const int answer = run([&](CDlgBodySheet& aSheet) {
+        select(aSheet, kSymmetryPage);
+        auto& page = *dynamic_cast<CPageObjectSymetry*>(aSheet.GetPage(kSymmetryPage));
+        ClickCheckBox(page, CPageObjectSymetry::kBody3DId, true);
+        auto* rotation = dynamic_cast<CDlgAxiSym*>(page.GetEmbedded());
+        ASSERT_NE(rotation, nullptr);
+        auto* quarter = control<wxRadioButton>(*rotation, CDlgAxiSym::kAngleIds[0]);
+        auto* half = control<wxRadioButton>(*rotation, CDlgAxiSym::kAngleIds[1]);
+        auto* segments = control<wxTextCtrl>(*rotation, CDlgAxiSym::kSegmentsEditId);
+        ASSERT_TRUE(quarter->GetValue());
+        const auto typeSegments = [&](const char* aText) {
+            segments->SetFocus();
+            segments->SelectAll();
+            SettleWindows(5);
+            sim.Text(aText);
+            SettleWindows(5);
+        };
+        const wxPoint halfOnScreen = half->GetScreenRect().GetPosition() + wxPoint(8, half->GetSize().y / 2);
+        for (const char* refused : {"9a", "0"})
+        {
+            SCOPED_TRACE(refused);
+            prompts.m_shown.clear();
+            typeSegments(refused);
+            clickAt(halfOnScreen);
+            EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{kRotationValuesRefused});
+            EXPECT_TRUE(quarter->GetValue());
+            EXPECT_FALSE(half->GetValue());
+            EXPECT_EQ(segments->GetValue(), wxString(refused));
+        }
+        prompts.m_shown.clear();
+        typeSegments("12");
+        clickAt(halfOnScreen);
+        EXPECT_TRUE(prompts.ShownIds().empty());
+        EXPECT_TRUE(half->GetValue());
+        EXPECT_EQ(control<wxTextCtrl>(*rotation, CDlgAxiSym::kAngleEditId)->GetValue(), wxS("180"));
+        EXPECT_EQ(segments->GetValue(), wxS("12"));
+        PressButton(aSheet, wxID_OK);
+        if (aSheet.IsModal())
+        {
+            ADD_FAILURE() << "OK refused what the sheet shows";
+            PressButton(aSheet, wxID_CANCEL);
+        }
+    });
+    ASSERT_EQ(answer, IDOK);
+    ASSERT_TRUE(values.sim3D);
+    const auto* step = dynamic_cast<const CSim3DRotate*>(values.sim3D->GetStep(0));
+    ASSERT_NE(step, nullptr);
+    EXPECT_DOUBLE_EQ(step->GetSweepAngle(), 180.0);
+    EXPECT_EQ(step->GetSegmentCount(), 12);
+}
+
 TEST_F(BodySheet, EnterInTheExtrusionGridStoresTheTypedDepth)
 {
     values.model->modelKind = kModelExtrusion;

@@ -19,6 +19,7 @@
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -337,4 +338,52 @@ TEST_F(SheetWindows, AxesLayoutSheet)
     Run(40104);
     EXPECT_EQ(set->GetLeftTopSubSet(), nullptr);
     EXPECT_EQ(set->GetSubSetCount(), 3);
+}
+
+// What was typed into an axis field is taken before a box or a button of the page acts: "abc"
+// typed as the minimum (no Tab), then the minimum's "automatic" box or the major ticks' "Dolů"
+// clicked: one message, the box and the ticks as they were, "abc" still in the open field
+// (before, the box greyed the field holding "abc", which OK refused from then on). 5 typed
+// there is taken before the click, which then acts.
+TEST_F(SheetWindows, AnAxisFieldIsTakenBeforeTheBoxesOfItsPage)
+{
+    for (const int control : {1711, 1725})
+    {
+        SCOPED_TRACE(control);
+        steps.push_back([this, control](wxDialog& d) {
+            auto* automatic = dynamic_cast<wxCheckBox*>(Find(d, 1711));
+            auto* field = dynamic_cast<wxTextCtrl*>(Find(d, 1709));
+            ASSERT_TRUE(automatic && field);
+            if (automatic->GetValue())
+                Click(automatic);  // automatic minimum off: the field opens
+            ASSERT_FALSE(automatic->GetValue());
+            const auto acted = [&] {
+                return control == 1711 ? automatic->GetValue()
+                                       : dynamic_cast<wxRadioButton*>(Find(d, control))->GetValue();
+            };
+            ASSERT_FALSE(acted());
+            prompts.m_shown.clear();
+            Type(field, "abc", false);
+            Click(Find(d, control));
+            EXPECT_EQ(prompts.ShownIds(), std::vector<std::uint32_t>{61713});
+            EXPECT_FALSE(acted());
+            EXPECT_TRUE(field->IsEnabled());
+            EXPECT_EQ(field->GetValue(), "abc");
+            prompts.m_shown.clear();
+            Type(field, "5", false);
+            Click(Find(d, control));
+            EXPECT_TRUE(prompts.ShownIds().empty());
+            EXPECT_TRUE(acted());
+            Close(d, wxID_OK);
+            if (d.IsShown())
+            {
+                ADD_FAILURE() << "OK refused what the sheet shows";
+                Close(d, wxID_CANCEL);
+            }
+        });
+        Run(40110);
+    }
+    EXPECT_TRUE(set->IsXMinFixed());
+    EXPECT_DOUBLE_EQ(set->GetXMin(), 5.0);
+    EXPECT_EQ(set->GetXAxis()->GetMajorTickStyle(), 1) << "the ticks are not \"Dolů\"";
 }

@@ -2,6 +2,7 @@
 
 #include "contour/plot/wx/dlgbodysheet.h"
 #include "contour/plot/wx/sheetpictures.h"
+#include "platform/prompt.h"
 #include "ui/draw/wxtext.h"
 #include "ui/text/numbertext.h"
 
@@ -84,13 +85,45 @@ bool CDlgAxiSym::readControls()
     for (int i = 0; i < 5; ++i)
         if (m_angles[i]->GetValue())
             m_values.angleChoice = i;
+    return readTexts(m_values);
+}
+
+bool CDlgAxiSym::readTexts(SRotationValues& aValues) const
+{
     const std::optional<int>    segments = readWhole(m_segments->GetValue());
     const std::optional<double> angle = ParseUserNumber(FromWx(m_angle->GetValue().Strip(wxString::both)));
     if (segments)
-        m_values.segments = *segments;
+        aValues.segments = *segments;
     if (angle)
-        m_values.angle = *angle;
+        aValues.angle = *angle;
     return segments && angle;
+}
+
+bool CDlgAxiSym::TakeTypedFields()
+{
+    if (!m_values.enabled)
+        return true;
+    // The texts alone: the button that an action clicked may show its choice already.
+    SRotationValues typed = m_values;
+    if (readTexts(typed) && typed.Check() == 0)
+    {
+        m_values = typed;
+        return true;
+    }
+    Prompts().Prompt(kRotationValuesRefused);
+    // The field to correct: the segments, unless they are sound and the angle is not.
+    SRotationValues          segmentsOnly = m_values;
+    const std::optional<int> segments = readWhole(m_segments->GetValue());
+    segmentsOnly.angleChoice = 0;
+    segmentsOnly.segments = segments.value_or(0);
+    (segmentsOnly.Check() == 0 ? m_angle : m_segments)->SetFocus();
+    return false;
+}
+
+void CDlgAxiSym::ShowStoredChoices()
+{
+    m_angles[m_values.angleChoice >= 0 && m_values.angleChoice < 5 ? m_values.angleChoice : 4]->SetValue(true);
+    updateEnabling();
 }
 
 void CDlgAxiSym::showValues()

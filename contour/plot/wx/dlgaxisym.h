@@ -6,6 +6,7 @@
 
 #include "contour/plot/symmetrypagerules.h"
 #include "contour/plot/wx/embeddeddialog.h"
+#include "ui/action/actiongate.h"
 
 class wxRadioButton;
 class wxTextCtrl;
@@ -13,7 +14,9 @@ class wxTextCtrl;
 namespace ContourSpace
 {
 
-class CDlgAxiSym : public CEmbeddedDialog
+/// The gate of its two fields: the typed angle and segments are taken, or refused with 10461,
+/// before any button of the sheet acts (another angle's button would show other values).
+class CDlgAxiSym : public CEmbeddedDialog, public CActionGate
 {
 public:
     static constexpr int kAngleIds[5] = {10109, 10110, 10111, 10112, 10113};
@@ -31,12 +34,18 @@ public:
 
     const SRotationValues& GetValues() const { return m_values; }
 
+    wxWindow& GateWindow() override { return *this; }
+    bool      TakeTypedFields() override;
+    void      ShowStoredChoices() override;
+
 protected:
     void BuildControls() override;
 
 private:
     /// The controls into the values; false when a typed text is no number of its kind.
     bool readControls();
+    /// The typed texts into aValues; false when one is no number of its kind.
+    bool readTexts(SRotationValues& aValues) const;
     void showValues();
     void updateEnabling();
     void onAngle();
