@@ -379,6 +379,7 @@ TEST_F(BodySheet, TheRotationsTypedSegmentsAreTakenBeforeAnotherAngle)
             EXPECT_FALSE(half->GetValue());
             EXPECT_EQ(segments->GetValue(), wxString(refused));
         }
+        shot(aSheet, "contour-bodysheet-rotation-0-kept");
         prompts.m_shown.clear();
         typeSegments("12");
         clickAt(halfOnScreen);

@@ -369,6 +369,8 @@ TEST_F(SheetWindows, AnAxisFieldIsTakenBeforeTheBoxesOfItsPage)
             EXPECT_FALSE(acted());
             EXPECT_TRUE(field->IsEnabled());
             EXPECT_EQ(field->GetValue(), "abc");
+            if (control == 1711)
+                Shot(d, "graph2d-sheet-axis-abc-kept");
             prompts.m_shown.clear();
             Type(field, "5", false);
             Click(Find(d, control));
